@@ -1,0 +1,44 @@
+#include "platform/build_config.h"
+#include "platform/environment_secrets.h"
+#include "platform/info_list.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+// Reads the information list compiled into the library, so it also proves the resource is linked.
+TEST(BuildInfo, InformationListCarriesTheBuiltEditionAndVersion) {
+    EXPECT_EQ(platform::InfoList::value("APP_FLAVOUR").toString(), QString(BuildConfig::edition));
+    EXPECT_EQ(platform::InfoList::value("CFBundleShortVersionString").toString(),
+              QString(BuildConfig::version));
+    EXPECT_EQ(platform::InfoList::value("CFBundleVersion").toString(), QString(BuildConfig::buildNumber));
+    EXPECT_TRUE(platform::InfoList::value("GitBranchNumber").typeId() == QMetaType::QString);
+
+    for (const char* key : {"TERMS_URL", "PRIVACY_URL", "FAQ_URL", "FUEL_URL", "OFFERS_URL",
+                            "FARE_PROVIDER_URL", "APP_STORE_URL"}) {
+        const QUrl url(platform::InfoList::value(key).toString(), QUrl::StrictMode);
+        EXPECT_TRUE(url.isValid() && url.scheme() == "https" && !url.host().isEmpty()) << key;
+    }
+    EXPECT_TRUE(platform::InfoList::value("SUPPORT_EMAIL").toString().contains('@'));
+    for (const char* key :
+         {"VODARIR_TERM_AND_CONDITIONS", "VODARIR_PRIVACY_POLICY", "FIREBASE_PLIST_FILENAME"})
+        EXPECT_FALSE(platform::InfoList::value(key).toString().isEmpty()) << key;
+}
+
+TEST(BuildInfo, ApiBaseIsTheHostsHttpsAddressUnlessSetWhole) {
+    const QString base(BuildConfig::apiBase);
+    if (base.startsWith("https://" + QString(BuildConfig::apiHost))) {
+        EXPECT_EQ(base, "https://" + QString(BuildConfig::apiHost) + "/api");
+    }
+    EXPECT_TRUE(QUrl(base).isValid());
+}
+
+TEST(BuildInfo, ClientCredentialsHaveTheirForm) {
+    const QRegularExpression id("^[0-9a-f]{32}$");
+    const QRegularExpression secret("^[0-9A-Za-z]{32}$");
+    EXPECT_TRUE(id.match(QString(EnvironmentSecrets::LumraClientId_Mobility)).hasMatch());
+    EXPECT_TRUE(id.match(QString(EnvironmentSecrets::LumraClientId_Security)).hasMatch());
+    EXPECT_TRUE(secret.match(QString(EnvironmentSecrets::LumraClientSecret_Mobility)).hasMatch());
+    EXPECT_TRUE(secret.match(QString(EnvironmentSecrets::LumraClientSecret_Security)).hasMatch());
+    EXPECT_EQ(EnvironmentSecrets::FirebaseApiKey.size(), 39);
+}

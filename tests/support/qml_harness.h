@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <memory>
+
+class QObject;
+class QQmlComponent;
+class QQmlEngine;
+class QQuickItem;
+
+namespace testsupport {
+
+// Loads a QML component offscreen for a view test: with initial properties (a store goes in as a
+// QObject* property), finds items by objectName, clicks and types like a user, reads texts and sizes,
+// and saves screenshots into the build tree.
+class QmlHarness {
+public:
+    // Items that are not windows are shown in a phone-sized window unless they have a size of their own.
+    static constexpr QSize defaultWindowSize{390, 844};
+
+    QmlHarness();
+    ~QmlHarness();
+    QmlHarness(const QmlHarness&) = delete;
+    QmlHarness& operator=(const QmlHarness&) = delete;
+
+    QQmlEngine& engine();
+
+    // Creates the component and shows it; false (with errors()) when it cannot be created.
+    bool load(const QUrl& url, const QVariantMap& initialProperties = {});
+    bool loadData(const QByteArray& qml, const QVariantMap& initialProperties = {});
+    QString errors() const { return m_errors; }
+
+    QObject* root() const { return m_root; }
+    QQuickWindow* window() const { return m_window; }
+
+    // The first item with that objectName, searched through visual and object children; nullptr if none.
+    QQuickItem* find(const QString& objectName) const;
+    // A left click at the item's centre; false when the item is missing or not visible.
+    bool click(const QString& objectName);
+    // Gives the item focus and types the text key by key.
+    bool typeText(const QString& objectName, const QString& text);
+    // The item's "text" property (empty when missing).
+    QString text(const QString& objectName) const;
+    QSizeF size(const QString& objectName) const;
+    QVariant property(const QString& objectName, const char* name) const;
+
+    // Saves the window as <build dir>/screenshots/<name>.png; returns the path, or empty on failure.
+    QString saveScreenshot(const QString& name);
+    static QString screenshotDir();
+
+private:
+    bool finishLoad(QQmlComponent& component, const QVariantMap& initialProperties);
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    QPointer<QObject> m_root;
+    QPointer<QQuickWindow> m_window;
+    bool m_ownsWindow = false;
+    QString m_errors;
+};
+
+} // namespace testsupport
