@@ -1,3 +1,5 @@
+#include "platform/event_loop_scheduler.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QUrl>
@@ -5,6 +7,9 @@
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
+    platform::EventLoopScheduler mainLoop;
+    rx::ScopedMainScheduler installMainLoop(mainLoop);
+
     QQmlApplicationEngine engine;
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
