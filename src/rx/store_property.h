@@ -1,0 +1,51 @@
+#pragma once
+
+#include "rx/observable_object.h"
+#include "rx/published.h"
+#include "rx/publisher.h"
+
+#include <QObject>
+
+// Declares a published field of a QObject store in one line, inside the class body after Q_OBJECT:
+//
+//   class MapStore : public QObject, public rx::ObservableObject {
+//       Q_OBJECT
+//       RX_PROPERTY(QString, title, setTitle)                 // QML reads and writes
+//       RX_PROPERTY_READONLY(bool, loading, setLoading, false) // QML reads; C++ writes
+//       RX_PUBLISHED(QList<Route>, routes, setRoutes)         // no Q_PROPERTY, no signal
+//   public:
+//       ...
+//
+// Each declares:
+//   const Type& name() const;                  the stored value
+//   void setter(const Type&);                  a write: will-change, delivery, store, then NOTIFY
+//   const rx::Publisher<Type>& namePublisher() const;   replays the current value, then every write
+//   rx::Published<Type> m_name;                the field (for assign(m_name) inside the store)
+//   void nameChanged();                        the NOTIFY signal, emitted after the value is stored
+// An optional last argument is the initial value. A type with commas needs an alias. Like Q_OBJECT,
+// the macro leaves the class in a private section.
+
+// clang-format off
+#define RX_DETAIL_PUBLISHED_FIELD(Type, name, setter, didChange, ...)                                       \
+public:                                                                                                     \
+    const Type& name() const { return m_##name.value(); }                                                   \
+    void setter(const Type& value) { m_##name.set(value); }                                                 \
+    const ::rx::Publisher<Type>& name##Publisher() const { return m_##name.publisher(); }                   \
+private:                                                                                                    \
+    ::rx::Published<Type> m_##name{::rx::PublishedHooks{::rx::detail::observableOwner(this), didChange},    \
+                                   __VA_ARGS__};
+
+#define RX_PROPERTY(Type, name, setter, ...)                                                                \
+    Q_PROPERTY(Type name READ name WRITE setter NOTIFY name##Changed)                                       \
+Q_SIGNALS:                                                                                                  \
+    void name##Changed();                                                                                   \
+    RX_DETAIL_PUBLISHED_FIELD(Type, name, setter, [this] { Q_EMIT name##Changed(); }, __VA_ARGS__)
+
+#define RX_PROPERTY_READONLY(Type, name, setter, ...)                                                       \
+    Q_PROPERTY(Type name READ name NOTIFY name##Changed)                                                    \
+Q_SIGNALS:                                                                                                  \
+    void name##Changed();                                                                                   \
+    RX_DETAIL_PUBLISHED_FIELD(Type, name, setter, [this] { Q_EMIT name##Changed(); }, __VA_ARGS__)
+
+#define RX_PUBLISHED(Type, name, setter, ...) RX_DETAIL_PUBLISHED_FIELD(Type, name, setter, {}, __VA_ARGS__)
+// clang-format on
