@@ -1,0 +1,49 @@
+#pragma once
+
+#include "mapkit/cluster_index.h"
+#include "mapkit/feature.h"
+
+#include <QRectF>
+#include <QString>
+#include <deque>
+#include <memory>
+
+namespace mapkit {
+
+struct GeoJsonSourceOptions {
+    bool cluster = false;
+    double clusterRadius = 50; // points
+    int clusterMaxZoom = 14;
+};
+
+// A source of GeoJSON features. A clustered source groups its point features by zoom; the index is
+// built on first use after the data changes, and only then.
+class GeoJsonSource {
+public:
+    GeoJsonSource(QString id, GeoJsonSourceOptions options, FeatureList data = {});
+
+    const QString& id() const { return m_id; }
+    const GeoJsonSourceOptions& options() const { return m_options; }
+    const FeatureList& features() const { return m_features; }
+    void setData(FeatureList data);
+
+    // The features drawn at this zoom inside the unit-space box. For a clustered source, clusters
+    // are made into features (kept in `made`): numeric id, "cluster" true, "cluster_id" and
+    // "point_count". Features other than points are passed through whole.
+    void featuresFor(const QRectF& unitBox, double zoom, std::vector<const Feature*>& out,
+                     std::deque<Feature>& made) const;
+
+    const ClusterIndex& clusterIndex() const;
+    // How many times the cluster index was built; the index is rebuilt only when the data changes.
+    int clusterIndexBuilds() const { return m_indexBuilds; }
+
+private:
+    QString m_id;
+    GeoJsonSourceOptions m_options;
+    FeatureList m_features;
+    mutable std::unique_ptr<ClusterIndex> m_index;
+    mutable std::vector<std::size_t> m_pointFeatures; // index of each clustered point in m_features
+    mutable int m_indexBuilds = 0;
+};
+
+} // namespace mapkit

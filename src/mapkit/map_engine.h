@@ -1,0 +1,201 @@
+#pragma once
+
+#include "mapkit/frame_layout.h"
+#include "mapkit/location_manager.h"
+#include "mapkit/map_types.h"
+#include "mapkit/ornaments.h"
+#include "mapkit/point_annotation_manager.h"
+#include "mapkit/projection.h"
+#include "mapkit/style.h"
+#include "mapkit/style_uri.h"
+#include "rx/cancellable.h"
+#include "rx/scheduler.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace mapkit {
+
+enum class MapEvent { StyleDataLoaded, StyleLoaded, MapLoaded, MapLoadingError, CameraChanged, MapIdle };
+
+struct MapEventInfo {
+    MapEvent type;
+    QString message; // the reason of a loading error
+};
+
+enum class GestureType { SingleTap, Pan, Pinch, Rotate };
+enum class LongPressState { Began, Ended, Cancelled };
+
+struct GestureEvent {
+    GestureType type;
+    QPointF point;
+};
+
+struct QueriedFeature {
+    QString sourceId;
+    QString layerId;
+    QJsonValue identifier;
+    QJsonObject properties;
+};
+
+// The answer of a rendered-feature query: the features, topmost first, or an error.
+struct FeatureQueryResult {
+    std::vector<QueriedFeature> features;
+    std::optional<QString> error;
+    bool ok() const { return !error.has_value(); }
+};
+
+// The headless map: style, camera, annotation managers, position marker, ornaments and events. Every
+// event is delivered on the scheduler's loop; camera changes are reported synchronously, each step
+// of an animation included, and animations advance on the scheduler's timers.
+class MapEngine {
+public:
+    using Duration = std::chrono::milliseconds;
+    using EventHandler = std::function<void(const MapEventInfo&)>;
+
+    explicit MapEngine(rx::Scheduler& scheduler = rx::Scheduler::main(), QSizeF viewport = QSizeF(390, 844));
+    ~MapEngine();
+    MapEngine(const MapEngine&) = delete;
+    MapEngine& operator=(const MapEngine&) = delete;
+
+    QSizeF viewportSize() const { return m_viewport; }
+    void setViewportSize(QSizeF size);
+
+    // Style. Loading finishes on a later turn of the loop: style-data loaded, style loaded, then map
+    // loaded. It drops every source, layer and image added at run time; annotation managers and the
+    // position marker are drawn again on the new style.
+    void loadStyle(const StyleUri& uri);
+    void loadStyleJson(const QByteArray& json);
+    std::optional<StyleUri> styleUri() const { return m_styleUri; }
+    bool isStyleLoaded() const { return m_styleLoaded; }
+    Style& style() { return *m_style; }
+    const Style& style() const { return *m_style; }
+
+    // Camera
+    const CameraState& cameraState() const { return m_camera; }
+    // Jumps at once; a running animation stops.
+    void setCamera(const CameraOptions& options);
+    void easeTo(const CameraOptions& options, Duration duration,
+                AnimationCurve curve = AnimationCurve::EaseInOut,
+                std::function<void(bool finished)> completion = {});
+    // Stops a running animation where it is; its completion is told it did not finish.
+    void cancelAnimations();
+    bool isAnimating() const { return m_animation != nullptr; }
+    // The camera that shows every coordinate inside the padded view at the given bearing and pitch
+    // (the current ones when not given; those fields are then left unset in the answer). Padding larger
+    // than the view is shrunk so that a fit always exists. No coordinates: an empty change.
+    CameraOptions cameraFor(const QList<LatLng>& coordinates, const EdgeInsets& padding,
+                            std::optional<double> bearing = std::nullopt,
+                            std::optional<double> pitch = std::nullopt) const;
+    CameraOptions cameraFor(const CoordinateBounds& bounds, const EdgeInsets& padding,
+                            std::optional<double> bearing = std::nullopt,
+                            std::optional<double> pitch = std::nullopt) const;
+    Projection projection() const { return Projection(m_camera, m_viewport); }
+    QPointF pointFor(LatLng coordinate) const { return projection().pointFor(coordinate); }
+    LatLng coordinateFor(QPointF point) const { return projection().coordinateFor(point); }
+
+    // Events
+    [[nodiscard]] rx::Cancellable on(MapEvent type, EventHandler handler);
+    [[nodiscard]] rx::Cancellable once(MapEvent type, EventHandler handler);
+    [[nodiscard]] rx::Cancellable onGestureBegan(std::function<void(const GestureEvent&)> handler);
+    [[nodiscard]] rx::Cancellable onGestureEnded(std::function<void(const GestureEvent&)> handler);
+    [[nodiscard]] rx::Cancellable onLongPress(std::function<void(LongPressState, QPointF)> handler);
+
+    // Annotation managers; the manager's layer goes at the position in the current style.
+    std::shared_ptr<PointAnnotationManager> makePointAnnotationManager(const QString& id,
+                                                                       const LayerPosition& position = {});
+    void removeAnnotationManager(const QString& id);
+    std::shared_ptr<PointAnnotationManager> annotationManager(const QString& id) const;
+
+    // Answers on a later turn of the loop.
+    void queryRenderedFeatures(QPointF point, double tolerance,
+                               std::function<void(const FeatureQueryResult&)> done);
+    // The same, at once (for the map's own taps and for tests).
+    FeatureQueryResult renderedFeaturesAt(QPointF point, double tolerance) const;
+
+    LocationManager& location() { return m_location; }
+    const LocationManager& location() const { return m_location; }
+
+    const Ornaments& ornaments() const { return m_ornaments; }
+    void setOrnaments(const Ornaments& ornaments);
+
+    // Input, from the view's gesture recogniser.
+    void gestureBegan(GestureType type, QPointF point);
+    void gestureEnded(GestureType type, QPointF point);
+    void tap(QPointF point);
+    void longPress(LongPressState state, QPointF point);
+    void panBy(QPointF delta);
+    void zoomBy(double factor, QPointF anchor);
+    void rotateBy(double degrees);
+
+    // Frame
+    const FrameLayout& frame() const;
+    void render(QPainter& painter) const;
+    QImage renderImage() const;
+    // Called whenever what is drawn changes.
+    void setRepaintHandler(std::function<void()> handler) { m_repaint = std::move(handler); }
+
+    static constexpr const char* kPuckLayerId = "puck";
+    static constexpr const char* kPuckImageId = "lumra-puck";
+
+private:
+    struct Handler {
+        MapEvent type;
+        bool once;
+        EventHandler fn;
+    };
+    struct Animation;
+
+    void finishLoad(const QByteArray& json, int generation);
+    void attachStyle(std::unique_ptr<Style> style);
+    void addManagerToStyle(PointAnnotationManager& manager, const LayerPosition& position);
+    void syncManager(PointAnnotationManager& manager);
+    void syncPuck();
+    void emitEvent(MapEvent type, const QString& message = {});
+    void applyCamera(CameraState state);
+    CameraState resolve(const CameraOptions& options) const;
+    void step();
+    void scheduleIdle();
+    void invalidate();
+
+    friend class PointAnnotationManager;
+
+    rx::Scheduler& m_scheduler;
+    QSizeF m_viewport;
+    std::unique_ptr<Style> m_style;
+    std::optional<StyleUri> m_styleUri;
+    bool m_styleLoaded = false;
+    bool m_mapLoaded = false;
+    int m_loadGeneration = 0;
+
+    CameraState m_camera;
+    std::unique_ptr<Animation> m_animation;
+
+    std::map<int, Handler> m_handlers;
+    std::map<int, std::function<void(const GestureEvent&)>> m_gestureBegan;
+    std::map<int, std::function<void(const GestureEvent&)>> m_gestureEnded;
+    std::map<int, std::function<void(LongPressState, QPointF)>> m_longPress;
+    int m_nextHandler = 0;
+
+    std::vector<std::shared_ptr<PointAnnotationManager>> m_managers;
+    LocationManager m_location;
+    Ornaments m_ornaments;
+    int m_activeGestures = 0;
+    bool m_idlePending = false;
+
+    mutable std::optional<FrameLayout> m_frame;
+    std::function<void()> m_repaint;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace mapkit

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "mapkit/gesture_recognizer.h"
+#include "mapkit/map_engine.h"
+
+#include <QQuickPaintedItem>
+#include <memory>
+
+namespace mapkit {
+
+// The map in a Qt Quick scene: paints the engine's frame (software rendering) and feeds mouse, touch
+// and wheel input to the gesture recogniser. The engine runs on the main scheduler.
+class MapItem : public QQuickPaintedItem {
+    Q_OBJECT
+
+public:
+    explicit MapItem(QQuickItem* parent = nullptr);
+    ~MapItem() override;
+
+    MapEngine& engine() { return *m_engine; }
+    void paint(QPainter* painter) override;
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
+    void touchEvent(QTouchEvent* event) override;
+    void touchUngrabEvent() override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    std::unique_ptr<MapEngine> m_engine;
+    std::unique_ptr<GestureRecognizer> m_gestures;
+};
+
+} // namespace mapkit

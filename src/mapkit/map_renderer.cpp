@@ -1,0 +1,189 @@
+#include "mapkit/map_renderer.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace mapkit {
+
+namespace {
+
+QColor withOpacity(QColor c, double opacity) {
+    c.setAlphaF(float(std::clamp(c.alphaF() * opacity, 0.0, 1.0)));
+    return c;
+}
+
+void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport) {
+    switch (layer.type) {
+    case LayerType::Background:
+        for (const FramePrimitive& p : layer.items)
+            painter.fillRect(QRectF(QPointF(), viewport), withOpacity(p.color, p.opacity));
+        break;
+    case LayerType::Fill:
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        for (const FramePrimitive& p : layer.items) {
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            for (const QPolygonF& ring : p.paths)
+                path.addPolygon(ring);
+            painter.setPen(p.strokeColor.isValid() ? QPen(withOpacity(p.strokeColor, p.opacity), 1)
+                                                   : QPen(Qt::NoPen));
+            painter.setBrush(withOpacity(p.color, p.opacity));
+            painter.drawPath(path);
+        }
+        break;
+    case LayerType::Line:
+        painter.setBrush(Qt::NoBrush);
+        for (const FramePrimitive& p : layer.items) {
+            if (p.width <= 0)
+                continue;
+            QPen pen(withOpacity(p.color, p.opacity), p.width, Qt::SolidLine, p.cap, p.join);
+            if (!p.dash.isEmpty())
+                pen.setDashPattern(p.dash);
+            painter.setPen(pen);
+            // Smoothing wide lines costs the software rasteriser more than the rest of the frame;
+            // their edges are long straight runs where it shows least.
+            painter.setRenderHint(QPainter::Antialiasing, p.width < 3);
+            for (const QPolygonF& line : p.paths)
+                painter.drawPolyline(line);
+        }
+        break;
+    case LayerType::Circle:
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        for (const FramePrimitive& p : layer.items) {
+            painter.setPen(p.strokeWidth > 0 ? QPen(withOpacity(p.strokeColor, p.opacity), p.strokeWidth)
+                                             : QPen(Qt::NoPen));
+            painter.setBrush(withOpacity(p.color, p.opacity));
+            painter.drawEllipse(p.point, p.radius, p.radius);
+        }
+        break;
+    case LayerType::Symbol:
+        for (const FramePrimitive& p : layer.items) {
+            if (!p.iconShown)
+                ;
+            else if (p.iconRect.size() == QSizeF(p.icon.size()))
+                // Whole points keep icons crisp and take the raster engine's plain blit.
+                painter.drawImage(p.iconRect.topLeft().toPoint(), p.icon);
+            else
+                painter.drawImage(p.iconRect, p.icon);
+            if (p.textShown) {
+                painter.setFont(*p.font);
+                painter.setPen(p.color);
+                const QFontMetricsF metrics(*p.font);
+                painter.drawText(QPointF(p.textRect.left(), p.textRect.top() + metrics.ascent()), p.text);
+            }
+        }
+        break;
+    case LayerType::LocationIndicator:
+        for (const FramePrimitive& p : layer.items) {
+            if (!p.iconShown)
+                continue;
+            painter.save();
+            painter.translate(p.point);
+            painter.rotate(p.rotation);
+            painter.drawImage(QPointF(-p.icon.width() / 2.0, -p.icon.height() / 2.0), p.icon);
+            painter.restore();
+        }
+        break;
+    }
+}
+
+QRectF placed(QSizeF box, const OrnamentOptions& o, QSizeF viewport) {
+    const bool left = o.corner == OrnamentCorner::TopLeft || o.corner == OrnamentCorner::BottomLeft;
+    const bool top = o.corner == OrnamentCorner::TopLeft || o.corner == OrnamentCorner::TopRight;
+    const double x = left ? o.margins.x() : viewport.width() - o.margins.x() - box.width();
+    const double y = top ? o.margins.y() : viewport.height() - o.margins.y() - box.height();
+    return QRectF(QPointF(x, y), box);
+}
+
+void drawLogo(QPainter& painter, const OrnamentOptions& o, QSizeF viewport) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Bold);
+    const QString text = QStringLiteral("lumra maps");
+    const QFontMetricsF metrics(font);
+    const QRectF box = placed(QSizeF(metrics.horizontalAdvance(text) + 12, 18), o, viewport);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRoundedRect(box, 9, 9);
+    painter.setFont(font);
+    painter.setPen(QColor(60, 60, 60));
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+void drawCompass(QPainter& painter, const OrnamentOptions& o, QSizeF viewport, double bearing) {
+    const QRectF box = placed(QSizeF(36, 36), o, viewport);
+    painter.save();
+    painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawEllipse(box);
+    painter.translate(box.center());
+    painter.rotate(-bearing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xe5, 0x39, 0x35));
+    painter.drawPolygon(QPolygonF({QPointF(0, -13), QPointF(5, 0), QPointF(-5, 0)}));
+    painter.setBrush(QColor(0x75, 0x75, 0x75));
+    painter.drawPolygon(QPolygonF({QPointF(0, 13), QPointF(5, 0), QPointF(-5, 0)}));
+    painter.restore();
+}
+
+void drawScaleBar(QPainter& painter, const OrnamentOptions& o, QSizeF viewport, double metersPerPoint) {
+    if (!(metersPerPoint > 0))
+        return;
+    // The longest round distance that fits in 100 points.
+    const double maxMeters = metersPerPoint * 100;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(maxMeters)));
+    double meters = magnitude;
+    for (double step : {5.0, 2.0, 1.0})
+        if (step * magnitude <= maxMeters) {
+            meters = step * magnitude;
+            break;
+        }
+    const double length = meters / metersPerPoint;
+    const QString label = meters >= 1000 ? QString::number(meters / 1000) + QStringLiteral(" km")
+                                         : QString::number(meters) + QStringLiteral(" m");
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(10);
+    const QRectF box = placed(QSizeF(length + 2, 18), o, viewport);
+    painter.setPen(QPen(QColor(60, 60, 60), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    const double y = box.bottom() - 1;
+    painter.drawPolyline(
+        QPolygonF({QPointF(box.left() + 1, y - 5), QPointF(box.left() + 1, y),
+                   QPointF(box.left() + 1 + length, y), QPointF(box.left() + 1 + length, y - 5)}));
+    painter.setFont(font);
+    painter.drawText(QRectF(box.left() + 3, box.top(), length, 12), Qt::AlignLeft | Qt::AlignVCenter, label);
+}
+
+} // namespace
+
+void MapRenderer::draw(QPainter& painter, const FrameLayout& frame, const Projection& projection,
+                       const Ornaments& ornaments) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const FrameLayer& layer : frame.layers)
+        drawLayer(painter, layer, projection.viewport());
+    painter.restore();
+    drawOrnaments(painter, projection, ornaments);
+}
+
+void MapRenderer::drawOrnaments(QPainter& painter, const Projection& projection, const Ornaments& o) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QSizeF size = projection.viewport();
+    const double bearing = projection.camera().bearing;
+    if (o.logo.visibility != OrnamentVisibility::Hidden)
+        drawLogo(painter, o.logo, size);
+    const bool rotated = std::min(bearing, 360 - bearing) > 0.5;
+    if (o.compass.visibility == OrnamentVisibility::Visible ||
+        (o.compass.visibility == OrnamentVisibility::Adaptive && rotated))
+        drawCompass(painter, o.compass, size, bearing);
+    if (o.scaleBar.visibility != OrnamentVisibility::Hidden)
+        drawScaleBar(painter, o.scaleBar, size, projection.metersPerPoint());
+    painter.restore();
+}
+
+} // namespace mapkit

@@ -1,0 +1,92 @@
+#include "map_fixture.h"
+
+using namespace mapkit;
+
+namespace {
+
+using Annotations = MapFixture;
+
+TEST_F(Annotations, ManagersDrawTheirListInALayerAndSourceNamedByTheirId) {
+    loadStyle();
+    auto stops = engine->makePointAnnotationManager("POIShapeSourceIdentifier");
+    ASSERT_TRUE(engine->style().addImage("bus_stop", icon()).ok());
+    PointAnnotation a(kCity, "stop-1");
+    a.iconImage = "bus_stop";
+    a.userInfo.insert("kind", "bus");
+    stops->setAnnotations({a});
+    EXPECT_EQ(stops->annotations().size(), 1);
+    EXPECT_EQ(stops->annotations()[0].userInfo.value("kind"), "bus");
+    EXPECT_TRUE(engine->style().layerExists("POIShapeSourceIdentifier"));
+    const auto hits = engine->renderedFeaturesAt(engine->pointFor(kCity), 0).features;
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].sourceId, "POIShapeSourceIdentifier");
+    EXPECT_EQ(hits[0].identifier, QJsonValue("stop-1"));
+    EXPECT_EQ(engine->makePointAnnotationManager("POIShapeSourceIdentifier"), stops) << "one manager per id";
+}
+
+TEST_F(Annotations, AnchorAndOffsetPlaceTheIcon) {
+    loadStyle();
+    auto pins = engine->makePointAnnotationManager("pinOnMap");
+    PointAnnotation pin(kCity, "pin");
+    pin.setImage(icon(20, 30), "pin-picture");
+    pin.iconAnchor = IconAnchor::Bottom;
+    pin.iconOffset = QPointF(0, -25.5);
+    pins->setAnnotations({pin});
+    const QPointF at = engine->pointFor(kCity);
+    const FramePrimitive& drawn = engine->frame().layers.back().items.at(0);
+    EXPECT_NEAR(drawn.iconRect.bottom(), at.y() - 25.5, 1e-6);
+    EXPECT_NEAR(drawn.iconRect.center().x(), at.x(), 1e-6);
+    EXPECT_EQ(drawn.iconRect.height(), 30);
+}
+
+TEST_F(Annotations, TapHandlerGetsTheTappedAnnotationsTopmostFirstBeforeTheGestureEnds) {
+    loadStyle();
+    auto stops = engine->makePointAnnotationManager("stops");
+    auto favourites = engine->makePointAnnotationManager("favourites");
+    PointAnnotation lower(kCity, "lower");
+    lower.setImage(icon(), "dot");
+    PointAnnotation upper(kCity, "upper");
+    upper.setImage(icon(), "dot");
+    stops->setAnnotations({lower, upper});
+    PointAnnotation favourite(kCity, "home");
+    favourite.setImage(icon(), "dot");
+    favourites->setAnnotations({favourite});
+
+    std::vector<QString> calls;
+    stops->setTapHandler([&](PointAnnotationManager& m, const QList<PointAnnotation>& tapped) {
+        QString ids;
+        for (const auto& a : tapped)
+            ids += a.id() + " ";
+        calls.push_back(m.id() + ": " + ids.trimmed());
+    });
+    favourites->setTapHandler([&](PointAnnotationManager& m, const QList<PointAnnotation>& tapped) {
+        calls.push_back(m.id() + ": " + tapped[0].id());
+    });
+    auto began = engine->onGestureBegan([&](const GestureEvent& e) {
+        if (e.type == GestureType::SingleTap)
+            calls.push_back("began");
+    });
+    auto ended = engine->onGestureEnded([&](const GestureEvent& e) {
+        if (e.type == GestureType::SingleTap)
+            calls.push_back("ended");
+    });
+    engine->tap(engine->pointFor(kCity));
+    EXPECT_EQ(calls, (std::vector<QString>{"began", "favourites: home", "stops: upper lower", "ended"}));
+
+    calls.clear();
+    engine->tap(QPointF(5, 5));
+    EXPECT_EQ(calls, (std::vector<QString>{"began", "ended"}));
+}
+
+TEST_F(Annotations, ManagersCanBeRemovedAndTheirDataGoes) {
+    loadStyle();
+    auto pins = engine->makePointAnnotationManager("pins");
+    engine->removeAnnotationManager("pins");
+    EXPECT_FALSE(engine->style().layerExists("pins"));
+    EXPECT_FALSE(engine->style().sourceExists("pins"));
+    pins->setAnnotations({PointAnnotation(kCity)}); // a detached manager keeps its list only
+    EXPECT_EQ(pins->annotations().size(), 1);
+    EXPECT_EQ(engine->annotationManager("pins"), nullptr);
+}
+
+} // namespace

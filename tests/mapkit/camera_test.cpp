@@ -1,0 +1,138 @@
+#include "map_fixture.h"
+
+#include <cmath>
+
+using namespace mapkit;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Camera = MapFixture;
+
+TEST_F(Camera, FitKeepsEveryPointInsideThePaddingAndUsesTheRoom) {
+    const QList<LatLng> points{{-37.80, 144.95}, {-37.83, 144.99}, {-37.815, 144.93}};
+    const EdgeInsets padding{80, 20, 300, 20};
+    for (double bearing : {0.0, 37.0, 90.0}) {
+        const CameraOptions fit = engine->cameraFor(points, padding, bearing);
+        ASSERT_TRUE(fit.center && fit.zoom);
+        EXPECT_EQ(fit.bearing, bearing);
+        EXPECT_FALSE(fit.pitch.has_value());
+        engine->setCamera(fit);
+        const QRectF area(20, 80, 390 - 40, 844 - 380);
+        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+        for (const LatLng& p : points) {
+            const QPointF s = engine->pointFor(p);
+            EXPECT_TRUE(area.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(s)) << bearing;
+            left = std::min(left, s.x());
+            right = std::max(right, s.x());
+            top = std::min(top, s.y());
+            bottom = std::max(bottom, s.y());
+        }
+        // Tight in one direction at least.
+        EXPECT_TRUE(std::abs(right - left - area.width()) < 1e-3 ||
+                    std::abs(bottom - top - area.height()) < 1e-3);
+    }
+}
+
+TEST_F(Camera, FitUnderPitchStillShowsEveryPoint) {
+    engine->setCamera(CameraOptions{{}, {}, {}, {}, 45.0});
+    const QList<LatLng> points{{-37.80, 144.95}, {-37.83, 144.99}};
+    engine->setCamera(engine->cameraFor(points, EdgeInsets{20, 20, 20, 20}));
+    EXPECT_EQ(engine->cameraState().pitch, 45);
+    for (const LatLng& p : points)
+        EXPECT_TRUE(QRectF(19, 19, 352, 806).contains(engine->pointFor(p)));
+}
+
+TEST_F(Camera, FitWithPaddingLargerThanTheViewStillAnswers) {
+    const CameraOptions fit = engine->cameraFor(QList<LatLng>{{-37.80, 144.95}, {-37.83, 144.99}},
+                                                EdgeInsets{500, 300, 500, 300}, 0.0);
+    ASSERT_TRUE(fit.zoom.has_value());
+    EXPECT_TRUE(std::isfinite(*fit.zoom));
+    EXPECT_GE(*fit.zoom, kMinZoom);
+    EXPECT_TRUE(engine->cameraFor(QList<LatLng>{}, EdgeInsets{}).center == std::nullopt);
+}
+
+TEST_F(Camera, EaseStepsOnVirtualTimeAndReportsEveryStep) {
+    loadStyle();
+    int changes = 0;
+    std::vector<double> zooms;
+    auto sub = engine->on(MapEvent::CameraChanged, [&](const MapEventInfo&) {
+        ++changes;
+        zooms.push_back(engine->cameraState().zoom);
+    });
+    std::optional<bool> finished;
+    const LatLng target{-37.82, 144.97};
+    engine->easeTo(CameraOptions{target, {}, 16.0, 90.0, {}}, 500ms, AnimationCurve::Linear,
+                   [&](bool done) { finished = done; });
+    EXPECT_TRUE(engine->isAnimating());
+    EXPECT_EQ(changes, 0);
+    scheduler.advance(250);
+    EXPECT_FALSE(finished.has_value());
+    EXPECT_GT(changes, 10);
+    EXPECT_NEAR(engine->cameraState().zoom, 15.5, 0.05); // linear: halfway at half time
+    scheduler.advance(300);
+    ASSERT_EQ(finished, std::optional<bool>(true));
+    EXPECT_FALSE(engine->isAnimating());
+    EXPECT_EQ(engine->cameraState().center, target);
+    EXPECT_DOUBLE_EQ(engine->cameraState().zoom, 16);
+    EXPECT_DOUBLE_EQ(engine->cameraState().bearing, 90);
+    EXPECT_TRUE(std::is_sorted(zooms.begin(), zooms.end()));
+}
+
+TEST_F(Camera, CurvesShapeTheStepsAndBearingTurnsTheShortWay) {
+    struct Case {
+        AnimationCurve curve;
+        double low, high; // zoom progress at a quarter of the time
+    };
+    for (const Case& c :
+         {Case{AnimationCurve::Linear, 0.24, 0.26}, Case{AnimationCurve::EaseInOut, 0.05, 0.2},
+          Case{AnimationCurve::EaseOut, 0.3, 0.5}}) {
+        engine->setCamera(CameraOptions{{}, {}, 10.0, 350.0, {}});
+        engine->easeTo(CameraOptions{{}, {}, 14.0, 10.0, {}}, 1000ms, c.curve);
+        scheduler.advance(250);
+        const double progress = (engine->cameraState().zoom - 10) / 4;
+        EXPECT_GT(progress, c.low);
+        EXPECT_LT(progress, c.high);
+        const double b = engine->cameraState().bearing;
+        EXPECT_TRUE(b > 349 || b < 11) << b;
+        scheduler.advance(1000);
+    }
+}
+
+TEST_F(Camera, CancelStopsWhereItIsAndTellsTheCompletion) {
+    std::vector<bool> results;
+    engine->easeTo(CameraOptions{{}, {}, 18.0, {}, {}}, 500ms, AnimationCurve::Linear,
+                   [&](bool done) { results.push_back(done); });
+    scheduler.advance(100);
+    const double zoom = engine->cameraState().zoom;
+    // A new ease replaces the running one.
+    engine->easeTo(CameraOptions{{}, {}, 12.0, {}, {}}, 500ms, AnimationCurve::Linear,
+                   [&](bool done) { results.push_back(done); });
+    EXPECT_EQ(results, std::vector<bool>{false});
+    engine->cancelAnimations();
+    EXPECT_EQ(results, (std::vector<bool>{false, false}));
+    scheduler.advance(1000);
+    EXPECT_DOUBLE_EQ(engine->cameraState().zoom, zoom);
+}
+
+TEST_F(Camera, IdleFollowsTheEndOfMovement) {
+    loadStyle();
+    int idles = 0;
+    auto sub = engine->on(MapEvent::MapIdle, [&](const MapEventInfo&) { ++idles; });
+    scheduler.runUntilIdle();
+    idles = 0;
+    engine->easeTo(CameraOptions{{}, {}, 16.0, {}, {}}, 200ms);
+    scheduler.advance(100);
+    EXPECT_EQ(idles, 0);
+    scheduler.advance(200);
+    EXPECT_EQ(idles, 1);
+}
+
+TEST_F(Camera, ValuesAreKeptInRange) {
+    engine->setCamera(CameraOptions{{}, {}, 40.0, -90.0, 85.0});
+    EXPECT_EQ(engine->cameraState().zoom, kMaxZoom);
+    EXPECT_EQ(engine->cameraState().bearing, 270);
+    EXPECT_EQ(engine->cameraState().pitch, kMaxPitch);
+}
+
+} // namespace
