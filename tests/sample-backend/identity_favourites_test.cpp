@@ -1,0 +1,250 @@
+#include "backend_fixture.h"
+#include "wire_checks.h"
+
+#include <QJsonArray>
+
+using namespace wirecheck;
+
+namespace {
+
+// The identity protocol's error: {"error": {"domain", "code", "message"}}.
+int identityErrorCode(const QByteArray& body)
+{
+    const QJsonObject error = QJsonDocument::fromJson(body).object().value(u"error").toObject();
+    if (!error.value(u"domain").isString() || !error.value(u"message").isString())
+        return -1;
+    return error.value(u"code").toInt(-1);
+}
+
+QList<QPair<QByteArray, QByteArray>> bearer(const QJsonValue& token)
+{
+    return {{"Authorization", "Bearer " + token.toString().toLatin1()}};
+}
+
+} // namespace
+
+using IdentityAndFavourites = BackendFixture;
+
+TEST_F(IdentityAndFavourites, SignInExchangeAndFavouritesRoundTripSurvivingARestart)
+{
+    const QJsonObject session = signIn(QStringLiteral("+61400000000"));
+    EXPECT_TRUE(m_log.contains(QStringLiteral("[identity] code for +61400000000: 123456")));
+    const QJsonObject user = session.value(u"user").toObject();
+    EXPECT_TRUE(user.value(u"uid").isString());
+    EXPECT_EQ(user.value(u"phoneNumber"), QStringLiteral("+61400000000"));
+    EXPECT_TRUE(user.value(u"displayName").isNull());
+    EXPECT_TRUE(user.value(u"email").isNull());
+    EXPECT_EQ(session.value(u"expiresIn").toInt(), 3600);
+    EXPECT_TRUE(isWireDate(session.value(u"expiresAt")));
+    EXPECT_TRUE(session.value(u"refreshToken").isString());
+
+    const Reply exchange = post(QStringLiteral("/api/authenticate"),
+                                {{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                                 {QStringLiteral("jwtToken"), session.value(u"idToken")}},
+                                Credentials::Security);
+    ASSERT_EQ(exchange.status, 200) << exchange.body.toStdString();
+    const QJsonValue jwt = exchange.json().value(u"jwtToken");
+    ASSERT_TRUE(jwt.isString());
+
+    const Reply empty =
+        send("GET", QStringLiteral("/api/user/favourites"), {}, Credentials::Security, bearer(jwt));
+    ASSERT_EQ(empty.status, 200);
+    EXPECT_EQ(empty.json().value(u"favourites").toArray(), QJsonArray());
+
+    // Whatever list the app sends comes back as it was sent.
+    const QByteArray list =
+        R"([{"label":"Home","type":"home","address":"","coordinate":{"latitude":-37.8136,"longitude":144.9631},"order":1},{"label":"Central","type":"public-transport","order":1,"routes":[{"id":"R-19"}],"stopId":"10007"}])";
+    const Reply saved =
+        send("PUT", QStringLiteral("/api/user/favourites"), list, Credentials::Security, bearer(jwt));
+    EXPECT_EQ(saved.status, 200);
+    const auto favouritesOf = [](const Reply& reply) {
+        return QJsonDocument::fromJson(reply.body).object().value(u"favourites").toArray();
+    };
+    EXPECT_EQ(favouritesOf(saved), QJsonDocument::fromJson(list).array());
+
+    startBackend();
+    const Reply afterRestart =
+        send("GET", QStringLiteral("/api/user/favourites"), {}, Credentials::Security, bearer(jwt));
+    ASSERT_EQ(afterRestart.status, 200);
+    EXPECT_TRUE(afterRestart.body.contains(list));
+
+    // Another user sees only their own list.
+    const QJsonObject other = signIn(QStringLiteral("+61400000002"));
+    const QJsonValue otherJwt = post(QStringLiteral("/api/authenticate"),
+                                     {{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                                      {QStringLiteral("jwtToken"), other.value(u"idToken")}},
+                                     Credentials::Security)
+                                    .json()
+                                    .value(u"jwtToken");
+    EXPECT_EQ(favouritesOf(send("GET", QStringLiteral("/api/user/favourites"), {}, Credentials::Security,
+                                bearer(otherJwt))),
+              QJsonArray());
+}
+
+TEST_F(IdentityAndFavourites, FavouritesAndTheExchangeRefuseBadTokensAndBodies)
+{
+    const QJsonObject session = signIn();
+    const auto exchange = [this](const QJsonObject& body) {
+        return post(QStringLiteral("/api/authenticate"), body, Credentials::Security);
+    };
+    EXPECT_EQ(exchange({{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                        {QStringLiteral("jwtToken"), QStringLiteral("lid1.forged.token")}})
+                  .status,
+              401);
+    EXPECT_EQ(exchange({{QStringLiteral("method"), QStringLiteral("password")},
+                        {QStringLiteral("jwtToken"), session.value(u"idToken")}})
+                  .status,
+              400);
+    const QJsonValue jwt = exchange({{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                                     {QStringLiteral("jwtToken"), session.value(u"idToken")}})
+                               .json()
+                               .value(u"jwtToken");
+
+    const QString path = QStringLiteral("/api/user/favourites");
+    EXPECT_EQ(send("GET", path, {}, Credentials::Security).status, 401);
+    EXPECT_EQ(send("GET", path, {}, Credentials::Security, bearer(session.value(u"idToken"))).status, 401)
+        << "an identity token is no bearer token";
+    const Reply notAList = send("PUT", path, R"({"favourites": []})", Credentials::Security, bearer(jwt));
+    EXPECT_EQ(notAList.status, 400);
+    EXPECT_TRUE(isErrorBody(notAList.body));
+    EXPECT_EQ(send("PUT", path, "[{", Credentials::Security, bearer(jwt)).status, 400);
+
+    // Both tokens run out.
+    EXPECT_EQ(send("POST", QStringLiteral("/_control/clock"), R"({"advanceSeconds": 3601})").status, 200);
+    EXPECT_EQ(send("GET", path, {}, Credentials::Security, bearer(jwt)).status, 401);
+    EXPECT_EQ(exchange({{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                        {QStringLiteral("jwtToken"), session.value(u"idToken")}})
+                  .status,
+              401);
+}
+
+TEST_F(IdentityAndFavourites, TokensRefreshOnlyWhenForcedOrOld)
+{
+    const QJsonObject session = signIn();
+    const auto token = [this, &session](bool force) {
+        return post(QStringLiteral("/identity/v1/token"),
+                    {{QStringLiteral("refreshToken"), session.value(u"refreshToken")},
+                     {QStringLiteral("forceRefresh"), force}},
+                    Credentials::None);
+    };
+    const Reply same = token(false);
+    ASSERT_EQ(same.status, 200);
+    EXPECT_EQ(same.json().value(u"idToken"), session.value(u"idToken"));
+    const Reply forced = token(true);
+    EXPECT_NE(forced.json().value(u"idToken"), session.value(u"idToken"));
+    // With less than five minutes left a new token comes without forcing.
+    send("POST", QStringLiteral("/_control/clock"), R"({"advanceSeconds": 3400})");
+    const Reply renewed = token(false);
+    EXPECT_NE(renewed.json().value(u"idToken"), forced.json().value(u"idToken"));
+    EXPECT_EQ(renewed.json().value(u"expiresIn").toInt(), 3600);
+
+    // Signing out ends the session: no more tokens, and its identity tokens stop working.
+    EXPECT_EQ(post(QStringLiteral("/identity/v1/sign-out"),
+                   {{QStringLiteral("refreshToken"), session.value(u"refreshToken")}}, Credentials::None)
+                  .status,
+              200);
+    const Reply afterSignOut = token(false);
+    EXPECT_EQ(afterSignOut.status, 401);
+    EXPECT_EQ(identityErrorCode(afterSignOut.body), 17017);
+    EXPECT_EQ(send("GET", QStringLiteral("/identity/v1/user"), {}, Credentials::None,
+                   bearer(renewed.json().value(u"idToken")))
+                  .status,
+              401);
+}
+
+TEST_F(IdentityAndFavourites, ProfileChangesAndTheirErrors)
+{
+    const QJsonObject session = signIn();
+    const auto update = [this, &session](const QJsonObject& body) {
+        return send("POST", QStringLiteral("/identity/v1/profile"), QJsonDocument(body).toJson(),
+                    Credentials::None, bearer(session.value(u"idToken")));
+    };
+    const Reply named = update({{QStringLiteral("displayName"), QStringLiteral("Ada")},
+                                {QStringLiteral("email"), QStringLiteral("ada@example.org")}});
+    ASSERT_EQ(named.status, 200) << named.body.toStdString();
+    EXPECT_EQ(named.json().value(u"user").toObject().value(u"displayName"), QStringLiteral("Ada"));
+    EXPECT_EQ(named.json().value(u"user").toObject().value(u"email"), QStringLiteral("ada@example.org"));
+    const Reply current = send("GET", QStringLiteral("/identity/v1/user"), {}, Credentials::None,
+                               bearer(session.value(u"idToken")));
+    EXPECT_EQ(current.json().value(u"user").toObject().value(u"email"), QStringLiteral("ada@example.org"));
+
+    EXPECT_EQ(identityErrorCode(update({{QStringLiteral("email"), QStringLiteral("not an address")}}).body),
+              17008);
+    EXPECT_EQ(identityErrorCode(update({{QStringLiteral("displayName"), 7}}).body), 17999);
+
+    // Some minutes after signing in, a new e-mail address needs a fresh sign-in; the name does not.
+    send("POST", QStringLiteral("/_control/clock"), R"({"advanceSeconds": 600})");
+    const Reply stale = update({{QStringLiteral("email"), QStringLiteral("ada@example.net")}});
+    EXPECT_EQ(stale.status, 403);
+    EXPECT_EQ(identityErrorCode(stale.body), 17014);
+    EXPECT_EQ(update({{QStringLiteral("displayName"), QStringLiteral("Ada L")}}).status, 200);
+}
+
+TEST_F(IdentityAndFavourites, VerificationAndSignInErrors)
+{
+    struct Case {
+        const char* name;
+        QString path;
+        QJsonObject body;
+        int status;
+        int code;
+    };
+    const Reply verification =
+        post(QStringLiteral("/identity/v1/verifications"),
+             {{QStringLiteral("phoneNumber"), QStringLiteral("+61400000003")}}, Credentials::None);
+    const QJsonValue id = verification.json().value(u"verificationId");
+    const QList<Case> cases = {
+        {"local number",
+         QStringLiteral("/identity/v1/verifications"),
+         {{QStringLiteral("phoneNumber"), QStringLiteral("0400000000")}},
+         400,
+         17042},
+        {"no number", QStringLiteral("/identity/v1/verifications"), {}, 400, 17042},
+        {"wrong code",
+         QStringLiteral("/identity/v1/sign-in"),
+         {{QStringLiteral("verificationId"), id}, {QStringLiteral("code"), QStringLiteral("000000")}},
+         400,
+         17044},
+        {"unknown id",
+         QStringLiteral("/identity/v1/sign-in"),
+         {{QStringLiteral("verificationId"), QStringLiteral("abc")},
+          {QStringLiteral("code"), QStringLiteral("123456")}},
+         400,
+         17046},
+        {"missing code",
+         QStringLiteral("/identity/v1/sign-in"),
+         {{QStringLiteral("verificationId"), id}},
+         400,
+         17999},
+        {"bad refresh token",
+         QStringLiteral("/identity/v1/token"),
+         {{QStringLiteral("refreshToken"), QStringLiteral("x")}},
+         401,
+         17017},
+        {"unknown endpoint", QStringLiteral("/identity/v1/reset"), {}, 404, 17999},
+    };
+    for (const Case& c : cases) {
+        const Reply reply = post(c.path, c.body, Credentials::None);
+        EXPECT_EQ(reply.status, c.status) << c.name;
+        EXPECT_EQ(identityErrorCode(reply.body), c.code) << c.name << ": " << reply.body.toStdString();
+    }
+    // A wrong code does not use the verification up; an old one has expired.
+    EXPECT_EQ(
+        post(QStringLiteral("/identity/v1/sign-in"),
+             {{QStringLiteral("verificationId"), id}, {QStringLiteral("code"), QStringLiteral("123456")}},
+             Credentials::None)
+            .status,
+        200);
+    const QJsonValue late =
+        post(QStringLiteral("/identity/v1/verifications"),
+             {{QStringLiteral("phoneNumber"), QStringLiteral("+61400000003")}}, Credentials::None)
+            .json()
+            .value(u"verificationId");
+    send("POST", QStringLiteral("/_control/clock"), R"({"advanceSeconds": 601})");
+    EXPECT_EQ(identityErrorCode(post(QStringLiteral("/identity/v1/sign-in"),
+                                     {{QStringLiteral("verificationId"), late},
+                                      {QStringLiteral("code"), QStringLiteral("123456")}},
+                                     Credentials::None)
+                                    .body),
+              17051);
+}

@@ -1,0 +1,42 @@
+#include "favourites_store.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace sample {
+
+FavouritesStore::FavouritesStore(QString directory)
+    : m_directory(std::move(directory))
+{
+}
+
+QString FavouritesStore::pathFor(const QString& uid) const
+{
+    // The file name comes from a hash, so no user id can reach outside the directory.
+    const QByteArray name =
+        QCryptographicHash::hash(uid.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return QDir(m_directory)
+        .filePath(QStringLiteral("favourites/") + QString::fromLatin1(name) + QStringLiteral(".json"));
+}
+
+QByteArray FavouritesStore::load(const QString& uid) const
+{
+    QFile file(pathFor(uid));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("[]");
+    return file.readAll();
+}
+
+bool FavouritesStore::save(const QString& uid, const QByteArray& favourites)
+{
+    QDir().mkpath(QDir(m_directory).filePath(QStringLiteral("favourites")));
+    QSaveFile file(pathFor(uid));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(favourites);
+    return file.commit();
+}
+
+} // namespace sample
