@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/recorded_call.h"
+
+#include <QColor>
+#include <QStringList>
+
+namespace platform {
+
+// The bug-reporting service: started once with a token; levels and invocation events are the
+// service's own numbers, passed through unchanged.
+class BugReporting {
+public:
+    virtual ~BugReporting() = default;
+
+    virtual void setLogLevel(int level) = 0;
+    virtual void start(const QString& token, int invocationEvents) = 0;
+    virtual void appendTags(const QStringList& tags) = 0;
+    virtual void setTintColor(const QColor& color) = 0;
+    // Shows the service's report screen; nothing happens before start().
+    virtual void showReportScreen() = 0;
+};
+
+// The app's stand-in: logs each call to the console.
+class ConsoleBugReporting final : public BugReporting {
+public:
+    void setLogLevel(int level) override;
+    void start(const QString& token, int invocationEvents) override;
+    void appendTags(const QStringList& tags) override;
+    void setTintColor(const QColor& color) override;
+    void showReportScreen() override;
+
+    bool isStarted() const { return m_started; }
+
+private:
+    bool m_started = false;
+};
+
+// Test double: records every call in order.
+class RecordingBugReporting final : public BugReporting {
+public:
+    void setLogLevel(int level) override { m_calls.append({QStringLiteral("setLogLevel"), {level}}); }
+    void start(const QString& token, int invocationEvents) override
+    {
+        m_calls.append({QStringLiteral("start"), {token, invocationEvents}});
+    }
+    void appendTags(const QStringList& tags) override
+    {
+        m_calls.append({QStringLiteral("appendTags"), {tags}});
+    }
+    void setTintColor(const QColor& color) override
+    {
+        m_calls.append({QStringLiteral("setTintColor"), {color}});
+    }
+    void showReportScreen() override { m_calls.append({QStringLiteral("showReportScreen"), {}}); }
+
+    const RecordedCalls& calls() const { return m_calls; }
+    void clear() { m_calls.clear(); }
+
+private:
+    RecordedCalls m_calls;
+};
+
+} // namespace platform
