@@ -1,0 +1,93 @@
+#include "model/geojson_feature.h"
+#include "model/point_of_interest.h"
+
+#include <QJsonDocument>
+#include <benchmark/benchmark.h>
+
+#include <simdjson.h>
+
+namespace {
+
+// One points-of-interest answer of 5,000 stops, each served by three routes.
+const QByteArray& answer()
+{
+    static const QByteArray bytes = [] {
+        static const char* const types[] = {"train_station", "tram_stop", "bus_stop", "ferry_stop", "night_bus_stop",
+                                            "vline_station"};
+        QByteArray out = R"({"type":"FeatureCollection","features":[)";
+        for (int i = 0; i < 5000; ++i) {
+            if (i)
+                out += ',';
+            const QByteArray id = QByteArray::number(10000 + i);
+            const QByteArray lat = QByteArray::number(-37.8 - (i % 100) * 0.001, 'f', 6);
+            const QByteArray lon = QByteArray::number(144.9 + (i / 100) * 0.001, 'f', 6);
+            out += R"({"type":"Feature","geometry":{"type":"Point","coordinates":[)" + lon + "," + lat
+                + R"(]},"properties":{"property-identifier":"point_of_interest","id":")" + id + R"(","name":"Stop )"
+                + id + R"( Street","type":")" + types[i % 6]
+                + R"(","point-of-interest-details":{"address":")" + id + R"( Example Rd, Melbourne","routes":[)";
+            for (int r = 0; r < 3; ++r) {
+                if (r)
+                    out += ',';
+                const QByteArray name = QByteArray::number((i * 7 + r * 13) % 120 + 1) + (r == 2 ? "a" : "");
+                out += R"({"id":"R-)" + name + R"(","name":")" + name + R"(","color":"FFB531","nightService":)"
+                    + (r == 1 ? "true" : "false") + "}";
+            }
+            out += R"(],"disruptions":[]}}})";
+        }
+        out += "]}";
+        return out;
+    }();
+    return bytes;
+}
+
+void BM_DecodePointsOfInterest(benchmark::State& state)
+{
+    const QByteArray& bytes = answer();
+    for (auto _ : state) {
+        auto decoded = model::json::run<QList<model::GeoJSONFeature<model::PointOfInterest>>>(
+            bytes, QTimeZone::utc(), [](model::json::Element root) {
+                const auto features = model::json::readValue<model::json::Object>(root).required<model::json::Array>("features");
+                QList<model::GeoJSONFeature<model::PointOfInterest>> list;
+                list.reserve(qsizetype(features.size()));
+                for (model::json::Element feature : features)
+                    list.append(model::GeoJSONFeature<model::PointOfInterest>::fromJson(feature));
+                return list;
+            });
+        if (!decoded.ok() || decoded->size() != 5000)
+            state.SkipWithError("decoding failed");
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_DecodePointsOfInterest)->Unit(benchmark::kMillisecond);
+
+void BM_SimdjsonParseOnly(benchmark::State& state)
+{
+    const QByteArray& bytes = answer();
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(bytes.constData(), size_t(bytes.size())).get(root))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_SimdjsonParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_QJsonParseOnly(benchmark::State& state)
+{
+    const QByteArray& bytes = answer();
+    for (auto _ : state) {
+        QJsonDocument doc = QJsonDocument::fromJson(bytes);
+        if (doc.isNull())
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_QJsonParseOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

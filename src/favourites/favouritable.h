@@ -1,0 +1,37 @@
+#pragma once
+
+#include "favourites/favourite_address.h"
+#include "favourites/favourite_transport.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <concepts>
+#include <variant>
+
+namespace favourites {
+
+// A value with a JSON writer.
+template <class T>
+concept Jsonable = requires(const T& value) {
+    { value.toJson() } -> std::convertible_to<QJsonObject>;
+};
+
+// A favourite in the form sent to the backend: a place or a stop.
+using Favouritable = std::variant<FavouriteAddress, FavouriteTransport>;
+
+inline QJsonObject toJson(const Favouritable& favourite)
+{
+    return std::visit([](const auto& f) { return f.toJson(); }, favourite);
+}
+
+// The whole-list body: one object per favourite, in list order.
+inline QJsonArray toJsonArray(const QList<Favouritable>& favourites)
+{
+    QJsonArray array;
+    for (const auto& f : favourites)
+        array.append(toJson(f));
+    return array;
+}
+
+} // namespace favourites

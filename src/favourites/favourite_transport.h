@@ -1,0 +1,23 @@
+#pragma once
+
+#include "favourites/favourite_type.h"
+#include "favourites/stop.h"
+
+#include <QJsonObject>
+#include <QList>
+
+namespace favourites {
+
+// A favourite stop as the backend keeps it.
+struct FavouriteTransport {
+    QString label;
+    FavouriteType type = FavouriteType::public_transport;
+    qint64 order = 1;
+    QString id; // "stopId" on the wire
+    QList<Stop> favouriteRoutes;
+
+    // {"label", "type", "order": 1, "routes": [{"id"}], "stopId"}; "order" is always 1.
+    QJsonObject toJson() const;
+};
+
+} // namespace favourites

@@ -1,0 +1,39 @@
+#include "journeys/sort_type.h"
+
+#include "platform/string_table.h"
+
+#include <array>
+
+namespace journeys {
+
+namespace {
+
+struct Entry {
+    const char16_t* raw;
+    const char16_t* titleKey;
+};
+
+constexpr std::array<Entry, 3> entries{{
+    {u"time", u"sort_by_fastest"},
+    {u"safety", u"sort_by_safest"},
+    {u"flat", u"sort_by_least_effort"},
+}};
+
+} // namespace
+
+QString rawValue(SortType type) { return QString::fromUtf16(entries[size_t(type)].raw); }
+
+std::optional<SortType> sortTypeFromRawValue(QStringView text)
+{
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (text == QStringView(entries[i].raw))
+            return SortType(i);
+    }
+    return std::nullopt;
+}
+
+QList<SortType> allSortTypes() { return {SortType::sortByFastest, SortType::sortBySafest, SortType::sortByLeastEffort}; }
+
+QString title(SortType type) { return platform::StringTable::text(QString::fromUtf16(entries[size_t(type)].titleKey)); }
+
+} // namespace journeys

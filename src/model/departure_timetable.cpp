@@ -1,0 +1,11 @@
+#include "model/departure_timetable.h"
+
+namespace model {
+
+DepartureTimetable DepartureTimetable::fromJson(json::Element value)
+{
+    const auto object = json::readValue<json::Object>(value);
+    return {object.required<QList<DepartureStop>>("steps")};
+}
+
+} // namespace model

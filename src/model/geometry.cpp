@@ -1,0 +1,51 @@
+#include "model/geometry.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace model {
+
+const QList<double>& Geometry::zeroPoint()
+{
+    static const QList<double> zero{0.0, 0.0};
+    return zero;
+}
+
+Geometry Geometry::point(double latitude, double longitude)
+{
+    Geometry g;
+    g.coordinates = {longitude, latitude};
+    g.latitude = latitude;
+    g.longitude = longitude;
+    return g;
+}
+
+Geometry Geometry::fromJson(json::Element value)
+{
+    const auto object = json::readValue<json::Object>(value);
+    const std::string_view type = object.requiredText("type");
+    if (type != "Point")
+        throw DecodingError{DecodingError::Kind::invalidGeometryType, QStringLiteral("type"), json::toQString(type)};
+    Geometry g;
+    g.coordinates = object.required<QList<double>>("coordinates");
+    if (g.coordinates.size() < 2) {
+        QStringList numbers;
+        for (double d : g.coordinates)
+            numbers.append(QString::number(d));
+        throw DecodingError{DecodingError::Kind::invalidGeometryCoordinates, QStringLiteral("coordinates"),
+                            QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']')};
+    }
+    g.longitude = g.coordinates[0];
+    g.latitude = g.coordinates[1];
+    if (g.coordinates.size() >= 3)
+        g.altitude = g.coordinates[2];
+    return g;
+}
+
+QJsonObject Geometry::toJson() const
+{
+    return QJsonObject{{QStringLiteral("type"), QStringLiteral("Point")},
+                       {QStringLiteral("coordinates"), QJsonArray{longitude, latitude}}};
+}
+
+} // namespace model

@@ -1,0 +1,16 @@
+#include "model/journey_leg_steps.h"
+
+namespace model {
+
+JourneyLegSteps JourneyLegSteps::fromJson(json::Element value)
+{
+    const auto object = json::readValue<json::Object>(value);
+    JourneyLegSteps s;
+    s.name = object.required<QString>("name");
+    const double lat = object.required<double>("lat");
+    const double lon = object.required<double>("long");
+    s.geometry = Geometry::point(lat, lon);
+    return s;
+}
+
+} // namespace model

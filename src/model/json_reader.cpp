@@ -1,0 +1,507 @@
+#include "model/json_reader.h"
+
+#include "model/wire_date.h"
+
+#include <cfloat>
+#include <cstring>
+#include <vector>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace model::json {
+
+namespace {
+
+struct ZoneState {
+    QTimeZone zone;
+    bool resolved = false;
+};
+
+thread_local ZoneState* t_zone = nullptr;
+
+simdjson::dom::parser& threadParser()
+{
+    thread_local simdjson::dom::parser parser;
+    return parser;
+}
+
+thread_local std::string t_rewritten;
+
+// Texts shared within one answer; the keys point into the parser's own copy of the answer, so the
+// table is emptied before every parse.
+class SharedTexts {
+public:
+    static constexpr size_t maxLength = 32;
+
+    // The shared text equal to these bytes, made on first sight.
+    QString get(std::string_view text)
+    {
+        const auto hash = hashOf(text);
+        size_t index = hash & (capacity - 1);
+        for (size_t probe = 0; probe < capacity; ++probe, index = (index + 1) & (capacity - 1)) {
+            Slot& slot = m_slots[index];
+            if (!slot.data) {
+                if (m_used.size() >= capacity / 2) // full enough: stop sharing for this answer
+                    return toQString(text);
+                slot.data = text.data();
+                slot.size = static_cast<uint32_t>(text.size());
+                slot.hash = hash;
+                slot.value = toQString(text);
+                m_used.push_back(static_cast<uint32_t>(index));
+                return slot.value;
+            }
+            if (slot.hash == hash && slot.size == text.size()
+                && std::memcmp(slot.data, text.data(), text.size()) == 0)
+                return slot.value;
+        }
+        return toQString(text);
+    }
+
+    static uint32_t hashOf(std::string_view text)
+    {
+        // The first and last eight bytes and the length are enough to tell short texts apart.
+        uint64_t a = 0, b = 0;
+        if (text.size() >= 8) {
+            std::memcpy(&a, text.data(), 8);
+            std::memcpy(&b, text.data() + text.size() - 8, 8);
+        } else {
+            for (size_t i = 0; i < text.size(); ++i)
+                a |= uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+        }
+        uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b + text.size()) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        return static_cast<uint32_t>(h ^ (h >> 32));
+    }
+
+    void clear()
+    {
+        for (uint32_t index : m_used)
+            m_slots[index] = Slot();
+        m_used.clear();
+    }
+
+private:
+    static constexpr size_t capacity = 2048;
+    struct Slot {
+        const char* data = nullptr;
+        uint32_t size = 0;
+        uint32_t hash = 0;
+        QString value;
+    };
+    std::vector<Slot> m_slots = std::vector<Slot>(capacity);
+    std::vector<uint32_t> m_used;
+};
+
+// Texts shared within one answer; they point into the parser's own copy of the answer, so the table is
+// emptied before every parse.
+thread_local SharedTexts t_shared;
+
+// The answer's bytes with the padding simdjson reads past the end; reused between parses.
+thread_local std::vector<char> t_padded;
+
+bool isNumberStart(char c) { return c == '-' || (c >= '0' && c <= '9'); }
+bool isNumberChar(char c)
+{
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// simdjson refuses numbers beyond 64-bit integers and beyond the double range. Rewrites such tokens
+// (outside strings) so that they parse: a long integer gains ".0" and becomes a double, a value beyond
+// the double range saturates. Returns false when there was nothing to rewrite.
+bool rewriteOutOfRangeNumbers(QByteArrayView bytes, std::string& out)
+{
+    out.clear();
+    out.reserve(size_t(bytes.size()) + 64);
+    bool changed = false;
+    bool inString = false;
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        const char c = *p;
+        if (inString) {
+            out.push_back(c);
+            if (c == '\\' && p + 1 < end) {
+                out.push_back(p[1]);
+                p += 2;
+                continue;
+            }
+            if (c == '"')
+                inString = false;
+            ++p;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            out.push_back(c);
+            ++p;
+            continue;
+        }
+        if (!isNumberStart(c)) {
+            out.push_back(c);
+            ++p;
+            continue;
+        }
+        const char* start = p;
+        while (p < end && isNumberChar(*p))
+            ++p;
+        const std::string_view token(start, size_t(p - start));
+        const bool integral = token.find_first_of(".eE") == std::string_view::npos;
+        if (integral) {
+            long long asSigned;
+            unsigned long long asUnsigned;
+            const bool fits = std::from_chars(token.data(), token.data() + token.size(), asSigned).ec
+                    == std::errc()
+                || std::from_chars(token.data(), token.data() + token.size(), asUnsigned).ec == std::errc();
+            out.append(token);
+            if (!fits) {
+                out.append(".0");
+                changed = true;
+            }
+            continue;
+        }
+        double value;
+        const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+        if (result.ec == std::errc::result_out_of_range) {
+            // Overflow saturates; underflow reads as zero.
+            const bool negative = token.front() == '-';
+            const auto exponent = token.find_first_of("eE");
+            const bool tiny = exponent != std::string_view::npos && token.size() > exponent + 1
+                && token[exponent + 1] == '-';
+            out.append(tiny ? (negative ? "-0.0" : "0.0")
+                            : (negative ? "-1.7976931348623157e308" : "1.7976931348623157e308"));
+            changed = true;
+        } else {
+            out.append(token);
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+void fail(DecodingError::Kind kind, QString detail) { throw DecodingError::make(kind, std::move(detail)); }
+
+QString typeName(Element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::ARRAY:
+        return QStringLiteral("array");
+    case simdjson::dom::element_type::OBJECT:
+        return QStringLiteral("object");
+    case simdjson::dom::element_type::INT64:
+    case simdjson::dom::element_type::UINT64:
+        return QStringLiteral("integer");
+    case simdjson::dom::element_type::DOUBLE:
+        return QStringLiteral("number");
+    case simdjson::dom::element_type::STRING:
+        return QStringLiteral("string");
+    case simdjson::dom::element_type::BOOL:
+        return QStringLiteral("boolean");
+    case simdjson::dom::element_type::NULL_VALUE:
+        return QStringLiteral("null");
+    }
+    return {};
+}
+
+void failType(Element value, const char* expected)
+{
+    if (value.is_null())
+        throw DecodingError::make(DecodingError::Kind::nullValue, QStringLiteral("expected ") + expected);
+    throw DecodingError::make(DecodingError::Kind::wrongType,
+                              QStringLiteral("expected ") + expected + QStringLiteral(", got ") + typeName(value));
+}
+
+QString Reader<QString>::read(Element value)
+{
+    std::string_view text;
+    if (value.get_string().get(text))
+        failType(value, "string");
+    return toQString(text);
+}
+
+bool Reader<bool>::read(Element value)
+{
+    bool b;
+    if (value.get_bool().get(b))
+        failType(value, "boolean");
+    return b;
+}
+
+qint64 Reader<qint64>::read(Element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::INT64:
+        return value.get_int64().value_unsafe();
+    case simdjson::dom::element_type::UINT64:
+        return -1; // beyond the signed range
+    case simdjson::dom::element_type::DOUBLE: {
+        const double d = value.get_double().value_unsafe();
+        if (d != std::trunc(d))
+            failType(value, "whole number");
+        // 2^63 itself is out of range; -2^63 is not.
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+            return -1;
+        return static_cast<qint64>(d);
+    }
+    default:
+        failType(value, "whole number");
+    }
+}
+
+double Reader<double>::read(Element value)
+{
+    double d;
+    if (value.get_double().get(d))
+        failType(value, "number");
+    return d;
+}
+
+float Reader<float>::read(Element value)
+{
+    const double d = Reader<double>::read(value);
+    if (d > double(FLT_MAX))
+        return FLT_MAX;
+    if (d < -double(FLT_MAX))
+        return -FLT_MAX;
+    return static_cast<float>(d);
+}
+
+DateTimeZone Reader<DateTimeZone>::read(Element value)
+{
+    std::string_view text;
+    if (value.get_string().get(text))
+        failType(value, "string");
+    const QString string = toQString(text);
+    auto date = WireDate::parse(string);
+    if (!date)
+        fail(DecodingError::Kind::badDate, string);
+    return {std::move(*date), deviceZone()};
+}
+
+DateTimeZone wireDate(const QString& text, std::string_view key)
+{
+    auto date = WireDate::parse(text);
+    if (!date)
+        throw DecodingError{DecodingError::Kind::badDate, toQString(key), text};
+    return {std::move(*date), deviceZone()};
+}
+
+Object Reader<Object>::read(Element value)
+{
+    simdjson::dom::object object;
+    if (value.get_object().get(object))
+        failType(value, "object");
+    return Object(object);
+}
+
+Array Reader<Array>::read(Element value)
+{
+    simdjson::dom::array array;
+    if (value.get_array().get(array))
+        failType(value, "array");
+    return Array(array);
+}
+
+Object Object::prefetched(std::initializer_list<std::string_view> keys) const
+{
+    Object o(m_object);
+    if (keys.size() > maxPrefetched)
+        return o;
+    for (std::string_view k : keys)
+        o.m_keys[o.m_prefetchedCount++] = k;
+    size_t remaining = keys.size();
+    for (auto it = m_object.begin(); it != m_object.end() && remaining; ++it) {
+        const size_t length = it.key_length();
+        const char* name = nullptr;
+        for (size_t i = 0; i < o.m_prefetchedCount; ++i) {
+            if (o.m_found[i] || o.m_keys[i].size() != length)
+                continue;
+            if (!name)
+                name = it.key_c_str();
+            if (std::memcmp(name, o.m_keys[i].data(), length) == 0) {
+                o.m_values[i] = it.value();
+                o.m_found[i] = true;
+                --remaining;
+                break;
+            }
+        }
+    }
+    return o;
+}
+
+std::optional<Element> Object::find(std::string_view key) const
+{
+    for (size_t i = 0; i < m_prefetchedCount; ++i) {
+        if (m_keys[i].data() == key.data() || m_keys[i] == key) {
+            if (m_found[i])
+                return m_values[i];
+            return std::nullopt;
+        }
+    }
+    Element value;
+    if (m_object.at_key(key).get(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string_view Object::requiredText(std::string_view key) const
+{
+    const auto value = find(key);
+    if (!value)
+        throw DecodingError{DecodingError::Kind::missingKey, toQString(key), {}};
+    std::string_view text;
+    if (value->get_string().get(text)) {
+        try {
+            failType(*value, "string");
+        } catch (DecodingError& error) {
+            error.prependKey(toQString(key));
+            throw;
+        }
+    }
+    return text;
+}
+
+QString Object::requiredShared(std::string_view key) const
+{
+    const std::string_view text = requiredText(key);
+    if (text.size() > SharedTexts::maxLength)
+        return toQString(text);
+    return t_shared.get(text);
+}
+
+namespace {
+
+QVariant dynamicMember(Element value);
+QVariant dynamicElement(Element value);
+
+QVariantMap dynamicObject(simdjson::dom::object object)
+{
+    QVariantMap map;
+    for (auto field : object) {
+        QVariant v = dynamicMember(field.value);
+        if (v.isValid())
+            map.insert(toQString(field.key), std::move(v));
+    }
+    return map;
+}
+
+QVariantList dynamicArray(simdjson::dom::array array)
+{
+    QVariantList list;
+    list.reserve(qsizetype(array.size()));
+    for (Element element : array) {
+        QVariant v = dynamicElement(element);
+        if (v.isValid())
+            list.append(std::move(v));
+    }
+    return list;
+}
+
+// Members try boolean, text, whole number, number, object, list in this order.
+QVariant dynamicMember(Element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::BOOL:
+        return value.get_bool().value_unsafe();
+    case simdjson::dom::element_type::STRING:
+        return toQString(value.get_string().value_unsafe());
+    case simdjson::dom::element_type::INT64:
+        return qint64(value.get_int64().value_unsafe());
+    case simdjson::dom::element_type::UINT64:
+        // Beyond a signed whole number: the number attempt reads it.
+        return double(value.get_uint64().value_unsafe());
+    case simdjson::dom::element_type::DOUBLE: {
+        const double d = value.get_double().value_unsafe();
+        if (d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+            return qint64(d);
+        return d;
+    }
+    case simdjson::dom::element_type::OBJECT:
+        return dynamicObject(value.get_object().value_unsafe());
+    case simdjson::dom::element_type::ARRAY:
+        return dynamicArray(value.get_array().value_unsafe());
+    case simdjson::dom::element_type::NULL_VALUE:
+        break;
+    }
+    return {};
+}
+
+// Elements try boolean, number, text, object, list: a number in a list is always a double.
+QVariant dynamicElement(Element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::INT64:
+    case simdjson::dom::element_type::UINT64:
+    case simdjson::dom::element_type::DOUBLE:
+        return value.get_double().value_unsafe();
+    default:
+        return dynamicMember(value);
+    }
+}
+
+} // namespace
+
+QVariantMap Object::dynamic() const { return dynamicObject(m_object); }
+
+QVariantList Array::dynamic() const { return dynamicArray(m_array); }
+
+QTimeZone deviceZone()
+{
+    if (!t_zone)
+        return QTimeZone::systemTimeZone();
+    if (!t_zone->resolved) {
+        t_zone->zone = QTimeZone::systemTimeZone();
+        t_zone->resolved = true;
+    }
+    return t_zone->zone;
+}
+
+ZoneScope::ZoneScope(const QTimeZone& zone)
+    : m_hadPrevious(t_zone != nullptr)
+{
+    if (m_hadPrevious)
+        m_previous = t_zone->resolved ? t_zone->zone : QTimeZone();
+    else
+        t_zone = new ZoneState;
+    t_zone->zone = zone;
+    t_zone->resolved = zone.isValid();
+}
+
+ZoneScope::~ZoneScope()
+{
+    if (m_hadPrevious) {
+        t_zone->zone = m_previous;
+        t_zone->resolved = m_previous.isValid();
+    } else {
+        delete t_zone;
+        t_zone = nullptr;
+    }
+}
+
+Element parse(QByteArrayView bytes)
+{
+    auto& parser = threadParser();
+    t_shared.clear();
+    Element root;
+    auto parseBytes = [&](const char* data, size_t size) {
+        if (t_padded.size() < size + simdjson::SIMDJSON_PADDING)
+            t_padded.resize(size + simdjson::SIMDJSON_PADDING);
+        std::memcpy(t_padded.data(), data, size);
+        return parser.parse(t_padded.data(), size, false).get(root);
+    };
+    auto error = parseBytes(bytes.data(), size_t(bytes.size()));
+    if (error == simdjson::NUMBER_ERROR) {
+        if (rewriteOutOfRangeNumbers(bytes, t_rewritten))
+            error = parseBytes(t_rewritten.data(), t_rewritten.size());
+    }
+    if (error)
+        fail(DecodingError::Kind::badJson, QString::fromLatin1(simdjson::error_message(error)));
+    if (!root.is_object() && !root.is_array())
+        fail(DecodingError::Kind::badJson, QStringLiteral("top level is ") + typeName(root));
+    return root;
+}
+
+} // namespace model::json

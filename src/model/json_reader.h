@@ -1,0 +1,335 @@
+#pragma once
+
+#include "model/date_time_zone.h"
+#include "model/decoded.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+#include <QVariantMap>
+
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <simdjson.h>
+#include <string_view>
+
+// The reading primitives every record decoder stands on. Record readers (`T::fromJson`) throw
+// model::DecodingError; model::decode() and the readers of GeoJSONDecoder turn that into a Decoded<T>,
+// so nothing outside the model sees an exception.
+namespace model::json {
+
+using Element = simdjson::dom::element;
+
+QString toQString(std::string_view text);
+[[noreturn]] void fail(DecodingError::Kind kind, QString detail = {});
+QString typeName(Element value);
+[[noreturn]] void failType(Element value, const char* expected);
+
+template <class T>
+struct Reader {
+    // A record: reads itself from a JSON value.
+    static T read(Element value) { return T::fromJson(value); }
+};
+
+class Object;
+class Array;
+
+template <>
+struct Reader<QString> {
+    static QString read(Element value);
+};
+template <>
+struct Reader<bool> {
+    static bool read(Element value);
+};
+// A whole number; a fraction fails. One beyond 64 bits reads as -1 rather than wrapping.
+template <>
+struct Reader<qint64> {
+    static qint64 read(Element value);
+};
+// Any JSON number.
+template <>
+struct Reader<double> {
+    static double read(Element value);
+};
+// Any JSON number, saturated to the single-precision range.
+template <>
+struct Reader<float> {
+    static float read(Element value);
+};
+// A wire timestamp paired with the device's zone of this decoding.
+template <>
+struct Reader<DateTimeZone> {
+    static DateTimeZone read(Element value);
+};
+template <>
+struct Reader<Object> {
+    static Object read(Element value);
+};
+template <>
+struct Reader<Array> {
+    static Array read(Element value);
+};
+// A plain list: the first element that fails fails the list.
+template <class T>
+struct Reader<QList<T>> {
+    static QList<T> read(Element value);
+};
+
+template <class T>
+T readValue(Element value)
+{
+    return Reader<T>::read(value);
+}
+
+// Reads a value, putting the key in front of the error path when it fails.
+template <class T>
+T readMember(std::string_view key, Element value)
+{
+    try {
+        return Reader<T>::read(value);
+    } catch (DecodingError& error) {
+        error.prependKey(QString::fromUtf8(key.data(), qsizetype(key.size())));
+        throw;
+    }
+}
+
+class Object {
+public:
+    Object() = default;
+    explicit Object(simdjson::dom::object object) : m_object(object) {}
+
+    // The member's value, or nothing when the key is missing (null is a value here).
+    std::optional<Element> find(std::string_view key) const;
+
+    // Looks up these keys in one pass over the members, for records that read several of them;
+    // the keys must outlive the object (string literals).
+    Object prefetched(std::initializer_list<std::string_view> keys) const;
+    bool contains(std::string_view key) const { return find(key).has_value(); }
+
+    // Required and non-null.
+    template <class T>
+    T required(std::string_view key) const;
+    // The key is required; null means absent.
+    template <class T>
+    std::optional<T> nullable(std::string_view key) const;
+    // The key may be missing; missing or null means absent; another type fails.
+    template <class T>
+    std::optional<T> optional(std::string_view key) const;
+    // Anything that does not read (missing, null, another type, a bad element) means absent.
+    template <class T>
+    std::optional<T> lenient(std::string_view key) const;
+    // The key is required; null means the fallback.
+    template <class T>
+    T nullOr(std::string_view key, T fallback) const;
+    // A list whose failing elements are dropped; absent when the member is missing, null or no list.
+    template <class T>
+    std::optional<QList<T>> failableArray(std::string_view key) const;
+
+    // A required, non-null text, as the parser holds it (valid until the next parse on this thread).
+    std::string_view requiredText(std::string_view key) const;
+    // A required text shared with equal texts of the same answer: for the short texts that repeat
+    // across an answer (route ids, names, colours), so that they are converted and stored once.
+    QString requiredShared(std::string_view key) const;
+    // A required text that must name a case; another text fails with badValue.
+    template <class E, class FromRaw>
+    E requiredEnum(std::string_view key, FromRaw fromRaw) const;
+
+    // The dynamic form: every member that is not null, booleans, texts, whole numbers (qint64),
+    // other numbers (double), objects and lists.
+    QVariantMap dynamic() const;
+
+    simdjson::dom::object raw() const { return m_object; }
+
+private:
+    static constexpr size_t maxPrefetched = 8;
+
+    simdjson::dom::object m_object;
+    // Prefetched keys and their values (an empty element where the key is missing).
+    size_t m_prefetchedCount = 0;
+    std::array<std::string_view, maxPrefetched> m_keys;
+    std::array<simdjson::dom::element, maxPrefetched> m_values;
+    std::array<bool, maxPrefetched> m_found{};
+};
+
+class Array {
+public:
+    Array() = default;
+    explicit Array(simdjson::dom::array array) : m_array(array) {}
+
+    size_t size() const { return m_array.size(); }
+    auto begin() const { return m_array.begin(); }
+    auto end() const { return m_array.end(); }
+
+    // The dynamic form: nulls are passed over and every number is a double.
+    QVariantList dynamic() const;
+
+    simdjson::dom::array raw() const { return m_array; }
+
+private:
+    simdjson::dom::array m_array;
+};
+
+// Reads a wire timestamp that was taken as text, failing with badDate under the key's path.
+DateTimeZone wireDate(const QString& text, std::string_view key);
+
+// The device's zone for the decoding running on this thread.
+QTimeZone deviceZone();
+
+// Parses with this thread's parser. Fails with badJson for bytes that are not JSON or whose top level
+// is not an object or an array. The element lives until the next parse on this thread.
+Element parse(QByteArrayView bytes);
+
+// Sets the device zone for the decodings of one answer on this thread; an invalid zone means the
+// system's zone, looked up when the first timestamp needs it.
+class ZoneScope {
+public:
+    explicit ZoneScope(const QTimeZone& zone);
+    ~ZoneScope();
+    ZoneScope(const ZoneScope&) = delete;
+    ZoneScope& operator=(const ZoneScope&) = delete;
+
+private:
+    QTimeZone m_previous;
+    bool m_hadPrevious;
+};
+
+// Parses the bytes and runs the reader on the top-level value, catching its failure.
+template <class T, class Fn>
+Decoded<T> run(QByteArrayView bytes, const QTimeZone& zone, Fn&& reader)
+{
+    ZoneScope scope(zone);
+    try {
+        return Decoded<T>(reader(parse(bytes)));
+    } catch (DecodingError& error) {
+        return Decoded<T>(std::move(error));
+    }
+}
+
+// ---- template definitions
+
+template <class T>
+QList<T> Reader<QList<T>>::read(Element value)
+{
+    simdjson::dom::array array;
+    if (value.get_array().get(array))
+        failType(value, "array");
+    QList<T> list;
+    list.reserve(qsizetype(array.size()));
+    qsizetype index = 0;
+    for (Element element : array) {
+        try {
+            list.append(Reader<T>::read(element));
+        } catch (DecodingError& error) {
+            error.prependIndex(index);
+            throw;
+        }
+        ++index;
+    }
+    return list;
+}
+
+template <class T>
+T Object::required(std::string_view key) const
+{
+    const auto value = find(key);
+    if (!value)
+        throw DecodingError{DecodingError::Kind::missingKey, QString::fromUtf8(key.data(), key.size()), {}};
+    if (value->is_null())
+        throw DecodingError{DecodingError::Kind::nullValue, QString::fromUtf8(key.data(), key.size()), {}};
+    return readMember<T>(key, *value);
+}
+
+template <class T>
+std::optional<T> Object::nullable(std::string_view key) const
+{
+    const auto value = find(key);
+    if (!value)
+        throw DecodingError{DecodingError::Kind::missingKey, QString::fromUtf8(key.data(), key.size()), {}};
+    if (value->is_null())
+        return std::nullopt;
+    return readMember<T>(key, *value);
+}
+
+template <class T>
+std::optional<T> Object::optional(std::string_view key) const
+{
+    const auto value = find(key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    return readMember<T>(key, *value);
+}
+
+template <class T>
+std::optional<T> Object::lenient(std::string_view key) const
+{
+    const auto value = find(key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    try {
+        return Reader<T>::read(*value);
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+template <class T>
+T Object::nullOr(std::string_view key, T fallback) const
+{
+    auto value = nullable<T>(key);
+    return value ? std::move(*value) : std::move(fallback);
+}
+
+template <class E, class FromRaw>
+E Object::requiredEnum(std::string_view key, FromRaw fromRaw) const
+{
+    const std::string_view text = requiredText(key);
+    // Wire texts are short ASCII words: look them up without building a QString.
+    char16_t buffer[64];
+    if (text.size() <= std::size(buffer)) {
+        bool ascii = true;
+        for (size_t i = 0; i < text.size(); ++i) {
+            ascii = ascii && static_cast<unsigned char>(text[i]) < 0x80;
+            buffer[i] = char16_t(static_cast<unsigned char>(text[i]));
+        }
+        if (ascii) {
+            if (const auto value = fromRaw(QStringView(buffer, qsizetype(text.size()))))
+                return *value;
+        }
+    }
+    throw DecodingError{DecodingError::Kind::badValue, QString::fromUtf8(key.data(), key.size()), toQString(text)};
+}
+
+template <class T>
+std::optional<QList<T>> Object::failableArray(std::string_view key) const
+{
+    const auto value = find(key);
+    simdjson::dom::array array;
+    if (!value || value->get_array().get(array))
+        return std::nullopt;
+    QList<T> list;
+    list.reserve(qsizetype(array.size()));
+    for (Element element : array) {
+        try {
+            list.append(Reader<T>::read(element));
+        } catch (const DecodingError&) {
+        }
+    }
+    return list;
+}
+
+} // namespace model::json
+
+namespace model {
+
+// Decodes a whole answer whose top level is a T. The zone is the device's current zone, stamped on
+// every timestamp; an invalid zone means the system's.
+template <class T>
+Decoded<T> decode(QByteArrayView bytes, const QTimeZone& deviceZone = QTimeZone())
+{
+    return json::run<T>(bytes, deviceZone, [](json::Element root) { return T::fromJson(root); });
+}
+
+} // namespace model

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace model {
+
+// Number texts that never follow the machine's locale.
+class NumberText {
+public:
+    // The shortest text that reads back as the same double, always with a fraction digit
+    // (145.0, -37.8136); exponent form below 1e-4 and from 2^53 in size (1e-05, 1e+16).
+    static QString shortest(double value);
+    // Fixed decimals as "%.Nf" writes them in the C locale (round half to even on the exact value).
+    static QString fixed(double value, int decimals);
+    // A whole text as a decimal number (an optional sign, digits, point, exponent, "inf", "nan");
+    // no blanks around it.
+    static std::optional<double> parseDouble(QStringView text);
+};
+
+} // namespace model

@@ -1,0 +1,149 @@
+#include "model/console.h"
+#include "model/geojson_decoder.h"
+
+#include "printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace model;
+using Kind = DecodingError::Kind;
+
+namespace {
+
+const QByteArray stopFeature = R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [144.9, -37.8]},
+    "properties": {"property-identifier": "point_of_interest", "id": "1", "name": "S", "type": "tram_stop",
+                   "point-of-interest-details": {"address": null, "routes": []}}})";
+
+TEST(GeoJSONDecoder, StopReaderChecksTheFirstFeatureOnly)
+{
+    QByteArray parkingFirst = stopFeature;
+    parkingFirst.replace(R"("point_of_interest")", R"("point_of_interest_parking_offstreet")");
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        std::optional<Kind> failure;
+    };
+    const Case cases[] = {
+        {"a stop", "{\"features\": [" + stopFeature + "]}", std::nullopt},
+        {"parking first, stop second", "{\"features\": [" + parkingFirst + ", " + stopFeature + "]}", Kind::badData},
+        {"no features", R"({"features": []})", Kind::badData},
+        {"top-level array", "[" + stopFeature + "]", Kind::badData},
+        {"not JSON", "features", Kind::badJson},
+        {"feature not an object", R"({"features": [1]})", Kind::badData},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto result = GeoJSONDecoder::decodePointOfInterest(c.bytes);
+        ASSERT_EQ(result.ok(), !c.failure);
+        if (c.failure) {
+            EXPECT_EQ(result.error().kind, *c.failure);
+        }
+    }
+    // A typed failure is passed on with its path.
+    QByteArray badRoute = stopFeature;
+    badRoute.replace(R"("routes": [])", R"("routes": [{"id": "r"}])");
+    const auto failed = GeoJSONDecoder::decodePointOfInterest("{\"features\": [" + badRoute + "]}");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().path, "features[0].properties.point-of-interest-details.routes[0].name");
+}
+
+TEST(GeoJSONDecoder, ShapeFailuresOfThePlaceAndCarParkReaders)
+{
+    Console::setSink([](const QString&) {});
+    const auto empty = GeoJSONDecoder::decodeSearchDestinationResults(R"({"features": []})");
+    ASSERT_TRUE(empty.ok());
+    EXPECT_TRUE(empty->isEmpty());
+    EXPECT_EQ(GeoJSONDecoder::decodeSearchDestinationResults(R"([])").error().kind, Kind::badData);
+    EXPECT_EQ(GeoJSONDecoder::decodeSearchDestinationResults(R"({"features": {}})").error().kind, Kind::badData);
+    EXPECT_EQ(GeoJSONDecoder::decodeSearchDestinationResults("").error().kind, Kind::badJson);
+    const auto skipped = GeoJSONDecoder::decodeSearchDestinationResults(R"({"features": [3, null]})");
+    ASSERT_TRUE(skipped.ok());
+    EXPECT_TRUE(skipped->isEmpty());
+    Console::setSink({});
+
+    EXPECT_EQ(GeoJSONDecoder::decodePOIParking("[]").error().kind, Kind::badData);
+    EXPECT_EQ(GeoJSONDecoder::decodePOIParking("42").error().kind, Kind::badJson);
+    EXPECT_EQ(GeoJSONDecoder::decodePOIParking("{}").error().kind, Kind::missingKey);
+}
+
+TEST(Geometry, PointRulesTable)
+{
+    auto read = [](const char* text) {
+        return json::run<Geometry>(QByteArray(text), QTimeZone::utc(), [](json::Element e) { return Geometry::fromJson(e); });
+    };
+    const auto plain = read(R"({"type": "Point", "coordinates": [144.96, -37.81]})");
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(plain->latitude, -37.81);
+    EXPECT_EQ(plain->longitude, 144.96);
+    EXPECT_FALSE(plain->altitude);
+    const auto four = read(R"({"type": "Point", "coordinates": [144.96, -37.81, 12, 7]})");
+    EXPECT_EQ(four->altitude, 12);
+    EXPECT_EQ(four->coordinates.size(), 4);
+
+    const auto short_ = read(R"({"type": "Point", "coordinates": [144.96]})");
+    EXPECT_EQ(short_.error().kind, Kind::invalidGeometryCoordinates);
+    EXPECT_EQ(short_.error().detail, "[144.96]");
+    EXPECT_EQ(read(R"({"type": "LineString", "coordinates": [[1, 2]]})").error().detail, "LineString");
+    EXPECT_EQ(read(R"({"type": "point", "coordinates": [1, 2]})").error().kind, Kind::invalidGeometryType);
+    EXPECT_EQ(read(R"({"type": "Point", "coordinates": [1, "2"]})").error().kind, Kind::wrongType);
+
+    // Equality is by position; the raw list takes no part.
+    EXPECT_EQ(Geometry::point(1, 2), (Geometry{{2, 1, 99}, 1, 2, std::nullopt}));
+    EXPECT_FALSE(Geometry::point(1, 2) == (Geometry{{2, 1, 0}, 1, 2, 0.0}));
+}
+
+TEST(Coordinate, DecodingSetsSpeedAndAccuracyUnknown)
+{
+    auto read = [](const char* text) {
+        return json::run<Coordinate>(QByteArray(text), QTimeZone::utc(), [](json::Element e) { return Coordinate::fromJson(e); });
+    };
+    const auto c = read(R"({"latitude": -37.8, "longitude": 144.9, "speed": 12, "horizontalAccuracy": 5})");
+    ASSERT_TRUE(c.ok());
+    EXPECT_EQ(c->speed, -1);
+    EXPECT_EQ(c->horizontalAccuracy, -1);
+    EXPECT_FALSE(read(R"({"latitude": -37.8})").ok());
+    EXPECT_EQ((Coordinate{1, 2, 10, 3}), (Coordinate{1, 2, 20, 4}));
+    EXPECT_EQ(qHash(Coordinate{0.0, 2}), qHash(Coordinate{-0.0, 2}));
+    const QJsonObject written = Coordinate{1, 2, 30, 4}.toJson();
+    EXPECT_EQ(written.value("speed").toDouble(), 30);
+    EXPECT_EQ(written.size(), 4);
+}
+
+TEST(RouteAndDisruption, DecodingAndIdentity)
+{
+    auto route = [](const char* text) {
+        return json::run<Route>(QByteArray(text), QTimeZone::utc(), [](json::Element e) { return Route::fromJson(e); });
+    };
+    const auto r = route(R"({"id": "1", "name": "86", "nightService": false, "color": "FFB531"})");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->hexColor, "FFB531");
+    EXPECT_EQ(route(R"({"id": "1", "name": "86", "nightService": false, "color": ""})")->hexColor, "");
+    EXPECT_FALSE(route(R"({"id": "1", "name": "86", "nightService": 1, "color": "F"})").ok());
+    EXPECT_FALSE(route(R"({"id": "1", "name": "86", "nightService": null, "color": "F"})").ok());
+    EXPECT_FALSE(route(R"({"id": 1, "name": "86", "nightService": false, "color": "F"})").ok());
+    const Route a{"1", "86", "FFFFFF", false};
+    Route b = a;
+    b.hexColor = "000000";
+    EXPECT_NE(a, b);
+    EXPECT_EQ(QSet<Route>({a, b, a}).size(), 2);
+
+    auto disruption = [](const char* text) {
+        return json::run<Disruption>(QByteArray(text), QTimeZone::utc(), [](json::Element e) { return Disruption::fromJson(e); });
+    };
+    const auto d = disruption(R"({"id": "D", "title": null, "description": "Lifts"})");
+    ASSERT_TRUE(d.ok());
+    EXPECT_FALSE(d->title);
+    EXPECT_EQ(d->description, "Lifts");
+    EXPECT_FALSE(d->url);
+    EXPECT_FALSE(disruption(R"({"id": "D", "description": "x"})").ok());
+    for (const char* url : {R"("with space")", R"("")", "3"})
+        EXPECT_FALSE(disruption((QByteArray(R"({"id": "D", "title": null, "description": null, "url": )") + url + "}").constData())->url);
+    EXPECT_EQ(disruption(R"({"id": "D", "title": null, "description": null, "url": "/d/1"})")->url, QUrl("/d/1"));
+    Disruption withLink = d.value();
+    withLink.url = QUrl("https://x.example");
+    EXPECT_NE(withLink, d.value());
+    EXPECT_NE(qHash(withLink), qHash(d.value()));
+    EXPECT_EQ(d->toJson().value("url"), "");
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "canonical.h"
+#include "model/geojson_decoder.h"
+#include "model/route_order.h"
+#include "platform/string_table.h"
+
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+using namespace model;
+
+namespace {
+
+Route route(const char* name, const char* id = nullptr)
+{
+    return Route{QString::fromUtf8(id ? id : name), QString::fromUtf8(name), QStringLiteral("FFFFFF"), false};
+}
+
+QStringList names(const QList<Route>& routes)
+{
+    QStringList out;
+    for (const auto& r : routes)
+        out.append(r.name);
+    return out;
+}
+
+// A stop feature collection around the given properties.
+QByteArray stopAnswer(const QByteArray& properties)
+{
+    return R"({"features": [{"type": "Feature", "geometry": {"type": "Point", "coordinates": [144.9, -37.8]},
+               "properties": )" + properties + "}]}";
+}
+
+QByteArray properties(const QByteArray& details, const QByteArray& extra = {})
+{
+    return R"({"property-identifier": "point_of_interest", "id": "1", "name": "Stop", "type": "bus_stop",
+               "point-of-interest-details": )" + details + extra + "}";
+}
+
+const QByteArray goodRoutes = R"("routes": [{"id": "r", "name": "1", "color": "FFFFFF", "nightService": false}])";
+
+TEST(PointOfInterest, DecodesTheGoldenStopDetails)
+{
+    const auto decoded = GeoJSONDecoder::decodePointOfInterest(canonical::readFixture("points-of-interest/stop_details.json"));
+    ASSERT_TRUE(decoded.ok()) << decoded.error().description().toStdString();
+    EXPECT_EQ(decoded->geometry.latitude, -37.81831);
+    canonical::expectGolden(canonical::of(decoded->properties), "points-of-interest/stop_details.expected.json");
+}
+
+TEST(PointOfInterest, DetailsRulesTable)
+{
+    struct Case {
+        const char* label;
+        QByteArray props;
+        bool ok;
+    };
+    const QByteArray routes = goodRoutes;
+    const Case cases[] = {
+        {"no details", R"({"property-identifier": "point_of_interest", "id": "1", "name": "S", "type": "bus_stop"})",
+         false},
+        {"details as a list", properties("[]"), false},
+        {"no address key", properties("{" + routes + "}"), false},
+        {"address null", properties(R"({"address": null, )" + routes + "}"), true},
+        {"route without color",
+         properties(R"({"address": "a", "routes": [{"id": "r", "name": "1", "nightService": false}]})"), false},
+        {"type in upper case",
+         R"({"id": "1", "name": "S", "type": "BUS_STOP", "point-of-interest-details": {"address": "a", )" + routes
+             + "}}",
+         false},
+        {"favourite without favouritedRoutes", properties(R"({"address": "a", )" + routes + "}", R"(, "isFavourite": true)"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(GeoJSONDecoder::decodePointOfInterest(stopAnswer(c.props)).ok(), c.ok);
+    }
+}
+
+TEST(PointOfInterest, DisruptionsAreTolerantAndFavouriteGroupNeedsIsFavourite)
+{
+    const QByteArray base = R"({"address": "a", )" + goodRoutes;
+    for (const char* disruptions : {"", R"(, "disruptions": null)", R"(, "disruptions": "x")"}) {
+        const auto d = GeoJSONDecoder::decodePointOfInterest(stopAnswer(properties(base + disruptions + "}")));
+        ASSERT_TRUE(d.ok());
+        EXPECT_TRUE(d->properties.disruptions.isEmpty());
+    }
+
+    // Without "isFavourite" the favourite keys are not even read.
+    const auto ignored = GeoJSONDecoder::decodePointOfInterest(stopAnswer(properties(
+        base + "}", R"(, "favouritedRoutes": "junk", "geometry": {"type": "Point", "coordinates": [1, 2]})")));
+    ASSERT_TRUE(ignored.ok());
+    EXPECT_FALSE(ignored->properties.isFavourite);
+    EXPECT_TRUE(ignored->properties.favouritedRoutes.isEmpty());
+    EXPECT_EQ(ignored->properties.geometry, Geometry());
+
+    const auto nulls = GeoJSONDecoder::decodePointOfInterest(stopAnswer(
+        properties(base + "}", R"(, "isFavourite": true, "favouritedRoutes": null, "geometry": null)")));
+    ASSERT_TRUE(nulls.ok());
+    EXPECT_TRUE(nulls->properties.isFavourite);
+    EXPECT_TRUE(nulls->properties.favouritedRoutes.isEmpty());
+    EXPECT_EQ(nulls->properties.geometry, Geometry());
+}
+
+TEST(RouteOrder, OrdersNumbersNumericallyAndTextCaseInsensitively)
+{
+    struct Case {
+        QList<Route> input;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{route("10"), route("9"), route("1")}, {"1", "9", "10"}},
+        {{route("86a"), route("86")}, {"86", "86a"}},
+        {{route("Tram"), route("bus")}, {"bus", "Tram"}},
+        {{route("+3"), route("-2"), route("01")}, {"-2", "01", "+3"}},
+        {{route("Élan"), route("eagle"), route("zoo")}, {"eagle", "zoo", "Élan"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(names(RouteOrder::deduplicatedAndSorted(c.input)), c.expected);
+}
+
+TEST(RouteOrder, KeepsDistinctRoutesAndDropsExactDuplicates)
+{
+    const QList<Route> routes{route("10", "a"), route("10", "a"), route("11", "a"), route("10", "b")};
+    const auto sorted = RouteOrder::deduplicatedAndSorted(routes);
+    ASSERT_EQ(sorted.size(), 3);
+    // Routes the order cannot tell apart keep their wire order.
+    EXPECT_EQ(sorted[0].id, "a");
+    EXPECT_EQ(sorted[1].id, "b");
+    EXPECT_EQ(sorted[2].name, "11");
+}
+
+TEST(RouteOrder, SortsInconsistentMixesWithoutFailing)
+{
+    // 2 < 10 < 1a < 2: no strict weak ordering. A large, shuffled mix must still sort to a
+    // permutation of its input.
+    QList<Route> routes;
+    for (int i = 0; i < 300; ++i) {
+        const QString n = (i % 3 == 0) ? QString::number(i) : QString::number(i % 17) + QStringLiteral("a");
+        routes.append(Route{QString::number(i), n, QStringLiteral("000000"), false});
+    }
+    const auto sorted = RouteOrder::deduplicatedAndSorted(routes);
+    ASSERT_EQ(sorted.size(), routes.size());
+    QSet<QString> ids;
+    for (const auto& r : sorted)
+        ids.insert(r.id);
+    EXPECT_EQ(ids.size(), routes.size());
+}
+
+TEST(PointOfInterest, WrittenFormReadsBackAndCompactFavouriteKeepsRouteOrder)
+{
+    PointOfInterest poi;
+    poi.id = "19843";
+    poi.name = "Flinders Street";
+    poi.type = PointOfInterestType::tram_stop;
+    poi.address = "Flinders St";
+    poi.routes = {route("1"), route("2")};
+    poi.disruptions = {Disruption{"D", QString("title"), QString("desc"), QUrl("https://x.example/d")}};
+    poi.isFavourite = true;
+    poi.favouritedRoutes = {route("A"), route("B"), route("A")};
+    poi.geometry = Geometry::point(-37.8, 144.9);
+
+    // The stored form is the properties of a feature; wrap it to read it back.
+    QJsonObject props = poi.toJson();
+    props.insert("property-identifier", "point_of_interest");
+    const QByteArray answer = R"({"features": [{"geometry": {"type": "Point", "coordinates": [0, 0]}, "properties": )"
+        + QJsonDocument(props).toJson(QJsonDocument::Compact) + "}]}";
+    const auto back = GeoJSONDecoder::decodePointOfInterest(answer);
+    ASSERT_TRUE(back.ok()) << back.error().description().toStdString();
+    EXPECT_EQ(canonical::of(back->properties), canonical::of(poi));
+    // What is absent is written as an empty text.
+    EXPECT_EQ((Disruption{"D", std::nullopt, std::nullopt, std::nullopt}).toJson().value("title"), "");
+
+    const auto compact = std::get<favourites::FavouriteTransport>(poi.toCompactFavourite());
+    const QJsonObject written = compact.toJson();
+    EXPECT_EQ(written.value("label"), "Flinders Street");
+    EXPECT_EQ(written.value("type"), "public-transport");
+    EXPECT_EQ(written.value("order"), 1);
+    EXPECT_EQ(written.value("stopId"), "19843");
+    EXPECT_EQ(QJsonDocument(written.value("routes").toArray()).toJson(QJsonDocument::Compact),
+              R"([{"id":"A"},{"id":"B"},{"id":"A"}])");
+
+    poi.favouritedRoutes.clear();
+    const auto none = std::get<favourites::FavouriteTransport>(poi.toCompactFavourite()).toJson();
+    EXPECT_TRUE(none.value("routes").toArray().isEmpty());
+    EXPECT_EQ(none.value("order"), 1);
+}
+
+TEST(PointOfInterestType, PluralTitlesShareKeysAndUseTheCountTwo)
+{
+    platform::StringTable::install({
+        {"trains", {"%d trains", "%d train", true}},
+        {"buses", {"%d BUSES", "%d bus", true}},
+    });
+    EXPECT_EQ(titlePlural(PointOfInterestType::train_station), "2 Trains");
+    EXPECT_EQ(titlePlural(PointOfInterestType::vline_station), titlePlural(PointOfInterestType::train_station));
+    EXPECT_EQ(titlePlural(PointOfInterestType::night_bus_stop), "2 Buses");
+    EXPECT_EQ(titlePlural(PointOfInterestType::ferry_stop), "[loc_err] Ferries");
+    EXPECT_EQ(pointOfInterestTypeFromRawValue(u"vline_station"), PointOfInterestType::vline_station);
+    EXPECT_EQ(pointOfInterestTypeFromRawValue(u"Vline_station"), std::nullopt);
+}
+
+} // namespace

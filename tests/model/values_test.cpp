@@ -1,0 +1,114 @@
+#include "canonical.h"
+#include "favourites/favouritable.h"
+#include "journeys/sort_type.h"
+#include "model/console.h"
+#include "model/number_text.h"
+#include "model/offer_discount_model.h"
+#include "model/user.h"
+#include "model/web_view_item.h"
+
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+using namespace model;
+
+namespace {
+
+TEST(User, DetailsEqualityAndTextForm)
+{
+    EXPECT_FALSE((User{"u", "+61", "", "Ann"}).hasDetails());
+    EXPECT_FALSE((User{"u", "+61", std::nullopt, "Ann"}).hasDetails());
+    EXPECT_TRUE((User{"u", "+61", "a@b.c", "Ann"}).hasDetails());
+    EXPECT_NE((User{"u", "+61", "a@b.c", std::nullopt}), (User{"u", "+61", "a@b.c", ""}));
+    EXPECT_EQ((User{"u", "+61", std::nullopt, std::nullopt}).description(),
+              "\nUser Id         : u\nPhone Number    : +61\nEmail Address   : \nDisplay Name    : \n");
+}
+
+TEST(User, BuiltOnlyFromAnIdentityRecordWithAPhoneNumber)
+{
+    QStringList lines;
+    Console::setSink([&](const QString& line) { lines.append(line); });
+    EXPECT_FALSE(User::fromIdentityRecord(std::nullopt));
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_FALSE(User::fromIdentityRecord(User::IdentityRecord{"u", std::nullopt, "a@b.c", "Ann"}));
+    EXPECT_EQ(lines, QStringList{"ERROR: Firebase User Phone Number Nil"});
+    const auto user = User::fromIdentityRecord(User::IdentityRecord{"u", "+61400000000", std::nullopt, std::nullopt});
+    ASSERT_TRUE(user);
+    EXPECT_FALSE(user->hasDetails());
+    Console::setSink({});
+}
+
+TEST(DisplayRecords, IdentityAndEquality)
+{
+    EXPECT_EQ((WebViewItem{"A", QUrl("https://x.example/p")}).id(), (WebViewItem{"B", QUrl("https://x.example/p")}).id());
+    const OfferDiscountModel offer{"offer_1", "img", "logo", "Title", std::nullopt, "https://x.example"};
+    OfferDiscountModel withSubtitle = offer;
+    withSubtitle.subTitle = "";
+    EXPECT_NE(offer, withSubtitle);
+}
+
+TEST(Favourites, WholeListBodyMatchesTheGoldenForm)
+{
+    favourites::FavouriteAddress home;
+    home.label = "Home";
+    home.type = favourites::FavouriteType::home;
+    home.order = 0;
+    home.id = "ignored";
+    home.address = "";
+    home.coordinate = Coordinate{-37.8136, 144.9631, 5, 5};
+    favourites::FavouriteTransport stop;
+    stop.label = "Central";
+    stop.id = "123";
+    stop.order = 7;
+    const QList<favourites::Favouritable> list{home, stop};
+    const QJsonArray body = favourites::toJsonArray(list);
+    canonical::expectGolden(QJsonObject{{"body", body}}, "favourites/put_body.expected.json");
+    EXPECT_FALSE(body[0].toObject().contains("id"));
+    EXPECT_EQ(body[1].toObject().value("order"), 1);
+}
+
+TEST(Favourites, TypeRawValues)
+{
+    using favourites::FavouriteType;
+    EXPECT_EQ(favourites::favouriteTypeFromRawValue(u"public-transport"), FavouriteType::public_transport);
+    EXPECT_EQ(favourites::favouriteTypeFromRawValue(u"public_transport"), std::nullopt);
+    EXPECT_EQ(favourites::favouriteTypeFromRawValue(u"Home"), std::nullopt);
+    EXPECT_EQ(favourites::rawValue(FavouriteType::education), "education");
+}
+
+TEST(SortType, RawValuesOnly)
+{
+    using journeys::SortType;
+    EXPECT_EQ(journeys::sortTypeFromRawValue(u"time"), SortType::sortByFastest);
+    EXPECT_EQ(journeys::sortTypeFromRawValue(u"safety"), SortType::sortBySafest);
+    EXPECT_EQ(journeys::sortTypeFromRawValue(u"flat"), SortType::sortByLeastEffort);
+    EXPECT_EQ(journeys::sortTypeFromRawValue(u"sortByFastest"), std::nullopt);
+}
+
+TEST(NumberText, ShortestFixedAndParsedForms)
+{
+    struct Shortest {
+        double value;
+        const char* text;
+    };
+    for (const Shortest c : {Shortest{145, "145.0"}, Shortest{-37.8136, "-37.8136"}, Shortest{0.00001, "1e-05"},
+                             Shortest{0.1, "0.1"}, Shortest{1e16, "1e+16"}, Shortest{100000, "100000.0"},
+                             Shortest{0, "0.0"}}) {
+        EXPECT_EQ(NumberText::shortest(c.value), c.text);
+    }
+    EXPECT_EQ(NumberText::fixed(2.5, 0), "2");
+    EXPECT_EQ(NumberText::fixed(0.125, 2), "0.12");
+    EXPECT_EQ(NumberText::fixed(1.25e3, 1), "1250.0");
+    struct Parse {
+        const char* text;
+        std::optional<double> value;
+    };
+    for (const Parse c : {Parse{"1520.5", 1520.5}, Parse{"+2.1", 2.1}, Parse{"-3", -3.0}, Parse{"1e3", 1000.0},
+                          Parse{" 2.1", std::nullopt}, Parse{"2.1 ", std::nullopt}, Parse{"", std::nullopt},
+                          Parse{"1,5", std::nullopt}, Parse{"abc", std::nullopt}, Parse{"1e999", std::nullopt}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(NumberText::parseDouble(QString::fromLatin1(c.text)), c.value);
+    }
+}
+
+} // namespace
