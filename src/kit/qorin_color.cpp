@@ -1,0 +1,12 @@
+#include "kit/qorin_color.h"
+
+#include "kit/color_conversion.h"
+
+namespace kit {
+
+DynamicColor QorinColor::frenchPink()
+{
+    return DynamicColor::fixed(ColorConversion::fromHex(u"FF70A0"));
+}
+
+} // namespace kit

@@ -1,0 +1,260 @@
+#include "kit/color_catalog.h"
+#include "kit/color_conversion.h"
+#include "kit/lumra_color.h"
+#include "kit/lumra_static_content.h"
+#include "kit/lumra_ui_color.h"
+#include "kit/qorin_color.h"
+#include "kit/system_color.h"
+
+#include "platform/info_list.h"
+
+#include "qt_printers.h"
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace kit;
+
+namespace {
+
+QString rgba(const QColor& c)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+TEST(ColorConversion, FromHex)
+{
+    const std::pair<const char*, const char*> cases[] = {{"#B5B5B5", "181,181,181,255"},
+                                                         {"FF70A0", "255,112,160,255"},
+                                                         {"#FFF", "255,255,255,255"},
+                                                         {"#abc", "170,187,204,255"},
+                                                         {"80FF0000", "255,0,0,128"},
+                                                         {"#12345", "0,0,0,255"},
+                                                         {"", "0,0,0,255"},
+                                                         {"GG0000", "0,0,0,255"},
+                                                         {"12GG56", "0,0,18,255"},
+                                                         {"  #1A3FA8; ", "26,63,168,255"},
+                                                         {"#1A3F A8", "0,0,0,255"},
+                                                         {"0x00FF", "0,0,255,255"}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(rgba(ColorConversion::fromHex(QString::fromUtf8(text))), QString::fromLatin1(expected))
+            << text;
+}
+
+TEST(ColorConversion, HexValueAndDarkness)
+{
+    EXPECT_EQ(ColorConversion::hexValue(Qt::white), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(ColorConversion::hexValue(QColor::fromRgbF(0.5f, 0.0f, 1.0f, 0.2f)), QStringLiteral("#8000FF"));
+    EXPECT_EQ(ColorConversion::hexValue(ColorConversion::fromHex(u"#1a3fa8")), QStringLiteral("#1A3FA8"));
+
+    EXPECT_TRUE(ColorConversion::isDarkColor(Qt::black, 0.508));
+    EXPECT_FALSE(ColorConversion::isDarkColor(Qt::white, 0.508));
+    EXPECT_TRUE(ColorConversion::isDarkColor(QColor::fromRgbF(0.5f, 0.5f, 0.5f), 0.508));
+    EXPECT_FALSE(ColorConversion::isDarkColor(QColor::fromRgbF(0.5f, 0.5f, 0.5f), 0.5)); // strictly below
+    EXPECT_FALSE(ColorConversion::isDarkColor(QColor::fromRgbF(0, 1, 0), 0.508));        // green weighs most
+}
+
+class NamedColors : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override
+    {
+        platform::InfoList::install({});
+        ColorCatalog::install(bundled());
+        reset();
+    }
+    static void reset()
+    {
+        LumraStaticContent::resetCacheForTesting();
+        LumraUIColor::resetCacheForTesting();
+    }
+    static QHash<QString, DynamicColor> bundled()
+    {
+        QHash<QString, DynamicColor> colors;
+        QFile file(QString::fromLatin1(ColorCatalog::resourcePath));
+        if (!file.open(QIODevice::ReadOnly))
+            return colors;
+        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const auto pair = it->toObject();
+            colors.insert(it.key(),
+                          {ColorConversion::fromHex(pair.value(QStringLiteral("light")).toString()),
+                           ColorConversion::fromHex(pair.value(QStringLiteral("dark")).toString())});
+        }
+        return colors;
+    }
+};
+
+TEST_F(NamedColors, MissingSetsTakeTheirFallbacks)
+{
+    ColorCatalog::install({});
+    EXPECT_EQ(LumraUIColor::yellow(), SystemColor::systemYellow());
+    EXPECT_EQ(LumraUIColor::appTextColor(), SystemColor::black());
+    EXPECT_EQ(LumraUIColor::modalBackground().light.alphaF(), SystemColor::darkGray().light.alphaF() * 0.6f);
+    EXPECT_EQ(LumraUIColor::greenCheckedBox(), LumraUIColor::green());
+    EXPECT_EQ(LumraUIColor::TurnByTurn::topOverlayBackground(), LumraUIColor::appSystemBackground());
+    EXPECT_FALSE(LumraUIColor::Map::POI::UnClusteredColor::freeBay().has_value());
+    EXPECT_FALSE(LumraUIColor::Map::POI::UnClusteredColor::cost().has_value());
+    EXPECT_EQ(LumraUIColor::Transport::color(model::PointOfInterestType::tram_stop), SystemColor::label());
+    EXPECT_EQ(LumraUIColor::Transport::routeColor(model::JourneyLegType::walk), LumraUIColor::appTextColor());
+    EXPECT_EQ(LumraUIColor::Transport::routeColor(model::JourneyLegType::ferry), SystemColor::label());
+    EXPECT_EQ(rgba(LumraColor::ParkingDetail::activeLinkColor().light), QStringLiteral("66,111,225,255"));
+    EXPECT_EQ(LumraColor::Parking::secondaryTextColor(), SystemColor::gray());
+}
+
+TEST_F(NamedColors, LookupsReadTheSetsNamedForTheState)
+{
+    const DynamicColor tram{QColor(1, 2, 3), QColor(4, 5, 6)};
+    const DynamicColor busy{QColor(7, 8, 9), QColor(10, 11, 12)};
+    const DynamicColor walk{QColor(13, 14, 15), QColor(16, 17, 18)};
+    ColorCatalog::install({{QStringLiteral("tram_stop"), tram},
+                           {QStringLiteral("busy"), busy},
+                           {QStringLiteral("RouteLine_Walk"), walk},
+                           {QStringLiteral("BlackTextColor"), busy}});
+    EXPECT_EQ(LumraUIColor::Transport::color(model::PointOfInterestType::tram_stop), tram);
+    EXPECT_EQ(LumraUIColor::Transport::routeColor(model::JourneyLegType::tram), tram);
+    EXPECT_EQ(LumraUIColor::Transport::routeColor(model::OnStreetParking::busy), busy);
+    EXPECT_EQ(LumraUIColor::Transport::routeColor(model::JourneyLegType::walk), walk);
+    for (auto type :
+         {model::JourneyLegType::walk, model::JourneyLegType::train, model::JourneyLegType::ferry})
+        EXPECT_EQ(LumraUIColor::Transport::iconColor(type), busy);
+}
+
+TEST_F(NamedColors, EditionChoosesTheLinkColour)
+{
+    const DynamicColor vesk{QColor(200, 0, 100), QColor(255, 112, 160)};
+    const DynamicColor app{QColor(0, 0, 200), QColor(100, 100, 255)};
+    ColorCatalog::install(
+        {{QStringLiteral("VESKAHighlightLinkColor"), vesk}, {QStringLiteral("HighlightLinkColor"), app}});
+    platform::InfoList::install({{QStringLiteral("APP_FLAVOUR"), QStringLiteral("vesk")}});
+    EXPECT_EQ(LumraUIColor::highlightLinkColor(), vesk);
+    EXPECT_EQ(LumraColor::ParkingDetail::activeLinkColor(), vesk);
+
+    platform::InfoList::install({{QStringLiteral("APP_FLAVOUR"), QStringLiteral("lumra")}});
+    reset();
+    EXPECT_EQ(LumraUIColor::highlightLinkColor(), app);
+    EXPECT_EQ(LumraColor::ParkingDetail::activeLinkColor(), vesk); // in every edition
+}
+
+TEST_F(NamedColors, FixedValues)
+{
+    EXPECT_EQ(rgba(LumraUIColor::Favourite::favouritePillBorderColor().dark),
+              QStringLiteral("181,181,181,255"));
+    EXPECT_EQ(rgba(QorinColor::frenchPink().light), QStringLiteral("255,112,160,255"));
+    EXPECT_EQ(rgba(LumraColor::Favourite::nickname().light), QStringLiteral("81,94,128,153"));
+    EXPECT_EQ(rgba(LumraColor::ParkingDetail::myRateBgColor().light), QStringLiteral("196,221,255,145"));
+}
+
+// The bundled palette: every named set the app reads, text readable on its backgrounds in both
+// appearances, and the six stop kinds told apart.
+TEST_F(NamedColors, BundledPaletteIsCompleteAndReadable)
+{
+    const auto colors = bundled();
+    for (const char* name : {"yellow",
+                             "green",
+                             "pink",
+                             "blue",
+                             "gray",
+                             "red",
+                             "BannerColor",
+                             "ModalBackground",
+                             "CardDropShadow",
+                             "MapAreaBackground",
+                             "VESKAHighlightLinkColor",
+                             "HighlightLinkColor",
+                             "BlackTextColor",
+                             "SecondBlackTextColor",
+                             "AppSystemBackground",
+                             "CardHeaderViewBg",
+                             "CardContentViewBg",
+                             "GreenCheckedColor",
+                             "GrayTextColor",
+                             "WhiteTextColor",
+                             "SearchbarBackground",
+                             "ModalActionText",
+                             "airport",
+                             "lts1",
+                             "lts2",
+                             "lts3",
+                             "lts4",
+                             "title1",
+                             "title2",
+                             "title3",
+                             "title4",
+                             "SortBy",
+                             "CircleBg",
+                             "PossibleDelays",
+                             "LeastEffort",
+                             "LeastCongested",
+                             "Fastest",
+                             "poi_count",
+                             "free_bay",
+                             "cost",
+                             "Color_1C2F5E",
+                             "Disruption_Red",
+                             "Disruption_Orange",
+                             "Disruption_Blue",
+                             "TopOverlayBackground",
+                             "TopOverlayText",
+                             "FeedbackOverlay",
+                             "BackgroundIconColor",
+                             "Close",
+                             "OfferCellBackground",
+                             "Grabbar",
+                             "ParkingSecondaryTextColor",
+                             "Color_426FE1",
+                             "HeaderCarBG",
+                             "train_station",
+                             "tram_stop",
+                             "bus_stop",
+                             "ferry_stop",
+                             "night_bus_stop",
+                             "vline_station",
+                             "availability_likely",
+                             "busy",
+                             "not_provided",
+                             "RouteLine_Walk",
+                             "RouteLine_Cycle",
+                             "RouteLine_Drive"})
+        EXPECT_TRUE(colors.contains(QString::fromLatin1(name))) << name;
+
+    auto luminance = [](const QColor& c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    auto contrast = [&](const QColor& a, const QColor& b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BlackTextColor", "AppSystemBackground"}, {"BlackTextColor", "CardHeaderViewBg"},
+        {"BlackTextColor", "CardContentViewBg"},   {"SecondBlackTextColor", "AppSystemBackground"},
+        {"WhiteTextColor", "BlackTextColor"},      {"TopOverlayText", "TopOverlayBackground"},
+        {"BlackTextColor", "SearchbarBackground"}, {"HighlightLinkColor", "AppSystemBackground"},
+        {"BlackTextColor", "OfferCellBackground"}};
+    for (const auto& [text, background] : pairs) {
+        for (auto appearance : {Appearance::light, Appearance::dark}) {
+            const QColor t = colors.value(QString::fromLatin1(text)).resolved(appearance);
+            const QColor b = colors.value(QString::fromLatin1(background)).resolved(appearance);
+            EXPECT_GE(contrast(t, b), 4.5)
+                << text << " on " << background << (appearance == Appearance::dark ? " (dark)" : "");
+        }
+    }
+
+    const char* kinds[] = {"train_station", "tram_stop",      "bus_stop",
+                           "ferry_stop",    "night_bus_stop", "vline_station"};
+    for (auto appearance : {Appearance::light, Appearance::dark}) {
+        for (size_t i = 0; i < std::size(kinds); ++i) {
+            for (size_t j = i + 1; j < std::size(kinds); ++j) {
+                const QColor a = colors.value(QString::fromLatin1(kinds[i])).resolved(appearance).toHsv();
+                const QColor b = colors.value(QString::fromLatin1(kinds[j])).resolved(appearance).toHsv();
+                const int hueGap = std::abs(a.hsvHue() - b.hsvHue());
+                EXPECT_GE(std::min(hueGap, 360 - hueGap), 25) << kinds[i] << " / " << kinds[j];
+            }
+        }
+    }
+}
+
+} // namespace
