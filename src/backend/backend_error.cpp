@@ -1,0 +1,55 @@
+#include "backend/backend_error.h"
+
+namespace backend {
+
+QString debugDescription(FirebaseError error)
+{
+    switch (error) {
+    case FirebaseError::verificationIdUnavailable:
+        return QStringLiteral("FirebaseError.verificationIdUnavailable");
+    case FirebaseError::noCurrentUser:
+        return QStringLiteral("FirebaseError.noCurrentUser");
+    case FirebaseError::nilToken:
+        return QStringLiteral("FirebaseError.nilToken");
+    }
+    return {};
+}
+
+bool BackendError::isCancelledURLError() const
+{
+    const auto* url = urlError();
+    return url && backend::isCancelledURLError(*url);
+}
+
+std::optional<int> BackendError::statusCode() const
+{
+    if (const auto* api = apiError())
+        return api->status();
+    return std::nullopt;
+}
+
+QString BackendError::localizedDescription() const
+{
+    if (const auto* api = apiError())
+        return api->errorDescription();
+    if (const auto* url = urlError())
+        return url->description;
+    if (const auto* identity = identityError())
+        return identity->message;
+    return debugDescription(*firebaseError());
+}
+
+QString BackendError::description() const
+{
+    if (const auto* api = apiError())
+        return QStringLiteral("APIError.") + api->debugDescription();
+    if (const auto* url = urlError())
+        return QLatin1String(platform::UrlError::domain) + QLatin1Char(' ') + QString::number(url->code)
+            + QLatin1Char(' ') + url->description;
+    if (const auto* identity = identityError())
+        return identity->domain + QLatin1Char(' ') + QString::number(identity->code) + QLatin1Char(' ')
+            + identity->message;
+    return debugDescription(*firebaseError());
+}
+
+} // namespace backend

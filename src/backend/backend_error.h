@@ -1,0 +1,51 @@
+#pragma once
+
+#include "backend/api_error.h"
+#include "backend/firebase_error.h"
+#include "backend/identity_service_error.h"
+#include "platform/url_error.h"
+
+#include <QString>
+
+#include <variant>
+
+namespace backend {
+
+// The failure of every backend and identity publisher: a backend failure, a transport failure of the
+// last attempt, or a failure of the identity provider or its service.
+class BackendError {
+public:
+    using Value = std::variant<APIError, platform::UrlError, FirebaseError, IdentityServiceError>;
+
+    BackendError(APIError e) : m_value(std::move(e)) {}
+    BackendError(platform::UrlError e) : m_value(std::move(e)) {}
+    BackendError(FirebaseError e) : m_value(e) {}
+    BackendError(IdentityServiceError e) : m_value(std::move(e)) {}
+
+    const Value& value() const { return m_value; }
+    const APIError* apiError() const { return std::get_if<APIError>(&m_value); }
+    const platform::UrlError* urlError() const { return std::get_if<platform::UrlError>(&m_value); }
+    const FirebaseError* firebaseError() const { return std::get_if<FirebaseError>(&m_value); }
+    const IdentityServiceError* identityError() const { return std::get_if<IdentityServiceError>(&m_value); }
+
+    // A URL-loading failure whose code is the cancelled load (-999): a task cancelled by the program or
+    // a server refused by the pinning check.
+    bool isCancelledURLError() const;
+    // The status of an APIError.statusCode failure.
+    std::optional<int> statusCode() const;
+
+    // The text for the user.
+    QString localizedDescription() const;
+    // The case and payload, for console lines.
+    QString description() const;
+
+    friend bool operator==(const BackendError&, const BackendError&) = default;
+
+private:
+    Value m_value;
+};
+
+inline bool isCancelledURLError(const BackendError& error) { return error.isCancelledURLError(); }
+inline bool isCancelledURLError(const platform::UrlError& error) { return error.code == platform::UrlError::Cancelled; }
+
+} // namespace backend

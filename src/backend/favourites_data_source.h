@@ -1,0 +1,20 @@
+#pragma once
+
+#include "favourites/favouritable.h"
+
+#include <QByteArray>
+#include <QList>
+#include "backend/backend_error.h"
+#include "rx/publisher.h"
+
+namespace backend {
+
+// The signed-in user's favourites, fetched raw and saved whole.
+class FavouritesDataSource {
+public:
+    virtual ~FavouritesDataSource() = default;
+    virtual rx::Publisher<QByteArray, BackendError> fetchFavourites() = 0;
+    virtual rx::Publisher<QByteArray, BackendError> saveFavourites(const QList<favourites::Favouritable>& favourites) = 0;
+};
+
+} // namespace backend

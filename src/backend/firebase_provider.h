@@ -1,0 +1,65 @@
+#pragma once
+
+#include "backend/authentication_provider.h"
+#include "backend/current_user_state.h"
+#include "backend/identity_service.h"
+#include "backend/phone_authentication_provider.h"
+#include "backend/user_data_source.h"
+#include "rx/current_value_subject.h"
+
+#include <memory>
+#include <optional>
+
+namespace backend {
+
+// The app's contact with the identity service: phone verification by SMS code, sign-in, the identity
+// token, the profile and sign-out, and the signed-in user as it changes.
+class FirebaseProvider final : public UserDataSource,
+                               public AuthenticationProvider,
+                               public PhoneAuthenticationProvider,
+                               public std::enable_shared_from_this<FirebaseProvider> {
+public:
+    struct Options {
+        // The service's switch that turns app verification off. Only tests turn it on.
+        bool appVerificationDisabledForTesting = false;
+    };
+
+    static constexpr const char* verificationIdKey = "FirebaseAuthVerificationIdKey";
+
+    // Registers with the service at once.
+    static std::shared_ptr<FirebaseProvider> create(std::shared_ptr<IdentityService> service);
+    static std::shared_ptr<FirebaseProvider> create(std::shared_ptr<IdentityService> service, Options options);
+
+    // The process-wide provider over the configured service; initialise() must have run first.
+    static std::shared_ptr<FirebaseProvider> sharedInstance();
+    // Tests install their own (nullptr: the next use makes the app's).
+    static void setSharedInstance(std::shared_ptr<FirebaseProvider> provider);
+
+    // Checks the build's key and options file and configures the service; stops the app when they are
+    // unusable.
+    static void initialise();
+
+    rx::Publisher<std::optional<CurrentUserState>> currentUserStatePublisher() const override
+    {
+        return m_currentUserState.publisher();
+    }
+    const std::optional<CurrentUserState>& currentUserState() const { return m_currentUserState.value(); }
+
+    rx::Publisher<bool, BackendError> verifyPhoneNumber(const QString& phoneNumber) override;
+    rx::Publisher<bool, BackendError> signInWithCredentials(const QString& verificationCode) override;
+    rx::Publisher<QString, BackendError> getToken(bool forceRefresh) override;
+    rx::Publisher<bool, BackendError> updateUserProfile(const QString& displayName, const QString& email) override;
+    void logout() override;
+
+    IdentityService& service() const { return *m_service; }
+
+private:
+    FirebaseProvider(std::shared_ptr<IdentityService> service, Options options);
+    void registerListener();
+
+    std::shared_ptr<IdentityService> m_service;
+    Options m_options;
+    rx::CurrentValueSubject<std::optional<CurrentUserState>> m_currentUserState{std::nullopt};
+};
+
+} // namespace backend

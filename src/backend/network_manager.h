@@ -1,0 +1,125 @@
+#pragma once
+
+#include "backend/departure_timetable_data_source.h"
+#include "backend/favourites_data_source.h"
+#include "backend/journey_search_data_source.h"
+#include "backend/launch_configuration_data_source.h"
+#include "backend/map_data_source.h"
+#include "backend/network_request_manager.h"
+#include "backend/poi_parking_details_data_source.h"
+#include "backend/point_of_interest_details_data_source.h"
+#include "backend/scheduled_departures_data_source.h"
+#include "backend/search_destination_data_source.h"
+#include "backend/tbt_feedback_data_source.h"
+#include "guidance/location_batch.h"
+#include "platform/device_info.h"
+#include "platform/http_client.h"
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace backend {
+
+class UserDataSource;
+class UserStore;
+
+// The app's one client of the backend API: every endpoint, the common headers, and the exchange of the
+// signed-in user's identity token for the backend's bearer token.
+class NetworkManager final : public QObject,
+                             public LaunchConfigurationDataSource,
+                             public MapDataSource,
+                             public PointOfInterestDetailsDataSource,
+                             public ScheduledDeparturesDataSource,
+                             public DepartureTimetableDataSource,
+                             public POIParkingDetailsDataSource,
+                             public SearchDestinationDataSource,
+                             public JourneySearchDataSource,
+                             public TBTFeedbackDataSource,
+                             public FavouritesDataSource {
+    Q_OBJECT
+public:
+    using Headers = QMap<QString, QString>;
+
+    // session nullptr: a client of its own with 20 s limits for waiting and for the whole transfer.
+    // identity nullptr: the shared identity provider; device nullptr: this device.
+    NetworkManager(std::shared_ptr<platform::HttpClient> session, std::optional<Headers> additionalHeaders,
+                   UserStore& userStore, std::shared_ptr<UserDataSource> identity = nullptr,
+                   std::shared_ptr<platform::DeviceInfo> device = nullptr, QObject* parent = nullptr);
+    ~NetworkManager() override;
+
+    // The process-wide client over the shared session store, made on first use.
+    static NetworkManager& sharedInstance();
+    // Tests install their own (not owned; nullptr: the next use makes the app's).
+    static void setSharedInstance(NetworkManager* manager);
+
+    // The bearer token, and the identity token it was (or is being) exchanged for.
+    std::optional<QString> jwt;
+    std::optional<QString> firebaseUserToken;
+
+    // The headers of every call, built afresh on each call.
+    platform::HttpHeaders headers() const;
+    // The common headers with the position-batch and feedback calls' own timestamp (with seconds) and
+    // session fields, which extra headers cannot replace.
+    platform::HttpHeaders makeHeaderForRouteTracking() const;
+    // The request with "Authorization: Bearer <token>" added, once the token exchange is done.
+    rx::Publisher<platform::HttpRequest, BackendError> establishUserAuthentication(const platform::HttpRequest& request);
+
+    rx::Publisher<model::LaunchConfiguration, BackendError> fetchLaunchConfiguration() override;
+    rx::Publisher<QByteArray, BackendError> fetchPointsOfInterest(const std::optional<QString>& type, double latitude,
+                                                                 double longitude, qint64 radius, double zoom) override;
+    rx::Publisher<QByteArray, BackendError> fetchPOIParking(const std::optional<QString>& startTime,
+                                                           const std::optional<QString>& endTime, double latitude,
+                                                           double longitude, qint64 radius,
+                                                           const LumraApi::Bounds& bounds, double zoom,
+                                                           double vehicleHeight) override;
+    rx::Publisher<QByteArray, BackendError> fetchPointOfInterestDetails(const QString& id) override;
+    rx::Publisher<QByteArray, BackendError> fetchPOIParkingDetails(const QString& parkingId, const QString& type,
+                                                                  const std::optional<QString>& startTime,
+                                                                  const std::optional<QString>& endTime,
+                                                                  std::optional<double> latitude,
+                                                                  std::optional<double> longitude) override;
+    rx::Publisher<model::ScheduledDepartures, BackendError>
+    fetchScheduledDepartures(const QString& pointOfInterestId, const QStringList& routeIds, qint64 limit) override;
+    rx::Publisher<model::DepartureTimetable, BackendError> fetchDepartureTimetable(const QString& path) override;
+    rx::Publisher<QByteArray, BackendError>
+    searchDestinationsData(const QString& searchText, const std::optional<model::Coordinate>& proximityCoordinate) override;
+    rx::Publisher<QByteArray, BackendError> searchPlaceData(const model::Coordinate& coordinate);
+    rx::Publisher<model::JourneyRoutes, BackendError>
+    searchJourneyPlanner(const model::Coordinate& fromCoordinate, const model::Coordinate& toCoordinate,
+                         const QString& transportTypes, const std::optional<QDateTime>& departingAt,
+                         const std::optional<QDateTime>& arrivingBy, journeys::SortType sortType) override;
+    // Sends the batch at once, once; the publisher gives that one upload's outcome to every subscriber.
+    rx::Publisher<QByteArray, BackendError> trackUserLocation(const guidance::LocationBatch& locationBatch);
+    // Sends at once, even when the publisher is dropped; nothing without a main route id.
+    rx::Publisher<QByteArray, BackendError> feedback(qint64 score, const QString& code, const QString& comment) override;
+    rx::Publisher<QByteArray, BackendError> fetchFavourites() override;
+    rx::Publisher<QByteArray, BackendError> saveFavourites(const QList<favourites::Favouritable>& favourites) override;
+
+    // Requests started by the client itself that have not finished yet.
+    qsizetype ownRequestsInFlight() const { return m_ownRequests.size(); }
+
+private:
+    rx::Publisher<QString, BackendError> establishUserAuthentication();
+    platform::HttpHeaders securityHeaders() const;
+    std::optional<platform::HttpRequest> makeRequest(const QString& address, const QByteArray& method,
+                                                     platform::HttpHeaders headers) const;
+    rx::Publisher<QByteArray, BackendError> send(const QString& address, platform::HttpHeaders headers, int retryCount);
+    rx::Publisher<QByteArray, BackendError> sendOnOwnSubscription(const platform::HttpRequest& request);
+    rx::Publisher<QByteArray, BackendError> sendWithBearer(const platform::HttpRequest& request);
+
+    UserStore& m_userStore;
+    std::shared_ptr<UserDataSource> m_identity;
+    std::shared_ptr<platform::DeviceInfo> m_device;
+    std::optional<Headers> m_additionalHeaders;
+    NetworkRequestManager m_networkRequestManager;
+    rx::CancellableSet m_cancellables;
+    QHash<quint64, rx::Cancellable> m_ownRequests;
+    quint64 m_nextOwnRequest = 0;
+};
+
+} // namespace backend

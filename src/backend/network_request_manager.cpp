@@ -1,0 +1,102 @@
+#include "backend/network_request_manager.h"
+
+#include "backend/retry_with_delay.h"
+#include "kit/curl_command.h"
+#include "platform/console.h"
+#include "rx/fail.h"
+#include "rx/just.h"
+#include "rx/scheduler.h"
+
+#include <chrono>
+
+namespace backend {
+
+namespace {
+
+constexpr auto kRetryDelay = std::chrono::seconds(1);
+const QByteArray kMask = QByteArrayLiteral("********");
+
+// One send of the request on the session: its answer or transport failure.
+rx::Publisher<platform::HttpResponse, platform::UrlError> dataTask(std::shared_ptr<platform::HttpClient> session,
+                                                                   platform::HttpRequest request)
+{
+    using Down = rx::SubscriberPtr<platform::HttpResponse, platform::UrlError>;
+    return rx::Publisher<platform::HttpResponse, platform::UrlError>([session, request](Down down) {
+        return session->send(request, [down](platform::HttpResult result) {
+            if (auto* response = std::get_if<platform::HttpResponse>(&result)) {
+                down->onValue(*response);
+                down->onCompletion(rx::Completion<platform::UrlError>::finished());
+            } else {
+                down->onCompletion(rx::Completion<platform::UrlError>::failure(std::get<platform::UrlError>(result)));
+            }
+        });
+    });
+}
+
+} // namespace
+
+NetworkRequestManager::NetworkRequestManager(std::shared_ptr<platform::HttpClient> session)
+    : m_session(std::move(session))
+{
+}
+
+QString NetworkRequestManager::consoleLine(const platform::HttpRequest& request)
+{
+    kit::CurlCommand::Request curl;
+    curl.method = request.method.isEmpty() ? std::optional<QByteArray>() : request.method;
+    curl.url = request.url;
+    for (const auto& [name, value] : request.headers) {
+        QByteArray shown = value;
+        if (name.compare("client_secret", Qt::CaseInsensitive) == 0) {
+            shown = kMask;
+        } else if (name.compare("Authorization", Qt::CaseInsensitive) == 0) {
+            const qsizetype blank = value.indexOf(' ');
+            shown = blank >= 0 ? value.left(blank + 1) + kMask : kMask;
+        }
+        curl.headers.append({name, shown});
+    }
+    if (!request.body.isEmpty())
+        curl.body = request.body;
+    return kit::CurlCommand::cURL(curl, false);
+}
+
+std::variant<QByteArray, APIError> NetworkRequestManager::tryMapApiErrors(const platform::HttpResponse& response)
+{
+    const int status = response.status;
+    if (status < 100)
+        return APIError::badResponse();
+    if (status == 401)
+        return APIError::unauthorized();
+    if (status < 200 || status > 299)
+        return APIError::statusCode(StatusCodeError(status, response.body));
+    if (response.body.isEmpty() && status != 204)
+        return APIError::badData();
+    return response.body;
+}
+
+NetworkRequestManager::Result NetworkRequestManager::request(const platform::HttpRequest& request,
+                                                             int retryCount) const
+{
+    platform::Console::print(consoleLine(request));
+
+    const std::function<bool(const platform::UrlError&)> condition = [retryCount](const platform::UrlError& e) {
+        platform::Console::print(QStringLiteral("retryWithDelay error"), e.code, e.description);
+        return retryCount > 0;
+    };
+    // The main loop is looked up at each subscription, as the retry delay runs there.
+    return rx::Publisher<QByteArray, BackendError>(
+        [session = m_session, request, retryCount, condition](rx::SubscriberPtr<QByteArray, BackendError> down) {
+            return retryWithDelay(dataTask(session, request), retryCount, kRetryDelay, rx::Scheduler::main(),
+                                  condition)
+                .mapError([](const platform::UrlError& e) { return BackendError(e); })
+                .flatMap([](const platform::HttpResponse& response) -> rx::Publisher<QByteArray, BackendError> {
+                    auto mapped = tryMapApiErrors(response);
+                    if (auto* body = std::get_if<QByteArray>(&mapped))
+                        return rx::Just<QByteArray, BackendError>(*body);
+                    return rx::Fail<QByteArray, BackendError>(BackendError(std::get<APIError>(mapped)));
+                })
+                .subscribe(std::move(down));
+        });
+}
+
+} // namespace backend

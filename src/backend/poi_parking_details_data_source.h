@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include "backend/backend_error.h"
+#include "rx/publisher.h"
+
+namespace backend {
+
+// A car park's details as the raw answer.
+class POIParkingDetailsDataSource {
+public:
+    virtual ~POIParkingDetailsDataSource() = default;
+    virtual rx::Publisher<QByteArray, BackendError> fetchPOIParkingDetails(const QString& parkingId, const QString& type,
+                                                                          const std::optional<QString>& startTime,
+                                                                          const std::optional<QString>& endTime,
+                                                                          std::optional<double> latitude,
+                                                                          std::optional<double> longitude) = 0;
+};
+
+} // namespace backend

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/scheduled_departures.h"
+
+#include <QString>
+#include <QStringList>
+#include "backend/backend_error.h"
+#include "rx/publisher.h"
+
+namespace backend {
+
+// A stop's next departures.
+class ScheduledDeparturesDataSource {
+public:
+    virtual ~ScheduledDeparturesDataSource() = default;
+    virtual rx::Publisher<model::ScheduledDepartures, BackendError>
+    fetchScheduledDepartures(const QString& pointOfInterestId, const QStringList& routeIds, qint64 limit) = 0;
+};
+
+} // namespace backend

@@ -1,0 +1,234 @@
+#include "backend/user_store.h"
+
+#include "backend/firebase_provider.h"
+#include "kit/localized_string.h"
+#include "kit/lumra_constants.h"
+#include "model/localized_text.h"
+#include "platform/console.h"
+#include "platform/notification_center.h"
+#include "platform/user_defaults.h"
+#include "rx/scheduler.h"
+
+#include <QPointer>
+#include <QUuid>
+
+namespace backend {
+
+namespace {
+
+UserStore*& installedStore()
+{
+    static UserStore* store = nullptr;
+    return store;
+}
+
+UserStore::AlertPresenter& alertPresenter()
+{
+    static UserStore::AlertPresenter presenter;
+    return presenter;
+}
+
+void present(const UserStore::AlertRequest& request)
+{
+    if (alertPresenter())
+        alertPresenter()(request);
+}
+
+} // namespace
+
+UserStore::UserStore(std::shared_ptr<UserDataSource> dataSource, std::shared_ptr<AuthenticationProvider> authProvider,
+                     std::shared_ptr<PhoneAuthenticationProvider> phoneProvider, QObject* parent)
+    : QObject(parent)
+    , m_dataSource(std::move(dataSource))
+    , m_authProvider(std::move(authProvider))
+    , m_phoneProvider(std::move(phoneProvider))
+{
+    setIsGuestUser(platform::UserDefaults::standard().boolean(QLatin1String(guestUserKey)));
+    m_sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    setupSubscribers();
+}
+
+UserStore::UserStore(const std::shared_ptr<FirebaseProvider>& provider, QObject* parent)
+    : UserStore(provider, provider, provider, parent)
+{
+}
+
+UserStore::~UserStore()
+{
+    if (installedStore() == this)
+        installedStore() = nullptr;
+}
+
+UserStore& UserStore::sharedInstance()
+{
+    if (!installedStore()) {
+        // Lives until the process ends.
+        installedStore() = new UserStore(FirebaseProvider::sharedInstance());
+    }
+    return *installedStore();
+}
+
+void UserStore::setSharedInstance(UserStore* store) { installedStore() = store; }
+
+rx::PassthroughSubject<bool>& UserStore::requiresSignInPublisher()
+{
+    static rx::PassthroughSubject<bool> subject;
+    return subject;
+}
+
+void UserStore::setAlertPresenter(AlertPresenter presenter) { alertPresenter() = std::move(presenter); }
+
+void UserStore::setUser(const OptionalUser& user)
+{
+    setUserValue(user);
+    setIsSignedIn(user.has_value());
+    if (!user)
+        setHasVerifiedPhoneNumber(false);
+}
+
+void UserStore::setIsGuestUser(bool value)
+{
+    setIsGuestUserValue(value);
+    platform::UserDefaults::standard().setBoolean(QLatin1String(guestUserKey), value);
+}
+
+void UserStore::setupSubscribers()
+{
+    m_dataSource->currentUserStatePublisher()
+        .compactMap([](const std::optional<CurrentUserState>& state) { return state; })
+        .map([](const CurrentUserState& state) { return state.user; })
+        .removeDuplicates()
+        .sink([weak = QPointer<UserStore>(this)](const OptionalUser& user) {
+            if (!weak)
+                return;
+            platform::Console::print(QStringLiteral("UPDATED USER"),
+                                     user ? user->description() : QStringLiteral("nil"));
+            weak->setUser(user);
+            weak->performCurrentUserSetupChecks();
+        })
+        .storeIn(m_cancellables);
+}
+
+void UserStore::performCurrentUserSetupChecks()
+{
+    if (!user()) {
+        setHasInitialised(true);
+        return;
+    }
+    const bool hasDetails = user()->hasDetails();
+    setHasRequiredUserDetails(hasDetails);
+    requiresSignInPublisher().send(!hasDetails);
+    if (!hasDetails)
+        return;
+    m_dataSource->getToken(true)
+        .sink([](const QString&) {},
+              [this](const rx::Completion<BackendError>& completion) {
+                  if (completion.isFailure())
+                      raiseSignInFailedAlert();
+                  setIsGuestUser(false);
+                  setHasInitialised(true);
+              })
+        .storeIn(m_cancellables);
+}
+
+void UserStore::verifyPhoneNumber(const QString& phoneNumber)
+{
+    setIsVerifyingPhoneNumber(true);
+    m_phoneProvider->verifyPhoneNumber(phoneNumber)
+        .receiveOn(rx::Scheduler::main())
+        .sink(
+            [weak = QPointer<UserStore>(this)](bool verified) {
+                platform::Console::print(QStringLiteral("Phone Number Was Verified :"), verified);
+                if (weak)
+                    weak->setHasVerifiedPhoneNumber(verified);
+            },
+            [weak = QPointer<UserStore>(this)](const rx::Completion<BackendError>& completion) {
+                if (!weak)
+                    return;
+                if (completion.isFailure()) {
+                    platform::Console::print(QStringLiteral("Error :"), completion.error().description());
+                    weak->m_presentErrorAlert.send(completion.error());
+                }
+                weak->setIsVerifyingPhoneNumber(false);
+            })
+        .storeIn(m_cancellables);
+}
+
+void UserStore::signInWithCredentials(const QString& verificationCode)
+{
+    setIsSigningIn(true);
+    m_authProvider->signInWithCredentials(verificationCode)
+        .receiveOn(rx::Scheduler::main())
+        .sink(
+            [](bool success) { platform::Console::print(QStringLiteral("Sign In Was Successful :"), success); },
+            [weak = QPointer<UserStore>(this)](const rx::Completion<BackendError>& completion) {
+                if (completion.isFailure()) {
+                    platform::Console::print(QStringLiteral("Error :"), completion.error().description());
+                    platform::NotificationCenter::defaultCenter().post(
+                        kit::NotificationName::signInFailorCancelNotification);
+                    if (weak)
+                        weak->m_presentErrorAlert.send(completion.error());
+                } else {
+                    platform::NotificationCenter::defaultCenter().post(kit::NotificationName::signInSuccessNotification);
+                }
+                if (weak)
+                    weak->setIsSigningIn(false);
+            })
+        .storeIn(m_cancellables);
+}
+
+void UserStore::updateUserProfile(const QString& displayName, const QString& email)
+{
+    setIsUpdatingProfile(true);
+    m_dataSource->updateUserProfile(displayName, email)
+        .receiveOn(rx::Scheduler::main())
+        .sink(
+            [](bool success) { platform::Console::print(QStringLiteral("Updating Profile Was Successful :"), success); },
+            [weak = QPointer<UserStore>(this)](const rx::Completion<BackendError>& completion) {
+                if (!weak)
+                    return;
+                if (completion.isFailure()) {
+                    const BackendError& error = completion.error();
+                    platform::Console::print(QStringLiteral("Error :"), error.description());
+                    const auto* identity = error.identityError();
+                    if (identity && identity->isAuthError(IdentityServiceError::requiresRecentLogin))
+                        weak->raiseAccountVerificationAlert();
+                    else
+                        weak->m_presentErrorAlert.send(error);
+                }
+                weak->setIsUpdatingProfile(false);
+            })
+        .storeIn(m_cancellables);
+}
+
+void UserStore::signOut()
+{
+    setIsGuestUser(true);
+    m_authProvider->logout();
+    setUser(std::nullopt);
+}
+
+void UserStore::raiseSignInFailedAlert()
+{
+    AlertRequest request;
+    request.title = kit::LocalizedString::SignIn::sign_in_failed_error_title();
+    request.message = QString();
+    request.cancelActionTitle = model::LocalizedText::capitalized(kit::LocalizedString::Shared::ok());
+    request.cancelAction = [] {};
+    present(request);
+}
+
+void UserStore::raiseAccountVerificationAlert()
+{
+    AlertRequest request;
+    request.title = QLatin1String(accountVerificationTitle);
+    request.message = QString();
+    request.retryAction = [weak = QPointer<UserStore>(this)] {
+        requiresSignInPublisher().send(true);
+        if (weak)
+            weak->signOut();
+    };
+    present(request);
+}
+
+} // namespace backend

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "backend/authentication_provider.h"
+#include "backend/backend_error.h"
+#include "backend/phone_authentication_provider.h"
+#include "backend/user_data_source.h"
+#include "model/user.h"
+#include "rx/cancellable.h"
+#include "rx/passthrough_subject.h"
+#include "rx/store_property.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace backend {
+
+class FirebaseProvider;
+
+// The user session of the process: who is signed in, the guest choice, the progress of the phone
+// sign-in, and the session and route ids sent with every backend request.
+class UserStore : public QObject, public rx::ObservableObject {
+    Q_OBJECT
+public:
+    using OptionalUser = std::optional<model::User>;
+
+    // One of the store's two alerts, in the terms of the app's generic error alert; a button exists
+    // only when its action is set.
+    struct AlertRequest {
+        std::optional<QString> title;
+        std::optional<QString> message;
+        std::optional<QString> retryActionTitle;
+        std::function<void()> retryAction;
+        std::optional<QString> cancelActionTitle;
+        std::function<void()> cancelAction;
+    };
+    using AlertPresenter = std::function<void(const AlertRequest&)>;
+
+    static constexpr const char* guestUserKey = "UserStore_GuestUserKey";
+    static constexpr const char* accountVerificationTitle = "Account Verification Required";
+
+    UserStore(std::shared_ptr<UserDataSource> dataSource, std::shared_ptr<AuthenticationProvider> authProvider,
+              std::shared_ptr<PhoneAuthenticationProvider> phoneProvider, QObject* parent = nullptr);
+    explicit UserStore(const std::shared_ptr<FirebaseProvider>& provider, QObject* parent = nullptr);
+    ~UserStore() override;
+
+    // The process-wide store over the shared identity provider, made on first use.
+    static UserStore& sharedInstance();
+    // Tests install their own (not owned; nullptr: the next use makes the app's).
+    static void setSharedInstance(UserStore* store);
+    // true asks the app shell for the sign-in flow, false withdraws the request.
+    static rx::PassthroughSubject<bool>& requiresSignInPublisher();
+    // Where the store's alerts go; the composition root hands them to the alert facility.
+    static void setAlertPresenter(AlertPresenter presenter);
+
+    RX_PUBLISHED(OptionalUser, user, setUserValue)
+    RX_PROPERTY_READONLY(bool, hasInitialised, setHasInitialised, false)
+    RX_PROPERTY_READONLY(bool, isGuestUser, setIsGuestUserValue, false)
+    RX_PROPERTY_READONLY(bool, isVerifyingPhoneNumber, setIsVerifyingPhoneNumber, false)
+    RX_PROPERTY_READONLY(bool, hasVerifiedPhoneNumber, setHasVerifiedPhoneNumber, false)
+    RX_PROPERTY_READONLY(bool, isSigningIn, setIsSigningIn, false)
+    RX_PROPERTY_READONLY(bool, isSignedIn, setIsSignedIn, false)
+    RX_PROPERTY_READONLY(bool, isUpdatingProfile, setIsUpdatingProfile, false)
+    RX_PROPERTY_READONLY(bool, hasRequiredUserDetails, setHasRequiredUserDetails, false)
+
+public:
+    // Sets the user and keeps isSignedIn and hasVerifiedPhoneNumber in step. Screens set only none.
+    void setUser(const OptionalUser& user);
+    // Stores the choice and writes it to the user defaults, also when unchanged.
+    Q_INVOKABLE void setIsGuestUser(bool value);
+
+    Q_INVOKABLE void verifyPhoneNumber(const QString& phoneNumber);
+    Q_INVOKABLE void signInWithCredentials(const QString& verificationCode);
+    Q_INVOKABLE void updateUserProfile(const QString& displayName, const QString& email);
+    // The sign-out sequence of the callers: guest, provider sign-out, no user.
+    Q_INVOKABLE void signOut();
+
+    const rx::Publisher<BackendError>& presentErrorAlertPublisher() const { return m_presentErrorAlert.publisher(); }
+
+    const std::optional<QString>& mainRouteId() const { return m_mainRouteId; }
+    void setMainRouteId(std::optional<QString> id) { m_mainRouteId = std::move(id); }
+    const std::optional<QString>& sessionId() const { return m_sessionId; }
+
+private:
+    void setupSubscribers();
+    void performCurrentUserSetupChecks();
+    void raiseSignInFailedAlert();
+    void raiseAccountVerificationAlert();
+
+    std::shared_ptr<UserDataSource> m_dataSource;
+    std::shared_ptr<AuthenticationProvider> m_authProvider;
+    std::shared_ptr<PhoneAuthenticationProvider> m_phoneProvider;
+    rx::PassthroughSubject<BackendError> m_presentErrorAlert;
+    rx::CancellableSet m_cancellables;
+    std::optional<QString> m_mainRouteId;
+    std::optional<QString> m_sessionId;
+};
+
+} // namespace backend

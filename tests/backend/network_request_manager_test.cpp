@@ -1,0 +1,243 @@
+#include "backend/network_request_manager.h"
+
+#include "kit/localized_string.h"
+#include "platform/console_capture.h"
+#include "platform/recording_http_client.h"
+#include "platform/string_table.h"
+#include "rx/virtual_scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using backend::APIError;
+using backend::BackendError;
+using backend::NetworkRequestManager;
+using backend::StatusCodeError;
+using platform::HttpResponse;
+using platform::UrlError;
+
+namespace {
+
+struct Outcome {
+    std::optional<QByteArray> value;
+    std::optional<BackendError> error;
+    bool finished = false;
+    rx::Scheduler::Duration at{-1};
+};
+
+struct RunnerFixture : ::testing::Test {
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    std::shared_ptr<platform::RecordingHttpClient> http = std::make_shared<platform::RecordingHttpClient>();
+    NetworkRequestManager runner{http};
+    platform::ConsoleCapture console;
+
+    platform::HttpRequest makeRequest()
+    {
+        platform::HttpRequest r;
+        r.url = QUrl(QStringLiteral("https://api.example/api/points-of-interest/1"));
+        r.headers = {{"client_id", "abc"}, {"client_secret", "s3cret"}, {"Authorization", "Bearer tok.en"}};
+        return r;
+    }
+
+    rx::Cancellable run(const NetworkRequestManager::Result& p, Outcome& o)
+    {
+        return p.sink([&o](const QByteArray& v) { o.value = v; },
+                      [&o, this](const rx::Completion<BackendError>& c) {
+                          o.at = scheduler.now();
+                          if (c.isFailure())
+                              o.error = c.error();
+                          else
+                              o.finished = true;
+                      });
+    }
+
+    int retryLines() const
+    {
+        return int(console.lines().filter(QStringLiteral("retryWithDelay error")).size());
+    }
+};
+
+HttpResponse answer(int status, QByteArray body = {})
+{
+    HttpResponse r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
+} // namespace
+
+TEST(StatusCodeErrorTest, ReadsTitleAndDetailOfTheFirstErrorOnly)
+{
+    struct Case {
+        const char* body;
+        std::optional<QString> title;
+        std::optional<QString> message;
+    };
+    const Case cases[] = {
+        {R"({"errors":[{"title":"T","detail":"D"},{"title":"X","detail":"Y"}]})", u"T"_qs, u"D"_qs},
+        {R"({"errors":[{"detail":"only detail"}]})", std::nullopt, u"only detail"_qs},
+        {R"({"errors":[{"title":"T","detail":42}]})", u"T"_qs, std::nullopt},
+        {R"({"errors":[]})", std::nullopt, std::nullopt},
+        {R"({"errors":{"title":"T"}})", std::nullopt, std::nullopt},
+        {R"([{"title":"T"}])", std::nullopt, std::nullopt},
+        {"<html>oops</html>", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const StatusCodeError e(500, QByteArray(c.body));
+        EXPECT_EQ(e.statusCode, 500);
+        EXPECT_EQ(e.title, c.title);
+        EXPECT_EQ(e.message, c.message);
+    }
+    EXPECT_EQ(StatusCodeError(404, std::nullopt).message, std::nullopt);
+}
+
+TEST(APIErrorTest, DescriptionsUseTheStringTableAndTheDetailButNeverTheTitle)
+{
+    platform::StringTable::loadJson(R"({"error_api_status_code": "Something went wrong", "error_api_bad_data": "Bad data"})");
+    kit::LocalizedString::resetCacheForTesting();
+    EXPECT_EQ(APIError::statusCode(StatusCodeError(500, QByteArray(R"({"errors":[]})"))).errorDescription(),
+              u"[500] Something went wrong"_qs);
+    EXPECT_EQ(APIError::statusCode(StatusCodeError(422, QByteArray(R"({"errors":[{"title":"T","detail":"Nope"}]})")))
+                  .errorDescription(),
+              u"[422] Nope"_qs);
+    EXPECT_EQ(APIError::badData().errorDescription(), u"Bad data"_qs);
+    EXPECT_EQ(APIError::invalidURL(u"not a url"_qs).errorDescription(), u"[LOC_ERR] error_api_invalid_url"_qs);
+    EXPECT_EQ(APIError::unauthorized().errorDescription(), u"[LOC_ERR] error_api_unauthorized"_qs);
+    EXPECT_EQ(APIError::badResponse().errorDescription(), u"[LOC_ERR] error_api_bad_response"_qs);
+    platform::StringTable::install({});
+    kit::LocalizedString::resetCacheForTesting();
+}
+
+TEST(NetworkRequestManagerTest, MapsAnswersToTheBodyOrAnAPIError)
+{
+    struct Case {
+        int status;
+        QByteArray body;
+        std::variant<QByteArray, APIError> expected;
+    };
+    const QByteArray errorBody = R"({"errors":[{"title":"T","detail":"D"}]})";
+    const Case cases[] = {
+        {200, "{}", QByteArray("{}")},
+        {200, {}, APIError::badData()},
+        {201, {}, APIError::badData()},
+        {204, {}, QByteArray()},
+        {204, "x", QByteArray("x")},
+        {401, errorBody, APIError::unauthorized()},
+        {404, {}, APIError::statusCode(StatusCodeError(404, QByteArray()))},
+        {500, errorBody, APIError::statusCode(StatusCodeError(500, errorBody))},
+        {304, {}, APIError::statusCode(StatusCodeError(304, QByteArray()))},
+        {0, "x", APIError::badResponse()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        EXPECT_EQ(NetworkRequestManager::tryMapApiErrors(answer(c.status, c.body)), c.expected);
+    }
+}
+
+TEST_F(RunnerFixture, ConsoleLineIsWrittenOnceAtTheCallWithSecretAndBearerMasked)
+{
+    auto request = makeRequest();
+    request.method = "POST";
+    request.body = R"({"a":1})";
+    const auto publisher = runner.request(request, 1);
+    ASSERT_EQ(console.lines().size(), 1);
+    const QString line = console.lines().first();
+    EXPECT_TRUE(line.startsWith(u"curl -X POST 'https://api.example/api/points-of-interest/1'"_qs)) << line.toStdString();
+    EXPECT_TRUE(line.contains(u"-H 'client_id: abc'"_qs));
+    EXPECT_TRUE(line.contains(u"-H 'client_secret: ********'"_qs));
+    EXPECT_TRUE(line.contains(u"-H 'Authorization: Bearer ********'"_qs));
+    EXPECT_TRUE(line.contains(u"--data '{\"a\":1}'"_qs));
+    EXPECT_FALSE(line.contains(u"s3cret"_qs));
+    EXPECT_FALSE(line.contains(u"tok.en"_qs));
+    EXPECT_TRUE(http->requests().isEmpty()) << "building the publisher sends nothing";
+
+    // Two subscribers send twice; the line stays one; the request goes out unmasked.
+    Outcome a, b;
+    auto ca = run(publisher, a);
+    auto cb = run(publisher, b);
+    ASSERT_EQ(http->requests().size(), 2);
+    EXPECT_EQ(http->requests().at(0).header("client_secret"), QByteArray("s3cret"));
+    EXPECT_EQ(http->requests().at(0).header("Authorization"), QByteArray("Bearer tok.en"));
+    EXPECT_EQ(console.lines().size(), 1);
+}
+
+TEST_F(RunnerFixture, RetryCountOneTriesTwiceAndHoldsEachFailureForASecond)
+{
+    Outcome o;
+    auto c = run(runner.request(makeRequest(), 1), o);
+    ASSERT_EQ(http->requests().size(), 1);
+    http->respond(UrlError(UrlError::TimedOut));
+    EXPECT_EQ(retryLines(), 1);
+    EXPECT_EQ(console.lines().last(), u"retryWithDelay error -1001 "_qs + UrlError::describe(UrlError::TimedOut));
+
+    scheduler.advance(999);
+    EXPECT_EQ(http->requests().size(), 1);
+    scheduler.advance(1);
+    ASSERT_EQ(http->requests().size(), 2);
+    EXPECT_EQ(http->requests().at(0), http->requests().at(1)) << "the identical request is sent again";
+
+    http->respond(UrlError(UrlError::NetworkConnectionLost));
+    EXPECT_EQ(retryLines(), 2);
+    EXPECT_FALSE(o.error);
+    scheduler.advance(999);
+    EXPECT_FALSE(o.error);
+    scheduler.advance(1);
+    ASSERT_TRUE(o.error);
+    ASSERT_TRUE(o.error->urlError());
+    EXPECT_EQ(o.error->urlError()->code, UrlError::NetworkConnectionLost);
+    EXPECT_EQ(o.at, std::chrono::milliseconds(2000));
+    EXPECT_EQ(http->requests().size(), 2);
+    EXPECT_EQ(console.lines().filter(u"curl "_qs).size(), 1);
+}
+
+TEST_F(RunnerFixture, RetryCountZeroFailsAtOnceAndStillLogs)
+{
+    Outcome o;
+    auto c = run(runner.request(makeRequest(), 0), o);
+    http->respond(UrlError(UrlError::Cancelled));
+    ASSERT_TRUE(o.error);
+    EXPECT_TRUE(o.error->isCancelledURLError());
+    EXPECT_EQ(o.at, std::chrono::milliseconds(0));
+    EXPECT_EQ(retryLines(), 1);
+    EXPECT_EQ(scheduler.pendingTimers(), 0u);
+}
+
+TEST_F(RunnerFixture, SuccessAfterARetryAndStatusFailuresAreNeverRetried)
+{
+    Outcome o;
+    auto c = run(runner.request(makeRequest(), 1), o);
+    http->respond(UrlError(UrlError::Cancelled)); // a cancelled task is retried like any other
+    scheduler.advance(1000);
+    http->respond(answer(200, "body"));
+    EXPECT_EQ(o.value, QByteArray("body"));
+    EXPECT_TRUE(o.finished);
+
+    Outcome s;
+    auto c2 = run(runner.request(makeRequest(), 1), s);
+    http->respond(answer(503, {}));
+    ASSERT_TRUE(s.error);
+    EXPECT_EQ(s.error->statusCode(), 503);
+    scheduler.advance(5000);
+    EXPECT_EQ(http->requests().size(), 3);
+}
+
+TEST_F(RunnerFixture, CancellingDropsTheHeldFailureAndTheNextTry)
+{
+    Outcome o;
+    auto c = run(runner.request(makeRequest(), 1), o);
+    http->respond(UrlError(UrlError::TimedOut));
+    c.cancel();
+    scheduler.advance(5000);
+    EXPECT_EQ(http->requests().size(), 1);
+    EXPECT_FALSE(o.error);
+
+    Outcome p;
+    auto c2 = run(runner.request(makeRequest(), 1), p);
+    c2.cancel();
+    EXPECT_EQ(http->cancelledCount(), 1u);
+}
