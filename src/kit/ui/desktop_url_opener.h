@@ -1,0 +1,19 @@
+#pragma once
+
+#include "kit/ui/url_opener.h"
+
+#include <QStringList>
+
+namespace kit {
+
+// Opens addresses through the desktop's handlers. The desktop has no way to ask whether a scheme has
+// a handler, so the schemes it answers yes for are a fixed list (web, mail, telephone, files).
+class DesktopUrlOpener : public UrlOpener {
+public:
+    bool canOpenUrl(const QUrl& url) const override;
+    void openUrl(const QUrl& url, Completion completion = {}) override;
+
+    static QStringList openableSchemes();
+};
+
+} // namespace kit

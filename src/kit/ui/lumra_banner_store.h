@@ -1,0 +1,65 @@
+#pragma once
+
+#include "kit/ui/banner_data_model.h"
+#include "kit/ui/banner_type.h"
+#include "kit/ui/network_availability.h"
+#include "rx/cancellable.h"
+#include "rx/store_property.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <any>
+#include <functional>
+#include <optional>
+
+namespace kit {
+
+// The state of the app's error banner. Holders show the generic banner or clear it; the store shows
+// the offline banner by itself while the network is down and hides any banner when it comes back.
+// Assigning false to isShowBanner (also from a view) resets the texts, action and type.
+class LumraBannerStore : public QObject, public rx::ObservableObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Banner stores are made by their holders")
+    RX_PROPERTY(bool, isShowBanner, setIsShowBanner, false)
+    Q_PROPERTY(kit::Banner::BannerDataModel bannerData READ bannerData NOTIFY bannerDataChanged)
+
+public:
+    using Action = std::function<void()>;
+    using OptionalText = std::optional<QString>;
+    using OptionalType = std::optional<Banner::BannerType>;
+
+    explicit LumraBannerStore(bool isShowBanner = false, OptionalText title = std::nullopt,
+                              OptionalText message = std::nullopt, std::any error = {}, Action retryAction = {},
+                              OptionalType type = std::nullopt,
+                              NetworkAvailability& network = NetworkAvailability::shared(), QObject* parent = nullptr);
+
+    // Shows the generic texts with the given button.
+    void showGenericBanner(std::any error, Action retryAction, OptionalType type);
+    // Clears title, message, action and type; leaves isShowBanner and error as they are.
+    void resetStore();
+
+    Banner::BannerDataModel bannerData() const { return Banner::BannerDataModel(*this); }
+    // The banner's button: runs the action, then hides the banner only while the network is known up.
+    Q_INVOKABLE void handleBannerAction();
+
+Q_SIGNALS:
+    // After any field the banner shows has changed.
+    void bannerDataChanged();
+
+    // clang-format off
+    RX_DETAIL_PUBLISHED_FIELD(OptionalText, title, setTitle, [this] { Q_EMIT bannerDataChanged(); })
+    RX_DETAIL_PUBLISHED_FIELD(OptionalText, message, setMessage, [this] { Q_EMIT bannerDataChanged(); })
+    RX_DETAIL_PUBLISHED_FIELD(Action, retryAction, setRetryAction, [this] { Q_EMIT bannerDataChanged(); })
+    RX_DETAIL_PUBLISHED_FIELD(std::any, error, setError, {})
+    RX_DETAIL_PUBLISHED_FIELD(OptionalType, type, setType, [this] { Q_EMIT bannerDataChanged(); })
+    // clang-format on
+
+private:
+    NetworkAvailability& m_network;
+    rx::CancellableSet m_cancellables;
+};
+
+} // namespace kit

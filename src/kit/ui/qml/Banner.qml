@@ -1,0 +1,96 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+
+// The error strip across the top of the screen: information icon, bold title, lighter detail and one
+// button that retries or closes. It slides in from the top edge with a fade.
+Item {
+    id: root
+
+    required property LumraBannerStore store
+    // The top safe-area inset of the window the banner sits in.
+    property real topInset: 30
+
+    readonly property var bannerData: store.bannerData
+
+    objectName: "banner"
+    implicitWidth: parent ? parent.width : 390
+    implicitHeight: strip.height
+    width: implicitWidth
+    height: implicitHeight
+
+    Rectangle {
+        id: strip
+        objectName: "banner-strip"
+        width: parent.width
+        height: content.height + root.topInset + 16
+        color: Theme.colors.bannerGray
+
+        Row {
+            id: content
+            x: 16
+            y: root.topInset
+            width: parent.width - 32
+            spacing: 8
+
+            Image {
+                objectName: "banner-info-icon"
+                source: root.bannerData.infoIcon
+                width: 16
+                height: 16
+                sourceSize: Qt.size(32, 32)
+                fillMode: Image.PreserveAspectFit
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Column {
+                width: parent.width - 16 - 16 - 2 * parent.spacing
+                spacing: 2
+                anchors.verticalCenter: parent.verticalCenter
+
+                Text {
+                    objectName: "banner-title"
+                    width: parent.width
+                    text: root.bannerData.title
+                    color: "white"
+                    font: Theme.font(16, "bold")
+                    wrapMode: Text.WordWrap
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: font.pixelSize + 5
+                }
+                Text {
+                    objectName: "banner-detail"
+                    width: parent.width
+                    text: root.bannerData.detail
+                    color: "white"
+                    font: Theme.font(15, "light")
+                    wrapMode: Text.WordWrap
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: font.pixelSize + 5
+                }
+            }
+            Image {
+                objectName: "banner-button"
+                source: root.bannerData.buttonIcon
+                width: 16
+                height: 16
+                sourceSize: Qt.size(32, 32)
+                fillMode: Image.PreserveAspectFit
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.role: Accessible.Button
+                Accessible.name: root.bannerData.showsCloseIcon ? Theme.text("shared_close") : Theme.text("shared_retry")
+                Accessible.onPressAction: root.store.handleBannerAction()
+
+                TapHandler {
+                    margin: 14
+                    onTapped: root.store.handleBannerAction()
+                }
+            }
+        }
+    }
+
+    ParallelAnimation {
+        running: true
+        NumberAnimation { target: strip; property: "y"; from: -strip.height; to: 0; duration: 300; easing.type: Easing.InOutQuad }
+        NumberAnimation { target: strip; property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.InOutQuad }
+    }
+}

@@ -1,0 +1,81 @@
+#include "kit_view_fixture.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+namespace {
+
+QVariantMap buttonProperties(const QString& text, bool hasBoarder, const QString& icon = {})
+{
+    return {{"objectName", "continue-button"},
+            {"text", text},
+            {"icon", QUrl(icon)},
+            {"foregroundColor", QColor("#ffffff")},
+            {"foregroundColorDark", QColor("#000000")},
+            {"backgroundColor", QColor("#123c8c")},
+            {"backgroundColorDark", QColor("#9fc0ff")},
+            {"boarderColor", QColor("#ff0000")},
+            {"boarderColorDark", QColor("#00ff00")},
+            {"hasBoarder", hasBoarder}};
+}
+
+class LargeRoundedButtonTest : public KitViewTest {};
+
+TEST_F(LargeRoundedButtonTest, IsFullWidthAndAlways44High)
+{
+    // In a container the button takes the container's width.
+    for (const QString& title : {QString("Go"), QString("A very long title that would never fit on one line of a phone")}) {
+        const QByteArray qml = "import QtQuick\nimport Lumra.Kit\nColumn { width: 390; LargeRoundedButton {"
+                               " objectName: 'continue-button'; text: '" + title.toUtf8() + "'; icon: '';"
+                               " foregroundColor: 'white'; foregroundColorDark: 'black'; backgroundColor: 'blue';"
+                               " backgroundColorDark: 'blue'; boarderColor: 'red'; boarderColorDark: 'red'; hasBoarder: true } }";
+        ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+        EXPECT_EQ(harness.size("continue-button"), QSizeF(390, 44)) << title.toStdString();
+        EXPECT_EQ(harness.text("continue-button-title"), title);
+        EXPECT_LE(harness.size("continue-button-title").width(), 390 - 32);
+    }
+}
+
+TEST_F(LargeRoundedButtonTest, TapsReachTheAction)
+{
+    ASSERT_TRUE(harness.load(component("LargeRoundedButton"), buttonProperties("GO", false)));
+    QSignalSpy clicked(harness.root(), SIGNAL(clicked()));
+    ASSERT_TRUE(harness.click("continue-button"));
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(LargeRoundedButtonTest, ColoursFollowTheAppearance)
+{
+    ASSERT_TRUE(harness.load(component("LargeRoundedButton"), buttonProperties("GO", true)));
+    auto colorOf = [&](const char* item, const char* property) {
+        return harness.property(item, property).value<QColor>();
+    };
+    EXPECT_EQ(colorOf("continue-button-fill", "color"), QColor("#123c8c"));
+    EXPECT_EQ(colorOf("continue-button-title", "color"), QColor("#ffffff"));
+    harness.saveScreenshot("large_rounded_button_light");
+
+    kit::KitTheme::sharedInstance().setIsDark(true);
+    EXPECT_EQ(colorOf("continue-button-fill", "color"), QColor("#9fc0ff"));
+    EXPECT_EQ(colorOf("continue-button-title", "color"), QColor("#000000"));
+    harness.saveScreenshot("large_rounded_button_dark");
+}
+
+TEST_F(LargeRoundedButtonTest, OutlineOnlyWithBoarderAndIconOnlyWhenGiven)
+{
+    ASSERT_TRUE(harness.load(component("LargeRoundedButton"), buttonProperties("GO", false)));
+    QObject* outline = harness.find("continue-button-outline");
+    ASSERT_TRUE(outline);
+    QObject* border = outline->property("border").value<QObject*>();
+    ASSERT_TRUE(border);
+    EXPECT_EQ(border->property("width").toReal(), 0.0);
+    EXPECT_FALSE(harness.property("continue-button-icon", "visible").toBool());
+
+    ASSERT_TRUE(harness.load(component("LargeRoundedButton"),
+                             buttonProperties("GO", true, "qrc:/lumra/images/symbols/chevron.left.svg")));
+    border = harness.find("continue-button-outline")->property("border").value<QObject*>();
+    EXPECT_EQ(border->property("width").toReal(), 1.0);
+    EXPECT_TRUE(harness.property("continue-button-icon", "visible").toBool());
+}
+
+} // namespace
