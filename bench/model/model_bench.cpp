@@ -12,8 +12,8 @@ namespace {
 const QByteArray& answer()
 {
     static const QByteArray bytes = [] {
-        static const char* const types[] = {"train_station", "tram_stop", "bus_stop", "ferry_stop", "night_bus_stop",
-                                            "vline_station"};
+        static const char* const types[] = {"train_station", "tram_stop",      "bus_stop",
+                                            "ferry_stop",    "night_bus_stop", "vline_station"};
         QByteArray out = R"({"type":"FeatureCollection","features":[)";
         for (int i = 0; i < 5000; ++i) {
             if (i)
@@ -21,16 +21,17 @@ const QByteArray& answer()
             const QByteArray id = QByteArray::number(10000 + i);
             const QByteArray lat = QByteArray::number(-37.8 - (i % 100) * 0.001, 'f', 6);
             const QByteArray lon = QByteArray::number(144.9 + (i / 100) * 0.001, 'f', 6);
-            out += R"({"type":"Feature","geometry":{"type":"Point","coordinates":[)" + lon + "," + lat
-                + R"(]},"properties":{"property-identifier":"point_of_interest","id":")" + id + R"(","name":"Stop )"
-                + id + R"( Street","type":")" + types[i % 6]
-                + R"(","point-of-interest-details":{"address":")" + id + R"( Example Rd, Melbourne","routes":[)";
+            out += R"({"type":"Feature","geometry":{"type":"Point","coordinates":[)" + lon + "," + lat +
+                   R"(]},"properties":{"property-identifier":"point_of_interest","id":")" + id +
+                   R"(","name":"Stop )" + id + R"( Street","type":")" + types[i % 6] +
+                   R"(","point-of-interest-details":{"address":")" + id +
+                   R"( Example Rd, Melbourne","routes":[)";
             for (int r = 0; r < 3; ++r) {
                 if (r)
                     out += ',';
                 const QByteArray name = QByteArray::number((i * 7 + r * 13) % 120 + 1) + (r == 2 ? "a" : "");
-                out += R"({"id":"R-)" + name + R"(","name":")" + name + R"(","color":"FFB531","nightService":)"
-                    + (r == 1 ? "true" : "false") + "}";
+                out += R"({"id":"R-)" + name + R"(","name":")" + name +
+                       R"(","color":"FFB531","nightService":)" + (r == 1 ? "true" : "false") + "}";
             }
             out += R"(],"disruptions":[]}}})";
         }
@@ -44,16 +45,9 @@ void BM_DecodePointsOfInterest(benchmark::State& state)
 {
     const QByteArray& bytes = answer();
     for (auto _ : state) {
-        auto decoded = model::json::run<QList<model::GeoJSONFeature<model::PointOfInterest>>>(
-            bytes, QTimeZone::utc(), [](model::json::Element root) {
-                const auto features = model::json::readValue<model::json::Object>(root).required<model::json::Array>("features");
-                QList<model::GeoJSONFeature<model::PointOfInterest>> list;
-                list.reserve(qsizetype(features.size()));
-                for (model::json::Element feature : features)
-                    list.append(model::GeoJSONFeature<model::PointOfInterest>::fromJson(feature));
-                return list;
-            });
-        if (!decoded.ok() || decoded->size() != 5000)
+        auto decoded =
+            model::decode<model::GeoJSONFeatureCollection<model::PointOfInterest>>(bytes, QTimeZone::utc());
+        if (!decoded.ok() || decoded->features.size() != 5000)
             state.SkipWithError("decoding failed");
         benchmark::DoNotOptimize(decoded);
     }

@@ -2,7 +2,9 @@
 
 #include "favourites/favourite_address.h"
 #include "favourites/favourite_transport.h"
+#include "model/decoded.h"
 
+#include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -13,8 +15,11 @@ namespace favourites {
 
 // A value with a JSON writer.
 template <class T>
-concept Jsonable = requires(const T& value) {
-    { value.toJson() } -> std::convertible_to<QJsonObject>;
+concept Jsonable = requires(const T& value)
+{
+    {
+        value.toJson()
+        } -> std::convertible_to<QJsonObject>;
 };
 
 // A favourite in the form sent to the backend: a place or a stop.
@@ -33,5 +38,11 @@ inline QJsonArray toJsonArray(const QList<Favouritable>& favourites)
         array.append(toJson(f));
     return array;
 }
+
+// Reads the favourites answer: {"favourites": [...]} or a bare list, no bytes for none. An entry with
+// a non-empty text "stopId" is a stop, any other a place. A value that is no list of objects reads as
+// an empty list; bytes that are not JSON, or one entry that does not read, fail the whole answer with
+// badData.
+model::Decoded<QList<Favouritable>> decodeFavouritableResults(QByteArrayView bytes);
 
 } // namespace favourites

@@ -1,16 +1,36 @@
 #include "favourites/favourite_address.h"
 
+#include "model/number_text.h"
+
 namespace favourites {
 
 QJsonObject FavouriteAddress::toJson() const
 {
-    return QJsonObject{{QStringLiteral("label"), label},
-                       {QStringLiteral("type"), rawValue(type)},
-                       {QStringLiteral("address"), address},
-                       {QStringLiteral("coordinate"),
-                        QJsonObject{{QStringLiteral("latitude"), coordinate.latitude},
-                                    {QStringLiteral("longitude"), coordinate.longitude}}},
-                       {QStringLiteral("order"), 1}};
+    return QJsonObject{
+        {QStringLiteral("label"), label},
+        {QStringLiteral("type"), rawValue(type)},
+        {QStringLiteral("address"), address},
+        {QStringLiteral("coordinate"), QJsonObject{{QStringLiteral("latitude"), coordinate.latitude},
+                                                   {QStringLiteral("longitude"), coordinate.longitude}}},
+        {QStringLiteral("order"), 1}};
+}
+
+FavouriteAddress FavouriteAddress::fromJson(model::json::Element value)
+{
+    const auto object = model::json::readValue<model::json::Object>(value);
+    FavouriteAddress place;
+    place.label = object.required<QString>("label");
+    place.address = object.required<QString>("address");
+    place.type = favouriteTypeFromWire(object);
+    place.coordinate = object.required<model::Coordinate>("coordinate");
+    place.order = object.required<qint64>("order");
+    place.id = coordinateId(place.coordinate.latitude, place.coordinate.longitude);
+    return place;
+}
+
+QString FavouriteAddress::coordinateId(double latitude, double longitude)
+{
+    return model::NumberText::shortest(latitude) + QLatin1Char('_') + model::NumberText::shortest(longitude);
 }
 
 } // namespace favourites

@@ -2,6 +2,7 @@
 
 #include "favourites/favourite_type.h"
 #include "model/coordinate.h"
+#include "model/json_reader.h"
 
 #include <QJsonObject>
 
@@ -12,12 +13,18 @@ struct FavouriteAddress {
     QString label;
     FavouriteType type = FavouriteType::other;
     qint64 order = 0;
-    QString id; // not on the wire
+    QString id; // not on the wire; read back as the coordinate form
     QString address;
     model::Coordinate coordinate;
 
     // {"label", "type", "address", "coordinate": {"latitude", "longitude"}, "order": 1}; no "id".
     QJsonObject toJson() const;
+    // Requires "label", "address", "coordinate" and a whole "order"; a "type" that names no kind is
+    // `other`.
+    static FavouriteAddress fromJson(model::json::Element value);
+
+    // The id of a place kept by its position: "-37.8136_144.9631", "-37.0_145.0".
+    static QString coordinateId(double latitude, double longitude);
 };
 
 } // namespace favourites

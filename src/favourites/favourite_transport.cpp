@@ -16,4 +16,16 @@ QJsonObject FavouriteTransport::toJson() const
                        {QStringLiteral("stopId"), id}};
 }
 
+FavouriteTransport FavouriteTransport::fromJson(model::json::Element value)
+{
+    const auto object = model::json::readValue<model::json::Object>(value);
+    FavouriteTransport stop;
+    stop.id = object.required<QString>("stopId");
+    stop.label = object.required<QString>("label");
+    stop.type = favouriteTypeFromWire(object);
+    stop.favouriteRoutes = object.required<QList<Stop>>("routes");
+    stop.order = object.required<qint64>("order");
+    return stop;
+}
+
 } // namespace favourites

@@ -18,6 +18,9 @@ struct FavouriteTransport {
 
     // {"label", "type", "order": 1, "routes": [{"id"}], "stopId"}; "order" is always 1.
     QJsonObject toJson() const;
+    // Requires a non-empty "stopId", "label", "routes" of {"id"} and a whole "order"; a "type" that
+    // names no kind is `other`.
+    static FavouriteTransport fromJson(model::json::Element value);
 };
 
 } // namespace favourites

@@ -39,4 +39,10 @@ std::optional<FavouriteType> favouriteTypeFromRawValue(QStringView text)
     return std::nullopt;
 }
 
+FavouriteType favouriteTypeFromWire(const model::json::Object& entry)
+{
+    const auto text = entry.lenient<QString>("type");
+    return text ? favouriteTypeFromRawValue(*text).value_or(FavouriteType::other) : FavouriteType::other;
+}
+
 } // namespace favourites

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/json_reader.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -9,7 +11,12 @@ namespace favourites {
 struct Stop {
     QString id;
 
+    // {"id"}
     QJsonObject toJson() const { return QJsonObject{{QStringLiteral("id"), id}}; }
+    static Stop fromJson(model::json::Element value)
+    {
+        return {model::json::readValue<model::json::Object>(value).required<QString>("id")};
+    }
 
     friend bool operator==(const Stop&, const Stop&) = default;
 };

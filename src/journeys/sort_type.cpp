@@ -21,7 +21,10 @@ constexpr std::array<Entry, 3> entries{{
 
 } // namespace
 
-QString rawValue(SortType type) { return QString::fromUtf16(entries[size_t(type)].raw); }
+QString rawValue(SortType type)
+{
+    return QString::fromUtf16(entries[size_t(type)].raw);
+}
 
 std::optional<SortType> sortTypeFromRawValue(QStringView text)
 {
@@ -32,8 +35,14 @@ std::optional<SortType> sortTypeFromRawValue(QStringView text)
     return std::nullopt;
 }
 
-QList<SortType> allSortTypes() { return {SortType::sortByFastest, SortType::sortBySafest, SortType::sortByLeastEffort}; }
+QList<SortType> allSortTypes()
+{
+    return {SortType::sortByFastest, SortType::sortBySafest, SortType::sortByLeastEffort};
+}
 
-QString title(SortType type) { return platform::StringTable::text(QString::fromUtf16(entries[size_t(type)].titleKey)); }
+QString title(SortType type)
+{
+    return platform::StringTable::text(QString::fromUtf16(entries[size_t(type)].titleKey));
+}
 
 } // namespace journeys

@@ -1,7 +1,7 @@
 #include "kit/distance_formatter.h"
 
-#include "kit/decimal_text.h"
 #include "kit/localized_string.h"
+#include "model/number_text.h"
 #include "platform/clock.h"
 
 #include <cmath>
@@ -18,7 +18,7 @@ QString DistanceFormatter::formatCleanDistance(int metres)
     if (km < 100.0) {
         const double rounded = std::round(km * 10.0) / 10.0;
         const int decimals = rounded == std::trunc(rounded) ? 0 : 1;
-        return DecimalText::fixed(rounded, decimals) + QStringLiteral(" km");
+        return model::NumberText::fixed(rounded, decimals) + QStringLiteral(" km");
     }
     const auto whole = static_cast<qlonglong>(std::trunc(km));
     QString text = platform::Clock::current().locale().toString(whole);
@@ -30,8 +30,8 @@ QString DistanceFormatter::formatCleanDistance(int metres)
 QString DistanceFormatter::toDistanceString(double metres, int decimals)
 {
     if (metres < 1000.0)
-        return DecimalText::fixed(metres, decimals) + LocalizedString::TbTNavigation::unit_m();
-    return DecimalText::fixed(metres / 1000.0, decimals) + LocalizedString::TbTNavigation::unit_km();
+        return model::NumberText::fixed(metres, decimals) + LocalizedString::TbTNavigation::unit_m();
+    return model::NumberText::fixed(metres / 1000.0, decimals) + LocalizedString::TbTNavigation::unit_km();
 }
 
 } // namespace kit

@@ -1,7 +1,7 @@
 #include "kit/lumra_string_formatters.h"
 
-#include "kit/decimal_text.h"
 #include "kit/localized_string.h"
+#include "model/number_text.h"
 
 #include <cmath>
 
@@ -21,10 +21,10 @@ bool hasPositiveFraction(float price)
 {
     if (writtenWithExponent(price) || !std::isfinite(price))
         return false;
-    const QString text = DecimalText::shortest(price);
+    const QString text = model::NumberText::shortestSingle(price);
     const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
-        return false; // whole: its default text ends in ".0"
+        return false;
     bool ok = false;
     const qulonglong fraction = text.mid(dot + 1).toULongLong(&ok);
     return ok && fraction > 0;
@@ -34,8 +34,8 @@ bool hasPositiveFraction(float price)
 QString groupedDecimal(float price)
 {
     if (!std::isfinite(price))
-        return DecimalText::fixed(price, 0);
-    QString text = DecimalText::fixed(double(price), 2);
+        return model::NumberText::fixed(price, 0);
+    QString text = model::NumberText::fixed(double(price), 2);
     QString fraction;
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
     if (dot >= 0) {
@@ -44,7 +44,7 @@ QString groupedDecimal(float price)
         while (fraction.endsWith(QLatin1Char('0')))
             fraction.chop(1);
     }
-    QString out = DecimalText::grouped(text, QLatin1Char(','));
+    QString out = model::NumberText::grouped(text, QLatin1Char(','));
     if (!fraction.isEmpty())
         out += QLatin1Char('.') + fraction;
     return out;
@@ -55,7 +55,7 @@ QString groupedDecimal(float price)
 QString LumraStringFormatters::Output::getPriceString(float price)
 {
     const QString number =
-        hasPositiveFraction(price) ? DecimalText::fixed(double(price), 2) : groupedDecimal(price);
+        hasPositiveFraction(price) ? model::NumberText::fixed(double(price), 2) : groupedDecimal(price);
     return LocalizedString::Map::Parking::unit_price() + number;
 }
 

@@ -16,6 +16,9 @@ struct Clearance {
     friend bool operator==(const Clearance&, const Clearance&) = default;
 };
 
-inline size_t qHash(const Clearance& c, size_t seed = 0) { return qHashMulti(seed, c.type, c.height + 0.0); }
+inline size_t qHash(const Clearance& c, size_t seed = 0)
+{
+    return qHashMulti(seed, c.type, c.height + 0.0);
+}
 
 } // namespace model

@@ -13,14 +13,14 @@ QString textMember(const QVariantMap& map, const QString& key)
 bool isFloatingPoint(const QVariant& v)
 {
     // A stored number may come back as a whole number when it has no fraction.
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float || v.typeId() == QMetaType::LongLong
-        || v.typeId() == QMetaType::Int;
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float ||
+           v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
 }
 
 } // namespace
 
-DestinationResult::DestinationResult(QString id, Geometry geometry, QString name, std::optional<QString> address,
-                                     std::optional<QString> type)
+DestinationResult::DestinationResult(QString id, Geometry geometry, QString name,
+                                     std::optional<QString> address, std::optional<QString> type)
     : m_id(std::move(id))
     , m_geometry(std::move(geometry))
     , m_name(std::move(name))
@@ -38,8 +38,8 @@ DestinationResult DestinationResult::fromJson(json::Element feature)
     if (name.isEmpty())
         throw DecodingError{DecodingError::Kind::badData, QStringLiteral("properties.name"),
                             QStringLiteral("empty or missing name")};
-    return DestinationResult(textMember(properties, QStringLiteral("id")), std::move(geometry), std::move(name),
-                             textMember(properties, QStringLiteral("address")),
+    return DestinationResult(textMember(properties, QStringLiteral("id")), std::move(geometry),
+                             std::move(name), textMember(properties, QStringLiteral("address")),
                              textMember(properties, QStringLiteral("type")));
 }
 
@@ -47,9 +47,8 @@ QVariantMap DestinationResult::toJson() const
 {
     return QVariantMap{
         {QStringLiteral("id"), m_id},
-        {QStringLiteral("geometry"),
-         QVariantMap{{QStringLiteral("latitude"), m_geometry.latitude},
-                     {QStringLiteral("longitude"), m_geometry.longitude}}},
+        {QStringLiteral("geometry"), QVariantMap{{QStringLiteral("latitude"), m_geometry.latitude},
+                                                 {QStringLiteral("longitude"), m_geometry.longitude}}},
         {QStringLiteral("name"), m_name},
         {QStringLiteral("address"), m_address.value_or(QString())},
         {QStringLiteral("type"), m_type.value_or(QString())},
@@ -61,8 +60,8 @@ std::optional<DestinationResult> DestinationResult::mapJson(const QVariantMap& s
     const QVariant id = stored.value(QStringLiteral("id"));
     const QVariant name = stored.value(QStringLiteral("name"));
     const QVariant geometry = stored.value(QStringLiteral("geometry"));
-    if (id.typeId() != QMetaType::QString || name.typeId() != QMetaType::QString
-        || geometry.typeId() != QMetaType::QVariantMap)
+    if (id.typeId() != QMetaType::QString || name.typeId() != QMetaType::QString ||
+        geometry.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap point = geometry.toMap();
     const QVariant latitude = point.value(QStringLiteral("latitude"));

@@ -29,7 +29,10 @@ public:
     // Reads the stored form back; nothing when it is not one.
     static std::optional<DestinationResult> mapJson(const QVariantMap& stored);
 
-    friend bool operator==(const DestinationResult& a, const DestinationResult& b) { return a.m_id == b.m_id; }
+    friend bool operator==(const DestinationResult& a, const DestinationResult& b)
+    {
+        return a.m_id == b.m_id;
+    }
 
 private:
     QString m_id;

@@ -12,7 +12,8 @@ Direction Direction::fromJson(json::Element value)
     const auto object = json::readValue<json::Object>(value);
     Direction d;
     d.instruction = object.required<QString>("instruction");
-    d.action = directionActionFromRawValue(object.required<QString>("action")).value_or(DirectionAction::unknown);
+    d.action =
+        directionActionFromRawValue(object.required<QString>("action")).value_or(DirectionAction::unknown);
     d.direction = object.lenient<QString>("direction");
     d.lat = object.required<double>("lat");
     d.lon = object.required<double>("long");
@@ -51,11 +52,11 @@ void Direction::setDistanceForward(double distance)
     distanceForward = distance;
     // The unit is chosen on the exact value; the number is written in single precision.
     if (distance >= 1000) {
-        distanceForwardString = NumberText::fixed(double(float(distance / 1000)), 2) + QLatin1Char(' ')
-            + platform::StringTable::text(QStringLiteral("unit_km"));
+        distanceForwardString = NumberText::fixed(double(float(distance / 1000)), 2) + QLatin1Char(' ') +
+                                platform::StringTable::text(QStringLiteral("unit_km"));
     } else {
-        distanceForwardString = NumberText::fixed(double(float(distance)), 0) + QLatin1Char(' ')
-            + platform::StringTable::text(QStringLiteral("unit_m"));
+        distanceForwardString = NumberText::fixed(double(float(distance)), 0) + QLatin1Char(' ') +
+                                platform::StringTable::text(QStringLiteral("unit_m"));
     }
 }
 

@@ -7,14 +7,17 @@ namespace model {
 namespace {
 
 constexpr std::array<const char16_t*, 16> raws{
-    u"start",          u"switch-mode", u"exit",       u"finish",     u"slightly-left", u"left",
-    u"hard-left",      u"uturn-left",  u"slightly-right", u"right",  u"hard-right",    u"uturn-right",
-    u"continue",       u"elevator",    u"roundabout", u"unknown",
+    u"start",     u"switch-mode", u"exit",           u"finish",  u"slightly-left", u"left",
+    u"hard-left", u"uturn-left",  u"slightly-right", u"right",   u"hard-right",    u"uturn-right",
+    u"continue",  u"elevator",    u"roundabout",     u"unknown",
 };
 
 } // namespace
 
-QString rawValue(DirectionAction action) { return QString::fromUtf16(raws[size_t(action)]); }
+QString rawValue(DirectionAction action)
+{
+    return QString::fromUtf16(raws[size_t(action)]);
+}
 
 std::optional<DirectionAction> directionActionFromRawValue(QStringView text)
 {

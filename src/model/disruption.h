@@ -24,8 +24,8 @@ struct Disruption {
 
     friend bool operator==(const Disruption& a, const Disruption& b)
     {
-        return a.id == b.id && a.title == b.title && a.description == b.description
-            && a.url.has_value() == b.url.has_value() && (!a.url || a.url->toString() == b.url->toString());
+        return a.id == b.id && a.title == b.title && a.description == b.description &&
+               a.url.has_value() == b.url.has_value() && (!a.url || a.url->toString() == b.url->toString());
     }
 };
 

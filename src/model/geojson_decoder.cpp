@@ -1,12 +1,15 @@
 #include "model/geojson_decoder.h"
 
-#include "model/console.h"
+#include "platform/console.h"
 
 namespace model {
 
 namespace {
 
-[[noreturn]] void badData(QString detail) { json::fail(DecodingError::Kind::badData, std::move(detail)); }
+[[noreturn]] void badData(QString detail)
+{
+    json::fail(DecodingError::Kind::badData, std::move(detail));
+}
 
 } // namespace
 
@@ -16,10 +19,10 @@ Decoded<GeoJSONFeature<PointOfInterest>> GeoJSONDecoder::decodePointOfInterest(Q
         simdjson::dom::object top, feature, properties;
         simdjson::dom::array features;
         std::string_view identifier;
-        if (root.get_object().get(top) || top["features"].get_array().get(features) || features.size() == 0
-            || features.at(0).get_object().get(feature) || feature["properties"].get_object().get(properties)
-            || properties["property-identifier"].get_string().get(identifier)
-            || identifier != "point_of_interest")
+        if (root.get_object().get(top) || top["features"].get_array().get(features) || features.size() == 0 ||
+            features.at(0).get_object().get(feature) || feature["properties"].get_object().get(properties) ||
+            properties["property-identifier"].get_string().get(identifier) ||
+            identifier != "point_of_interest")
             badData(QStringLiteral("not a stop feature collection"));
         try {
             return GeoJSONFeature<PointOfInterest>::fromJson(features.at(0).value_unsafe());
@@ -43,8 +46,8 @@ Decoded<QList<DestinationResult>> GeoJSONDecoder::decodeSearchDestinationResults
             try {
                 results.append(DestinationResult::fromJson(feature));
             } catch (const DecodingError&) {
-                Console::print(QStringLiteral("Failed to decode feature : ")
-                               + json::toQString(simdjson::minify(feature)));
+                platform::Console::print(QStringLiteral("Failed to decode feature : ") +
+                                         json::toQString(simdjson::minify(feature)));
             }
         }
         return results;

@@ -3,8 +3,8 @@
 #include "model/decoded.h"
 #include "model/destination_result.h"
 #include "model/geojson_feature.h"
-#include "model/point_of_interest.h"
 #include "model/poi_parking.h"
+#include "model/point_of_interest.h"
 
 #include <QByteArrayView>
 

@@ -18,4 +18,15 @@ struct GeoJSONFeature {
     }
 };
 
+// A feature collection read strictly: one feature that fails fails the collection.
+template <class P>
+struct GeoJSONFeatureCollection {
+    QList<GeoJSONFeature<P>> features;
+
+    static GeoJSONFeatureCollection fromJson(json::Element value)
+    {
+        return {json::readValue<json::Object>(value).required<QList<GeoJSONFeature<P>>>("features")};
+    }
+};
+
 } // namespace model

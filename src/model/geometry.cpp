@@ -7,7 +7,10 @@ namespace model {
 
 const QList<double>& Geometry::zeroPoint()
 {
-    static const QList<double> zero{0.0, 0.0};
+    // Copies share these two numbers without a reference count, as string literals do: most stops
+    // carry the default point, and counting every copy of it showed in decoding time.
+    static constexpr double numbers[2] = {0.0, 0.0};
+    static const QList<double> zero(QArrayDataPointer<double>::fromRawData(numbers, 2));
     return zero;
 }
 
@@ -25,7 +28,8 @@ Geometry Geometry::fromJson(json::Element value)
     const auto object = json::readValue<json::Object>(value);
     const std::string_view type = object.requiredText("type");
     if (type != "Point")
-        throw DecodingError{DecodingError::Kind::invalidGeometryType, QStringLiteral("type"), json::toQString(type)};
+        throw DecodingError{DecodingError::Kind::invalidGeometryType, QStringLiteral("type"),
+                            json::toQString(type)};
     Geometry g;
     g.coordinates = object.required<QList<double>>("coordinates");
     if (g.coordinates.size() < 2) {

@@ -13,6 +13,9 @@ struct Hour {
     friend bool operator==(const Hour&, const Hour&) = default;
 };
 
-inline size_t qHash(const Hour& h, size_t seed = 0) { return qHashMulti(seed, h.openTime, h.closeTime); }
+inline size_t qHash(const Hour& h, size_t seed = 0)
+{
+    return qHashMulti(seed, h.openTime, h.closeTime);
+}
 
 } // namespace model

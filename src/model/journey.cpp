@@ -8,7 +8,8 @@ Journey Journey::fromJson(json::Element value)
     Journey j;
     j.routeId = object.nullable<QString>("routeId");
     j.orderIndex = object.required<qint64>("orderIndex");
-    j.transportType = object.requiredEnum<JourneyTransportType>("transportType", journeyTransportTypeFromRawValue);
+    j.transportType =
+        object.requiredEnum<JourneyTransportType>("transportType", journeyTransportTypeFromRawValue);
     j.durationSec = object.required<qint64>("durationSec");
     j.distanceMeters = object.required<double>("distanceMeters");
     j.legs = object.required<QList<JourneyLeg>>("legs");
@@ -61,8 +62,8 @@ bool Journey::isOnlyCycle() const
 
 bool Journey::isViewNativeMapOnly() const
 {
-    return transportType == JourneyTransportType::drive || transportType == JourneyTransportType::walk
-        || transportType == JourneyTransportType::unknown;
+    return transportType == JourneyTransportType::drive || transportType == JourneyTransportType::walk ||
+           transportType == JourneyTransportType::unknown;
 }
 
 } // namespace model

@@ -16,9 +16,9 @@ struct Journey {
     qint64 durationSec = 0;
     double distanceMeters = 0;
     QList<JourneyLeg> legs;
-    QList<Direction> directions;          // empty when any of them fails to read
+    QList<Direction> directions;            // empty when any of them fails to read
     QList<QList<double>> elevationFlatData; // every direction's elevation points, in order
-    double ascent = -1;                    // -1 without elevation points
+    double ascent = -1;                     // -1 without elevation points
     double descent = -1;
 
     static Journey fromJson(json::Element value);

@@ -28,7 +28,10 @@ constexpr std::array<Entry, 7> entries{{
 
 } // namespace
 
-QString rawValue(JourneyLegType type) { return QString::fromUtf16(entries[size_t(type)].raw); }
+QString rawValue(JourneyLegType type)
+{
+    return QString::fromUtf16(entries[size_t(type)].raw);
+}
 
 std::optional<JourneyLegType> journeyLegTypeFromRawValue(QStringView text)
 {

@@ -24,7 +24,10 @@ constexpr std::array<Entry, 6> entries{{
 
 } // namespace
 
-QString rawValue(JourneyTransportType type) { return QString::fromUtf16(entries[size_t(type)].raw); }
+QString rawValue(JourneyTransportType type)
+{
+    return QString::fromUtf16(entries[size_t(type)].raw);
+}
 
 std::optional<JourneyTransportType> journeyTransportTypeFromRawValue(QStringView text)
 {

@@ -2,12 +2,14 @@
 
 #include "model/wire_date.h"
 
+#include <QMutex>
+
 #include <cfloat>
-#include <cstring>
-#include <vector>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace model::json {
 
@@ -28,79 +30,137 @@ simdjson::dom::parser& threadParser()
 
 thread_local std::string t_rewritten;
 
-// Texts shared within one answer; the keys point into the parser's own copy of the answer, so the
-// table is emptied before every parse.
-class SharedTexts {
+// The short texts that repeat across answers (route ids, names, colours), kept once per thread for
+// the life of the process. They are handed out like string literals: copies share the characters
+// without a reference count, so copying and dropping them costs nothing. The storage never shrinks,
+// so it is capped; past the cap texts are simply converted each time.
+class InternedTexts {
 public:
     static constexpr size_t maxLength = 32;
 
-    // The shared text equal to these bytes, made on first sight.
     QString get(std::string_view text)
     {
-        const auto hash = hashOf(text);
-        size_t index = hash & (capacity - 1);
-        for (size_t probe = 0; probe < capacity; ++probe, index = (index + 1) & (capacity - 1)) {
-            Slot& slot = m_slots[index];
-            if (!slot.data) {
-                if (m_used.size() >= capacity / 2) // full enough: stop sharing for this answer
+        const Probe probe = probeOf(text);
+        size_t index = probe.hash & (capacity - 1);
+        // The hashes sit apart from the slots, so that a probe reads one small array.
+        for (size_t step = 0; step < capacity; ++step, index = (index + 1) & (capacity - 1)) {
+            const uint32_t tag = m_tags[index];
+            if (tag == 0) {
+                if (m_count >= capacity / 2)
                     return toQString(text);
-                slot.data = text.data();
-                slot.size = static_cast<uint32_t>(text.size());
-                slot.hash = hash;
-                slot.value = toQString(text);
-                m_used.push_back(static_cast<uint32_t>(index));
-                return slot.value;
+                return intern(index, text, probe);
             }
-            if (slot.hash == hash && slot.size == text.size()
-                && std::memcmp(slot.data, text.data(), text.size()) == 0)
+            if (tag != probe.hash)
+                continue;
+            const Slot& slot = m_slots[index];
+            if (slot.size == text.size() && slot.first == probe.first && slot.last == probe.last &&
+                (text.size() <= 16 || std::memcmp(slot.utf8, text.data(), text.size()) == 0))
                 return slot.value;
         }
         return toQString(text);
     }
 
-    static uint32_t hashOf(std::string_view text)
-    {
-        // The first and last eight bytes and the length are enough to tell short texts apart.
-        uint64_t a = 0, b = 0;
-        if (text.size() >= 8) {
-            std::memcpy(&a, text.data(), 8);
-            std::memcpy(&b, text.data() + text.size() - 8, 8);
-        } else {
-            for (size_t i = 0; i < text.size(); ++i)
-                a |= uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
-        }
-        uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b + text.size()) * 0xC2B2AE3D27D4EB4Full;
-        h ^= h >> 29;
-        return static_cast<uint32_t>(h ^ (h >> 32));
-    }
-
-    void clear()
-    {
-        for (uint32_t index : m_used)
-            m_slots[index] = Slot();
-        m_used.clear();
-    }
-
 private:
-    static constexpr size_t capacity = 2048;
-    struct Slot {
-        const char* data = nullptr;
-        uint32_t size = 0;
+    // The first and last eight bytes (zero-filled when shorter) and a hash over them and the length.
+    // Up to sixteen bytes, equal first and last words and lengths mean equal texts.
+    struct Probe {
+        uint64_t first = 0;
+        uint64_t last = 0;
         uint32_t hash = 0;
+    };
+
+    struct Slot {
+        const char* utf8 = nullptr;
+        uint64_t first = 0;
+        uint64_t last = 0;
+        uint32_t size = 0;
         QString value;
     };
+
+    static Probe probeOf(std::string_view text)
+    {
+        Probe p;
+        if (text.size() >= 8) {
+            std::memcpy(&p.first, text.data(), 8);
+            std::memcpy(&p.last, text.data() + text.size() - 8, 8);
+        } else {
+            for (size_t i = 0; i < text.size(); ++i)
+                p.first |= uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+        }
+        uint64_t h = (p.first * 0x9E3779B97F4A7C15ull) ^ (p.last + text.size()) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        p.hash = static_cast<uint32_t>(h ^ (h >> 32)) | 1; // never 0, the empty tag
+        return p;
+    }
+
+    QString intern(size_t index, std::string_view text, const Probe& probe)
+    {
+        const QString converted = toQString(text);
+        // The UTF-8 key and the UTF-16 characters, both kept for good.
+        const size_t utf16Bytes = size_t(converted.size()) * sizeof(char16_t);
+        char* storage = allocate(text.size() + utf16Bytes + alignof(char16_t));
+        if (!storage)
+            return converted;
+        std::memcpy(storage, text.data(), text.size());
+        char* characters = storage + text.size() + (text.size() % alignof(char16_t));
+        std::memcpy(characters, converted.utf16(), utf16Bytes);
+        Slot& slot = m_slots[index];
+        m_tags[index] = probe.hash;
+        slot.utf8 = storage;
+        slot.size = static_cast<uint32_t>(text.size());
+        slot.first = probe.first;
+        slot.last = probe.last;
+        slot.value = QString::fromRawData(reinterpret_cast<const QChar*>(characters), converted.size());
+        ++m_count;
+        return slot.value;
+    }
+
+    // Bytes from storage that is never freed: the texts handed out may outlive this thread.
+    char* allocate(size_t bytes)
+    {
+        if (m_chunkUsed + bytes > chunkSize) {
+            if (m_chunks >= maxChunks)
+                return nullptr;
+            m_chunk = static_cast<char*>(::operator new(chunkSize));
+            keepForGood(m_chunk);
+            m_chunkUsed = 0;
+            ++m_chunks;
+        }
+        char* out = m_chunk + m_chunkUsed;
+        m_chunkUsed += (bytes + 7) & ~size_t(7);
+        return out;
+    }
+
+    // Keeps the storage reachable after the thread's table is gone.
+    static void keepForGood(void* chunk)
+    {
+        static QMutex mutex;
+        static auto* chunks = new std::vector<void*>;
+        QMutexLocker lock(&mutex);
+        chunks->push_back(chunk);
+    }
+
+    static constexpr size_t capacity = 4096;
+    static constexpr size_t chunkSize = 64 * 1024;
+    static constexpr size_t maxChunks = 16;
+
+    std::vector<uint32_t> m_tags = std::vector<uint32_t>(capacity);
     std::vector<Slot> m_slots = std::vector<Slot>(capacity);
-    std::vector<uint32_t> m_used;
+    size_t m_count = 0;
+    char* m_chunk = nullptr;
+    size_t m_chunkUsed = chunkSize;
+    size_t m_chunks = 0;
 };
 
-// Texts shared within one answer; they point into the parser's own copy of the answer, so the table is
-// emptied before every parse.
-thread_local SharedTexts t_shared;
+thread_local InternedTexts t_interned;
 
 // The answer's bytes with the padding simdjson reads past the end; reused between parses.
 thread_local std::vector<char> t_padded;
 
-bool isNumberStart(char c) { return c == '-' || (c >= '0' && c <= '9'); }
+bool isNumberStart(char c)
+{
+    return c == '-' || (c >= '0' && c <= '9');
+}
 bool isNumberChar(char c)
 {
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
@@ -150,9 +210,9 @@ bool rewriteOutOfRangeNumbers(QByteArrayView bytes, std::string& out)
         if (integral) {
             long long asSigned;
             unsigned long long asUnsigned;
-            const bool fits = std::from_chars(token.data(), token.data() + token.size(), asSigned).ec
-                    == std::errc()
-                || std::from_chars(token.data(), token.data() + token.size(), asUnsigned).ec == std::errc();
+            const bool fits =
+                std::from_chars(token.data(), token.data() + token.size(), asSigned).ec == std::errc() ||
+                std::from_chars(token.data(), token.data() + token.size(), asUnsigned).ec == std::errc();
             out.append(token);
             if (!fits) {
                 out.append(".0");
@@ -166,8 +226,8 @@ bool rewriteOutOfRangeNumbers(QByteArrayView bytes, std::string& out)
             // Overflow saturates; underflow reads as zero.
             const bool negative = token.front() == '-';
             const auto exponent = token.find_first_of("eE");
-            const bool tiny = exponent != std::string_view::npos && token.size() > exponent + 1
-                && token[exponent + 1] == '-';
+            const bool tiny = exponent != std::string_view::npos && token.size() > exponent + 1 &&
+                              token[exponent + 1] == '-';
             out.append(tiny ? (negative ? "-0.0" : "0.0")
                             : (negative ? "-1.7976931348623157e308" : "1.7976931348623157e308"));
             changed = true;
@@ -180,9 +240,15 @@ bool rewriteOutOfRangeNumbers(QByteArrayView bytes, std::string& out)
 
 } // namespace
 
-QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
-void fail(DecodingError::Kind kind, QString detail) { throw DecodingError::make(kind, std::move(detail)); }
+void fail(DecodingError::Kind kind, QString detail)
+{
+    throw DecodingError::make(kind, std::move(detail));
+}
 
 QString typeName(Element value)
 {
@@ -210,8 +276,8 @@ void failType(Element value, const char* expected)
 {
     if (value.is_null())
         throw DecodingError::make(DecodingError::Kind::nullValue, QStringLiteral("expected ") + expected);
-    throw DecodingError::make(DecodingError::Kind::wrongType,
-                              QStringLiteral("expected ") + expected + QStringLiteral(", got ") + typeName(value));
+    throw DecodingError::make(DecodingError::Kind::wrongType, QStringLiteral("expected ") + expected +
+                                                                  QStringLiteral(", got ") + typeName(value));
 }
 
 QString Reader<QString>::read(Element value)
@@ -305,71 +371,64 @@ Array Reader<Array>::read(Element value)
     return Array(array);
 }
 
-Object Object::prefetched(std::initializer_list<std::string_view> keys) const
+namespace {
+
+// Member names are short: a plain loop beats a call to memcmp here.
+bool keyIs(const simdjson::dom::object::iterator& field, std::string_view key)
 {
-    Object o(m_object);
-    if (keys.size() > maxPrefetched)
-        return o;
-    for (std::string_view k : keys)
-        o.m_keys[o.m_prefetchedCount++] = k;
-    size_t remaining = keys.size();
-    for (auto it = m_object.begin(); it != m_object.end() && remaining; ++it) {
-        const size_t length = it.key_length();
-        const char* name = nullptr;
-        for (size_t i = 0; i < o.m_prefetchedCount; ++i) {
-            if (o.m_found[i] || o.m_keys[i].size() != length)
-                continue;
-            if (!name)
-                name = it.key_c_str();
-            if (std::memcmp(name, o.m_keys[i].data(), length) == 0) {
-                o.m_values[i] = it.value();
-                o.m_found[i] = true;
-                --remaining;
-                break;
-            }
-        }
+    if (field.key_length() != key.size())
+        return false;
+    const char* name = field.key_c_str();
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (name[i] != key[i])
+            return false;
     }
-    return o;
+    return true;
 }
+
+} // namespace
 
 std::optional<Element> Object::find(std::string_view key) const
 {
-    for (size_t i = 0; i < m_prefetchedCount; ++i) {
-        if (m_keys[i].data() == key.data() || m_keys[i] == key) {
-            if (m_found[i])
-                return m_values[i];
-            return std::nullopt;
+    for (auto field = m_cursor; field != m_end; ++field) {
+        if (keyIs(field, key)) {
+            m_cursor = field;
+            ++m_cursor;
+            return field.value();
         }
     }
-    Element value;
-    if (m_object.at_key(key).get(value))
-        return std::nullopt;
-    return value;
+    for (auto field = m_object.begin(); field != m_cursor; ++field) {
+        if (keyIs(field, key)) {
+            m_cursor = field;
+            ++m_cursor;
+            return field.value();
+        }
+    }
+    return std::nullopt;
 }
 
-std::string_view Object::requiredText(std::string_view key) const
+std::string_view Object::requiredText(const Member& member)
 {
-    const auto value = find(key);
-    if (!value)
-        throw DecodingError{DecodingError::Kind::missingKey, toQString(key), {}};
+    if (!member.value)
+        throw DecodingError{DecodingError::Kind::missingKey, member.name(), {}};
     std::string_view text;
-    if (value->get_string().get(text)) {
+    if (member.value->get_string().get(text)) {
         try {
-            failType(*value, "string");
+            failType(*member.value, "string");
         } catch (DecodingError& error) {
-            error.prependKey(toQString(key));
+            error.prependKey(member.name());
             throw;
         }
     }
     return text;
 }
 
-QString Object::requiredShared(std::string_view key) const
+QString Object::requiredShared(const Member& member)
 {
-    const std::string_view text = requiredText(key);
-    if (text.size() > SharedTexts::maxLength)
+    const std::string_view text = requiredText(member);
+    if (text.size() > InternedTexts::maxLength)
         return toQString(text);
-    return t_shared.get(text);
+    return t_interned.get(text);
 }
 
 namespace {
@@ -444,9 +503,15 @@ QVariant dynamicElement(Element value)
 
 } // namespace
 
-QVariantMap Object::dynamic() const { return dynamicObject(m_object); }
+QVariantMap Object::dynamic() const
+{
+    return dynamicObject(m_object);
+}
 
-QVariantList Array::dynamic() const { return dynamicArray(m_array); }
+QVariantList Array::dynamic() const
+{
+    return dynamicArray(m_array);
+}
 
 QTimeZone deviceZone()
 {
@@ -484,7 +549,6 @@ ZoneScope::~ZoneScope()
 Element parse(QByteArrayView bytes)
 {
     auto& parser = threadParser();
-    t_shared.clear();
     Element root;
     auto parseBytes = [&](const char* data, size_t size) {
         if (t_padded.size() < size + simdjson::SIMDJSON_PADDING)

@@ -96,46 +96,90 @@ T readMember(std::string_view key, Element value)
     }
 }
 
+// A member looked up ahead of reading it: a record may find its members in the order the backend
+// writes them and still read them, and fail, in its own order.
+struct Member {
+    std::string_view key;
+    std::optional<Element> value; // nothing when the key is missing
+
+    QString name() const { return QString::fromUtf8(key.data(), qsizetype(key.size())); }
+};
+
 class Object {
 public:
     Object() = default;
-    explicit Object(simdjson::dom::object object) : m_object(object) {}
+    explicit Object(simdjson::dom::object object)
+        : m_object(object)
+        , m_cursor(object.begin())
+        , m_end(object.end())
+    {
+    }
 
     // The member's value, or nothing when the key is missing (null is a value here).
     std::optional<Element> find(std::string_view key) const;
-
-    // Looks up these keys in one pass over the members, for records that read several of them;
-    // the keys must outlive the object (string literals).
-    Object prefetched(std::initializer_list<std::string_view> keys) const;
     bool contains(std::string_view key) const { return find(key).has_value(); }
+    Member member(std::string_view key) const { return {key, find(key)}; }
 
+    // The rules for one member; each takes a key or a member looked up before.
     // Required and non-null.
     template <class T>
-    T required(std::string_view key) const;
+    T required(std::string_view key) const
+    {
+        return required<T>(member(key));
+    }
+    template <class T>
+    static T required(const Member& member);
     // The key is required; null means absent.
     template <class T>
-    std::optional<T> nullable(std::string_view key) const;
+    std::optional<T> nullable(std::string_view key) const
+    {
+        return nullable<T>(member(key));
+    }
+    template <class T>
+    static std::optional<T> nullable(const Member& member);
     // The key may be missing; missing or null means absent; another type fails.
     template <class T>
-    std::optional<T> optional(std::string_view key) const;
+    std::optional<T> optional(std::string_view key) const
+    {
+        return optional<T>(member(key));
+    }
+    template <class T>
+    static std::optional<T> optional(const Member& member);
     // Anything that does not read (missing, null, another type, a bad element) means absent.
     template <class T>
-    std::optional<T> lenient(std::string_view key) const;
+    std::optional<T> lenient(std::string_view key) const
+    {
+        return lenient<T>(member(key));
+    }
+    template <class T>
+    static std::optional<T> lenient(const Member& member);
     // The key is required; null means the fallback.
     template <class T>
-    T nullOr(std::string_view key, T fallback) const;
+    T nullOr(std::string_view key, T fallback) const
+    {
+        return nullOr<T>(member(key), std::move(fallback));
+    }
+    template <class T>
+    static T nullOr(const Member& member, T fallback);
     // A list whose failing elements are dropped; absent when the member is missing, null or no list.
     template <class T>
     std::optional<QList<T>> failableArray(std::string_view key) const;
 
     // A required, non-null text, as the parser holds it (valid until the next parse on this thread).
-    std::string_view requiredText(std::string_view key) const;
-    // A required text shared with equal texts of the same answer: for the short texts that repeat
-    // across an answer (route ids, names, colours), so that they are converted and stored once.
-    QString requiredShared(std::string_view key) const;
+    std::string_view requiredText(std::string_view key) const { return requiredText(member(key)); }
+    static std::string_view requiredText(const Member& member);
+    // A required text for the short texts that repeat across answers (route ids, names, colours):
+    // equal texts share one copy of their characters.
+    QString requiredShared(std::string_view key) const { return requiredShared(member(key)); }
+    static QString requiredShared(const Member& member);
     // A required text that must name a case; another text fails with badValue.
     template <class E, class FromRaw>
-    E requiredEnum(std::string_view key, FromRaw fromRaw) const;
+    E requiredEnum(std::string_view key, FromRaw fromRaw) const
+    {
+        return requiredEnum<E>(member(key), fromRaw);
+    }
+    template <class E, class FromRaw>
+    static E requiredEnum(const Member& member, FromRaw fromRaw);
 
     // The dynamic form: every member that is not null, booleans, texts, whole numbers (qint64),
     // other numbers (double), objects and lists.
@@ -144,20 +188,20 @@ public:
     simdjson::dom::object raw() const { return m_object; }
 
 private:
-    static constexpr size_t maxPrefetched = 8;
-
     simdjson::dom::object m_object;
-    // Prefetched keys and their values (an empty element where the key is missing).
-    size_t m_prefetchedCount = 0;
-    std::array<std::string_view, maxPrefetched> m_keys;
-    std::array<simdjson::dom::element, maxPrefetched> m_values;
-    std::array<bool, maxPrefetched> m_found{};
+    // Where the next lookup starts. Records read their members mostly in the order the backend
+    // writes them, so a lookup usually takes one step rather than a scan from the first member.
+    mutable simdjson::dom::object::iterator m_cursor;
+    simdjson::dom::object::iterator m_end;
 };
 
 class Array {
 public:
     Array() = default;
-    explicit Array(simdjson::dom::array array) : m_array(array) {}
+    explicit Array(simdjson::dom::array array)
+        : m_array(array)
+    {
+    }
 
     size_t size() const { return m_array.size(); }
     auto begin() const { return m_array.begin(); }
@@ -217,7 +261,8 @@ QList<T> Reader<QList<T>>::read(Element value)
     if (value.get_array().get(array))
         failType(value, "array");
     QList<T> list;
-    list.reserve(qsizetype(array.size()));
+    if (const size_t size = array.size()) // reserving nothing would still allocate
+        list.reserve(qsizetype(size));
     qsizetype index = 0;
     for (Element element : array) {
         try {
@@ -232,60 +277,56 @@ QList<T> Reader<QList<T>>::read(Element value)
 }
 
 template <class T>
-T Object::required(std::string_view key) const
+T Object::required(const Member& member)
 {
-    const auto value = find(key);
-    if (!value)
-        throw DecodingError{DecodingError::Kind::missingKey, QString::fromUtf8(key.data(), key.size()), {}};
-    if (value->is_null())
-        throw DecodingError{DecodingError::Kind::nullValue, QString::fromUtf8(key.data(), key.size()), {}};
-    return readMember<T>(key, *value);
+    if (!member.value)
+        throw DecodingError{DecodingError::Kind::missingKey, member.name(), {}};
+    if (member.value->is_null())
+        throw DecodingError{DecodingError::Kind::nullValue, member.name(), {}};
+    return readMember<T>(member.key, *member.value);
 }
 
 template <class T>
-std::optional<T> Object::nullable(std::string_view key) const
+std::optional<T> Object::nullable(const Member& member)
 {
-    const auto value = find(key);
-    if (!value)
-        throw DecodingError{DecodingError::Kind::missingKey, QString::fromUtf8(key.data(), key.size()), {}};
-    if (value->is_null())
+    if (!member.value)
+        throw DecodingError{DecodingError::Kind::missingKey, member.name(), {}};
+    if (member.value->is_null())
         return std::nullopt;
-    return readMember<T>(key, *value);
+    return readMember<T>(member.key, *member.value);
 }
 
 template <class T>
-std::optional<T> Object::optional(std::string_view key) const
+std::optional<T> Object::optional(const Member& member)
 {
-    const auto value = find(key);
-    if (!value || value->is_null())
+    if (!member.value || member.value->is_null())
         return std::nullopt;
-    return readMember<T>(key, *value);
+    return readMember<T>(member.key, *member.value);
 }
 
 template <class T>
-std::optional<T> Object::lenient(std::string_view key) const
+std::optional<T> Object::lenient(const Member& member)
 {
-    const auto value = find(key);
-    if (!value || value->is_null())
+    if (!member.value || member.value->is_null())
         return std::nullopt;
     try {
-        return Reader<T>::read(*value);
+        return Reader<T>::read(*member.value);
     } catch (const DecodingError&) {
         return std::nullopt;
     }
 }
 
 template <class T>
-T Object::nullOr(std::string_view key, T fallback) const
+T Object::nullOr(const Member& member, T fallback)
 {
-    auto value = nullable<T>(key);
+    auto value = nullable<T>(member);
     return value ? std::move(*value) : std::move(fallback);
 }
 
 template <class E, class FromRaw>
-E Object::requiredEnum(std::string_view key, FromRaw fromRaw) const
+E Object::requiredEnum(const Member& member, FromRaw fromRaw)
 {
-    const std::string_view text = requiredText(key);
+    const std::string_view text = requiredText(member);
     // Wire texts are short ASCII words: look them up without building a QString.
     char16_t buffer[64];
     if (text.size() <= std::size(buffer)) {
@@ -299,7 +340,7 @@ E Object::requiredEnum(std::string_view key, FromRaw fromRaw) const
                 return *value;
         }
     }
-    throw DecodingError{DecodingError::Kind::badValue, QString::fromUtf8(key.data(), key.size()), toQString(text)};
+    throw DecodingError{DecodingError::Kind::badValue, member.name(), toQString(text)};
 }
 
 template <class T>
@@ -310,7 +351,8 @@ std::optional<QList<T>> Object::failableArray(std::string_view key) const
     if (!value || value->get_array().get(array))
         return std::nullopt;
     QList<T> list;
-    list.reserve(qsizetype(array.size()));
+    if (const size_t size = array.size())
+        list.reserve(qsizetype(size));
     for (Element element : array) {
         try {
             list.append(Reader<T>::read(element));

@@ -66,12 +66,15 @@ struct SwitchReader {
     static Switch read(Element) { return Switch{}; }
 };
 template <>
-struct Reader<LaunchConfiguration::Parking> : SwitchReader<LaunchConfiguration::Parking> {};
+struct Reader<LaunchConfiguration::Parking> : SwitchReader<LaunchConfiguration::Parking> {
+};
 template <>
-struct Reader<LaunchConfiguration::FavouriteFeature> : SwitchReader<LaunchConfiguration::FavouriteFeature> {};
+struct Reader<LaunchConfiguration::FavouriteFeature> : SwitchReader<LaunchConfiguration::FavouriteFeature> {
+};
 template <>
 struct Reader<LaunchConfiguration::OffersAndDiscounts>
-    : SwitchReader<LaunchConfiguration::OffersAndDiscounts> {};
+    : SwitchReader<LaunchConfiguration::OffersAndDiscounts> {
+};
 
 template <>
 struct Reader<LaunchConfiguration::Feature> {

@@ -8,7 +8,10 @@ namespace model {
 
 namespace {
 
-Coordinate position(const Coordinate& c) { return Coordinate{c.latitude, c.longitude, -1, -1}; }
+Coordinate position(const Coordinate& c)
+{
+    return Coordinate{c.latitude, c.longitude, -1, -1};
+}
 
 bool samePosition(const Coordinate& a, const Coordinate& b)
 {
@@ -37,10 +40,11 @@ MapRegion::MapRegion(const Coordinate& center, const Bounds& visible, const Boun
 
 bool operator==(const MapRegion& a, const MapRegion& b)
 {
-    return samePosition(a.centerCoordinate, b.centerCoordinate)
-        && samePosition(a.visibleCoordinateBounds.ne, b.visibleCoordinateBounds.ne)
-        && samePosition(a.visibleCoordinateBounds.sw, b.visibleCoordinateBounds.sw)
-        && a.visibleDistance == b.visibleDistance && a.zoomLevel == b.zoomLevel && a.searchRadius == b.searchRadius;
+    return samePosition(a.centerCoordinate, b.centerCoordinate) &&
+           samePosition(a.visibleCoordinateBounds.ne, b.visibleCoordinateBounds.ne) &&
+           samePosition(a.visibleCoordinateBounds.sw, b.visibleCoordinateBounds.sw) &&
+           a.visibleDistance == b.visibleDistance && a.zoomLevel == b.zoomLevel &&
+           a.searchRadius == b.searchRadius;
 }
 
 } // namespace model

@@ -14,7 +14,8 @@ struct MapRegion {
         Coordinate sw;
     };
     // The one geodesic distance of the app, in metres; injectable for tests.
-    using DistanceFunction = double (*)(double latitude1, double longitude1, double latitude2, double longitude2);
+    using DistanceFunction = double (*)(double latitude1, double longitude1, double latitude2,
+                                        double longitude2);
 
     Coordinate centerCoordinate;
     Bounds visibleCoordinateBounds;

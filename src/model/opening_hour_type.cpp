@@ -27,7 +27,10 @@ constexpr std::array<Entry, 9> entries{{
 
 } // namespace
 
-QString rawValue(OpeningHourType type) { return QString::fromUtf16(entries[size_t(type)].raw); }
+QString rawValue(OpeningHourType type)
+{
+    return QString::fromUtf16(entries[size_t(type)].raw);
+}
 
 std::optional<OpeningHourType> openingHourTypeFromRawValue(QStringView text)
 {

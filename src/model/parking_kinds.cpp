@@ -35,22 +35,55 @@ constexpr Table<OnStreetParking, 3> onStreet{{u"availabilityLikely", u"busy", u"
 
 } // namespace
 
-QString rawValue(POIParkingType value) { return parkingTypes.raw(value); }
-QString rawValue(ParkingAvailabilityType value) { return availabilities.raw(value); }
-QString rawValue(OffStreetParking value) { return offStreet.raw(value); }
-QString rawValue(OnStreetParking value) { return onStreet.raw(value); }
+QString rawValue(POIParkingType value)
+{
+    return parkingTypes.raw(value);
+}
+QString rawValue(ParkingAvailabilityType value)
+{
+    return availabilities.raw(value);
+}
+QString rawValue(OffStreetParking value)
+{
+    return offStreet.raw(value);
+}
+QString rawValue(OnStreetParking value)
+{
+    return onStreet.raw(value);
+}
 
-std::optional<POIParkingType> poiParkingTypeFromRawValue(QStringView text) { return parkingTypes.find(text); }
+std::optional<POIParkingType> poiParkingTypeFromRawValue(QStringView text)
+{
+    return parkingTypes.find(text);
+}
 std::optional<ParkingAvailabilityType> parkingAvailabilityTypeFromRawValue(QStringView text)
 {
     return availabilities.find(text);
 }
-std::optional<OffStreetParking> offStreetParkingFromRawValue(QStringView text) { return offStreet.find(text); }
-std::optional<OnStreetParking> onStreetParkingFromRawValue(QStringView text) { return onStreet.find(text); }
+std::optional<OffStreetParking> offStreetParkingFromRawValue(QStringView text)
+{
+    return offStreet.find(text);
+}
+std::optional<OnStreetParking> onStreetParkingFromRawValue(QStringView text)
+{
+    return onStreet.find(text);
+}
 
-QList<POIParkingType> allPOIParkingTypes() { return parkingTypes.all(); }
-QList<ParkingAvailabilityType> allParkingAvailabilityTypes() { return availabilities.all(); }
-QList<OffStreetParking> allOffStreetParkings() { return offStreet.all(); }
-QList<OnStreetParking> allOnStreetParkings() { return onStreet.all(); }
+QList<POIParkingType> allPOIParkingTypes()
+{
+    return parkingTypes.all();
+}
+QList<ParkingAvailabilityType> allParkingAvailabilityTypes()
+{
+    return availabilities.all();
+}
+QList<OffStreetParking> allOffStreetParkings()
+{
+    return offStreet.all();
+}
+QList<OnStreetParking> allOnStreetParkings()
+{
+    return onStreet.all();
+}
 
 } // namespace model

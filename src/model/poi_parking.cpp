@@ -107,8 +107,8 @@ POIParking POIParking::fromJson(json::Element value)
     p.suburb = textOrEmpty(object, "suburb");
     p.phoneNumber = textOrEmpty(object, "phoneNumber");
     if (const auto availability = object.lenient<QString>("parkingAvailability"))
-        p.parkingAvailabilityType =
-            parkingAvailabilityTypeFromRawValue(*availability).value_or(ParkingAvailabilityType::not_provided);
+        p.parkingAvailabilityType = parkingAvailabilityTypeFromRawValue(*availability)
+                                        .value_or(ParkingAvailabilityType::not_provided);
     p.cost = object.lenient<float>("cost");
     p.freeBays = object.lenient<qint64>("freeBays");
     p.numOfBays = object.lenient<qint64>("numberOfBays");

@@ -37,8 +37,8 @@ struct POIParking {
 
     static POIParking fromJson(json::Element value);
 
-    // The opening hours in a parking JSON object (members named by day kind), as the details answer
-    // and the parking map layer carry them.
+    // The details answer's "openingHours", read in its dynamic form: one entry per day kind whose
+    // object holds only texts, in day order.
     static QList<OpeningHour> openingHoursFrom(const QVariantMap& days);
 };
 

@@ -9,11 +9,15 @@ namespace model {
 PointOfInterest PointOfInterest::fromJson(json::Element value)
 {
     const auto properties = json::readValue<json::Object>(value);
-    const auto details = properties.required<json::Object>("point-of-interest-details");
+    // Found in the order the backend writes them, read in the order that decides which failure shows.
+    const json::Member id = properties.member("id");
+    const json::Member name = properties.member("name");
+    const json::Member type = properties.member("type");
+    const auto details = json::Object::required<json::Object>(properties.member("point-of-interest-details"));
     PointOfInterest poi;
-    poi.id = properties.required<QString>("id");
-    poi.name = properties.required<QString>("name");
-    poi.type = properties.requiredEnum<PointOfInterestType>("type", pointOfInterestTypeFromRawValue);
+    poi.id = json::Object::required<QString>(id);
+    poi.name = json::Object::required<QString>(name);
+    poi.type = json::Object::requiredEnum<PointOfInterestType>(type, pointOfInterestTypeFromRawValue);
     try {
         poi.address = details.nullable<QString>("address");
         poi.routes = RouteOrder::deduplicatedAndSorted(details.required<QList<Route>>("routes"));

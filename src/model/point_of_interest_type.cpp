@@ -10,7 +10,7 @@ namespace {
 
 struct Entry {
     PointOfInterestType type;
-    const char16_t* raw;
+    QStringView raw;
     const char16_t* pluralKey;
 };
 
@@ -23,16 +23,22 @@ constexpr std::array<Entry, 6> entries{{
     {PointOfInterestType::vline_station, u"vline_station", u"trains"},
 }};
 
-const Entry& entry(PointOfInterestType type) { return entries[size_t(type)]; }
+const Entry& entry(PointOfInterestType type)
+{
+    return entries[size_t(type)];
+}
 
 } // namespace
 
-QString rawValue(PointOfInterestType type) { return QString::fromUtf16(entry(type).raw); }
+QString rawValue(PointOfInterestType type)
+{
+    return entry(type).raw.toString();
+}
 
 std::optional<PointOfInterestType> pointOfInterestTypeFromRawValue(QStringView text)
 {
     for (const auto& e : entries) {
-        if (text == QStringView(e.raw))
+        if (text == e.raw)
             return e.type;
     }
     return std::nullopt;

@@ -7,7 +7,14 @@
 
 namespace model {
 
-enum class PointOfInterestType { train_station, tram_stop, bus_stop, ferry_stop, night_bus_stop, vline_station };
+enum class PointOfInterestType {
+    train_station,
+    tram_stop,
+    bus_stop,
+    ferry_stop,
+    night_bus_stop,
+    vline_station
+};
 
 QString rawValue(PointOfInterestType type);
 std::optional<PointOfInterestType> pointOfInterestTypeFromRawValue(QStringView text);

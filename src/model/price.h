@@ -16,6 +16,9 @@ struct Price {
     friend bool operator==(const Price&, const Price&) = default;
 };
 
-inline size_t qHash(const Price& p, size_t seed = 0) { return qHashMulti(seed, p.label, p.price + 0.0f); }
+inline size_t qHash(const Price& p, size_t seed = 0)
+{
+    return qHashMulti(seed, p.label, p.price + 0.0f);
+}
 
 } // namespace model

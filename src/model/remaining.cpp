@@ -28,9 +28,9 @@ std::optional<qint64> Remaining::secondsOfTime(QStringView text)
 {
     qsizetype pos = 0;
     int h, m, s;
-    if (!readField(text, pos, h) || pos >= text.size() || text[pos++] != QLatin1Char(':')
-        || !readField(text, pos, m) || pos >= text.size() || text[pos++] != QLatin1Char(':')
-        || !readField(text, pos, s) || pos != text.size())
+    if (!readField(text, pos, h) || pos >= text.size() || text[pos++] != QLatin1Char(':') ||
+        !readField(text, pos, m) || pos >= text.size() || text[pos++] != QLatin1Char(':') ||
+        !readField(text, pos, s) || pos != text.size())
         return std::nullopt;
     if (h > 23 || m > 59 || s > 59)
         return std::nullopt;

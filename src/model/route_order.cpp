@@ -3,39 +3,39 @@
 #include <QSet>
 #include <QVarLengthArray>
 
-#include <charconv>
+#include <limits>
 #include <optional>
 
 namespace model {
 
 namespace {
 
+// An optional sign and ASCII digits only, within the signed 64-bit range; leading zeros allowed.
 std::optional<qint64> wholeNumber(const QString& name)
 {
     const qsizetype n = name.size();
-    if (n == 0 || n > 21)
-        return std::nullopt;
-    char buffer[24];
-    qsizetype out = 0;
     qsizetype i = 0;
-    if (name[0] == QLatin1Char('+')) {
+    const bool negative = n > 0 && name[0] == QLatin1Char('-');
+    if (negative || (n > 0 && name[0] == QLatin1Char('+')))
         i = 1;
-    } else if (name[0] == QLatin1Char('-')) {
-        buffer[out++] = '-';
-        i = 1;
-    }
     if (i == n)
         return std::nullopt;
+    // Accumulate towards the negative side, which holds one value more than the positive one.
+    qint64 value = 0;
     for (; i < n; ++i) {
         const char16_t c = name[i].unicode();
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        buffer[out++] = char(c);
+        const int digit = c - u'0';
+        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
     }
-    qint64 value;
-    const auto result = std::from_chars(buffer, buffer + out, value);
-    if (result.ec != std::errc() || result.ptr != buffer + out)
-        return std::nullopt;
+    if (!negative) {
+        if (value == std::numeric_limits<qint64>::min())
+            return std::nullopt;
+        value = -value;
+    }
     return value;
 }
 
@@ -48,130 +48,142 @@ bool isAscii(const QString& text)
     return true;
 }
 
-char16_t asciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+char16_t asciiLower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 
+// A route's place in the order; small and trivially copied, so that sorting moves little.
 struct SortKey {
     const Route* route = nullptr;
-    std::optional<qint64> number;
-    bool ascii = true;
-    QList<uint> text; // lower-cased NFC scalar values, only for names beyond ASCII
+    qint64 number = 0;
+    qint32 text = -1; // index into the texts of names beyond ASCII
+    bool isNumber = false;
 };
 
-SortKey keyOf(const Route& r)
-{
-    SortKey key{&r, wholeNumber(r.name), true, {}};
-    if (!key.number && !isAscii(r.name)) {
-        key.ascii = false;
-        key.text = r.name.toLower().normalized(QString::NormalizationForm_C).toUcs4();
-    }
-    return key;
-}
-
-bool keyBefore(const SortKey& a, const SortKey& b)
-{
-    if (a.number && b.number)
-        return *a.number < *b.number;
-    if (a.ascii && b.ascii) {
-        // ASCII lower-casing and code-unit order equal the full rules for ASCII names.
-        const QString& x = a.route->name;
-        const QString& y = b.route->name;
-        const qsizetype n = std::min(x.size(), y.size());
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t cx = asciiLower(x[i].unicode());
-            const char16_t cy = asciiLower(y[i].unicode());
-            if (cx != cy)
-                return cx < cy;
+class SortKeys {
+public:
+    SortKey keyOf(const Route& r)
+    {
+        SortKey key{&r, 0, -1, false};
+        if (const auto number = wholeNumber(r.name)) {
+            key.number = *number;
+            key.isNumber = true;
+        } else if (!isAscii(r.name)) {
+            key.text = qint32(m_texts.size());
+            m_texts.append(lowered(r.name));
         }
-        return x.size() < y.size();
+        return key;
     }
-    const QList<uint> ta = a.ascii ? a.route->name.toLower().toUcs4() : a.text;
-    const QList<uint> tb = b.ascii ? b.route->name.toLower().toUcs4() : b.text;
-    return std::lexicographical_compare(ta.begin(), ta.end(), tb.begin(), tb.end());
-}
 
-// Both sorts below keep every index within bounds whatever the comparator answers, and move an element
-// ahead of an earlier one only when the comparator says so.
-template <class Keys>
-void insertionSort(Keys& keys)
-{
-    for (qsizetype i = 1; i < keys.size(); ++i) {
-        SortKey moving = std::move(keys[i]);
-        qsizetype j = i;
-        while (j > 0 && keyBefore(moving, keys[j - 1])) {
-            keys[j] = std::move(keys[j - 1]);
-            --j;
+    bool before(const SortKey& a, const SortKey& b) const
+    {
+        if (a.isNumber && b.isNumber)
+            return a.number < b.number;
+        if (a.text < 0 && b.text < 0) {
+            // ASCII lower-casing and code-unit order equal the full rules for ASCII names.
+            const QString& x = a.route->name;
+            const QString& y = b.route->name;
+            const qsizetype n = std::min(x.size(), y.size());
+            for (qsizetype i = 0; i < n; ++i) {
+                const char16_t cx = asciiLower(x[i].unicode());
+                const char16_t cy = asciiLower(y[i].unicode());
+                if (cx != cy)
+                    return cx < cy;
+            }
+            return x.size() < y.size();
         }
-        keys[j] = std::move(moving);
+        const QList<uint> ta = a.text >= 0 ? m_texts[a.text] : lowered(a.route->name);
+        const QList<uint> tb = b.text >= 0 ? m_texts[b.text] : lowered(b.route->name);
+        return std::lexicographical_compare(ta.begin(), ta.end(), tb.begin(), tb.end());
     }
-}
 
-template <class Keys>
-void mergeSort(Keys& keys)
+private:
+    // Full lower-casing, then the scalar values of the canonical (NFC) form.
+    static QList<uint> lowered(const QString& name)
+    {
+        return name.toLower().normalized(QString::NormalizationForm_C).toUcs4();
+    }
+
+    QVarLengthArray<QList<uint>, 2> m_texts;
+};
+
+// A bottom-up merge sort of n keys, using a buffer of n more: every index stays within bounds
+// whatever the comparator answers, and an element moves ahead of an earlier one only when the
+// comparator says so, so it is stable. The sorted keys end in `keys`.
+template <class Before>
+void mergeSort(SortKey* keys, SortKey* buffer, qsizetype n, const Before& before)
 {
-    const qsizetype n = keys.size();
-    Keys buffer(n);
+    SortKey* from = keys;
+    SortKey* to = buffer;
     for (qsizetype width = 1; width < n; width *= 2) {
         for (qsizetype lo = 0; lo < n; lo += 2 * width) {
             const qsizetype mid = std::min(lo + width, n);
             const qsizetype hi = std::min(lo + 2 * width, n);
             qsizetype i = lo, j = mid, k = lo;
-            while (i < mid && j < hi) {
-                if (keyBefore(keys[j], keys[i]))
-                    buffer[k++] = std::move(keys[j++]);
-                else
-                    buffer[k++] = std::move(keys[i++]);
-            }
+            while (i < mid && j < hi)
+                to[k++] = before(from[j], from[i]) ? from[j++] : from[i++];
             while (i < mid)
-                buffer[k++] = std::move(keys[i++]);
+                to[k++] = from[i++];
             while (j < hi)
-                buffer[k++] = std::move(keys[j++]);
+                to[k++] = from[j++];
         }
-        std::swap(keys, buffer);
+        std::swap(from, to);
     }
+    if (from != keys)
+        std::copy(from, from + n, keys);
 }
 
 } // namespace
 
-bool RouteOrder::before(const Route& a, const Route& b) { return keyBefore(keyOf(a), keyOf(b)); }
+bool RouteOrder::before(const Route& a, const Route& b)
+{
+    SortKeys keys;
+    return keys.before(keys.keyOf(a), keys.keyOf(b));
+}
 
 QList<Route> RouteOrder::deduplicatedAndSorted(QList<Route> routes)
 {
-    const QList<Route>& source = routes;
+    if (routes.size() < 2)
+        return routes;
+    // The keys point into the list and the routes are moved out of it below: own the data first, so
+    // that a list shared with the caller is never touched.
+    Route* const data = routes.data();
+    const qsizetype count = routes.size();
+    SortKeys order;
     QVarLengthArray<SortKey, 16> keys;
-    keys.reserve(source.size());
-    if (source.size() <= 16) {
-        for (const Route& r : source) {
+    if (count <= 16) {
+        for (qsizetype i = 0; i < count; ++i) {
             bool seen = false;
             for (const SortKey& k : keys)
-                seen = seen || *k.route == r;
+                seen = seen || *k.route == data[i];
             if (!seen)
-                keys.append(keyOf(r));
+                keys.append(order.keyOf(data[i]));
         }
     } else {
         QSet<Route> seen;
-        seen.reserve(source.size());
-        for (const Route& r : source) {
-            if (!seen.contains(r)) {
-                seen.insert(r);
-                keys.append(keyOf(r));
+        seen.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!seen.contains(data[i])) {
+                seen.insert(data[i]);
+                keys.append(order.keyOf(data[i]));
             }
         }
     }
-    if (keys.size() <= 16)
-        insertionSort(keys);
-    else
-        mergeSort(keys);
+    QVarLengthArray<SortKey, 16> buffer(keys.size());
+    mergeSort(keys.data(), buffer.data(), keys.size(),
+              [&](const SortKey& a, const SortKey& b) { return order.before(a, b); });
 
-    bool unchanged = keys.size() == source.size();
+    bool unchanged = keys.size() == count;
     for (qsizetype i = 0; unchanged && i < keys.size(); ++i)
-        unchanged = keys[i].route == &source[i];
+        unchanged = keys[i].route == data + i;
     if (unchanged)
         return routes;
-    // Reorder in place: each key names a distinct element, so each is moved out once.
+    // Each key names a distinct element of the list this function owns, so each is moved out once.
     QVarLengthArray<Route, 16> ordered;
     ordered.reserve(keys.size());
     for (const SortKey& k : keys)
-        ordered.append(std::move(*const_cast<Route*>(k.route)));
+        ordered.append(std::move(data[k.route - data]));
     routes.resize(ordered.size());
     for (qsizetype i = 0; i < ordered.size(); ++i)
         routes[i] = std::move(ordered[i]);

@@ -1,6 +1,6 @@
 #include "model/user.h"
 
-#include "model/console.h"
+#include "platform/console.h"
 
 namespace model {
 
@@ -9,7 +9,7 @@ std::optional<User> User::fromIdentityRecord(const std::optional<IdentityRecord>
     if (!record)
         return std::nullopt;
     if (!record->phoneNumber) {
-        Console::print(QStringLiteral("ERROR: Firebase User Phone Number Nil"));
+        platform::Console::print(QStringLiteral("ERROR: Firebase User Phone Number Nil"));
         return std::nullopt;
     }
     return User{record->uid, record->phoneNumber, record->email, record->displayName};
@@ -22,9 +22,10 @@ bool User::hasDetails() const
 
 QString User::description() const
 {
-    return QStringLiteral("\nUser Id         : ") + id + QStringLiteral("\nPhone Number    : ")
-        + phoneNumber.value_or(QString()) + QStringLiteral("\nEmail Address   : ") + email.value_or(QString())
-        + QStringLiteral("\nDisplay Name    : ") + displayName.value_or(QString()) + QLatin1Char('\n');
+    return QStringLiteral("\nUser Id         : ") + id + QStringLiteral("\nPhone Number    : ") +
+           phoneNumber.value_or(QString()) + QStringLiteral("\nEmail Address   : ") +
+           email.value_or(QString()) + QStringLiteral("\nDisplay Name    : ") +
+           displayName.value_or(QString()) + QLatin1Char('\n');
 }
 
 } // namespace model

@@ -11,7 +11,8 @@ UserLocationResult::UserLocationResult(Geometry geometry, QString name)
 {
 }
 
-std::optional<UserLocationResult> UserLocationResult::fromUsersLocation(const std::optional<Coordinate>& usersLocation)
+std::optional<UserLocationResult>
+UserLocationResult::fromUsersLocation(const std::optional<Coordinate>& usersLocation)
 {
     if (!usersLocation)
         return std::nullopt;

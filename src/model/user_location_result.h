@@ -11,7 +11,8 @@ public:
     static constexpr const char* resultId = "USER_LOCATION_RESULT_ID";
 
     // Nothing without a coordinate; named by the capitalised "search_your_location" text.
-    static std::optional<UserLocationResult> fromUsersLocation(const std::optional<Coordinate>& usersLocation);
+    static std::optional<UserLocationResult>
+    fromUsersLocation(const std::optional<Coordinate>& usersLocation);
 
     QString id() const override { return QString::fromLatin1(resultId); }
     Geometry geometry() const override { return m_geometry; }

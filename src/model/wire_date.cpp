@@ -19,7 +19,10 @@ qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
     return era * 146097 + static_cast<qint64>(doe) - 719468;
 }
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m)
 {
@@ -29,7 +32,10 @@ int daysInMonth(int y, int m)
 
 class Cursor {
 public:
-    explicit Cursor(QStringView text) : m_text(text) {}
+    explicit Cursor(QStringView text)
+        : m_text(text)
+    {
+    }
 
     bool digits(int count, int& out)
     {
@@ -71,14 +77,14 @@ private:
 bool readLocalPart(Cursor& c, qint64& secs)
 {
     int y, mo, d, h, mi, s;
-    if (!c.digits(4, y) || !c.literal(u'-') || !c.digits(2, mo) || !c.literal(u'-') || !c.digits(2, d)
-        || !c.literal(u'T') || !c.digits(2, h) || !c.literal(u':') || !c.digits(2, mi) || !c.literal(u':')
-        || !c.digits(2, s))
+    if (!c.digits(4, y) || !c.literal(u'-') || !c.digits(2, mo) || !c.literal(u'-') || !c.digits(2, d) ||
+        !c.literal(u'T') || !c.digits(2, h) || !c.literal(u':') || !c.digits(2, mi) || !c.literal(u':') ||
+        !c.digits(2, s))
         return false;
     if (mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
         return false;
-    secs = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * secondsPerDay
-        + h * 3600 + mi * 60 + s;
+    secs = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * secondsPerDay + h * 3600 +
+           mi * 60 + s;
     return true;
 }
 
@@ -132,7 +138,10 @@ void appendPadded(QString& out, int value, int width)
 
 } // namespace
 
-std::optional<QDateTime> WireDate::parse(QStringView text) { return parse(text, Pattern::seconds); }
+std::optional<QDateTime> WireDate::parse(QStringView text)
+{
+    return parse(text, Pattern::seconds);
+}
 
 std::optional<QDateTime> WireDate::parse(QStringView text, Pattern pattern)
 {

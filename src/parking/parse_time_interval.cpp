@@ -8,7 +8,10 @@ namespace parking {
 
 namespace {
 
-QString unit(const char* key) { return platform::StringTable::text(QString::fromLatin1(key)); }
+QString unit(const char* key)
+{
+    return platform::StringTable::text(QString::fromLatin1(key));
+}
 
 // Whole numbers beyond 64 bits are written in full rather than wrapped.
 QString digits(double whole)

@@ -20,18 +20,27 @@ QJsonValue opt(const std::optional<T>& value)
     return QJsonValue(*value);
 }
 
-QJsonValue opt(const std::optional<QString>& value) { return value ? QJsonValue(*value) : QJsonValue::Null; }
+QJsonValue opt(const std::optional<QString>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue::Null;
+}
 
 // Numbers are written as their shortest text so that the files show exactly what was decoded.
-QJsonValue num(double d) { return model::NumberText::shortest(d); }
+QJsonValue num(double d)
+{
+    return model::NumberText::shortest(d);
+}
 
 QJsonValue date(const model::DateTimeZone& d)
 {
-    return model::WireDate::format(d.date, QTimeZone::utc()) + QStringLiteral(" @ ")
-        + QString::fromUtf8(d.timeZone.id());
+    return model::WireDate::format(d.date, QTimeZone::utc()) + QStringLiteral(" @ ") +
+           QString::fromUtf8(d.timeZone.id());
 }
 
-QJsonArray strings(const QStringList& list) { return QJsonArray::fromStringList(list); }
+QJsonArray strings(const QStringList& list)
+{
+    return QJsonArray::fromStringList(list);
+}
 
 QJsonObject geometry(const model::Geometry& g)
 {
@@ -46,7 +55,8 @@ QJsonObject geometry(const model::Geometry& g)
 
 QJsonObject route(const model::Route& r)
 {
-    return QJsonObject{{"id", r.id}, {"name", r.name}, {"hexColor", r.hexColor}, {"nightService", r.nightService}};
+    return QJsonObject{
+        {"id", r.id}, {"name", r.name}, {"hexColor", r.hexColor}, {"nightService", r.nightService}};
 }
 
 QJsonObject disruption(const model::Disruption& d)
@@ -84,9 +94,11 @@ QJsonObject direction(const model::Direction& d)
         {"distanceForward", num(d.distanceForward)},
         {"distanceForwardString", d.distanceForwardString},
         {"remaining",
-         QJsonObject{{"distanceMeters", d.remaining.distanceMeters ? num(*d.remaining.distanceMeters) : QJsonValue::Null},
-                     {"time", opt(d.remaining.time)},
-                     {"timeInSec", d.remaining.timeInSec ? QJsonValue(*d.remaining.timeInSec) : QJsonValue::Null}}},
+         QJsonObject{
+             {"distanceMeters",
+              d.remaining.distanceMeters ? num(*d.remaining.distanceMeters) : QJsonValue::Null},
+             {"time", opt(d.remaining.time)},
+             {"timeInSec", d.remaining.timeInSec ? QJsonValue(*d.remaining.timeInSec) : QJsonValue::Null}}},
         {"elevation", points(d.elevation)},
     };
 }
@@ -161,6 +173,14 @@ QJsonObject of(const model::PointOfInterest& p)
     };
 }
 
+QJsonObject of(const model::GeoJSONFeatureCollection<model::PointOfInterest>& c)
+{
+    return QJsonObject{
+        {"features", list(c.features, [](const model::GeoJSONFeature<model::PointOfInterest>& f) {
+             return QJsonObject{{"geometry", geometry(f.geometry)}, {"properties", of(f.properties)}};
+         })}};
+}
+
 QJsonObject of(const model::ScheduledDepartures& s)
 {
     return QJsonObject{
@@ -187,11 +207,11 @@ QJsonObject of(const model::ScheduledDepartures& s)
 QJsonObject of(const model::DepartureTimetable& t)
 {
     return QJsonObject{{"stops", list(t.stops, [](const model::DepartureStop& s) {
-                                     return QJsonObject{{"stopId", s.stopId},
-                                                        {"stopName", s.stopName},
-                                                        {"geometry", geometry(s.geometry)},
-                                                        {"departureTime", date(s.departureTime)}};
-                                 })}};
+                            return QJsonObject{{"stopId", s.stopId},
+                                               {"stopName", s.stopName},
+                                               {"geometry", geometry(s.geometry)},
+                                               {"departureTime", date(s.departureTime)}};
+                        })}};
 }
 
 QJsonObject of(const model::JourneyRoutes& r)
@@ -219,22 +239,25 @@ QJsonObject of(const model::POIParking& p)
                                                            {"height", num(p.clearance->height)}})
                                   : QJsonValue::Null},
         {"parkingAvailabilityType", model::rawValue(p.parkingAvailabilityType)},
-        {"parkingOptions", list(p.parkingOptions,
-                                [](const model::ParkingOption& o) {
-                                    return QJsonObject{
-                                        {"name", o.name},
-                                        {"days", strings(o.days)},
-                                        {"notes", opt(o.notes)},
-                                        {"startTime", opt(o.startTime)},
-                                        {"endTime", opt(o.endTime)},
-                                        {"displayTimes", o.displayTimes()},
-                                        {"prices", list(o.prices,
-                                                        [](const model::Price& price) {
-                                                            return QJsonObject{{"label", price.label},
-                                                                               {"price", num(double(price.price))}};
-                                                        })},
-                                    };
-                                })},
+        {"parkingOptions",
+         list(
+             p.parkingOptions,
+             [](const model::ParkingOption& o) {
+                 return QJsonObject{
+                     {"name", o.name},
+                     {"days", strings(o.days)},
+                     {"notes", opt(o.notes)},
+                     {"startTime", opt(o.startTime)},
+                     {"endTime", opt(o.endTime)},
+                     {"displayTimes", o.displayTimes()},
+                     {"prices",
+                      list(
+                          o.prices,
+                          [](const model::Price& price) {
+                              return QJsonObject{{"label", price.label}, {"price", num(double(price.price))}};
+                          })},
+                 };
+             })},
         {"openingHours", list(p.openingHours,
                               [](const model::OpeningHour& h) {
                                   return QJsonObject{{"day", model::rawValue(h.openingHourType)},
@@ -257,9 +280,8 @@ QJsonObject of(const model::LaunchConfiguration& c)
         if (const auto& t = c.features->turnByTurn) {
             QJsonValue feedback = QJsonValue::Null;
             if (t->feedback)
-                feedback = QJsonObject{{"reasonCodes", list(t->feedback->reasonCodes, [](const auto& r) {
-                                            return r.toJson();
-                                        })}};
+                feedback = QJsonObject{{"reasonCodes", list(t->feedback->reasonCodes,
+                                                            [](const auto& r) { return r.toJson(); })}};
             turnByTurn = QJsonObject{
                 {"zoom", optNum(t->zoom)},
                 {"tilt", optNum(t->tilt)},
@@ -292,6 +314,35 @@ QJsonObject of(const model::LaunchConfiguration& c)
         {"id", opt(c.id)},
         {"features", features},
     };
+}
+
+QJsonObject of(const QList<favourites::Favouritable>& entries)
+{
+    auto entry = [](const favourites::Favouritable& f) -> QJsonObject {
+        if (const auto* place = std::get_if<favourites::FavouriteAddress>(&f)) {
+            const model::Coordinate& c = place->coordinate;
+            return QJsonObject{
+                {"kind", "place"},
+                {"label", place->label},
+                {"type", favourites::rawValue(place->type)},
+                {"order", place->order},
+                {"id", place->id},
+                {"address", place->address},
+                {"coordinate", QJsonObject{{"latitude", num(c.latitude)},
+                                           {"longitude", num(c.longitude)},
+                                           {"speed", num(c.speed)},
+                                           {"horizontalAccuracy", num(c.horizontalAccuracy)}}}};
+        }
+        const auto& stop = std::get<favourites::FavouriteTransport>(f);
+        return QJsonObject{
+            {"kind", "stop"},
+            {"label", stop.label},
+            {"type", favourites::rawValue(stop.type)},
+            {"order", stop.order},
+            {"id", stop.id},
+            {"routes", list(stop.favouriteRoutes, [](const favourites::Stop& r) { return r.id; })}};
+    };
+    return QJsonObject{{"favourites", list(entries, entry)}};
 }
 
 QByteArray readFixture(const QString& relativePath)
@@ -328,7 +379,8 @@ void expectGolden(const QJsonObject& actual, const QString& relativePath)
         const QString e = i < expectedLines.size() ? expectedLines[i].toString() : QStringLiteral("<end>");
         const QString a = i < actualLines.size() ? actualLines[i].toString() : QStringLiteral("<end>");
         if (e != a)
-            diff += "line " + std::to_string(i + 1) + "\n  - " + e.toStdString() + "\n  + " + a.toStdString() + "\n";
+            diff += "line " + std::to_string(i + 1) + "\n  - " + e.toStdString() + "\n  + " +
+                    a.toStdString() + "\n";
     }
     ADD_FAILURE() << "decoded value differs from " << relativePath.toStdString() << ":\n" << diff;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "favourites/favouritable.h"
 #include "model/departure_timetable.h"
+#include "model/geojson_feature.h"
 #include "model/journey_routes.h"
 #include "model/launch_configuration.h"
 #include "model/poi_parking.h"
@@ -16,11 +18,13 @@
 namespace canonical {
 
 QJsonObject of(const model::PointOfInterest& poi);
+QJsonObject of(const model::GeoJSONFeatureCollection<model::PointOfInterest>& collection);
 QJsonObject of(const model::ScheduledDepartures& departures);
 QJsonObject of(const model::DepartureTimetable& timetable);
 QJsonObject of(const model::JourneyRoutes& routes);
 QJsonObject of(const model::POIParking& parking);
 QJsonObject of(const model::LaunchConfiguration& configuration);
+QJsonObject of(const QList<favourites::Favouritable>& favourites);
 
 QByteArray readFixture(const QString& relativePath);
 

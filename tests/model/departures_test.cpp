@@ -80,21 +80,24 @@ TEST(ScheduledDepartures, MemberRulesTable)
 TEST(ScheduledDepartures, WholeAnswerFailsOnOneBadPart)
 {
     const auto noSeconds = decode<ScheduledDepartures>(
-        answerWith(departure(R"("scheduledDepartureTime": "2023-04-05T17:30+10:00", )", "scheduledDepartureTime")),
+        answerWith(
+            departure(R"("scheduledDepartureTime": "2023-04-05T17:30+10:00", )", "scheduledDepartureTime")),
         QTimeZone::utc());
     ASSERT_FALSE(noSeconds.ok());
     EXPECT_EQ(noSeconds.error().kind, Kind::badDate);
     EXPECT_EQ(noSeconds.error().path, "departures[0].scheduledDepartureTime");
 
     EXPECT_FALSE(decode<ScheduledDepartures>(QByteArray(R"({"departures": [], "routes": []})")).ok());
-    const auto empty = decode<ScheduledDepartures>(QByteArray(R"({"departures": [], "routes": [], "disruptions": []})"));
+    const auto empty =
+        decode<ScheduledDepartures>(QByteArray(R"({"departures": [], "routes": [], "disruptions": []})"));
     ASSERT_TRUE(empty.ok());
     EXPECT_TRUE(empty->departures.isEmpty());
 }
 
 TEST(DepartureTimetable, DecodesStepsWithLongitudeFirstGeometry)
 {
-    const auto timetable = decode<DepartureTimetable>(canonical::readFixture("timetable/run_951.json"), plusTen);
+    const auto timetable =
+        decode<DepartureTimetable>(canonical::readFixture("timetable/run_951.json"), plusTen);
     ASSERT_TRUE(timetable.ok()) << timetable.error().description().toStdString();
     canonical::expectGolden(canonical::of(timetable.value()), "timetable/run_951.expected.json");
     const auto& first = timetable->stops[0];
@@ -102,8 +105,10 @@ TEST(DepartureTimetable, DecodesStepsWithLongitudeFirstGeometry)
     EXPECT_FALSE(first.geometry.altitude);
     EXPECT_EQ(timetable->stops[2].departureTime.timeZone, plusTen);
 
-    EXPECT_FALSE(decode<DepartureTimetable>(QByteArray(R"({"steps": [{"stopId": "1", "stopName": "A", "lat": 1,
-        "departureTime": "2023-04-05T17:30:00Z"}]})")).ok());
+    EXPECT_FALSE(
+        decode<DepartureTimetable>(QByteArray(R"({"steps": [{"stopId": "1", "stopName": "A", "lat": 1,
+        "departureTime": "2023-04-05T17:30:00Z"}]})"))
+            .ok());
 }
 
 } // namespace

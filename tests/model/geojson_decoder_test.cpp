@@ -1,5 +1,5 @@
-#include "model/console.h"
 #include "model/geojson_decoder.h"
+#include "platform/console_capture.h"
 
 #include "printers.h"
 
@@ -10,7 +10,8 @@ using Kind = DecodingError::Kind;
 
 namespace {
 
-const QByteArray stopFeature = R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [144.9, -37.8]},
+const QByteArray stopFeature =
+    R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [144.9, -37.8]},
     "properties": {"property-identifier": "point_of_interest", "id": "1", "name": "S", "type": "tram_stop",
                    "point-of-interest-details": {"address": null, "routes": []}}})";
 
@@ -25,7 +26,8 @@ TEST(GeoJSONDecoder, StopReaderChecksTheFirstFeatureOnly)
     };
     const Case cases[] = {
         {"a stop", "{\"features\": [" + stopFeature + "]}", std::nullopt},
-        {"parking first, stop second", "{\"features\": [" + parkingFirst + ", " + stopFeature + "]}", Kind::badData},
+        {"parking first, stop second", "{\"features\": [" + parkingFirst + ", " + stopFeature + "]}",
+         Kind::badData},
         {"no features", R"({"features": []})", Kind::badData},
         {"top-level array", "[" + stopFeature + "]", Kind::badData},
         {"not JSON", "features", Kind::badJson},
@@ -49,17 +51,20 @@ TEST(GeoJSONDecoder, StopReaderChecksTheFirstFeatureOnly)
 
 TEST(GeoJSONDecoder, ShapeFailuresOfThePlaceAndCarParkReaders)
 {
-    Console::setSink([](const QString&) {});
-    const auto empty = GeoJSONDecoder::decodeSearchDestinationResults(R"({"features": []})");
-    ASSERT_TRUE(empty.ok());
-    EXPECT_TRUE(empty->isEmpty());
-    EXPECT_EQ(GeoJSONDecoder::decodeSearchDestinationResults(R"([])").error().kind, Kind::badData);
-    EXPECT_EQ(GeoJSONDecoder::decodeSearchDestinationResults(R"({"features": {}})").error().kind, Kind::badData);
-    EXPECT_EQ(GeoJSONDecoder::decodeSearchDestinationResults("").error().kind, Kind::badJson);
-    const auto skipped = GeoJSONDecoder::decodeSearchDestinationResults(R"({"features": [3, null]})");
-    ASSERT_TRUE(skipped.ok());
-    EXPECT_TRUE(skipped->isEmpty());
-    Console::setSink({});
+    {
+        platform::ConsoleCapture console;
+        const auto empty = GeoJSONDecoder::decodeSearchDestinationResults(R"({"features": []})");
+        ASSERT_TRUE(empty.ok());
+        EXPECT_TRUE(empty->isEmpty());
+        EXPECT_EQ(GeoJSONDecoder::decodeSearchDestinationResults(R"([])").error().kind, Kind::badData);
+        EXPECT_EQ(GeoJSONDecoder::decodeSearchDestinationResults(R"({"features": {}})").error().kind,
+                  Kind::badData);
+        EXPECT_EQ(GeoJSONDecoder::decodeSearchDestinationResults("").error().kind, Kind::badJson);
+        const auto skipped = GeoJSONDecoder::decodeSearchDestinationResults(R"({"features": [3, null]})");
+        ASSERT_TRUE(skipped.ok());
+        EXPECT_TRUE(skipped->isEmpty());
+        EXPECT_EQ(console.lines().size(), 2);
+    }
 
     EXPECT_EQ(GeoJSONDecoder::decodePOIParking("[]").error().kind, Kind::badData);
     EXPECT_EQ(GeoJSONDecoder::decodePOIParking("42").error().kind, Kind::badJson);
@@ -69,7 +74,8 @@ TEST(GeoJSONDecoder, ShapeFailuresOfThePlaceAndCarParkReaders)
 TEST(Geometry, PointRulesTable)
 {
     auto read = [](const char* text) {
-        return json::run<Geometry>(QByteArray(text), QTimeZone::utc(), [](json::Element e) { return Geometry::fromJson(e); });
+        return json::run<Geometry>(QByteArray(text), QTimeZone::utc(),
+                                   [](json::Element e) { return Geometry::fromJson(e); });
     };
     const auto plain = read(R"({"type": "Point", "coordinates": [144.96, -37.81]})");
     ASSERT_TRUE(plain.ok());
@@ -90,12 +96,20 @@ TEST(Geometry, PointRulesTable)
     // Equality is by position; the raw list takes no part.
     EXPECT_EQ(Geometry::point(1, 2), (Geometry{{2, 1, 99}, 1, 2, std::nullopt}));
     EXPECT_FALSE(Geometry::point(1, 2) == (Geometry{{2, 1, 0}, 1, 2, 0.0}));
+
+    // Default points share their numbers; changing one leaves the others at [0, 0].
+    Geometry changed;
+    changed.coordinates[0] = 5;
+    changed.coordinates.append(7);
+    EXPECT_EQ(changed.coordinates, (QList<double>{5, 0, 7}));
+    EXPECT_EQ(Geometry().coordinates, (QList<double>{0, 0}));
 }
 
 TEST(Coordinate, DecodingSetsSpeedAndAccuracyUnknown)
 {
     auto read = [](const char* text) {
-        return json::run<Coordinate>(QByteArray(text), QTimeZone::utc(), [](json::Element e) { return Coordinate::fromJson(e); });
+        return json::run<Coordinate>(QByteArray(text), QTimeZone::utc(),
+                                     [](json::Element e) { return Coordinate::fromJson(e); });
     };
     const auto c = read(R"({"latitude": -37.8, "longitude": 144.9, "speed": 12, "horizontalAccuracy": 5})");
     ASSERT_TRUE(c.ok());
@@ -112,7 +126,8 @@ TEST(Coordinate, DecodingSetsSpeedAndAccuracyUnknown)
 TEST(RouteAndDisruption, DecodingAndIdentity)
 {
     auto route = [](const char* text) {
-        return json::run<Route>(QByteArray(text), QTimeZone::utc(), [](json::Element e) { return Route::fromJson(e); });
+        return json::run<Route>(QByteArray(text), QTimeZone::utc(),
+                                [](json::Element e) { return Route::fromJson(e); });
     };
     const auto r = route(R"({"id": "1", "name": "86", "nightService": false, "color": "FFB531"})");
     ASSERT_TRUE(r.ok());
@@ -128,7 +143,8 @@ TEST(RouteAndDisruption, DecodingAndIdentity)
     EXPECT_EQ(QSet<Route>({a, b, a}).size(), 2);
 
     auto disruption = [](const char* text) {
-        return json::run<Disruption>(QByteArray(text), QTimeZone::utc(), [](json::Element e) { return Disruption::fromJson(e); });
+        return json::run<Disruption>(QByteArray(text), QTimeZone::utc(),
+                                     [](json::Element e) { return Disruption::fromJson(e); });
     };
     const auto d = disruption(R"({"id": "D", "title": null, "description": "Lifts"})");
     ASSERT_TRUE(d.ok());
@@ -137,8 +153,12 @@ TEST(RouteAndDisruption, DecodingAndIdentity)
     EXPECT_FALSE(d->url);
     EXPECT_FALSE(disruption(R"({"id": "D", "description": "x"})").ok());
     for (const char* url : {R"("with space")", R"("")", "3"})
-        EXPECT_FALSE(disruption((QByteArray(R"({"id": "D", "title": null, "description": null, "url": )") + url + "}").constData())->url);
-    EXPECT_EQ(disruption(R"({"id": "D", "title": null, "description": null, "url": "/d/1"})")->url, QUrl("/d/1"));
+        EXPECT_FALSE(
+            disruption((QByteArray(R"({"id": "D", "title": null, "description": null, "url": )") + url + "}")
+                           .constData())
+                ->url);
+    EXPECT_EQ(disruption(R"({"id": "D", "title": null, "description": null, "url": "/d/1"})")->url,
+              QUrl("/d/1"));
     Disruption withLink = d.value();
     withLink.url = QUrl("https://x.example");
     EXPECT_NE(withLink, d.value());

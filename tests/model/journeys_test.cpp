@@ -15,14 +15,15 @@ const QTimeZone plusTen(10 * 3600);
 QByteArray journeyAnswer(const QByteArray& journeyMembers)
 {
     return R"({"journeys": [{"orderIndex": 0, "routeId": "J", "transportType": "bicycle", "departureTime": "2023-04-05T07:20:00Z",
-        "arrivalTime": "2023-04-05T07:50:00Z", "durationSec": 1800, "distanceMeters": 8000, "legs": [])"
-        + journeyMembers + R"(}], "routes": [], "disruptions": []})";
+        "arrivalTime": "2023-04-05T07:50:00Z", "durationSec": 1800, "distanceMeters": 8000, "legs": [])" +
+           journeyMembers + R"(}], "routes": [], "disruptions": []})";
 }
 
 QByteArray directionWithElevation(const char* elevation)
 {
     return QByteArray(R"({"instruction": "Go", "action": "left", "lat": 1, "long": 2, "transportType": "walk",
-        "remaining": {"distanceMeters": "10", "time": "00:00:10"}, "elevation": )") + elevation + "}";
+        "remaining": {"distanceMeters": "10", "time": "00:00:10"}, "elevation": )") +
+           elevation + "}";
 }
 
 Decoded<Journey> firstJourney(const QByteArray& bytes)
@@ -36,7 +37,8 @@ Decoded<Journey> firstJourney(const QByteArray& bytes)
 TEST(JourneyRoutes, DecodesTheGoldenAnswer)
 {
     platform::StringTable::install({});
-    const auto routes = decode<JourneyRoutes>(canonical::readFixture("journeys/public_transport.json"), plusTen);
+    const auto routes =
+        decode<JourneyRoutes>(canonical::readFixture("journeys/public_transport.json"), plusTen);
     ASSERT_TRUE(routes.ok()) << routes.error().description().toStdString();
     canonical::expectGolden(canonical::of(routes.value()), "journeys/public_transport.expected.json");
     EXPECT_EQ(routes->journeys[0].departingTime.timeZone, plusTen);
@@ -53,13 +55,15 @@ TEST(Journey, ElevationSumsAcrossDirectionBoundaries)
     const Case cases[] = {
         {"no directions", "", 0, -1, -1},
         {"directions null", R"(, "directions": null)", 0, -1, -1},
-        {"two directions", ", \"directions\": [" + directionWithElevation("[[0, 10], [5, 12]]") + ", "
-                               + directionWithElevation("[[9, 11], [12, 11]]") + "]",
+        {"two directions",
+         ", \"directions\": [" + directionWithElevation("[[0, 10], [5, 12]]") + ", " +
+             directionWithElevation("[[9, 11], [12, 11]]") + "]",
          4, 2, 1},
         {"empty elevations", ", \"directions\": [" + directionWithElevation("[]") + "]", 0, -1, -1},
         {"one point", ", \"directions\": [" + directionWithElevation("[[0, 10]]") + "]", 1, 0, 0},
         {"one bad direction empties all",
-         ", \"directions\": [" + directionWithElevation("[[0, 10], [1, 20]]") + R"(, {"instruction": "x"}])", 0, -1, -1},
+         ", \"directions\": [" + directionWithElevation("[[0, 10], [1, 20]]") + R"(, {"instruction": "x"}])",
+         0, -1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -73,7 +77,8 @@ TEST(Journey, ElevationSumsAcrossDirectionBoundaries)
 
 TEST(Journey, StrictMembersFailTheWholeAnswer)
 {
-    const QByteArray leg = R"({"type": "walk", "departureTime": "2023-04-05T07:20:00Z", "arrivalTime": "2023-04-05T07:50:00Z",
+    const QByteArray leg =
+        R"({"type": "walk", "departureTime": "2023-04-05T07:20:00Z", "arrivalTime": "2023-04-05T07:50:00Z",
         "durationSec": 60, "steps": [], "polyline": "x"})";
     struct Case {
         const char* label;
@@ -148,7 +153,8 @@ Decoded<Direction> direction(const QByteArray& members)
                                 [](json::Element e) { return Direction::fromJson(e); });
 }
 
-const QByteArray baseDirection = R"("instruction": "Turn", "lat": -37.8, "long": 144.9, "transportType": "walk")";
+const QByteArray baseDirection =
+    R"("instruction": "Turn", "lat": -37.8, "long": 144.9, "transportType": "walk")";
 
 TEST(Direction, ActionsRemainingAndTolerantMembers)
 {
@@ -156,11 +162,11 @@ TEST(Direction, ActionsRemainingAndTolerantMembers)
         const char* action;
         DirectionAction expected;
     };
-    for (const Case c : {Case{"slightly-right", DirectionAction::slightlyRight},
-                         Case{"continue", DirectionAction::continueDirection},
-                         Case{"teleport", DirectionAction::unknown}}) {
-        const auto d = direction(baseDirection + R"(, "action": ")" + c.action
-                                 + R"(", "remaining": {"distanceMeters": "1", "time": "00:00:01"})");
+    for (const Case c :
+         {Case{"slightly-right", DirectionAction::slightlyRight},
+          Case{"continue", DirectionAction::continueDirection}, Case{"teleport", DirectionAction::unknown}}) {
+        const auto d = direction(baseDirection + R"(, "action": ")" + c.action +
+                                 R"(", "remaining": {"distanceMeters": "1", "time": "00:00:01"})");
         ASSERT_TRUE(d.ok());
         EXPECT_EQ(d->action, c.expected);
     }
@@ -183,7 +189,8 @@ TEST(Direction, ActionsRemainingAndTolerantMembers)
     EXPECT_EQ(loose->remaining.timeInSec, 0);
 
     EXPECT_FALSE(direction(baseDirection + R"(, "action": "left",
-        "remaining": {"distanceMeters": 1520.5, "time": "00:25:10"})").ok());
+        "remaining": {"distanceMeters": 1520.5, "time": "00:25:10"})")
+                     .ok());
     EXPECT_FALSE(direction(baseDirection + R"(, "action": "left", "remaining": {"time": "00:25:10"})").ok());
 }
 
@@ -215,13 +222,41 @@ TEST(Direction, EncodedFormForRecordedPositions)
     EXPECT_EQ(remaining.value("distanceMeters").toDouble(), 1520.5);
     EXPECT_EQ(remaining.value("time"), "00:25:10");
     EXPECT_EQ(remaining.value("timeInSec").toInteger(), 1510);
-    EXPECT_EQ(QJsonDocument(written.value("elevation").toArray()).toJson(QJsonDocument::Compact), "[[0,10.5]]");
+    EXPECT_EQ(QJsonDocument(written.value("elevation").toArray()).toJson(QJsonDocument::Compact),
+              "[[0,10.5]]");
 
-    const auto loose = direction(baseDirection + R"(, "action": "left", "remaining": {"distanceMeters": "", "time": "x"})");
+    const auto loose =
+        direction(baseDirection + R"(, "action": "left", "remaining": {"distanceMeters": "", "time": "x"})");
     const QJsonObject looseRemaining = loose->toJson().value("remaining").toObject();
     EXPECT_FALSE(looseRemaining.contains("distanceMeters"));
     EXPECT_EQ(looseRemaining.value("timeInSec").toInteger(), 0);
     EXPECT_EQ(loose->toJson().value("elevation").toArray(), QJsonArray());
+}
+
+TEST(Direction, RecordedFormReadsBackThroughTheJsonReader)
+{
+    // The form kept with each recorded position is written by Qt's writer and read back as plain
+    // values: whole numbers stay whole, the distance is a number now, and what was absent stays out.
+    const auto d = direction(baseDirection + R"(, "action": "left", "direction": "north",
+        "remaining": {"distanceMeters": "1520.5", "time": "00:25:10"}, "elevation": [[0, 10.5], [1, 12]])");
+    ASSERT_TRUE(d.ok());
+    const QByteArray stored = QJsonDocument(d->toJson()).toJson(QJsonDocument::Compact);
+    const auto back = json::run<QVariantMap>(
+        stored, QTimeZone::utc(), [](json::Element e) { return json::readValue<json::Object>(e).dynamic(); });
+    ASSERT_TRUE(back.ok()) << stored.toStdString();
+    EXPECT_EQ(back->value("instruction"), "Turn");
+    EXPECT_EQ(back->value("direction"), "north");
+    EXPECT_EQ(back->value("action"), "left");
+    EXPECT_EQ(back->value("lat").toDouble(), -37.8);
+    EXPECT_EQ(back->value("long").toDouble(), 144.9);
+    const QVariantMap remaining = back->value("remaining").toMap();
+    EXPECT_EQ(remaining.value("distanceMeters"), QVariant(1520.5));
+    EXPECT_EQ(remaining.value("time"), "00:25:10");
+    EXPECT_EQ(remaining.value("timeInSec"), QVariant(qint64(1510)));
+    EXPECT_EQ(back->value("elevation"),
+              QVariant(QVariantList{QVariantList{0.0, 10.5}, QVariantList{1.0, 12.0}}));
+    EXPECT_FALSE(back->contains("nextDistance"));
+    EXPECT_FALSE(back->contains("distanceForwardString"));
 }
 
 TEST(Direction, DistanceForwardTexts)

@@ -1,10 +1,12 @@
 #include "model/json_reader.h"
+#include "model/route.h"
 
 #include "printers.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <thread>
 
 using model::DecodingError;
 using Kind = model::DecodingError::Kind;
@@ -17,9 +19,8 @@ template <class Fn>
 auto onMember(const char* member, Fn fn)
 {
     const QByteArray text = member ? QByteArray("{\"k\": ") + member + "}" : QByteArray("{}");
-    return json::run<std::optional<QString>>(text, QTimeZone::utc(), [&](json::Element root) {
-        return fn(json::readValue<json::Object>(root));
-    });
+    return json::run<std::optional<QString>>(
+        text, QTimeZone::utc(), [&](json::Element root) { return fn(json::readValue<json::Object>(root)); });
 }
 
 enum class Expect { value, absent, fails };
@@ -29,7 +30,10 @@ struct RuleCase {
     Expect required, nullable, optional, lenient, nullOr;
 };
 
-std::optional<QString> orAbsent(QString s) { return s; }
+std::optional<QString> orAbsent(QString s)
+{
+    return s;
+}
 
 TEST(JsonRules, OptionalMemberRulesTable)
 {
@@ -60,14 +64,21 @@ TEST(JsonRules, OptionalMemberRulesTable)
         }
     };
     for (const auto& c : cases) {
-        check(c.member, c.required, [](const json::Object& o) { return orAbsent(o.required<QString>("k")); },
-              "required");
-        check(c.member, c.nullable, [](const json::Object& o) { return o.nullable<QString>("k"); }, "nullable");
-        check(c.member, c.optional, [](const json::Object& o) { return o.optional<QString>("k"); }, "optional");
-        check(c.member, c.lenient, [](const json::Object& o) { return o.lenient<QString>("k"); }, "lenient");
-        check(c.member, c.nullOr,
-              [](const json::Object& o) { return orAbsent(o.nullOr<QString>("k", QStringLiteral("fallback"))); },
-              "nullOr");
+        check(
+            c.member, c.required, [](const json::Object& o) { return orAbsent(o.required<QString>("k")); },
+            "required");
+        check(
+            c.member, c.nullable, [](const json::Object& o) { return o.nullable<QString>("k"); }, "nullable");
+        check(
+            c.member, c.optional, [](const json::Object& o) { return o.optional<QString>("k"); }, "optional");
+        check(
+            c.member, c.lenient, [](const json::Object& o) { return o.lenient<QString>("k"); }, "lenient");
+        check(
+            c.member, c.nullOr,
+            [](const json::Object& o) {
+                return orAbsent(o.nullOr<QString>("k", QStringLiteral("fallback")));
+            },
+            "nullOr");
     }
 }
 
@@ -77,7 +88,10 @@ struct Leaf {
 };
 struct Branch {
     QList<Leaf> b;
-    static Branch fromJson(json::Element v) { return {json::readValue<json::Object>(v).required<QList<Leaf>>("b")}; }
+    static Branch fromJson(json::Element v)
+    {
+        return {json::readValue<json::Object>(v).required<QList<Leaf>>("b")};
+    }
 };
 struct Root {
     Branch a;
@@ -110,7 +124,8 @@ TEST(JsonRules, RefusesTopLevelScalarsAndBadBytes)
 {
     for (const char* text : {"5", "\"text\"", "true", "null", "{\"a\":", "", "<html>"}) {
         SCOPED_TRACE(text);
-        const auto result = json::run<int>(QByteArray(text), QTimeZone::utc(), [](json::Element) { return 0; });
+        const auto result =
+            json::run<int>(QByteArray(text), QTimeZone::utc(), [](json::Element) { return 0; });
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error().kind, Kind::badJson);
     }
@@ -176,10 +191,9 @@ TEST(JsonDynamic, ObjectFormKeepsWholeNumbersAndDropsNulls)
 
 TEST(JsonDynamic, ArrayFormReadsEveryNumberAsDoubleAndSkipsNulls)
 {
-    const auto result = json::run<QVariantList>(QByteArray(R"([1, [2, 3], null, {"k": 4}])"), QTimeZone::utc(),
-                                                [](json::Element root) {
-                                                    return json::readValue<json::Array>(root).dynamic();
-                                                });
+    const auto result = json::run<QVariantList>(
+        QByteArray(R"([1, [2, 3], null, {"k": 4}])"), QTimeZone::utc(),
+        [](json::Element root) { return json::readValue<json::Array>(root).dynamic(); });
     ASSERT_TRUE(result.ok());
     const QVariantList& list = result.value();
     ASSERT_EQ(list.size(), 3);
@@ -202,9 +216,10 @@ struct Item {
 TEST(JsonLists, FailableArrayDropsBadElementsAndPlainListsFailWhole)
 {
     auto failable = [](const char* text) {
-        return json::run<std::optional<QList<Item>>>(QByteArray(text), QTimeZone::utc(), [](json::Element root) {
-            return json::readValue<json::Object>(root).failableArray<Item>("items");
-        });
+        return json::run<std::optional<QList<Item>>>(
+            QByteArray(text), QTimeZone::utc(), [](json::Element root) {
+                return json::readValue<json::Object>(root).failableArray<Item>("items");
+            });
     };
     const auto three = failable(R"({"items": [{"name": "a"}, {"title": "b"}, {"name": "c"}]})");
     ASSERT_TRUE(three.ok());
@@ -218,9 +233,11 @@ TEST(JsonLists, FailableArrayDropsBadElementsAndPlainListsFailWhole)
         EXPECT_FALSE(result.value().has_value());
     }
 
-    const auto strict = json::run<QList<Item>>(
-        QByteArray(R"({"items": [{"name": "a"}, {"title": "b"}]})"), QTimeZone::utc(),
-        [](json::Element root) { return json::readValue<json::Object>(root).required<QList<Item>>("items"); });
+    const auto strict =
+        json::run<QList<Item>>(QByteArray(R"({"items": [{"name": "a"}, {"title": "b"}]})"), QTimeZone::utc(),
+                               [](json::Element root) {
+                                   return json::readValue<json::Object>(root).required<QList<Item>>("items");
+                               });
     ASSERT_FALSE(strict.ok());
     EXPECT_EQ(strict.error().path, "items[1].name");
 }
@@ -229,18 +246,66 @@ TEST(JsonDates, StampTheInjectedDeviceZoneWhateverTheTextsOffset)
 {
     for (const QTimeZone& zone : {QTimeZone::utc(), QTimeZone(10 * 3600)}) {
         const auto result = json::run<model::DateTimeZone>(
-            QByteArray(R"({"t": "2023-04-05T17:30:00+10:00"})"), zone,
-            [](json::Element root) { return json::readValue<json::Object>(root).required<model::DateTimeZone>("t"); });
+            QByteArray(R"({"t": "2023-04-05T17:30:00+10:00"})"), zone, [](json::Element root) {
+                return json::readValue<json::Object>(root).required<model::DateTimeZone>("t");
+            });
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(result->date, QDateTime(QDate(2023, 4, 5), QTime(7, 30), Qt::UTC));
         EXPECT_EQ(result->timeZone, zone);
     }
     const auto bad = json::run<model::DateTimeZone>(
-        QByteArray(R"({"t": "2023-04-05T17:30+10:00"})"), QTimeZone::utc(),
-        [](json::Element root) { return json::readValue<json::Object>(root).required<model::DateTimeZone>("t"); });
+        QByteArray(R"({"t": "2023-04-05T17:30+10:00"})"), QTimeZone::utc(), [](json::Element root) {
+            return json::readValue<json::Object>(root).required<model::DateTimeZone>("t");
+        });
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error().kind, Kind::badDate);
     EXPECT_EQ(bad.error().path, "t");
+}
+
+} // namespace
+
+namespace {
+
+struct Routes {
+    QList<model::Route> routes;
+    static Routes fromJson(json::Element v)
+    {
+        return {json::readValue<json::Object>(v).required<QList<model::Route>>("routes")};
+    }
+};
+
+QByteArray routesAnswer(int count, const char* prefix)
+{
+    QByteArray out = R"({"routes": [)";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out += ',';
+        out += R"({"id": ")" + QByteArray(prefix) + QByteArray::number(i) + R"(", "name": ")" +
+               QByteArray::number(i) + R"(", "color": "FFB531", "nightService": false})";
+    }
+    return out + "]}";
+}
+
+TEST(JsonSharedTexts, OutliveTheParserAndTheDecodingThread)
+{
+    // Route texts are shared between answers; they must not point into the parser's buffers, which
+    // the next answer overwrites, nor die with the thread that decoded them.
+    QList<model::Route> fromThread;
+    std::thread worker([&] { fromThread = model::decode<Routes>(routesAnswer(3, "T-"))->routes; });
+    worker.join();
+    const auto first = model::decode<Routes>(routesAnswer(3, "A-"));
+    ASSERT_TRUE(first.ok());
+    const auto second = model::decode<Routes>(routesAnswer(3000, "B-")); // more than are ever shared
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(first->routes[2].id, "A-2");
+    EXPECT_EQ(first->routes[2].hexColor, "FFB531");
+    EXPECT_EQ(fromThread[1].id, "T-1");
+    EXPECT_EQ(second->routes[2999].id, "B-2999");
+    EXPECT_EQ(second->routes[2999].name, "2999");
+    // A shared text is an ordinary value: changing a copy leaves the others alone.
+    QString copy = first->routes[0].hexColor;
+    copy[0] = u'0';
+    EXPECT_EQ(first->routes[1].hexColor, "FFB531");
 }
 
 } // namespace

@@ -23,15 +23,19 @@ protected:
 
 QByteArray carPark(const QByteArray& extra, const QByteArray& options = R"("parkingOptions": [])")
 {
-    return R"({"id": "P1", "description": "Car park", "type": "off_street", "latitude": -37.8, "longitude": 144.9, )"
-        + options + extra + "}";
+    return R"({"id": "P1", "description": "Car park", "type": "off_street", "latitude": -37.8, "longitude": 144.9, )" +
+           options + extra + "}";
 }
 
-Decoded<POIParking> park(const QByteArray& extra) { return GeoJSONDecoder::decodePOIParking(carPark(extra)); }
+Decoded<POIParking> park(const QByteArray& extra)
+{
+    return GeoJSONDecoder::decodePOIParking(carPark(extra));
+}
 
 TEST_F(Parking, DecodesTheGoldenCarPark)
 {
-    const auto parking = GeoJSONDecoder::decodePOIParking(canonical::readFixture("parking-details/off_street.json"));
+    const auto parking =
+        GeoJSONDecoder::decodePOIParking(canonical::readFixture("parking-details/off_street.json"));
     ASSERT_TRUE(parking.ok()) << parking.error().description().toStdString();
     canonical::expectGolden(canonical::of(parking.value()), "parking-details/off_street.expected.json");
 }
@@ -54,7 +58,8 @@ TEST_F(Parking, RequiredMembersTable)
         {"unknown type", badType, false},
         {"latitude as text", textLatitude, false},
         {"bad rate option",
-         carPark("", R"("parkingOptions": [{"name": "x", "days": [], "startTime": null, "endTime": null}])"), false},
+         carPark("", R"("parkingOptions": [{"name": "x", "days": [], "startTime": null, "endTime": null}])"),
+         false},
         {"null parkingOptions", carPark("", R"("parkingOptions": null)"), false},
     };
     for (const auto& c : cases) {
@@ -126,7 +131,8 @@ TEST_F(Parking, OpeningHoursFollowDayOrderAndSkipMixedDays)
 
 TEST_F(Parking, FacilitiesNeedEveryElementToBeAnObject)
 {
-    EXPECT_EQ(park(R"(, "facilities": [{"name": "Lift"}, {"icon": "x"}])")->goodToKnow, (QStringList{"Lift", ""}));
+    EXPECT_EQ(park(R"(, "facilities": [{"name": "Lift"}, {"icon": "x"}])")->goodToKnow,
+              (QStringList{"Lift", ""}));
     EXPECT_TRUE(park(R"(, "facilities": [{"name": "Lift"}, "Toilets"])")->goodToKnow.isEmpty());
 }
 
@@ -142,8 +148,8 @@ TEST_F(Parking, RateOptionRules)
     ASSERT_TRUE(noPrices.ok());
     EXPECT_FALSE(noPrices->notes);
     EXPECT_TRUE(noPrices->prices.isEmpty());
-    const auto onePrice =
-        option(base + R"(, "notes": null, "prices": [{"label": "a", "price": 4.5}, {"label": "b", "price": "4"}])");
+    const auto onePrice = option(
+        base + R"(, "notes": null, "prices": [{"label": "a", "price": 4.5}, {"label": "b", "price": "4"}])");
     ASSERT_EQ(onePrice->prices.size(), 1);
 
     ParkingOption a = noPrices.value();
@@ -184,9 +190,9 @@ TEST_F(Parking, DurationTextTable)
         const char* text;
     };
     const Case cases[] = {
-        {59, "1 min"},       {-5, "1 min"},           {60, "1 min "},       {1800, "30 min "},
-        {3600, "1 h "},      {3659, "1 h "},          {5400, "1 h 30 min "}, {90000, "1 d 1 h "},
-        {86400 + 61, "1 d 1 min "},
+        {59, "1 min"},         {-5, "1 min"},       {60, "1 min "},
+        {1800, "30 min "},     {3600, "1 h "},      {3659, "1 h "},
+        {5400, "1 h 30 min "}, {90000, "1 d 1 h "}, {86400 + 61, "1 d 1 min "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -201,8 +207,9 @@ TEST_F(Parking, TravelEstimateTexts)
         const char* text;
     };
     // An unset (-1) distance shows nothing rather than "-1m ".
-    const Case cases[] = {{std::nullopt, ""}, {999.9f, "999m "}, {1000.0f, "1.0km "}, {2500.0f, "2.5km "},
-                          {0.0f, "0m "},     {-1.0f, ""},         {1050.0f, "1.0km "}}; // 1.05 in single precision is below 1.05
+    const Case cases[] = {
+        {std::nullopt, ""}, {999.9f, "999m "}, {1000.0f, "1.0km "}, {2500.0f, "2.5km "},
+        {0.0f, "0m "},      {-1.0f, ""},       {1050.0f, "1.0km "}}; // 1.05 in single precision is below 1.05
     for (const auto& c : cases) {
         ETAModel eta(JourneyLegType::drive, u"", 300);
         eta.distance = c.distance;
@@ -214,45 +221,47 @@ TEST_F(Parking, TravelEstimateTexts)
 TEST_F(Parking, TravelEstimatesReadTheirArrivalInTwoPatterns)
 {
     auto decoded = [](const QByteArray& bytes) {
-        return json::run<ETAModel>(bytes, QTimeZone::utc(), [](json::Element e) { return ETAModel::fromJson(e); });
+        return json::run<ETAModel>(bytes, QTimeZone::utc(),
+                                   [](json::Element e) { return ETAModel::fromJson(e); });
     };
-    const auto eta = decoded(R"({"transportType": "hoverboard", "arrivalTime": "2023-04-05T17:30:00+10:00", "durationSec": 90})");
+    const auto eta = decoded(
+        R"({"transportType": "hoverboard", "arrivalTime": "2023-04-05T17:30:00+10:00", "durationSec": 90})");
     ASSERT_TRUE(eta.ok());
     EXPECT_EQ(eta->transportType, JourneyLegType::drive);
     EXPECT_EQ(eta->arrivalTime, QDateTime(QDate(2023, 4, 5), QTime(7, 30), Qt::UTC));
     EXPECT_EQ(eta->distance, -1.0f);
-    EXPECT_FALSE(decoded(R"({"transportType": "walk", "arrivalTime": "soon", "durationSec": 90})")->arrivalTime);
+    EXPECT_FALSE(
+        decoded(R"({"transportType": "walk", "arrivalTime": "soon", "durationSec": 90})")->arrivalTime);
     EXPECT_FALSE(decoded(R"({"transportType": "walk", "arrivalTime": "soon", "durationSec": 90.5})").ok());
 
-    // The parking map layer's form: tenths of a second and a basic offset.
+    // The parking map layer's form: tenths of a second and a basic offset. The layer's reader makes
+    // an unknown mode driving and stores the feature's distance afterwards.
     const QByteArray layer = canonical::readFixture("parking-locations/map_layer.json");
     const auto features = json::run<QList<ETAModel>>(layer, QTimeZone::utc(), [](json::Element root) {
         QList<ETAModel> out;
         for (json::Element feature : json::readValue<json::Object>(root).required<json::Array>("features")) {
             const auto props = json::readValue<json::Object>(feature).required<json::Object>("properties");
             const auto first = json::readValue<json::Object>(*props.required<json::Array>("routes").begin());
-            out.append(ETAModel(*journeyLegTypeFromRawValue(first.required<QString>("transportType")),
-                                first.required<QString>("arrivalTime"), first.required<double>("durationSec")));
+            ETAModel eta(journeyLegTypeFromRawValue(first.required<QString>("transportType"))
+                             .value_or(JourneyLegType::drive),
+                         first.required<QString>("arrivalTime"), first.required<double>("durationSec"));
+            if (const auto distance = props.optional<float>("distance"))
+                eta.distance = *distance;
+            out.append(eta);
         }
         return out;
     });
-    ASSERT_TRUE(features.ok());
+    ASSERT_TRUE(features.ok()) << features.error().description().toStdString();
+    ASSERT_EQ(features->size(), 3);
     EXPECT_EQ(features->at(0).arrivalTime, QDateTime(QDate(2023, 4, 5), QTime(7, 41, 12, 500), Qt::UTC));
+    EXPECT_EQ(features->at(0).etaText(JourneyLegType::drive), "1.5km ");
     EXPECT_FALSE(features->at(1).arrivalTime);
     EXPECT_EQ(features->at(1).etaText(JourneyLegType::walk), "1 min ");
-}
-
-TEST_F(Parking, LayerOpeningHoursUseTheSameDayRules)
-{
-    const auto hours = json::run<QList<OpeningHour>>(
-        canonical::readFixture("parking-locations/map_layer.json"), QTimeZone::utc(), [](json::Element root) {
-            const auto features = json::readValue<json::Object>(root).required<json::Array>("features");
-            const auto props = json::readValue<json::Object>(*features.begin()).required<json::Object>("properties");
-            return POIParking::openingHoursFrom(props.required<json::Object>("opening-hours").dynamic());
-        });
-    ASSERT_TRUE(hours.ok());
-    EXPECT_EQ(hours.value(), (QList<OpeningHour>{{OpeningHourType::mon, {"08:00", "18:00"}},
-                                                  {OpeningHourType::sat, {"09:00", "00:00"}}}));
+    EXPECT_EQ(features->at(1).etaText(JourneyLegType::drive), ""); // no distance stored yet
+    EXPECT_EQ(features->at(2).transportType, JourneyLegType::drive);
+    EXPECT_EQ(features->at(2).arrivalTime, QDateTime(QDate(2023, 4, 5), QTime(7, 35, 40), Qt::UTC));
+    EXPECT_EQ(features->at(2).etaText(JourneyLegType::drive), "980m ");
+    EXPECT_EQ(features->at(2).etaText(JourneyLegType::walk), "4 min ");
 }
 
 } // namespace

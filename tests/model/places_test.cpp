@@ -1,8 +1,8 @@
 #include "canonical.h"
-#include "model/console.h"
 #include "model/geojson_decoder.h"
 #include "model/map_region.h"
 #include "model/user_location_result.h"
+#include "platform/console_capture.h"
 #include "platform/string_table.h"
 
 #include <QJsonDocument>
@@ -15,18 +15,14 @@ namespace {
 
 class Places : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Console::setSink([this](const QString& line) { m_lines.append(line); });
-    }
-    void TearDown() override { Console::setSink({}); }
-
-    QStringList m_lines;
+    platform::ConsoleCapture m_console;
+    const QStringList& m_lines = m_console.lines();
 };
 
 TEST_F(Places, SearchAnswerKeepsGoodFeaturesInOrder)
 {
-    const auto results = GeoJSONDecoder::decodeSearchDestinationResults(canonical::readFixture("places/search.json"));
+    const auto results =
+        GeoJSONDecoder::decodeSearchDestinationResults(canonical::readFixture("places/search.json"));
     ASSERT_TRUE(results.ok());
     ASSERT_EQ(results->size(), 2);
     const DestinationResult& first = results->at(0);
@@ -45,17 +41,19 @@ TEST_F(Places, SearchAnswerKeepsGoodFeaturesInOrder)
 
 TEST_F(Places, StoredFormRoundTrips)
 {
-    const DestinationResult result("p1", Geometry{{144.9, -37.8, 12}, -37.8, 144.9, 12.0}, "Home", std::nullopt,
-                                   std::nullopt);
+    const DestinationResult result("p1", Geometry{{144.9, -37.8, 12}, -37.8, 144.9, 12.0}, "Home",
+                                   std::nullopt, std::nullopt);
     const QVariantMap stored = result.toJson();
     EXPECT_EQ(stored.value("address"), QString());
-    EXPECT_EQ(QJsonDocument(QJsonObject::fromVariantMap(stored.value("geometry").toMap())).toJson(QJsonDocument::Compact),
+    EXPECT_EQ(QJsonDocument(QJsonObject::fromVariantMap(stored.value("geometry").toMap()))
+                  .toJson(QJsonDocument::Compact),
               R"({"latitude":-37.8,"longitude":144.9})");
 
     // Through the user-defaults form and back.
-    const QVariantMap reread = QJsonDocument::fromJson(QJsonDocument(QJsonObject::fromVariantMap(stored)).toJson())
-                                   .object()
-                                   .toVariantMap();
+    const QVariantMap reread =
+        QJsonDocument::fromJson(QJsonDocument(QJsonObject::fromVariantMap(stored)).toJson())
+            .object()
+            .toVariantMap();
     const auto back = DestinationResult::mapJson(reread);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->address(), QString()); // present and empty, not absent
@@ -88,9 +86,18 @@ TEST_F(Places, UserLocationResult)
     EXPECT_FALSE(here->address());
 }
 
-double fakeDistance(double, double, double, double) { return 1999.9; }
-double tinyDistance(double, double, double, double) { return 0.8; }
-double brokenDistance(double, double, double, double) { return std::nan(""); }
+double fakeDistance(double, double, double, double)
+{
+    return 1999.9;
+}
+double tinyDistance(double, double, double, double)
+{
+    return 0.8;
+}
+double brokenDistance(double, double, double, double)
+{
+    return std::nan("");
+}
 
 TEST_F(Places, MapRegionRadiusAndEquality)
 {

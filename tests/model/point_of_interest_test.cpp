@@ -27,23 +27,44 @@ QStringList names(const QList<Route>& routes)
 QByteArray stopAnswer(const QByteArray& properties)
 {
     return R"({"features": [{"type": "Feature", "geometry": {"type": "Point", "coordinates": [144.9, -37.8]},
-               "properties": )" + properties + "}]}";
+               "properties": )" +
+           properties + "}]}";
 }
 
 QByteArray properties(const QByteArray& details, const QByteArray& extra = {})
 {
     return R"({"property-identifier": "point_of_interest", "id": "1", "name": "Stop", "type": "bus_stop",
-               "point-of-interest-details": )" + details + extra + "}";
+               "point-of-interest-details": )" +
+           details + extra + "}";
 }
 
-const QByteArray goodRoutes = R"("routes": [{"id": "r", "name": "1", "color": "FFFFFF", "nightService": false}])";
+const QByteArray goodRoutes =
+    R"("routes": [{"id": "r", "name": "1", "color": "FFFFFF", "nightService": false}])";
 
 TEST(PointOfInterest, DecodesTheGoldenStopDetails)
 {
-    const auto decoded = GeoJSONDecoder::decodePointOfInterest(canonical::readFixture("points-of-interest/stop_details.json"));
+    const auto decoded =
+        GeoJSONDecoder::decodePointOfInterest(canonical::readFixture("points-of-interest/stop_details.json"));
     ASSERT_TRUE(decoded.ok()) << decoded.error().description().toStdString();
     EXPECT_EQ(decoded->geometry.latitude, -37.81831);
-    canonical::expectGolden(canonical::of(decoded->properties), "points-of-interest/stop_details.expected.json");
+    canonical::expectGolden(canonical::of(decoded->properties),
+                            "points-of-interest/stop_details.expected.json");
+}
+
+TEST(PointOfInterest, DecodesTheGoldenRegionAnswer)
+{
+    const auto region = decode<GeoJSONFeatureCollection<PointOfInterest>>(
+        canonical::readFixture("points-of-interest/region.json"));
+    ASSERT_TRUE(region.ok()) << region.error().description().toStdString();
+    canonical::expectGolden(canonical::of(region.value()), "points-of-interest/region.expected.json");
+
+    // One bad stop fails the whole collection, naming where.
+    QByteArray bytes = canonical::readFixture("points-of-interest/region.json");
+    bytes.replace(R"("type": "ferry_stop")", R"("type": "ferry")");
+    const auto failed = decode<GeoJSONFeatureCollection<PointOfInterest>>(bytes);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().kind, DecodingError::Kind::badValue);
+    EXPECT_EQ(failed.error().path, "features[3].properties.type");
 }
 
 TEST(PointOfInterest, DetailsRulesTable)
@@ -55,19 +76,21 @@ TEST(PointOfInterest, DetailsRulesTable)
     };
     const QByteArray routes = goodRoutes;
     const Case cases[] = {
-        {"no details", R"({"property-identifier": "point_of_interest", "id": "1", "name": "S", "type": "bus_stop"})",
+        {"no details",
+         R"({"property-identifier": "point_of_interest", "id": "1", "name": "S", "type": "bus_stop"})",
          false},
         {"details as a list", properties("[]"), false},
         {"no address key", properties("{" + routes + "}"), false},
         {"address null", properties(R"({"address": null, )" + routes + "}"), true},
         {"route without color",
-         properties(R"({"address": "a", "routes": [{"id": "r", "name": "1", "nightService": false}]})"), false},
+         properties(R"({"address": "a", "routes": [{"id": "r", "name": "1", "nightService": false}]})"),
+         false},
         {"type in upper case",
-         R"({"id": "1", "name": "S", "type": "BUS_STOP", "point-of-interest-details": {"address": "a", )" + routes
-             + "}}",
+         R"({"id": "1", "name": "S", "type": "BUS_STOP", "point-of-interest-details": {"address": "a", )" +
+             routes + "}}",
          false},
-        {"favourite without favouritedRoutes", properties(R"({"address": "a", )" + routes + "}", R"(, "isFavourite": true)"),
-         false},
+        {"favourite without favouritedRoutes",
+         properties(R"({"address": "a", )" + routes + "}", R"(, "isFavourite": true)"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -79,14 +102,16 @@ TEST(PointOfInterest, DisruptionsAreTolerantAndFavouriteGroupNeedsIsFavourite)
 {
     const QByteArray base = R"({"address": "a", )" + goodRoutes;
     for (const char* disruptions : {"", R"(, "disruptions": null)", R"(, "disruptions": "x")"}) {
-        const auto d = GeoJSONDecoder::decodePointOfInterest(stopAnswer(properties(base + disruptions + "}")));
+        const auto d =
+            GeoJSONDecoder::decodePointOfInterest(stopAnswer(properties(base + disruptions + "}")));
         ASSERT_TRUE(d.ok());
         EXPECT_TRUE(d->properties.disruptions.isEmpty());
     }
 
     // Without "isFavourite" the favourite keys are not even read.
-    const auto ignored = GeoJSONDecoder::decodePointOfInterest(stopAnswer(properties(
-        base + "}", R"(, "favouritedRoutes": "junk", "geometry": {"type": "Point", "coordinates": [1, 2]})")));
+    const auto ignored = GeoJSONDecoder::decodePointOfInterest(stopAnswer(
+        properties(base + "}",
+                   R"(, "favouritedRoutes": "junk", "geometry": {"type": "Point", "coordinates": [1, 2]})")));
     ASSERT_TRUE(ignored.ok());
     EXPECT_FALSE(ignored->properties.isFavourite);
     EXPECT_TRUE(ignored->properties.favouritedRoutes.isEmpty());
@@ -112,6 +137,11 @@ TEST(RouteOrder, OrdersNumbersNumericallyAndTextCaseInsensitively)
         {{route("Tram"), route("bus")}, {"bus", "Tram"}},
         {{route("+3"), route("-2"), route("01")}, {"-2", "01", "+3"}},
         {{route("Élan"), route("eagle"), route("zoo")}, {"eagle", "zoo", "Élan"}},
+        // Leading zeros still read as a number; a number beyond 64 bits compares as text.
+        {{route("0000000000000000000000010"), route("9")}, {"9", "0000000000000000000000010"}},
+        {{route("1000000000000000000"), route("9")}, {"9", "1000000000000000000"}},
+        {{route("9"), route("10000000000000000000")}, {"10000000000000000000", "9"}},
+        {{route("-9223372036854775808"), route("-1")}, {"-9223372036854775808", "-1"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(names(RouteOrder::deduplicatedAndSorted(c.input)), c.expected);
@@ -126,6 +156,17 @@ TEST(RouteOrder, KeepsDistinctRoutesAndDropsExactDuplicates)
     EXPECT_EQ(sorted[0].id, "a");
     EXPECT_EQ(sorted[1].id, "b");
     EXPECT_EQ(sorted[2].name, "11");
+}
+
+TEST(RouteOrder, LeavesTheCallersListAlone)
+{
+    // The sort owns its copy: a list shared with the caller must keep its routes and order.
+    const QList<Route> original{route("10"), route("2"), route("1a"), route("2")};
+    const QList<Route> shared = original;
+    const auto sorted = RouteOrder::deduplicatedAndSorted(shared);
+    EXPECT_EQ(names(shared), (QStringList{"10", "2", "1a", "2"}));
+    EXPECT_EQ(names(original), names(shared));
+    EXPECT_EQ(sorted.size(), 3);
 }
 
 TEST(RouteOrder, SortsInconsistentMixesWithoutFailing)
@@ -161,8 +202,9 @@ TEST(PointOfInterest, WrittenFormReadsBackAndCompactFavouriteKeepsRouteOrder)
     // The stored form is the properties of a feature; wrap it to read it back.
     QJsonObject props = poi.toJson();
     props.insert("property-identifier", "point_of_interest");
-    const QByteArray answer = R"({"features": [{"geometry": {"type": "Point", "coordinates": [0, 0]}, "properties": )"
-        + QJsonDocument(props).toJson(QJsonDocument::Compact) + "}]}";
+    const QByteArray answer =
+        R"({"features": [{"geometry": {"type": "Point", "coordinates": [0, 0]}, "properties": )" +
+        QJsonDocument(props).toJson(QJsonDocument::Compact) + "}]}";
     const auto back = GeoJSONDecoder::decodePointOfInterest(answer);
     ASSERT_TRUE(back.ok()) << back.error().description().toStdString();
     EXPECT_EQ(canonical::of(back->properties), canonical::of(poi));
@@ -191,7 +233,8 @@ TEST(PointOfInterestType, PluralTitlesShareKeysAndUseTheCountTwo)
         {"buses", {"%d BUSES", "%d bus", true}},
     });
     EXPECT_EQ(titlePlural(PointOfInterestType::train_station), "2 Trains");
-    EXPECT_EQ(titlePlural(PointOfInterestType::vline_station), titlePlural(PointOfInterestType::train_station));
+    EXPECT_EQ(titlePlural(PointOfInterestType::vline_station),
+              titlePlural(PointOfInterestType::train_station));
     EXPECT_EQ(titlePlural(PointOfInterestType::night_bus_stop), "2 Buses");
     EXPECT_EQ(titlePlural(PointOfInterestType::ferry_stop), "[loc_err] Ferries");
     EXPECT_EQ(pointOfInterestTypeFromRawValue(u"vline_station"), PointOfInterestType::vline_station);

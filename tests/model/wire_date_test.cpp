@@ -92,10 +92,9 @@ TEST(WireDate, RoundTripsThroughItsOwnText)
     const QDateTime instant = utc(1999, 12, 31, 23, 59, 59);
     for (const QTimeZone& zone : {QTimeZone::utc(), QTimeZone(10 * 3600), QTimeZone(-8 * 3600)}) {
         EXPECT_EQ(WireDate::parse(WireDate::format(instant, zone)), instant);
-        EXPECT_EQ(
-            WireDate::parse(WireDate::format(instant, zone, WireDate::Pattern::fractionalSeconds),
-                            WireDate::Pattern::fractionalSeconds),
-            instant);
+        EXPECT_EQ(WireDate::parse(WireDate::format(instant, zone, WireDate::Pattern::fractionalSeconds),
+                                  WireDate::Pattern::fractionalSeconds),
+                  instant);
     }
 }
 

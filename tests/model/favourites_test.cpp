@@ -1,0 +1,107 @@
+#include "canonical.h"
+#include "favourites/favouritable.h"
+#include "model/point_of_interest.h"
+
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+using namespace favourites;
+using Kind = model::DecodingError::Kind;
+
+namespace {
+
+TEST(FavouritesAnswer, DecodesTheGoldenAnswer)
+{
+    const auto read = decodeFavouritableResults(canonical::readFixture("favourites/favourites.json"));
+    ASSERT_TRUE(read.ok()) << read.error().description().toStdString();
+    canonical::expectGolden(canonical::of(read.value()), "favourites/favourites.expected.json");
+}
+
+TEST(FavouritesAnswer, ShapesThatReadAsAnEmptyList)
+{
+    for (const char* bytes : {"", R"({"favourites": null})", R"({"other": []})", "[1, 2]",
+                              R"([{"label": "x"}, 3])", R"({"favourites": "x"})", "[]"}) {
+        SCOPED_TRACE(bytes);
+        const auto read = decodeFavouritableResults(QByteArray(bytes));
+        ASSERT_TRUE(read.ok()) << read.error().description().toStdString();
+        EXPECT_TRUE(read->isEmpty());
+    }
+}
+
+TEST(FavouritesAnswer, OneBadEntryFailsTheWholeAnswerAsBadData)
+{
+    const QByteArray place =
+        R"({"label": "Home", "address": "", "coordinate": {"latitude": 1, "longitude": 2},
+        "order": 1})";
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"not JSON", "favourites", ""},
+        {"a numeric stopId reads as a place without coordinate",
+         R"([{"label": "Central", "stopId": 123, "routes": [], "order": 1}])", "[0].address"},
+        {"an empty stopId reads as a place", R"([{"label": "U", "stopId": "", "routes": [], "order": 1}])",
+         "[0].address"},
+        {"route without id", R"([{"label": "C", "stopId": "1", "routes": [{"name": "x"}], "order": 1}])",
+         "[0].routes[0].id"},
+        {"fractional order", "[" + place + R"(, {"label": "C", "stopId": "1", "routes": [], "order": 1.5}])",
+         "[1].order"},
+        {"address null", R"([{"label": "H", "address": null, "coordinate": {"latitude": 1, "longitude": 2},
+            "order": 1}])",
+         "[0].address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto read = decodeFavouritableResults(c.bytes);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().kind, Kind::badData);
+        EXPECT_EQ(read.error().path, c.path);
+    }
+}
+
+TEST(FavouritesAnswer, WrittenBodyReadsBack)
+{
+    FavouriteAddress home;
+    home.label = "Home";
+    home.type = FavouriteType::home;
+    home.id = "place-7";
+    home.address = "";
+    home.coordinate = model::Coordinate{-37.8136, 144.9631, 5, 5};
+
+    model::PointOfInterest stop;
+    stop.id = "19843";
+    stop.name = "Flinders Street Station";
+    stop.favouritedRoutes = {model::Route{"R-SB", "Sandringham", "F178AF", false},
+                             model::Route{"R-FR", "Frankston", "028430", false}};
+
+    // Through the PUT body and back: the place's id becomes its coordinate form.
+    const QByteArray body = QJsonDocument(toJsonArray({home, stop.toCompactFavourite()})).toJson();
+    const auto read = decodeFavouritableResults(body);
+    ASSERT_TRUE(read.ok()) << read.error().description().toStdString();
+    ASSERT_EQ(read->size(), 2);
+    const auto& place = std::get<FavouriteAddress>(read->at(0));
+    EXPECT_EQ(place.label, "Home");
+    EXPECT_EQ(place.type, FavouriteType::home);
+    EXPECT_EQ(place.address, "");
+    EXPECT_EQ(place.coordinate, home.coordinate);
+    EXPECT_EQ(place.coordinate.speed, -1);
+    EXPECT_EQ(place.id, "-37.8136_144.9631");
+    const auto& transport = std::get<FavouriteTransport>(read->at(1));
+    EXPECT_EQ(transport.id, "19843");
+    EXPECT_EQ(transport.type, FavouriteType::public_transport);
+    EXPECT_EQ(transport.favouriteRoutes, (QList<Stop>{{"R-SB"}, {"R-FR"}}));
+}
+
+TEST(FavouritesAnswer, CoordinateIdsUseTheShortestRoundTripText)
+{
+    EXPECT_EQ(FavouriteAddress::coordinateId(-37.8136, 144.9631), "-37.8136_144.9631");
+    EXPECT_EQ(FavouriteAddress::coordinateId(-37, 145), "-37.0_145.0");
+    EXPECT_EQ(FavouriteAddress::coordinateId(0.00001, 0), "1e-05_0.0");
+}
+
+static_assert(Jsonable<model::PointOfInterest> && Jsonable<model::Route> && Jsonable<model::Disruption> &&
+              Jsonable<FavouriteAddress> && Jsonable<FavouriteTransport> && Jsonable<Stop>);
+
+} // namespace
