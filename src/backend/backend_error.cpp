@@ -15,6 +15,14 @@ QString debugDescription(FirebaseError error)
     return {};
 }
 
+BackendError BackendError::decoding(const model::DecodingError& error)
+{
+    using Kind = model::DecodingError::Kind;
+    if (error.kind == Kind::badDate || error.kind == Kind::badData)
+        return APIError::badData();
+    return DecodingFailure{error};
+}
+
 bool BackendError::isCancelledURLError() const
 {
     const auto* url = urlError();
@@ -36,6 +44,8 @@ QString BackendError::localizedDescription() const
         return url->description;
     if (const auto* identity = identityError())
         return identity->message;
+    if (decodingFailure())
+        return APIError::badData().errorDescription();
     return debugDescription(*firebaseError());
 }
 
@@ -44,11 +54,13 @@ QString BackendError::description() const
     if (const auto* api = apiError())
         return QStringLiteral("APIError.") + api->debugDescription();
     if (const auto* url = urlError())
-        return QLatin1String(platform::UrlError::domain) + QLatin1Char(' ') + QString::number(url->code)
-            + QLatin1Char(' ') + url->description;
+        return QLatin1String(platform::UrlError::domain) + QLatin1Char(' ') + QString::number(url->code) +
+               QLatin1Char(' ') + url->description;
     if (const auto* identity = identityError())
-        return identity->domain + QLatin1Char(' ') + QString::number(identity->code) + QLatin1Char(' ')
-            + identity->message;
+        return identity->domain + QLatin1Char(' ') + QString::number(identity->code) + QLatin1Char(' ') +
+               identity->message;
+    if (const auto* decoding = decodingFailure())
+        return QStringLiteral("DecodingError ") + decoding->error.description();
     return debugDescription(*firebaseError());
 }
 

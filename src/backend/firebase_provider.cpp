@@ -1,11 +1,22 @@
 #include "backend/firebase_provider.h"
 
+#include "backend/http_identity_service.h"
+#include "backend/identity_service_options.h"
+#include "backend/property_list.h"
+#include "kit/fatal_error.h"
+#include "platform/build_config.h"
 #include "platform/console.h"
+#include "platform/environment_secrets.h"
+#include "platform/info_list.h"
+#include "platform/network_http_client.h"
 #include "platform/user_defaults.h"
+
 #include "rx/combine_latest.h"
 #include "rx/deferred.h"
 #include "rx/fail.h"
 #include "rx/future.h"
+#include <QDir>
+#include <QFile>
 
 namespace backend {
 
@@ -17,15 +28,21 @@ std::shared_ptr<FirebaseProvider>& sharedSlot()
     return provider;
 }
 
-std::shared_ptr<IdentityService>& configuredService()
+std::shared_ptr<IdentityService>& configuredSlot()
 {
     static std::shared_ptr<IdentityService> service;
     return service;
 }
 
-QString errorText(const IdentityServiceError& e) { return BackendError(e).description(); }
+QString errorText(const IdentityServiceError& e)
+{
+    return BackendError(e).description();
+}
 
-QString verificationKey() { return QLatin1String(FirebaseProvider::verificationIdKey); }
+QString verificationKey()
+{
+    return QLatin1String(FirebaseProvider::verificationIdKey);
+}
 
 } // namespace
 
@@ -40,7 +57,8 @@ std::shared_ptr<FirebaseProvider> FirebaseProvider::create(std::shared_ptr<Ident
     return create(std::move(service), Options());
 }
 
-std::shared_ptr<FirebaseProvider> FirebaseProvider::create(std::shared_ptr<IdentityService> service, Options options)
+std::shared_ptr<FirebaseProvider> FirebaseProvider::create(std::shared_ptr<IdentityService> service,
+                                                           Options options)
 {
     std::shared_ptr<FirebaseProvider> provider(new FirebaseProvider(std::move(service), options));
     provider->registerListener();
@@ -49,18 +67,64 @@ std::shared_ptr<FirebaseProvider> FirebaseProvider::create(std::shared_ptr<Ident
 
 void FirebaseProvider::registerListener()
 {
-    m_service->addStateDidChangeListener([weak = weak_from_this()](const std::optional<IdentityService::Record>& u) {
-        platform::Console::print("State Did Change Listener");
-        if (auto self = weak.lock())
-            self->m_currentUserState.send(CurrentUserState{model::User::fromIdentityRecord(u)});
-    });
+    m_service->addStateDidChangeListener(
+        [weak = weak_from_this()](const std::optional<IdentityService::Record>& u) {
+            platform::Console::print("State Did Change Listener");
+            if (auto self = weak.lock())
+                self->m_currentUserState.send(CurrentUserState{model::User::fromIdentityRecord(u)});
+        });
+}
+
+FirebaseProvider::Configuration FirebaseProvider::Configuration::build()
+{
+    return Configuration{QString(EnvironmentSecrets::FirebaseApiKey),
+                         QString::fromLatin1(optionsResourceDirectory),
+                         QUrl(QString(BuildConfig::identityBase)), nullptr};
+}
+
+void FirebaseProvider::initialise()
+{
+    initialise(Configuration::build());
+}
+
+void FirebaseProvider::initialise(const Configuration& configuration)
+{
+    if (configuration.apiKey.isEmpty())
+        kit::fatalError(QStringLiteral("No Firebase API Key Found In Environment Variables"));
+    const QVariant fileName = platform::InfoList::value(QLatin1String(optionsFileNameKey));
+    if (fileName.typeId() != QMetaType::QString)
+        kit::fatalError(QStringLiteral("No Firebase Configuration Filename Found"));
+    const QString name = fileName.toString();
+    const QString path = QDir(configuration.resourceDirectory).filePath(name + QStringLiteral(".plist"));
+    if (name.isEmpty() || !QFile::exists(path))
+        kit::fatalError(QStringLiteral("Firebase Configuration File Path Not Found : ") + name);
+    // The key is set from the build's constants only.
+    if (const auto dictionary = PropertyList::readDictionaryFile(path);
+        dictionary && dictionary->contains(QLatin1String(IdentityServiceOptions::apiKeyKey)))
+        kit::fatalError(QStringLiteral("Remove Firebase API Key from ") + name + QStringLiteral(".plist"));
+    auto options = IdentityServiceOptions::fromFile(path);
+    if (!options)
+        kit::fatalError(QStringLiteral("Failed to load Firebase Options from Configuration File : ") + name);
+    options->apiKey = configuration.apiKey;
+    auto http = configuration.http ? configuration.http : std::make_shared<platform::NetworkHttpClient>();
+    configuredSlot() = std::make_shared<HttpIdentityService>(configuration.serviceBase, std::move(http),
+                                                             *options, platform::UserDefaults::standard());
+}
+
+std::shared_ptr<IdentityService> FirebaseProvider::configuredService()
+{
+    return configuredSlot();
 }
 
 std::shared_ptr<FirebaseProvider> FirebaseProvider::sharedInstance()
 {
     auto& slot = sharedSlot();
-    if (!slot)
-        slot = create(configuredService());
+    if (!slot) {
+        if (!configuredSlot())
+            initialise();
+        // The app never turns off app verification; only tests do, on providers of their own.
+        slot = create(configuredSlot());
+    }
     return slot;
 }
 
@@ -101,16 +165,18 @@ rx::Publisher<bool, BackendError> FirebaseProvider::signInWithCredentials(const 
     }
     auto service = m_service;
     const QString verificationId = platform::UserDefaults::toString(stored);
-    return rx::Future<bool, BackendError>([service, verificationId, verificationCode](rx::Promise<bool, BackendError> p) {
-        service->signIn(verificationId, verificationCode, [service, p](const std::optional<IdentityServiceError>& error) {
-            if (error)
-                p.reject(*error);
-            else if (service->currentUser())
-                p.resolve(true);
-            else
-                p.reject(FirebaseError::noCurrentUser);
+    return rx::Future<bool, BackendError>(
+        [service, verificationId, verificationCode](rx::Promise<bool, BackendError> p) {
+            service->signIn(verificationId, verificationCode,
+                            [service, p](const std::optional<IdentityServiceError>& error) {
+                                if (error)
+                                    p.reject(*error);
+                                else if (service->currentUser())
+                                    p.resolve(true);
+                                else
+                                    p.reject(FirebaseError::noCurrentUser);
+                            });
         });
-    });
 }
 
 rx::Publisher<QString, BackendError> FirebaseProvider::getToken(bool forceRefresh)
@@ -131,7 +197,8 @@ rx::Publisher<QString, BackendError> FirebaseProvider::getToken(bool forceRefres
     });
 }
 
-rx::Publisher<bool, BackendError> FirebaseProvider::updateUserProfile(const QString& displayName, const QString& email)
+rx::Publisher<bool, BackendError> FirebaseProvider::updateUserProfile(const QString& displayName,
+                                                                      const QString& email)
 {
     if (!m_service->currentUser())
         return rx::Fail<bool, BackendError>(FirebaseError::noCurrentUser);
@@ -168,7 +235,8 @@ rx::Publisher<bool, BackendError> FirebaseProvider::updateUserProfile(const QStr
         if (c.isFailure())
             return;
         if (auto self = weak.lock())
-            self->m_currentUserState.send(CurrentUserState{model::User::fromIdentityRecord(self->m_service->currentUser())});
+            self->m_currentUserState.send(
+                CurrentUserState{model::User::fromIdentityRecord(self->m_service->currentUser())});
     };
     return rx::combineLatest<BackendError, bool, bool>(name, mail)
         .map([](const std::tuple<bool, bool>& both) { return std::get<0>(both) && std::get<1>(both); })

@@ -5,7 +5,10 @@
 #include "backend/identity_service.h"
 #include "backend/phone_authentication_provider.h"
 #include "backend/user_data_source.h"
+#include "platform/http_client.h"
 #include "rx/current_value_subject.h"
+
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -28,16 +31,38 @@ public:
 
     // Registers with the service at once.
     static std::shared_ptr<FirebaseProvider> create(std::shared_ptr<IdentityService> service);
-    static std::shared_ptr<FirebaseProvider> create(std::shared_ptr<IdentityService> service, Options options);
+    static std::shared_ptr<FirebaseProvider> create(std::shared_ptr<IdentityService> service,
+                                                    Options options);
 
     // The process-wide provider over the configured service; initialise() must have run first.
     static std::shared_ptr<FirebaseProvider> sharedInstance();
     // Tests install their own (nullptr: the next use makes the app's).
     static void setSharedInstance(std::shared_ptr<FirebaseProvider> provider);
 
+    // Where the identity service's configuration comes from at launch.
+    struct Configuration {
+        // The build's API key of the service.
+        QString apiKey;
+        // The folder of the app package that holds the options files.
+        QString resourceDirectory;
+        // The service's address.
+        QUrl serviceBase;
+        // nullptr: a client of the service's own.
+        std::shared_ptr<platform::HttpClient> http;
+
+        // The build's key and address, and the app package's own folder.
+        static Configuration build();
+    };
+
+    static constexpr const char* optionsFileNameKey = "FIREBASE_PLIST_FILENAME";
+    static constexpr const char* optionsResourceDirectory = ":/lumra/identity";
+
     // Checks the build's key and options file and configures the service; stops the app when they are
-    // unusable.
+    // unusable. Runs on the first use of sharedInstance() if the app has not called it before.
     static void initialise();
+    static void initialise(const Configuration& configuration);
+    // The service configured by initialise(), if any.
+    static std::shared_ptr<IdentityService> configuredService();
 
     rx::Publisher<std::optional<CurrentUserState>> currentUserStatePublisher() const override
     {
@@ -48,7 +73,8 @@ public:
     rx::Publisher<bool, BackendError> verifyPhoneNumber(const QString& phoneNumber) override;
     rx::Publisher<bool, BackendError> signInWithCredentials(const QString& verificationCode) override;
     rx::Publisher<QString, BackendError> getToken(bool forceRefresh) override;
-    rx::Publisher<bool, BackendError> updateUserProfile(const QString& displayName, const QString& email) override;
+    rx::Publisher<bool, BackendError> updateUserProfile(const QString& displayName,
+                                                        const QString& email) override;
     void logout() override;
 
     IdentityService& service() const { return *m_service; }

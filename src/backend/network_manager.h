@@ -15,11 +15,11 @@
 #include "platform/device_info.h"
 #include "platform/http_client.h"
 
-#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -47,9 +47,11 @@ public:
 
     // session nullptr: a client of its own with 20 s limits for waiting and for the whole transfer.
     // identity nullptr: the shared identity provider; device nullptr: this device.
+    // apiBase: the whole base address in place of the build's (a loopback backend).
     NetworkManager(std::shared_ptr<platform::HttpClient> session, std::optional<Headers> additionalHeaders,
                    UserStore& userStore, std::shared_ptr<UserDataSource> identity = nullptr,
-                   std::shared_ptr<platform::DeviceInfo> device = nullptr, QObject* parent = nullptr);
+                   std::shared_ptr<platform::DeviceInfo> device = nullptr,
+                   std::optional<QString> apiBase = std::nullopt, QObject* parent = nullptr);
     ~NetworkManager() override;
 
     // The process-wide client over the shared session store, made on first use.
@@ -67,27 +69,31 @@ public:
     // session fields, which extra headers cannot replace.
     platform::HttpHeaders makeHeaderForRouteTracking() const;
     // The request with "Authorization: Bearer <token>" added, once the token exchange is done.
-    rx::Publisher<platform::HttpRequest, BackendError> establishUserAuthentication(const platform::HttpRequest& request);
+    rx::Publisher<platform::HttpRequest, BackendError>
+    establishUserAuthentication(const platform::HttpRequest& request);
 
     rx::Publisher<model::LaunchConfiguration, BackendError> fetchLaunchConfiguration() override;
-    rx::Publisher<QByteArray, BackendError> fetchPointsOfInterest(const std::optional<QString>& type, double latitude,
-                                                                 double longitude, qint64 radius, double zoom) override;
+    rx::Publisher<QByteArray, BackendError> fetchPointsOfInterest(const std::optional<QString>& type,
+                                                                  double latitude, double longitude,
+                                                                  qint64 radius, double zoom) override;
     rx::Publisher<QByteArray, BackendError> fetchPOIParking(const std::optional<QString>& startTime,
-                                                           const std::optional<QString>& endTime, double latitude,
-                                                           double longitude, qint64 radius,
-                                                           const LumraApi::Bounds& bounds, double zoom,
-                                                           double vehicleHeight) override;
+                                                            const std::optional<QString>& endTime,
+                                                            double latitude, double longitude, qint64 radius,
+                                                            const LumraApi::Bounds& bounds, double zoom,
+                                                            double vehicleHeight) override;
     rx::Publisher<QByteArray, BackendError> fetchPointOfInterestDetails(const QString& id) override;
-    rx::Publisher<QByteArray, BackendError> fetchPOIParkingDetails(const QString& parkingId, const QString& type,
-                                                                  const std::optional<QString>& startTime,
-                                                                  const std::optional<QString>& endTime,
-                                                                  std::optional<double> latitude,
-                                                                  std::optional<double> longitude) override;
-    rx::Publisher<model::ScheduledDepartures, BackendError>
-    fetchScheduledDepartures(const QString& pointOfInterestId, const QStringList& routeIds, qint64 limit) override;
-    rx::Publisher<model::DepartureTimetable, BackendError> fetchDepartureTimetable(const QString& path) override;
     rx::Publisher<QByteArray, BackendError>
-    searchDestinationsData(const QString& searchText, const std::optional<model::Coordinate>& proximityCoordinate) override;
+    fetchPOIParkingDetails(const QString& parkingId, const QString& type,
+                           const std::optional<QString>& startTime, const std::optional<QString>& endTime,
+                           std::optional<double> latitude, std::optional<double> longitude) override;
+    rx::Publisher<model::ScheduledDepartures, BackendError>
+    fetchScheduledDepartures(const QString& pointOfInterestId, const QStringList& routeIds,
+                             qint64 limit) override;
+    rx::Publisher<model::DepartureTimetable, BackendError>
+    fetchDepartureTimetable(const QString& path) override;
+    rx::Publisher<QByteArray, BackendError>
+    searchDestinationsData(const QString& searchText,
+                           const std::optional<model::Coordinate>& proximityCoordinate) override;
     rx::Publisher<QByteArray, BackendError> searchPlaceData(const model::Coordinate& coordinate);
     rx::Publisher<model::JourneyRoutes, BackendError>
     searchJourneyPlanner(const model::Coordinate& fromCoordinate, const model::Coordinate& toCoordinate,
@@ -96,19 +102,26 @@ public:
     // Sends the batch at once, once; the publisher gives that one upload's outcome to every subscriber.
     rx::Publisher<QByteArray, BackendError> trackUserLocation(const guidance::LocationBatch& locationBatch);
     // Sends at once, even when the publisher is dropped; nothing without a main route id.
-    rx::Publisher<QByteArray, BackendError> feedback(qint64 score, const QString& code, const QString& comment) override;
+    rx::Publisher<QByteArray, BackendError> feedback(qint64 score, const QString& code,
+                                                     const QString& comment) override;
     rx::Publisher<QByteArray, BackendError> fetchFavourites() override;
-    rx::Publisher<QByteArray, BackendError> saveFavourites(const QList<favourites::Favouritable>& favourites) override;
+    rx::Publisher<QByteArray, BackendError>
+    saveFavourites(const QList<favourites::Favouritable>& favourites) override;
 
+    // The base address every endpoint starts with.
+    QString apiBase() const;
     // Requests started by the client itself that have not finished yet.
-    qsizetype ownRequestsInFlight() const { return m_ownRequests.size(); }
+    std::size_t ownRequestsInFlight() const { return m_ownRequests.size(); }
 
 private:
     rx::Publisher<QString, BackendError> establishUserAuthentication();
     platform::HttpHeaders securityHeaders() const;
+    // The builder's address on this client's base.
+    QString rebased(const QString& address) const;
     std::optional<platform::HttpRequest> makeRequest(const QString& address, const QByteArray& method,
                                                      platform::HttpHeaders headers) const;
-    rx::Publisher<QByteArray, BackendError> send(const QString& address, platform::HttpHeaders headers, int retryCount);
+    rx::Publisher<QByteArray, BackendError> send(const QString& address, platform::HttpHeaders headers,
+                                                 int retryCount);
     rx::Publisher<QByteArray, BackendError> sendOnOwnSubscription(const platform::HttpRequest& request);
     rx::Publisher<QByteArray, BackendError> sendWithBearer(const platform::HttpRequest& request);
 
@@ -116,9 +129,10 @@ private:
     std::shared_ptr<UserDataSource> m_identity;
     std::shared_ptr<platform::DeviceInfo> m_device;
     std::optional<Headers> m_additionalHeaders;
+    std::optional<QString> m_apiBase;
     NetworkRequestManager m_networkRequestManager;
     rx::CancellableSet m_cancellables;
-    QHash<quint64, rx::Cancellable> m_ownRequests;
+    std::map<quint64, rx::Cancellable> m_ownRequests;
     quint64 m_nextOwnRequest = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "backend/firebase_provider.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_constants.h"
+#include "kit/ui/lumra_alert.h"
 #include "model/localized_text.h"
 #include "platform/console.h"
 #include "platform/notification_center.h"
@@ -22,21 +23,10 @@ UserStore*& installedStore()
     return store;
 }
 
-UserStore::AlertPresenter& alertPresenter()
-{
-    static UserStore::AlertPresenter presenter;
-    return presenter;
-}
-
-void present(const UserStore::AlertRequest& request)
-{
-    if (alertPresenter())
-        alertPresenter()(request);
-}
-
 } // namespace
 
-UserStore::UserStore(std::shared_ptr<UserDataSource> dataSource, std::shared_ptr<AuthenticationProvider> authProvider,
+UserStore::UserStore(std::shared_ptr<UserDataSource> dataSource,
+                     std::shared_ptr<AuthenticationProvider> authProvider,
                      std::shared_ptr<PhoneAuthenticationProvider> phoneProvider, QObject* parent)
     : QObject(parent)
     , m_dataSource(std::move(dataSource))
@@ -68,15 +58,16 @@ UserStore& UserStore::sharedInstance()
     return *installedStore();
 }
 
-void UserStore::setSharedInstance(UserStore* store) { installedStore() = store; }
+void UserStore::setSharedInstance(UserStore* store)
+{
+    installedStore() = store;
+}
 
 rx::PassthroughSubject<bool>& UserStore::requiresSignInPublisher()
 {
     static rx::PassthroughSubject<bool> subject;
     return subject;
 }
-
-void UserStore::setAlertPresenter(AlertPresenter presenter) { alertPresenter() = std::move(presenter); }
 
 void UserStore::setUser(const OptionalUser& user)
 {
@@ -122,11 +113,13 @@ void UserStore::performCurrentUserSetupChecks()
         return;
     m_dataSource->getToken(true)
         .sink([](const QString&) {},
-              [this](const rx::Completion<BackendError>& completion) {
+              [weak = QPointer<UserStore>(this)](const rx::Completion<BackendError>& completion) {
+                  if (!weak)
+                      return;
                   if (completion.isFailure())
-                      raiseSignInFailedAlert();
-                  setIsGuestUser(false);
-                  setHasInitialised(true);
+                      weak->raiseSignInFailedAlert();
+                  weak->setIsGuestUser(false);
+                  weak->setHasInitialised(true);
               })
         .storeIn(m_cancellables);
 }
@@ -160,7 +153,9 @@ void UserStore::signInWithCredentials(const QString& verificationCode)
     m_authProvider->signInWithCredentials(verificationCode)
         .receiveOn(rx::Scheduler::main())
         .sink(
-            [](bool success) { platform::Console::print(QStringLiteral("Sign In Was Successful :"), success); },
+            [](bool success) {
+                platform::Console::print(QStringLiteral("Sign In Was Successful :"), success);
+            },
             [weak = QPointer<UserStore>(this)](const rx::Completion<BackendError>& completion) {
                 if (completion.isFailure()) {
                     platform::Console::print(QStringLiteral("Error :"), completion.error().description());
@@ -169,7 +164,8 @@ void UserStore::signInWithCredentials(const QString& verificationCode)
                     if (weak)
                         weak->m_presentErrorAlert.send(completion.error());
                 } else {
-                    platform::NotificationCenter::defaultCenter().post(kit::NotificationName::signInSuccessNotification);
+                    platform::NotificationCenter::defaultCenter().post(
+                        kit::NotificationName::signInSuccessNotification);
                 }
                 if (weak)
                     weak->setIsSigningIn(false);
@@ -183,7 +179,9 @@ void UserStore::updateUserProfile(const QString& displayName, const QString& ema
     m_dataSource->updateUserProfile(displayName, email)
         .receiveOn(rx::Scheduler::main())
         .sink(
-            [](bool success) { platform::Console::print(QStringLiteral("Updating Profile Was Successful :"), success); },
+            [](bool success) {
+                platform::Console::print(QStringLiteral("Updating Profile Was Successful :"), success);
+            },
             [weak = QPointer<UserStore>(this)](const rx::Completion<BackendError>& completion) {
                 if (!weak)
                     return;
@@ -210,25 +208,21 @@ void UserStore::signOut()
 
 void UserStore::raiseSignInFailedAlert()
 {
-    AlertRequest request;
-    request.title = kit::LocalizedString::SignIn::sign_in_failed_error_title();
-    request.message = QString();
-    request.cancelActionTitle = model::LocalizedText::capitalized(kit::LocalizedString::Shared::ok());
-    request.cancelAction = [] {};
-    present(request);
+    kit::LumraAlert::genericErrorAlert(
+        kit::LumraAlert::LumraAlertId::signIn, {}, kit::LocalizedString::SignIn::sign_in_failed_error_title(),
+        QString(), std::nullopt, {}, model::LocalizedText::capitalized(kit::LocalizedString::Shared::ok()),
+        [] {});
 }
 
 void UserStore::raiseAccountVerificationAlert()
 {
-    AlertRequest request;
-    request.title = QLatin1String(accountVerificationTitle);
-    request.message = QString();
-    request.retryAction = [weak = QPointer<UserStore>(this)] {
-        requiresSignInPublisher().send(true);
-        if (weak)
-            weak->signOut();
-    };
-    present(request);
+    kit::LumraAlert::genericErrorAlert(kit::LumraAlert::LumraAlertId::signIn, {},
+                                       QString::fromLatin1(accountVerificationTitle), QString(), std::nullopt,
+                                       [weak = QPointer<UserStore>(this)] {
+                                           requiresSignInPublisher().send(true);
+                                           if (weak)
+                                               weak->signOut();
+                                       });
 }
 
 } // namespace backend

@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,22 +26,11 @@ class UserStore : public QObject, public rx::ObservableObject {
 public:
     using OptionalUser = std::optional<model::User>;
 
-    // One of the store's two alerts, in the terms of the app's generic error alert; a button exists
-    // only when its action is set.
-    struct AlertRequest {
-        std::optional<QString> title;
-        std::optional<QString> message;
-        std::optional<QString> retryActionTitle;
-        std::function<void()> retryAction;
-        std::optional<QString> cancelActionTitle;
-        std::function<void()> cancelAction;
-    };
-    using AlertPresenter = std::function<void(const AlertRequest&)>;
-
     static constexpr const char* guestUserKey = "UserStore_GuestUserKey";
     static constexpr const char* accountVerificationTitle = "Account Verification Required";
 
-    UserStore(std::shared_ptr<UserDataSource> dataSource, std::shared_ptr<AuthenticationProvider> authProvider,
+    UserStore(std::shared_ptr<UserDataSource> dataSource,
+              std::shared_ptr<AuthenticationProvider> authProvider,
               std::shared_ptr<PhoneAuthenticationProvider> phoneProvider, QObject* parent = nullptr);
     explicit UserStore(const std::shared_ptr<FirebaseProvider>& provider, QObject* parent = nullptr);
     ~UserStore() override;
@@ -53,8 +41,6 @@ public:
     static void setSharedInstance(UserStore* store);
     // true asks the app shell for the sign-in flow, false withdraws the request.
     static rx::PassthroughSubject<bool>& requiresSignInPublisher();
-    // Where the store's alerts go; the composition root hands them to the alert facility.
-    static void setAlertPresenter(AlertPresenter presenter);
 
     RX_PUBLISHED(OptionalUser, user, setUserValue)
     RX_PROPERTY_READONLY(bool, hasInitialised, setHasInitialised, false)
@@ -78,7 +64,10 @@ public:
     // The sign-out sequence of the callers: guest, provider sign-out, no user.
     Q_INVOKABLE void signOut();
 
-    const rx::Publisher<BackendError>& presentErrorAlertPublisher() const { return m_presentErrorAlert.publisher(); }
+    const rx::Publisher<BackendError>& presentErrorAlertPublisher() const
+    {
+        return m_presentErrorAlert.publisher();
+    }
 
     const std::optional<QString>& mainRouteId() const { return m_mainRouteId; }
     void setMainRouteId(std::optional<QString> id) { m_mainRouteId = std::move(id); }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "backend/adobe_client.h"
+#include "backend/analytics_use_case.h"
+#include "backend/facebook_client.h"
+#include "backend/firebase_client.h"
+
+#include <memory>
+
+namespace backend {
+
+// Holds the three analytics clients for the process. Making it sets up the marketing-analytics and
+// social-network services, so screens make sure it exists before their first report.
+class AnalyticsManager final : public AnalyticsUseCase {
+public:
+    // The app's clients, made in this order: marketing analytics, social network, app measurement.
+    AnalyticsManager();
+    AnalyticsManager(std::unique_ptr<AdobeProviding> adobeClient,
+                     std::unique_ptr<FacebookProviding> facebookClient,
+                     std::unique_ptr<FirebaseProviding> firebaseClient);
+    ~AnalyticsManager() override;
+
+    // Made on first use.
+    static AnalyticsManager& sharedInstance();
+    // Tests install their own (not owned; nullptr: the next use makes the app's).
+    static void setSharedInstance(AnalyticsManager* manager);
+
+    void trackEvent(AnalyticsConstants::FacebookEvent event) override;
+    void trackEvent(AnalyticsConstants::FirebaseEvent event,
+                    const std::optional<Parameters>& parameters) override;
+    // The state with its data, or with empty data when none is given.
+    void trackState(const QString& stateName, const std::optional<StateData>& parameters) override;
+    void trackScreen(AnalyticsConstants::ScreenName screen) override;
+
+private:
+    std::unique_ptr<AdobeProviding> m_adobeClient;
+    std::unique_ptr<FacebookProviding> m_facebookClient;
+    std::unique_ptr<FirebaseProviding> m_firebaseClient;
+};
+
+} // namespace backend

@@ -1,0 +1,34 @@
+#include "backend/crash_reporting_manager.h"
+
+#include "backend/outside_services.h"
+#include "kit/lumra_ui_color.h"
+#include "platform/bug_reporting.h"
+#include "platform/console.h"
+#include "platform/environment_secrets.h"
+
+namespace backend {
+
+namespace {
+// The service's own numbers: its debug-log level and the invocation events it reacts to.
+constexpr int debugLogLevel = 4;
+constexpr int invocationEvents = 2;
+} // namespace
+
+void CrashReportingManager::initialise()
+{
+    initialise(OutsideServices::sharedBugReporting(), QString(EnvironmentSecrets::BugReportingAccessToken));
+}
+
+void CrashReportingManager::initialise(platform::BugReporting& bugReporting, const QString& accessToken)
+{
+    if (accessToken.isEmpty()) {
+        platform::Console::print(missingTokenMessage);
+        return;
+    }
+    bugReporting.setLogLevel(debugLogLevel);
+    bugReporting.start(accessToken, invocationEvents);
+    bugReporting.appendTags({QStringLiteral("STAGING")});
+    bugReporting.setTintColor(kit::LumraUIColor::blue().light);
+}
+
+} // namespace backend

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class BugReporting;
+}
+
+namespace backend {
+
+// Starts bug reporting at launch.
+class CrashReportingManager {
+public:
+    CrashReportingManager() = delete;
+
+    // With the build's token, on the shared bug-reporting client.
+    static void initialise();
+    // An empty token writes a console line and leaves bug reporting off.
+    static void initialise(platform::BugReporting& bugReporting, const QString& accessToken);
+
+    static constexpr const char* missingTokenMessage =
+        "No Bug Reporting Access Token Found In Environment Variables";
+};
+
+} // namespace backend

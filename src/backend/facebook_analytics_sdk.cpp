@@ -1,0 +1,24 @@
+#include "backend/facebook_analytics_sdk.h"
+
+#include "backend/outside_services.h"
+#include "platform/analytics_services.h"
+
+namespace backend {
+
+FacebookApplicationDelegate& FacebookApplicationDelegate::shared()
+{
+    // Lives until the process ends, as the service's own object does.
+    static auto* delegate = new FacebookApplicationDelegate();
+    return *delegate;
+}
+
+void FacebookApplicationDelegate::initialise(const FacebookConfigurationProviding& configuration)
+{
+    platform::SocialNetworkAnalytics& sdk = m_sdk ? *m_sdk : OutsideServices::sharedSocialNetworkAnalytics();
+    sdk.setAppId(configuration.facebookAppID());
+    sdk.setDisplayName(configuration.facebookAppName());
+    sdk.setUrlSchemeSuffix(configuration.facebookURLScheme());
+    sdk.initialise();
+}
+
+} // namespace backend

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "backend/facebook_configuration_client.h"
+
+namespace platform {
+class SocialNetworkAnalytics;
+}
+
+namespace backend {
+
+// The social-network service's application object, as the analytics client sets it up.
+class FacebookAnalyticsSDK {
+public:
+    virtual ~FacebookAnalyticsSDK() = default;
+    virtual void initialise(const FacebookConfigurationProviding& configuration) = 0;
+};
+
+// The service's application object over its client: the three settings, in this order, then the
+// service's own initialisation.
+class FacebookApplicationDelegate final : public FacebookAnalyticsSDK {
+public:
+    explicit FacebookApplicationDelegate(platform::SocialNetworkAnalytics& sdk)
+        : m_sdk(&sdk)
+    {
+    }
+
+    // Over the shared social-network client, whichever is installed at each call.
+    static FacebookApplicationDelegate& shared();
+
+    void initialise(const FacebookConfigurationProviding& configuration) override;
+
+private:
+    FacebookApplicationDelegate() = default;
+
+    // nullptr: the shared client.
+    platform::SocialNetworkAnalytics* m_sdk = nullptr;
+};
+
+} // namespace backend

@@ -1,0 +1,31 @@
+#include "backend/facebook_client.h"
+
+#include "backend/facebook_analytics_sdk.h"
+#include "backend/facebook_configuration_client.h"
+#include "backend/outside_services.h"
+#include "platform/analytics_services.h"
+
+namespace backend {
+
+FacebookClient::FacebookClient()
+    : m_facebookApplication(FacebookApplicationDelegate::shared())
+    , m_sdk(nullptr)
+{
+    m_facebookApplication.initialise(FacebookConfigurationClient());
+}
+
+FacebookClient::FacebookClient(FacebookAnalyticsSDK& application, platform::SocialNetworkAnalytics& sdk,
+                               const FacebookConfigurationProviding& configuration)
+    : m_facebookApplication(application)
+    , m_sdk(&sdk)
+{
+    m_facebookApplication.initialise(configuration);
+}
+
+void FacebookClient::logEvent(AnalyticsConstants::FacebookEvent event)
+{
+    (m_sdk ? *m_sdk : OutsideServices::sharedSocialNetworkAnalytics())
+        .logAppEvent(AnalyticsConstants::rawValue(event));
+}
+
+} // namespace backend

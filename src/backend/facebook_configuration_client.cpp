@@ -1,0 +1,22 @@
+#include "backend/facebook_configuration_client.h"
+
+#include "platform/console.h"
+#include "platform/environment_secrets.h"
+
+namespace backend {
+
+FacebookConfigurationClient::FacebookConfigurationClient()
+    : FacebookConfigurationClient(QString(EnvironmentSecrets::FacebookAppID))
+{
+}
+
+FacebookConfigurationClient::FacebookConfigurationClient(const QString& appId)
+    : appID(appId)
+    , appName(QStringLiteral("lumra"))
+    , urlScheme(QStringLiteral("fb") + appId)
+{
+    if (appId.isEmpty())
+        platform::Console::print(missingAppIdMessage);
+}
+
+} // namespace backend

@@ -1,0 +1,292 @@
+#include "backend/http_identity_service.h"
+
+#include "platform/user_defaults.h"
+#include "rx/scheduler.h"
+
+#include <QJsonDocument>
+#include <QJsonValue>
+
+namespace backend {
+
+namespace {
+
+constexpr std::chrono::milliseconds requestTimeout{20000};
+
+IdentityServiceError authError(int code, const QString& message)
+{
+    return IdentityServiceError{QString::fromLatin1(IdentityServiceError::authErrorDomain), code, message};
+}
+
+std::optional<QString> optionalText(const QJsonValue& value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+// The identity or refresh token was refused: the session is over.
+constexpr int invalidUserToken = 17017;
+
+} // namespace
+
+HttpIdentityService::HttpIdentityService(QUrl base, std::shared_ptr<platform::HttpClient> http,
+                                         IdentityServiceOptions options, platform::UserDefaults& defaults)
+    : m_base(std::move(base))
+    , m_http(std::move(http))
+    , m_options(std::move(options))
+    , m_defaults(defaults)
+{
+    loadSession();
+}
+
+HttpIdentityService::~HttpIdentityService()
+{
+    *m_alive = false;
+    // Requests still running are dropped with their completions.
+    m_requests.clear();
+}
+
+void HttpIdentityService::later(std::function<void()> work)
+{
+    rx::Scheduler::main().post([alive = std::weak_ptr<bool>(m_alive), work = std::move(work)] {
+        if (auto a = alive.lock(); a && *a)
+            work();
+    });
+}
+
+IdentityServiceError HttpIdentityService::errorOf(const platform::HttpResult& result)
+{
+    if (const auto* failure = std::get_if<platform::UrlError>(&result))
+        return authError(IdentityServiceError::networkError, failure->description);
+    const auto& response = std::get<platform::HttpResponse>(result);
+    const QJsonDocument document = QJsonDocument::fromJson(response.body);
+    const QJsonValue error = document.object().value(u"error");
+    if (error.isObject()) {
+        const QJsonObject e = error.toObject();
+        if (e.value(u"domain").isString() && e.value(u"code").isDouble())
+            return IdentityServiceError{e.value(u"domain").toString(), e.value(u"code").toInt(),
+                                        e.value(u"message").toString()};
+    }
+    return authError(IdentityServiceError::networkError,
+                     QStringLiteral("The identity service answered with status ") +
+                         QString::number(response.status));
+}
+
+void HttpIdentityService::post(const QString& path, const QJsonObject& body, const QString& bearer,
+                               std::function<void(const Answer&)> done)
+{
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(m_base.toString() + path);
+    request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
+    if (!bearer.isEmpty())
+        request.headers.append({QByteArrayLiteral("Authorization"), "Bearer " + bearer.toUtf8()});
+    request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    request.timeout = requestTimeout;
+    const quint64 id = m_nextRequest++;
+    m_requests.emplace(id,
+                       m_http->send(request, [this, id, done = std::move(done)](platform::HttpResult result) {
+                           // Delivered only while this service lives: destroying it cancels the request.
+                           m_requests.erase(id);
+                           const auto* response = std::get_if<platform::HttpResponse>(&result);
+                           if (response && response->status >= 200 && response->status < 300) {
+                               const QJsonDocument document = QJsonDocument::fromJson(response->body);
+                               if (document.isObject()) {
+                                   done(document.object());
+                                   return;
+                               }
+                           }
+                           done(errorOf(result));
+                       }));
+}
+
+HttpIdentityService::Record HttpIdentityService::recordOf(const QJsonObject& user)
+{
+    return Record{user.value(u"uid").toString(), optionalText(user.value(u"phoneNumber")),
+                  optionalText(user.value(u"email")), optionalText(user.value(u"displayName"))};
+}
+
+void HttpIdentityService::addStateDidChangeListener(StateListener listener)
+{
+    m_listeners.append(listener);
+    later([this, listener] { listener(currentUser()); });
+}
+
+void HttpIdentityService::notifyListeners()
+{
+    const auto user = currentUser();
+    const auto listeners = m_listeners;
+    for (const auto& listener : listeners)
+        listener(user);
+}
+
+std::optional<IdentityService::Record> HttpIdentityService::currentUser() const
+{
+    if (!m_session)
+        return std::nullopt;
+    return m_session->user;
+}
+
+void HttpIdentityService::setSession(std::optional<Session> session)
+{
+    m_session = std::move(session);
+    saveSession();
+}
+
+void HttpIdentityService::verifyPhoneNumber(const QString& phoneNumber, VerificationCompletion completion)
+{
+    post(QStringLiteral("/verifications"), QJsonObject{{QStringLiteral("phoneNumber"), phoneNumber}}, {},
+         [completion](const Answer& answer) {
+             if (const auto* error = std::get_if<IdentityServiceError>(&answer)) {
+                 completion(std::nullopt, *error);
+                 return;
+             }
+             completion(optionalText(std::get<QJsonObject>(answer).value(u"verificationId")), std::nullopt);
+         });
+}
+
+void HttpIdentityService::signIn(const QString& verificationId, const QString& verificationCode,
+                                 ErrorCompletion completion)
+{
+    const QJsonObject body{{QStringLiteral("verificationId"), verificationId},
+                           {QStringLiteral("code"), verificationCode}};
+    post(QStringLiteral("/sign-in"), body, {}, [this, completion](const Answer& answer) {
+        if (const auto* error = std::get_if<IdentityServiceError>(&answer)) {
+            completion(*error);
+            return;
+        }
+        const QJsonObject& object = std::get<QJsonObject>(answer);
+        const QString refreshToken = object.value(u"refreshToken").toString();
+        const QJsonValue user = object.value(u"user");
+        if (refreshToken.isEmpty() || !user.isObject() || !user.toObject().value(u"uid").isString()) {
+            completion(authError(IdentityServiceError::networkError,
+                                 QStringLiteral("The identity service's sign-in answer is incomplete.")));
+            return;
+        }
+        setSession(Session{refreshToken, recordOf(user.toObject())});
+        completion(std::nullopt);
+        notifyListeners();
+    });
+}
+
+void HttpIdentityService::getIDToken(bool forceRefresh, TokenCompletion completion)
+{
+    if (!m_session) {
+        later([completion] {
+            completion(std::nullopt, authError(invalidUserToken, QStringLiteral("No user is signed in.")));
+        });
+        return;
+    }
+    const QString refreshToken = m_session->refreshToken;
+    const QJsonObject body{{QStringLiteral("refreshToken"), refreshToken},
+                           {QStringLiteral("forceRefresh"), forceRefresh}};
+    post(QStringLiteral("/token"), body, {}, [this, refreshToken, completion](const Answer& answer) {
+        if (const auto* error = std::get_if<IdentityServiceError>(&answer)) {
+            // Only the session that asked ends; a newer sign-in stays.
+            if (error->isAuthError(invalidUserToken) && m_session &&
+                m_session->refreshToken == refreshToken) {
+                setSession(std::nullopt);
+                completion(std::nullopt, *error);
+                notifyListeners();
+                return;
+            }
+            completion(std::nullopt, *error);
+            return;
+        }
+        // A token-less answer is passed on as such; the provider reports it.
+        completion(optionalText(std::get<QJsonObject>(answer).value(u"idToken")), std::nullopt);
+    });
+}
+
+void HttpIdentityService::updateProfile(const QJsonObject& change, ErrorCompletion completion)
+{
+    getIDToken(false, [this, change, completion](const std::optional<QString>& token,
+                                                 const std::optional<IdentityServiceError>& error) {
+        if (error || !token) {
+            completion(error ? *error
+                             : authError(IdentityServiceError::networkError,
+                                         QStringLiteral("The identity service gave no identity token.")));
+            return;
+        }
+        const QString refreshToken = m_session ? m_session->refreshToken : QString();
+        post(QStringLiteral("/profile"), change, *token,
+             [this, change, refreshToken, completion](const Answer& answer) {
+                 if (const auto* failure = std::get_if<IdentityServiceError>(&answer)) {
+                     completion(*failure);
+                     return;
+                 }
+                 // Only the field this call changed is taken: another change may be on its way at once.
+                 const QJsonObject user = std::get<QJsonObject>(answer).value(u"user").toObject();
+                 if (m_session && m_session->refreshToken == refreshToken) {
+                     Session session = *m_session;
+                     const Record changed = recordOf(user);
+                     if (change.contains(u"displayName"))
+                         session.user.displayName = changed.displayName;
+                     if (change.contains(u"email"))
+                         session.user.email = changed.email;
+                     setSession(session);
+                 }
+                 completion(std::nullopt);
+             });
+    });
+}
+
+void HttpIdentityService::updateDisplayName(const QString& displayName, ErrorCompletion completion)
+{
+    updateProfile(QJsonObject{{QStringLiteral("displayName"), displayName}}, std::move(completion));
+}
+
+void HttpIdentityService::updateEmail(const QString& email, ErrorCompletion completion)
+{
+    updateProfile(QJsonObject{{QStringLiteral("email"), email}}, std::move(completion));
+}
+
+std::optional<IdentityServiceError> HttpIdentityService::signOut()
+{
+    if (!m_session)
+        return std::nullopt;
+    const QString refreshToken = m_session->refreshToken;
+    setSession(std::nullopt);
+    // The service's answer changes nothing here: the session is already gone on this device.
+    post(QStringLiteral("/sign-out"), QJsonObject{{QStringLiteral("refreshToken"), refreshToken}}, {},
+         [](const Answer&) {});
+    later([this] { notifyListeners(); });
+    return std::nullopt;
+}
+
+void HttpIdentityService::loadSession()
+{
+    const QVariantMap stored = m_defaults.value(QLatin1String(sessionKey)).toMap();
+    const QString refreshToken = stored.value(QStringLiteral("refreshToken")).toString();
+    const QString uid = stored.value(QStringLiteral("uid")).toString();
+    if (refreshToken.isEmpty() || uid.isEmpty())
+        return;
+    const auto text = [&stored](const char* key) -> std::optional<QString> {
+        const QVariant value = stored.value(QLatin1String(key));
+        if (!value.isValid() || value.isNull())
+            return std::nullopt;
+        return value.toString();
+    };
+    m_session = Session{refreshToken, Record{uid, text("phoneNumber"), text("email"), text("displayName")}};
+}
+
+void HttpIdentityService::saveSession() const
+{
+    if (!m_session) {
+        m_defaults.remove(QLatin1String(sessionKey));
+        return;
+    }
+    QVariantMap stored;
+    stored.insert(QStringLiteral("refreshToken"), m_session->refreshToken);
+    stored.insert(QStringLiteral("uid"), m_session->user.uid);
+    const auto put = [&stored](const char* key, const std::optional<QString>& value) {
+        if (value)
+            stored.insert(QLatin1String(key), *value);
+    };
+    put("phoneNumber", m_session->user.phoneNumber);
+    put("email", m_session->user.email);
+    put("displayName", m_session->user.displayName);
+    m_defaults.setValue(QLatin1String(sessionKey), stored);
+}
+
+} // namespace backend

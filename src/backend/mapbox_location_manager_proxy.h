@@ -1,0 +1,65 @@
+#pragma once
+
+#include "mapkit/location_provider.h"
+#include "model/coordinate.h"
+#include "platform/location_source.h"
+#include "rx/cancellable.h"
+
+#include <QPointer>
+
+#include <optional>
+
+namespace backend {
+
+class LumraLocationManager;
+
+// Feeds the map's position marker from the app's one location source. Only positions reach the map
+// (latitude and longitude alone), with the source's last failure after each absent position; headings
+// and authorisation changes do not.
+class MapboxLocationManagerProxy final : public mapkit::LocationProvider {
+public:
+    enum class AccuracyAuthorization { fullAccuracy, reducedAccuracy };
+    enum class DeviceOrientation { portrait, portraitUpsideDown, landscapeLeft, landscapeRight };
+
+    explicit MapboxLocationManagerProxy(LumraLocationManager& locationManager);
+    ~MapboxLocationManagerProxy() override;
+
+    // mapkit::LocationProvider. The delegate is not owned; the map clears it before it goes.
+    void setDelegate(mapkit::LocationProviderDelegate* delegate) override { m_delegate = delegate; }
+    // Kept only: no platform manager's settings change.
+    mapkit::LocationOptions options() const override { return m_locationProviderOptions; }
+    void setOptions(const mapkit::LocationOptions& options) override { m_locationProviderOptions = options; }
+    // Follows the shared position; the current one (or its absence) arrives at once.
+    void startUpdatingLocation() override;
+    void stopUpdatingLocation() override;
+
+    platform::LocationAuthorizationStatus authorizationStatus() const;
+    AccuracyAuthorization accuracyAuthorization() const { return m_accuracyAuthorization; }
+    std::optional<platform::DeviceHeading> heading() const { return m_heading; }
+    DeviceOrientation headingOrientation() const { return m_headingOrientation; }
+    void setHeadingOrientation(DeviceOrientation orientation) { m_headingOrientation = orientation; }
+
+    // Clears the recorded failure, then asks for permission while in use.
+    void requestWhenInUseAuthorization();
+    void requestTemporaryFullAccuracyAuthorization(const QString& purposeKey);
+    void startUpdatingHeading();
+    void stopUpdatingHeading();
+    // Not offered by this provider: each only writes a console line.
+    void requestAlwaysAuthorization();
+    void dismissHeadingCalibrationDisplay();
+
+    bool isUpdatingLocation() const { return m_locationUpdateCancellable.has_value(); }
+
+private:
+    void deliver(const std::optional<model::Coordinate>& location);
+
+    mapkit::LocationOptions m_locationProviderOptions;
+    AccuracyAuthorization m_accuracyAuthorization = AccuracyAuthorization::fullAccuracy;
+    std::optional<platform::DeviceHeading> m_heading;
+    mapkit::LocationProviderDelegate* m_delegate = nullptr;
+    DeviceOrientation m_headingOrientation = DeviceOrientation::portrait;
+    QPointer<LumraLocationManager> m_locationManager;
+    std::optional<rx::Cancellable> m_locationUpdateCancellable;
+};
+
+} // namespace backend

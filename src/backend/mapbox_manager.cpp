@@ -1,0 +1,23 @@
+#include "backend/mapbox_manager.h"
+
+#include "platform/console.h"
+#include "platform/environment_secrets.h"
+#include "platform/map_access_token.h"
+
+namespace backend {
+
+void MapboxManager::initialise()
+{
+    initialise(QString(EnvironmentSecrets::MapboxAccessToken));
+}
+
+void MapboxManager::initialise(const QString& accessToken)
+{
+    if (accessToken.isEmpty()) {
+        platform::Console::print(missingTokenMessage);
+        return;
+    }
+    platform::MapAccessToken::setDefaultToken(accessToken);
+}
+
+} // namespace backend

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace backend {
+
+// Hands the map layer its access token at launch.
+class MapboxManager {
+public:
+    MapboxManager() = delete;
+
+    // With the build's token.
+    static void initialise();
+    // An empty token writes a console line and leaves the map without one.
+    static void initialise(const QString& accessToken);
+
+    static constexpr const char* missingTokenMessage =
+        "No Mapbox Access Token Found In Environment Variables";
+};
+
+} // namespace backend

@@ -1,0 +1,537 @@
+#include "backend/network_manager.h"
+
+#include "backend/firebase_provider.h"
+#include "backend/user_data_source.h"
+#include "backend/user_store.h"
+#include "kit/bundle.h"
+#include "kit/lumra_date_formatters.h"
+#include "kit/lumra_static_content.h"
+#include "model/json_reader.h"
+#include "model/wire_date.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/environment_secrets.h"
+#include "platform/network_http_client.h"
+#include "platform/system_device_info.h"
+#include "platform/user_defaults.h"
+#include "rx/fail.h"
+#include "rx/future.h"
+#include "rx/just.h"
+#include "rx/scheduler.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QUrl>
+
+namespace backend {
+
+namespace {
+
+const QByteArray kClientIdHeaderKey = "client_id";
+const QByteArray kClientSecretHeaderKey = "client_secret";
+const QByteArray kContentTypeHeaderKey = "Content-Type";
+const QByteArray kContentTypeHeaderJSONValue = "application/json";
+const QByteArray kContentTypeHeaderJSONUTF8Value = "application/json; charset=UTF-8";
+const QByteArray kRequestTime = "recordedTimestamp";
+const QByteArray kDeviceID = "deviceId";
+const QByteArray kAppUserId = "userId";
+const QByteArray kAppSessionId = "sessionId";
+const QByteArray kRouteId = "mainRouteId";
+const QByteArray kJWTHeaderKey = "Authorization";
+const QByteArray kBearerJWTPrefix = "Bearer ";
+const QByteArray kPlatformHeaderKey = "deviceOS";
+const QByteArray kAppVersionHeaderKey = "buildVersion";
+const QByteArray kDeviceModelHeaderKey = "deviceModel";
+const QByteArray kProduct = "product";
+
+using Raw = rx::Publisher<QByteArray, BackendError>;
+
+NetworkManager*& installedManager()
+{
+    static NetworkManager* manager = nullptr;
+    return manager;
+}
+
+// A header map: a later value under the same name replaces the earlier one in its place.
+void setHeader(platform::HttpHeaders& headers, const QByteArray& name, const QByteArray& value)
+{
+    for (auto& [n, v] : headers) {
+        if (n == name) {
+            v = value;
+            return;
+        }
+    }
+    headers.append({name, value});
+}
+
+void removeHeader(platform::HttpHeaders& headers, const QByteArray& name)
+{
+    headers.removeIf([&name](const auto& header) { return header.first == name; });
+}
+
+// Adds to a value already there, as a second value of the field.
+void addHeaderValue(platform::HttpHeaders& headers, const QByteArray& name, const QByteArray& value)
+{
+    for (auto& [n, v] : headers) {
+        if (n == name) {
+            v += ", " + value;
+            return;
+        }
+    }
+    headers.append({name, value});
+}
+
+QByteArray productHeaderValue()
+{
+    const QString edition = kit::LumraStaticContent::appFlavourString();
+    if (edition == QLatin1String("lumra"))
+        return "lumra";
+    if (edition == QLatin1String("qorin"))
+        return "tosaMeki";
+    if (edition == QLatin1String("vesk"))
+        return "Veltrix";
+    return {};
+}
+
+QByteArray prettyJson(const QJsonDocument& document)
+{
+    return document.toJson(QJsonDocument::Indented);
+}
+
+QTimeZone deviceZone()
+{
+    return platform::Clock::current().timeZone();
+}
+
+// The answer of the token exchange; other keys are ignored.
+struct UserAuthenticationToken {
+    QString jwt;
+
+    static UserAuthenticationToken fromJson(model::json::Element value)
+    {
+        const auto object = model::json::readValue<model::json::Object>(value);
+        return {object.required<QString>("jwtToken")};
+    }
+};
+
+template <class T>
+rx::Publisher<T, BackendError> decoded(const Raw& raw)
+{
+    return raw.flatMap([](const QByteArray& body) -> rx::Publisher<T, BackendError> {
+        auto result = model::decode<T>(body, deviceZone());
+        if (result)
+            return rx::Just<T, BackendError>(std::move(result).value());
+        return rx::Fail<T, BackendError>(BackendError::decoding(result.error()));
+    });
+}
+
+template <class T>
+rx::Publisher<T, BackendError> failure(BackendError error)
+{
+    return rx::Fail<T, BackendError>(std::move(error));
+}
+
+QString profile(journeys::SortType sortType)
+{
+    switch (sortType) {
+    case journeys::SortType::sortByFastest:
+        return QStringLiteral("maas_fastest");
+    case journeys::SortType::sortBySafest:
+        return QStringLiteral("maas_quietest");
+    case journeys::SortType::sortByLeastEffort:
+        return QStringLiteral("maas_flattest");
+    }
+    return QStringLiteral("maas_fastest");
+}
+
+} // namespace
+
+NetworkManager::NetworkManager(std::shared_ptr<platform::HttpClient> session,
+                               std::optional<Headers> additionalHeaders, UserStore& userStore,
+                               std::shared_ptr<UserDataSource> identity,
+                               std::shared_ptr<platform::DeviceInfo> device, std::optional<QString> apiBase,
+                               QObject* parent)
+    : QObject(parent)
+    , m_userStore(userStore)
+    , m_identity(identity ? std::move(identity)
+                          : std::shared_ptr<UserDataSource>(FirebaseProvider::sharedInstance()))
+    , m_device(device ? std::move(device)
+                      : std::make_shared<platform::SystemDeviceInfo>(platform::UserDefaults::standard()))
+    , m_additionalHeaders(std::move(additionalHeaders))
+    , m_apiBase(std::move(apiBase))
+    , m_networkRequestManager(
+          session ? std::move(session)
+                  : std::make_shared<platform::NetworkHttpClient>(platform::NetworkHttpClient::Limits{
+                        std::chrono::seconds(20), std::chrono::seconds(20)}))
+{
+    // Signing out drops the bearer token; the identity token it came from is kept.
+    m_userStore.userPublisher()
+        .map([](const UserStore::OptionalUser& user) { return user.has_value(); })
+        .receiveOn(rx::Scheduler::main())
+        .sink([weak = QPointer<NetworkManager>(this)](bool hasUser) {
+            if (weak && !hasUser)
+                weak->jwt.reset();
+        })
+        .storeIn(m_cancellables);
+}
+
+NetworkManager::~NetworkManager()
+{
+    if (installedManager() == this)
+        installedManager() = nullptr;
+}
+
+NetworkManager& NetworkManager::sharedInstance()
+{
+    if (!installedManager()) {
+        // Lives until the process ends.
+        installedManager() = new NetworkManager(nullptr, std::nullopt, UserStore::sharedInstance());
+    }
+    return *installedManager();
+}
+
+void NetworkManager::setSharedInstance(NetworkManager* manager)
+{
+    installedManager() = manager;
+}
+
+QString NetworkManager::apiBase() const
+{
+    return m_apiBase.value_or(LumraApi::baseUrl());
+}
+
+QString NetworkManager::rebased(const QString& address) const
+{
+    if (!m_apiBase)
+        return address;
+    const QString built = LumraApi::baseUrl();
+    return address.startsWith(built) ? *m_apiBase + address.mid(built.size()) : address;
+}
+
+platform::HttpHeaders NetworkManager::headers() const
+{
+    platform::HttpHeaders h;
+    setHeader(h, kClientIdHeaderKey, QByteArray(EnvironmentSecrets::LumraClientId_Mobility.data()));
+    setHeader(h, kClientSecretHeaderKey, QByteArray(EnvironmentSecrets::LumraClientSecret_Mobility.data()));
+    setHeader(h, kPlatformHeaderKey, "iOS");
+    setHeader(h, kAppVersionHeaderKey,
+              (kit::Bundle::versionNumberString() + QLatin1Char('.') +
+               kit::Bundle::ciBuildNumber().value_or(QStringLiteral("0")))
+                  .toUtf8());
+    const platform::Clock& clock = platform::Clock::current();
+    setHeader(h, kRequestTime,
+              kit::LumraDateFormatters::API::requestOut(clock.timeZone()).string(clock.now()).toUtf8());
+    if (const auto vendorId = m_device->vendorIdentifier())
+        setHeader(h, kDeviceID, vendorId->toUtf8());
+    else
+        removeHeader(h, kDeviceID);
+    setHeader(h, kDeviceModelHeaderKey, m_device->modelName().toUtf8());
+    if (const auto& sessionId = m_userStore.sessionId())
+        setHeader(h, kAppSessionId, sessionId->toUtf8());
+    if (const auto& user = m_userStore.user())
+        setHeader(h, kAppUserId, user->id.toUtf8());
+    if (const auto& routeId = m_userStore.mainRouteId())
+        setHeader(h, kRouteId, routeId->toUtf8());
+    if (m_additionalHeaders) {
+        for (auto it = m_additionalHeaders->cbegin(); it != m_additionalHeaders->cend(); ++it)
+            setHeader(h, it.key().toUtf8(), it.value().toUtf8());
+    }
+    // Last, so that no extra header can stand in for the edition.
+    setHeader(h, kProduct, productHeaderValue());
+    return h;
+}
+
+platform::HttpHeaders NetworkManager::makeHeaderForRouteTracking() const
+{
+    platform::HttpHeaders h = headers();
+    const platform::Clock& clock = platform::Clock::current();
+    setHeader(
+        h, kRequestTime,
+        model::WireDate::format(clock.now(), clock.timeZone(), model::WireDate::Pattern::seconds).toUtf8());
+    if (const auto vendorId = m_device->vendorIdentifier())
+        setHeader(h, kDeviceID, vendorId->toUtf8());
+    else
+        removeHeader(h, kDeviceID);
+    if (const auto& sessionId = m_userStore.sessionId())
+        setHeader(h, kAppSessionId, sessionId->toUtf8());
+    if (const auto& user = m_userStore.user())
+        setHeader(h, kAppUserId, user->id.toUtf8());
+    if (const auto& routeId = m_userStore.mainRouteId())
+        setHeader(h, kRouteId, routeId->toUtf8());
+    return h;
+}
+
+platform::HttpHeaders NetworkManager::securityHeaders() const
+{
+    platform::HttpHeaders h = headers();
+    setHeader(h, kClientIdHeaderKey, QByteArray(EnvironmentSecrets::LumraClientId_Security.data()));
+    setHeader(h, kClientSecretHeaderKey, QByteArray(EnvironmentSecrets::LumraClientSecret_Security.data()));
+    return h;
+}
+
+std::optional<platform::HttpRequest> NetworkManager::makeRequest(const QString& address,
+                                                                 const QByteArray& method,
+                                                                 platform::HttpHeaders headers) const
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return std::nullopt;
+    platform::HttpRequest request;
+    request.url = url;
+    request.method = method;
+    request.headers = std::move(headers);
+    request.timeout = std::chrono::seconds(60);
+    return request;
+}
+
+Raw NetworkManager::send(const QString& address, platform::HttpHeaders headers, int retryCount)
+{
+    const auto request = makeRequest(address, "GET", std::move(headers));
+    if (!request)
+        return failure<QByteArray>(APIError::invalidURL(address));
+    return m_networkRequestManager.request(*request, retryCount);
+}
+
+Raw NetworkManager::sendOnOwnSubscription(const platform::HttpRequest& request)
+{
+    // One upload whose outcome every subscriber shares; the subscription is let go once it ends.
+    const quint64 key = m_nextOwnRequest++;
+    QPointer<NetworkManager> weak(this);
+    return rx::Future<QByteArray, BackendError>([&](rx::Promise<QByteArray, BackendError> promise) {
+        auto ended = std::make_shared<bool>(false);
+        rx::Cancellable subscription =
+            m_networkRequestManager.request(request, 1)
+                .sink([promise](const QByteArray& body) { promise.resolve(body); },
+                      [promise, ended, key, weak](const rx::Completion<BackendError>& completion) {
+                          *ended = true;
+                          if (completion.isFailure())
+                              promise.reject(completion.error());
+                          if (weak)
+                              weak->m_ownRequests.erase(key);
+                      });
+        if (!*ended)
+            m_ownRequests.emplace(key, std::move(subscription));
+    });
+}
+
+rx::Publisher<QString, BackendError> NetworkManager::establishUserAuthentication()
+{
+    if (!m_userStore.isSignedIn())
+        return failure<QString>(APIError::unauthorized());
+    platform::Console::print("Get User Token");
+    QPointer<NetworkManager> weak(this);
+    return m_identity->getToken(false).flatMap(
+        [weak](const QString& token) -> rx::Publisher<QString, BackendError> {
+            if (!weak)
+                return failure<QString>(APIError::unauthorized());
+            NetworkManager& self = *weak;
+            if (self.firebaseUserToken == token && self.jwt) {
+                platform::Console::print("🔑 Authentication Establised");
+                return rx::Just<QString, BackendError>(*self.jwt);
+            }
+            // A bearer token belongs to the identity it was issued for: never reuse it for another one,
+            // not even when this exchange fails.
+            if (self.firebaseUserToken != token)
+                self.jwt.reset();
+            self.firebaseUserToken = token;
+
+            const QString address = self.rebased(LumraApi::authenticateUrl());
+            auto request = self.makeRequest(address, "POST", self.securityHeaders());
+            if (!request)
+                return failure<QString>(APIError::invalidURL(address));
+            setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONValue);
+            request->body = prettyJson(
+                QJsonDocument(QJsonObject{{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                                          {QStringLiteral("jwtToken"), token}}));
+            return decoded<UserAuthenticationToken>(self.m_networkRequestManager.request(*request, 1))
+                .receiveOn(rx::Scheduler::main())
+                .map([weak](const UserAuthenticationToken& answer) {
+                    platform::Console::print("🔑 Are you the gate keeper? 👻");
+                    if (weak)
+                        weak->jwt = answer.jwt;
+                    return answer.jwt;
+                });
+        });
+}
+
+rx::Publisher<platform::HttpRequest, BackendError>
+NetworkManager::establishUserAuthentication(const platform::HttpRequest& request)
+{
+    return establishUserAuthentication()
+        .receiveOn(rx::Scheduler::main())
+        .map([request](const QString& token) {
+            platform::HttpRequest authorised = request;
+            addHeaderValue(authorised.headers, kJWTHeaderKey, kBearerJWTPrefix + token.toUtf8());
+            return authorised;
+        });
+}
+
+Raw NetworkManager::sendWithBearer(const platform::HttpRequest& request)
+{
+    QPointer<NetworkManager> weak(this);
+    return establishUserAuthentication(request).flatMap(
+        [weak](const platform::HttpRequest& authorised) -> Raw {
+            if (!weak)
+                return failure<QByteArray>(APIError::unauthorized());
+            return weak->m_networkRequestManager.request(authorised, 1);
+        });
+}
+
+rx::Publisher<model::LaunchConfiguration, BackendError> NetworkManager::fetchLaunchConfiguration()
+{
+    return decoded<model::LaunchConfiguration>(send(rebased(LumraApi::appConfigUrl()), headers(), 1));
+}
+
+Raw NetworkManager::fetchPointsOfInterest(const std::optional<QString>& type, double latitude,
+                                          double longitude, qint64 radius, double zoom)
+{
+    return send(rebased(LumraApi::pointsOfInterestUrl(type, latitude, longitude, radius, zoom)), headers(),
+                1);
+}
+
+Raw NetworkManager::fetchPOIParking(const std::optional<QString>& startTime,
+                                    const std::optional<QString>& endTime, double latitude, double longitude,
+                                    qint64 radius, const LumraApi::Bounds& bounds, double zoom,
+                                    double vehicleHeight)
+{
+    return send(rebased(LumraApi::pOIParkingUrl(startTime, endTime, latitude, longitude, radius, bounds, zoom,
+                                                std::nullopt, vehicleHeight)),
+                headers(), 1);
+}
+
+Raw NetworkManager::fetchPointOfInterestDetails(const QString& id)
+{
+    return send(rebased(LumraApi::pointOfInterestDetailsUrl(id)), headers(), 0);
+}
+
+Raw NetworkManager::fetchPOIParkingDetails(const QString& parkingId, const QString& type,
+                                           const std::optional<QString>& startTime,
+                                           const std::optional<QString>& endTime,
+                                           std::optional<double> latitude, std::optional<double> longitude)
+{
+    const QString address =
+        rebased(LumraApi::pOIParkingDetailsUrl(parkingId, type, startTime, endTime, latitude, longitude));
+    platform::Console::print("fetchPOIParkingDetails", address);
+    return send(address, headers(), 0);
+}
+
+rx::Publisher<model::ScheduledDepartures, BackendError>
+NetworkManager::fetchScheduledDepartures(const QString& pointOfInterestId, const QStringList& routeIds,
+                                         qint64 limit)
+{
+    return decoded<model::ScheduledDepartures>(send(
+        rebased(LumraApi::pointOfInterestDeparturesUrl(pointOfInterestId, routeIds, limit)), headers(), 1));
+}
+
+rx::Publisher<model::DepartureTimetable, BackendError>
+NetworkManager::fetchDepartureTimetable(const QString& path)
+{
+    return decoded<model::DepartureTimetable>(send(apiBase() + path, headers(), 1));
+}
+
+Raw NetworkManager::searchDestinationsData(const QString& searchText,
+                                           const std::optional<model::Coordinate>& proximityCoordinate)
+{
+    const QString address = rebased(LumraApi::locationSearch(searchText, proximityCoordinate));
+    const auto request = makeRequest(address, "GET", headers());
+    if (!request)
+        return failure<QByteArray>(APIError::invalidURL(address));
+    platform::Console::print(request->url);
+    return m_networkRequestManager.request(*request, 1);
+}
+
+Raw NetworkManager::searchPlaceData(const model::Coordinate& coordinate)
+{
+    const QString address = rebased(LumraApi::placeSearch(coordinate));
+    const auto request = makeRequest(address, "GET", headers());
+    if (!request)
+        return failure<QByteArray>(APIError::invalidURL(address));
+    platform::Console::print(request->url);
+    return m_networkRequestManager.request(*request, 1);
+}
+
+rx::Publisher<model::JourneyRoutes, BackendError>
+NetworkManager::searchJourneyPlanner(const model::Coordinate& fromCoordinate,
+                                     const model::Coordinate& toCoordinate, const QString& transportTypes,
+                                     const std::optional<QDateTime>& departingAt,
+                                     const std::optional<QDateTime>& arrivingBy, journeys::SortType sortType)
+{
+    const auto formatter = kit::LumraDateFormatters::API::requestOut(deviceZone());
+    const auto format = [&formatter](const std::optional<QDateTime>& date) -> std::optional<QString> {
+        if (!date)
+            return std::nullopt;
+        return formatter.string(*date);
+    };
+    const QString address =
+        rebased(LumraApi::journeySearch(fromCoordinate, toCoordinate, transportTypes, format(departingAt),
+                                        format(arrivingBy), profile(sortType)));
+    if (!departingAt && !arrivingBy)
+        return failure<model::JourneyRoutes>(APIError::invalidURL(address));
+    const auto request = makeRequest(address, "GET", headers());
+    if (!request)
+        return failure<model::JourneyRoutes>(APIError::invalidURL(address));
+    platform::Console::print(request->url);
+    return decoded<model::JourneyRoutes>(m_networkRequestManager.request(*request, 1));
+}
+
+Raw NetworkManager::trackUserLocation(const guidance::LocationBatch& locationBatch)
+{
+    const QString address = rebased(LumraApi::locationTracking(locationBatch.mainRouteId));
+    auto request = makeRequest(address, "POST", makeHeaderForRouteTracking());
+    if (!request)
+        return failure<QByteArray>(APIError::invalidURL(address));
+    platform::Console::print(request->url);
+    setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONValue);
+    QJsonArray breadcrumbs;
+    for (const QJsonObject& location : locationBatch.locations)
+        breadcrumbs.append(location);
+    request->body =
+        prettyJson(QJsonDocument(QJsonObject{{QStringLiteral("routeId"), locationBatch.routeId},
+                                             {QStringLiteral("rerouteIndex"), locationBatch.reRouteIndex},
+                                             {QStringLiteral("breadcrumbs"), breadcrumbs}}));
+    return sendOnOwnSubscription(*request);
+}
+
+Raw NetworkManager::feedback(qint64 score, const QString& code, const QString& comment)
+{
+    const QString routeId = m_userStore.mainRouteId().value_or(QString());
+    const QString address = rebased(LumraApi::feedback(routeId));
+    // Without the journey's id the rating has nowhere to go.
+    if (routeId.isEmpty()) {
+        platform::Console::print("Trip feedback not sent: no main route id");
+        return failure<QByteArray>(APIError::invalidURL(address));
+    }
+    auto request = makeRequest(address, "POST", makeHeaderForRouteTracking());
+    if (!request)
+        return failure<QByteArray>(APIError::invalidURL(address));
+    platform::Console::print(request->url);
+    setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONValue);
+    request->body = prettyJson(QJsonDocument(QJsonObject{{QStringLiteral("score"), score},
+                                                         {QStringLiteral("code"), code},
+                                                         {QStringLiteral("comments"), comment}}));
+    return sendOnOwnSubscription(*request);
+}
+
+Raw NetworkManager::fetchFavourites()
+{
+    const QString address = rebased(LumraApi::favouritesUrl());
+    const auto request = makeRequest(address, "GET", securityHeaders());
+    if (!request)
+        return failure<QByteArray>(APIError::invalidURL(address));
+    return sendWithBearer(*request);
+}
+
+Raw NetworkManager::saveFavourites(const QList<favourites::Favouritable>& favourites)
+{
+    const QString address = rebased(LumraApi::favouritesUrl());
+    auto request = makeRequest(address, "PUT", securityHeaders());
+    if (!request)
+        return failure<QByteArray>(APIError::invalidURL(address));
+    setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONUTF8Value);
+    request->body = prettyJson(QJsonDocument(favourites::toJsonArray(favourites)));
+    return sendWithBearer(*request);
+}
+
+} // namespace backend

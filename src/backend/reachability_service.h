@@ -1,0 +1,68 @@
+#pragma once
+
+#include "backend/network_type.h"
+#include "kit/ui/network_availability.h"
+#include "platform/network_path.h"
+#include "platform/reachability.h"
+#include "rx/cancellable.h"
+#include "rx/store_property.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace backend {
+
+// Follows the device's network path: whether the network is usable and over which kind of interface.
+// Every reported path is published again, repeated values included. All three fields stay absent until
+// the first path arrives.
+class ReachabilityService : public QObject, public rx::ObservableObject {
+    Q_OBJECT
+public:
+    using OptionalPath = std::optional<platform::NetworkPath>;
+    using OptionalBool = std::optional<bool>;
+    using OptionalNetworkType = std::optional<NetworkType>;
+
+    RX_PUBLISHED(OptionalPath, reachabilityInfos, setReachabilityInfos)
+    RX_PUBLISHED(OptionalBool, isNetworkAvailable, setIsNetworkAvailable)
+    RX_PUBLISHED(OptionalNetworkType, typeOfCurrentConnection, setTypeOfCurrentConnection)
+
+public:
+    // Starts watching at once; the watch ends with the service.
+    explicit ReachabilityService(std::shared_ptr<platform::Reachability> monitor, QObject* parent = nullptr);
+    ~ReachabilityService() override;
+
+    // The process-wide service over this machine's network monitor, made on first use.
+    static ReachabilityService& sharedInstance();
+    // Tests install their own (not owned; nullptr: the next use makes the app's).
+    static void setSharedInstance(ReachabilityService* service);
+
+    // The service as the kit's banner reads it; install it with kit::NetworkAvailability::setShared().
+    kit::NetworkAvailability& networkAvailability() { return m_availability; }
+
+private:
+    class Availability final : public kit::NetworkAvailability {
+    public:
+        explicit Availability(ReachabilityService& service)
+            : m_service(service)
+        {
+        }
+        std::optional<bool> isNetworkAvailable() const override { return m_service.isNetworkAvailable(); }
+        rx::Publisher<std::optional<bool>> isNetworkAvailablePublisher() const override
+        {
+            return m_service.isNetworkAvailablePublisher();
+        }
+
+    private:
+        ReachabilityService& m_service;
+    };
+
+    void pathDidUpdate(const platform::NetworkPath& path);
+
+    std::shared_ptr<platform::Reachability> m_monitor;
+    rx::Cancellable m_watch;
+    Availability m_availability{*this};
+};
+
+} // namespace backend

@@ -1,0 +1,297 @@
+#include "backend/adobe_client.h"
+#include "backend/analytics_manager.h"
+#include "backend/facebook_analytics_sdk.h"
+#include "backend/facebook_client.h"
+#include "backend/firebase_client.h"
+#include "backend/lumra_location_manager.h"
+#include "backend/mapbox_location_manager_proxy.h"
+#include "backend/outside_services.h"
+#include "mapkit/location_manager.h"
+#include "platform/console_capture.h"
+#include "platform/device_info.h"
+#include "platform/recording_analytics.h"
+#include "platform/scripted_location_source.h"
+#include "rx/virtual_scheduler.h"
+
+#include <gtest/gtest.h>
+
+using backend::LumraLocationManager;
+using backend::MapboxLocationManagerProxy;
+using platform::DeviceHeading;
+using platform::DeviceLocation;
+using platform::LocationAuthorizationStatus;
+using platform::LocationError;
+using platform::ScriptedLocationSource;
+
+namespace {
+
+DeviceLocation fix(double latitude, double longitude, double speed = -1, double accuracy = 5)
+{
+    DeviceLocation l;
+    l.latitude = latitude;
+    l.longitude = longitude;
+    l.speed = speed;
+    l.horizontalAccuracy = accuracy;
+    return l;
+}
+
+struct RecordingMapDelegate final : mapkit::LocationProviderDelegate {
+    // "update:<count>" or "fail:<message>", in order.
+    QStringList events;
+    QList<mapkit::Location> lastLocations;
+    void locationProviderDidUpdate(const QList<mapkit::Location>& locations) override
+    {
+        events.append(u"update:"_qs + QString::number(locations.size()));
+        lastLocations = locations;
+    }
+    void locationProviderDidFail(const QString& error) override { events.append(u"fail:"_qs + error); }
+};
+
+// A location manager over a scripted source, with analytics recorded.
+struct LocationFixture : ::testing::Test {
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    platform::ConsoleCapture console;
+    platform::RecordingAppMeasurement measurement;
+    platform::RecordingMarketingAnalytics marketing;
+    platform::RecordingSocialNetworkAnalytics social;
+    platform::FixedDeviceInfo device;
+    backend::ScopedOutsideServices services{{&measurement, &marketing, &social, nullptr, nullptr, &device}};
+    backend::FacebookApplicationDelegate application{social};
+    backend::AnalyticsManager analytics{
+        std::make_unique<backend::AdobeClient>(marketing, device, QString()),
+        std::make_unique<backend::FacebookClient>(application, social,
+                                                  backend::FacebookConfigurationClient(u"1"_qs)),
+        std::make_unique<backend::FirebaseClient>()};
+    std::shared_ptr<ScriptedLocationSource> source =
+        std::make_shared<ScriptedLocationSource>(LocationAuthorizationStatus::AuthorizedWhenInUse);
+    LumraLocationManager manager{source};
+    QList<std::optional<model::Coordinate>> published;
+    rx::Cancellable subscription;
+
+    LocationFixture()
+    {
+        backend::AnalyticsManager::setSharedInstance(&analytics);
+        subscription = manager.usersLocation().publisher().sink(
+            [this](const std::optional<model::Coordinate>& c) { published.append(c); });
+    }
+    ~LocationFixture() override { backend::AnalyticsManager::setSharedInstance(nullptr); }
+
+    QStringList eventNames() const
+    {
+        QStringList names;
+        for (const auto& e : measurement.events())
+            names.append(e.name);
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(LocationFixture, OnlyTheLastFixOfAnUpdateIsPublishedWithItsSpeedInKmPerHour)
+{
+    source->deliverLocations({fix(-37.80, 144.90), fix(-37.81, 144.91), fix(-37.82, 144.92, 10, 7.5)});
+    ASSERT_EQ(published.size(), 2);
+    ASSERT_TRUE(published.last().has_value());
+    EXPECT_DOUBLE_EQ(published.last()->latitude, -37.82);
+    EXPECT_DOUBLE_EQ(published.last()->longitude, 144.92);
+    EXPECT_DOUBLE_EQ(published.last()->speed, 36);
+    EXPECT_DOUBLE_EQ(published.last()->horizontalAccuracy, 7.5);
+
+    struct Case {
+        double speed;
+        double published;
+    };
+    // An unknown speed stays unknown rather than becoming -3.6 km/h.
+    for (const Case c : {Case{0, 0}, Case{-1, -1}, Case{-2, -1}, Case{2.5, 9}}) {
+        source->deliverLocations({fix(1, 2, c.speed, -1)});
+        EXPECT_DOUBLE_EQ(published.last()->speed, c.published) << c.speed;
+        EXPECT_DOUBLE_EQ(published.last()->horizontalAccuracy, -1);
+    }
+
+    source->deliverLocations({});
+    EXPECT_FALSE(published.last().has_value());
+}
+
+TEST_F(LocationFixture, HeadingKeepsTheLatestAccurateOnePreferringTrueNorth)
+{
+    EXPECT_EQ(manager.userHeading(), -1);
+    struct Case {
+        DeviceHeading heading;
+        double expected;
+    };
+    const Case cases[] = {
+        {{12, 0, 5, {}}, 12},
+        {{40, -1, 5, {}}, 40},
+        {{50, 90, -1, {}}, 40},
+        {{80, 90, 0, {}}, 90},
+    };
+    for (const auto& c : cases) {
+        source->deliverHeading(c.heading);
+        EXPECT_EQ(manager.userHeading(), c.expected);
+    }
+    EXPECT_TRUE(manager.shouldDisplayHeadingCalibration());
+}
+
+TEST_F(LocationFixture, AuthorisationStartsUpdatesOrClearsThePositionAndIsReported)
+{
+    // The source reports its status to a new delegate on a later turn.
+    EXPECT_FALSE(source->isUpdatingLocation());
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(source->isUpdatingLocation());
+    EXPECT_TRUE(manager.hasLocationPermissions());
+    ASSERT_EQ(eventNames(), QStringList{u"location_services_on"_qs});
+    EXPECT_FALSE(measurement.events().first().parameters.has_value());
+
+    source->deliverLocations({fix(1, 2)});
+    source->setAuthorizationStatus(LocationAuthorizationStatus::Denied);
+    EXPECT_FALSE(published.last().has_value());
+    EXPECT_FALSE(manager.hasLocationPermissions());
+    EXPECT_EQ(eventNames(), (QStringList{u"location_services_on"_qs, u"location_services_off"_qs}));
+
+    struct Case {
+        LocationAuthorizationStatus status;
+        bool permitted;
+    };
+    for (const Case c : {Case{LocationAuthorizationStatus::NotDetermined, false},
+                         Case{LocationAuthorizationStatus::Restricted, false},
+                         Case{LocationAuthorizationStatus::AuthorizedAlways, true},
+                         Case{LocationAuthorizationStatus::AuthorizedWhenInUse, true}}) {
+        source->setAuthorizationStatus(c.status);
+        EXPECT_EQ(manager.hasLocationPermissions(), c.permitted);
+    }
+}
+
+TEST_F(LocationFixture, AFailureIsRecordedBeforeTheAbsentPositionGoesOut)
+{
+    source->deliverLocations({fix(1, 2)});
+    std::optional<LocationError> errorSeenWithAbsence;
+    auto watcher = manager.usersLocation().publisher().sink([&](const std::optional<model::Coordinate>& c) {
+        if (!c)
+            errorSeenWithAbsence = manager.lastError();
+    });
+    const LocationError failure{LocationError::Code::LocationUnknown, u"no fix"_qs};
+    source->deliverError(failure);
+    EXPECT_FALSE(published.last().has_value());
+    EXPECT_EQ(errorSeenWithAbsence, failure);
+    EXPECT_EQ(manager.lastError(), failure);
+}
+
+TEST_F(LocationFixture, StartingHeadingUpdatesGoesToTheSource)
+{
+    manager.startUpdateHeading();
+    EXPECT_TRUE(source->isUpdatingHeading());
+}
+
+// --- The map's location provider ---
+
+TEST_F(LocationFixture, ProxyTellsItsDelegateTheCurrentPositionOrItsAbsenceAtOnce)
+{
+    MapboxLocationManagerProxy proxy(manager);
+    RecordingMapDelegate delegate;
+    proxy.setDelegate(&delegate);
+    proxy.startUpdatingLocation();
+    EXPECT_EQ(delegate.events, QStringList{u"update:0"_qs});
+
+    source->deliverLocations({fix(-37.8, 144.9, 10, 5)});
+    EXPECT_EQ(delegate.events.last(), u"update:1"_qs);
+    ASSERT_EQ(delegate.lastLocations.size(), 1);
+    const mapkit::Location& location = delegate.lastLocations.first();
+    EXPECT_EQ(location.coordinate, (mapkit::LatLng{-37.8, 144.9}));
+    // Only the position is passed on.
+    EXPECT_FALSE(location.horizontalAccuracy.has_value());
+    EXPECT_FALSE(location.course.has_value());
+
+    proxy.stopUpdatingLocation();
+    source->deliverLocations({fix(0, 0)});
+    EXPECT_EQ(delegate.events.size(), 2);
+}
+
+TEST_F(LocationFixture, StartingTwiceKeepsOneSubscriptionAndRedeliversTheCurrentValue)
+{
+    source->deliverLocations({fix(1, 2)});
+    const auto before = manager.usersLocation().subscriberCount();
+    MapboxLocationManagerProxy proxy(manager);
+    RecordingMapDelegate delegate;
+    proxy.setDelegate(&delegate);
+    proxy.startUpdatingLocation();
+    proxy.startUpdatingLocation();
+    EXPECT_EQ(manager.usersLocation().subscriberCount(), before + 1);
+    EXPECT_EQ(delegate.events, (QStringList{u"update:1"_qs, u"update:1"_qs}));
+
+    source->deliverLocations({fix(3, 4)});
+    EXPECT_EQ(delegate.events.size(), 3);
+}
+
+TEST_F(LocationFixture, AfterAFailureEveryAbsentPositionCarriesItUntilPermissionIsAskedAgain)
+{
+    MapboxLocationManagerProxy proxy(manager);
+    RecordingMapDelegate delegate;
+    proxy.setDelegate(&delegate);
+    source->deliverLocations({fix(1, 2)});
+    proxy.startUpdatingLocation();
+    delegate.events.clear();
+
+    source->deliverError({LocationError::Code::Denied, u"denied by the user"_qs});
+    EXPECT_EQ(delegate.events, (QStringList{u"update:0"_qs, u"fail:denied by the user"_qs}));
+
+    source->deliverLocations({});
+    EXPECT_EQ(delegate.events.mid(2), (QStringList{u"update:0"_qs, u"fail:denied by the user"_qs}));
+
+    proxy.requestWhenInUseAuthorization();
+    EXPECT_FALSE(manager.lastError().has_value());
+    EXPECT_EQ(platform::operationsOf(source->calls()).count(u"requestWhenInUseAuthorization"_qs), 1);
+    source->deliverLocations({});
+    EXPECT_EQ(delegate.events.last(), u"update:0"_qs);
+}
+
+TEST_F(LocationFixture, ProxyPassesHeadingAndPermissionCallsOnAndTheUnsupportedOnesDoNothing)
+{
+    MapboxLocationManagerProxy proxy(manager);
+    EXPECT_EQ(proxy.authorizationStatus(), LocationAuthorizationStatus::AuthorizedWhenInUse);
+    EXPECT_EQ(proxy.accuracyAuthorization(), MapboxLocationManagerProxy::AccuracyAuthorization::fullAccuracy);
+    EXPECT_FALSE(proxy.heading().has_value());
+    EXPECT_EQ(proxy.headingOrientation(), MapboxLocationManagerProxy::DeviceOrientation::portrait);
+
+    mapkit::LocationOptions options;
+    options.distanceFilter = 25;
+    proxy.setOptions(options);
+    proxy.setHeadingOrientation(MapboxLocationManagerProxy::DeviceOrientation::landscapeLeft);
+    EXPECT_EQ(proxy.options(), options);
+    EXPECT_EQ(proxy.headingOrientation(), MapboxLocationManagerProxy::DeviceOrientation::landscapeLeft);
+
+    source->clearCalls();
+    proxy.startUpdatingHeading();
+    proxy.requestTemporaryFullAccuracyAuthorization(u"Navigation"_qs);
+    proxy.stopUpdatingHeading();
+    proxy.requestAlwaysAuthorization();
+    proxy.dismissHeadingCalibrationDisplay();
+    EXPECT_EQ(platform::operationsOf(source->calls()),
+              (QStringList{u"startUpdatingHeading"_qs, u"requestTemporaryFullAccuracyAuthorization"_qs,
+                           u"stopUpdatingHeading"_qs}));
+    EXPECT_EQ(source->calls().at(1).arguments, QVariantList{u"Navigation"_qs});
+    EXPECT_EQ(console.lines().filter(u"not supported"_qs).size(), 2);
+}
+
+TEST_F(LocationFixture, TheMapsMarkerFollowsTheSharedPositionThroughTheProxy)
+{
+    auto proxy = std::make_shared<MapboxLocationManagerProxy>(manager);
+    mapkit::LocationManager map;
+    map.overrideLocationProvider(proxy);
+    EXPECT_FALSE(proxy->isUpdatingLocation());
+
+    std::optional<mapkit::Location> seen;
+    rx::Cancellable consumer;
+    consumer = map.addLocationConsumer([&](const mapkit::Location& l) {
+        seen = l;
+        consumer.cancel(); // the last consumer leaving stops the provider inside the delivery
+    });
+    EXPECT_TRUE(proxy->isUpdatingLocation());
+    source->deliverLocations({fix(-37.8, 144.9)});
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->coordinate, (mapkit::LatLng{-37.8, 144.9}));
+    EXPECT_FALSE(proxy->isUpdatingLocation());
+    EXPECT_EQ(map.latestLocation()->coordinate, (mapkit::LatLng{-37.8, 144.9}));
+    source->deliverLocations({fix(1, 1)});
+    EXPECT_EQ(map.latestLocation()->coordinate, (mapkit::LatLng{-37.8, 144.9}));
+}

@@ -1,0 +1,704 @@
+#include "backend/network_manager.h"
+
+#include "backend/user_data_source.h"
+#include "backend/user_store.h"
+#include "favourites/favourite_address.h"
+#include "kit/bundle.h"
+#include "kit/lumra_static_content.h"
+#include "platform/console_capture.h"
+#include "platform/environment_secrets.h"
+#include "platform/info_list.h"
+#include "platform/manual_clock.h"
+#include "platform/memory_user_defaults.h"
+#include "platform/network_http_client.h"
+#include "rx/current_value_subject.h"
+#include "rx/fail.h"
+#include "rx/just.h"
+#include "rx/virtual_scheduler.h"
+#include "support/loopback_server.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <variant>
+
+using backend::APIError;
+using backend::BackendError;
+using backend::NetworkManager;
+using testsupport::LoopbackServer;
+using Answer = testsupport::LoopbackServer::Answer;
+
+namespace {
+
+QByteArray fixture(const char* path)
+{
+    QFile file(QStringLiteral(LUMRA_FIXTURES_DIR "/") + QLatin1String(path));
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << path;
+    return file.readAll();
+}
+
+QJsonObject jsonObject(const QByteArray& body)
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+// The identity provider as the client uses it: each token request answers the next scripted result.
+class ScriptedTokens final : public backend::UserDataSource,
+                             public backend::AuthenticationProvider,
+                             public backend::PhoneAuthenticationProvider {
+public:
+    std::deque<std::variant<QString, BackendError>> results;
+    QString fallback = QStringLiteral("identity-1");
+    int requests = 0;
+
+    rx::Publisher<std::optional<backend::CurrentUserState>> currentUserStatePublisher() const override
+    {
+        return m_state.publisher();
+    }
+    rx::Publisher<QString, BackendError> getToken(bool) override
+    {
+        ++requests;
+        std::variant<QString, BackendError> next = fallback;
+        if (!results.empty()) {
+            next = results.front();
+            results.pop_front();
+        }
+        if (auto* token = std::get_if<QString>(&next))
+            return rx::Just<QString, BackendError>(*token);
+        return rx::Fail<QString, BackendError>(std::get<BackendError>(next));
+    }
+    rx::Publisher<bool, BackendError> updateUserProfile(const QString&, const QString&) override
+    {
+        return rx::Fail<bool, BackendError>(backend::FirebaseError::noCurrentUser);
+    }
+    rx::Publisher<bool, BackendError> signInWithCredentials(const QString&) override
+    {
+        return rx::Fail<bool, BackendError>(backend::FirebaseError::noCurrentUser);
+    }
+    void logout() override {}
+    rx::Publisher<bool, BackendError> verifyPhoneNumber(const QString&) override
+    {
+        return rx::Fail<bool, BackendError>(backend::FirebaseError::noCurrentUser);
+    }
+
+private:
+    rx::CurrentValueSubject<std::optional<backend::CurrentUserState>> m_state{std::nullopt};
+};
+
+template <class T>
+struct Outcome {
+    std::optional<T> value;
+    std::optional<BackendError> error;
+    bool ended = false;
+    rx::Cancellable subscription;
+};
+
+struct ClientFixture : ::testing::Test {
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    // 08:30:27 at +10:00: requests carry the minute, route-tracking calls the seconds too.
+    platform::ManualClock clock{QDateTime(QDate(2023, 5, 1), QTime(8, 30, 27), QTimeZone(36000)),
+                                QTimeZone(36000)};
+    platform::ScopedClock scopedClock{clock};
+    platform::MemoryUserDefaults defaults;
+    platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
+    platform::ConsoleCapture console;
+    LoopbackServer server;
+    std::shared_ptr<ScriptedTokens> identity = std::make_shared<ScriptedTokens>();
+    backend::UserStore userStore{identity, identity, identity};
+    std::shared_ptr<platform::FixedDeviceInfo> device = std::make_shared<platform::FixedDeviceInfo>();
+    std::unique_ptr<NetworkManager> client;
+
+    ClientFixture()
+    {
+        installInfo(u"qorin"_qs, u"456"_qs);
+        client = makeClient(std::nullopt);
+    }
+    ~ClientFixture() override
+    {
+        client.reset();
+        platform::InfoList::install({});
+        resetCaches();
+        platform::UserDefaults::install(previousDefaults);
+    }
+
+    static void resetCaches()
+    {
+        kit::LumraStaticContent::resetCacheForTesting();
+        kit::Bundle::resetCacheForTesting();
+    }
+    static void installInfo(const QString& edition, const QString& build)
+    {
+        platform::InfoList::install({{u"APP_FLAVOUR"_qs, edition},
+                                     {u"CFBundleShortVersionString"_qs, u"2.3.1"_qs},
+                                     {u"CFBundleVersion"_qs, build}});
+        resetCaches();
+    }
+
+    std::unique_ptr<NetworkManager> makeClient(std::optional<NetworkManager::Headers> extra)
+    {
+        return std::make_unique<NetworkManager>(std::make_shared<platform::NetworkHttpClient>(),
+                                                std::move(extra), userStore, identity, device,
+                                                server.url(u"/api"_qs).toString());
+    }
+
+    // Turns both loops until the condition holds: the loopback server's sockets and the client's
+    // main-loop work.
+    bool settle(const std::function<bool()>& done, int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                scheduler.runUntilIdle();
+                return done();
+            },
+            timeoutMs);
+    }
+
+    template <class T>
+    void start(const rx::Publisher<T, BackendError>& publisher, Outcome<T>& o)
+    {
+        o.subscription = publisher.sink([&o](const T& v) { o.value = v; },
+                                        [&o](const rx::Completion<BackendError>& c) {
+                                            o.ended = true;
+                                            if (c.isFailure())
+                                                o.error = c.error();
+                                        });
+    }
+
+    template <class T>
+    Outcome<T> run(const rx::Publisher<T, BackendError>& publisher)
+    {
+        Outcome<T> o;
+        start(publisher, o);
+        EXPECT_TRUE(settle([&] { return o.ended; })) << "no answer";
+        return o;
+    }
+
+    void signIn(const QString& id = u"user-7"_qs)
+    {
+        userStore.setUser(model::User{id, u"+61400000000"_qs, {}, {}});
+        scheduler.runUntilIdle();
+    }
+
+    const LoopbackServer::Request& last() const { return server.requests().last(); }
+    QStringList requestLines() const
+    {
+        QStringList lines;
+        for (const auto& r : server.requests())
+            lines << QString::fromLatin1(r.method) + u' ' + r.path +
+                         (r.query.isEmpty() ? QString() : u'?' + QString::fromLatin1(r.query));
+        return lines;
+    }
+};
+
+QByteArray sec(QLatin1String value)
+{
+    return QByteArray(value.data(), value.size());
+}
+
+} // namespace
+
+TEST_F(ClientFixture, CommonHeadersArriveWithTheirExactNamesAndValues)
+{
+    userStore.setMainRouteId(u"J-1001"_qs);
+    signIn();
+    server.setAnswer(u"/api/points-of-interest/123"_qs, Answer::json(200, "{}"));
+    run(client->fetchPointOfInterestDetails(u"123"_qs));
+    ASSERT_EQ(server.requests().size(), 1);
+    const auto& request = last();
+    const LoopbackServer::Headers expected = {
+        {"client_id", sec(EnvironmentSecrets::LumraClientId_Mobility)},
+        {"client_secret", sec(EnvironmentSecrets::LumraClientSecret_Mobility)},
+        {"deviceOS", "iOS"},
+        {"buildVersion", "2.3.1.456"},
+        {"recordedTimestamp", "2023-05-01T08:30:00+10:00"},
+        {"deviceId", "00000000-0000-4000-8000-000000000001"},
+        {"deviceModel", "Test Device"},
+        {"sessionId", userStore.sessionId()->toUtf8()},
+        {"userId", "user-7"},
+        {"mainRouteId", "J-1001"},
+        {"product", "tosaMeki"},
+    };
+    for (const auto& [name, value] : expected) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(request.headerNames().contains(name)) << "sent under exactly this name";
+        EXPECT_EQ(request.header(name), value);
+    }
+    EXPECT_FALSE(request.headerNames().contains("Authorization"));
+    EXPECT_FALSE(request.headerNames().contains("Content-Type"));
+}
+
+TEST_F(ClientFixture, HeaderTableByEditionBuildDeviceAndSession)
+{
+    auto value = [](const platform::HttpHeaders& h, const QByteArray& name) -> std::optional<QByteArray> {
+        for (const auto& [n, v] : h) {
+            if (n == name)
+                return v;
+        }
+        return std::nullopt;
+    };
+    struct Case {
+        QString edition;
+        QByteArray product;
+    };
+    for (const Case& c : {Case{u"lumra"_qs, "lumra"}, Case{u"qorin"_qs, "tosaMeki"},
+                          Case{u"vesk"_qs, "Veltrix"}, Case{u"Lumra"_qs, ""}, Case{u"other"_qs, ""}}) {
+        installInfo(c.edition, u"456"_qs);
+        EXPECT_EQ(value(client->headers(), "product"), c.product) << c.edition.toStdString();
+    }
+
+    installInfo(u"lumra"_qs, u"0"_qs);
+    EXPECT_EQ(value(client->headers(), "buildVersion"), QByteArray("2.3.1.0"));
+    platform::InfoList::install({{u"APP_FLAVOUR"_qs, u"lumra"_qs}});
+    resetCaches();
+    EXPECT_EQ(value(client->headers(), "buildVersion"), QByteArray("0.0"));
+
+    // Nobody signed in, no route, no vendor identifier: those headers are left out, not sent empty.
+    device->vendorId.reset();
+    const auto h = client->headers();
+    EXPECT_FALSE(value(h, "deviceId"));
+    EXPECT_FALSE(value(h, "userId"));
+    EXPECT_FALSE(value(h, "mainRouteId"));
+    EXPECT_TRUE(value(h, "sessionId"));
+    EXPECT_EQ(userStore.sessionId()->size(), 36);
+    EXPECT_EQ(*userStore.sessionId(), userStore.sessionId()->toLower());
+
+    // Route tracking: the time to the second.
+    EXPECT_EQ(value(client->makeHeaderForRouteTracking(), "recordedTimestamp"),
+              QByteArray("2023-05-01T08:30:27+10:00"));
+    EXPECT_EQ(value(client->headers(), "recordedTimestamp"), QByteArray("2023-05-01T08:30:00+10:00"));
+}
+
+TEST_F(ClientFixture, ExtraHeadersReplaceCommonOnesButNeverProductNorTheSecurityPair)
+{
+    client = makeClient(NetworkManager::Headers{{u"client_id"_qs, u"override-id"_qs},
+                                                {u"product"_qs, u"nope"_qs},
+                                                {u"sessionId"_qs, u"extra-session"_qs},
+                                                {u"X-Extra"_qs, u"1"_qs}});
+    scheduler.runUntilIdle();
+    server.setAnswer(u"/api/points-of-interest"_qs, Answer::json(200, "{}"));
+    run(client->fetchPointsOfInterest(std::nullopt, 1, 2, 100, 14));
+    EXPECT_EQ(last().header("client_id"), QByteArray("override-id"));
+    EXPECT_EQ(last().header("product"), QByteArray("tosaMeki"));
+    EXPECT_EQ(last().header("sessionId"), QByteArray("extra-session"));
+    EXPECT_EQ(last().header("X-Extra"), QByteArray("1"));
+
+    // Route-tracking calls take the session's own ids over the extra ones.
+    userStore.setMainRouteId(u"J-1"_qs);
+    server.setAnswer(u"/api/routes/J-1/feedback"_qs, Answer::json(200, "{}"));
+    client->feedback(5, u"ROUTE"_qs, {});
+    ASSERT_TRUE(server.waitForRequests(2));
+    EXPECT_EQ(last().header("sessionId"), userStore.sessionId()->toUtf8());
+
+    signIn();
+    server.setAnswer(u"/api/authenticate"_qs, Answer::json(200, R"({"jwtToken":"bearer-1"})"));
+    server.setAnswer(u"/api/user/favourites"_qs, Answer::json(200, "[]"));
+    run(client->fetchFavourites());
+    ASSERT_EQ(server.requests().size(), 4);
+    for (const auto& r : {server.requests().at(2), server.requests().at(3)}) {
+        EXPECT_EQ(r.header("client_id"), sec(EnvironmentSecrets::LumraClientId_Security))
+            << r.path.toStdString();
+        EXPECT_EQ(r.header("client_secret"), sec(EnvironmentSecrets::LumraClientSecret_Security));
+    }
+}
+
+TEST_F(ClientFixture, RawDataOperationsSendTheirExactAddress)
+{
+    using Op = std::function<rx::Publisher<QByteArray, BackendError>()>;
+    struct Case {
+        const char* what;
+        Op op;
+        QString path;
+        QByteArray query;
+    };
+    const backend::LumraApi::Bounds bounds{{-37.8, 145.0}, {-37.82, 144.95}};
+    const Case cases[] = {
+        {"stops of a region, no type and no limit",
+         [&] { return client->fetchPointsOfInterest(std::nullopt, -37.8136, 144.9631, 1500, 14.5); },
+         u"/api/points-of-interest"_qs, "type=all&location=-37.81360,144.96310&radius=1500&zoom=14.5"},
+        {"stops of one type",
+         [&] { return client->fetchPointsOfInterest(u"tram"_qs, 12.5, -45.25, 800, 15); },
+         u"/api/points-of-interest"_qs, "type=tram&location=12.50000,-45.25000&radius=800&zoom=15.0"},
+        {"parking of a region with a stay and a height",
+         [&] {
+             return client->fetchPOIParking(u"2023-05-01T08:30:00+10:00"_qs, u"2023-05-01T10:30:00+10:00"_qs,
+                                            -37.81, 144.97, 600, bounds, 15.7, 2.1);
+         },
+         u"/api/parking/locations"_qs,
+         "type=parking&location=-37.81000,144.97000&bound.north=-37.80000&bound.east=145.00000"
+         "&bound.south=-37.82000&bound.west=144.95000&zoom=15&radius=600&arriveBy=2023-05-01T08:30:00+10:00"
+         "&departAt=2023-05-01T10:30:00+10:00&vehicleHeight=2.1"},
+        {"parking without radius, times or height",
+         [&] { return client->fetchPOIParking(std::nullopt, std::nullopt, 1, 2, 0, bounds, 14.9, 0.9); },
+         u"/api/parking/locations"_qs,
+         "type=parking&location=1.00000,2.00000&bound.north=-37.80000&bound.east=145.00000&bound.south=-37."
+         "82000"
+         "&bound.west=144.95000&zoom=14"},
+        {"stop details", [&] { return client->fetchPointOfInterestDetails(u"19843"_qs); },
+         u"/api/points-of-interest/19843"_qs, ""},
+        {"car-park details with a position",
+         [&] {
+             return client->fetchPOIParkingDetails(u"77"_qs, u"off_street"_qs, std::nullopt, std::nullopt,
+                                                   12.5, -45.25);
+         },
+         u"/api/parking/locations/off_street/77"_qs, "location=12.50000,-45.25000"},
+        {"car-park details with a stay",
+         [&] {
+             return client->fetchPOIParkingDetails(u"77"_qs, u"off_street"_qs, u"A"_qs, u"B"_qs, std::nullopt,
+                                                   std::nullopt);
+         },
+         u"/api/parking/locations/off_street/77"_qs, "arriveBy=A&departAt=B"},
+        {"place search, escaped, without a position",
+         [&] { return client->searchDestinationsData(u"Town Hall & Co=1+2 #3"_qs, std::nullopt); },
+         u"/api/places/search"_qs, "location=&query=Town%20Hall%20%26%20Co%3D1%2B2%20%233"},
+        {"place search near a position",
+         [&] {
+             return client->searchDestinationsData(u"Café"_qs, model::Coordinate{-37.8136, 144.9631});
+         },
+         u"/api/places/search"_qs, "location=-37.81360,144.96310&query=Caf%C3%A9"},
+        {"reverse lookup",
+         [&] {
+             return client->searchPlaceData({0, 45.123456});
+         },
+         u"/api/places/at"_qs, "location=0.00000,45.12346"},
+    };
+    server.setDefaultAnswer(Answer::json(200, R"({"type":"FeatureCollection"})"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = server.requests().size();
+        const auto o = run(c.op());
+        ASSERT_EQ(server.requests().size(), before + 1);
+        EXPECT_EQ(last().method, QByteArray("GET"));
+        EXPECT_EQ(last().path, c.path);
+        EXPECT_EQ(last().query, c.query);
+        EXPECT_TRUE(last().body.isEmpty());
+        EXPECT_EQ(o.value, QByteArray(R"({"type":"FeatureCollection"})")) << "passed on undecoded";
+    }
+    EXPECT_TRUE(console.lines().contains(u"fetchPOIParkingDetails "_qs + server.url(u"/api"_qs).toString() +
+                                         u"/parking/locations/off_street/77?location=12.50000,-45.25000"_qs));
+}
+
+TEST_F(ClientFixture, DecodedOperationsReadTheirModels)
+{
+    installInfo(u"vesk"_qs, u"456"_qs);
+    server.setAnswer(u"/api/app-config"_qs, Answer::json(200, fixture("app-config/lumra.json")));
+    const auto config = run(client->fetchLaunchConfiguration());
+    EXPECT_EQ(last().query, QByteArray("flavour=vesk"));
+    ASSERT_TRUE(config.value) << (config.error ? config.error->description().toStdString() : "");
+    EXPECT_EQ(config.value->ios.minVersion, u"2.1.0"_qs);
+
+    server.setAnswer(u"/api/points-of-interest/19843/departures"_qs,
+                     Answer::json(200, fixture("departures/flinders_street.json")));
+    const auto departures = run(client->fetchScheduledDepartures(u"19843"_qs, {u"R-86"_qs, u"R-96"_qs}, 20));
+    EXPECT_EQ(last().query, QByteArray("routes=R-86,R-96&limit=20"));
+    ASSERT_TRUE(departures.value);
+    ASSERT_FALSE(departures.value->departures.isEmpty());
+    EXPECT_EQ(departures.value->departures.first().routeId, u"R-86"_qs);
+    EXPECT_EQ(departures.value->departures.first().scheduledDepartureTime.timeZone, QTimeZone(36000))
+        << "stamped with the device's zone";
+
+    server.setAnswer(u"/api/runs/run-951/timetable"_qs, Answer::json(200, fixture("timetable/run_951.json")));
+    const auto timetable = run(client->fetchDepartureTimetable(u"/runs/run-951/timetable"_qs));
+    EXPECT_EQ(last().path, u"/api/runs/run-951/timetable"_qs);
+    ASSERT_TRUE(timetable.value);
+    EXPECT_EQ(timetable.value->stops.first().stopName, u"Flinders Street Station"_qs);
+
+    server.setAnswer(u"/api/journeys"_qs, Answer::json(200, fixture("journeys/public_transport.json")));
+    const QDateTime at(QDate(2023, 5, 1), QTime(8, 30, 45), QTimeZone(36000));
+    const auto journeys =
+        run(client->searchJourneyPlanner({12.5, -45.25}, {12.6, -45.2}, u"public_transport,walk"_qs, at,
+                                         std::nullopt, journeys::SortType::sortByFastest));
+    EXPECT_EQ(last().query,
+              QByteArray("from=12.50000,-45.25000&to=12.60000,-45.20000&departAt=2023-05-01T08:30:00%2B10:00"
+                         "&favourPaths=paths&profile=maas_fastest&transportTypes=public_transport,walk"));
+    ASSERT_TRUE(journeys.value);
+    EXPECT_FALSE(journeys.value->journeys.isEmpty());
+}
+
+TEST_F(ClientFixture, JourneySearchNamesATimeAndAProfile)
+{
+    server.setAnswer(u"/api/journeys"_qs, Answer::json(200, fixture("journeys/public_transport.json")));
+    const QDateTime depart(QDate(2023, 5, 1), QTime(8, 30), QTimeZone(36000));
+    const QDateTime arrive(QDate(2023, 5, 1), QTime(9, 15), QTimeZone(36000));
+    struct Case {
+        journeys::SortType sort;
+        std::optional<QDateTime> depart;
+        std::optional<QDateTime> arrive;
+        QByteArray times;
+        QByteArray profile;
+    };
+    const Case cases[] = {
+        {journeys::SortType::sortBySafest, std::nullopt, arrive, "arriveBy=2023-05-01T09:15:00%2B10:00",
+         "maas_quietest"},
+        {journeys::SortType::sortByLeastEffort, depart, arrive,
+         "departAt=2023-05-01T08:30:00%2B10:00&arriveBy=2023-05-01T09:15:00%2B10:00", "maas_flattest"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile.toStdString());
+        run(client->searchJourneyPlanner({1, 2}, {3, 4}, u"bicycle"_qs, c.depart, c.arrive, c.sort));
+        EXPECT_EQ(last().query, "from=1.00000,2.00000&to=3.00000,4.00000&" + c.times +
+                                    "&favourPaths=paths&profile=" + c.profile + "&transportTypes=bicycle");
+    }
+
+    // A search without a time fails before anything is sent.
+    const auto before = server.requests().size();
+    const auto none = run(client->searchJourneyPlanner({1, 2}, {3, 4}, u"walk"_qs, std::nullopt, std::nullopt,
+                                                       journeys::SortType::sortByFastest));
+    ASSERT_TRUE(none.error && none.error->apiError());
+    EXPECT_EQ(none.error->apiError()->kind(), APIError::Kind::invalidURL);
+    EXPECT_TRUE(
+        none.error->apiError()->urlString()->endsWith(u"/journeys?from=1.00000,2.00000&to=3.00000,4.00000"
+                                                      "&favourPaths=paths&profile=maas_fastest"
+                                                      "&transportTypes=walk"_qs));
+    EXPECT_EQ(server.requests().size(), before);
+}
+
+TEST_F(ClientFixture, AnswersThatDoNotDecodeAndUnusableAddresses)
+{
+    // A missing member is the decoder's own failure; an unreadable date is badData.
+    server.setAnswer(u"/api/app-config"_qs, Answer::json(200, R"({"id": "x"})"));
+    const auto missing = run(client->fetchLaunchConfiguration());
+    ASSERT_TRUE(missing.error);
+    ASSERT_TRUE(missing.error->decodingFailure()) << missing.error->description().toStdString();
+    EXPECT_EQ(missing.error->decodingFailure()->error.kind, model::DecodingError::Kind::missingKey);
+
+    QByteArray departures = fixture("departures/flinders_street.json");
+    departures.replace("2023-04-05T17:30:00+10:00", "5 April, 5:30pm");
+    server.setAnswer(u"/api/points-of-interest/1/departures"_qs, Answer::json(200, departures));
+    const auto badDate = run(client->fetchScheduledDepartures(u"1"_qs, {}, 20));
+    ASSERT_TRUE(badDate.error && badDate.error->apiError());
+    EXPECT_EQ(badDate.error->apiError()->kind(), APIError::Kind::badData);
+
+    const auto before = server.requests().size();
+    const auto invalid = run(client->fetchPointOfInterestDetails(u"a stop with blanks"_qs));
+    ASSERT_TRUE(invalid.error && invalid.error->apiError());
+    EXPECT_EQ(invalid.error->apiError()->kind(), APIError::Kind::invalidURL);
+    EXPECT_EQ(invalid.error->apiError()->urlString(),
+              server.url(u"/api"_qs).toString() + u"/points-of-interest/a stop with blanks"_qs);
+    EXPECT_EQ(server.requests().size(), before);
+}
+
+TEST_F(ClientFixture, StatusesAreMappedAndTransportFailuresRetriedExceptForDetails)
+{
+    server.setAnswer(u"/api/points-of-interest/404"_qs,
+                     Answer::json(404, R"({"errors":[{"title":"T","detail":"none"}]})"));
+    server.setAnswer(u"/api/points-of-interest/401"_qs,
+                     Answer::json(401, R"({"errors":[{"title":"T","detail":"D"}]})"));
+    const auto notFound = run(client->fetchPointOfInterestDetails(u"404"_qs));
+    ASSERT_TRUE(notFound.error);
+    EXPECT_EQ(notFound.error->statusCode(), 404);
+    EXPECT_EQ(notFound.error->apiError()->statusCodeError()->message, u"none"_qs);
+    const auto unauthorised = run(client->fetchPointOfInterestDetails(u"401"_qs));
+    ASSERT_TRUE(unauthorised.error && unauthorised.error->apiError());
+    EXPECT_EQ(unauthorised.error->apiError()->kind(), APIError::Kind::unauthorized);
+
+    // Details: one attempt, and the failure at once.
+    server.enqueue(u"/api/points-of-interest/9"_qs, Answer::cutOff());
+    const auto details = run(client->fetchPointOfInterestDetails(u"9"_qs));
+    ASSERT_TRUE(details.error && details.error->urlError());
+    EXPECT_EQ(scheduler.now(), rx::Scheduler::Duration(0));
+
+    // The region query: a second attempt 1 s later, and the last failure 1 s after that.
+    server.enqueue(u"/api/points-of-interest"_qs, Answer::cutOff());
+    server.enqueue(u"/api/points-of-interest"_qs, Answer::cutOff());
+    const auto before = server.requests().size();
+    Outcome<QByteArray> region;
+    start(client->fetchPointsOfInterest(std::nullopt, 1, 2, 100, 14), region);
+    ASSERT_TRUE(server.waitForRequests(before + 1));
+    settle([&] { return console.lines().filter(u"retryWithDelay error"_qs).size() == 2; });
+    scheduler.advance(999);
+    EXPECT_EQ(server.requests().size(), before + 1);
+    scheduler.advance(1);
+    ASSERT_TRUE(server.waitForRequests(before + 2));
+    ASSERT_TRUE(settle([&] { return console.lines().filter(u"retryWithDelay error"_qs).size() == 3; }));
+    EXPECT_FALSE(region.ended);
+    scheduler.advance(1000);
+    ASSERT_TRUE(region.error && region.error->urlError());
+    EXPECT_EQ(server.requests().size(), before + 2);
+
+    // A status is never retried.
+    server.enqueue(u"/api/points-of-interest"_qs, Answer::json(503, "{}"));
+    const auto unavailable = run(client->fetchPointsOfInterest(std::nullopt, 1, 2, 100, 14));
+    EXPECT_EQ(unavailable.error->statusCode(), 503);
+    scheduler.advance(5000);
+    QTest::qWait(20);
+    EXPECT_EQ(server.requests().size(), before + 3);
+}
+
+TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
+{
+    userStore.setMainRouteId(u"J-9"_qs);
+    server.setAnswer(u"/api/routes/J-1001/locations"_qs, Answer::json(200, R"({"received":1})"));
+    guidance::LocationBatch batch;
+    batch.mainRouteId = u"J-1001"_qs;
+    batch.routeId = u"J-1001-r1"_qs;
+    batch.reRouteIndex = 2;
+    const QJsonObject crumb{
+        {u"recordedTimestamp"_qs, u"2023-05-01T08:30:12+10:00"_qs},
+        {u"location"_qs,
+         QJsonObject{{u"latitude"_qs, -37.8}, {u"longitude"_qs, 144.9}, {u"gpsQualityHdop"_qs, 5}}},
+        {u"speedAverageKph"_qs, 4.5},
+        {u"currentDirectionStep"_qs, QJsonObject{{u"instruction"_qs, u"Turn left"_qs}}}};
+    batch.locations = {crumb};
+
+    // The uploader subscribes to learn the outcome; the batch still goes out once.
+    Outcome<QByteArray> outcome;
+    start(client->trackUserLocation(batch), outcome);
+    EXPECT_EQ(client->ownRequestsInFlight(), 1u);
+    ASSERT_TRUE(settle([&] { return outcome.ended; }));
+    QTest::qWait(50);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(outcome.value, QByteArray(R"({"received":1})"));
+    EXPECT_EQ(client->ownRequestsInFlight(), 0u);
+
+    const auto& r = last();
+    EXPECT_EQ(r.method, QByteArray("POST"));
+    EXPECT_EQ(r.path, u"/api/routes/J-1001/locations"_qs);
+    EXPECT_EQ(r.header("Content-Type"), QByteArray("application/json"));
+    EXPECT_EQ(r.header("recordedTimestamp"), QByteArray("2023-05-01T08:30:27+10:00"));
+    EXPECT_EQ(r.header("mainRouteId"), QByteArray("J-9"));
+    const QJsonObject body = jsonObject(r.body);
+    EXPECT_EQ(body, (QJsonObject{{u"routeId"_qs, u"J-1001-r1"_qs},
+                                 {u"rerouteIndex"_qs, 2},
+                                 {u"breadcrumbs"_qs, QJsonArray{crumb}}}));
+
+    // Nobody listening: sent all the same, and a late subscriber gets the same outcome.
+    auto dropped = client->trackUserLocation(batch);
+    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(settle([&] { return client->ownRequestsInFlight() == 0; }));
+    const auto late = run(dropped);
+    EXPECT_EQ(late.value, QByteArray(R"({"received":1})"));
+    QTest::qWait(50);
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+TEST_F(ClientFixture, TripFeedbackGoesToTheMainRouteOrNowhere)
+{
+    client->feedback(10, u"ROUTE"_qs, u"Nice ride"_qs);
+    scheduler.runUntilIdle();
+    QTest::qWait(50);
+    EXPECT_TRUE(server.requests().isEmpty()) << "no main route id: nothing is posted to /routes//feedback";
+    EXPECT_TRUE(console.lines().contains(u"Trip feedback not sent: no main route id"_qs));
+
+    userStore.setMainRouteId(u"J-1001"_qs);
+    server.setAnswer(u"/api/routes/J-1001/feedback"_qs, Answer::json(200, "{}"));
+    client->feedback(5, QString(), QString()); // the views drop the publisher at once
+    ASSERT_TRUE(server.waitForRequests(1));
+    const auto& r = last();
+    EXPECT_EQ(r.method, QByteArray("POST"));
+    EXPECT_EQ(r.path, u"/api/routes/J-1001/feedback"_qs);
+    EXPECT_EQ(r.header("Content-Type"), QByteArray("application/json"));
+    EXPECT_EQ(r.header("recordedTimestamp"), QByteArray("2023-05-01T08:30:27+10:00"));
+    EXPECT_EQ(jsonObject(r.body),
+              (QJsonObject{{u"score"_qs, 5}, {u"code"_qs, QString()}, {u"comments"_qs, QString()}}));
+    ASSERT_TRUE(settle([&] { return client->ownRequestsInFlight() == 0; }));
+}
+
+TEST_F(ClientFixture, FavouritesNeedASignedInUserAndCarryTheBearerToken)
+{
+    const auto refused = run(client->fetchFavourites());
+    ASSERT_TRUE(refused.error && refused.error->apiError());
+    EXPECT_EQ(refused.error->apiError()->kind(), APIError::Kind::unauthorized);
+    const auto refusedSave = run(client->saveFavourites({}));
+    EXPECT_EQ(refusedSave.error->apiError()->kind(), APIError::Kind::unauthorized);
+    EXPECT_EQ(identity->requests, 0);
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    signIn();
+    server.setAnswer(u"/api/authenticate"_qs, Answer::json(200, R"({"jwtToken":"bearer-1","other":3})"));
+    server.setAnswer("GET", u"/api/user/favourites"_qs, Answer::json(200, R"({"favourites":[]})"));
+    const auto fetched = run(client->fetchFavourites());
+    EXPECT_EQ(fetched.value, QByteArray(R"({"favourites":[]})"));
+    ASSERT_EQ(requestLines(), (QStringList{u"POST /api/authenticate"_qs, u"GET /api/user/favourites"_qs}));
+    const auto& exchange = server.requests().at(0);
+    EXPECT_EQ(exchange.header("Content-Type"), QByteArray("application/json"));
+    EXPECT_EQ(jsonObject(exchange.body),
+              (QJsonObject{{u"method"_qs, u"maas-firebase"_qs}, {u"jwtToken"_qs, u"identity-1"_qs}}));
+    EXPECT_FALSE(exchange.headerNames().contains("Authorization"));
+    EXPECT_EQ(last().header("Authorization"), QByteArray("Bearer bearer-1"));
+    EXPECT_EQ(client->jwt, u"bearer-1"_qs);
+    EXPECT_EQ(client->firebaseUserToken, u"identity-1"_qs);
+
+    // Same identity token, bearer cached: no second exchange.
+    server.setAnswer("PUT", u"/api/user/favourites"_qs, Answer::respond(204));
+    favourites::FavouriteAddress home;
+    home.label = u"Home"_qs;
+    home.type = favourites::FavouriteType::home;
+    home.address = u"1 Main St"_qs;
+    home.coordinate = model::Coordinate{-37.8, 144.9};
+    const auto saved = run(client->saveFavourites({home}));
+    EXPECT_EQ(saved.value, QByteArray()) << "204 is an empty success";
+    ASSERT_EQ(requestLines().last(), u"PUT /api/user/favourites"_qs);
+    EXPECT_EQ(requestLines().filter(u"authenticate"_qs).size(), 1);
+    EXPECT_EQ(last().header("Content-Type"), QByteArray("application/json; charset=UTF-8"));
+    EXPECT_EQ(last().header("Authorization"), QByteArray("Bearer bearer-1"));
+    EXPECT_EQ(QJsonDocument::fromJson(last().body).array(),
+              favourites::toJsonArray(QList<favourites::Favouritable>{home}));
+
+    run(client->saveFavourites({}));
+    EXPECT_EQ(QJsonDocument::fromJson(last().body), QJsonDocument(QJsonArray()))
+        << "an empty list is sent as []";
+
+    // Signing out drops the bearer token; the next sign-in exchanges again for the same identity token.
+    userStore.setUser(std::nullopt);
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(client->jwt);
+    EXPECT_EQ(client->firebaseUserToken, u"identity-1"_qs);
+    signIn();
+    run(client->fetchFavourites());
+    EXPECT_EQ(requestLines().filter(u"authenticate"_qs).size(), 2);
+}
+
+TEST_F(ClientFixture, AFailedExchangeForANewIdentityNeverReusesTheOldBearerToken)
+{
+    signIn();
+    server.enqueue(u"/api/authenticate"_qs, Answer::json(200, R"({"jwtToken":"bearer-A"})"));
+    server.setAnswer("GET", u"/api/user/favourites"_qs, Answer::json(200, "[]"));
+    run(client->fetchFavourites());
+    ASSERT_EQ(client->jwt, u"bearer-A"_qs);
+
+    // Another identity token; its exchange fails.
+    identity->fallback = u"identity-2"_qs;
+    server.enqueue(u"/api/authenticate"_qs,
+                   Answer::json(500, R"({"errors":[{"title":"T","detail":"down"}]})"));
+    const auto failed = run(client->fetchFavourites());
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->statusCode(), 500);
+    EXPECT_FALSE(client->jwt) << "the old identity's bearer token is gone";
+    EXPECT_EQ(client->firebaseUserToken, u"identity-2"_qs);
+    EXPECT_EQ(requestLines().filter(u"favourites"_qs).size(), 1);
+
+    // The next call exchanges for the new identity instead of sending the old bearer token.
+    server.enqueue(u"/api/authenticate"_qs, Answer::json(200, R"({"jwtToken":"bearer-B"})"));
+    run(client->fetchFavourites());
+    EXPECT_EQ(requestLines().filter(u"authenticate"_qs).size(), 3);
+    EXPECT_EQ(last().header("Authorization"), QByteArray("Bearer bearer-B"));
+}
+
+TEST_F(ClientFixture, ExchangeFailuresArePassedOn)
+{
+    signIn();
+    identity->results.push_back(BackendError(backend::FirebaseError::nilToken));
+    const auto noToken = run(client->fetchFavourites());
+    ASSERT_TRUE(noToken.error && noToken.error->firebaseError());
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    server.enqueue(u"/api/authenticate"_qs, Answer::json(200, R"({"token":"x"})"));
+    const auto undecodable = run(client->fetchFavourites());
+    ASSERT_TRUE(undecodable.error && undecodable.error->decodingFailure());
+    EXPECT_FALSE(client->jwt);
+
+    server.enqueue(u"/api/authenticate"_qs, Answer::json(401, "{}"));
+    const auto refused = run(client->fetchFavourites());
+    EXPECT_EQ(refused.error->apiError()->kind(), APIError::Kind::unauthorized);
+    EXPECT_EQ(requestLines().filter(u"favourites"_qs).size(), 0);
+    EXPECT_TRUE(console.lines().contains(u"Get User Token"_qs));
+}

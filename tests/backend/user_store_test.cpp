@@ -1,0 +1,355 @@
+#include "backend/firebase_provider.h"
+#include "backend/scripted_identity_service.h"
+#include "backend/user_store.h"
+#include "kit/localized_string.h"
+#include "kit/lumra_constants.h"
+#include "kit/ui/lumra_alert.h"
+#include "model/localized_text.h"
+#include "platform/console_capture.h"
+#include "platform/memory_user_defaults.h"
+#include "platform/notification_center.h"
+#include "rx/virtual_scheduler.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using backend::BackendError;
+using backend::FirebaseError;
+using backend::FirebaseProvider;
+using backend::IdentityServiceError;
+using backend::ScriptedIdentityService;
+using backend::UserStore;
+using Record = backend::IdentityService::Record;
+
+namespace {
+
+const QString guestKey = QString::fromLatin1(UserStore::guestUserKey);
+
+Record withDetails()
+{
+    return Record{u"uid-1"_qs, u"+61400000000"_qs, u"ada@example.org"_qs, u"Ada"_qs};
+}
+
+Record withoutName()
+{
+    return Record{u"uid-1"_qs, u"+61400000000"_qs, u"ada@example.org"_qs, std::nullopt};
+}
+
+// A store over a provider whose service the test scripts, with everything it sends recorded.
+struct UserStoreFixture : ::testing::Test {
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    platform::MemoryUserDefaults defaults;
+    platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
+    platform::ConsoleCapture console;
+    std::shared_ptr<ScriptedIdentityService> service = std::make_shared<ScriptedIdentityService>();
+    std::shared_ptr<FirebaseProvider> provider = FirebaseProvider::create(
+        service, FirebaseProvider::Options{.appVerificationDisabledForTesting = true});
+    std::unique_ptr<UserStore> store;
+
+    QList<bool> signInRequests;
+    QList<kit::LumraAlert::Alert> alerts;
+    QList<BackendError> errors;
+    QStringList notifications;
+    rx::CancellableSet subscriptions;
+
+    UserStoreFixture()
+    {
+        UserStore::requiresSignInPublisher()
+            .publisher()
+            .sink([this](bool v) { signInRequests.append(v); })
+            .storeIn(subscriptions);
+        kit::LumraAlert::presentAlertPublisher()
+            .publisher()
+            .sink([this](const kit::LumraAlert::Alert& a) { alerts.append(a); })
+            .storeIn(subscriptions);
+        for (const QLatin1String name : {kit::NotificationName::signInSuccessNotification,
+                                         kit::NotificationName::signInFailorCancelNotification}) {
+            platform::NotificationCenter::defaultCenter()
+                .observe(name, [this, name](const QVariant&) { notifications.append(name); })
+                .storeIn(subscriptions);
+        }
+    }
+    ~UserStoreFixture() override
+    {
+        store.reset();
+        platform::UserDefaults::install(previousDefaults);
+    }
+
+    void makeStore()
+    {
+        store = std::make_unique<UserStore>(provider);
+        store->presentErrorAlertPublisher()
+            .sink([this](const BackendError& e) { errors.append(e); })
+            .storeIn(subscriptions);
+    }
+
+    qsizetype linesStartingWith(const QString& prefix) const
+    {
+        qsizetype n = 0;
+        for (const QString& line : console.lines())
+            n += line.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(UserStoreFixture, FirstLaunchWithNobodySignedInFinishesTheCheckAsNoUser)
+{
+    makeStore();
+    EXPECT_FALSE(store->hasInitialised());
+    // The stored guest flag is written straight back at creation.
+    ASSERT_TRUE(defaults.contains(guestKey));
+    EXPECT_FALSE(defaults.boolean(guestKey));
+
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(store->hasInitialised());
+    EXPECT_FALSE(store->user().has_value());
+    EXPECT_FALSE(store->isSignedIn());
+    EXPECT_FALSE(store->isGuestUser());
+    EXPECT_TRUE(signInRequests.isEmpty());
+    EXPECT_TRUE(service->tokenRequests.isEmpty());
+}
+
+TEST_F(UserStoreFixture, StoredGuestFlagHoldsUntilAUserWithDetailsFinishesTheCheck)
+{
+    defaults.setBoolean(guestKey, true);
+    service->setCurrentUserSilently(withDetails());
+    makeStore();
+    EXPECT_TRUE(store->isGuestUser());
+
+    scheduler.runUntilIdle();
+    EXPECT_EQ(service->tokenRequests, QList<bool>{true});
+    EXPECT_TRUE(store->isSignedIn());
+    EXPECT_TRUE(store->hasRequiredUserDetails());
+    EXPECT_FALSE(store->isGuestUser());
+    EXPECT_FALSE(defaults.boolean(guestKey));
+    EXPECT_TRUE(store->hasInitialised());
+    EXPECT_EQ(signInRequests, QList<bool>{false});
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(UserStoreFixture, UserWithoutNameAsksForSignInUntilTheProfileIsCompleted)
+{
+    defaults.setBoolean(guestKey, true);
+    service->setCurrentUserSilently(withoutName());
+    makeStore();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(signInRequests, QList<bool>{true});
+    EXPECT_TRUE(store->isSignedIn());
+    EXPECT_FALSE(store->hasRequiredUserDetails());
+    EXPECT_FALSE(store->hasInitialised());
+    EXPECT_TRUE(store->isGuestUser());
+    EXPECT_TRUE(service->tokenRequests.isEmpty());
+
+    store->updateUserProfile(u"Ada"_qs, u"ada@example.org"_qs);
+    EXPECT_TRUE(store->isUpdatingProfile());
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(store->isUpdatingProfile());
+    EXPECT_EQ(service->displayNames, QList<QString>{u"Ada"_qs});
+    EXPECT_EQ(signInRequests, (QList<bool>{true, false}));
+    EXPECT_EQ(store->user()->displayName, u"Ada"_qs);
+    EXPECT_TRUE(store->hasRequiredUserDetails());
+    EXPECT_TRUE(store->hasInitialised());
+    EXPECT_FALSE(store->isGuestUser());
+    EXPECT_TRUE(console.lines().contains(u"Updating Profile Was Successful : true"_qs));
+}
+
+TEST_F(UserStoreFixture, TheSameUserReportedTwiceRunsTheCheckOnce)
+{
+    service->setCurrentUserSilently(withDetails());
+    makeStore();
+    scheduler.runUntilIdle();
+    service->setCurrentUser(withDetails());
+    scheduler.runUntilIdle();
+
+    EXPECT_EQ(service->tokenRequests.size(), 1);
+    EXPECT_EQ(signInRequests.size(), 1);
+    EXPECT_EQ(linesStartingWith(u"UPDATED USER"_qs), 1);
+}
+
+TEST_F(UserStoreFixture, FailedTokenRefreshRaisesTheSignInFailedAlertAndStillEndsTheCheck)
+{
+    defaults.setBoolean(guestKey, true);
+    service->token = {std::nullopt, ScriptedIdentityService::authError(17020, u"offline"_qs)};
+    service->setCurrentUserSilently(withDetails());
+    makeStore();
+    scheduler.runUntilIdle();
+
+    ASSERT_EQ(alerts.size(), 1);
+    const auto& alert = alerts.first();
+    EXPECT_EQ(alert.id, kit::LumraAlert::LumraAlertId::signIn);
+    EXPECT_EQ(alert.title, kit::LocalizedString::SignIn::sign_in_failed_error_title());
+    EXPECT_EQ(alert.message, QString());
+    EXPECT_FALSE(alert.primaryAction.has_value());
+    ASSERT_TRUE(alert.cancelAction.has_value());
+    EXPECT_EQ(alert.cancelAction->title,
+              model::LocalizedText::capitalized(kit::LocalizedString::Shared::ok()));
+    alert.cancelAction->handler(); // closes only
+
+    EXPECT_TRUE(store->hasInitialised());
+    EXPECT_FALSE(store->isGuestUser());
+    EXPECT_TRUE(store->isSignedIn());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(UserStoreFixture, PhoneVerificationSetsItsFlagsAndAFailureKeepsThePreviousResult)
+{
+    makeStore();
+    scheduler.runUntilIdle();
+
+    store->verifyPhoneNumber(u"+61400000000"_qs);
+    EXPECT_TRUE(store->isVerifyingPhoneNumber());
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(store->isVerifyingPhoneNumber());
+    EXPECT_TRUE(store->hasVerifiedPhoneNumber());
+    EXPECT_TRUE(console.lines().contains(u"Phone Number Was Verified : true"_qs));
+
+    const auto invalid = ScriptedIdentityService::authError(17042, u"bad number"_qs);
+    service->verification = {std::nullopt, invalid};
+    store->verifyPhoneNumber(u"0400"_qs);
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(store->isVerifyingPhoneNumber());
+    EXPECT_TRUE(store->hasVerifiedPhoneNumber());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), BackendError(invalid));
+    EXPECT_EQ(linesStartingWith(u"Error : "_qs), 2); // the provider's line and the store's
+}
+
+TEST_F(UserStoreFixture, SignInPostsTheOutcomeNotificationAndPublishesFailures)
+{
+    makeStore();
+    scheduler.runUntilIdle();
+
+    // No verification yet: nothing to sign in with.
+    store->signInWithCredentials(u"123456"_qs);
+    EXPECT_TRUE(store->isSigningIn());
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(store->isSigningIn());
+    EXPECT_EQ(notifications, QStringList{kit::NotificationName::signInFailorCancelNotification});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), BackendError(FirebaseError::verificationIdUnavailable));
+
+    notifications.clear();
+    store->verifyPhoneNumber(u"+61400000000"_qs);
+    scheduler.runUntilIdle();
+    store->signInWithCredentials(u"123456"_qs);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(notifications, QStringList{kit::NotificationName::signInSuccessNotification});
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(console.lines().contains(u"Sign In Was Successful : true"_qs));
+    // The user itself comes through the provider's user state.
+    ASSERT_TRUE(store->user().has_value());
+    EXPECT_EQ(store->user()->id, u"uid-1"_qs);
+    EXPECT_TRUE(store->isSignedIn());
+}
+
+TEST_F(UserStoreFixture, SigningOutClearsTheUserAndTheProvidersReportEndsTheCheck)
+{
+    service->setCurrentUserSilently(withDetails());
+    makeStore();
+    store->verifyPhoneNumber(u"+61400000000"_qs);
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(store->isSignedIn());
+    ASSERT_TRUE(store->hasVerifiedPhoneNumber());
+
+    store->signOut();
+    EXPECT_TRUE(store->isGuestUser());
+    EXPECT_TRUE(defaults.boolean(guestKey));
+    EXPECT_EQ(service->signOutCount, 1);
+    EXPECT_FALSE(store->user().has_value());
+    EXPECT_FALSE(store->isSignedIn());
+    EXPECT_FALSE(store->hasVerifiedPhoneNumber());
+
+    const int updatedBefore = int(linesStartingWith(u"UPDATED USER"_qs));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(linesStartingWith(u"UPDATED USER"_qs), updatedBefore + 1);
+    EXPECT_TRUE(store->hasInitialised());
+}
+
+TEST_F(UserStoreFixture, RecentSignInRequiredRaisesAccountVerificationWhoseButtonSignsOut)
+{
+    service->setCurrentUserSilently(withDetails());
+    makeStore();
+    scheduler.runUntilIdle();
+    signInRequests.clear();
+
+    service->emailError = ScriptedIdentityService::authError(IdentityServiceError::requiresRecentLogin);
+    store->updateUserProfile(u"Ada"_qs, u"new@example.org"_qs);
+    scheduler.runUntilIdle();
+
+    EXPECT_FALSE(store->isUpdatingProfile());
+    EXPECT_TRUE(errors.isEmpty());
+    ASSERT_EQ(alerts.size(), 1);
+    const auto alert = alerts.first();
+    EXPECT_EQ(alert.id, kit::LumraAlert::LumraAlertId::signIn);
+    EXPECT_EQ(alert.title, u"Account Verification Required"_qs);
+    EXPECT_EQ(alert.message, QString());
+    EXPECT_FALSE(alert.cancelAction.has_value());
+    ASSERT_TRUE(alert.primaryAction.has_value());
+    EXPECT_EQ(alert.primaryAction->title,
+              model::LocalizedText::capitalized(kit::LocalizedString::Shared::retry()));
+
+    alert.primaryAction->handler();
+    EXPECT_EQ(signInRequests, QList<bool>{true});
+    EXPECT_TRUE(store->isGuestUser());
+    EXPECT_EQ(service->signOutCount, 1);
+    EXPECT_FALSE(store->isSignedIn());
+}
+
+TEST_F(UserStoreFixture, OtherProfileFailuresGoToTheSignInScreen)
+{
+    service->setCurrentUserSilently(withDetails());
+    makeStore();
+    scheduler.runUntilIdle();
+
+    // The same code in another domain is not the recent-sign-in case.
+    const IdentityServiceError other{u"OtherDomain"_qs, IdentityServiceError::requiresRecentLogin, u"x"_qs};
+    service->displayNameError = other;
+    store->updateUserProfile(u"Ada"_qs, u"ada@example.org"_qs);
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(alerts.isEmpty());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), BackendError(other));
+    EXPECT_FALSE(store->isUpdatingProfile());
+}
+
+TEST_F(UserStoreFixture, SessionIdIsALowerCaseUuidMadeOncePerStore)
+{
+    makeStore();
+    const auto first = store->sessionId();
+    ASSERT_TRUE(first.has_value());
+    static const QRegularExpression uuid(
+        u"^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"_qs);
+    EXPECT_TRUE(uuid.match(*first).hasMatch()) << first->toStdString();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(store->sessionId(), first);
+
+    UserStore other(provider);
+    EXPECT_NE(other.sessionId(), first);
+}
+
+TEST_F(UserStoreFixture, SettingTheGuestFlagWritesEvenWhenUnchanged)
+{
+    makeStore();
+    QList<bool> writes;
+    auto observation = defaults.observeBoolean(guestKey, [&writes](bool v) { writes.append(v); });
+    writes.clear(); // the current value on subscribing
+    store->setIsGuestUser(false);
+    store->setIsGuestUser(false);
+    store->setIsGuestUser(true);
+    EXPECT_EQ(writes, (QList<bool>{false, false, true}));
+}
+
+TEST_F(UserStoreFixture, ResultsArrivingAfterTheStoreIsGoneAreDropped)
+{
+    makeStore();
+    store->verifyPhoneNumber(u"+61400000000"_qs);
+    store->signInWithCredentials(u"123456"_qs);
+    store.reset();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(service->verifiedNumbers.size(), 1);
+}

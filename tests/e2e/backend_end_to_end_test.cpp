@@ -1,0 +1,375 @@
+#include "backend/firebase_provider.h"
+#include "backend/http_identity_service.h"
+#include "backend/launch_configuration_store.h"
+#include "backend/network_manager.h"
+#include "backend/user_store.h"
+#include "kit/bundle.h"
+#include "kit/lumra_static_content.h"
+#include "model/geojson_decoder.h"
+#include "platform/console_capture.h"
+#include "platform/info_list.h"
+#include "platform/manual_clock.h"
+#include "platform/memory_user_defaults.h"
+#include "platform/network_http_client.h"
+#include "rx/virtual_scheduler.h"
+#include "sample_backend.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using backend::BackendError;
+using backend::NetworkManager;
+
+namespace {
+
+// The sample city's centre and its morning.
+constexpr double kLatitude = -37.8124517;
+constexpr double kLongitude = 144.9595111;
+const QTimeZone kZone(11 * 3600);
+const QDateTime kNow(QDate(2026, 3, 2), QTime(8, 0), kZone);
+
+template <class T>
+struct Outcome {
+    std::optional<T> value;
+    std::optional<BackendError> error;
+    bool ended = false;
+};
+
+QJsonArray featuresOf(const QByteArray& body)
+{
+    return QJsonDocument::fromJson(body).object().value(u"features").toArray();
+}
+
+struct EndToEnd : ::testing::Test {
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    platform::ManualClock clock{kNow, kZone};
+    platform::ScopedClock scopedClock{clock};
+    platform::MemoryUserDefaults defaults;
+    platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
+    platform::ConsoleCapture console;
+    QTemporaryDir dataDir;
+    std::unique_ptr<sample::SampleBackend> server;
+    std::shared_ptr<platform::NetworkHttpClient> http = std::make_shared<platform::NetworkHttpClient>();
+    std::shared_ptr<backend::FirebaseProvider> identity;
+    std::unique_ptr<backend::UserStore> userStore;
+    std::unique_ptr<NetworkManager> client;
+
+    void SetUp() override
+    {
+        platform::InfoList::install({{u"APP_FLAVOUR"_qs, u"lumra"_qs},
+                                     {u"CFBundleShortVersionString"_qs, u"2.3.1"_qs},
+                                     {u"CFBundleVersion"_qs, u"456"_qs}});
+        kit::LumraStaticContent::resetCacheForTesting();
+        kit::Bundle::resetCacheForTesting();
+
+        ASSERT_TRUE(dataDir.isValid());
+        sample::BackendOptions options = sample::BackendOptions::defaults();
+        options.port = 0;
+        options.dataDir = dataDir.path();
+        options.now = kNow;
+        options.quiet = true;
+        server = std::make_unique<sample::SampleBackend>(options);
+        ASSERT_TRUE(server->start());
+
+        auto service = std::make_shared<backend::HttpIdentityService>(
+            server->identityBase(), http,
+            backend::IdentityServiceOptions{u"lumra-dev"_qs, u"1:lumra:linux"_qs, u"development-key"_qs},
+            defaults);
+        backend::FirebaseProvider::Options identityOptions;
+        identityOptions.appVerificationDisabledForTesting = true;
+        identity = backend::FirebaseProvider::create(service, identityOptions);
+        userStore = std::make_unique<backend::UserStore>(identity);
+        client = makeClient(std::nullopt);
+        scheduler.runUntilIdle();
+    }
+
+    void TearDown() override
+    {
+        client.reset();
+        userStore.reset();
+        platform::InfoList::install({});
+        kit::LumraStaticContent::resetCacheForTesting();
+        kit::Bundle::resetCacheForTesting();
+        platform::UserDefaults::install(previousDefaults);
+    }
+
+    std::unique_ptr<NetworkManager> makeClient(std::optional<NetworkManager::Headers> extra)
+    {
+        auto device = std::make_shared<platform::FixedDeviceInfo>();
+        return std::make_unique<NetworkManager>(http, std::move(extra), *userStore, identity, device,
+                                                server->apiBase().toString());
+    }
+
+    // Turns the event loop (the server and the sockets) and the client's main-loop work together.
+    bool settle(const std::function<bool()>& done, int timeoutMs = 10000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                scheduler.runUntilIdle();
+                return done();
+            },
+            timeoutMs);
+    }
+
+    template <class T>
+    Outcome<T> run(const rx::Publisher<T, BackendError>& publisher)
+    {
+        Outcome<T> o;
+        auto subscription = publisher.sink([&o](const T& v) { o.value = v; },
+                                           [&o](const rx::Completion<BackendError>& c) {
+                                               o.ended = true;
+                                               if (c.isFailure())
+                                                   o.error = c.error();
+                                           });
+        EXPECT_TRUE(settle([&] { return o.ended; })) << "no answer";
+        if (o.error)
+            ADD_FAILURE() << "failed: " << o.error->description().toStdString();
+        return o;
+    }
+
+    template <class T>
+    BackendError failureOf(const rx::Publisher<T, BackendError>& publisher)
+    {
+        Outcome<T> o;
+        auto subscription = publisher.sink([&o](const T& v) { o.value = v; },
+                                           [&o](const rx::Completion<BackendError>& c) {
+                                               o.ended = true;
+                                               if (c.isFailure())
+                                                   o.error = c.error();
+                                           });
+        EXPECT_TRUE(settle([&] { return o.ended; })) << "no answer";
+        EXPECT_TRUE(o.error) << "expected a failure";
+        return o.error.value_or(BackendError(backend::APIError::badResponse()));
+    }
+
+    void signIn()
+    {
+        userStore->verifyPhoneNumber(u"+61400000000"_qs);
+        ASSERT_TRUE(settle(
+            [&] { return userStore->hasVerifiedPhoneNumber() || !userStore->isVerifyingPhoneNumber(); }));
+        ASSERT_TRUE(userStore->hasVerifiedPhoneNumber());
+        userStore->signInWithCredentials(u"123456"_qs);
+        ASSERT_TRUE(settle([&] { return userStore->isSignedIn() && !userStore->isSigningIn(); }));
+    }
+};
+
+} // namespace
+
+TEST_F(EndToEnd, LaunchConfigurationLetsThisVersionRunWithEveryFeature)
+{
+    backend::LaunchConfigurationStore store(*client, kit::Bundle::versionNumberString(),
+                                            kit::Bundle::ciBuildNumber());
+    ASSERT_TRUE(settle([&] { return store.hasCompleted(); }));
+    EXPECT_FALSE(store.error()) << store.error()->description().toStdString();
+    EXPECT_TRUE(store.meetsRequirements());
+    EXPECT_TRUE(store.isParkingEnabled());
+    EXPECT_TRUE(store.isTurnByTurnEnabled());
+    EXPECT_TRUE(store.isFavouritesEnabled());
+    EXPECT_TRUE(store.isOffersAndDiscountsEnabled());
+}
+
+TEST_F(EndToEnd, StopsTheirDetailsDeparturesAndTimetable)
+{
+    const auto stops = run(client->fetchPointsOfInterest(std::nullopt, kLatitude, kLongitude, 1500, 15));
+    ASSERT_TRUE(stops.value);
+    const QJsonArray features = featuresOf(*stops.value);
+    ASSERT_FALSE(features.isEmpty());
+
+    // The nearest stop that has departures now.
+    std::optional<model::ScheduledDepartures> departures;
+    QString stopId;
+    for (const QJsonValue& feature : features) {
+        stopId = feature.toObject().value(u"properties").toObject().value(u"id").toString();
+        Outcome<model::ScheduledDepartures> o;
+        auto subscription = client->fetchScheduledDepartures(stopId, {}, 20)
+                                .sink([&o](const model::ScheduledDepartures& d) { o.value = d; },
+                                      [&o](const rx::Completion<BackendError>& c) {
+                                          o.ended = true;
+                                          if (c.isFailure())
+                                              o.error = c.error();
+                                      });
+        ASSERT_TRUE(settle([&] { return o.ended; }));
+        if (o.value) {
+            departures = o.value;
+            break;
+        }
+        ASSERT_EQ(o.error->statusCode(), 404) << "none is a 404: " << o.error->description().toStdString();
+    }
+    ASSERT_TRUE(departures) << "no stop near the centre has departures";
+    ASSERT_FALSE(departures->departures.isEmpty());
+    EXPECT_LE(departures->departures.size(), 20);
+
+    const auto details = run(client->fetchPointOfInterestDetails(stopId));
+    ASSERT_TRUE(details.value);
+    const auto stop = model::GeoJSONDecoder::decodePointOfInterest(*details.value);
+    ASSERT_TRUE(stop.ok()) << stop.error().description().toStdString();
+    EXPECT_EQ(stop->properties.id, stopId);
+
+    // One route of the stop as a filter.
+    const QString routeId = departures->departures.first().routeId;
+    const auto filtered = run(client->fetchScheduledDepartures(stopId, {routeId}, 20));
+    ASSERT_TRUE(filtered.value);
+    for (const auto& d : filtered.value->departures)
+        EXPECT_EQ(d.routeId, routeId);
+
+    const auto runUri = departures->departures.first().runUri;
+    ASSERT_TRUE(runUri);
+    const auto timetable = run(client->fetchDepartureTimetable(*runUri));
+    ASSERT_TRUE(timetable.value);
+    EXPECT_GE(timetable.value->stops.size(), 2);
+}
+
+TEST_F(EndToEnd, PlaceSearchAndReverseLookup)
+{
+    const auto found =
+        run(client->searchDestinationsData(u"Town Hall"_qs, model::Coordinate{kLatitude, kLongitude}));
+    ASSERT_TRUE(found.value);
+    const auto results = model::GeoJSONDecoder::decodeSearchDestinationResults(*found.value);
+    ASSERT_TRUE(results.ok());
+    ASSERT_FALSE(results->isEmpty());
+    EXPECT_TRUE(results->first().name().contains(u"Town Hall"_qs)) << results->first().name().toStdString();
+
+    // Characters that would split the query are sent escaped and searched as text.
+    const auto odd = run(client->searchDestinationsData(u"Town & Hall=1+#"_qs, std::nullopt));
+    ASSERT_TRUE(odd.value);
+    EXPECT_TRUE(model::GeoJSONDecoder::decodeSearchDestinationResults(*odd.value).ok());
+
+    const auto at = run(client->searchPlaceData(model::Coordinate{kLatitude + 0.003, kLongitude + 0.002}));
+    ASSERT_TRUE(at.value);
+    const auto named = model::GeoJSONDecoder::decodeSearchDestinationResults(*at.value);
+    ASSERT_TRUE(named.ok());
+    EXPECT_EQ(named->size(), 1);
+}
+
+TEST_F(EndToEnd, JourneyPlanAcrossTown)
+{
+    const model::Coordinate from{kLatitude, kLongitude};
+    const model::Coordinate to{kLatitude - 0.02, kLongitude + 0.025};
+    for (const auto& [types, sort] :
+         {std::pair{u"public_transport,walk"_qs, journeys::SortType::sortByFastest},
+          std::pair{u"bicycle"_qs, journeys::SortType::sortBySafest}}) {
+        SCOPED_TRACE(types.toStdString());
+        const auto plan =
+            run(client->searchJourneyPlanner(from, to, types, kNow.addSecs(600), std::nullopt, sort));
+        ASSERT_TRUE(plan.value);
+        ASSERT_FALSE(plan.value->journeys.isEmpty());
+        EXPECT_GE(plan.value->journeys.first().departingTime.date, kNow);
+    }
+    const auto arriving = run(client->searchJourneyPlanner(
+        from, to, u"walk"_qs, std::nullopt, kNow.addSecs(7200), journeys::SortType::sortByLeastEffort));
+    ASSERT_TRUE(arriving.value);
+    ASSERT_FALSE(arriving.value->journeys.isEmpty());
+    EXPECT_LE(arriving.value->journeys.first().arrivingTime.date, kNow.addSecs(7200));
+}
+
+TEST_F(EndToEnd, ParkingOfAnAreaAndOneCarParkPricedForTheStay)
+{
+    const QString arrive = u"2026-03-02T09:00:00+11:00"_qs;
+    const QString leave = u"2026-03-02T11:00:00+11:00"_qs;
+    const backend::LumraApi::Bounds bounds{{kLatitude + 0.01, kLongitude + 0.012},
+                                           {kLatitude - 0.01, kLongitude - 0.012}};
+    const auto area = run(client->fetchPOIParking(arrive, leave, kLatitude, kLongitude, 0, bounds, 15.4, 0));
+    ASSERT_TRUE(area.value);
+    QString carPark;
+    for (const QJsonValue& feature : featuresOf(*area.value)) {
+        const QJsonObject properties = feature.toObject().value(u"properties").toObject();
+        if (properties.value(u"type").toString() == u"off_street") {
+            carPark = properties.value(u"id").toString();
+            break;
+        }
+    }
+    ASSERT_FALSE(carPark.isEmpty()) << "no car park in the area";
+
+    const auto details =
+        run(client->fetchPOIParkingDetails(carPark, u"off_street"_qs, arrive, leave, kLatitude, kLongitude));
+    ASSERT_TRUE(details.value);
+    const auto parking = model::GeoJSONDecoder::decodePOIParking(*details.value);
+    ASSERT_TRUE(parking.ok()) << parking.error().description().toStdString();
+    EXPECT_EQ(parking->id, carPark);
+    EXPECT_TRUE(parking->cost) << "priced for the stay";
+}
+
+TEST_F(EndToEnd, FavouritesRoundTripAfterSignIn)
+{
+    // Before sign-in the client sends nothing.
+    EXPECT_EQ(failureOf(client->fetchFavourites()).apiError()->kind(), backend::APIError::Kind::unauthorized);
+
+    signIn();
+    const auto empty = run(client->fetchFavourites());
+    ASSERT_TRUE(empty.value);
+    EXPECT_EQ(QJsonDocument::fromJson(*empty.value).object().value(u"favourites").toArray(), QJsonArray());
+    EXPECT_TRUE(client->jwt);
+
+    favourites::FavouriteAddress home;
+    home.label = u"Home"_qs;
+    home.type = favourites::FavouriteType::home;
+    home.address = u"12 Collins St"_qs;
+    home.coordinate = model::Coordinate{kLatitude, kLongitude};
+    favourites::FavouriteTransport station;
+    station.label = u"Station"_qs;
+    station.type = favourites::FavouriteType::public_transport;
+    station.id = u"stop-1"_qs;
+    station.favouriteRoutes = {favourites::Stop{u"R1"_qs}};
+    const QList<favourites::Favouritable> list{home, station};
+    const auto saved = run(client->saveFavourites(list));
+    ASSERT_TRUE(saved.value);
+
+    const auto fetched = run(client->fetchFavourites());
+    ASSERT_TRUE(fetched.value);
+    EXPECT_EQ(QJsonDocument::fromJson(*fetched.value).object().value(u"favourites").toArray(),
+              favourites::toJsonArray(list));
+
+    // Signing out drops the bearer token; the next call after signing in again exchanges anew.
+    userStore->signOut();
+    ASSERT_TRUE(settle([&] { return !client->jwt; }));
+    EXPECT_EQ(failureOf(client->fetchFavourites()).apiError()->kind(), backend::APIError::Kind::unauthorized);
+}
+
+TEST_F(EndToEnd, PositionBatchAndTripFeedbackAreAccepted)
+{
+    guidance::LocationBatch batch;
+    batch.mainRouteId = u"J-1"_qs;
+    batch.routeId = u"J-1"_qs;
+    batch.locations = {QJsonObject{
+        {u"recordedTimestamp"_qs, u"2026-03-02T08:00:15+11:00"_qs},
+        {u"location"_qs,
+         QJsonObject{{u"latitude"_qs, kLatitude}, {u"longitude"_qs, kLongitude}, {u"gpsQualityHdop"_qs, 5}}},
+        {u"speedAverageKph"_qs, 4.2}}};
+    const auto tracked = run(client->trackUserLocation(batch));
+    ASSERT_TRUE(tracked.value);
+    EXPECT_EQ(QJsonDocument::fromJson(*tracked.value).object().value(u"received").toInt(), 1);
+
+    userStore->setMainRouteId(u"J-1"_qs);
+    const auto rated = run(client->feedback(10, u"ROUTE"_qs, u"Smooth"_qs));
+    ASSERT_TRUE(rated.value);
+    EXPECT_TRUE(QJsonDocument::fromJson(*rated.value).object().value(u"received").toBool());
+}
+
+TEST_F(EndToEnd, FailuresMapToTheirErrors)
+{
+    // An injected server failure: a status failure with the backend's detail, not retried.
+    server->faults().add(sample::FaultRule{u"/api/journeys"_qs, {}, 503, 0, false, false, 1});
+    const auto unavailable = failureOf(
+        client->searchJourneyPlanner({kLatitude, kLongitude}, {kLatitude - 0.01, kLongitude}, u"walk"_qs,
+                                     kNow, std::nullopt, journeys::SortType::sortByFastest));
+    ASSERT_TRUE(unavailable.apiError()) << unavailable.description().toStdString();
+    EXPECT_EQ(unavailable.statusCode(), 503);
+    ASSERT_TRUE(unavailable.apiError()->statusCodeError()->message);
+
+    // A stop that does not exist.
+    EXPECT_EQ(failureOf(client->fetchPointOfInterestDetails(u"no-such-stop"_qs)).statusCode(), 404);
+
+    // Wrong client credentials: unauthorised.
+    client = makeClient(NetworkManager::Headers{{u"client_secret"_qs, u"wrong"_qs}});
+    scheduler.runUntilIdle();
+    const auto refused = failureOf(client->fetchLaunchConfiguration());
+    ASSERT_TRUE(refused.apiError());
+    EXPECT_EQ(refused.apiError()->kind(), backend::APIError::Kind::unauthorized);
+}
