@@ -1,19 +1,45 @@
 #pragma once
 
 #include "kit/ui/kit_theme.h"
+#include "rx/virtual_scheduler.h"
 #include "support/qml_harness.h"
 
+#include <QColor>
 #include <QQmlEngine>
+#include <QTest>
 #include <QtPlugin>
 #include <gtest/gtest.h>
 
-// A view test: a harness whose engine finds Lumra.Kit, in the light appearance at the start.
+#include <functional>
+
+// A view test: a harness whose engine finds Lumra.Kit, in the light appearance at the start, with a
+// virtual main loop that the test turns.
 class KitViewTest : public ::testing::Test {
 protected:
     KitViewTest() { harness.engine().addImportPath(QStringLiteral("qrc:/")); }
     ~KitViewTest() override { kit::KitTheme::sharedInstance().setIsDark(false); }
 
-    static QUrl component(const QString& name) { return QUrl(QStringLiteral("qrc:/Lumra/Kit/%1.qml").arg(name)); }
+    static QUrl component(const QString& name)
+    {
+        return QUrl(QStringLiteral("qrc:/Lumra/Kit/%1.qml").arg(name));
+    }
 
+    static void setDark(bool dark) { kit::KitTheme::sharedInstance().setIsDark(dark); }
+    // A named colour of the catalogue as the current appearance shows it.
+    static QColor themeColor(const QString& name)
+    {
+        return kit::KitTheme::sharedInstance().colors()->value(name).value<QColor>();
+    }
+    QColor colorOf(const QString& item, const char* property = "color") const
+    {
+        return harness.property(item, property).value<QColor>();
+    }
+
+    // For what only the views' own animations move (a slide-in, a sweep): turns the real event loop
+    // until the condition holds, at most a second.
+    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 1000); }
+
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler mainScheduler{scheduler};
     testsupport::QmlHarness harness;
 };

@@ -25,11 +25,16 @@ class LargeRoundedButtonTest : public KitViewTest {};
 TEST_F(LargeRoundedButtonTest, IsFullWidthAndAlways44High)
 {
     // In a container the button takes the container's width.
-    for (const QString& title : {QString("Go"), QString("A very long title that would never fit on one line of a phone")}) {
-        const QByteArray qml = "import QtQuick\nimport Lumra.Kit\nColumn { width: 390; LargeRoundedButton {"
-                               " objectName: 'continue-button'; text: '" + title.toUtf8() + "'; icon: '';"
-                               " foregroundColor: 'white'; foregroundColorDark: 'black'; backgroundColor: 'blue';"
-                               " backgroundColorDark: 'blue'; boarderColor: 'red'; boarderColorDark: 'red'; hasBoarder: true } }";
+    for (const QString& title :
+         {QString("Go"), QString("A very long title that would never fit on one line of a phone")}) {
+        const QByteArray qml =
+            "import QtQuick\nimport Lumra.Kit\nColumn { width: 390; LargeRoundedButton {"
+            " objectName: 'continue-button'; text: '" +
+            title.toUtf8() +
+            "'; icon: '';"
+            " foregroundColor: 'white'; foregroundColorDark: 'black'; backgroundColor: 'blue';"
+            " backgroundColorDark: 'blue'; boarderColor: 'red'; boarderColorDark: 'red'; hasBoarder: true } "
+            "}";
         ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
         EXPECT_EQ(harness.size("continue-button"), QSizeF(390, 44)) << title.toStdString();
         EXPECT_EQ(harness.text("continue-button-title"), title);

@@ -48,9 +48,14 @@ TEST(LumraAlertTest, AlertIdsFromRawValues)
 
 TEST(LumraAlertTest, AlertsCompareByIdAlone)
 {
-    LumraAlert::Alert a{AlertId::signIn, "One", std::nullopt, LumraAlert::AlertStyle::alert, std::nullopt, std::nullopt};
-    LumraAlert::Alert b{AlertId::signIn, "Two", QString("body"), LumraAlert::AlertStyle::actionSheet,
-                        LumraAlert::Alert::AlertAction{"OK", std::nullopt, {}}, std::nullopt};
+    LumraAlert::Alert a{AlertId::signIn, "One",       std::nullopt, LumraAlert::AlertStyle::alert,
+                        std::nullopt,    std::nullopt};
+    LumraAlert::Alert b{AlertId::signIn,
+                        "Two",
+                        QString("body"),
+                        LumraAlert::AlertStyle::actionSheet,
+                        LumraAlert::Alert::AlertAction{"OK", std::nullopt, {}},
+                        std::nullopt};
     LumraAlert::Alert c = a;
     c.id = AlertId::mapView;
     EXPECT_EQ(a, b);
@@ -79,10 +84,12 @@ TEST(LumraAlertTest, ButtonsExistOnlyWithTheirActionsAndTakeDefaultTitles)
     // An empty message stays empty; titles without actions make no buttons.
     LumraAlert::genericErrorAlert(AlertId::mapView, {}, QString("Title"), QString(), QString("Again"), {},
                                   QString("Stop"), {});
-    LumraAlert::genericErrorAlert(AlertId::mapView, {}, std::nullopt, std::nullopt, std::nullopt,
-                                  [&] { ++retries; }, std::nullopt, [&] { ++cancels; });
-    LumraAlert::genericErrorAlert(AlertId::mapView, {}, std::nullopt, std::nullopt, QString("Again"),
-                                  [&] { ++retries; }, QString("Stop"), [&] { ++cancels; });
+    LumraAlert::genericErrorAlert(
+        AlertId::mapView, {}, std::nullopt, std::nullopt, std::nullopt, [&] { ++retries; }, std::nullopt,
+        [&] { ++cancels; });
+    LumraAlert::genericErrorAlert(
+        AlertId::mapView, {}, std::nullopt, std::nullopt, QString("Again"), [&] { ++retries; },
+        QString("Stop"), [&] { ++cancels; });
     ASSERT_EQ(recorder.alerts.size(), 3);
 
     const auto& bare = recorder.alerts[0];
@@ -128,7 +135,8 @@ TEST_F(UpdateAlertTest, ForcedAndOptionalForms)
 {
     AlertRecorder recorder;
     int after = 0;
-    LumraAlert::appUpdateAlert(AlertId::appContainer, [&] { ++after; }, true);
+    LumraAlert::appUpdateAlert(
+        AlertId::appContainer, [&] { ++after; }, true);
     LumraAlert::appUpdateAlert(AlertId::mapView, {}, false);
     ASSERT_EQ(recorder.alerts.size(), 2);
 
@@ -150,7 +158,7 @@ TEST_F(UpdateAlertTest, ForcedAndOptionalForms)
     ASSERT_TRUE(optional.primaryAction);
     ASSERT_TRUE(optional.cancelAction);
     EXPECT_EQ(optional.cancelAction->title, capitalizedText("shared_close"));
-    optional.cancelAction->handler(); // only closes
+    optional.cancelAction->handler();  // only closes
     optional.primaryAction->handler(); // no after-update action: opens only
     EXPECT_EQ(opener.openedUrls().size(), 2);
     EXPECT_EQ(after, 1);

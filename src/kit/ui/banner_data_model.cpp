@@ -21,7 +21,8 @@ QUrl BannerDataModel::infoIcon() const
 
 QUrl BannerDataModel::buttonIcon() const
 {
-    return (type == BannerType::close ? LumraImage::BannerError::close() : LumraImage::BannerError::refresh()).url();
+    return (type == BannerType::close ? LumraImage::BannerError::close() : LumraImage::BannerError::refresh())
+        .url();
 }
 
 } // namespace kit::Banner

@@ -39,10 +39,14 @@ QList<std::pair<QString, DynamicColor>> namedColors()
 FontWeight weightNamed(const QString& name)
 {
     static const QHash<QString, FontWeight> weights{
-        {QStringLiteral("ultraLight"), FontWeight::ultraLight()}, {QStringLiteral("thin"), FontWeight::thin()},
-        {QStringLiteral("light"), FontWeight::light()},           {QStringLiteral("regular"), FontWeight::regular()},
-        {QStringLiteral("medium"), FontWeight::medium()},         {QStringLiteral("semibold"), FontWeight::semibold()},
-        {QStringLiteral("bold"), FontWeight::bold()},             {QStringLiteral("heavy"), FontWeight::heavy()},
+        {QStringLiteral("ultraLight"), FontWeight::ultraLight()},
+        {QStringLiteral("thin"), FontWeight::thin()},
+        {QStringLiteral("light"), FontWeight::light()},
+        {QStringLiteral("regular"), FontWeight::regular()},
+        {QStringLiteral("medium"), FontWeight::medium()},
+        {QStringLiteral("semibold"), FontWeight::semibold()},
+        {QStringLiteral("bold"), FontWeight::bold()},
+        {QStringLiteral("heavy"), FontWeight::heavy()},
         {QStringLiteral("black"), FontWeight::black()},
     };
     return weights.value(name, FontWeight::regular());
@@ -50,7 +54,9 @@ FontWeight weightNamed(const QString& name)
 
 } // namespace
 
-KitTheme::KitTheme(QObject* parent) : QObject(parent), m_colors(new QQmlPropertyMap(this))
+KitTheme::KitTheme(QObject* parent)
+    : QObject(parent)
+    , m_colors(new QQmlPropertyMap(this))
 {
     refreshColors();
     connect(this, &KitTheme::isDarkChanged, this, &KitTheme::refreshColors);

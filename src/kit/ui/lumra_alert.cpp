@@ -28,8 +28,8 @@ QString LumraAlert::genericErrorMessage()
     return message;
 }
 
-void LumraAlert::genericErrorAlert(LumraAlertId id, const std::any& /*error*/, const std::optional<QString>& title,
-                                   const std::optional<QString>& message,
+void LumraAlert::genericErrorAlert(LumraAlertId id, const std::any& /*error*/,
+                                   const std::optional<QString>& title, const std::optional<QString>& message,
                                    const std::optional<QString>& retryActionTitle, Action retryAction,
                                    const std::optional<QString>& cancelActionTitle, Action cancelAction)
 {
@@ -65,7 +65,8 @@ void LumraAlert::appUpdateAlert(LumraAlertId id, Action afterUpdateAction, bool 
     if (!shouldForceUpdate)
         close = [] {};
     genericErrorAlert(id, {}, LocalizedString::UpdateAlert::title(), LocalizedString::UpdateAlert::message(),
-                      LocalizedString::UpdateAlert::action(), std::move(openStore), std::nullopt, std::move(close));
+                      LocalizedString::UpdateAlert::action(), std::move(openStore), std::nullopt,
+                      std::move(close));
 }
 
 } // namespace kit

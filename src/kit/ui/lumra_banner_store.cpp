@@ -9,9 +9,9 @@
 
 namespace kit {
 
-LumraBannerStore::LumraBannerStore(bool isShowBanner, OptionalText title, OptionalText message, std::any error,
-                                   Action retryAction, OptionalType type, NetworkAvailability& network,
-                                   QObject* parent)
+LumraBannerStore::LumraBannerStore(bool isShowBanner, OptionalText title, OptionalText message,
+                                   std::any error, Action retryAction, OptionalType type,
+                                   NetworkAvailability& network, QObject* parent)
     : QObject(parent)
     , m_network(network)
 {

@@ -32,9 +32,10 @@ public:
     using OptionalType = std::optional<Banner::BannerType>;
 
     explicit LumraBannerStore(bool isShowBanner = false, OptionalText title = std::nullopt,
-                              OptionalText message = std::nullopt, std::any error = {}, Action retryAction = {},
-                              OptionalType type = std::nullopt,
-                              NetworkAvailability& network = NetworkAvailability::shared(), QObject* parent = nullptr);
+                              OptionalText message = std::nullopt, std::any error = {},
+                              Action retryAction = {}, OptionalType type = std::nullopt,
+                              NetworkAvailability& network = NetworkAvailability::shared(),
+                              QObject* parent = nullptr);
 
     // Shows the generic texts with the given button.
     void showGenericBanner(std::any error, Action retryAction, OptionalType type);

@@ -27,7 +27,10 @@ public:
 class NetworkAvailabilitySubject : public NetworkAvailability {
 public:
     std::optional<bool> isNetworkAvailable() const override { return m_value.value(); }
-    rx::Publisher<std::optional<bool>> isNetworkAvailablePublisher() const override { return m_value.publisher(); }
+    rx::Publisher<std::optional<bool>> isNetworkAvailablePublisher() const override
+    {
+        return m_value.publisher();
+    }
     void set(std::optional<bool> available) { m_value.send(available); }
 
 private:

@@ -4,7 +4,10 @@
 
 namespace kit {
 
-RecordingUrlOpener::RecordingUrlOpener(QSet<QString> openableSchemes) : m_schemes(std::move(openableSchemes)) {}
+RecordingUrlOpener::RecordingUrlOpener(QSet<QString> openableSchemes)
+    : m_schemes(std::move(openableSchemes))
+{
+}
 
 bool RecordingUrlOpener::canOpenUrl(const QUrl& url) const
 {

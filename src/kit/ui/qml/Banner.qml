@@ -3,21 +3,28 @@ import QtQuick
 import Lumra.Kit
 
 // The error strip across the top of the screen: information icon, bold title, lighter detail and one
-// button that retries or closes. It slides in from the top edge with a fade.
+// button that retries or closes. It takes the whole layer it is given and draws the strip at its top
+// edge; it slides in from the top with a fade, and out the same way.
 Item {
     id: root
 
     required property LumraBannerStore store
-    // The top safe-area inset of the window the banner sits in.
+    // The top safe-area inset of the window the banner is shown in (30 when there is no window).
     property real topInset: 30
 
-    readonly property var bannerData: store.bannerData
+    // While leaving, the banner keeps showing what it showed; the store has been reset by then. The
+    // store is read with ?.: it is null only while the banner is being made.
+    property var bannerData: store?.bannerData
+    property bool leaving: false
 
     objectName: "banner"
-    implicitWidth: parent ? parent.width : 390
-    implicitHeight: strip.height
-    width: implicitWidth
-    height: implicitHeight
+
+    function leave(done) {
+        leaving = true
+        bannerData = bannerData
+        exit.done = done
+        exit.start()
+    }
 
     Rectangle {
         id: strip
@@ -35,7 +42,7 @@ Item {
 
             Image {
                 objectName: "banner-info-icon"
-                source: root.bannerData.infoIcon
+                source: root.bannerData?.infoIcon ?? ""
                 width: 16
                 height: 16
                 sourceSize: Qt.size(32, 32)
@@ -50,7 +57,7 @@ Item {
                 Text {
                     objectName: "banner-title"
                     width: parent.width
-                    text: root.bannerData.title
+                    text: root.bannerData?.title ?? ""
                     color: "white"
                     font: Theme.font(16, "bold")
                     wrapMode: Text.WordWrap
@@ -60,7 +67,7 @@ Item {
                 Text {
                     objectName: "banner-detail"
                     width: parent.width
-                    text: root.bannerData.detail
+                    text: root.bannerData?.detail ?? ""
                     color: "white"
                     font: Theme.font(15, "light")
                     wrapMode: Text.WordWrap
@@ -70,19 +77,20 @@ Item {
             }
             Image {
                 objectName: "banner-button"
-                source: root.bannerData.buttonIcon
+                source: root.bannerData?.buttonIcon ?? ""
                 width: 16
                 height: 16
                 sourceSize: Qt.size(32, 32)
                 fillMode: Image.PreserveAspectFit
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.role: Accessible.Button
-                Accessible.name: root.bannerData.showsCloseIcon ? Theme.text("shared_close") : Theme.text("shared_retry")
-                Accessible.onPressAction: root.store.handleBannerAction()
+                Accessible.name: root.bannerData?.showsCloseIcon ? Theme.text("shared_close") : Theme.text("shared_retry")
+                Accessible.onPressAction: root.store?.handleBannerAction()
 
                 TapHandler {
                     margin: 14
-                    onTapped: root.store.handleBannerAction()
+                    enabled: !root.leaving
+                    onTapped: root.store?.handleBannerAction()
                 }
             }
         }
@@ -92,5 +100,12 @@ Item {
         running: true
         NumberAnimation { target: strip; property: "y"; from: -strip.height; to: 0; duration: 300; easing.type: Easing.InOutQuad }
         NumberAnimation { target: strip; property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.InOutQuad }
+    }
+    ParallelAnimation {
+        id: exit
+        property var done: null
+        NumberAnimation { target: strip; property: "y"; to: -strip.height; duration: 300; easing.type: Easing.InOutQuad }
+        NumberAnimation { target: strip; property: "opacity"; to: 0; duration: 300; easing.type: Easing.InOutQuad }
+        onFinished: if (done) done()
     }
 }

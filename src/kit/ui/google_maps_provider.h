@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/coordinate.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace kit {
+
+// Hands a route to the other maps app through its address scheme, when it is installed.
+class GoogleMapsProvider {
+public:
+    GoogleMapsProvider() = delete;
+
+    enum class DirectionsMode { walking, bicycling, driving };
+
+    static constexpr const char* scheme = "comgooglemaps://";
+
+    // The route's address: start and end as "latitude,longitude", then the mode.
+    static QString journeyRouteAddress(const model::Coordinate& from, const model::Coordinate& to,
+                                       DirectionsMode directionsMode);
+
+    // Opens the route in the other maps app; the completion learns whether it was opened (false at
+    // once when the app is missing).
+    static void openGoogleMapsJourneyRoute(const model::Coordinate& from, const model::Coordinate& to,
+                                           DirectionsMode directionsMode,
+                                           std::function<void(bool)> completionHandler = {});
+};
+
+} // namespace kit

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace kit {
+
+class MailClientContentProvider;
+
+// The mail composer. This system's composer is the user's own mail app: when the view is put on
+// screen it hands the provider's mail over as a "mailto:" address, and on the next turn of the main
+// loop it clears the provider's mail, whatever became of the hand-off; the provider then closes the
+// sheet. Who sets a mail asks canSendMail() first.
+class MailClientView : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // A QObject that implements MailClientContentProvider.
+    Q_PROPERTY(QObject* provider READ provider WRITE setProvider NOTIFY providerChanged)
+
+public:
+    explicit MailClientView(QQuickItem* parent = nullptr);
+
+    QObject* provider() const { return m_provider; }
+    void setProvider(QObject* provider);
+
+    // Whether this system has an app that takes mail addresses.
+    Q_INVOKABLE static bool canSendMail();
+
+Q_SIGNALS:
+    void providerChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void compose();
+
+    QPointer<QObject> m_provider;
+    bool m_composed = false;
+};
+
+} // namespace kit

@@ -1,0 +1,133 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtWebEngine
+import Lumra.Kit
+
+// The web-page sheet: a grab bar, a bar with back on the left and reload and close on the right, and
+// the page. Back works once the page has a previous page; reload once loading has ended; close always
+// asks the presenter to dismiss the sheet.
+Rectangle {
+    id: root
+
+    // An optional text; null shows no title.
+    property var title: null
+    // Read with ?. below: it is null only while the sheet is being made.
+    required property WebViewState viewState
+    readonly property real buttonFrame: 24
+    readonly property alias page: webView
+
+    signal dismiss()
+
+    objectName: "web-view-sheet"
+    color: Theme.colors.appSystemBackground
+
+    WebViewCoordinator {
+        id: coordinator
+        viewState: root.viewState
+        webView: webView
+    }
+
+    component BarButton: Item {
+        id: button
+        required property string symbol
+        signal tapped()
+
+        width: root.buttonFrame
+        height: root.buttonFrame
+        Accessible.role: Accessible.Button
+        Accessible.onPressAction: if (enabled) tapped()
+
+        TintedImage {
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            source: Theme.symbol(button.symbol)
+            color: button.enabled ? Theme.colors.blue : Theme.colors.gray
+            opacity: button.enabled ? 1 : 0.5
+        }
+        TapHandler {
+            margin: 10
+            enabled: button.enabled
+            onTapped: button.tapped()
+        }
+    }
+
+    Item {
+        id: bar
+        objectName: "web-view-bar"
+        y: 14
+        width: parent.width
+        height: 44
+
+        BarButton {
+            objectName: "web-view-back-button"
+            symbol: "chevron.left"
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            enabled: root.viewState?.canGoBack ?? false
+            Accessible.name: Theme.text("shared_back")
+            onTapped: root.viewState?.performGoBack()
+        }
+        Text {
+            objectName: "web-view-title"
+            anchors.centerIn: parent
+            width: parent.width - 2 * (16 + 2 * root.buttonFrame + 16)
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: typeof root.title === "string" ? root.title : ""
+            font: Theme.font(16, "regular")
+            color: Theme.colors.appTextColor
+        }
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 16
+
+            BarButton {
+                objectName: "web-view-reload-button"
+                symbol: "arrow.clockwise"
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenterOffset: -1
+                enabled: !(root.viewState?.isLoading ?? true)
+                Accessible.name: Theme.text("shared_retry")
+                onTapped: root.viewState?.performRefresh()
+            }
+            BarButton {
+                objectName: "web-view-close-button"
+                symbol: "xmark"
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.name: Theme.text("shared_close")
+                onTapped: root.dismiss()
+            }
+        }
+    }
+
+    WebEngineView {
+        id: webView
+        objectName: "web-view-page"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        settings.javascriptEnabled: root.viewState?.javaScriptEnabled ?? true
+        settings.javascriptCanOpenWindows: root.viewState?.javaScriptCanOpenWindowsAutomatically ?? false
+        url: root.viewState?.url ?? ""
+
+        onLoadingChanged: loadingInfo => coordinator.loadingChanged(loadingInfo.status)
+        onNavigationRequested: request => coordinator.decidePolicy(request)
+        onNewWindowRequested: request => coordinator.newWindowRequested(request)
+    }
+
+    TintedImage {
+        objectName: "web-view-grab-bar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 4
+        width: 36
+        height: 5
+        source: Theme.image("GrabBar")
+        color: Theme.colors.grabbarBgColor
+    }
+
+    Component.onCompleted: coordinator.didAppear()
+}

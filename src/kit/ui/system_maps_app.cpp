@@ -1,0 +1,52 @@
+#include "kit/ui/system_maps_app.h"
+
+#include "kit/ui/standard_double_text.h"
+#include "kit/ui/url_opener.h"
+
+namespace kit {
+
+namespace {
+
+class UrlSystemMapsApp final : public SystemMapsApp {
+public:
+    void openMaps(const QList<MapItem>& items, DirectionsMode launchMode) override
+    {
+        const QUrl url = address(items, launchMode);
+        if (url.isValid())
+            UrlOpener::shared().openUrl(url);
+    }
+};
+
+SystemMapsApp* g_installed = nullptr;
+
+QString point(const MapItem& item)
+{
+    return standardDoubleText(item.latitude) + QLatin1Char(',') + standardDoubleText(item.longitude);
+}
+
+} // namespace
+
+SystemMapsApp& SystemMapsApp::shared()
+{
+    if (g_installed)
+        return *g_installed;
+    static UrlSystemMapsApp viaUrl;
+    return viaUrl;
+}
+
+void SystemMapsApp::setShared(SystemMapsApp* app)
+{
+    g_installed = app;
+}
+
+QUrl SystemMapsApp::address(const QList<MapItem>& items, DirectionsMode launchMode)
+{
+    if (items.isEmpty())
+        return {};
+    const QString text = QLatin1String("maps:?saddr=") + point(items.first()) + QLatin1String("&daddr=") +
+                         point(items.last()) + QLatin1String("&dirflg=") +
+                         (launchMode == DirectionsMode::driving ? QLatin1Char('d') : QLatin1Char('w'));
+    return QUrl(text, QUrl::StrictMode);
+}
+
+} // namespace kit

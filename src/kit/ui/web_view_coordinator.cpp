@@ -1,0 +1,100 @@
+#include "kit/ui/web_view_coordinator.h"
+
+#include "kit/ui/screen_state_reporter.h"
+#include "kit/ui/url_opener.h"
+#include "kit/ui/web_navigation_policy.h"
+
+#include <QMetaObject>
+#include <QUrl>
+#include <QVariant>
+
+namespace kit {
+
+WebViewCoordinator::WebViewCoordinator(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void WebViewCoordinator::setViewState(WebViewState* state)
+{
+    if (m_viewState == state)
+        return;
+    m_viewState = state;
+    installActions();
+    Q_EMIT viewStateChanged();
+}
+
+void WebViewCoordinator::setWebView(QObject* view)
+{
+    if (m_webView == view)
+        return;
+    m_webView = view;
+    installActions();
+    Q_EMIT webViewChanged();
+}
+
+void WebViewCoordinator::installActions()
+{
+    if (!m_viewState || !m_webView)
+        return;
+    QPointer<QObject> view = m_webView;
+    m_viewState->setGoBack([view] {
+        if (view && view->property("canGoBack").toBool())
+            QMetaObject::invokeMethod(view, "goBack");
+    });
+    m_viewState->setRefresh([view] {
+        if (view)
+            QMetaObject::invokeMethod(view, "reload");
+    });
+}
+
+void WebViewCoordinator::loadingChanged(int status)
+{
+    if (!m_viewState)
+        return;
+    if (status == LoadStarted)
+        m_viewState->setIsLoading(true);
+    else
+        finishNavigation();
+}
+
+void WebViewCoordinator::finishNavigation()
+{
+    m_viewState->setIsLoading(false);
+    m_viewState->setCanGoBack(m_webView && m_webView->property("canGoBack").toBool());
+}
+
+void WebViewCoordinator::decidePolicy(QObject* request)
+{
+    if (!request)
+        return;
+    if (!m_viewState) {
+        QMetaObject::invokeMethod(request, "reject");
+        return;
+    }
+    const QUrl url = request->property("url").toUrl();
+    const auto type = WebNavigationPolicy::fromWebEngine(request->property("navigationType").toInt());
+    const auto decision =
+        WebNavigationPolicy::decide(m_viewState->canNavigate(), m_viewState->url(), url, type,
+                                    [](const QUrl& u) { return UrlOpener::shared().canOpenUrl(u); });
+    // A handed-off address is the other app's: the engine would otherwise launch it a second time.
+    QMetaObject::invokeMethod(request, decision.allow && !decision.handOff ? "accept" : "reject");
+    if (decision.handOff)
+        UrlOpener::shared().openUrl(*decision.handOff);
+}
+
+void WebViewCoordinator::newWindowRequested(QObject* request)
+{
+    if (!request || !m_webView)
+        return;
+    const QUrl url = request->property("requestedUrl").toUrl();
+    if (url.isValid())
+        m_webView->setProperty("url", url);
+}
+
+void WebViewCoordinator::didAppear()
+{
+    ScreenStateReporter::shared().trackState(QString::fromLatin1(screenStateName), {});
+}
+
+} // namespace kit

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "kit/ui/web_view_state.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace kit {
+
+// Stands between a web-page sheet's web view and its state: turns the view's loading, navigation and
+// new-window callbacks into state changes and policy answers, and gives the state its refresh and
+// back actions over the view. The view is any object with the web view's members (url, canGoBack,
+// reload(), goBack()), so the rules are tested without loading pages.
+class WebViewCoordinator : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(kit::WebViewState* viewState READ viewState WRITE setViewState NOTIFY viewStateChanged)
+    Q_PROPERTY(QObject* webView READ webView WRITE setWebView NOTIFY webViewChanged)
+
+public:
+    // The web view's load states (started, stopped, succeeded, failed).
+    enum LoadStatus { LoadStarted = 0, LoadStopped = 1, LoadSucceeded = 2, LoadFailed = 3 };
+    Q_ENUM(LoadStatus)
+
+    static constexpr const char* screenStateName = "lumra:webview:home";
+
+    explicit WebViewCoordinator(QObject* parent = nullptr);
+
+    WebViewState* viewState() const { return m_viewState; }
+    void setViewState(WebViewState* state);
+    QObject* webView() const { return m_webView; }
+    void setWebView(QObject* view);
+
+    // A navigation started, finished or failed. A failure is not shown; it ends the loading like a finish.
+    Q_INVOKABLE void loadingChanged(int status);
+    // Answers a navigation request (an object with url and navigationType, and accept() and reject()).
+    Q_INVOKABLE void decidePolicy(QObject* request);
+    // A page asks for a new window: its address opens in this sheet instead, and no window is made.
+    Q_INVOKABLE void newWindowRequested(QObject* request);
+    // The sheet was shown.
+    Q_INVOKABLE void didAppear();
+
+Q_SIGNALS:
+    void viewStateChanged();
+    void webViewChanged();
+
+private:
+    void installActions();
+    void finishNavigation();
+
+    QPointer<WebViewState> m_viewState;
+    QPointer<QObject> m_webView;
+};
+
+} // namespace kit
