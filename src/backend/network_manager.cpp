@@ -223,17 +223,9 @@ platform::HttpHeaders NetworkManager::headers() const
     const platform::Clock& clock = platform::Clock::current();
     setHeader(h, kRequestTime,
               kit::LumraDateFormatters::API::requestOut(clock.timeZone()).string(clock.now()).toUtf8());
-    if (const auto vendorId = m_device->vendorIdentifier())
-        setHeader(h, kDeviceID, vendorId->toUtf8());
-    else
-        removeHeader(h, kDeviceID);
+    setDeviceIdHeader(h);
     setHeader(h, kDeviceModelHeaderKey, m_device->modelName().toUtf8());
-    if (const auto& sessionId = m_userStore.sessionId())
-        setHeader(h, kAppSessionId, sessionId->toUtf8());
-    if (const auto& user = m_userStore.user())
-        setHeader(h, kAppUserId, user->id.toUtf8());
-    if (const auto& routeId = m_userStore.mainRouteId())
-        setHeader(h, kRouteId, routeId->toUtf8());
+    setSessionHeaders(h);
     if (m_additionalHeaders) {
         for (auto it = m_additionalHeaders->cbegin(); it != m_additionalHeaders->cend(); ++it)
             setHeader(h, it.key().toUtf8(), it.value().toUtf8());
@@ -243,6 +235,24 @@ platform::HttpHeaders NetworkManager::headers() const
     return h;
 }
 
+void NetworkManager::setDeviceIdHeader(platform::HttpHeaders& h) const
+{
+    if (const auto vendorId = m_device->vendorIdentifier())
+        setHeader(h, kDeviceID, vendorId->toUtf8());
+    else
+        removeHeader(h, kDeviceID);
+}
+
+void NetworkManager::setSessionHeaders(platform::HttpHeaders& h) const
+{
+    if (const auto& sessionId = m_userStore.sessionId())
+        setHeader(h, kAppSessionId, sessionId->toUtf8());
+    if (const auto& user = m_userStore.user())
+        setHeader(h, kAppUserId, user->id.toUtf8());
+    if (const auto& routeId = m_userStore.mainRouteId())
+        setHeader(h, kRouteId, routeId->toUtf8());
+}
+
 platform::HttpHeaders NetworkManager::makeHeaderForRouteTracking() const
 {
     platform::HttpHeaders h = headers();
@@ -250,16 +260,8 @@ platform::HttpHeaders NetworkManager::makeHeaderForRouteTracking() const
     setHeader(
         h, kRequestTime,
         model::WireDate::format(clock.now(), clock.timeZone(), model::WireDate::Pattern::seconds).toUtf8());
-    if (const auto vendorId = m_device->vendorIdentifier())
-        setHeader(h, kDeviceID, vendorId->toUtf8());
-    else
-        removeHeader(h, kDeviceID);
-    if (const auto& sessionId = m_userStore.sessionId())
-        setHeader(h, kAppSessionId, sessionId->toUtf8());
-    if (const auto& user = m_userStore.user())
-        setHeader(h, kAppUserId, user->id.toUtf8());
-    if (const auto& routeId = m_userStore.mainRouteId())
-        setHeader(h, kRouteId, routeId->toUtf8());
+    setDeviceIdHeader(h);
+    setSessionHeaders(h);
     return h;
 }
 

@@ -116,6 +116,8 @@ public:
 private:
     rx::Publisher<QString, BackendError> establishUserAuthentication();
     platform::HttpHeaders securityHeaders() const;
+    void setDeviceIdHeader(platform::HttpHeaders& h) const;
+    void setSessionHeaders(platform::HttpHeaders& h) const;
     // The builder's address on this client's base.
     QString rebased(const QString& address) const;
     std::optional<platform::HttpRequest> makeRequest(const QString& address, const QByteArray& method,

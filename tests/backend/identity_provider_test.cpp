@@ -5,6 +5,7 @@
 #include "backend/scripted_identity_service.h"
 #include "backend_clock.h"
 #include "kit/fatal_error.h"
+#include "scoped_fatal_hook.h"
 #include "platform/console_capture.h"
 #include "platform/info_list.h"
 #include "platform/memory_user_defaults.h"
@@ -82,19 +83,6 @@ struct ProviderFixture : ::testing::Test {
         scheduler.runUntilIdle();
         return outcome;
     }
-};
-
-struct FatalStop : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-struct ScopedFatalHook {
-    ScopedFatalHook()
-    {
-        kit::FatalErrorUtil::replaceFatalError(
-            [](const QString& message, const char*, int) { throw FatalStop(message.toStdString()); });
-    }
-    ~ScopedFatalHook() { kit::FatalErrorUtil::restoreFatalError(); }
 };
 
 // The app's information list with one value replaced (an invalid value removes the key), for a scope.

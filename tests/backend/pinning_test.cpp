@@ -2,6 +2,7 @@
 #include "backend/network_request_manager.h"
 #include "backend/ssl_pinning_url_session_delegate.h"
 #include "kit/fatal_error.h"
+#include "scoped_fatal_hook.h"
 #include "platform/console_capture.h"
 #include "platform/network_http_client.h"
 #include "rx/virtual_scheduler.h"
@@ -56,19 +57,6 @@ ServerTrustEvaluator::Challenge challenge(const QString& host, const QSslCertifi
     c.trusted = trusted;
     return c;
 }
-
-struct FatalStop : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-struct ScopedFatalHook {
-    ScopedFatalHook()
-    {
-        kit::FatalErrorUtil::replaceFatalError(
-            [](const QString& message, const char*, int) { throw FatalStop(message.toStdString()); });
-    }
-    ~ScopedFatalHook() { kit::FatalErrorUtil::restoreFatalError(); }
-};
 
 } // namespace
 
