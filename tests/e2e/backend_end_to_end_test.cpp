@@ -119,7 +119,7 @@ struct EndToEnd : ::testing::Test {
     }
 
     template <class T>
-    Outcome<T> run(const rx::Publisher<T, BackendError>& publisher)
+    Outcome<T> await(const rx::Publisher<T, BackendError>& publisher)
     {
         Outcome<T> o;
         auto subscription = publisher.sink([&o](const T& v) { o.value = v; },
@@ -129,6 +129,13 @@ struct EndToEnd : ::testing::Test {
                                                    o.error = c.error();
                                            });
         EXPECT_TRUE(settle([&] { return o.ended; })) << "no answer";
+        return o;
+    }
+
+    template <class T>
+    Outcome<T> run(const rx::Publisher<T, BackendError>& publisher)
+    {
+        Outcome<T> o = await(publisher);
         if (o.error)
             ADD_FAILURE() << "failed: " << o.error->description().toStdString();
         return o;
@@ -137,14 +144,7 @@ struct EndToEnd : ::testing::Test {
     template <class T>
     BackendError failureOf(const rx::Publisher<T, BackendError>& publisher)
     {
-        Outcome<T> o;
-        auto subscription = publisher.sink([&o](const T& v) { o.value = v; },
-                                           [&o](const rx::Completion<BackendError>& c) {
-                                               o.ended = true;
-                                               if (c.isFailure())
-                                                   o.error = c.error();
-                                           });
-        EXPECT_TRUE(settle([&] { return o.ended; })) << "no answer";
+        Outcome<T> o = await(publisher);
         EXPECT_TRUE(o.error) << "expected a failure";
         return o.error.value_or(BackendError(backend::APIError::badResponse()));
     }
