@@ -1,0 +1,30 @@
+#pragma once
+
+#include "rx/cancellable.h"
+#include "shell/map_screen/card_presentation_state_coordinator.h"
+
+#include <QObject>
+
+namespace shell {
+
+class AppContainerViewState;
+
+// Turns the app-wide sign-in requests into the root's sign-in flag: repeats dropped, on the main run
+// loop, inside the root's card animation.
+class AppContainerCoordinator : public QObject {
+    Q_OBJECT
+
+public:
+    using Animation = CardPresentationStateCoordinator::Animation;
+
+    AppContainerCoordinator(AppContainerViewState& viewState, Animation animation, QObject* parent = nullptr);
+
+    const Animation& animation() const { return m_animation; }
+
+private:
+    AppContainerViewState& m_viewState;
+    Animation m_animation;
+    rx::CancellableSet m_cancellables;
+};
+
+} // namespace shell

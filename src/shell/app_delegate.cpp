@@ -1,0 +1,138 @@
+#include "shell/app_delegate.h"
+
+#include "backend/analytics_manager.h"
+#include "backend/crash_reporting_manager.h"
+#include "backend/firebase_client.h"
+#include "backend/firebase_provider.h"
+#include "backend/mapbox_manager.h"
+#include "backend/remote_notification_manager.h"
+#include "kit/bundle.h"
+#include "platform/console.h"
+#include "platform/user_defaults.h"
+#include "shell/remote_notification_category.h"
+#include "shell/traffic_inspector.h"
+
+#include <QFontDatabase>
+
+#include <algorithm>
+
+namespace shell {
+
+std::optional<RemoteNotificationCategory::Identifier>& RemoteNotificationCategory::current()
+{
+    static std::optional<Identifier> identifier;
+    return identifier;
+}
+
+std::optional<RemoteNotificationCategory::Identifier> RemoteNotificationCategory::fromRawValue(const QString& raw)
+{
+    if (raw == QLatin1String("demo"))
+        return Identifier::demo;
+    return std::nullopt;
+}
+
+AppDelegate::LaunchServices AppDelegate::LaunchServices::app()
+{
+    return LaunchServices{
+        [] { backend::CrashReportingManager::initialise(); },
+        [] { backend::MapboxManager::initialise(); },
+        [] { backend::FirebaseProvider::initialise(); },
+        // The identity service here verifies numbers without silent pushes: it takes no payload.
+        [](const QVariantMap&) { return false; },
+    };
+}
+
+QStringList AppDelegate::inspectorIgnoredHosts()
+{
+    return {QStringLiteral("app-measurement.example"), QStringLiteral("logging.app-measurement.example")};
+}
+
+AppDelegate::AppDelegate(platform::PushNotifications& notifications, TrafficInspector& inspector,
+                         platform::UserDefaults& defaults, LaunchServices services)
+    : m_notifications(notifications)
+    , m_inspector(inspector)
+    , m_defaults(defaults)
+    , m_services(std::move(services))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (m_notifications.delegate() == this)
+        m_notifications.setDelegate(nullptr);
+}
+
+QStringList AppDelegate::fontListing()
+{
+    QStringList families = QFontDatabase::families();
+    std::sort(families.begin(), families.end());
+    QStringList lines;
+    for (const QString& family : families) {
+        QStringList names;
+        for (const QString& style : QFontDatabase::styles(family))
+            names.append(QStringLiteral("\"%1-%2\"").arg(QString(family).remove(QLatin1Char(' ')),
+                                                         QString(style).remove(QLatin1Char(' '))));
+        lines.append(QStringLiteral("Family: %1 Font names: [%2]").arg(family, names.join(QStringLiteral(", "))));
+    }
+    return lines;
+}
+
+QString AppDelegate::versionBuildText()
+{
+    return QStringLiteral("%1 (%2)").arg(kit::Bundle::versionNumberString(), kit::Bundle::buildNumberString());
+}
+
+bool AppDelegate::didFinishLaunching()
+{
+    for (const QString& line : fontListing())
+        platform::Console::print(line);
+    m_inspector.start();
+    m_inspector.setIgnoredHosts(inspectorIgnoredHosts());
+    m_services.startBugReporting();
+    m_services.setMapAccessToken();
+    m_services.configureIdentityService();
+    m_defaults.setString(QLatin1String(versionBuildKey), versionBuildText());
+    // Registration starts without waiting for the user's answer.
+    m_notifications.setDelegate(this);
+    backend::RemoteNotificationManager::registerForNotificationsWithApplication(m_notifications);
+    return true;
+}
+
+void AppDelegate::didRegisterForRemoteNotifications(const QByteArray&)
+{
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotifications(const platform::PushError& error)
+{
+    platform::Console::print(QStringLiteral("Push notifications registration failed with error :"), error.describe());
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload,
+                                               std::function<void(platform::BackgroundFetchResult)> completion)
+{
+    if (m_services.identityServiceCanHandleNotification && m_services.identityServiceCanHandleNotification(payload)) {
+        completion(platform::BackgroundFetchResult::NoData);
+        return;
+    }
+    backend::AnalyticsManager::sharedInstance();
+    backend::FirebaseClient::trackEvent(backend::AnalyticsConstants::FirebaseEvent::notifications_opened);
+    completion(platform::BackgroundFetchResult::NoData);
+}
+
+void AppDelegate::willPresentNotification(const platform::PushNotification& notification,
+                                          std::function<void(platform::NotificationPresentationOptions)> completion)
+{
+    platform::Console::print(QStringLiteral("👋 User Notification Center"));
+    platform::Console::print(QStringLiteral("Request :"), notification.describe());
+    completion(platform::NotificationPresentationOption::Alert);
+}
+
+void AppDelegate::didReceiveNotificationResponse(const platform::PushNotification& notification,
+                                                 std::function<void()> completion)
+{
+    if (const auto category = RemoteNotificationCategory::fromRawValue(notification.categoryIdentifier))
+        RemoteNotificationCategory::current() = category;
+    completion();
+}
+
+} // namespace shell

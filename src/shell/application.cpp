@@ -1,0 +1,12 @@
+#include "shell/application.h"
+
+#include <QCoreApplication>
+
+namespace shell {
+
+void QtApplication::terminate(int exitCode)
+{
+    QCoreApplication::exit(exitCode);
+}
+
+} // namespace shell

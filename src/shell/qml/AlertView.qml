@@ -1,0 +1,202 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Shell
+
+// The alert layer of the window: the alert on screen, over everything, modals included. It leaves
+// only through one of its buttons.
+Item {
+    id: root
+
+    required property AppHostingController controller
+
+    // Read straight from the controller: an intermediate copy could lag behind its change.
+    readonly property var buttons: controller.hasAlert && controller.alert.buttons ? controller.alert.buttons : []
+    readonly property bool sheet: controller.hasAlert && controller.alert.actionSheet === true
+    readonly property string title: controller.hasAlert && controller.alert.title ? controller.alert.title : ""
+    readonly property string message: controller.hasAlert && controller.alert.hasMessage ? controller.alert.message : ""
+    readonly property int token: controller.hasAlert && controller.alert.token ? controller.alert.token : 0
+    readonly property color boxColour: Theme.isDark ? "#2c2c2e" : "#f2f2f2"
+    readonly property color separatorColour: Theme.isDark ? "#48484a" : "#c6c6c8"
+
+    function tint(style) {
+        if (style === "destructive")
+            return "#ff3b30"
+        return Theme.isDark ? "#0a84ff" : "#007aff"
+    }
+    function tap(index) {
+        controller.tapAlertButton(root.token, index)
+    }
+    // The cancel button of a two-button alert sits on the left, as the platform lays it out.
+    readonly property var rowOrder: {
+        if (buttons.length !== 2)
+            return buttons.map((b, i) => i)
+        return buttons[1].style === "cancel" ? [1, 0] : [0, 1]
+    }
+
+    objectName: "alert-layer"
+    visible: controller.hasAlert
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#66000000"
+        MouseArea { anchors.fill: parent }
+    }
+
+    component AlertButton: Item {
+        id: button
+        required property int buttonIndex
+        readonly property var model: root.buttons[buttonIndex]
+        objectName: "alert-button-" + buttonIndex
+        height: 44
+        Accessible.role: Accessible.Button
+        Accessible.name: label.text
+        Accessible.onPressAction: root.tap(buttonIndex)
+
+        Text {
+            id: label
+            anchors.centerIn: parent
+            width: parent.width - 16
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: button.model ? button.model.title : ""
+            color: root.tint(button.model ? button.model.style : "default")
+            font: Theme.font(17, button.model && button.model.style === "cancel" ? "semibold" : "regular")
+        }
+        TapHandler { onTapped: root.tap(button.buttonIndex) }
+    }
+
+    // A centred alert.
+    Rectangle {
+        id: box
+        objectName: "alert-box"
+        visible: !root.sheet
+        anchors.centerIn: parent
+        width: 270
+        height: texts.height + buttonArea.height
+        radius: 14
+        color: root.boxColour
+
+        Column {
+            id: texts
+            width: parent.width
+            topPadding: 19
+            bottomPadding: 19
+            spacing: 4
+
+            Text {
+                objectName: "alert-title"
+                x: 16
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: root.title
+                color: Theme.colors.appTextColor
+                font: Theme.font(17, "semibold")
+            }
+            Text {
+                objectName: "alert-message"
+                x: 16
+                width: parent.width - 32
+                visible: root.message.length > 0
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: root.message
+                color: Theme.colors.appTextColor
+                font: Theme.font(13, "regular")
+            }
+        }
+        Item {
+            id: buttonArea
+            anchors.top: texts.bottom
+            width: parent.width
+            height: root.buttons.length === 2 ? 44 : root.buttons.length * 44
+
+            Rectangle { width: parent.width; height: 1; color: root.separatorColour }
+            Rectangle {
+                visible: root.buttons.length === 2
+                x: parent.width / 2
+                width: 1
+                height: parent.height
+                color: root.separatorColour
+            }
+            Repeater {
+                model: root.sheet ? 0 : root.rowOrder.length
+                AlertButton {
+                    required property int index
+                    buttonIndex: index < root.rowOrder.length ? root.rowOrder[index] : 0
+                    x: root.buttons.length === 2 ? index * buttonArea.width / 2 : 0
+                    y: root.buttons.length === 2 ? 0 : index * 44
+                    width: root.buttons.length === 2 ? buttonArea.width / 2 : buttonArea.width
+
+                    Rectangle {
+                        visible: root.buttons.length !== 2 && parent.index > 0
+                        width: parent.width
+                        height: 1
+                        color: root.separatorColour
+                    }
+                }
+            }
+        }
+    }
+
+    // An action sheet: its buttons at the bottom, the cancel button apart below them.
+    Column {
+        objectName: "action-sheet"
+        visible: root.sheet
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        x: 8
+        width: parent.width - 16
+        spacing: 8
+
+        Rectangle {
+            width: parent.width
+            height: sheetColumn.height
+            radius: 14
+            color: root.boxColour
+
+            Column {
+                id: sheetColumn
+                width: parent.width
+
+                Text {
+                    x: 16
+                    width: parent.width - 32
+                    topPadding: 14
+                    bottomPadding: 14
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: root.title + (root.message.length > 0 ? "\n" + root.message : "")
+                    color: Theme.colors.secondaryAppTextColor
+                    font: Theme.font(13, "regular")
+                }
+                Repeater {
+                    model: root.sheet ? root.buttons.length : 0
+                    AlertButton {
+                        required property int index
+                        buttonIndex: index
+                        visible: root.buttons[index].style !== "cancel"
+                        width: sheetColumn.width
+                        Rectangle { width: parent.width; height: 1; color: root.separatorColour }
+                    }
+                }
+            }
+        }
+        Repeater {
+            model: root.sheet ? root.buttons.length : 0
+            Rectangle {
+                required property int index
+                visible: root.buttons[index].style === "cancel"
+                width: parent.width
+                height: 56
+                radius: 14
+                color: root.boxColour
+                AlertButton {
+                    anchors.fill: parent
+                    buttonIndex: parent.index
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,59 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Shell
+
+// The animated splash of the "qorin" and "vesk" editions: the edition's background, the maker's logo
+// in "qorin", and the edition's animated image, cleared 1.5 s ("qorin") or 1.1 s ("vesk") after the
+// image comes on screen.
+Item {
+    id: root
+
+    required property QtObject presentedTarget
+    property string presentedProperty: "showAnimatedSplash"
+
+    readonly property bool qorin: Shell.isQorin
+    readonly property bool vesk: Shell.isVesk
+    readonly property string gifName: vesk ? "splash-veltrix-transparent" : "qorin_animation_logo"
+    readonly property int delayMs: vesk ? 1100 : 1500
+
+    objectName: "animated-qorin-splash-screen"
+    width: parent ? parent.width : 390
+    height: parent ? parent.height : 844
+
+    Item {
+        anchors.fill: parent
+
+        Image {
+            objectName: "splash-background"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: parent.height + 16
+            source: Theme.image(root.qorin ? "qorin_launchscreen_bg" : "veska_launchscreen_bg")
+            sourceSize.height: 1720
+            fillMode: Image.PreserveAspectCrop
+        }
+        Image {
+            objectName: "splash-maker-logo"
+            visible: root.qorin
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 64 + 16
+            width: 123
+            height: 24
+            source: Theme.image("by-corvandelwen-logo")
+            sourceSize.width: 246
+            fillMode: Image.Stretch
+        }
+    }
+
+    GIFPlayerViewRepresentable {
+        objectName: "splash-animated-image"
+        anchors.fill: parent
+        gifName: root.gifName
+        contentMode: root.vesk ? GIFPlayerViewRepresentable.ScaleAspectFill : GIFPlayerViewRepresentable.ScaleAspectFit
+        Component.onCompleted: Shell.writeAfter(root.delayMs, root.presentedTarget, root.presentedProperty, false,
+                                                "Splash Screen Complete")
+    }
+}

@@ -1,0 +1,92 @@
+// Not bound: Qt 6.4's Loader cannot make the bound components of a file.
+import QtQuick
+import Lumra.Kit
+import Lumra.Shell
+
+// The root view of the window: the one screen the root chooses, the sign-in flow laid over it while
+// sign-in is requested, and the window's banner over everything.
+Item {
+    id: root
+
+    required property AppContainer container
+
+    readonly property AppContainerViewState viewState: container.viewState
+
+    objectName: "app-container"
+    width: parent ? parent.width : 390
+    height: parent ? parent.height : 844
+
+    Component.onCompleted: container.rootShown()
+
+    Loader {
+        id: screen
+        objectName: "app-container-screen"
+        anchors.fill: parent
+        z: 0
+        sourceComponent: {
+            switch (root.container.screen) {
+            case AppContainer.StaticSplash: return staticSplash
+            case AppContainer.AnimatedSplash: return animatedSplash
+            case AppContainer.AnimatedQorinSplash: return animatedQorinSplash
+            case AppContainer.Walkthrough: return walkthrough
+            case AppContainer.UserOnboarding: return userOnboarding
+            case AppContainer.MapScreen: return mapScreen
+            }
+            return loadingPage
+        }
+    }
+
+    Component { id: staticSplash; StaticSplashScreen {} }
+    Component { id: animatedSplash; AnimatedSplashScreen { presentedTarget: root.viewState } }
+    Component { id: animatedQorinSplash; AnimatedQORINSplashScreen { presentedTarget: root.viewState } }
+    Component { id: walkthrough; OnboardingWalkthroughView { presentedTarget: root.viewState } }
+    Component { id: userOnboarding; UserOnboardingView { userStore: root.viewState.userStore } }
+    Component { id: mapScreen; MapPresentationView {} }
+    Component { id: loadingPage; PlaceholderLoadingPage {} }
+
+    // The sign-in overlay enters from the bottom edge with the root's card animation.
+    Loader {
+        id: signIn
+        objectName: "sign-in-overlay"
+        width: parent.width
+        height: parent.height
+        z: 1
+        active: root.container.signInOverlay !== null
+        sourceComponent: Item {
+            id: overlay
+            width: signIn.width
+            height: signIn.height
+
+            Rectangle {
+                objectName: "sign-in-overlay-background"
+                anchors.fill: parent
+                z: 1.0
+                color: Theme.colors.appSystemBackground
+            }
+            SignInView {
+                anchors.fill: parent
+                z: 1.1
+                viewState: root.container.signInOverlay
+                userStore: root.viewState.userStore
+            }
+            NumberAnimation on y {
+                from: signIn.height
+                to: 0
+                duration: 300
+                easing.type: Easing.InQuad
+            }
+        }
+    }
+
+    // The window's banner lies over everything, the sign-in overlay included.
+    Loader {
+        objectName: "banner-layer"
+        width: parent.width
+        z: 2
+        active: root.container.alertStore.isShowBanner
+        sourceComponent: Banner {
+            store: root.container.alertStore
+            topInset: 30
+        }
+    }
+}

@@ -1,0 +1,49 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Shell
+
+// The window's content: the root view, the modal screen the root presents, and the alert layer above
+// both.
+Item {
+    id: root
+
+    required property AppHostingController controller
+
+    objectName: "app-hosting-view"
+
+    AppContainerView {
+        anchors.fill: parent
+        container: root.controller.view
+    }
+
+    Rectangle {
+        id: modalLayer
+        objectName: "modal-layer"
+        anchors.fill: parent
+        visible: root.controller.hasModal
+        color: Theme.colors.modalBackground
+
+        MouseArea { anchors.fill: parent }
+
+        Loader {
+            id: modalLoader
+            anchors.fill: parent
+        }
+    }
+
+    Connections {
+        target: root.controller
+        function onModalChanged() {
+            if (root.controller.hasModal)
+                modalLoader.setSource(root.controller.modal.view, root.controller.modal.properties)
+            else
+                modalLoader.source = ""
+        }
+    }
+
+    AlertView {
+        anchors.fill: parent
+        controller: root.controller
+    }
+}

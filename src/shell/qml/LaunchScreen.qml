@@ -1,0 +1,19 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+
+// The main edition's launch screen: the logo on the app's background.
+Rectangle {
+    objectName: "launch-screen"
+    color: Theme.colors.appSystemBackground
+
+    Image {
+        objectName: "launch-screen-logo"
+        anchors.centerIn: parent
+        width: 180
+        height: 48
+        source: Theme.image("Lumra_Logo")
+        sourceSize.width: 360
+        fillMode: Image.PreserveAspectFit
+    }
+}

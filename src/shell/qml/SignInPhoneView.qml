@@ -1,0 +1,201 @@
+// Not bound: Qt 6.4's Loader cannot make the bound components of a file.
+import QtQuick
+import QtQuick.Controls.Basic
+import Lumra.Kit
+import Lumra.Shell
+
+// The first step of sign-in: the mobile number, why it is asked, the terms, and continue, which asks
+// the identity service to send a one-time code by SMS.
+Item {
+    id: root
+
+    required property SignInViewState viewState
+    required property UserStore userStore
+    // The container's keyboard rectangle; its height lifts the button row.
+    property rect keyboardRect: Qt.rect(0, 0, 0, 0)
+    // The page of the web sheet ({title, url}), or null.
+    property var webViewItem: null
+    property bool phoneIsResponder: false
+
+    readonly property bool canContinue: viewState.isPhoneNumberValid && !viewState.isVerifyingPhoneNumber
+
+    objectName: "sign-in-phone-view"
+    width: parent ? parent.width : 390
+    height: parent ? parent.height : 844
+
+    Component.onCompleted: {
+        if (!viewState.isVerifyingPhoneNumber)
+            Shell.after(root, 300, () => { root.phoneIsResponder = true })
+    }
+
+    Item {
+        id: mainColumn
+        anchors.fill: parent
+        anchors.topMargin: 16
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        Accessible.ignored: root.viewState.isVerifyingPhoneNumber
+
+        Column {
+            id: header
+            width: parent.width
+            spacing: 8
+
+            SignInCloseButton {
+                userStore: root.userStore
+            }
+            Text {
+                objectName: "sign-in-phone-title"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: Theme.text("sign_in_sign_in_with_mobile")
+                font: Theme.font(17, "semibold")
+                color: Theme.colors.appTextColor
+            }
+        }
+
+        Flickable {
+            anchors.top: header.bottom
+            anchors.topMargin: 8
+            anchors.bottom: buttons.top
+            anchors.bottomMargin: 8
+            width: parent.width
+            contentHeight: form.height + 32
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollIndicator.vertical: ScrollIndicator {}
+
+            Column {
+                id: form
+                y: 32
+                width: parent.width
+                spacing: 32
+
+                Column {
+                    width: parent.width
+                    spacing: 16
+
+                    Text {
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: Theme.text("sign_in_enter_phone_number")
+                        font: Theme.font(15, "regular")
+                        color: Theme.colors.appTextColor
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: font.pixelSize + 5
+                    }
+                    Row {
+                        id: infoButton
+                        objectName: "phone-number-info-button"
+                        spacing: 6
+                        Accessible.role: Accessible.Button
+                        Accessible.name: infoText.text
+                        Accessible.onPressAction: infoTap.tapped(null, Qt.LeftButton)
+
+                        // The information symbol in the button's colour, its letter cut out.
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 16
+                            height: 16
+                            radius: 8
+                            color: Theme.colors.secondaryAppTextColor
+                            Text {
+                                anchors.centerIn: parent
+                                text: "i"
+                                color: Theme.colors.appSystemBackground
+                                font: Theme.font(11, "bold")
+                            }
+                        }
+                        Text {
+                            id: infoText
+                            text: Theme.text("sign_in_phone_number_info_alert_title")
+                            font: Theme.font(15, "regular")
+                            color: Theme.colors.secondaryAppTextColor
+                        }
+                        TapHandler {
+                            id: infoTap
+                            onTapped: {
+                                root.phoneIsResponder = false
+                                Shell.presentPhoneNumberInfoAlert()
+                            }
+                        }
+                    }
+                }
+
+                Row {
+                    width: parent.width
+                    spacing: 8
+
+                    Text {
+                        id: prefix
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "+61"
+                        font: Theme.font(17, "bold")
+                        color: Theme.colors.appTextColor
+                    }
+                    SignInTextField {
+                        fieldName: "phone-number-field"
+                        width: parent.width - prefix.width - parent.spacing
+                        text: root.viewState.phoneNumber
+                        isResponder: root.phoneIsResponder
+                        placeholder: Theme.text("sign_in_mobile_number")
+                        keyboardType: TextFieldRepresentable.PhonePad
+                        textContentType: "telephoneNumber"
+                        logsEditing: true
+                        onEdited: text => { root.viewState.phoneNumber = text }
+                        onIsResponderEdited: isResponder => { root.phoneIsResponder = isResponder }
+                    }
+                }
+            }
+        }
+
+        Column {
+            id: buttons
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: Math.max(root.keyboardRect.height, 0) + 4
+            width: parent.width
+            spacing: 16
+
+            LargeRoundedButton {
+                objectName: "continue-button"
+                text: Theme.text("shared_continue").toUpperCase()
+                icon: ""
+                foregroundColor: Theme.colors.appSystemBackground
+                foregroundColorDark: Theme.colors.appSystemBackground
+                backgroundColor: Theme.colors.appTextColor
+                backgroundColorDark: Theme.colors.appTextColor
+                boarderColor: "transparent"
+                boarderColorDark: "white"
+                hasBoarder: false
+                enabled: root.canContinue
+                opacity: root.canContinue ? 1.0 : 0.6
+                onClicked: {
+                    Shell.dismissKeyboard()
+                    root.userStore.verifyPhoneNumber(root.viewState.formattedPhoneNumber)
+                }
+            }
+            TermsAndConditionsView {
+                isUserOnboarding: false
+                textFont: Theme.font(13, "regular")
+                isQorin: Shell.isQorin
+                onWebPageRequested: (title, url) => { root.webViewItem = { title: title, url: url } }
+                onTextFieldResponderReleased: root.phoneIsResponder = false
+            }
+        }
+    }
+
+    SignInLoadingView {
+        anchors.fill: parent
+        visible: root.viewState.isVerifyingPhoneNumber
+        title: Theme.text("sign_in_validating_mobile_number")
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.webViewItem !== null
+        sourceComponent: WebPageSheet {
+            item: root.webViewItem
+            onClosed: root.webViewItem = null
+        }
+    }
+}

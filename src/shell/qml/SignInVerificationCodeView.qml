@@ -1,0 +1,153 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Lumra.Kit
+import Lumra.Shell
+
+// The second step of sign-in: names the number the code went to, takes the code and signs in with
+// it; a link leads back to phone entry.
+Item {
+    id: root
+
+    required property SignInViewState viewState
+    required property UserStore userStore
+    property rect keyboardRect: Qt.rect(0, 0, 0, 0)
+    property bool codeIsResponder: false
+
+    readonly property bool canVerify: !viewState.isSigningIn && viewState.hasValidVerificationCode
+
+    objectName: "sign-in-verification-code-view"
+    width: parent ? parent.width : 390
+    height: parent ? parent.height : 844
+
+    // Unlike phone entry, at once.
+    Component.onCompleted: codeIsResponder = true
+
+    Item {
+        anchors.fill: parent
+        anchors.topMargin: 16
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        Accessible.ignored: root.viewState.isSigningIn
+
+        Column {
+            id: header
+            width: parent.width
+            spacing: 8
+
+            SignInCloseButton {
+                userStore: root.userStore
+            }
+            Text {
+                objectName: "verification-code-title"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                // Looked up each time it is drawn.
+                text: Shell.formatText("sign_in_verify_phone_number", [root.viewState.formattedPhoneNumber])
+                font: Theme.font(17, "semibold")
+                color: Theme.colors.appTextColor
+            }
+        }
+
+        Flickable {
+            anchors.top: header.bottom
+            anchors.topMargin: 8
+            anchors.bottom: buttons.top
+            anchors.bottomMargin: 8
+            width: parent.width
+            contentHeight: form.height + 32
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollIndicator.vertical: ScrollIndicator {}
+
+            Column {
+                id: form
+                y: 32
+                width: parent.width
+                spacing: 32
+
+                Text {
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: Theme.text("sign_in_enter_code")
+                    font: Theme.font(15, "regular")
+                    color: Theme.colors.appTextColor
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: font.pixelSize + 5
+                }
+                SignInTextField {
+                    fieldName: "verification-code-field"
+                    text: root.viewState.verificationCode
+                    isResponder: root.codeIsResponder
+                    placeholder: Theme.text("sign_in_verification_code")
+                    keyboardType: TextFieldRepresentable.NumberPad
+                    textContentType: "oneTimeCode"
+                    logsEditing: true
+                    onEdited: text => { root.viewState.verificationCode = text }
+                    onIsResponderEdited: isResponder => { root.codeIsResponder = isResponder }
+                }
+            }
+        }
+
+        Column {
+            id: buttons
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: Math.max(root.keyboardRect.height, 0) + 4
+            width: parent.width
+            spacing: 16
+
+            LargeRoundedButton {
+                objectName: "verify-code-button"
+                text: Theme.text("sign_in_verify_code").toUpperCase()
+                icon: ""
+                foregroundColor: Theme.colors.appSystemBackground
+                foregroundColorDark: Theme.colors.appSystemBackground
+                backgroundColor: Theme.colors.appTextColor
+                backgroundColorDark: Theme.colors.appTextColor
+                boarderColor: "transparent"
+                boarderColorDark: "white"
+                hasBoarder: false
+                enabled: root.canVerify
+                opacity: root.canVerify ? 1.0 : 0.6
+                onClicked: {
+                    Shell.dismissKeyboard()
+                    root.userStore.signInWithCredentials(root.viewState.verificationCode)
+                }
+            }
+            Column {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 4
+
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Theme.text("sign_in_did_not_receive_code")
+                    font: Theme.font(13, "regular")
+                    color: Theme.colors.appTextColor
+                }
+                Text {
+                    objectName: "re-enter-mobile-link"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Theme.text("sign_in_re_enter_mobile")
+                    font: Theme.font(13, "regular")
+                    color: ShellTheme.colors.highlightLinkColor
+                    enabled: !root.viewState.isSigningIn
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    Accessible.onPressAction: if (enabled) Shell.reenterMobileNumber(root.userStore)
+                    TapHandler {
+                        margin: 6
+                        enabled: !root.viewState.isSigningIn
+                        onTapped: Shell.reenterMobileNumber(root.userStore)
+                    }
+                }
+            }
+        }
+    }
+
+    SignInLoadingView {
+        anchors.fill: parent
+        visible: root.viewState.isSigningIn
+        title: Theme.text("sign_in_validating_code")
+    }
+}

@@ -1,0 +1,79 @@
+// Not bound: Qt 6.4's Loader cannot make the bound components of a file.
+import QtQuick
+import Lumra.Kit
+import Lumra.Shell
+
+// The sign-in overlay: one step at a time, chosen from the flow's state (sign-up, phone entry, code
+// entry, or a loading page until the shell removes the overlay). A tap on the background ends editing;
+// every identity-service error while it shows becomes the one sign-in failure alert.
+Rectangle {
+    id: root
+
+    required property SignInViewState viewState
+    required property UserStore userStore
+    // The keyboard rectangle handed to the steps. The system lifts content above the keyboard itself,
+    // so it keeps its starting value.
+    property rect keyboardRect: Qt.rect(0, 0, 0, 0)
+
+    readonly property string step: !viewState ? "loading"
+                                  : viewState.isSignedIn && viewState.requiresSignUp ? "signUp"
+                                  : !viewState.hasVerifiedPhoneNumber ? "phone"
+                                  : !viewState.isSignedIn ? "code"
+                                  : "loading"
+
+    objectName: "sign-in-view"
+    color: Theme.colors.appSystemBackground
+
+    Component.onCompleted: Shell.trackScreen("lumra:signin")
+
+    SignInErrorAlertRelay {
+        userStore: root.userStore
+    }
+
+    TapHandler {
+        onTapped: Shell.dismissKeyboard()
+    }
+
+    Loader {
+        id: stepLoader
+        anchors.fill: parent
+        sourceComponent: {
+            switch (root.step) {
+            case "signUp": return signUpStep
+            case "phone": return phoneStep
+            case "code": return codeStep
+            }
+            return loadingStep
+        }
+    }
+
+    Component {
+        id: signUpStep
+        SignUpView {
+            viewState: root.viewState.signUpViewState
+            keyboardRect: root.keyboardRect
+        }
+    }
+    Component {
+        id: phoneStep
+        SignInPhoneView {
+            viewState: root.viewState
+            userStore: root.userStore
+            keyboardRect: root.keyboardRect
+        }
+    }
+    Component {
+        id: codeStep
+        SignInVerificationCodeView {
+            viewState: root.viewState
+            userStore: root.userStore
+            keyboardRect: root.keyboardRect
+        }
+    }
+    Component {
+        id: loadingStep
+        SignInLoadingView {
+            title: ""
+        }
+    }
+}

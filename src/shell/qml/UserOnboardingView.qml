@@ -1,0 +1,136 @@
+// Not bound: Qt 6.4's Loader cannot make the bound components of a file.
+import QtQuick
+import Lumra.Kit
+import Lumra.Shell
+
+// A new user chooses between signing in with a mobile number and continuing as a guest. Neither
+// choice clears the root's flags here: the guest flag and the sign-in request do that through the root.
+Rectangle {
+    id: root
+
+    required property UserStore userStore
+    // The page of the web sheet ({title, url}), or null.
+    property var webViewItem: null
+
+    readonly property string logo: {
+        switch (Shell.appFlavour) {
+        case "vesk": return "VESKA_app_logo"
+        case "qorin": return "QORIN_logo"
+        }
+        return "Lumra_Logo"
+    }
+    readonly property string signInTitle: Theme.text("sign_in_sign_in_with_mobile").toUpperCase()
+    readonly property string guestTitle: Theme.text("user_onboarding_guest").toUpperCase()
+
+    objectName: "user-onboarding-view"
+    color: Shell.isQorin ? ShellTheme.colors.blue : Theme.colors.appSystemBackground
+
+    Component.onCompleted: Shell.trackScreen("lumra:introduction:home")
+
+    Column {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        spacing: 0
+
+        Image {
+            objectName: "user-onboarding-logo"
+            height: 16
+            width: implicitWidth > 0 ? implicitWidth * 16 / Math.max(implicitHeight, 1) : 0
+            source: Theme.image(root.logo)
+            sourceSize.height: 64
+            fillMode: Image.PreserveAspectFit
+        }
+
+        Text {
+            objectName: "user-onboarding"
+            width: parent.width - 8
+            topPadding: 16
+            bottomPadding: 16
+            textFormat: Text.StyledText
+            text: {
+                const escape = s => s.replace(/&/g, "&amp;").replace(/</g, "&lt;")
+                const title = escape(Theme.text("user_onboarding_title"))
+                const title2 = escape(Theme.text("user_onboarding_title2"))
+                // A blank between the two only when the table's texts bring none.
+                const gap = /\s$/.test(title) || /^\s/.test(title2) ? "" : " "
+                return title + gap + "<b>" + title2 + "</b>"
+            }
+            font: Theme.font(34, "regular")
+            fontSizeMode: Text.Fit
+            minimumPixelSize: Math.round(font.pixelSize / 2)
+            height: Math.min(implicitHeight, 4 * (font.pixelSize + 5) + 32)
+            maximumLineCount: 4
+            wrapMode: Text.WordWrap
+            elide: Text.ElideRight
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: (font.pixelSize + 5) / font.pixelSize
+            color: Shell.isQorin ? "white" : Theme.colors.appTextColor
+        }
+
+        Column {
+            width: parent.width
+            topPadding: 16
+            bottomPadding: 16
+            spacing: 16
+
+            LargeRoundedButton {
+                objectName: "sign-in-with-mobile-button"
+                text: root.signInTitle
+                icon: ""
+                foregroundColor: "black"
+                foregroundColorDark: "black"
+                backgroundColor: ShellTheme.colors.yellow
+                backgroundColorDark: ShellTheme.colors.yellow
+                boarderColor: "transparent"
+                boarderColorDark: "white"
+                hasBoarder: false
+                onClicked: {
+                    Shell.requestSignIn()
+                    Shell.captureFirebaseEvent("signin_onboarding", root.signInTitle)
+                }
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: Theme.text("shared_or").toUpperCase()
+                font: Theme.font(13, "bold")
+                color: Shell.isQorin ? "white" : Theme.colors.appTextColor
+            }
+            LargeRoundedButton {
+                objectName: "continue-as-guest-button"
+                text: root.guestTitle
+                icon: ""
+                foregroundColor: ShellTheme.colors.label
+                foregroundColorDark: ShellTheme.colors.label
+                backgroundColor: Theme.colors.appSystemBackground
+                backgroundColorDark: Theme.colors.appSystemBackground
+                boarderColor: "black"
+                boarderColorDark: "white"
+                hasBoarder: true
+                onClicked: {
+                    root.userStore.setIsGuestUser(true)
+                    Shell.captureFirebaseEvent("cont_as_guest", root.guestTitle)
+                }
+            }
+        }
+
+        TermsAndConditionsView {
+            height: 32
+            isUserOnboarding: true
+            textFont: Theme.font(13, "regular")
+            isQorin: Shell.isQorin
+            onWebPageRequested: (title, url) => { root.webViewItem = { title: title, url: url } }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.webViewItem !== null
+        sourceComponent: WebPageSheet {
+            item: root.webViewItem
+            onClosed: root.webViewItem = null
+        }
+    }
+}

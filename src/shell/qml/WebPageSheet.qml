@@ -1,0 +1,79 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Shell
+
+// A screen's web-page sheet for a page item ({title, url}): the kit's web view over a fresh web-view
+// state, scripts on, no automatic windows, free navigation. Where the web engine is not set up (tests),
+// a plain sheet names the page instead. Closing empties the owner's item.
+Rectangle {
+    id: root
+
+    required property var item
+
+    signal closed()
+
+    objectName: "web-page-sheet"
+    color: Theme.colors.appSystemBackground
+
+    Loader {
+        id: engineSheet
+        anchors.fill: parent
+        active: Shell.webEngineAvailable
+        Component.onCompleted: {
+            if (Shell.webEngineAvailable) {
+                setSource("qrc:/Lumra/Kit/WebView.qml", {
+                    title: root.item.title,
+                    viewState: Shell.makeWebViewState(root.item.url, root)
+                })
+            }
+        }
+        Connections {
+            target: engineSheet.item
+            ignoreUnknownSignals: true
+            function onDismiss() { root.closed() }
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: !Shell.webEngineAvailable
+
+        Text {
+            objectName: "web-page-sheet-close"
+            x: parent.width - width - 16
+            y: 16
+            text: Theme.capitalized(Theme.text("shared_close"))
+            color: ShellTheme.colors.highlightLinkColor
+            font: Theme.font(16, "regular")
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: root.closed()
+            TapHandler { margin: 8; onTapped: root.closed() }
+        }
+        Text {
+            objectName: "web-page-sheet-title"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 16
+            text: root.item.title || ""
+            color: Theme.colors.appTextColor
+            font: Theme.font(16, "regular")
+        }
+        Text {
+            objectName: "web-page-sheet-url"
+            anchors.centerIn: parent
+            width: parent.width - 48
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WrapAnywhere
+            text: root.item.url
+            color: Theme.colors.secondaryAppTextColor
+            font: Theme.font(15, "regular")
+        }
+    }
+
+    // The sheet takes every tap.
+    MouseArea {
+        anchors.fill: parent
+        z: -1
+    }
+}

@@ -1,0 +1,119 @@
+#include "shell/scene_delegate.h"
+
+#include "backend/launch_configuration_store.h"
+#include "backend/user_store.h"
+#include "kit/lumra_static_content.h"
+#include "kit/ui/lumra_alert.h"
+#include "platform/environment_secrets.h"
+#include "platform/in_app_messaging.h"
+#include "platform/notification_center.h"
+#include "platform/user_defaults.h"
+#include "rx/scheduler.h"
+#include "shell/app_container.h"
+#include "shell/app_container_view_state.h"
+#include "shell/app_hosting_controller.h"
+#include "shell/application.h"
+#include "shell/application_notifications.h"
+#include "shell/shell_services.h"
+
+#include <chrono>
+
+namespace shell {
+
+SceneDelegate::SceneDelegate(Application& application, WindowFactory makeWindow, QObject* parent)
+    : QObject(parent)
+    , m_application(application)
+    , m_makeWindow(std::move(makeWindow))
+{
+}
+
+SceneDelegate::~SceneDelegate()
+{
+    m_cancellables.cancelAll();
+    delete m_rootViewController.data();
+    delete m_appContainer.data();
+    delete m_appContainerViewState.data();
+}
+
+AppContainerViewState& SceneDelegate::appContainerViewState()
+{
+    if (!m_appContainerViewState) {
+        // The launch-configuration store first: making it starts the fetch.
+        auto& launchConfigurationStore = backend::LaunchConfigurationStore::sharedInstance();
+        auto& userStore = backend::UserStore::sharedInstance();
+        const bool animatedSplash =
+            kit::LumraStaticContent::isQorinFlavour() || kit::LumraStaticContent::isVESKAFlavour();
+        m_appContainerViewState = new AppContainerViewState(platform::UserDefaults::standard(),
+                                                            launchConfigurationStore, userStore, animatedSplash);
+    }
+    return *m_appContainerViewState;
+}
+
+void SceneDelegate::sceneWillConnect(bool isWindowScene)
+{
+    const QPointer<SceneDelegate> weak(this);
+    if (!kit::LumraStaticContent::isLumraFlavour()) {
+        rx::Cancellable activation = platform::NotificationCenter::defaultCenter().observe(
+            ApplicationNotification::didBecomeActive, [weak](const QVariant&) {
+                rx::Scheduler::main().post([weak] {
+                    if (weak)
+                        weak->configIntercom();
+                });
+            });
+        std::move(activation).storeIn(m_cancellables);
+    }
+
+    m_appContainer = new AppContainer(appContainerViewState());
+    m_rootViewController = new AppHostingController(m_appContainer);
+
+    if (isWindowScene && m_makeWindow) {
+        m_makeWindow(*m_rootViewController);
+        m_hasWindow = true;
+    }
+
+    appContainerViewState()
+        .presentUpdateAlertPublisher()
+        .sink([weak] {
+            auto quitLater = [weak] {
+                if (!weak)
+                    return;
+                auto slot = std::make_shared<rx::Cancellable>();
+                weak->m_quits.push_back(slot);
+                Application* application = &weak->m_application;
+                *slot = rx::Scheduler::main().postAfter(std::chrono::milliseconds(quitDelayMs),
+                                                        [application] { application->terminate(1); });
+            };
+            kit::LumraAlert::appUpdateAlert(kit::LumraAlert::LumraAlertId::appContainer, quitLater, true);
+        })
+        .storeIn(m_cancellables);
+}
+
+void SceneDelegate::sceneDidBecomeActive()
+{
+    m_application.setIconBadgeNumber(0);
+    m_application.setIdleTimerDisabled(true);
+}
+
+void SceneDelegate::configIntercom()
+{
+    if (m_isIntercomLoaded)
+        return;
+    m_isIntercomLoaded = true;
+    auto& messaging = ShellServices::inAppMessaging();
+    messaging.configure(QString(EnvironmentSecrets::MessagingSecret), QString(EnvironmentSecrets::MessagingAppID));
+    backend::UserStore::sharedInstance()
+        .userPublisher()
+        .receiveOn(rx::Scheduler::main())
+        .sink([](const backend::UserStore::OptionalUser& user) {
+            auto& service = ShellServices::inAppMessaging();
+            if (!user)
+                service.registerUnidentifiedUser();
+            else if (user->email)
+                service.registerIdentifiedUser(user->id, user->email);
+            else
+                service.registerIdentifiedUser(user->id, std::nullopt);
+        })
+        .storeIn(m_cancellables);
+}
+
+} // namespace shell

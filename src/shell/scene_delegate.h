@@ -1,0 +1,59 @@
+#pragma once
+
+#include "rx/cancellable.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace shell {
+
+class AppContainer;
+class AppContainerViewState;
+class AppHostingController;
+class Application;
+
+// Builds the app's only window: the root state, the root view and the hosting controller; turns the
+// root state's update request into the forced-update alert; and, in the "qorin" and "vesk" editions,
+// configures in-app messaging the first time the app becomes active and keeps it told who the user is.
+class SceneDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    // Shows the window whose root is the hosting controller.
+    using WindowFactory = std::function<void(AppHostingController& rootViewController)>;
+
+    static constexpr int quitDelayMs = 500;
+
+    SceneDelegate(Application& application, WindowFactory makeWindow, QObject* parent = nullptr);
+    ~SceneDelegate() override;
+
+    // The scene set-up; a scene that is not a window scene gets no window.
+    void sceneWillConnect(bool isWindowScene = true);
+    // Every activation: no badge, and the screen stays awake.
+    void sceneDidBecomeActive();
+    // The in-app messaging set-up, once for the life of the scene.
+    void configIntercom();
+
+    // Made on first use with the shared stores, the launch configuration's first.
+    AppContainerViewState& appContainerViewState();
+    AppContainer* appContainer() const { return m_appContainer; }
+    AppHostingController* rootViewController() const { return m_rootViewController; }
+    bool hasWindow() const { return m_hasWindow; }
+    bool isIntercomLoaded() const { return m_isIntercomLoaded; }
+
+private:
+    Application& m_application;
+    WindowFactory m_makeWindow;
+    rx::CancellableSet m_cancellables;
+    bool m_isIntercomLoaded = false;
+    QPointer<AppContainerViewState> m_appContainerViewState;
+    QPointer<AppContainer> m_appContainer;
+    QPointer<AppHostingController> m_rootViewController;
+    bool m_hasWindow = false;
+    std::vector<std::shared_ptr<rx::Cancellable>> m_quits;
+};
+
+} // namespace shell

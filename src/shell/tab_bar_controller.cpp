@@ -1,0 +1,161 @@
+#include "shell/tab_bar_controller.h"
+
+#include "backend/analytics_manager.h"
+#include "backend/launch_configuration_store.h"
+#include "backend/lumra_location_manager.h"
+#include "backend/network_manager.h"
+#include "kit/localized_string.h"
+#include "kit/ui/lumra_banner_store.h"
+#include "platform/notification_center.h"
+#include "rx/scheduler.h"
+#include "shell/application_notifications.h"
+#include "shell/settings_view_state.h"
+
+#include <chrono>
+
+namespace shell {
+
+TabBarController::TabBarController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+TabBarController::~TabBarController() = default;
+
+CardPresentationStore* TabBarController::makeCardStore()
+{
+    auto* mapStore = new MapStore(backend::NetworkManager::sharedInstance(),
+                                  backend::LumraLocationManager::sharedInstance(),
+                                  backend::LaunchConfigurationStore::sharedInstance(), MapStoreType::publicTransport,
+                                  new ParkingTimeStore, new OfferDiscountStore);
+    return new CardPresentationStore(mapStore, this);
+}
+
+CardPresentationStore& TabBarController::journeyPlannerCardPresentationStore()
+{
+    if (!m_journeyPlannerStore)
+        m_journeyPlannerStore = makeCardStore();
+    return *m_journeyPlannerStore;
+}
+
+CardPresentationViewState& TabBarController::journeyPlannerCardPresentationViewState()
+{
+    if (!m_journeyPlannerViewState)
+        m_journeyPlannerViewState = new CardPresentationViewState(this);
+    return *m_journeyPlannerViewState;
+}
+
+CardPresentationStateCoordinator& TabBarController::journeyPlannerCardPresentationCoordinator()
+{
+    if (!m_journeyPlannerCoordinator) {
+        m_bannerStore = new kit::LumraBannerStore(false, std::nullopt, std::nullopt, {}, {}, std::nullopt,
+                                                  kit::NetworkAvailability::shared(), this);
+        m_journeyPlannerCoordinator = new CardPresentationStateCoordinator(
+            journeyPlannerCardPresentationStore(), journeyPlannerCardPresentationViewState(),
+            CardPresentationStateCoordinator::Animation{QEasingCurve::InQuad, 300}, *m_bannerStore, this);
+    }
+    return *m_journeyPlannerCoordinator;
+}
+
+CardPresentationStore& TabBarController::bikePlannerCardPresentationStore()
+{
+    if (!m_bikePlannerStore)
+        m_bikePlannerStore = makeCardStore();
+    return *m_bikePlannerStore;
+}
+
+CardPresentationViewState& TabBarController::bikePlannerCardPresentationViewState()
+{
+    if (!m_bikePlannerViewState)
+        m_bikePlannerViewState = new CardPresentationViewState(this);
+    return *m_bikePlannerViewState;
+}
+
+SettingsViewState& TabBarController::settingsViewState()
+{
+    if (!m_settingsViewState)
+        m_settingsViewState = new SettingsViewState(this);
+    return *m_settingsViewState;
+}
+
+void TabBarController::viewDidLoad()
+{
+    m_accessibilityIdentifier = QStringLiteral("TabBarController");
+    setTabBarHidden(true, false);
+    m_willEnterForegroundNotificationCancellable = platform::NotificationCenter::defaultCenter().observe(
+        ApplicationNotification::willEnterForeground, [weak = QPointer<TabBarController>(this)](const QVariant&) {
+            rx::Scheduler::main().post([weak] {
+                if (weak)
+                    weak->setTabBarHidden(true, false);
+            });
+        });
+}
+
+void TabBarController::traitCollectionDidChange()
+{
+    // The task keeps the controller: it runs as the next task of the main queue.
+    rx::Scheduler::main().post([weak = QPointer<TabBarController>(this)] {
+        if (weak)
+            weak->setTabBarHidden(true, false);
+    });
+}
+
+void TabBarController::setTabBarHidden(bool hidden, bool animated)
+{
+    m_currentlyRequiresFullScreen = hidden;
+    const double barHeight = hidden ? 0 : m_tabBarHeight;
+    m_animationDelayMs = hidden ? 0 : 100;
+    m_animationDurationMs = animated ? 300 : 0;
+    m_userInteractionEnabled = false;
+    // Starting from the current state: a move under way is taken over and does not complete.
+    m_tabBarY = m_screenHeight - barHeight;
+    Q_EMIT tabBarFrameChanged();
+    m_animationCompletion = rx::Scheduler::main().postAfter(
+        std::chrono::milliseconds(m_animationDelayMs + m_animationDurationMs), [this] {
+            m_userInteractionEnabled = true;
+            Q_EMIT tabBarFrameChanged();
+        });
+}
+
+void TabBarController::tabBarDidSelect(int itemIndex)
+{
+    if (itemIndex < 0 || itemIndex >= m_tabItemCount || itemIndex == m_selectedIndex)
+        return;
+    m_selectedIndex = itemIndex;
+    Q_EMIT selectedIndexChanged();
+    reactToSelection();
+}
+
+void TabBarController::reactToSelection()
+{
+    using backend::AnalyticsConstants;
+    switch (m_selectedIndex) {
+    case 0:
+        subscribeToViewStateRequiresFullScreenPublisher(journeyPlannerCardPresentationViewState());
+        backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
+            AnalyticsConstants::FirebaseEvent::trip_planner_tapped, kit::LocalizedString::TabBar::journey_planner());
+        break;
+    case 1:
+        backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
+            AnalyticsConstants::FirebaseEvent::settings_tapped, kit::LocalizedString::TabBar::settings());
+        break;
+    default:
+        break;
+    }
+}
+
+void TabBarController::subscribeToViewStateRequiresFullScreenPublisher(ViewStateRequiresFullScreen& viewState)
+{
+    if (m_requiresFullScreenCancellable)
+        m_requiresFullScreenCancellable->cancel();
+    m_requiresFullScreenCancellable = viewState.requiresFullScreenSubject()
+                                          .publisher()
+                                          .receiveOn(rx::Scheduler::main())
+                                          .sink([weak = QPointer<TabBarController>(this)](bool) {
+                                              // Either value hides the bar.
+                                              if (weak)
+                                                  weak->setTabBarHidden(true, true);
+                                          });
+}
+
+} // namespace shell

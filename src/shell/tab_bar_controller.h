@@ -1,0 +1,109 @@
+#pragma once
+
+#include "rx/cancellable.h"
+#include "shell/map_screen/card_presentation_state_coordinator.h"
+#include "shell/view_state_requires_full_screen.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace backend {
+class UserStore;
+}
+
+namespace kit {
+class LumraBannerStore;
+}
+
+namespace shell {
+
+class SettingsViewState;
+
+// A tab container for a layout with the journey planner as the first tab and settings as the second.
+// The app's own start-up does not make it. It prepares the map screen's stores on demand, reports tab
+// selections and keeps its bar out of sight: every path that moves the bar moves it below the screen.
+class TabBarController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
+    Q_PROPERTY(double tabBarY READ tabBarY NOTIFY tabBarFrameChanged)
+    Q_PROPERTY(int animationDurationMs READ animationDurationMs NOTIFY tabBarFrameChanged)
+    Q_PROPERTY(int animationDelayMs READ animationDelayMs NOTIFY tabBarFrameChanged)
+    Q_PROPERTY(bool tabBarUserInteractionEnabled READ tabBarUserInteractionEnabled NOTIFY tabBarFrameChanged)
+
+public:
+    static constexpr double defaultScreenHeight = 844;
+    static constexpr double defaultTabBarHeight = 49;
+
+    explicit TabBarController(QObject* parent = nullptr);
+    ~TabBarController() override;
+
+    // The interface file's tab items; the journey planner is item 0 and settings item 1.
+    void setTabItemCount(int count) { m_tabItemCount = count; }
+    void setScreenHeight(double height) { m_screenHeight = height; }
+    void setTabBarHeight(double height) { m_tabBarHeight = height; }
+
+    Q_INVOKABLE void viewDidLoad();
+    Q_INVOKABLE void traitCollectionDidChange();
+    // The tab bar's selection callback.
+    Q_INVOKABLE void tabBarDidSelect(int itemIndex);
+
+    int selectedIndex() const { return m_selectedIndex; }
+    QString accessibilityIdentifier() const { return m_accessibilityIdentifier; }
+    bool currentlyRequiresFullScreen() const { return m_currentlyRequiresFullScreen; }
+    double tabBarY() const { return m_tabBarY; }
+    int animationDurationMs() const { return m_animationDurationMs; }
+    int animationDelayMs() const { return m_animationDelayMs; }
+    bool tabBarUserInteractionEnabled() const { return m_userInteractionEnabled; }
+
+    backend::UserStore* userStore() const { return m_userStore; }
+    bool hasFullScreenSubscription() const { return m_requiresFullScreenCancellable.has_value(); }
+
+    // Made on first use.
+    CardPresentationStore& journeyPlannerCardPresentationStore();
+    CardPresentationViewState& journeyPlannerCardPresentationViewState();
+    CardPresentationStateCoordinator& journeyPlannerCardPresentationCoordinator();
+    CardPresentationStore& bikePlannerCardPresentationStore();
+    CardPresentationViewState& bikePlannerCardPresentationViewState();
+    SettingsViewState& settingsViewState();
+    bool hasJourneyPlannerCardPresentationStore() const { return m_journeyPlannerStore; }
+    bool hasJourneyPlannerCardPresentationViewState() const { return m_journeyPlannerViewState; }
+
+Q_SIGNALS:
+    void selectedIndexChanged();
+    void tabBarFrameChanged();
+
+private:
+    void setTabBarHidden(bool hidden, bool animated);
+    void reactToSelection();
+    void subscribeToViewStateRequiresFullScreenPublisher(ViewStateRequiresFullScreen& viewState);
+    CardPresentationStore* makeCardStore();
+
+    backend::UserStore* m_userStore = nullptr;
+    std::optional<rx::Cancellable> m_willEnterForegroundNotificationCancellable;
+    std::optional<rx::Cancellable> m_requiresFullScreenCancellable;
+    bool m_currentlyRequiresFullScreen = false;
+    QPointer<CardPresentationStore> m_journeyPlannerStore;
+    QPointer<CardPresentationViewState> m_journeyPlannerViewState;
+    QPointer<CardPresentationStateCoordinator> m_journeyPlannerCoordinator;
+    QPointer<CardPresentationStore> m_bikePlannerStore;
+    QPointer<CardPresentationViewState> m_bikePlannerViewState;
+    QPointer<SettingsViewState> m_settingsViewState;
+    QPointer<kit::LumraBannerStore> m_bannerStore;
+
+    int m_tabItemCount = 2;
+    int m_selectedIndex = 0;
+    QString m_accessibilityIdentifier;
+    double m_screenHeight = defaultScreenHeight;
+    double m_tabBarHeight = defaultTabBarHeight;
+    double m_tabBarY = defaultScreenHeight - defaultTabBarHeight;
+    int m_animationDurationMs = 0;
+    int m_animationDelayMs = 0;
+    bool m_userInteractionEnabled = true;
+    rx::Cancellable m_animationCompletion;
+};
+
+} // namespace shell

@@ -1,0 +1,266 @@
+#include "shell/app_container.h"
+#include "shell/app_container_view_state.h"
+#include "shell_fixture.h"
+
+#include <QQuickItem>
+
+namespace shelltest {
+namespace {
+
+using shell::AppContainer;
+using Screen = shell::AppContainer::Screen;
+using platform::MessengerWindowEvent;
+
+class AppContainerTest : public ShellViewTest {
+protected:
+    explicit AppContainerTest(const QString& edition = QStringLiteral("lumra"))
+        : ShellViewTest(edition)
+    {
+        installMapScreenServices();
+    }
+    ~AppContainerTest() override
+    {
+        unload();
+        container.reset();
+        viewState.reset();
+    }
+
+    void makeRoot(std::optional<bool> animatedSplash = std::nullopt)
+    {
+        viewState = std::make_unique<shell::AppContainerViewState>(defaults, *launchStore, *userStore, animatedSplash);
+        container = std::make_unique<AppContainer>(*viewState);
+    }
+    // The launch and the session are through, the first-run screens done.
+    void finishStart()
+    {
+        settleSession();
+        userStore->setIsGuestUser(true);
+        launchSource.succeed(allowingConfiguration());
+        runUntilIdle();
+        viewState->setShowAnimatedSplash(false);
+        viewState->setShowWalkthrough(false);
+    }
+    bool loadRoot()
+    {
+        const bool loaded = load("AppContainerView", {{"container", QVariant::fromValue<QObject*>(container.get())}});
+        EXPECT_TRUE(loaded) << harness.errors().toStdString();
+        return loaded;
+    }
+    int hideRequests() const { return int(std::count_if(messaging.calls().cbegin(), messaging.calls().cend(),
+                                                        [](const auto& c) { return c.operation == "hideMessenger"; })); }
+
+    std::unique_ptr<shell::AppContainerViewState> viewState;
+    std::unique_ptr<AppContainer> container;
+};
+
+struct ScreenCase {
+    const char* name;
+    const char* edition;
+    bool staticSplash, animatedSplash, walkthrough, onboarding;
+    Screen expected;
+};
+
+class ScreenChoiceTest : public AppContainerTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ScreenChoiceTest, EachEditionLooksOnlyAtItsOwnFlags)
+{
+    setEdition(QString::fromUtf8(GetParam().edition));
+    makeRoot();
+    viewState->setShowStaticSplash(GetParam().staticSplash);
+    viewState->setShowAnimatedSplash(GetParam().animatedSplash);
+    viewState->setShowWalkthrough(GetParam().walkthrough);
+    viewState->setShowUserOnboarding(GetParam().onboarding);
+    EXPECT_EQ(container->screen(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, ScreenChoiceTest,
+    ::testing::Values(
+        ScreenCase{"lumraStaticBeforeAnimated", "lumra", true, true, true, true, Screen::StaticSplash},
+        ScreenCase{"lumraAnimated", "lumra", false, true, true, true, Screen::AnimatedSplash},
+        ScreenCase{"lumraWalkthrough", "lumra", false, false, true, true, Screen::Walkthrough},
+        ScreenCase{"lumraOnboarding", "lumra", false, false, false, true, Screen::UserOnboarding},
+        ScreenCase{"lumraMap", "lumra", false, false, false, false, Screen::MapScreen},
+        ScreenCase{"qorinNeverStaticSplash", "qorin", true, false, false, false, Screen::LoadingPage},
+        ScreenCase{"qorinNeverWalkthrough", "qorin", false, false, true, false, Screen::LoadingPage},
+        ScreenCase{"qorinOnboarding", "qorin", false, false, false, true, Screen::UserOnboarding},
+        ScreenCase{"veskAnimated", "vesk", true, true, false, false, Screen::AnimatedQorinSplash},
+        ScreenCase{"veskNeverOnboarding", "vesk", false, false, false, true, Screen::LoadingPage},
+        ScreenCase{"unknownEdition", "other", true, false, true, true, Screen::LoadingPage},
+        ScreenCase{"unknownEditionAnimated", "other", false, true, false, false, Screen::AnimatedSplash}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class QorinRootTest : public AppContainerTest {
+protected:
+    QorinRootTest()
+        : AppContainerTest(QStringLiteral("qorin"))
+    {
+    }
+};
+
+TEST_F(QorinRootTest, WithoutAMessengerWindowTheMapComesAtTheFiveSecondTick)
+{
+    makeRoot(true);
+    ASSERT_TRUE(loadRoot());
+    finishStart();
+    EXPECT_EQ(container->screen(), Screen::LoadingPage);
+    harness.saveScreenshot("root-qorin-loading");
+    advance(4999);
+    EXPECT_EQ(container->screen(), Screen::LoadingPage);
+    advance(1);
+    EXPECT_EQ(container->screen(), Screen::MapScreen);
+    EXPECT_EQ(hideRequests(), 1);
+    advance(20000);
+    EXPECT_EQ(hideRequests(), 1) << "the tick comes once";
+}
+
+TEST_F(QorinRootTest, AnAnnouncedWindowKeepsTheLoadingPageUntilItIsAboutToHide)
+{
+    makeRoot(true);
+    ASSERT_TRUE(loadRoot());
+    finishStart();
+    advance(2000);
+    messaging.sendWindowEvent(MessengerWindowEvent::WillShow);
+    EXPECT_EQ(container->screen(), Screen::LoadingPage) << "the card store is read, not observed";
+    advance(3000);
+    EXPECT_EQ(hideRequests(), 1) << "at 5 s the window is told to hide";
+    EXPECT_EQ(container->screen(), Screen::LoadingPage);
+    messaging.sendWindowEvent(MessengerWindowEvent::WillHide);
+    EXPECT_EQ(container->screen(), Screen::MapScreen);
+}
+
+TEST_F(QorinRootTest, AWindowAnnouncedDuringTheSplashGivesTheMapAsSoonAsTheSplashEnds)
+{
+    makeRoot(true);
+    ASSERT_TRUE(loadRoot());
+    settleSession();
+    userStore->setIsGuestUser(true);
+    launchSource.succeed(allowingConfiguration());
+    runUntilIdle();
+    messaging.sendWindowEvent(MessengerWindowEvent::WillShow);
+    EXPECT_EQ(container->screen(), Screen::AnimatedQorinSplash);
+    advance(1500);
+    EXPECT_FALSE(viewState->showAnimatedSplash());
+    EXPECT_EQ(container->screen(), Screen::MapScreen);
+}
+
+TEST_F(QorinRootTest, AWindowThatOpensAfterTheTickIsLeftAlone)
+{
+    makeRoot(true);
+    ASSERT_TRUE(loadRoot());
+    finishStart();
+    advance(5000);
+    messaging.sendWindowEvent(MessengerWindowEvent::WillShow);
+    advance(10000);
+    EXPECT_EQ(hideRequests(), 1);
+    EXPECT_EQ(container->screen(), Screen::MapScreen);
+}
+
+TEST_F(AppContainerTest, TheMainEditionStillTicksOnceAndNothingChanges)
+{
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    finishStart();
+    EXPECT_EQ(container->screen(), Screen::MapScreen);
+    advance(5000);
+    EXPECT_EQ(hideRequests(), 1);
+    EXPECT_EQ(container->screen(), Screen::MapScreen);
+}
+
+TEST_F(AppContainerTest, SignInLiesOverTheScreenWithAFreshStateEachTimeAndTheBannerAboveIt)
+{
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    finishStart();
+    auto& requests = backend::UserStore::requiresSignInPublisher();
+    requests.send(true);
+    requests.send(true);
+    settle();
+    auto* first = container->signInOverlay();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(harness.find("sign-in-view"));
+    EXPECT_EQ(container->screen(), Screen::MapScreen) << "the screen below stays";
+
+    requests.send(false);
+    settle();
+    EXPECT_FALSE(container->signInOverlay());
+    EXPECT_FALSE(harness.find("sign-in-view"));
+
+    requests.send(true);
+    settle();
+    ASSERT_TRUE(container->signInOverlay());
+    EXPECT_NE(container->signInOverlay(), first);
+
+    network.set(false);
+    settle();
+    auto* banner = harness.find("banner-layer");
+    auto* overlay = harness.find("sign-in-overlay");
+    ASSERT_TRUE(banner && overlay);
+    EXPECT_TRUE(harness.find("banner"));
+    EXPECT_GT(banner->z(), overlay->z());
+}
+
+TEST_F(AppContainerTest, ALaunchFailureShowsTheGenericBannerWhoseRetryFetchesAfresh)
+{
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    settleSession();
+    launchSource.fail(backend::APIError::statusCode(backend::StatusCodeError(503, std::nullopt)));
+    settle();
+    auto* banner = container->alertStore();
+    ASSERT_TRUE(banner->isShowBanner());
+    EXPECT_EQ(banner->bannerData().title, "Something went wrong");
+    EXPECT_FALSE(banner->bannerData().showsCloseIcon()) << "a retry button";
+    EXPECT_EQ(container->screen(), Screen::StaticSplash);
+
+    banner->handleBannerAction();
+    EXPECT_FALSE(launchStore->hasCompleted());
+    EXPECT_FALSE(launchStore->meetsRequirements());
+    EXPECT_FALSE(launchStore->error());
+    EXPECT_EQ(launchSource.fetchCount(), 2);
+    EXPECT_FALSE(banner->isShowBanner());
+
+    launchSource.succeed(allowingConfiguration());
+    settle();
+    EXPECT_NE(container->screen(), Screen::StaticSplash);
+    EXPECT_FALSE(banner->isShowBanner());
+}
+
+// The offline banner replaces any banner and a returning network hides every banner; a launch that
+// is still failed must get its banner and retry back, or the app stays on the splash for good.
+TEST_F(AppContainerTest, AFailedLaunchGetsItsBannerBackAfterTheNetworkComesAndGoes)
+{
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    settleSession();
+    launchSource.fail(platform::UrlError(platform::UrlError::NotConnectedToInternet));
+    settle();
+    auto* banner = container->alertStore();
+    ASSERT_TRUE(banner->isShowBanner());
+
+    network.set(false);
+    settle();
+    EXPECT_TRUE(banner->isShowBanner());
+    EXPECT_FALSE(banner->title()) << "the launch error's generic texts, not the offline texts";
+    ASSERT_TRUE(banner->retryAction());
+
+    network.set(true);
+    settle();
+    EXPECT_TRUE(banner->isShowBanner());
+    EXPECT_FALSE(banner->title());
+
+    banner->handleBannerAction();
+    EXPECT_EQ(launchSource.fetchCount(), 2);
+    EXPECT_FALSE(banner->isShowBanner());
+    launchSource.succeed(allowingConfiguration());
+    settle();
+    network.set(false);
+    settle();
+    network.set(true);
+    settle();
+    EXPECT_FALSE(banner->isShowBanner()) << "a launch that went through needs no banner";
+    EXPECT_EQ(container->screen(), Screen::Walkthrough) << "the first launch goes on to the walkthrough";
+}
+
+} // namespace
+} // namespace shelltest

@@ -1,0 +1,182 @@
+#include "shell_fixture.h"
+
+#include "backend/analytics_manager.h"
+#include "backend/lumra_location_manager.h"
+#include "backend/network_manager.h"
+#include "kit/bundle.h"
+#include "kit/localized_string.h"
+#include "kit/lumra_static_content.h"
+#include "kit/lumra_ui_color.h"
+#include "kit/ui/kit_theme.h"
+#include "kit/ui/url_opener.h"
+#include "platform/device_info.h"
+#include "platform/info_list.h"
+#include "platform/recording_http_client.h"
+#include "platform/scripted_location_source.h"
+#include "shell/shell_services.h"
+#include "shell/shell_theme.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+namespace shelltest {
+
+rx::Publisher<model::LaunchConfiguration, backend::BackendError>
+ScriptedLaunchConfigurationSource::fetchLaunchConfiguration()
+{
+    ++m_fetches;
+    auto subject = std::make_shared<rx::PassthroughSubject<model::LaunchConfiguration, backend::BackendError>>();
+    m_waiting.push_back(subject);
+    // The subject stays alive as long as a subscriber holds the publisher.
+    return rx::Publisher<model::LaunchConfiguration, backend::BackendError>(
+        [subject](rx::SubscriberPtr<model::LaunchConfiguration, backend::BackendError> s) {
+            return subject->publisher().subscribe(s);
+        });
+}
+
+bool ScriptedLaunchConfigurationSource::succeed(const model::LaunchConfiguration& configuration)
+{
+    if (m_waiting.empty())
+        return false;
+    auto subject = m_waiting.front();
+    m_waiting.pop_front();
+    subject->send(configuration);
+    subject->finish();
+    return true;
+}
+
+bool ScriptedLaunchConfigurationSource::fail(const backend::BackendError& error)
+{
+    if (m_waiting.empty())
+        return false;
+    auto subject = m_waiting.front();
+    m_waiting.pop_front();
+    subject->fail(error);
+    return true;
+}
+
+AlertRecorder::AlertRecorder()
+    : m_subscription(kit::LumraAlert::presentAlertPublisher().publisher().sink(
+          [this](const kit::LumraAlert::Alert& alert) { alerts.append(alert); }))
+{
+}
+
+backend::IdentityService::Record userRecord(const QString& uid, std::optional<QString> displayName,
+                                            std::optional<QString> email)
+{
+    return backend::IdentityService::Record{uid, QStringLiteral("+61412345678"), std::move(email),
+                                            std::move(displayName)};
+}
+
+model::LaunchConfiguration allowingConfiguration()
+{
+    model::LaunchConfiguration configuration;
+    configuration.ios.minVersion = QStringLiteral("1.0");
+    return configuration;
+}
+
+ShellTest::ShellTest(const QString& edition)
+{
+    previousDefaults = platform::UserDefaults::install(&defaults);
+    setEdition(edition);
+    outsideServices = std::make_unique<backend::ScopedOutsideServices>(
+        backend::OutsideServices{&measurement, &marketing, &social, nullptr, nullptr, nullptr});
+    shell::ShellServices::setInAppMessaging(&messaging);
+    kit::UrlOpener::setShared(&urlOpener);
+    network.set(true);
+    kit::NetworkAvailability::setShared(&network);
+
+    identity = std::make_shared<backend::ScriptedIdentityService>();
+    provider = backend::FirebaseProvider::create(identity, backend::FirebaseProvider::Options{true});
+    backend::FirebaseProvider::setSharedInstance(provider);
+    userStore = std::make_unique<backend::UserStore>(provider);
+    backend::UserStore::setSharedInstance(userStore.get());
+    launchStore = std::make_unique<backend::LaunchConfigurationStore>(launchSource, QStringLiteral("2.4"),
+                                                                      QStringLiteral("118"));
+    backend::LaunchConfigurationStore::setSharedInstance(launchStore.get());
+}
+
+ShellTest::~ShellTest()
+{
+    scheduler.runUntilIdle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    backend::NetworkManager::setSharedInstance(nullptr);
+    backend::LumraLocationManager::setSharedInstance(nullptr);
+    locationManager.reset();
+    networkManager.reset();
+    backend::LaunchConfigurationStore::setSharedInstance(nullptr);
+    launchStore.reset();
+    backend::UserStore::setSharedInstance(nullptr);
+    userStore.reset();
+    backend::FirebaseProvider::setSharedInstance(nullptr);
+    kit::NetworkAvailability::setShared(nullptr);
+    kit::UrlOpener::setShared(nullptr);
+    shell::ShellServices::setInAppMessaging(nullptr);
+    outsideServices.reset();
+    platform::UserDefaults::install(previousDefaults);
+    kit::KitTheme::sharedInstance().setIsDark(false);
+}
+
+void ShellTest::setEdition(const QString& edition)
+{
+    platform::InfoList::install({
+        {QStringLiteral("APP_FLAVOUR"), edition},
+        {QStringLiteral("TERMS_URL"), QStringLiteral("https://lumra.example/terms")},
+        {QStringLiteral("PRIVACY_URL"), QStringLiteral("https://lumra.example/privacy")},
+        {QStringLiteral("APP_STORE_URL"), QStringLiteral("https://apps.example/lumra")},
+        {QStringLiteral("VODARIR_TERM_AND_CONDITIONS"), QStringLiteral("6001101")},
+        {QStringLiteral("VODARIR_PRIVACY_POLICY"), QStringLiteral("6001102")},
+        {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.4")},
+        {QStringLiteral("CFBundleVersion"), QStringLiteral("118")},
+    });
+    kit::LumraStaticContent::resetCacheForTesting();
+    kit::LumraUIColor::resetCacheForTesting();
+    kit::Bundle::resetCacheForTesting();
+    shell::ShellTheme::sharedInstance().refresh();
+}
+
+void ShellTest::installMapScreenServices()
+{
+    http = std::make_shared<platform::RecordingHttpClient>();
+    networkManager = std::make_unique<backend::NetworkManager>(http, std::nullopt, *userStore, provider,
+                                                               std::make_shared<platform::FixedDeviceInfo>());
+    backend::NetworkManager::setSharedInstance(networkManager.get());
+    locationSource = std::make_shared<platform::ScriptedLocationSource>();
+    locationManager = std::make_unique<backend::LumraLocationManager>(locationSource);
+    backend::LumraLocationManager::setSharedInstance(locationManager.get());
+}
+
+void ShellTest::settleSession()
+{
+    scheduler.runUntilIdle();
+}
+
+ShellViewTest::ShellViewTest(const QString& edition)
+    : ShellTest(edition)
+{
+    harness.engine().addImportPath(QStringLiteral("qrc:/"));
+}
+
+bool ShellViewTest::load(const QString& name, const QVariantMap& properties)
+{
+    const bool loaded = harness.load(component(name), properties);
+    settle();
+    return loaded;
+}
+
+void ShellViewTest::unload()
+{
+    delete harness.root();
+    settle();
+}
+
+void ShellViewTest::settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        scheduler.runUntilIdle();
+    }
+}
+
+} // namespace shelltest

@@ -1,0 +1,151 @@
+#include "shell/sign_up_view_state.h"
+#include "shell_fixture.h"
+
+#include <QColor>
+#include <QQuickItem>
+
+namespace shelltest {
+namespace {
+
+using shell::SignUpViewState;
+
+class SignUpViewTest : public ShellViewTest {
+protected:
+    explicit SignUpViewTest(const QString& edition = QStringLiteral("lumra"))
+        : ShellViewTest(edition)
+    {
+        identity->setCurrentUser(userRecord("uid-1"));
+        settleSession();
+        state = std::make_unique<SignUpViewState>(*userStore);
+        runUntilIdle();
+    }
+    ~SignUpViewTest() override { unload(); }
+
+    bool loadView()
+    {
+        const bool loaded = load("SignUpView", {{"viewState", QVariant::fromValue<QObject*>(state.get())}});
+        EXPECT_TRUE(loaded) << harness.errors().toStdString();
+        return loaded;
+    }
+    bool errorShown(const QString& name) const
+    {
+        return harness.property(name, "color").value<QColor>().alpha() > 0;
+    }
+    bool enabled(const QString& name) const { return harness.property(name, "enabled").toBool(); }
+
+    std::unique_ptr<SignUpViewState> state;
+    AlertRecorder alertRecorder;
+};
+
+TEST_F(SignUpViewTest, AnEmptyProfileShowsBothErrorsAndTheConsentBoxGatesTheButton)
+{
+    ASSERT_TRUE(loadView());
+    EXPECT_TRUE(trackedStates().contains("lumra:signup"));
+    EXPECT_TRUE(errorShown("full-name-error"));
+    EXPECT_TRUE(errorShown("email-error"));
+    EXPECT_FALSE(enabled("create-account-button"));
+    EXPECT_DOUBLE_EQ(harness.property("create-account-button", "opacity").toDouble(), 0.6);
+    EXPECT_FALSE(harness.property("sign-up-extra-info", "visible").toBool()) << "main edition";
+
+    ASSERT_TRUE(harness.typeText("full-name-field-input", "Ada Lovelace"));
+    ASSERT_TRUE(harness.typeText("email-field-input", "ada@example.org"));
+    settle();
+    EXPECT_FALSE(errorShown("full-name-error"));
+    EXPECT_FALSE(errorShown("email-error"));
+    EXPECT_FALSE(enabled("create-account-button"));
+
+    ASSERT_TRUE(harness.click("marketing-consent-checkbox"));
+    settle();
+    EXPECT_TRUE(state->marketingConsent());
+    EXPECT_TRUE(enabled("create-account-button"));
+    harness.saveScreenshot("sign-up");
+
+    ASSERT_TRUE(harness.click("create-account-button"));
+    settle();
+    EXPECT_EQ(identity->displayNames, QList<QString>{"Ada Lovelace"});
+    EXPECT_EQ(social.calls().size() > 0, true);
+    EXPECT_EQ(social.calls().last().operation, "logAppEvent");
+    EXPECT_EQ(social.calls().last().arguments, QVariantList{"create_account_tapped"});
+}
+
+TEST_F(SignUpViewTest, TheNameFieldTakesFocusAfterAThirdOfASecond)
+{
+    ASSERT_TRUE(loadView());
+    EXPECT_FALSE(harness.property("sign-up-view", "nameIsResponder").toBool());
+    advance(300);
+    EXPECT_TRUE(harness.property("sign-up-view", "nameIsResponder").toBool());
+}
+
+// The main edition has no in-app messaging service: its consent link opens the privacy page in the
+// web sheet, as phone entry does, instead of a help article that nothing could show.
+TEST_F(SignUpViewTest, TheConsentTextOpensThePrivacyPageAndDoesNotToggleTheBox)
+{
+    ASSERT_TRUE(loadView());
+    ASSERT_TRUE(harness.click("marketing-consent-text"));
+    settle();
+    EXPECT_FALSE(state->marketingConsent());
+    ASSERT_TRUE(harness.find("web-page-sheet"));
+    EXPECT_EQ(harness.text("web-page-sheet-title"), "Privacy Notice");
+    EXPECT_EQ(harness.text("web-page-sheet-url"), "https://lumra.example/privacy");
+    EXPECT_TRUE(messaging.calls().isEmpty());
+}
+
+TEST_F(SignUpViewTest, CancellingAsksFirstAndYesLeavesAGuest)
+{
+    ASSERT_TRUE(loadView());
+    ASSERT_TRUE(harness.click("sign-up-cancel-button"));
+    runUntilIdle();
+    ASSERT_EQ(alertRecorder.alerts.size(), 1);
+    const auto alert = alertRecorder.alerts[0];
+    EXPECT_EQ(alert.id, kit::LumraAlert::LumraAlertId::signIn);
+    EXPECT_EQ(alert.title, "Stop creating your account?");
+    EXPECT_EQ(alert.message, "The details you entered will be lost.");
+    ASSERT_TRUE(alert.primaryAction);
+    EXPECT_EQ(alert.primaryAction->title, "Yes");
+    EXPECT_EQ(alert.primaryAction->style, kit::LumraAlert::ActionStyle::destructive);
+    ASSERT_TRUE(alert.cancelAction);
+    EXPECT_EQ(alert.cancelAction->title, "No");
+
+    alert.primaryAction->handler();
+    EXPECT_TRUE(userStore->isGuestUser());
+    EXPECT_FALSE(userStore->user());
+}
+
+class QorinSignUpViewTest : public SignUpViewTest {
+protected:
+    QorinSignUpViewTest()
+        : SignUpViewTest(QStringLiteral("qorin"))
+    {
+    }
+};
+
+TEST_F(QorinSignUpViewTest, OtherEditionsOpenTheHelpArticleAndTurnTheTickedBoxGreen)
+{
+    ASSERT_TRUE(loadView());
+    EXPECT_TRUE(harness.property("sign-up-extra-info", "visible").toBool());
+    ASSERT_TRUE(harness.click("marketing-consent-text"));
+    settle();
+    ASSERT_EQ(messaging.calls().size(), 1);
+    EXPECT_EQ(messaging.calls()[0].operation, "presentHelpArticle");
+    EXPECT_EQ(messaging.calls()[0].arguments, QVariantList{"6001102"});
+    EXPECT_FALSE(harness.find("web-page-sheet"));
+
+    state->setMarketingConsent(true);
+    settle();
+    auto* box = harness.find("marketing-consent-checkbox");
+    ASSERT_TRUE(box);
+    auto* border = box->property("border").value<QObject*>();
+    ASSERT_TRUE(border);
+    EXPECT_EQ(box->property("color").value<QColor>(), border->property("color").value<QColor>());
+}
+
+TEST_F(QorinSignUpViewTest, TheCancelAlertHasNoMessageOutsideTheMainEdition)
+{
+    ASSERT_TRUE(loadView());
+    ASSERT_TRUE(harness.click("sign-up-cancel-button"));
+    ASSERT_EQ(alertRecorder.alerts.size(), 1);
+    EXPECT_EQ(alertRecorder.alerts[0].message, QString());
+}
+
+} // namespace
+} // namespace shelltest

@@ -1,0 +1,172 @@
+#include "shell/app_container_view_state.h"
+#include "shell_fixture.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+namespace shelltest {
+namespace {
+
+class PagerTest : public ShellViewTest {
+protected:
+    ~PagerTest() override { unload(); }
+
+    // Drags across the pager by dx points, in steps, like a finger.
+    void swipe(double dx)
+    {
+        auto* pager = harness.find("page-view-pager");
+        ASSERT_TRUE(pager);
+        const QPointF centre = pager->mapToScene(QPointF(pager->width() / 2, pager->height() / 2));
+        QTest::mousePress(harness.window(), Qt::LeftButton, {}, centre.toPoint());
+        for (int i = 1; i <= 5; ++i)
+            QTest::mouseMove(harness.window(), (centre + QPointF(dx * i / 5, 0)).toPoint());
+        QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, (centre + QPointF(dx, 0)).toPoint());
+        settle();
+    }
+    int currentPage() const { return harness.property("page-view-container", "currentPage").toInt(); }
+    QString buttonText() const { return harness.text("page-view-button"); }
+};
+
+const QByteArray threePages = R"(
+import QtQuick
+import Lumra.Shell
+PageViewContainer {
+    property int doneCount: 0
+    pages: [
+        Component { Rectangle { objectName: "first"; color: "red" } },
+        Component { Rectangle { objectName: "second"; color: "green" } },
+        Component { Rectangle { objectName: "third"; color: "blue" } }
+    ]
+    skipText: "SKIP"
+    doneText: "DONE"
+    backgroundColor: "white"
+    doneBlock: function() { doneCount += 1 }
+}
+)";
+
+TEST_F(PagerTest, SwipesMoveOnePageWithoutWrappingAndAbandonedSwipesChangeNothing)
+{
+    ASSERT_TRUE(harness.loadData(threePages)) << harness.errors().toStdString();
+    settle();
+    EXPECT_EQ(currentPage(), 0);
+    EXPECT_EQ(buttonText(), "SKIP");
+
+    swipe(150);
+    EXPECT_EQ(currentPage(), 0) << "nothing before the first page";
+    swipe(-40);
+    EXPECT_EQ(currentPage(), 0) << "an abandoned swipe";
+    swipe(-150);
+    EXPECT_EQ(currentPage(), 1);
+    EXPECT_EQ(buttonText(), "SKIP");
+    swipe(-150);
+    EXPECT_EQ(currentPage(), 2);
+    EXPECT_EQ(buttonText(), "DONE");
+    swipe(-150);
+    EXPECT_EQ(currentPage(), 2) << "nothing after the last page";
+    swipe(150);
+    EXPECT_EQ(currentPage(), 1);
+    EXPECT_EQ(harness.property("page-indicator", "accessibilityLabel").toString(), "2 of 3");
+}
+
+TEST_F(PagerTest, TheButtonRunsTheBlockAndReportsSkipOrCompletion)
+{
+    ASSERT_TRUE(harness.loadData(threePages));
+    settle();
+    ASSERT_TRUE(harness.click("page-view-button"));
+    EXPECT_EQ(harness.root()->property("doneCount").toInt(), 1);
+    EXPECT_EQ(currentPage(), 0) << "the button does not page";
+    ASSERT_EQ(events().size(), 1);
+    EXPECT_EQ(events()[0].name, "onboarding_screens_skipped");
+    EXPECT_EQ(events()[0].parameters, (QVariantMap{{"button_label", "SKIP"}}));
+
+    swipe(-150);
+    swipe(-150);
+    ASSERT_TRUE(harness.click("page-view-button"));
+    ASSERT_EQ(events().size(), 2);
+    EXPECT_EQ(events()[1].name, "onboarding_completed");
+    EXPECT_EQ(events()[1].parameters, (QVariantMap{{"button_label", "DONE"}}));
+}
+
+TEST_F(PagerTest, TheBottomBandIsThirtyFourPointsTallerThanTheContentHeight)
+{
+    ASSERT_TRUE(harness.loadData(threePages));
+    settle();
+    EXPECT_FALSE(harness.property("page-view-bottom-band", "visible").toBool());
+    harness.root()->setProperty("bottomContentHeight", 200);
+    settle();
+    EXPECT_TRUE(harness.property("page-view-bottom-band", "visible").toBool());
+    EXPECT_DOUBLE_EQ(harness.size("page-view-bottom-band").height(), 234);
+}
+
+// An empty page list has no page 0 to show; the container shows none and its button still works.
+TEST_F(PagerTest, AContainerWithoutPagesShowsNoPageAndItsButtonStillRuns)
+{
+    ASSERT_TRUE(harness.loadData(R"(
+import QtQuick
+import Lumra.Shell
+PageViewContainer {
+    property int doneCount: 0
+    pages: []
+    skipText: "SKIP"
+    doneText: "DONE"
+    backgroundColor: "white"
+    doneBlock: function() { doneCount += 1 }
+}
+)")) << harness.errors().toStdString();
+    settle();
+    EXPECT_FALSE(harness.find("page-0"));
+    swipe(-150);
+    EXPECT_EQ(currentPage(), 0);
+    ASSERT_TRUE(harness.click("page-view-button"));
+    EXPECT_EQ(harness.root()->property("doneCount").toInt(), 1);
+    ASSERT_EQ(events().size(), 1);
+    EXPECT_EQ(events()[0].name, "onboarding_screens_skipped");
+}
+
+class WalkthroughTest : public PagerTest {
+protected:
+    WalkthroughTest()
+    {
+        viewState = std::make_unique<shell::AppContainerViewState>(defaults, *launchStore, *userStore);
+    }
+    ~WalkthroughTest() override { unload(); }
+
+    bool loadWalkthrough()
+    {
+        return load("OnboardingWalkthroughView", {{"presentedTarget", QVariant::fromValue<QObject*>(viewState.get())}});
+    }
+
+    std::unique_ptr<shell::AppContainerViewState> viewState;
+};
+
+TEST_F(WalkthroughTest, SkippingOnTheFirstPageEndsItForGood)
+{
+    ASSERT_TRUE(viewState->showWalkthrough());
+    ASSERT_TRUE(loadWalkthrough()) << harness.errors().toStdString();
+    EXPECT_TRUE(trackedStates().contains("lumra:onboarding:home"));
+    EXPECT_EQ(buttonText(), "SKIP");
+    harness.saveScreenshot("walkthrough");
+
+    ASSERT_TRUE(harness.click("page-view-button"));
+    EXPECT_FALSE(viewState->showWalkthrough());
+    EXPECT_TRUE(defaults.boolean(shell::AppContainerViewState::hasSeenWalkthroughKey));
+    ASSERT_EQ(events().size(), 1);
+    EXPECT_EQ(events()[0].name, "onboarding_screens_skipped");
+    EXPECT_EQ(events()[0].parameters, (QVariantMap{{"button_label", "SKIP"}}));
+}
+
+TEST_F(WalkthroughTest, DoneOnTheThirdPageReportsCompletion)
+{
+    ASSERT_TRUE(loadWalkthrough());
+    swipe(-150);
+    swipe(-150);
+    EXPECT_EQ(buttonText(), "GET STARTED");
+    ASSERT_TRUE(harness.click("page-view-button"));
+    EXPECT_FALSE(viewState->showWalkthrough());
+    ASSERT_EQ(events().size(), 1);
+    EXPECT_EQ(events()[0].name, "onboarding_completed");
+    EXPECT_EQ(events()[0].parameters, (QVariantMap{{"button_label", "GET STARTED"}}));
+}
+
+} // namespace
+} // namespace shelltest
