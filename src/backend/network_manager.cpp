@@ -349,9 +349,11 @@ rx::Publisher<QString, BackendError> NetworkManager::establishUserAuthentication
                                           {QStringLiteral("jwtToken"), token}}));
             return decoded<UserAuthenticationToken>(self.m_networkRequestManager.request(*request, 1))
                 .receiveOn(rx::Scheduler::main())
-                .map([weak](const UserAuthenticationToken& answer) {
+                .map([weak, token](const UserAuthenticationToken& answer) {
                     platform::Console::print("🔑 Are you the gate keeper? 👻");
-                    if (weak)
+                    // A late answer for an identity that has since been replaced is not cached for the
+                    // new one.
+                    if (weak && weak->firebaseUserToken == token)
                         weak->jwt = answer.jwt;
                     return answer.jwt;
                 });

@@ -683,6 +683,34 @@ TEST_F(ClientFixture, AFailedExchangeForANewIdentityNeverReusesTheOldBearerToken
     EXPECT_EQ(last().header("Authorization"), QByteArray("Bearer bearer-B"));
 }
 
+TEST_F(ClientFixture, ALateAnswerForAReplacedIdentityIsNotCachedForTheNewOne)
+{
+    signIn();
+    server.setAnswer("GET", u"/api/user/favourites"_qs, Answer::json(200, "[]"));
+    server.enqueue(u"/api/authenticate"_qs, Answer::json(200, R"({"jwtToken":"bearer-A"})"));
+    server.enqueue(u"/api/authenticate"_qs,
+                   Answer::json(500, R"({"errors":[{"title":"T","detail":"down"}]})"));
+
+    // The first exchange is answered while the second, for a new identity token, is under way.
+    Outcome<QByteArray> first;
+    start(client->fetchFavourites(), first);
+    ASSERT_TRUE(server.waitForRequests(1));
+    identity->fallback = u"identity-2"_qs;
+    Outcome<QByteArray> second;
+    start(client->fetchFavourites(), second);
+    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(settle([&] { return first.ended && second.ended; }));
+    EXPECT_EQ(first.value, QByteArray("[]"));
+    ASSERT_TRUE(second.error);
+    EXPECT_EQ(second.error->statusCode(), 500);
+    EXPECT_EQ(client->firebaseUserToken, u"identity-2"_qs);
+    EXPECT_FALSE(client->jwt) << "bearer-A belongs to the first identity";
+
+    server.enqueue(u"/api/authenticate"_qs, Answer::json(200, R"({"jwtToken":"bearer-B"})"));
+    run(client->fetchFavourites());
+    EXPECT_EQ(last().header("Authorization"), QByteArray("Bearer bearer-B"));
+}
+
 TEST_F(ClientFixture, ExchangeFailuresArePassedOn)
 {
     signIn();
