@@ -17,19 +17,22 @@ struct Standard {
     FontWeight weight;
     const char* name;
     int qt;
+    // The bundled face that stands for the named one: by its name, so "Extralight" draws with the
+    // extra-light face even though the ultra-light weight is the lightest of all.
+    int face;
 };
 
 // The first equal standard weight names the face.
 constexpr std::array<Standard, 9> standards{{
-    {FontWeight::ultraLight(), "Extralight", 100},
-    {FontWeight::thin(), "Thin", 200},
-    {FontWeight::light(), "Light", 300},
-    {FontWeight::regular(), "Regular", 400},
-    {FontWeight::medium(), "Medium", 500},
-    {FontWeight::semibold(), "Semibold", 600},
-    {FontWeight::bold(), "Bold", 700},
-    {FontWeight::heavy(), "Super", 800},
-    {FontWeight::black(), "Black", 900},
+    {FontWeight::ultraLight(), "Extralight", 100, 200},
+    {FontWeight::thin(), "Thin", 200, 100},
+    {FontWeight::light(), "Light", 300, 300},
+    {FontWeight::regular(), "Regular", 400, 400},
+    {FontWeight::medium(), "Medium", 500, 500},
+    {FontWeight::semibold(), "Semibold", 600, 600},
+    {FontWeight::bold(), "Bold", 700, 700},
+    {FontWeight::heavy(), "Super", 800, 800},
+    {FontWeight::black(), "Black", 900, 900},
 }};
 
 // The bundled family that stands for the edition's faces, and each face's weight in it.
@@ -89,7 +92,7 @@ std::optional<QFont> LumraFont::face(const QString& faceName, double size)
     for (const auto& s : standards) {
         if (faceName == QStringLiteral("Graphik-") + QLatin1String(s.name)) {
             QFont font(QString::fromLatin1(bundledFamily));
-            font.setWeight(QFont::Weight(s.qt));
+            font.setWeight(QFont::Weight(s.face));
             return sized(font, size);
         }
     }

@@ -51,6 +51,9 @@ TEST_F(Fonts, VeskEditionUsesItsBundledFaces)
     // Between regular and medium: the regular face.
     EXPECT_EQ(LumraFont::customFont(12, FontWeight{0.1}).weight(), QFont::Normal);
     EXPECT_FALSE(LumraFont::face(QStringLiteral("Graphik-Nope"), 12).has_value());
+    // Each face draws with the bundled face of its own name.
+    EXPECT_EQ(LumraFont::face(QStringLiteral("Graphik-Extralight"), 12)->weight(), QFont::ExtraLight);
+    EXPECT_EQ(LumraFont::face(QStringLiteral("Graphik-Thin"), 12)->weight(), QFont::Thin);
     // The family also answers to the edition's own name.
     EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(LumraFont::editionFamily))).family(),
               QStringLiteral("Inter"));

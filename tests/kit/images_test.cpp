@@ -242,7 +242,11 @@ TEST_F(Images, EveryNameHasADrawing)
           << QStringLiteral("Journey_From_Map_Icon") << QStringLiteral("POI_Night_Service")
           << QStringLiteral("check_ic") << QStringLiteral("fastest_ic") << QStringLiteral("least-effort_ic")
           << QStringLiteral("least_congested") << QStringLiteral("icn_live_green")
-          << QStringLiteral("icn_live_red") << QStringLiteral("icn_parking_onstreet");
+          << QStringLiteral("icn_live_red") << QStringLiteral("icn_parking_onstreet")
+          // The dashboard's partner offers: banner pictures and logos.
+          << QStringLiteral("need_car") << QStringLiteral("travelcard") << QStringLiteral("travel")
+          << QStringLiteral("logo-wheelshare") << QStringLiteral("logo-travelcard")
+          << QStringLiteral("logo-discounts");
     for (const QString& name : names)
         assets.append(ImageAsset::named(name));
     for (const char* symbol : {"chevron.left", "circle.fill", "xmark.circle.fill"})
