@@ -21,6 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using backend::BackendError;
@@ -260,7 +261,25 @@ TEST_F(EndToEnd, JourneyPlanAcrossTown)
             run(client->searchJourneyPlanner(from, to, types, kNow.addSecs(600), std::nullopt, sort));
         ASSERT_TRUE(plan.value);
         ASSERT_FALSE(plan.value->journeys.isEmpty());
-        EXPECT_GE(plan.value->journeys.first().departingTime.date, kNow);
+        const model::Journey& journey = plan.value->journeys.first();
+        EXPECT_GE(journey.departingTime.date, kNow);
+        // Directions and elevation read leniently (a bad one empties them), so their presence is the check.
+        ASSERT_FALSE(journey.directions.isEmpty());
+        EXPECT_EQ(journey.directions.last().action, model::DirectionAction::finish);
+        EXPECT_GT(journey.directions.first().remaining.timeInSec.value_or(0), 0);
+        EXPECT_GE(journey.ascent, 0) << "no elevation points";
+        for (const model::JourneyLeg& leg : journey.legs) {
+            EXPECT_FALSE(leg.encodedPolyline.isEmpty());
+            if (leg.departure) {
+                EXPECT_TRUE(
+                    std::any_of(plan.value->routes.begin(), plan.value->routes.end(),
+                                [&leg](const model::Route& r) { return r.id == leg.departure->routeId; }))
+                    << "the leg's route is in the answer";
+            }
+        }
+        EXPECT_EQ(std::any_of(journey.legs.begin(), journey.legs.end(),
+                              [](const model::JourneyLeg& leg) { return leg.departure.has_value(); }),
+                  types.startsWith(u"public_transport"));
     }
     const auto arriving = run(client->searchJourneyPlanner(
         from, to, u"walk"_qs, std::nullopt, kNow.addSecs(7200), journeys::SortType::sortByLeastEffort));

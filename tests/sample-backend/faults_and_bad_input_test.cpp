@@ -159,6 +159,8 @@ TEST_F(FaultsAndBadInput, BadRequestsGetAnErrorBodyAndTheServerCarriesOn)
          R"({"routeId": 5, "rerouteIndex": 0, "breadcrumbs": []})", 400},
         {"POST", QStringLiteral("/api/routes/J-1/feedback"),
          R"({"score": "ten", "code": "", "comments": ""})", 400},
+        {"POST", QStringLiteral("/api/routes/J-1/feedback"), R"({"score": 7, "code": "", "comments": ""})",
+         400},
         {"POST", QStringLiteral("/api/authenticate"), "[]", 400},
     };
     for (const Case& c : cases) {

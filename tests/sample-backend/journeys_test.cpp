@@ -194,6 +194,8 @@ TEST_F(Journeys, BadPlannerQueriesAreRefused)
             QStringLiteral("&favourPaths=paths&profile=maas_fastest&transportTypes=walk"), // no time
         journeysQuery(QStringLiteral("walk"), QStringLiteral("maas_fastest"),
                       QStringLiteral("departAt=yesterday")),
+        journeysQuery(QStringLiteral("walk"), QStringLiteral("maas_fastest"),
+                      QStringLiteral("departAt=2026-03-02T08:00:00%2B99:99")), // no such zone
         journeysQuery(QStringLiteral("walk"), QStringLiteral("maas_shortest")),
         journeysQuery(QStringLiteral("walk,unicycle")),
         journeysQuery(QString()),

@@ -516,10 +516,11 @@ HttpReply BackendApi::recordFeedback(const QString& routeId, const ApiRequest& r
 {
     const QJsonDocument document = QJsonDocument::fromJson(request.body);
     const QJsonObject body = document.object();
-    if (!document.isObject() || !body.value(u"score").isDouble() || !body.value(u"code").isString() ||
-        !body.value(u"comments").isString())
+    const double score = body.value(u"score").toDouble(-1);
+    if (!document.isObject() || (score != 0 && score != 5 && score != 10) ||
+        !body.value(u"code").isString() || !body.value(u"comments").isString())
         return badRequest(
-            QStringLiteral("The body must be {\"score\": number, \"code\": text, \"comments\": text}."));
+            QStringLiteral("The body must be {\"score\": 0, 5 or 10, \"code\": text, \"comments\": text}."));
     QJsonObject entry = body;
     entry.insert(QStringLiteral("mainRouteId"), routeId);
     entry.insert(QStringLiteral("receivedAt"), wire::dateText(m_clock.now(), QTimeZone::utc()));

@@ -59,7 +59,12 @@ std::optional<QDateTime> parseDate(QString text)
     if (zone != u"Z") {
         QString digits = zone.mid(1);
         digits.remove(u':');
-        offset = (digits.left(2).toInt() * 3600 + digits.mid(2).toInt() * 60) * (zone[0] == u'-' ? -1 : 1);
+        const int hours = digits.left(2).toInt();
+        const int minutes = digits.mid(2).toInt();
+        // No zone lies beyond fourteen hours; "+99:99" is a typo, not a time.
+        if (hours > 14 || minutes > 59)
+            return std::nullopt;
+        offset = (hours * 3600 + minutes * 60) * (zone[0] == u'-' ? -1 : 1);
     }
     return QDateTime(date, time, Qt::OffsetFromUTC, offset).toUTC();
 }
