@@ -221,7 +221,10 @@ QJsonValue eval(const Node& n, const EvaluationContext& c) {
     case Op::Get: {
         if (!c.properties)
             return QJsonValue();
-        const QJsonValue v = c.properties->value(eval(n.args[0], c).toString());
+        // Keys are nearly always literal: skip copying them through a value.
+        const Node& key = n.args[0];
+        const QJsonValue v =
+            c.properties->value(key.op == Op::Literal ? key.value.toString() : eval(key, c).toString());
         return v.isUndefined() ? QJsonValue() : v;
     }
     case Op::Has:

@@ -208,6 +208,8 @@ private:
     std::deque<Feature> m_made;
     std::vector<const Feature*> m_features;
     std::vector<std::pair<const char*, const Expression*>> m_props;
+    QString m_lastIconName;
+    const StyleImage* m_lastIcon = nullptr;
 };
 
 FrameLayer LayerBuilder::build(const StyleLayer& layer, std::vector<SymbolCandidate>* symbols) {
@@ -252,6 +254,10 @@ FrameLayer LayerBuilder::build(const StyleLayer& layer, std::vector<SymbolCandid
     m_made.clear();
     m_features.clear();
     source->featuresFor(m_c.unitBox, m_c.zoom, m_features, m_made);
+    if (layer.type() == LayerType::Symbol)
+        symbols->reserve(m_features.size());
+    else
+        out.items.reserve(m_features.size());
     for (const Feature* f : m_features)
         addFeature(layer, *f, out, symbols);
     return out;
@@ -341,7 +347,12 @@ void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, FrameLa
             return;
         p.point = *at;
         const QString iconName = text(layer, "icon-image", c);
-        const StyleImage* image = iconName.isEmpty() ? nullptr : m_style.image(iconName);
+        // Symbols of one layer mostly share a handful of icons: skip the lookup when it repeats.
+        if (iconName != m_lastIconName) {
+            m_lastIconName = iconName;
+            m_lastIcon = iconName.isEmpty() ? nullptr : m_style.image(iconName);
+        }
+        const StyleImage* image = m_lastIcon;
         if (image && !image->image.isNull()) {
             const double scale = number(layer, "icon-size", c, 1);
             const QSizeF size = QSizeF(image->image.size()) * scale;
@@ -446,6 +457,7 @@ FrameLayout FrameLayout::build(const Style& style, const Projection& projection)
     }
     CollisionGrid grid(size);
     for (std::size_t i = style.layers().size(); i-- > 0;) {
+        frame.layers[i].items.reserve(candidates[i].size());
         for (SymbolCandidate& s : candidates[i]) {
             FramePrimitive& p = s.item;
             if (p.iconShown && !s.iconOverlap && grid.collides(p.iconRect))

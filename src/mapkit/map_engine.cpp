@@ -246,14 +246,18 @@ void MapEngine::syncPuck() {
             m_style->removeLayer(layerId);
         return;
     }
-    QImage image = puck.image.isNull() ? defaultPuck() : puck.image;
-    if (puck.scale != 1 && !image.isNull())
-        image = image.scaled((QSizeF(image.size()) * puck.scale).toSize(), Qt::KeepAspectRatio,
-                             Qt::SmoothTransformation);
-    const StyleImage* existing = m_style->image(QLatin1String(kPuckImageId));
-    if (!existing || existing->image.size() != image.size() ||
-        puck.image.isNull() != existing->image.isNull())
+    // Positions arrive often; the picture is made again only when the marker's options change.
+    const qint64 imageKey = puck.image.cacheKey();
+    if (!m_style->hasImage(QLatin1String(kPuckImageId)) || imageKey != m_puckImageKey ||
+        puck.scale != m_puckImageScale) {
+        QImage image = puck.image.isNull() ? defaultPuck() : puck.image;
+        if (puck.scale != 1 && !image.isNull())
+            image = image.scaled((QSizeF(image.size()) * puck.scale).toSize(), Qt::KeepAspectRatio,
+                                 Qt::SmoothTransformation);
         m_style->addImage(QLatin1String(kPuckImageId), image);
+        m_puckImageKey = imageKey;
+        m_puckImageScale = puck.scale;
+    }
     if (!m_style->layerExists(layerId)) {
         StyleLayer layer(layerId, LayerType::LocationIndicator);
         layer.setProperty(QStringLiteral("bearing-image"), QLatin1String(kPuckImageId));

@@ -189,6 +189,8 @@ private:
 
     std::vector<std::shared_ptr<PointAnnotationManager>> m_managers;
     LocationManager m_location;
+    qint64 m_puckImageKey = -1;
+    double m_puckImageScale = 1;
     Ornaments m_ornaments;
     int m_activeGestures = 0;
     bool m_idlePending = false;

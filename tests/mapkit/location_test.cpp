@@ -82,6 +82,20 @@ TEST_F(Locations, PositionsMoveThePuckAndReachConsumers) {
     EXPECT_EQ(engine->style().layerIds().last(), "puck");
 }
 
+TEST_F(Locations, APuckPictureIsReplacedEvenBySameSizedOne) {
+    loadStyle();
+    auto puckColour = [&] {
+        const StyleImage* image = engine->style().image(MapEngine::kPuckImageId);
+        return image ? image->image.pixelColor(8, 8) : QColor();
+    };
+    engine->location().setPuck(PuckOptions{true, icon(16, 16, Qt::red), 1});
+    EXPECT_EQ(puckColour(), QColor(Qt::red));
+    engine->location().setPuck(PuckOptions{true, icon(16, 16, Qt::blue), 1});
+    EXPECT_EQ(puckColour(), QColor(Qt::blue));
+    engine->location().setPuck(PuckOptions{true, icon(16, 16, Qt::blue), 2});
+    EXPECT_EQ(engine->style().image(MapEngine::kPuckImageId)->image.size(), QSize(32, 32));
+}
+
 TEST_F(Locations, IndicatorLayerIsUpdatedInPlace) {
     loadStyle();
     ASSERT_TRUE(engine->style().addImage("tbt_user_location", icon(16, 16)).ok());

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTest>
 #include <random>
 
 using namespace mapkit;
@@ -174,6 +175,64 @@ TEST_F(Screenshots, TheQuickItemDrawsTheSameScene) {
     ASSERT_FALSE(grabbed.isNull());
     ASSERT_TRUE(grabbed.save(screenshotPath("item-standard-dark")));
     EXPECT_EQ(grabbed.size(), QSize(390, 844));
+}
+
+TEST_F(Screenshots, TheQuickItemTurnsMouseTouchAndWheelIntoGestures) {
+    rx::ScopedMainScheduler main(scheduler);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow window;
+    window.resize(390, 844);
+    MapItem item(window.contentItem());
+    item.setSize(QSizeF(390, 844));
+    item.engine().loadStyle(StyleUri::standardLight());
+    scheduler.runUntilIdle();
+    item.engine().setCamera(CameraOptions{kCity, {}, 15.0, 0.0, 0.0});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    std::vector<std::string> log;
+    auto began = item.engine().onGestureBegan([&](const GestureEvent& e) {
+        log.push_back(e.type == GestureType::SingleTap ? "began tap"
+                      : e.type == GestureType::Pinch   ? "began pinch"
+                                                       : "began other");
+    });
+    auto ended = item.engine().onGestureEnded([&](const GestureEvent& e) {
+        log.push_back(e.type == GestureType::SingleTap ? "ended tap"
+                      : e.type == GestureType::Pinch   ? "ended pinch"
+                                                       : "ended other");
+    });
+    auto held = item.engine().onLongPress([&](LongPressState s, QPointF) {
+        log.push_back(s == LongPressState::Began ? "long began" : "long ended");
+    });
+
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(log, (std::vector<std::string>{"began tap", "ended tap"}));
+
+    log.clear();
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(100, 100));
+    scheduler.advance(600);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(log, (std::vector<std::string>{"long began", "long ended"}));
+
+    log.clear();
+    const double zoom = item.engine().cameraState().zoom;
+    QPointingDevice* touch = QTest::createTouchDevice();
+    QTest::touchEvent(&window, touch).press(0, QPoint(145, 422)).press(1, QPoint(245, 422));
+    QTest::touchEvent(&window, touch).stationary(0).move(1, QPoint(345, 422));
+    QTest::touchEvent(&window, touch).release(0, QPoint(145, 422)).release(1, QPoint(345, 422));
+    EXPECT_NEAR(item.engine().cameraState().zoom, zoom + 1, 1e-6);
+    EXPECT_EQ(log, (std::vector<std::string>{"began pinch", "ended pinch"}));
+
+    log.clear();
+    const QPointF at(60, 700);
+    const LatLng under = item.engine().coordinateFor(at);
+    QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, 480), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(&window, &wheel);
+    EXPECT_NEAR(item.engine().cameraState().zoom, zoom + 2, 1e-6);
+    const LatLng now = item.engine().coordinateFor(at);
+    EXPECT_NEAR(now.latitude, under.latitude, 1e-9);
+    EXPECT_NEAR(now.longitude, under.longitude, 1e-9);
 }
 
 } // namespace
