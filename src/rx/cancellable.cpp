@@ -4,9 +4,15 @@
 
 namespace rx {
 
-Cancellable::Cancellable(std::function<void()> onCancel) : m_onCancel(std::move(onCancel)) {}
+Cancellable::Cancellable(std::function<void()> onCancel)
+    : m_onCancel(std::move(onCancel))
+{
+}
 
-Cancellable::Cancellable(Cancellable&& other) noexcept : m_onCancel(std::exchange(other.m_onCancel, nullptr)) {}
+Cancellable::Cancellable(Cancellable&& other) noexcept
+    : m_onCancel(std::exchange(other.m_onCancel, nullptr))
+{
+}
 
 Cancellable& Cancellable::operator=(Cancellable&& other) noexcept
 {
@@ -17,7 +23,10 @@ Cancellable& Cancellable::operator=(Cancellable&& other) noexcept
     return *this;
 }
 
-Cancellable::~Cancellable() { cancel(); }
+Cancellable::~Cancellable()
+{
+    cancel();
+}
 
 void Cancellable::cancel()
 {
@@ -26,9 +35,15 @@ void Cancellable::cancel()
         fn();
 }
 
-void Cancellable::storeIn(CancellableSet& set) && { set.insert(std::move(*this)); }
+void Cancellable::storeIn(CancellableSet& set) &&
+{
+    set.insert(std::move(*this));
+}
 
-void CancellableSet::insert(Cancellable c) { m_items.push_back(std::move(c)); }
+void CancellableSet::insert(Cancellable c)
+{
+    m_items.push_back(std::move(c));
+}
 
 void CancellableSet::cancelAll()
 {

@@ -18,10 +18,20 @@ Scheduler& Scheduler::main()
     return *g_main;
 }
 
-void Scheduler::setMain(Scheduler* scheduler) { g_main = scheduler; }
+void Scheduler::setMain(Scheduler* scheduler)
+{
+    g_main = scheduler;
+}
 
-ScopedMainScheduler::ScopedMainScheduler(Scheduler& scheduler) : m_previous(g_main) { g_main = &scheduler; }
+ScopedMainScheduler::ScopedMainScheduler(Scheduler& scheduler)
+    : m_previous(g_main)
+{
+    g_main = &scheduler;
+}
 
-ScopedMainScheduler::~ScopedMainScheduler() { g_main = m_previous; }
+ScopedMainScheduler::~ScopedMainScheduler()
+{
+    g_main = m_previous;
+}
 
 } // namespace rx

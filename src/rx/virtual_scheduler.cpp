@@ -4,9 +4,15 @@
 
 namespace rx {
 
-VirtualScheduler::~VirtualScheduler() { *m_alive = false; }
+VirtualScheduler::~VirtualScheduler()
+{
+    *m_alive = false;
+}
 
-void VirtualScheduler::post(std::function<void()> work) { m_posted.push_back(std::move(work)); }
+void VirtualScheduler::post(std::function<void()> work)
+{
+    m_posted.push_back(std::move(work));
+}
 
 Cancellable VirtualScheduler::postAfter(Duration delay, std::function<void()> work)
 {
