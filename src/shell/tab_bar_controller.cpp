@@ -93,7 +93,7 @@ void TabBarController::viewDidLoad()
 
 void TabBarController::traitCollectionDidChange()
 {
-    // The task keeps the controller: it runs as the next task of the main queue.
+    // The next task of the main queue; a controller that is gone by then has no bar to move.
     rx::Scheduler::main().post([weak = QPointer<TabBarController>(this)] {
         if (weak)
             weak->setTabBarHidden(true, false);

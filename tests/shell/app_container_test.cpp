@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include <QQuickItem>
+#include <QTest>
 
 namespace shelltest {
 namespace {
@@ -198,6 +199,33 @@ TEST_F(AppContainerTest, SignInLiesOverTheScreenWithAFreshStateEachTimeAndTheBan
     ASSERT_TRUE(banner && overlay);
     EXPECT_TRUE(harness.find("banner"));
     EXPECT_GT(banner->z(), overlay->z());
+}
+
+TEST_F(AppContainerTest, TapsOnTheSignInFlowNeverReachTheScreenBelow)
+{
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    settleSession();
+    launchSource.succeed(allowingConfiguration());
+    runUntilIdle();
+    viewState->setShowWalkthrough(false);
+    settle();
+    ASSERT_EQ(container->screen(), Screen::UserOnboarding);
+    auto* guest = harness.find("continue-as-guest-button");
+    ASSERT_TRUE(guest);
+    const QPointF guestCentre = guest->mapToScene(QPointF(guest->width() / 2, guest->height() / 2));
+
+    backend::UserStore::requiresSignInPublisher().send(true);
+    settle();
+    // The entry is Qt Quick's own animation, on the wall clock: finish it rather than wait.
+    auto* entry = harness.find("sign-in-overlay")->findChild<QObject*>("sign-in-overlay-entry");
+    ASSERT_TRUE(entry);
+    QMetaObject::invokeMethod(entry, "complete");
+    settle();
+    ASSERT_TRUE(harness.find("sign-in-view"));
+    QTest::mouseClick(harness.window(), Qt::LeftButton, Qt::NoModifier, guestCentre.toPoint());
+    settle();
+    EXPECT_FALSE(userStore->isGuestUser()) << "the onboarding's guest button lies under the sign-in flow";
 }
 
 TEST_F(AppContainerTest, ALaunchFailureShowsTheGenericBannerWhoseRetryFetchesAfresh)

@@ -2,6 +2,8 @@
 #include "shell_fixture.h"
 
 #include <QColor>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 
 namespace shelltest {
@@ -58,6 +60,11 @@ TEST_F(SignUpViewTest, AnEmptyProfileShowsBothErrorsAndTheConsentBoxGatesTheButt
     settle();
     EXPECT_TRUE(state->marketingConsent());
     EXPECT_TRUE(enabled("create-account-button"));
+    auto* box = harness.find("marketing-consent-checkbox");
+    ASSERT_TRUE(box);
+    EXPECT_NE(box->property("border").value<QObject*>()->property("color").value<QColor>(),
+              box->property("color").value<QColor>())
+        << "the main edition keeps the outline in the text colour";
     harness.saveScreenshot("sign-up");
 
     ASSERT_TRUE(harness.click("create-account-button"));
@@ -74,6 +81,45 @@ TEST_F(SignUpViewTest, TheNameFieldTakesFocusAfterAThirdOfASecond)
     EXPECT_FALSE(harness.property("sign-up-view", "nameIsResponder").toBool());
     advance(300);
     EXPECT_TRUE(harness.property("sign-up-view", "nameIsResponder").toBool());
+}
+
+TEST_F(SignUpViewTest, WhileTheProfileIsSentTheLoadingViewCoversTheForm)
+{
+    state->setDisplayName("Ada Lovelace");
+    state->setEmail("ada@example.org");
+    state->setMarketingConsent(true);
+    ASSERT_TRUE(loadView());
+    EXPECT_FALSE(harness.property("sign-in-loading-view", "visible").toBool());
+
+    ASSERT_TRUE(harness.click("create-account-button"));
+    ASSERT_TRUE(userStore->isUpdatingProfile());
+    scheduler.runOneTurn();
+    EXPECT_TRUE(harness.property("sign-in-loading-view", "visible").toBool());
+    auto* form = harness.find("sign-up-form");
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(QQmlProperty(form, "Accessible.ignored", qmlContext(form)).read().toBool());
+
+    runUntilIdle();
+    EXPECT_FALSE(harness.property("sign-in-loading-view", "visible").toBool());
+}
+
+// The button row stays 4 points above the keyboard, or above the bottom edge without one.
+TEST_F(SignUpViewTest, TheButtonRowRidesFourPointsAboveTheKeyboard)
+{
+    ASSERT_TRUE(loadView());
+    auto* button = harness.find("create-account-button");
+    ASSERT_TRUE(button);
+    const auto bottom = [&] { return button->mapToScene(QPointF(0, button->height())).y(); };
+    const double screen = harness.find("sign-up-view")->height();
+    EXPECT_DOUBLE_EQ(bottom(), screen - 4);
+
+    harness.root()->setProperty("keyboardRect", QRectF(0, screen - 300, 390, 300));
+    settle();
+    EXPECT_DOUBLE_EQ(bottom(), screen - 304);
+
+    harness.root()->setProperty("keyboardRect", QRectF(0, screen, 390, -20));
+    settle();
+    EXPECT_DOUBLE_EQ(bottom(), screen - 4) << "a negative height counts as no keyboard";
 }
 
 // The main edition has no in-app messaging service: its consent link opens the privacy page in the

@@ -15,6 +15,7 @@
 #include "platform/recording_push_notifications.h"
 
 #include <QQuickItem>
+#include <QTest>
 
 namespace shelltest {
 namespace {
@@ -216,6 +217,36 @@ TEST_F(SceneDelegateTest, TheForcedUpdateAlertOpensTheStoreAndQuitsHalfASecondLa
     EXPECT_EQ(application.exitCode, 1);
     advance(1000);
     EXPECT_FALSE(controller->hasAlert());
+}
+
+TEST_F(SceneDelegateTest, AnAlertTakesEveryTapUntilItIsAnswered)
+{
+    connect();
+    ASSERT_TRUE(load("AppHostingView", {{"controller", QVariant::fromValue<QObject*>(windows[0])}}))
+        << harness.errors().toStdString();
+    settleSession();
+    launchSource.succeed(allowingConfiguration());
+    scene->appContainerViewState().setShowWalkthrough(false);
+    settle();
+    auto* guest = harness.find("continue-as-guest-button");
+    ASSERT_TRUE(guest);
+    const QPoint guestCentre = guest->mapToScene(QPointF(guest->width() / 2, guest->height() / 2)).toPoint();
+
+    kit::LumraAlert::Alert alert;
+    alert.id = kit::LumraAlert::LumraAlertId::mapView;
+    alert.title = QStringLiteral("Heads up");
+    kit::LumraAlert::presentAlertPublisher().send(alert);
+    settle();
+    ASSERT_TRUE(windows[0]->hasAlert());
+    QTest::mouseClick(harness.window(), Qt::LeftButton, Qt::NoModifier, guestCentre);
+    settle();
+    EXPECT_FALSE(userStore->isGuestUser()) << "the guest button lies under the alert's backdrop";
+
+    ASSERT_TRUE(harness.click("alert-button-0"));
+    settle();
+    QTest::mouseClick(harness.window(), Qt::LeftButton, Qt::NoModifier, guestCentre);
+    settle();
+    EXPECT_TRUE(userStore->isGuestUser());
 }
 
 class QorinSceneDelegateTest : public SceneDelegateTest {

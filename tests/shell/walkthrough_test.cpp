@@ -123,6 +123,36 @@ PageViewContainer {
     EXPECT_EQ(events()[0].name, "onboarding_screens_skipped");
 }
 
+// Long texts shrink, down to half size, until they fit the line limit; only then are they cut.
+TEST_F(PagerTest, PageTextsShrinkToFitThreeLinesBeforeTheyAreCut)
+{
+    ASSERT_TRUE(harness.loadData(R"(
+import QtQuick
+import Lumra.Shell
+FittedText { width: 358; fullSize: 34; lineLimit: 3; lineSpacing: 5; textFormat: Text.StyledText }
+)")) << harness.errors().toStdString();
+    auto* text = harness.root();
+    const auto fitted = [&] { return text->property("fittedSize").toDouble(); };
+    const auto lines = [&] { return text->property("lineCount").toInt(); };
+    const auto cut = [&] { return text->property("truncated").toBool(); };
+
+    text->setProperty("text", "Live departures");
+    EXPECT_EQ(fitted(), 34);
+    EXPECT_FALSE(cut());
+
+    text->setProperty("text",
+                      "Get around your city <b>Trains, trams, buses, bikes and cars</b> all in one map.");
+    EXPECT_LT(fitted(), 34);
+    EXPECT_GE(fitted(), 17);
+    EXPECT_LE(lines(), 3);
+    EXPECT_FALSE(cut()) << "shrinking was enough";
+
+    text->setProperty("text", QString("Trains trams buses bikes and cars ").repeated(8));
+    EXPECT_EQ(fitted(), 17);
+    EXPECT_EQ(lines(), 3);
+    EXPECT_TRUE(cut());
+}
+
 class WalkthroughTest : public PagerTest {
 protected:
     WalkthroughTest()
@@ -145,6 +175,8 @@ TEST_F(WalkthroughTest, SkippingOnTheFirstPageEndsItForGood)
     ASSERT_TRUE(loadWalkthrough()) << harness.errors().toStdString();
     EXPECT_TRUE(trackedStates().contains("lumra:onboarding:home"));
     EXPECT_EQ(buttonText(), "SKIP");
+    EXPECT_FALSE(harness.property("walkthrough-text", "truncated").toBool())
+        << "the first page's text is whole";
     harness.saveScreenshot("walkthrough");
 
     ASSERT_TRUE(harness.click("page-view-button"));

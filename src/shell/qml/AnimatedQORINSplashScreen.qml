@@ -21,13 +21,15 @@ Item {
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
+    // The background is 16 points taller than the screen and centred on it, so it reaches 8 points
+    // past the bottom edge; the maker's logo sits 64 points above the background's bottom, then 16 higher.
     Item {
         anchors.fill: parent
 
         Image {
+            id: background
             objectName: "splash-background"
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
+            anchors.centerIn: parent
             width: parent.width
             height: parent.height + 16
             source: Theme.image(root.qorin ? "qorin_launchscreen_bg" : "veska_launchscreen_bg")
@@ -38,7 +40,7 @@ Item {
             objectName: "splash-maker-logo"
             visible: root.qorin
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
+            anchors.bottom: background.bottom
             anchors.bottomMargin: 64 + 16
             width: 123
             height: 24

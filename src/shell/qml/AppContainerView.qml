@@ -23,6 +23,9 @@ Item {
         objectName: "app-container-screen"
         anchors.fill: parent
         z: 0
+        // Tap handlers below a layer still see presses that the layer's own handlers passed on, so what
+        // lies under the sign-in flow is off.
+        enabled: !signIn.active
         sourceComponent: {
             switch (root.container.screen) {
             case AppContainer.StaticSplash: return staticSplash
@@ -70,6 +73,7 @@ Item {
                 userStore: root.viewState.userStore
             }
             NumberAnimation on y {
+                objectName: "sign-in-overlay-entry"
                 from: signIn.height
                 to: 0
                 duration: 300

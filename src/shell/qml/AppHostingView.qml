@@ -12,8 +12,11 @@ Item {
 
     objectName: "app-hosting-view"
 
+    // Tap handlers below a layer still see presses that the layer's own handlers passed on, so what
+    // lies under a modal screen is off.
     AppContainerView {
         anchors.fill: parent
+        enabled: !root.controller.hasModal
         container: root.controller.view
     }
 

@@ -91,22 +91,16 @@ Item {
             width: parent.width
             height: 200
 
-            Text {
+            FittedText {
                 objectName: "walkthrough-text"
                 anchors.fill: parent
                 anchors.margins: 16
                 verticalAlignment: Text.AlignVCenter
                 textFormat: Text.StyledText
                 text: page.textContent
-                font: Theme.font(34, "regular")
-                fontSizeMode: Text.Fit
-                minimumPixelSize: 17
-                maximumLineCount: 3
-                wrapMode: Text.WordWrap
-                elide: Text.ElideRight
-                // 5 points between lines at full size; proportional, so that shrinking to fit works.
-                lineHeightMode: Text.ProportionalHeight
-                lineHeight: (font.pixelSize + 5) / font.pixelSize
+                fullSize: 34
+                lineLimit: 3
+                lineSpacing: 5
                 color: Theme.colors.appTextColor
             }
         }

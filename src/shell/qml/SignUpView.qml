@@ -47,6 +47,7 @@ Item {
     }
 
     Item {
+        objectName: "sign-up-form"
         anchors.fill: parent
         anchors.topMargin: 16
         anchors.leftMargin: 16
@@ -205,8 +206,9 @@ Item {
                         textFormat: Text.StyledText
                         color: Theme.colors.appTextColor
                         font: Shell.isLumra ? Theme.font(15, "regular") : Theme.font(13, "regular")
-                        lineHeightMode: Text.FixedHeight
-                        lineHeight: font.pixelSize + (Shell.isLumra ? 4 : 5)
+                        // 5 points between lines outside the main edition.
+                        lineHeightMode: Text.ProportionalHeight
+                        lineHeight: Shell.isLumra ? 1 : (font.pixelSize + 5) / font.pixelSize
                         text: {
                             const escape = s => s.replace(/&/g, "&amp;").replace(/</g, "&lt;")
                             const consent = escape(Theme.text("sign_up_marketing_consent")) + " "

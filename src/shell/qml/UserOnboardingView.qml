@@ -44,7 +44,7 @@ Rectangle {
             fillMode: Image.PreserveAspectFit
         }
 
-        Text {
+        FittedText {
             objectName: "user-onboarding"
             width: parent.width - 8
             topPadding: 16
@@ -58,15 +58,9 @@ Rectangle {
                 const gap = /\s$/.test(title) || /^\s/.test(title2) ? "" : " "
                 return title + gap + "<b>" + title2 + "</b>"
             }
-            font: Theme.font(34, "regular")
-            fontSizeMode: Text.Fit
-            minimumPixelSize: Math.round(font.pixelSize / 2)
-            height: Math.min(implicitHeight, 4 * (font.pixelSize + 5) + 32)
-            maximumLineCount: 4
-            wrapMode: Text.WordWrap
-            elide: Text.ElideRight
-            lineHeightMode: Text.ProportionalHeight
-            lineHeight: (font.pixelSize + 5) / font.pixelSize
+            fullSize: 34
+            lineLimit: 4
+            lineSpacing: 5
             color: Shell.isQorin ? "white" : Theme.colors.appTextColor
         }
 
