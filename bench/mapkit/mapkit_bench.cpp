@@ -18,7 +18,8 @@ const LatLng kCity{-37.8124517, 144.9595111};
 const QSizeF kView(390, 844);
 
 // 5,000 points in a box of about 22 km around the city centre.
-std::vector<QPointF> cityPoints(int n) {
+std::vector<QPointF> cityPoints(int n)
+{
     std::mt19937 rng(42);
     std::uniform_real_distribution<double> lat(-0.099, 0.099), lon(-0.125, 0.125);
     std::vector<QPointF> out;
@@ -29,7 +30,8 @@ std::vector<QPointF> cityPoints(int n) {
     return out;
 }
 
-void BM_ClusterIndex5000(benchmark::State& state) {
+void BM_ClusterIndex5000(benchmark::State& state)
+{
     const auto points = cityPoints(5000);
     for (auto _ : state) {
         ClusterIndex index(points, {28, 0, 13});
@@ -38,7 +40,8 @@ void BM_ClusterIndex5000(benchmark::State& state) {
 }
 BENCHMARK(BM_ClusterIndex5000)->Unit(benchmark::kMillisecond);
 
-void BM_ClusterQueryViewport(benchmark::State& state) {
+void BM_ClusterQueryViewport(benchmark::State& state)
+{
     const ClusterIndex index(cityPoints(5000), {28, 0, 13});
     const Projection p(CameraState{kCity, {}, 12, 0, 0}, kView);
     const QPointF tl = p.unitFromPlane(p.planeFromScreen({0, 0}));
@@ -56,7 +59,8 @@ struct Scene {
     rx::VirtualScheduler scheduler;
     MapEngine engine{scheduler, kView};
 
-    Scene() {
+    Scene()
+    {
         engine.loadStyle(StyleUri::standardLight());
         scheduler.runUntilIdle();
         QImage icon(24, 24, QImage::Format_ARGB32_Premultiplied);
@@ -109,7 +113,8 @@ struct Scene {
     }
 };
 
-void BM_RenderFrame2000(benchmark::State& state) {
+void BM_RenderFrame2000(benchmark::State& state)
+{
     Scene scene;
     QImage image(kView.toSize(), QImage::Format_ARGB32_Premultiplied);
     double zoom = 15;
@@ -123,7 +128,8 @@ void BM_RenderFrame2000(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame2000)->Unit(benchmark::kMillisecond);
 
-void BM_HitQuery(benchmark::State& state) {
+void BM_HitQuery(benchmark::State& state)
+{
     Scene scene;
     scene.engine.frame();
     const QPointF at = scene.engine.pointFor(kCity);
@@ -136,7 +142,8 @@ BENCHMARK(BM_HitQuery)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -55,25 +55,28 @@ int main(int argc, char* argv[])
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
-    shell::SceneDelegate sceneDelegate(application, [&engine](shell::AppHostingController& rootViewController) {
-        engine.setInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(&rootViewController)}});
-        engine.load(QUrl(QStringLiteral("qrc:/Lumra/App/qml/Main.qml")));
-    });
+    shell::SceneDelegate sceneDelegate(
+        application, [&engine](shell::AppHostingController& rootViewController) {
+            engine.setInitialProperties(
+                {{QStringLiteral("controller"), QVariant::fromValue(&rootViewController)}});
+            engine.load(QUrl(QStringLiteral("qrc:/Lumra/App/qml/Main.qml")));
+        });
     sceneDelegate.sceneWillConnect();
 
     // The window's activation is the scene's: every time it becomes active again.
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &sceneDelegate,
-                     [&sceneDelegate, previous = Qt::ApplicationInactive](Qt::ApplicationState state) mutable {
-                         if (state == Qt::ApplicationActive && previous != Qt::ApplicationActive) {
-                             if (previous == Qt::ApplicationHidden || previous == Qt::ApplicationSuspended)
-                                 platform::NotificationCenter::defaultCenter().post(
-                                     shell::ApplicationNotification::willEnterForeground);
-                             platform::NotificationCenter::defaultCenter().post(
-                                 shell::ApplicationNotification::didBecomeActive);
-                             sceneDelegate.sceneDidBecomeActive();
-                         }
-                         previous = state;
-                     });
+    QObject::connect(
+        &app, &QGuiApplication::applicationStateChanged, &sceneDelegate,
+        [&sceneDelegate, previous = Qt::ApplicationInactive](Qt::ApplicationState state) mutable {
+            if (state == Qt::ApplicationActive && previous != Qt::ApplicationActive) {
+                if (previous == Qt::ApplicationHidden || previous == Qt::ApplicationSuspended)
+                    platform::NotificationCenter::defaultCenter().post(
+                        shell::ApplicationNotification::willEnterForeground);
+                platform::NotificationCenter::defaultCenter().post(
+                    shell::ApplicationNotification::didBecomeActive);
+                sceneDelegate.sceneDidBecomeActive();
+            }
+            previous = state;
+        });
     if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
         platform::NotificationCenter::defaultCenter().post(shell::ApplicationNotification::didBecomeActive);
         sceneDelegate.sceneDidBecomeActive();

@@ -16,8 +16,8 @@ QString APIError::errorDescription() const
     using Texts = kit::LocalizedString::Error::API;
     switch (m_kind) {
     case Kind::statusCode:
-        return QLatin1Char('[') + QString::number(m_status.statusCode) + QStringLiteral("] ")
-            + m_status.message.value_or(Texts::status_code());
+        return QLatin1Char('[') + QString::number(m_status.statusCode) + QStringLiteral("] ") +
+               m_status.message.value_or(Texts::status_code());
     case Kind::invalidURL:
         return Texts::invalid_url();
     case Kind::badResponse:
@@ -34,9 +34,10 @@ QString APIError::debugDescription() const
 {
     switch (m_kind) {
     case Kind::statusCode:
-        return QStringLiteral("statusCode(") + QString::number(m_status.statusCode)
-            + QStringLiteral(", title: ") + m_status.title.value_or(QStringLiteral("nil"))
-            + QStringLiteral(", message: ") + m_status.message.value_or(QStringLiteral("nil")) + QLatin1Char(')');
+        return QStringLiteral("statusCode(") + QString::number(m_status.statusCode) +
+               QStringLiteral(", title: ") + m_status.title.value_or(QStringLiteral("nil")) +
+               QStringLiteral(", message: ") + m_status.message.value_or(QStringLiteral("nil")) +
+               QLatin1Char(')');
     case Kind::invalidURL:
         return QStringLiteral("invalidURL(") + m_urlString.value_or(QStringLiteral("nil")) + QLatin1Char(')');
     case Kind::badResponse:

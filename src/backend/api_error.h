@@ -13,7 +13,10 @@ class APIError {
 public:
     enum class Kind { statusCode, invalidURL, badResponse, badData, unauthorized };
 
-    static APIError statusCode(StatusCodeError error) { return APIError(Kind::statusCode, std::move(error), {}); }
+    static APIError statusCode(StatusCodeError error)
+    {
+        return APIError(Kind::statusCode, std::move(error), {});
+    }
     static APIError invalidURL(std::optional<QString> urlString)
     {
         return APIError(Kind::invalidURL, {}, std::move(urlString));
@@ -24,7 +27,10 @@ public:
 
     Kind kind() const { return m_kind; }
     // Set only for statusCode.
-    const StatusCodeError* statusCodeError() const { return m_kind == Kind::statusCode ? &m_status : nullptr; }
+    const StatusCodeError* statusCodeError() const
+    {
+        return m_kind == Kind::statusCode ? &m_status : nullptr;
+    }
     // The status of a statusCode failure, else nothing.
     std::optional<int> status() const;
     // The address text of invalidURL.

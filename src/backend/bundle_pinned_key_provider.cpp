@@ -42,7 +42,8 @@ QStringList BundlePinnedKeyProvider::extractAllowedKeys() const
     for (const QJsonValue& entry : entries) {
         const QString text = entry.toString();
         if (!text.startsWith(prefix))
-            kit::fatalError(QStringLiteral("Invalidly formatted key entry. Expecting 'sha256/<PublicKeyInfoHash>'"));
+            kit::fatalError(
+                QStringLiteral("Invalidly formatted key entry. Expecting 'sha256/<PublicKeyInfoHash>'"));
         keys.append(text.mid(prefix.size()));
     }
     return keys;

@@ -14,7 +14,8 @@ namespace backend {
 class BundlePinnedKeyProvider final : public PublicKeyHashProvider {
 public:
     // The resource "<bundle>/<bundleResourceName>.json"; bundle is a directory or a resource prefix.
-    BundlePinnedKeyProvider(const QString& bundleResourceName, const QString& bundle = QStringLiteral(":/lumra"));
+    BundlePinnedKeyProvider(const QString& bundleResourceName,
+                            const QString& bundle = QStringLiteral(":/lumra"));
 
     QStringList allowedKeys() override;
     const QString& bundleResourcePath() const { return m_bundleResourcePath; }

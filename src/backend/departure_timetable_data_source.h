@@ -2,9 +2,9 @@
 
 #include "model/departure_timetable.h"
 
-#include <QString>
 #include "backend/backend_error.h"
 #include "rx/publisher.h"
+#include <QString>
 
 namespace backend {
 
@@ -12,7 +12,8 @@ namespace backend {
 class DepartureTimetableDataSource {
 public:
     virtual ~DepartureTimetableDataSource() = default;
-    virtual rx::Publisher<model::DepartureTimetable, BackendError> fetchDepartureTimetable(const QString& path) = 0;
+    virtual rx::Publisher<model::DepartureTimetable, BackendError>
+    fetchDepartureTimetable(const QString& path) = 0;
 };
 
 } // namespace backend

@@ -2,10 +2,10 @@
 
 #include "favourites/favouritable.h"
 
-#include <QByteArray>
-#include <QList>
 #include "backend/backend_error.h"
 #include "rx/publisher.h"
+#include <QByteArray>
+#include <QList>
 
 namespace backend {
 
@@ -14,7 +14,8 @@ class FavouritesDataSource {
 public:
     virtual ~FavouritesDataSource() = default;
     virtual rx::Publisher<QByteArray, BackendError> fetchFavourites() = 0;
-    virtual rx::Publisher<QByteArray, BackendError> saveFavourites(const QList<favourites::Favouritable>& favourites) = 0;
+    virtual rx::Publisher<QByteArray, BackendError>
+    saveFavourites(const QList<favourites::Favouritable>& favourites) = 0;
 };
 
 } // namespace backend

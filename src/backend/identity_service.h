@@ -17,10 +17,10 @@ public:
     using Record = model::User::IdentityRecord;
     using StateListener = std::function<void(const std::optional<Record>& user)>;
     using ErrorCompletion = std::function<void(const std::optional<IdentityServiceError>& error)>;
-    using VerificationCompletion =
-        std::function<void(const std::optional<QString>& verificationId, const std::optional<IdentityServiceError>& error)>;
-    using TokenCompletion =
-        std::function<void(const std::optional<QString>& token, const std::optional<IdentityServiceError>& error)>;
+    using VerificationCompletion = std::function<void(const std::optional<QString>& verificationId,
+                                                      const std::optional<IdentityServiceError>& error)>;
+    using TokenCompletion = std::function<void(const std::optional<QString>& token,
+                                               const std::optional<IdentityServiceError>& error)>;
 
     virtual ~IdentityService() = default;
 
@@ -29,7 +29,8 @@ public:
     // Turns app verification off; only tests may turn it on.
     virtual void setAppVerificationDisabledForTesting(bool disabled) = 0;
     virtual void verifyPhoneNumber(const QString& phoneNumber, VerificationCompletion completion) = 0;
-    virtual void signIn(const QString& verificationId, const QString& verificationCode, ErrorCompletion completion) = 0;
+    virtual void signIn(const QString& verificationId, const QString& verificationCode,
+                        ErrorCompletion completion) = 0;
     virtual std::optional<Record> currentUser() const = 0;
     virtual void getIDToken(bool forceRefresh, TokenCompletion completion) = 0;
     virtual void updateDisplayName(const QString& displayName, ErrorCompletion completion) = 0;

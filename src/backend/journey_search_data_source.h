@@ -7,9 +7,9 @@
 #include <QDateTime>
 #include <QString>
 
-#include <optional>
 #include "backend/backend_error.h"
 #include "rx/publisher.h"
+#include <optional>
 
 namespace backend {
 

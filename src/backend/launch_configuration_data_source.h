@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/launch_configuration.h"
 #include "backend/backend_error.h"
+#include "model/launch_configuration.h"
 #include "rx/publisher.h"
 
 namespace backend {

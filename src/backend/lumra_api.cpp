@@ -21,8 +21,8 @@ class Query {
 public:
     Query& add(const char* name, const QString& value)
     {
-        m_text += (m_text.isEmpty() ? QLatin1Char('?') : QLatin1Char('&')) + QLatin1String(name) + QLatin1Char('=')
-            + value;
+        m_text += (m_text.isEmpty() ? QLatin1Char('?') : QLatin1Char('&')) + QLatin1String(name) +
+                  QLatin1Char('=') + value;
         return *this;
     }
     Query& addIf(bool condition, const char* name, const QString& value)
@@ -37,23 +37,32 @@ private:
     QString m_text;
 };
 
-QString fixed5(double value) { return model::NumberText::fixed(value, 5); }
+QString fixed5(double value)
+{
+    return model::NumberText::fixed(value, 5);
+}
 
 } // namespace
 
-QString LumraApi::host() { return QString(BuildConfig::apiHost); }
+QString LumraApi::host()
+{
+    return QString(BuildConfig::apiHost);
+}
 
 QString LumraApi::baseUrl()
 {
     if (baseOverride())
         return *baseOverride();
     static const QString built = QString(BuildConfig::apiBase).isEmpty()
-        ? scheme() + host() + rootPath() + apiVersion()
-        : QString(BuildConfig::apiBase);
+                                     ? scheme() + host() + rootPath() + apiVersion()
+                                     : QString(BuildConfig::apiBase);
     return built;
 }
 
-void LumraApi::setBaseUrlOverride(std::optional<QString> base) { baseOverride() = std::move(base); }
+void LumraApi::setBaseUrlOverride(std::optional<QString> base)
+{
+    baseOverride() = std::move(base);
+}
 
 QString LumraApi::coordinatePair(double latitude, double longitude)
 {
@@ -87,9 +96,10 @@ QString LumraApi::pointsOfInterestUrl(const std::optional<QString>& type, double
     return baseUrl() + QStringLiteral("/points-of-interest") + q.text();
 }
 
-QString LumraApi::pOIParkingUrl(const std::optional<QString>& startTime, const std::optional<QString>& endTime,
-                                double latitude, double longitude, qint64 radius, const Bounds& bounds, double zoom,
-                                std::optional<double> limit, double vehicleHeight)
+QString LumraApi::pOIParkingUrl(const std::optional<QString>& startTime,
+                                const std::optional<QString>& endTime, double latitude, double longitude,
+                                qint64 radius, const Bounds& bounds, double zoom, std::optional<double> limit,
+                                double vehicleHeight)
 {
     Query q;
     q.add("type", QStringLiteral("parking"))
@@ -113,8 +123,9 @@ QString LumraApi::pointOfInterestDetailsUrl(const QString& id)
 }
 
 QString LumraApi::pOIParkingDetailsUrl(const QString& parkingId, const QString& type,
-                                       const std::optional<QString>& startTime, const std::optional<QString>& endTime,
-                                       std::optional<double> latitude, std::optional<double> longitude)
+                                       const std::optional<QString>& startTime,
+                                       const std::optional<QString>& endTime, std::optional<double> latitude,
+                                       std::optional<double> longitude)
 {
     Query q;
     q.addIf(startTime.has_value(), "arriveBy", startTime.value_or(QString()))
@@ -131,11 +142,13 @@ QString LumraApi::pointOfInterestDeparturesUrl(const QString& id, const QStringL
     return baseUrl() + QStringLiteral("/points-of-interest/") + id + QStringLiteral("/departures") + q.text();
 }
 
-QString LumraApi::locationSearch(const QString& location, const std::optional<model::Coordinate>& proximityCoordinate)
+QString LumraApi::locationSearch(const QString& location,
+                                 const std::optional<model::Coordinate>& proximityCoordinate)
 {
     Query q;
-    q.add("location", proximityCoordinate ? coordinatePair(proximityCoordinate->latitude, proximityCoordinate->longitude)
-                                          : QString())
+    q.add("location", proximityCoordinate
+                          ? coordinatePair(proximityCoordinate->latitude, proximityCoordinate->longitude)
+                          : QString())
         .add("query", escapeSearchText(location));
     return baseUrl() + QStringLiteral("/places/search") + q.text();
 }
@@ -170,8 +183,14 @@ QString LumraApi::feedback(const QString& routeId)
     return baseUrl() + QStringLiteral("/routes/") + routeId + QStringLiteral("/feedback");
 }
 
-QString LumraApi::authenticateUrl() { return baseUrl() + QStringLiteral("/authenticate"); }
+QString LumraApi::authenticateUrl()
+{
+    return baseUrl() + QStringLiteral("/authenticate");
+}
 
-QString LumraApi::favouritesUrl() { return baseUrl() + QStringLiteral("/user/favourites"); }
+QString LumraApi::favouritesUrl()
+{
+    return baseUrl() + QStringLiteral("/user/favourites");
+}
 
 } // namespace backend

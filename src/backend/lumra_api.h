@@ -32,9 +32,11 @@ public:
 
     static QString appConfigUrl();
     static QString pointsOfInterestUrl(const std::optional<QString>& type, double latitude, double longitude,
-                                       qint64 radius, double zoom, std::optional<double> limit = std::nullopt);
-    static QString pOIParkingUrl(const std::optional<QString>& startTime, const std::optional<QString>& endTime,
-                                 double latitude, double longitude, qint64 radius, const Bounds& bounds, double zoom,
+                                       qint64 radius, double zoom,
+                                       std::optional<double> limit = std::nullopt);
+    static QString pOIParkingUrl(const std::optional<QString>& startTime,
+                                 const std::optional<QString>& endTime, double latitude, double longitude,
+                                 qint64 radius, const Bounds& bounds, double zoom,
                                  std::optional<double> limit, double vehicleHeight);
     static QString pointOfInterestDetailsUrl(const QString& id);
     static QString pOIParkingDetailsUrl(const QString& parkingId, const QString& type,
@@ -42,7 +44,8 @@ public:
                                         const std::optional<QString>& endTime, std::optional<double> latitude,
                                         std::optional<double> longitude);
     static QString pointOfInterestDeparturesUrl(const QString& id, const QStringList& routes, qint64 limit);
-    static QString locationSearch(const QString& location, const std::optional<model::Coordinate>& proximityCoordinate);
+    static QString locationSearch(const QString& location,
+                                  const std::optional<model::Coordinate>& proximityCoordinate);
     static QString placeSearch(const model::Coordinate& from);
     static QString journeySearch(const model::Coordinate& from, const model::Coordinate& to,
                                  const QString& transportTypes, const std::optional<QString>& departAt,

@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
 #include "backend/backend_error.h"
 #include "rx/publisher.h"
+#include <optional>
 
 namespace backend {
 
@@ -16,13 +16,12 @@ class MapDataSource {
 public:
     virtual ~MapDataSource() = default;
     virtual rx::Publisher<QByteArray, BackendError> fetchPointsOfInterest(const std::optional<QString>& type,
-                                                                         double latitude, double longitude,
-                                                                         qint64 radius, double zoom) = 0;
-    virtual rx::Publisher<QByteArray, BackendError> fetchPOIParking(const std::optional<QString>& startTime,
-                                                                   const std::optional<QString>& endTime,
-                                                                   double latitude, double longitude, qint64 radius,
-                                                                   const LumraApi::Bounds& bounds, double zoom,
-                                                                   double vehicleHeight) = 0;
+                                                                          double latitude, double longitude,
+                                                                          qint64 radius, double zoom) = 0;
+    virtual rx::Publisher<QByteArray, BackendError>
+    fetchPOIParking(const std::optional<QString>& startTime, const std::optional<QString>& endTime,
+                    double latitude, double longitude, qint64 radius, const LumraApi::Bounds& bounds,
+                    double zoom, double vehicleHeight) = 0;
 };
 
 } // namespace backend

@@ -17,8 +17,8 @@ constexpr auto kRetryDelay = std::chrono::seconds(1);
 const QByteArray kMask = QByteArrayLiteral("********");
 
 // One send of the request on the session: its answer or transport failure.
-rx::Publisher<platform::HttpResponse, platform::UrlError> dataTask(std::shared_ptr<platform::HttpClient> session,
-                                                                   platform::HttpRequest request)
+rx::Publisher<platform::HttpResponse, platform::UrlError>
+dataTask(std::shared_ptr<platform::HttpClient> session, platform::HttpRequest request)
 {
     using Down = rx::SubscriberPtr<platform::HttpResponse, platform::UrlError>;
     return rx::Publisher<platform::HttpResponse, platform::UrlError>([session, request](Down down) {
@@ -27,7 +27,8 @@ rx::Publisher<platform::HttpResponse, platform::UrlError> dataTask(std::shared_p
                 down->onValue(*response);
                 down->onCompletion(rx::Completion<platform::UrlError>::finished());
             } else {
-                down->onCompletion(rx::Completion<platform::UrlError>::failure(std::get<platform::UrlError>(result)));
+                down->onCompletion(
+                    rx::Completion<platform::UrlError>::failure(std::get<platform::UrlError>(result)));
             }
         });
     });
@@ -60,7 +61,8 @@ QString NetworkRequestManager::consoleLine(const platform::HttpRequest& request)
     return kit::CurlCommand::cURL(curl, false);
 }
 
-std::variant<QByteArray, APIError> NetworkRequestManager::tryMapApiErrors(const platform::HttpResponse& response)
+std::variant<QByteArray, APIError>
+NetworkRequestManager::tryMapApiErrors(const platform::HttpResponse& response)
 {
     const int status = response.status;
     if (status < 100)
@@ -79,24 +81,25 @@ NetworkRequestManager::Result NetworkRequestManager::request(const platform::Htt
 {
     platform::Console::print(consoleLine(request));
 
-    const std::function<bool(const platform::UrlError&)> condition = [retryCount](const platform::UrlError& e) {
-        platform::Console::print(QStringLiteral("retryWithDelay error"), e.code, e.description);
-        return retryCount > 0;
-    };
+    const std::function<bool(const platform::UrlError&)> condition =
+        [retryCount](const platform::UrlError& e) {
+            platform::Console::print(QStringLiteral("retryWithDelay error"), e.code, e.description);
+            return retryCount > 0;
+        };
     // The main loop is looked up at each subscription, as the retry delay runs there.
-    return rx::Publisher<QByteArray, BackendError>(
-        [session = m_session, request, retryCount, condition](rx::SubscriberPtr<QByteArray, BackendError> down) {
-            return retryWithDelay(dataTask(session, request), retryCount, kRetryDelay, rx::Scheduler::main(),
-                                  condition)
-                .mapError([](const platform::UrlError& e) { return BackendError(e); })
-                .flatMap([](const platform::HttpResponse& response) -> rx::Publisher<QByteArray, BackendError> {
-                    auto mapped = tryMapApiErrors(response);
-                    if (auto* body = std::get_if<QByteArray>(&mapped))
-                        return rx::Just<QByteArray, BackendError>(*body);
-                    return rx::Fail<QByteArray, BackendError>(BackendError(std::get<APIError>(mapped)));
-                })
-                .subscribe(std::move(down));
-        });
+    return rx::Publisher<QByteArray, BackendError>([session = m_session, request, retryCount, condition](
+                                                       rx::SubscriberPtr<QByteArray, BackendError> down) {
+        return retryWithDelay(dataTask(session, request), retryCount, kRetryDelay, rx::Scheduler::main(),
+                              condition)
+            .mapError([](const platform::UrlError& e) { return BackendError(e); })
+            .flatMap([](const platform::HttpResponse& response) -> rx::Publisher<QByteArray, BackendError> {
+                auto mapped = tryMapApiErrors(response);
+                if (auto* body = std::get_if<QByteArray>(&mapped))
+                    return rx::Just<QByteArray, BackendError>(*body);
+                return rx::Fail<QByteArray, BackendError>(BackendError(std::get<APIError>(mapped)));
+            })
+            .subscribe(std::move(down));
+    });
 }
 
 } // namespace backend

@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
 #include "backend/backend_error.h"
 #include "rx/publisher.h"
+#include <optional>
 
 namespace backend {
 
@@ -13,11 +13,10 @@ namespace backend {
 class POIParkingDetailsDataSource {
 public:
     virtual ~POIParkingDetailsDataSource() = default;
-    virtual rx::Publisher<QByteArray, BackendError> fetchPOIParkingDetails(const QString& parkingId, const QString& type,
-                                                                          const std::optional<QString>& startTime,
-                                                                          const std::optional<QString>& endTime,
-                                                                          std::optional<double> latitude,
-                                                                          std::optional<double> longitude) = 0;
+    virtual rx::Publisher<QByteArray, BackendError>
+    fetchPOIParkingDetails(const QString& parkingId, const QString& type,
+                           const std::optional<QString>& startTime, const std::optional<QString>& endTime,
+                           std::optional<double> latitude, std::optional<double> longitude) = 0;
 };
 
 } // namespace backend

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include "backend/backend_error.h"
 #include "rx/publisher.h"
+#include <QByteArray>
+#include <QString>
 
 namespace backend {
 

@@ -67,8 +67,9 @@ rx::Publisher<T, E> delayIfFailure(const rx::Publisher<T, E>& upstream, rx::Sche
 // Tries again after a failure for which condition is true, at most retries times, each try delay after
 // the failure; the last failure too reaches the subscriber one delay after it happened.
 template <class T, class E>
-rx::Publisher<T, E> retryWithDelay(const rx::Publisher<T, E>& upstream, int retries, rx::Scheduler::Duration delay,
-                                   rx::Scheduler& scheduler, std::function<bool(const E&)> condition)
+rx::Publisher<T, E> retryWithDelay(const rx::Publisher<T, E>& upstream, int retries,
+                                   rx::Scheduler::Duration delay, rx::Scheduler& scheduler,
+                                   std::function<bool(const E&)> condition)
 {
     return delayIfFailure(upstream, delay, scheduler, std::move(condition)).retry(retries);
 }

@@ -2,10 +2,10 @@
 
 #include "model/scheduled_departures.h"
 
-#include <QString>
-#include <QStringList>
 #include "backend/backend_error.h"
 #include "rx/publisher.h"
+#include <QString>
+#include <QStringList>
 
 namespace backend {
 

@@ -6,7 +6,10 @@ namespace backend {
 
 ScriptedIdentityService::ScriptedIdentityService() = default;
 
-ScriptedIdentityService::~ScriptedIdentityService() { *m_alive = false; }
+ScriptedIdentityService::~ScriptedIdentityService()
+{
+    *m_alive = false;
+}
 
 void ScriptedIdentityService::later(std::function<void()> work)
 {

@@ -32,7 +32,8 @@ public:
     VerificationScript verification;
     // A sign-in without an error makes signInUser the current user (none: leaves nobody signed in).
     std::optional<IdentityServiceError> signInError;
-    std::optional<Record> signInUser = Record{QStringLiteral("uid-1"), QStringLiteral("+61400000000"), {}, {}};
+    std::optional<Record> signInUser =
+        Record{QStringLiteral("uid-1"), QStringLiteral("+61400000000"), {}, {}};
     TokenScript token;
     std::optional<IdentityServiceError> displayNameError;
     std::optional<IdentityServiceError> emailError;
@@ -54,9 +55,13 @@ public:
     void setCurrentUserSilently(std::optional<Record> user) { m_currentUser = std::move(user); }
 
     void addStateDidChangeListener(StateListener listener) override;
-    void setAppVerificationDisabledForTesting(bool disabled) override { m_appVerificationDisabled = disabled; }
+    void setAppVerificationDisabledForTesting(bool disabled) override
+    {
+        m_appVerificationDisabled = disabled;
+    }
     void verifyPhoneNumber(const QString& phoneNumber, VerificationCompletion completion) override;
-    void signIn(const QString& verificationId, const QString& verificationCode, ErrorCompletion completion) override;
+    void signIn(const QString& verificationId, const QString& verificationCode,
+                ErrorCompletion completion) override;
     std::optional<Record> currentUser() const override { return m_currentUser; }
     void getIDToken(bool forceRefresh, TokenCompletion completion) override;
     void updateDisplayName(const QString& displayName, ErrorCompletion completion) override;
@@ -65,7 +70,8 @@ public:
 
     static IdentityServiceError authError(int code, QString message = {})
     {
-        return IdentityServiceError{QString::fromLatin1(IdentityServiceError::authErrorDomain), code, std::move(message)};
+        return IdentityServiceError{QString::fromLatin1(IdentityServiceError::authErrorDomain), code,
+                                    std::move(message)};
     }
 
 private:

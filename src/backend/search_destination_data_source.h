@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
 #include "backend/backend_error.h"
 #include "rx/publisher.h"
+#include <optional>
 
 namespace backend {
 
@@ -16,7 +16,8 @@ class SearchDestinationDataSource {
 public:
     virtual ~SearchDestinationDataSource() = default;
     virtual rx::Publisher<QByteArray, BackendError>
-    searchDestinationsData(const QString& searchText, const std::optional<model::Coordinate>& proximityCoordinate) = 0;
+    searchDestinationsData(const QString& searchText,
+                           const std::optional<model::Coordinate>& proximityCoordinate) = 0;
 };
 
 } // namespace backend

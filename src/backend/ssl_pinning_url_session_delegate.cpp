@@ -5,8 +5,8 @@
 
 namespace backend {
 
-SSLPinningURLSessionDelegate::SSLPinningURLSessionDelegate(std::shared_ptr<PublicKeyHashProvider> allowedKeyProvider,
-                                                           QString pinnedHost)
+SSLPinningURLSessionDelegate::SSLPinningURLSessionDelegate(
+    std::shared_ptr<PublicKeyHashProvider> allowedKeyProvider, QString pinnedHost)
     : m_allowedKeyProvider(std::move(allowedKeyProvider))
     , m_pinnedHost(std::move(pinnedHost))
 {

@@ -14,7 +14,8 @@ namespace backend {
 // digest; other hosts need only pass the standard evaluation. A refusal ends the load as cancelled.
 class SSLPinningURLSessionDelegate final : public platform::ServerTrustEvaluator {
 public:
-    SSLPinningURLSessionDelegate(std::shared_ptr<PublicKeyHashProvider> allowedKeyProvider, QString pinnedHost);
+    SSLPinningURLSessionDelegate(std::shared_ptr<PublicKeyHashProvider> allowedKeyProvider,
+                                 QString pinnedHost);
 
     bool accept(const Challenge& challenge) override;
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include "backend/backend_error.h"
 #include "rx/publisher.h"
+#include <QByteArray>
+#include <QString>
 
 namespace backend {
 
@@ -11,7 +11,8 @@ namespace backend {
 class TBTFeedbackDataSource {
 public:
     virtual ~TBTFeedbackDataSource() = default;
-    virtual rx::Publisher<QByteArray, BackendError> feedback(qint64 score, const QString& code, const QString& comment) = 0;
+    virtual rx::Publisher<QByteArray, BackendError> feedback(qint64 score, const QString& code,
+                                                             const QString& comment) = 0;
 };
 
 } // namespace backend

@@ -17,7 +17,8 @@ public:
     // Empty until the service first reports; then always a state.
     virtual rx::Publisher<std::optional<CurrentUserState>> currentUserStatePublisher() const = 0;
     virtual rx::Publisher<QString, BackendError> getToken(bool forceRefresh) = 0;
-    virtual rx::Publisher<bool, BackendError> updateUserProfile(const QString& displayName, const QString& email) = 0;
+    virtual rx::Publisher<bool, BackendError> updateUserProfile(const QString& displayName,
+                                                                const QString& email) = 0;
 };
 
 } // namespace backend

@@ -9,7 +9,8 @@
 namespace mapkit {
 
 ClusterIndex::ClusterIndex(const std::vector<QPointF>& points, const Options& options)
-    : m_options(options) {
+    : m_options(options)
+{
     m_options.maxZoom = std::max(m_options.maxZoom, m_options.minZoom);
     const int levels = m_options.maxZoom - m_options.minZoom + 2;
     m_levels.resize(levels);
@@ -38,7 +39,8 @@ ClusterIndex::ClusterIndex(const std::vector<QPointF>& points, const Options& op
     }
 }
 
-ClusterIndex::Level ClusterIndex::clusterLevel(Level& above, int zoom, std::size_t totalPoints) const {
+ClusterIndex::Level ClusterIndex::clusterLevel(Level& above, int zoom, std::size_t totalPoints) const
+{
     Level out;
     const double r = m_options.radius / (kTileSize * std::exp2(zoom));
     const std::size_t n = above.xs.size();
@@ -82,12 +84,14 @@ ClusterIndex::Level ClusterIndex::clusterLevel(Level& above, int zoom, std::size
     return out;
 }
 
-int ClusterIndex::levelFor(double zoom) const {
+int ClusterIndex::levelFor(double zoom) const
+{
     const int z = int(std::floor(zoom));
     return std::clamp(z, m_options.minZoom, m_options.maxZoom + 1);
 }
 
-std::vector<ClusterIndex::Item> ClusterIndex::items(const QRectF& box, double zoom) const {
+std::vector<ClusterIndex::Item> ClusterIndex::items(const QRectF& box, double zoom) const
+{
     std::vector<Item> out;
     if (m_levels.empty())
         return out;

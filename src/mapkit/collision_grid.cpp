@@ -9,9 +9,13 @@ CollisionGrid::CollisionGrid(QSizeF viewport, double cellSize)
     : m_cell(cellSize)
     , m_columns(std::max(1, int(std::ceil(viewport.width() / cellSize))))
     , m_rows(std::max(1, int(std::ceil(viewport.height() / cellSize))))
-    , m_cells(std::size_t(m_columns * m_rows)) {}
+    , m_cells(std::size_t(m_columns * m_rows))
+{
+}
 
-template <typename F> void CollisionGrid::forCells(const QRectF& box, F&& f) const {
+template <typename F>
+void CollisionGrid::forCells(const QRectF& box, F&& f) const
+{
     const int x0 = std::clamp(int(std::floor(box.left() / m_cell)), 0, m_columns - 1);
     const int x1 = std::clamp(int(std::floor(box.right() / m_cell)), 0, m_columns - 1);
     const int y0 = std::clamp(int(std::floor(box.top() / m_cell)), 0, m_rows - 1);
@@ -22,7 +26,8 @@ template <typename F> void CollisionGrid::forCells(const QRectF& box, F&& f) con
                 return;
 }
 
-bool CollisionGrid::collides(const QRectF& box) const {
+bool CollisionGrid::collides(const QRectF& box) const
+{
     bool hit = false;
     forCells(box, [&](std::size_t cell) {
         for (const QRectF& r : m_cells[cell])
@@ -35,7 +40,8 @@ bool CollisionGrid::collides(const QRectF& box) const {
     return hit;
 }
 
-void CollisionGrid::insert(const QRectF& box) {
+void CollisionGrid::insert(const QRectF& box)
+{
     auto& cells = const_cast<std::vector<std::vector<QRectF>>&>(m_cells);
     forCells(box, [&](std::size_t cell) {
         cells[cell].push_back(box);

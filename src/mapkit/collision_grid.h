@@ -15,7 +15,8 @@ public:
     void insert(const QRectF& box);
 
 private:
-    template <typename F> void forCells(const QRectF& box, F&& f) const;
+    template <typename F>
+    void forCells(const QRectF& box, F&& f) const;
 
     double m_cell;
     int m_columns;

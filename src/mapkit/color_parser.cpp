@@ -8,7 +8,8 @@ namespace mapkit {
 
 namespace {
 
-std::optional<QColor> parseFunction(const QString& text) {
+std::optional<QColor> parseFunction(const QString& text)
+{
     const qsizetype open = text.indexOf(QLatin1Char('('));
     if (open < 0 || !text.endsWith(QLatin1Char(')')))
         return std::nullopt;
@@ -45,7 +46,8 @@ std::optional<QColor> parseFunction(const QString& text) {
     return std::nullopt;
 }
 
-std::optional<QColor> parseUncached(const QString& raw) {
+std::optional<QColor> parseUncached(const QString& raw)
+{
     const QString text = raw.trimmed();
     if (text.startsWith(QLatin1Char('#'))) {
         const QString hex = text.mid(1);
@@ -74,7 +76,8 @@ std::optional<QColor> parseUncached(const QString& raw) {
 
 } // namespace
 
-std::optional<QColor> ColorParser::parse(const QString& text) {
+std::optional<QColor> ColorParser::parse(const QString& text)
+{
     // Data-driven colours repeat a handful of texts over many features.
     static thread_local QHash<QString, std::optional<QColor>> cache;
     auto it = cache.constFind(text);

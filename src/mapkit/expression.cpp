@@ -38,13 +38,15 @@ using Node = Expression::Node;
 
 namespace {
 
-bool fail(QString* error, const QString& message) {
+bool fail(QString* error, const QString& message)
+{
     if (error && error->isEmpty())
         *error = message;
     return false;
 }
 
-Node literalNode(const QJsonValue& v) {
+Node literalNode(const QJsonValue& v)
+{
     Node n;
     n.op = Op::Literal;
     n.value = v;
@@ -55,7 +57,8 @@ Node literalNode(const QJsonValue& v) {
 
 bool parseNode(const QJsonValue& json, Node& out, QString* error, bool arrayIsLiteral);
 
-bool parseArgs(const QJsonArray& a, qsizetype from, Node& out, QString* error) {
+bool parseArgs(const QJsonArray& a, qsizetype from, Node& out, QString* error)
+{
     for (qsizetype i = from; i < a.size(); ++i) {
         Node child;
         if (!parseNode(a[i], child, error, false))
@@ -65,7 +68,8 @@ bool parseArgs(const QJsonArray& a, qsizetype from, Node& out, QString* error) {
     return true;
 }
 
-bool parseOperator(const QJsonArray& a, Node& out, QString* error) {
+bool parseOperator(const QJsonArray& a, Node& out, QString* error)
+{
     const QString op = a[0].toString();
     const qsizetype n = a.size();
     auto arity = [&](qsizetype want) {
@@ -177,7 +181,8 @@ bool parseOperator(const QJsonArray& a, Node& out, QString* error) {
     return fail(error, QStringLiteral("unknown expression operator \"%1\"").arg(op));
 }
 
-bool isOperatorName(const QString& s) {
+bool isOperatorName(const QString& s)
+{
     static const char* const names[] = {"literal", "zoom",  "get",  "has",  "!",        "==",         "!=",
                                         "all",     "match", "case", "step", "coalesce", "interpolate"};
     for (const char* name : names)
@@ -186,7 +191,8 @@ bool isOperatorName(const QString& s) {
     return false;
 }
 
-bool parseNode(const QJsonValue& json, Node& out, QString* error, bool arrayIsLiteral) {
+bool parseNode(const QJsonValue& json, Node& out, QString* error, bool arrayIsLiteral)
+{
     if (!json.isArray()) {
         out = literalNode(json);
         return true;
@@ -202,17 +208,20 @@ bool parseNode(const QJsonValue& json, Node& out, QString* error, bool arrayIsLi
     return parseOperator(a, out, error);
 }
 
-bool equalValues(const QJsonValue& x, const QJsonValue& y) {
+bool equalValues(const QJsonValue& x, const QJsonValue& y)
+{
     if (x.isDouble() && y.isDouble())
         return x.toDouble() == y.toDouble();
     return x == y;
 }
 
-bool truthy(const QJsonValue& v) {
+bool truthy(const QJsonValue& v)
+{
     return v.isBool() && v.toBool();
 }
 
-QJsonValue eval(const Node& n, const EvaluationContext& c) {
+QJsonValue eval(const Node& n, const EvaluationContext& c)
+{
     switch (n.op) {
     case Op::Literal:
         return n.value;
@@ -311,16 +320,20 @@ QJsonValue eval(const Node& n, const EvaluationContext& c) {
 } // namespace
 
 Expression::Expression()
-    : m_root(std::make_shared<Node>(literalNode(QJsonValue()))) {}
+    : m_root(std::make_shared<Node>(literalNode(QJsonValue())))
+{
+}
 
-Expression Expression::literal(const QJsonValue& value) {
+Expression Expression::literal(const QJsonValue& value)
+{
     Expression e;
     e.m_root = std::make_shared<Node>(literalNode(value));
     e.m_json = value;
     return e;
 }
 
-std::optional<Expression> Expression::parse(const QJsonValue& json, QString* error, bool arrayIsLiteral) {
+std::optional<Expression> Expression::parse(const QJsonValue& json, QString* error, bool arrayIsLiteral)
+{
     Node root;
     QString local;
     if (!parseNode(json, root, error ? error : &local, arrayIsLiteral))
@@ -331,34 +344,41 @@ std::optional<Expression> Expression::parse(const QJsonValue& json, QString* err
     return e;
 }
 
-QJsonValue Expression::evaluate(const EvaluationContext& context) const {
+QJsonValue Expression::evaluate(const EvaluationContext& context) const
+{
     return eval(*m_root, context);
 }
 
-double Expression::evaluateNumber(const EvaluationContext& context, double fallback) const {
+double Expression::evaluateNumber(const EvaluationContext& context, double fallback) const
+{
     const QJsonValue v = evaluate(context);
     return v.isDouble() ? v.toDouble() : fallback;
 }
 
-bool Expression::evaluateBool(const EvaluationContext& context) const {
+bool Expression::evaluateBool(const EvaluationContext& context) const
+{
     return truthy(evaluate(context));
 }
 
-QString Expression::evaluateString(const EvaluationContext& context) const {
+QString Expression::evaluateString(const EvaluationContext& context) const
+{
     return toText(evaluate(context));
 }
 
-QColor Expression::evaluateColor(const EvaluationContext& context, const QColor& fallback) const {
+QColor Expression::evaluateColor(const EvaluationContext& context, const QColor& fallback) const
+{
     if (m_root->op == Op::Literal)
         return m_root->color.value_or(fallback);
     return toColor(evaluate(context)).value_or(fallback);
 }
 
-bool Expression::isConstant() const {
+bool Expression::isConstant() const
+{
     return m_root->op == Op::Literal;
 }
 
-QString Expression::toText(const QJsonValue& v) {
+QString Expression::toText(const QJsonValue& v)
+{
     if (v.isString())
         return v.toString();
     if (v.isDouble()) {
@@ -371,7 +391,8 @@ QString Expression::toText(const QJsonValue& v) {
     return QString();
 }
 
-std::optional<QColor> Expression::toColor(const QJsonValue& v) {
+std::optional<QColor> Expression::toColor(const QJsonValue& v)
+{
     if (!v.isString())
         return std::nullopt;
     return ColorParser::parse(v.toString());

@@ -5,7 +5,8 @@
 namespace mapkit {
 
 namespace {
-std::vector<QPointF> toUnit(const QList<LatLng>& coordinates) {
+std::vector<QPointF> toUnit(const QList<LatLng>& coordinates)
+{
     std::vector<QPointF> out;
     out.reserve(coordinates.size());
     for (const LatLng& c : coordinates)
@@ -14,22 +15,26 @@ std::vector<QPointF> toUnit(const QList<LatLng>& coordinates) {
 }
 } // namespace
 
-Geometry Geometry::point(LatLng coordinate) {
+Geometry Geometry::point(LatLng coordinate)
+{
     return {GeometryType::Point, {{Projection::unitFromCoordinate(coordinate)}}};
 }
 
-Geometry Geometry::lineString(const QList<LatLng>& coordinates) {
+Geometry Geometry::lineString(const QList<LatLng>& coordinates)
+{
     return {GeometryType::LineString, {toUnit(coordinates)}};
 }
 
-Geometry Geometry::multiLineString(const QList<QList<LatLng>>& lines) {
+Geometry Geometry::multiLineString(const QList<QList<LatLng>>& lines)
+{
     Geometry g{GeometryType::MultiLineString, {}};
     for (const auto& line : lines)
         g.parts.push_back(toUnit(line));
     return g;
 }
 
-Geometry Geometry::multiPolygon(const QList<QList<QList<LatLng>>>& polygons) {
+Geometry Geometry::multiPolygon(const QList<QList<QList<LatLng>>>& polygons)
+{
     Geometry g{GeometryType::MultiPolygon, {}};
     for (const auto& polygon : polygons)
         for (const auto& ring : polygon)

@@ -21,7 +21,8 @@ struct Context {
     double zoom;
 };
 
-QRectF visibleUnitBox(const Projection& p) {
+QRectF visibleUnitBox(const Projection& p)
+{
     const QSizeF size = p.viewport();
     const QPointF corners[] = {{0, 0}, {size.width(), 0}, {0, size.height()}, {size.width(), size.height()}};
     double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
@@ -37,7 +38,8 @@ QRectF visibleUnitBox(const Projection& p) {
 }
 
 // Plane points beyond nearY are behind the camera: cut lines there before projecting.
-QPolygonF projectLine(const std::vector<QPointF>& unit, const Projection& p) {
+QPolygonF projectLine(const std::vector<QPointF>& unit, const Projection& p)
+{
     QPolygonF out;
     out.reserve(qsizetype(unit.size()));
     if (!p.pitched()) {
@@ -63,7 +65,8 @@ QPolygonF projectLine(const std::vector<QPointF>& unit, const Projection& p) {
     return out;
 }
 
-Qt::PenCapStyle capFrom(const QString& s) {
+Qt::PenCapStyle capFrom(const QString& s)
+{
     if (s == QLatin1String("round"))
         return Qt::RoundCap;
     if (s == QLatin1String("square"))
@@ -71,7 +74,8 @@ Qt::PenCapStyle capFrom(const QString& s) {
     return Qt::FlatCap;
 }
 
-Qt::PenJoinStyle joinFrom(const QString& s) {
+Qt::PenJoinStyle joinFrom(const QString& s)
+{
     if (s == QLatin1String("round"))
         return Qt::RoundJoin;
     if (s == QLatin1String("bevel"))
@@ -79,7 +83,8 @@ Qt::PenJoinStyle joinFrom(const QString& s) {
     return Qt::MiterJoin;
 }
 
-QPointF offsetFor(const Expression* e, const EvaluationContext& c) {
+QPointF offsetFor(const Expression* e, const EvaluationContext& c)
+{
     if (!e)
         return {};
     const QJsonArray a = e->evaluate(c).toArray();
@@ -87,7 +92,8 @@ QPointF offsetFor(const Expression* e, const EvaluationContext& c) {
 }
 
 // Top-left of a box of this size whose anchor sits at the point.
-QPointF anchored(const QPointF& at, QSizeF size, const QString& anchor) {
+QPointF anchored(const QPointF& at, QSizeF size, const QString& anchor)
+{
     double x = at.x() - size.width() / 2;
     double y = at.y() - size.height() / 2;
     if (anchor.contains(QLatin1String("left")))
@@ -101,7 +107,8 @@ QPointF anchored(const QPointF& at, QSizeF size, const QString& anchor) {
     return {x, y};
 }
 
-QFont fontFor(const Expression* e, const EvaluationContext& c, double size) {
+QFont fontFor(const Expression* e, const EvaluationContext& c, double size)
+{
     QFont font = QGuiApplication::font();
     font.setPixelSize(std::max(1, int(std::lround(size))));
     if (e) {
@@ -118,7 +125,8 @@ QFont fontFor(const Expression* e, const EvaluationContext& c, double size) {
 }
 
 // Clips a segment to a rectangle (Liang-Barsky); false when nothing of it is inside.
-bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
+{
     const QPointF d = b - a;
     double t0 = 0, t1 = 1;
     const double p[] = {-d.x(), d.x(), -d.y(), d.y()};
@@ -144,7 +152,8 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
 }
 
 // Where a symbol stands on a line: halfway along the longest of its segments that the view shows.
-std::optional<QPointF> lineLabelPoint(const QPolygonF& line, const QRectF& view) {
+std::optional<QPointF> lineLabelPoint(const QPolygonF& line, const QRectF& view)
+{
     std::optional<QPointF> best;
     double bestLength = 0;
     for (qsizetype i = 1; i < line.size(); ++i) {
@@ -170,7 +179,9 @@ class LayerBuilder {
 public:
     LayerBuilder(const Context& context, const Style& style)
         : m_c(context)
-        , m_style(style) {}
+        , m_style(style)
+    {
+    }
 
     FrameLayer build(const StyleLayer& layer, std::vector<SymbolCandidate>* symbols);
 
@@ -178,7 +189,8 @@ private:
     void addFeature(const StyleLayer& layer, const Feature& f, FrameLayer& out,
                     std::vector<SymbolCandidate>* symbols);
     // Property lookups by name cost a string each; a layer asks for the same few many times.
-    const Expression* lookup(const StyleLayer& l, const char* name) {
+    const Expression* lookup(const StyleLayer& l, const char* name)
+    {
         for (const auto& [key, e] : m_props)
             if (key == name)
                 return e;
@@ -186,19 +198,23 @@ private:
         m_props.emplace_back(name, e);
         return e;
     }
-    double number(const StyleLayer& l, const char* name, const EvaluationContext& c, double fallback) {
+    double number(const StyleLayer& l, const char* name, const EvaluationContext& c, double fallback)
+    {
         const Expression* e = lookup(l, name);
         return e ? e->evaluateNumber(c, fallback) : fallback;
     }
-    QColor color(const StyleLayer& l, const char* name, const EvaluationContext& c, const QColor& fallback) {
+    QColor color(const StyleLayer& l, const char* name, const EvaluationContext& c, const QColor& fallback)
+    {
         const Expression* e = lookup(l, name);
         return e ? e->evaluateColor(c, fallback) : fallback;
     }
-    QString text(const StyleLayer& l, const char* name, const EvaluationContext& c) {
+    QString text(const StyleLayer& l, const char* name, const EvaluationContext& c)
+    {
         const Expression* e = lookup(l, name);
         return e ? e->evaluateString(c) : QString();
     }
-    bool flag(const StyleLayer& l, const char* name, const EvaluationContext& c) {
+    bool flag(const StyleLayer& l, const char* name, const EvaluationContext& c)
+    {
         const Expression* e = lookup(l, name);
         return e && e->evaluateBool(c);
     }
@@ -212,7 +228,8 @@ private:
     const StyleImage* m_lastIcon = nullptr;
 };
 
-FrameLayer LayerBuilder::build(const StyleLayer& layer, std::vector<SymbolCandidate>* symbols) {
+FrameLayer LayerBuilder::build(const StyleLayer& layer, std::vector<SymbolCandidate>* symbols)
+{
     m_props.clear();
     FrameLayer out;
     out.layerId = layer.id();
@@ -264,7 +281,8 @@ FrameLayer LayerBuilder::build(const StyleLayer& layer, std::vector<SymbolCandid
 }
 
 void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, FrameLayer& out,
-                              std::vector<SymbolCandidate>* symbols) {
+                              std::vector<SymbolCandidate>* symbols)
+{
     const EvaluationContext c{m_c.zoom, &f.properties, &f.identifier};
     if (layer.filter() && !layer.filter()->evaluateBool(c))
         return;
@@ -388,7 +406,8 @@ void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, FrameLa
     out.items.push_back(std::move(p));
 }
 
-double distanceToSegment(QPointF p, QPointF a, QPointF b) {
+double distanceToSegment(QPointF p, QPointF a, QPointF b)
+{
     const QPointF ab = b - a;
     const double len2 = QPointF::dotProduct(ab, ab);
     double t = len2 > 0 ? QPointF::dotProduct(p - a, ab) / len2 : 0;
@@ -397,7 +416,8 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b) {
     return std::hypot(d.x(), d.y());
 }
 
-bool insideRings(QPointF p, const std::vector<QPolygonF>& rings) {
+bool insideRings(QPointF p, const std::vector<QPolygonF>& rings)
+{
     bool inside = false;
     for (const QPolygonF& ring : rings) {
         const qsizetype n = ring.size();
@@ -412,7 +432,8 @@ bool insideRings(QPointF p, const std::vector<QPolygonF>& rings) {
     return inside;
 }
 
-bool hits(const FrameLayer& layer, const FramePrimitive& item, QPointF p, double tol) {
+bool hits(const FrameLayer& layer, const FramePrimitive& item, QPointF p, double tol)
+{
     switch (layer.type) {
     case LayerType::Background:
         return false;
@@ -438,7 +459,8 @@ bool hits(const FrameLayer& layer, const FramePrimitive& item, QPointF p, double
 
 } // namespace
 
-FrameLayout FrameLayout::build(const Style& style, const Projection& projection) {
+FrameLayout FrameLayout::build(const Style& style, const Projection& projection)
+{
     FrameLayout frame;
     const QSizeF size = projection.viewport();
     const Context context{projection, QRectF(QPointF(-32, -32), size + QSizeF(64, 64)),
@@ -476,7 +498,8 @@ FrameLayout FrameLayout::build(const Style& style, const Projection& projection)
     return frame;
 }
 
-std::vector<FrameLayout::Hit> FrameLayout::hitsAt(QPointF point, double tolerance) const {
+std::vector<FrameLayout::Hit> FrameLayout::hitsAt(QPointF point, double tolerance) const
+{
     std::vector<Hit> out;
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
         for (auto item = layer->items.rbegin(); item != layer->items.rend(); ++item)

@@ -10,13 +10,15 @@ namespace mapkit {
 
 namespace {
 
-bool fail(QString* error, const QString& message) {
+bool fail(QString* error, const QString& message)
+{
     if (error)
         *error = message;
     return false;
 }
 
-bool readPosition(const QJsonValue& v, QPointF& out) {
+bool readPosition(const QJsonValue& v, QPointF& out)
+{
     const QJsonArray a = v.toArray();
     if (a.size() < 2 || !a[0].isDouble() || !a[1].isDouble())
         return false;
@@ -28,7 +30,8 @@ bool readPosition(const QJsonValue& v, QPointF& out) {
     return true;
 }
 
-bool readLine(const QJsonValue& v, std::vector<QPointF>& out) {
+bool readLine(const QJsonValue& v, std::vector<QPointF>& out)
+{
     if (!v.isArray())
         return false;
     const QJsonArray a = v.toArray();
@@ -42,7 +45,8 @@ bool readLine(const QJsonValue& v, std::vector<QPointF>& out) {
     return true;
 }
 
-bool readLines(const QJsonValue& v, std::vector<std::vector<QPointF>>& out) {
+bool readLines(const QJsonValue& v, std::vector<std::vector<QPointF>>& out)
+{
     if (!v.isArray())
         return false;
     for (const QJsonValue& line : v.toArray()) {
@@ -56,7 +60,8 @@ bool readLines(const QJsonValue& v, std::vector<std::vector<QPointF>>& out) {
 
 } // namespace
 
-std::optional<Geometry> GeoJsonReader::readGeometry(const QJsonObject& o, QString* error) {
+std::optional<Geometry> GeoJsonReader::readGeometry(const QJsonObject& o, QString* error)
+{
     const QString type = o.value(QLatin1String("type")).toString();
     const QJsonValue coords = o.value(QLatin1String("coordinates"));
     Geometry g;
@@ -91,7 +96,8 @@ std::optional<Geometry> GeoJsonReader::readGeometry(const QJsonObject& o, QStrin
     return g;
 }
 
-std::optional<Feature> GeoJsonReader::readFeature(const QJsonObject& o, QString* error) {
+std::optional<Feature> GeoJsonReader::readFeature(const QJsonObject& o, QString* error)
+{
     Feature f;
     const QJsonValue id = o.value(QLatin1String("id"));
     if (id.isString() || id.isDouble())
@@ -107,7 +113,8 @@ std::optional<Feature> GeoJsonReader::readFeature(const QJsonObject& o, QString*
     return f;
 }
 
-std::optional<FeatureList> GeoJsonReader::read(const QJsonObject& o, QString* error) {
+std::optional<FeatureList> GeoJsonReader::read(const QJsonObject& o, QString* error)
+{
     const QString type = o.value(QLatin1String("type")).toString();
     FeatureList out;
     if (type == QLatin1String("FeatureCollection")) {
@@ -138,7 +145,8 @@ std::optional<FeatureList> GeoJsonReader::read(const QJsonObject& o, QString* er
     return out;
 }
 
-std::optional<FeatureList> GeoJsonReader::read(const QByteArray& json, QString* error) {
+std::optional<FeatureList> GeoJsonReader::read(const QByteArray& json, QString* error)
+{
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (!doc.isObject()) {

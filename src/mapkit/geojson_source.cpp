@@ -7,14 +7,18 @@ namespace mapkit {
 GeoJsonSource::GeoJsonSource(QString id, GeoJsonSourceOptions options, FeatureList data)
     : m_id(std::move(id))
     , m_options(options)
-    , m_features(std::move(data)) {}
+    , m_features(std::move(data))
+{
+}
 
-void GeoJsonSource::setData(FeatureList data) {
+void GeoJsonSource::setData(FeatureList data)
+{
     m_features = std::move(data);
     m_index.reset();
 }
 
-const ClusterIndex& GeoJsonSource::clusterIndex() const {
+const ClusterIndex& GeoJsonSource::clusterIndex() const
+{
     if (!m_index) {
         std::vector<QPointF> points;
         m_pointFeatures.clear();
@@ -35,7 +39,8 @@ const ClusterIndex& GeoJsonSource::clusterIndex() const {
 }
 
 void GeoJsonSource::featuresFor(const QRectF& box, double zoom, std::vector<const Feature*>& out,
-                                std::deque<Feature>& made) const {
+                                std::deque<Feature>& made) const
+{
     if (!m_options.cluster) {
         for (const Feature& f : m_features)
             out.push_back(&f);

@@ -6,10 +6,12 @@
 namespace mapkit {
 
 namespace {
-double angleOf(QPointF a, QPointF b) {
+double angleOf(QPointF a, QPointF b)
+{
     return std::atan2(b.y() - a.y(), b.x() - a.x()) * 180.0 / std::numbers::pi;
 }
-double distanceOf(QPointF a, QPointF b) {
+double distanceOf(QPointF a, QPointF b)
+{
     return std::hypot(b.x() - a.x(), b.y() - a.y());
 }
 } // namespace
@@ -17,9 +19,12 @@ double distanceOf(QPointF a, QPointF b) {
 GestureRecognizer::GestureRecognizer(MapEngine& engine, rx::Scheduler& scheduler, Options options)
     : m_engine(engine)
     , m_scheduler(scheduler)
-    , m_options(options) {}
+    , m_options(options)
+{
+}
 
-void GestureRecognizer::press(int pointId, QPointF point) {
+void GestureRecognizer::press(int pointId, QPointF point)
+{
     m_points[pointId] = point;
     if (m_points.size() == 1) {
         m_state = State::Pending;
@@ -42,7 +47,8 @@ void GestureRecognizer::press(int pointId, QPointF point) {
     }
 }
 
-void GestureRecognizer::startTwoFingers() {
+void GestureRecognizer::startTwoFingers()
+{
     m_state = State::TwoFingers;
     const QPointF a = m_points.begin()->second, b = std::next(m_points.begin())->second;
     m_startDistance = m_lastDistance = distanceOf(a, b);
@@ -51,7 +57,8 @@ void GestureRecognizer::startTwoFingers() {
     m_pinching = m_rotating = false;
 }
 
-void GestureRecognizer::endTwoFingers() {
+void GestureRecognizer::endTwoFingers()
+{
     if (m_pinching)
         m_engine.gestureEnded(GestureType::Pinch, m_lastMid);
     if (m_rotating)
@@ -59,7 +66,8 @@ void GestureRecognizer::endTwoFingers() {
     m_pinching = m_rotating = false;
 }
 
-void GestureRecognizer::move(int pointId, QPointF point) {
+void GestureRecognizer::move(int pointId, QPointF point)
+{
     auto it = m_points.find(pointId);
     if (it == m_points.end())
         return;
@@ -116,7 +124,8 @@ void GestureRecognizer::move(int pointId, QPointF point) {
     }
 }
 
-void GestureRecognizer::release(int pointId, QPointF point) {
+void GestureRecognizer::release(int pointId, QPointF point)
+{
     if (!m_points.erase(pointId))
         return;
     switch (m_state) {
@@ -146,7 +155,8 @@ void GestureRecognizer::release(int pointId, QPointF point) {
     }
 }
 
-void GestureRecognizer::cancel() {
+void GestureRecognizer::cancel()
+{
     m_holdTimer.cancel();
     if (m_state == State::LongPress)
         m_engine.longPress(LongPressState::Cancelled, m_last);
@@ -158,7 +168,8 @@ void GestureRecognizer::cancel() {
     m_state = State::Idle;
 }
 
-void GestureRecognizer::wheel(double angleDelta, QPointF point) {
+void GestureRecognizer::wheel(double angleDelta, QPointF point)
+{
     if (angleDelta == 0)
         return;
     m_engine.gestureBegan(GestureType::Pinch, point);

@@ -24,7 +24,9 @@ public:
 
     GestureRecognizer(MapEngine& engine, rx::Scheduler& scheduler, Options options);
     GestureRecognizer(MapEngine& engine, rx::Scheduler& scheduler)
-        : GestureRecognizer(engine, scheduler, Options{}) {}
+        : GestureRecognizer(engine, scheduler, Options{})
+    {
+    }
 
     void press(int pointId, QPointF point);
     void move(int pointId, QPointF point);

@@ -6,7 +6,8 @@
 namespace mapkit {
 
 KdTree::KdTree(const std::vector<double>& xs, const std::vector<double>& ys, int nodeSize)
-    : m_nodeSize(nodeSize) {
+    : m_nodeSize(nodeSize)
+{
     const std::size_t n = xs.size();
     m_ids.resize(n);
     m_coords.resize(2 * n);
@@ -19,13 +20,15 @@ KdTree::KdTree(const std::vector<double>& xs, const std::vector<double>& ys, int
         sort(0, n - 1, 0);
 }
 
-void KdTree::swapItems(std::size_t i, std::size_t j) {
+void KdTree::swapItems(std::size_t i, std::size_t j)
+{
     std::swap(m_ids[i], m_ids[j]);
     std::swap(m_coords[2 * i], m_coords[2 * j]);
     std::swap(m_coords[2 * i + 1], m_coords[2 * j + 1]);
 }
 
-void KdTree::sort(std::size_t left, std::size_t right, int axis) {
+void KdTree::sort(std::size_t left, std::size_t right, int axis)
+{
     if (right - left <= std::size_t(m_nodeSize))
         return;
     const std::size_t m = (left + right) >> 1;
@@ -35,7 +38,8 @@ void KdTree::sort(std::size_t left, std::size_t right, int axis) {
 }
 
 // Floyd-Rivest selection: puts the k-th smallest along the axis at k, smaller ones before it.
-void KdTree::select(std::size_t k, std::size_t left, std::size_t right, int axis) {
+void KdTree::select(std::size_t k, std::size_t left, std::size_t right, int axis)
+{
     while (right > left) {
         if (right - left > 600) {
             const double n = double(right - left + 1);
@@ -78,8 +82,8 @@ void KdTree::select(std::size_t k, std::size_t left, std::size_t right, int axis
     }
 }
 
-void KdTree::range(double minX, double minY, double maxX, double maxY,
-                   std::vector<std::uint32_t>& out) const {
+void KdTree::range(double minX, double minY, double maxX, double maxY, std::vector<std::uint32_t>& out) const
+{
     if (m_ids.empty())
         return;
     struct Frame {
@@ -112,7 +116,8 @@ void KdTree::range(double minX, double minY, double maxX, double maxY,
     }
 }
 
-void KdTree::within(double qx, double qy, double r, std::vector<std::uint32_t>& out) const {
+void KdTree::within(double qx, double qy, double r, std::vector<std::uint32_t>& out) const
+{
     if (m_ids.empty())
         return;
     const double r2 = r * r;

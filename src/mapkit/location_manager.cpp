@@ -6,7 +6,8 @@ namespace mapkit {
 
 LocationManager::LocationManager() = default;
 
-LocationManager::~LocationManager() {
+LocationManager::~LocationManager()
+{
     *m_alive = false;
     if (m_provider) {
         m_provider->setDelegate(nullptr);
@@ -15,7 +16,8 @@ LocationManager::~LocationManager() {
     }
 }
 
-void LocationManager::overrideLocationProvider(std::shared_ptr<LocationProvider> provider) {
+void LocationManager::overrideLocationProvider(std::shared_ptr<LocationProvider> provider)
+{
     if (m_provider) {
         m_provider->setDelegate(nullptr);
         if (m_running)
@@ -30,20 +32,23 @@ void LocationManager::overrideLocationProvider(std::shared_ptr<LocationProvider>
     updateRunning();
 }
 
-void LocationManager::setOptions(const LocationOptions& options) {
+void LocationManager::setOptions(const LocationOptions& options)
+{
     m_options = options;
     if (m_provider)
         m_provider->setOptions(options);
 }
 
-void LocationManager::setPuck(const PuckOptions& puck) {
+void LocationManager::setPuck(const PuckOptions& puck)
+{
     m_puck = puck;
     updateRunning();
     if (m_changed)
         m_changed();
 }
 
-rx::Cancellable LocationManager::addLocationConsumer(std::function<void(const Location&)> consumer) {
+rx::Cancellable LocationManager::addLocationConsumer(std::function<void(const Location&)> consumer)
+{
     const int key = m_nextConsumer++;
     m_consumers.emplace(key, std::move(consumer));
     updateRunning();
@@ -56,7 +61,8 @@ rx::Cancellable LocationManager::addLocationConsumer(std::function<void(const Lo
     });
 }
 
-void LocationManager::updateRunning() {
+void LocationManager::updateRunning()
+{
     const bool wanted = m_provider && (m_puck.enabled || !m_consumers.empty());
     if (wanted == m_running)
         return;
@@ -67,7 +73,8 @@ void LocationManager::updateRunning() {
         m_provider->stopUpdatingLocation();
 }
 
-void LocationManager::locationProviderDidUpdate(const QList<Location>& locations) {
+void LocationManager::locationProviderDidUpdate(const QList<Location>& locations)
+{
     if (locations.isEmpty())
         return; // no position now; the last known one stays the latest
     m_latest = locations.last();
@@ -90,7 +97,8 @@ void LocationManager::locationProviderDidUpdate(const QList<Location>& locations
     }
 }
 
-void LocationManager::locationProviderDidFail(const QString& error) {
+void LocationManager::locationProviderDidFail(const QString& error)
+{
     m_lastError = error;
 }
 

@@ -16,7 +16,8 @@ constexpr MapEngine::Duration kFrameInterval{16};
 constexpr double kTapTolerance = 4;
 
 // Cubic Bézier timing curve through (0,0), (x1,y1), (x2,y2), (1,1).
-double bezier(double t, double x1, double y1, double x2, double y2) {
+double bezier(double t, double x1, double y1, double x2, double y2)
+{
     auto curve = [](double s, double a, double b) {
         return 3 * a * s * (1 - s) * (1 - s) + 3 * b * s * s * (1 - s) + s * s * s;
     };
@@ -31,7 +32,8 @@ double bezier(double t, double x1, double y1, double x2, double y2) {
     return curve(s, y1, y2);
 }
 
-double eased(AnimationCurve curve, double t) {
+double eased(AnimationCurve curve, double t)
+{
     switch (curve) {
     case AnimationCurve::Linear:
         return t;
@@ -45,7 +47,8 @@ double eased(AnimationCurve curve, double t) {
     return t;
 }
 
-QImage defaultPuck() {
+QImage defaultPuck()
+{
     QImage image(22, 22, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -75,12 +78,14 @@ struct MapEngine::Animation {
 MapEngine::MapEngine(rx::Scheduler& scheduler, QSizeF viewport)
     : m_scheduler(scheduler)
     , m_viewport(viewport)
-    , m_style(std::make_unique<Style>()) {
+    , m_style(std::make_unique<Style>())
+{
     m_style->setChangeHandler([this] { invalidate(); });
     m_location.setChangeHandler([this] { syncPuck(); });
 }
 
-MapEngine::~MapEngine() {
+MapEngine::~MapEngine()
+{
     *m_alive = false;
     if (m_animation)
         m_animation->timer.cancel();
@@ -88,7 +93,8 @@ MapEngine::~MapEngine() {
         manager->m_engine = nullptr;
 }
 
-void MapEngine::setViewportSize(QSizeF size) {
+void MapEngine::setViewportSize(QSizeF size)
+{
     if (size == m_viewport || size.isEmpty())
         return;
     m_viewport = size;
@@ -97,7 +103,8 @@ void MapEngine::setViewportSize(QSizeF size) {
     scheduleIdle();
 }
 
-void MapEngine::invalidate() {
+void MapEngine::invalidate()
+{
     m_frame.reset();
     if (m_repaint)
         m_repaint();
@@ -105,7 +112,8 @@ void MapEngine::invalidate() {
 
 // Style
 
-void MapEngine::loadStyle(const StyleUri& uri) {
+void MapEngine::loadStyle(const StyleUri& uri)
+{
     m_styleUri = uri;
     const int generation = ++m_loadGeneration;
     std::weak_ptr<bool> alive = m_alive;
@@ -121,7 +129,8 @@ void MapEngine::loadStyle(const StyleUri& uri) {
     });
 }
 
-void MapEngine::loadStyleJson(const QByteArray& json) {
+void MapEngine::loadStyleJson(const QByteArray& json)
+{
     m_styleUri.reset();
     const int generation = ++m_loadGeneration;
     std::weak_ptr<bool> alive = m_alive;
@@ -131,7 +140,8 @@ void MapEngine::loadStyleJson(const QByteArray& json) {
     });
 }
 
-void MapEngine::finishLoad(const QByteArray& json, int generation) {
+void MapEngine::finishLoad(const QByteArray& json, int generation)
+{
     QString error;
     std::unique_ptr<Style> style = Style::fromJson(json, &error);
     if (!style) {
@@ -153,7 +163,8 @@ void MapEngine::finishLoad(const QByteArray& json, int generation) {
     });
 }
 
-void MapEngine::attachStyle(std::unique_ptr<Style> style) {
+void MapEngine::attachStyle(std::unique_ptr<Style> style)
+{
     m_style = std::move(style);
     m_style->setChangeHandler([this] { invalidate(); });
     for (auto& manager : m_managers)
@@ -165,7 +176,8 @@ void MapEngine::attachStyle(std::unique_ptr<Style> style) {
 // Annotation managers
 
 std::shared_ptr<PointAnnotationManager> MapEngine::makePointAnnotationManager(const QString& id,
-                                                                              const LayerPosition& position) {
+                                                                              const LayerPosition& position)
+{
     if (auto existing = annotationManager(id))
         return existing;
     std::shared_ptr<PointAnnotationManager> manager(new PointAnnotationManager(this, id));
@@ -174,7 +186,8 @@ std::shared_ptr<PointAnnotationManager> MapEngine::makePointAnnotationManager(co
     return manager;
 }
 
-void MapEngine::removeAnnotationManager(const QString& id) {
+void MapEngine::removeAnnotationManager(const QString& id)
+{
     auto it =
         std::find_if(m_managers.begin(), m_managers.end(), [&](const auto& m) { return m->id() == id; });
     if (it == m_managers.end())
@@ -185,14 +198,16 @@ void MapEngine::removeAnnotationManager(const QString& id) {
     m_style->removeSource(id);
 }
 
-std::shared_ptr<PointAnnotationManager> MapEngine::annotationManager(const QString& id) const {
+std::shared_ptr<PointAnnotationManager> MapEngine::annotationManager(const QString& id) const
+{
     for (const auto& m : m_managers)
         if (m->id() == id)
             return m;
     return nullptr;
 }
 
-void MapEngine::addManagerToStyle(PointAnnotationManager& manager, const LayerPosition& position) {
+void MapEngine::addManagerToStyle(PointAnnotationManager& manager, const LayerPosition& position)
+{
     const QString& id = manager.id();
     if (!m_style->sourceExists(id))
         m_style->addSource(id, GeoJsonSourceOptions{});
@@ -210,7 +225,8 @@ void MapEngine::addManagerToStyle(PointAnnotationManager& manager, const LayerPo
     syncManager(manager);
 }
 
-void MapEngine::syncManager(PointAnnotationManager& manager) {
+void MapEngine::syncManager(PointAnnotationManager& manager)
+{
     FeatureList features;
     features.reserve(std::size_t(manager.annotations().size()));
     for (const PointAnnotation& a : manager.annotations()) {
@@ -230,7 +246,8 @@ void MapEngine::syncManager(PointAnnotationManager& manager) {
     m_style->setSourceData(manager.id(), std::move(features));
 }
 
-void PointAnnotationManager::setAnnotations(QList<PointAnnotation> annotations) {
+void PointAnnotationManager::setAnnotations(QList<PointAnnotation> annotations)
+{
     m_annotations = std::move(annotations);
     if (m_engine)
         m_engine->syncManager(*this);
@@ -238,7 +255,8 @@ void PointAnnotationManager::setAnnotations(QList<PointAnnotation> annotations) 
 
 // Position marker
 
-void MapEngine::syncPuck() {
+void MapEngine::syncPuck()
+{
     const PuckOptions& puck = m_location.puck();
     const QString layerId = QLatin1String(kPuckLayerId);
     if (!puck.enabled) {
@@ -273,7 +291,8 @@ void MapEngine::syncPuck() {
 
 // Events
 
-rx::Cancellable MapEngine::on(MapEvent type, EventHandler handler) {
+rx::Cancellable MapEngine::on(MapEvent type, EventHandler handler)
+{
     const int key = m_nextHandler++;
     m_handlers.emplace(key, Handler{type, false, std::move(handler)});
     std::weak_ptr<bool> alive = m_alive;
@@ -283,7 +302,8 @@ rx::Cancellable MapEngine::on(MapEvent type, EventHandler handler) {
     });
 }
 
-rx::Cancellable MapEngine::once(MapEvent type, EventHandler handler) {
+rx::Cancellable MapEngine::once(MapEvent type, EventHandler handler)
+{
     const int key = m_nextHandler++;
     m_handlers.emplace(key, Handler{type, true, std::move(handler)});
     std::weak_ptr<bool> alive = m_alive;
@@ -295,7 +315,8 @@ rx::Cancellable MapEngine::once(MapEvent type, EventHandler handler) {
 
 namespace {
 template <typename Map, typename Fn>
-rx::Cancellable addHandler(Map& map, int& next, Fn fn, const std::shared_ptr<bool>& aliveFlag) {
+rx::Cancellable addHandler(Map& map, int& next, Fn fn, const std::shared_ptr<bool>& aliveFlag)
+{
     const int key = next++;
     map.emplace(key, std::move(fn));
     std::weak_ptr<bool> alive = aliveFlag;
@@ -307,7 +328,8 @@ rx::Cancellable addHandler(Map& map, int& next, Fn fn, const std::shared_ptr<boo
 
 // Handlers may register or cancel handlers while being called.
 template <typename Map, typename... Args>
-void callAll(Map& map, const std::shared_ptr<bool>& aliveFlag, const Args&... args) {
+void callAll(Map& map, const std::shared_ptr<bool>& aliveFlag, const Args&... args)
+{
     std::vector<int> keys;
     for (const auto& [key, fn] : map)
         keys.push_back(key);
@@ -324,19 +346,23 @@ void callAll(Map& map, const std::shared_ptr<bool>& aliveFlag, const Args&... ar
 }
 } // namespace
 
-rx::Cancellable MapEngine::onGestureBegan(std::function<void(const GestureEvent&)> handler) {
+rx::Cancellable MapEngine::onGestureBegan(std::function<void(const GestureEvent&)> handler)
+{
     return addHandler(m_gestureBegan, m_nextHandler, std::move(handler), m_alive);
 }
 
-rx::Cancellable MapEngine::onGestureEnded(std::function<void(const GestureEvent&)> handler) {
+rx::Cancellable MapEngine::onGestureEnded(std::function<void(const GestureEvent&)> handler)
+{
     return addHandler(m_gestureEnded, m_nextHandler, std::move(handler), m_alive);
 }
 
-rx::Cancellable MapEngine::onLongPress(std::function<void(LongPressState, QPointF)> handler) {
+rx::Cancellable MapEngine::onLongPress(std::function<void(LongPressState, QPointF)> handler)
+{
     return addHandler(m_longPress, m_nextHandler, std::move(handler), m_alive);
 }
 
-void MapEngine::emitEvent(MapEvent type, const QString& message) {
+void MapEngine::emitEvent(MapEvent type, const QString& message)
+{
     std::vector<int> keys;
     for (const auto& [key, h] : m_handlers)
         if (h.type == type)
@@ -356,7 +382,8 @@ void MapEngine::emitEvent(MapEvent type, const QString& message) {
     }
 }
 
-void MapEngine::scheduleIdle() {
+void MapEngine::scheduleIdle()
+{
     if (m_idlePending)
         return;
     m_idlePending = true;
@@ -372,7 +399,8 @@ void MapEngine::scheduleIdle() {
 
 // Camera
 
-CameraState MapEngine::resolve(const CameraOptions& o) const {
+CameraState MapEngine::resolve(const CameraOptions& o) const
+{
     CameraState s = m_camera;
     if (o.center)
         s.center = *o.center;
@@ -387,7 +415,8 @@ CameraState MapEngine::resolve(const CameraOptions& o) const {
     return s;
 }
 
-void MapEngine::applyCamera(CameraState s) {
+void MapEngine::applyCamera(CameraState s)
+{
     s.zoom = std::clamp(s.zoom, kMinZoom, kMaxZoom);
     s.pitch = std::clamp(s.pitch, 0.0, kMaxPitch);
     s.bearing = Projection::normalizedBearing(s.bearing);
@@ -401,13 +430,15 @@ void MapEngine::applyCamera(CameraState s) {
     scheduleIdle();
 }
 
-void MapEngine::setCamera(const CameraOptions& options) {
+void MapEngine::setCamera(const CameraOptions& options)
+{
     cancelAnimations();
     applyCamera(resolve(options));
 }
 
 void MapEngine::easeTo(const CameraOptions& options, Duration duration, AnimationCurve curve,
-                       std::function<void(bool)> completion) {
+                       std::function<void(bool)> completion)
+{
     cancelAnimations();
     const CameraState target = resolve(options);
     if (duration.count() <= 0) {
@@ -444,7 +475,8 @@ void MapEngine::easeTo(const CameraOptions& options, Duration duration, Animatio
     });
 }
 
-void MapEngine::step() {
+void MapEngine::step()
+{
     if (!m_animation)
         return;
     Animation& a = *m_animation;
@@ -480,7 +512,8 @@ void MapEngine::step() {
     applyCamera(s);
 }
 
-void MapEngine::cancelAnimations() {
+void MapEngine::cancelAnimations()
+{
     if (!m_animation)
         return;
     auto animation = std::move(m_animation);
@@ -491,7 +524,8 @@ void MapEngine::cancelAnimations() {
 }
 
 CameraOptions MapEngine::cameraFor(const QList<LatLng>& coordinates, const EdgeInsets& padding,
-                                   std::optional<double> bearing, std::optional<double> pitch) const {
+                                   std::optional<double> bearing, std::optional<double> pitch) const
+{
     if (coordinates.isEmpty())
         return {};
     const double b = bearing.value_or(m_camera.bearing) * M_PI / 180.0;
@@ -546,7 +580,8 @@ CameraOptions MapEngine::cameraFor(const QList<LatLng>& coordinates, const EdgeI
 }
 
 CameraOptions MapEngine::cameraFor(const CoordinateBounds& bounds, const EdgeInsets& padding,
-                                   std::optional<double> bearing, std::optional<double> pitch) const {
+                                   std::optional<double> bearing, std::optional<double> pitch) const
+{
     const LatLng sw = bounds.southWest, ne = bounds.northEast;
     return cameraFor(QList<LatLng>{sw, {sw.latitude, ne.longitude}, ne, {ne.latitude, sw.longitude}}, padding,
                      bearing, pitch);
@@ -554,7 +589,8 @@ CameraOptions MapEngine::cameraFor(const CoordinateBounds& bounds, const EdgeIns
 
 // Queries
 
-FeatureQueryResult MapEngine::renderedFeaturesAt(QPointF point, double tolerance) const {
+FeatureQueryResult MapEngine::renderedFeaturesAt(QPointF point, double tolerance) const
+{
     FeatureQueryResult result;
     if (!m_styleLoaded) {
         result.error = QStringLiteral("the style is not loaded");
@@ -566,7 +602,8 @@ FeatureQueryResult MapEngine::renderedFeaturesAt(QPointF point, double tolerance
 }
 
 void MapEngine::queryRenderedFeatures(QPointF point, double tolerance,
-                                      std::function<void(const FeatureQueryResult&)> done) {
+                                      std::function<void(const FeatureQueryResult&)> done)
+{
     // Answer with the frame as it is now, as a renderer answers with what it drew.
     FeatureQueryResult result = renderedFeaturesAt(point, tolerance);
     std::weak_ptr<bool> alive = m_alive;
@@ -578,7 +615,8 @@ void MapEngine::queryRenderedFeatures(QPointF point, double tolerance,
 
 // Ornaments
 
-void MapEngine::setOrnaments(const Ornaments& ornaments) {
+void MapEngine::setOrnaments(const Ornaments& ornaments)
+{
     if (ornaments == m_ornaments)
         return;
     m_ornaments = ornaments;
@@ -588,18 +626,21 @@ void MapEngine::setOrnaments(const Ornaments& ornaments) {
 
 // Input
 
-void MapEngine::gestureBegan(GestureType type, QPointF point) {
+void MapEngine::gestureBegan(GestureType type, QPointF point)
+{
     ++m_activeGestures;
     callAll(m_gestureBegan, m_alive, GestureEvent{type, point});
 }
 
-void MapEngine::gestureEnded(GestureType type, QPointF point) {
+void MapEngine::gestureEnded(GestureType type, QPointF point)
+{
     m_activeGestures = std::max(0, m_activeGestures - 1);
     callAll(m_gestureEnded, m_alive, GestureEvent{type, point});
     scheduleIdle();
 }
 
-void MapEngine::tap(QPointF point) {
+void MapEngine::tap(QPointF point)
+{
     gestureBegan(GestureType::SingleTap, point);
     if (m_styleLoaded) {
         // The annotations under the finger, manager by manager, topmost first.
@@ -634,17 +675,20 @@ void MapEngine::tap(QPointF point) {
     gestureEnded(GestureType::SingleTap, point);
 }
 
-void MapEngine::longPress(LongPressState state, QPointF point) {
+void MapEngine::longPress(LongPressState state, QPointF point)
+{
     callAll(m_longPress, m_alive, state, point);
 }
 
-void MapEngine::panBy(QPointF delta) {
+void MapEngine::panBy(QPointF delta)
+{
     const Projection p = projection();
     const LatLng center = p.coordinateFor(p.focalPoint() - delta);
     applyCamera(resolve(CameraOptions{center, {}, {}, {}, {}}));
 }
 
-void MapEngine::zoomBy(double factor, QPointF anchor) {
+void MapEngine::zoomBy(double factor, QPointF anchor)
+{
     if (factor <= 0)
         return;
     const Projection p = projection();
@@ -659,7 +703,8 @@ void MapEngine::zoomBy(double factor, QPointF anchor) {
     applyCamera(resolve(o));
 }
 
-void MapEngine::rotateBy(double degrees) {
+void MapEngine::rotateBy(double degrees)
+{
     CameraOptions o;
     o.bearing = m_camera.bearing + degrees;
     applyCamera(resolve(o));
@@ -667,17 +712,20 @@ void MapEngine::rotateBy(double degrees) {
 
 // Frame
 
-const FrameLayout& MapEngine::frame() const {
+const FrameLayout& MapEngine::frame() const
+{
     if (!m_frame)
         m_frame = FrameLayout::build(*m_style, projection());
     return *m_frame;
 }
 
-void MapEngine::render(QPainter& painter) const {
+void MapEngine::render(QPainter& painter) const
+{
     MapRenderer::draw(painter, frame(), projection(), m_ornaments);
 }
 
-QImage MapEngine::renderImage() const {
+QImage MapEngine::renderImage() const
+{
     QImage image(m_viewport.toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);

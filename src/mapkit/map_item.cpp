@@ -7,45 +7,54 @@ namespace mapkit {
 MapItem::MapItem(QQuickItem* parent)
     : QQuickPaintedItem(parent)
     , m_engine(std::make_unique<MapEngine>(rx::Scheduler::main(), QSizeF(390, 844)))
-    , m_gestures(std::make_unique<GestureRecognizer>(*m_engine, rx::Scheduler::main())) {
+    , m_gestures(std::make_unique<GestureRecognizer>(*m_engine, rx::Scheduler::main()))
+{
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
     setOpaquePainting(true);
     m_engine->setRepaintHandler([this] { update(); });
 }
 
-MapItem::~MapItem() {
+MapItem::~MapItem()
+{
     m_engine->setRepaintHandler({});
 }
 
-void MapItem::paint(QPainter* painter) {
+void MapItem::paint(QPainter* painter)
+{
     m_engine->render(*painter);
 }
 
-void MapItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+void MapItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (!newGeometry.size().isEmpty())
         m_engine->setViewportSize(newGeometry.size());
 }
 
-void MapItem::mousePressEvent(QMouseEvent* event) {
+void MapItem::mousePressEvent(QMouseEvent* event)
+{
     m_gestures->press(-1, event->position());
     event->accept();
 }
 
-void MapItem::mouseMoveEvent(QMouseEvent* event) {
+void MapItem::mouseMoveEvent(QMouseEvent* event)
+{
     m_gestures->move(-1, event->position());
 }
 
-void MapItem::mouseReleaseEvent(QMouseEvent* event) {
+void MapItem::mouseReleaseEvent(QMouseEvent* event)
+{
     m_gestures->release(-1, event->position());
 }
 
-void MapItem::mouseUngrabEvent() {
+void MapItem::mouseUngrabEvent()
+{
     m_gestures->cancel();
 }
 
-void MapItem::touchEvent(QTouchEvent* event) {
+void MapItem::touchEvent(QTouchEvent* event)
+{
     if (event->type() == QEvent::TouchCancel) {
         m_gestures->cancel();
         return;
@@ -68,11 +77,13 @@ void MapItem::touchEvent(QTouchEvent* event) {
     event->accept();
 }
 
-void MapItem::touchUngrabEvent() {
+void MapItem::touchUngrabEvent()
+{
     m_gestures->cancel();
 }
 
-void MapItem::wheelEvent(QWheelEvent* event) {
+void MapItem::wheelEvent(QWheelEvent* event)
+{
     m_gestures->wheel(event->angleDelta().y(), event->position());
     event->accept();
 }

@@ -10,12 +10,14 @@ namespace mapkit {
 
 namespace {
 
-QColor withOpacity(QColor c, double opacity) {
+QColor withOpacity(QColor c, double opacity)
+{
     c.setAlphaF(float(std::clamp(c.alphaF() * opacity, 0.0, 1.0)));
     return c;
 }
 
-void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport) {
+void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport)
+{
     switch (layer.type) {
     case LayerType::Background:
         for (const FramePrimitive& p : layer.items)
@@ -90,7 +92,8 @@ void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport) {
     }
 }
 
-QRectF placed(QSizeF box, const OrnamentOptions& o, QSizeF viewport) {
+QRectF placed(QSizeF box, const OrnamentOptions& o, QSizeF viewport)
+{
     const bool left = o.corner == OrnamentCorner::TopLeft || o.corner == OrnamentCorner::BottomLeft;
     const bool top = o.corner == OrnamentCorner::TopLeft || o.corner == OrnamentCorner::TopRight;
     const double x = left ? o.margins.x() : viewport.width() - o.margins.x() - box.width();
@@ -98,7 +101,8 @@ QRectF placed(QSizeF box, const OrnamentOptions& o, QSizeF viewport) {
     return QRectF(QPointF(x, y), box);
 }
 
-void drawLogo(QPainter& painter, const OrnamentOptions& o, QSizeF viewport) {
+void drawLogo(QPainter& painter, const OrnamentOptions& o, QSizeF viewport)
+{
     QFont font = QGuiApplication::font();
     font.setPixelSize(11);
     font.setWeight(QFont::Bold);
@@ -113,7 +117,8 @@ void drawLogo(QPainter& painter, const OrnamentOptions& o, QSizeF viewport) {
     painter.drawText(box, Qt::AlignCenter, text);
 }
 
-void drawCompass(QPainter& painter, const OrnamentOptions& o, QSizeF viewport, double bearing) {
+void drawCompass(QPainter& painter, const OrnamentOptions& o, QSizeF viewport, double bearing)
+{
     const QRectF box = placed(QSizeF(36, 36), o, viewport);
     painter.save();
     painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
@@ -129,7 +134,8 @@ void drawCompass(QPainter& painter, const OrnamentOptions& o, QSizeF viewport, d
     painter.restore();
 }
 
-void drawScaleBar(QPainter& painter, const OrnamentOptions& o, QSizeF viewport, double metersPerPoint) {
+void drawScaleBar(QPainter& painter, const OrnamentOptions& o, QSizeF viewport, double metersPerPoint)
+{
     if (!(metersPerPoint > 0))
         return;
     // The longest round distance that fits in 100 points.
@@ -160,7 +166,8 @@ void drawScaleBar(QPainter& painter, const OrnamentOptions& o, QSizeF viewport, 
 } // namespace
 
 void MapRenderer::draw(QPainter& painter, const FrameLayout& frame, const Projection& projection,
-                       const Ornaments& ornaments) {
+                       const Ornaments& ornaments)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -170,7 +177,8 @@ void MapRenderer::draw(QPainter& painter, const FrameLayout& frame, const Projec
     drawOrnaments(painter, projection, ornaments);
 }
 
-void MapRenderer::drawOrnaments(QPainter& painter, const Projection& projection, const Ornaments& o) {
+void MapRenderer::drawOrnaments(QPainter& painter, const Projection& projection, const Ornaments& o)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QSizeF size = projection.viewport();

@@ -5,18 +5,24 @@
 namespace mapkit {
 
 PointAnnotation::PointAnnotation()
-    : PointAnnotation(LatLng{}) {}
+    : PointAnnotation(LatLng{})
+{
+}
 
 PointAnnotation::PointAnnotation(LatLng p, QString id)
     : point(p)
-    , m_id(id.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() : std::move(id)) {}
+    , m_id(id.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() : std::move(id))
+{
+}
 
-void PointAnnotation::setImage(const QImage& picture, const QString& name) {
+void PointAnnotation::setImage(const QImage& picture, const QString& name)
+{
     image = Picture{picture, name};
     iconImage = name;
 }
 
-QString PointAnnotation::anchorName(IconAnchor anchor) {
+QString PointAnnotation::anchorName(IconAnchor anchor)
+{
     switch (anchor) {
     case IconAnchor::Center:
         return QStringLiteral("center");

@@ -19,7 +19,8 @@ struct PointAnnotation {
     struct Picture {
         QImage image;
         QString name;
-        friend bool operator==(const Picture& a, const Picture& b) {
+        friend bool operator==(const Picture& a, const Picture& b)
+        {
             return a.name == b.name && a.image == b.image;
         }
     };

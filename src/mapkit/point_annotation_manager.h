@@ -32,7 +32,9 @@ private:
     friend class MapEngine;
     PointAnnotationManager(MapEngine* engine, QString id)
         : m_engine(engine)
-        , m_id(std::move(id)) {}
+        , m_id(std::move(id))
+    {
+    }
 
     MapEngine* m_engine;
     QString m_id;

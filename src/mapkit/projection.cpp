@@ -9,30 +9,35 @@ namespace mapkit {
 namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kEarthRadius = 6378137.0;
-double radians(double degrees) {
+double radians(double degrees)
+{
     return degrees * kPi / 180.0;
 }
 } // namespace
 
-QPointF Projection::unitFromCoordinate(LatLng c) {
+QPointF Projection::unitFromCoordinate(LatLng c)
+{
     const double lat = std::clamp(c.latitude, -kMaxLatitude, kMaxLatitude);
     const double x = (c.longitude + 180.0) / 360.0;
     const double y = (1.0 - std::log(std::tan(kPi / 4 + radians(lat) / 2)) / kPi) / 2.0;
     return {x, y};
 }
 
-LatLng Projection::coordinateFromUnit(QPointF unit) {
+LatLng Projection::coordinateFromUnit(QPointF unit)
+{
     const double lon = unit.x() * 360.0 - 180.0;
     const double n = kPi * (1.0 - 2.0 * unit.y());
     const double lat = std::atan(std::sinh(n)) * 180.0 / kPi;
     return {std::clamp(lat, -kMaxLatitude, kMaxLatitude), lon};
 }
 
-double Projection::worldSize(double zoom) {
+double Projection::worldSize(double zoom)
+{
     return kTileSize * std::exp2(zoom);
 }
 
-EdgeInsets Projection::clampedPadding(const EdgeInsets& p, QSizeF viewport) {
+EdgeInsets Projection::clampedPadding(const EdgeInsets& p, QSizeF viewport)
+{
     EdgeInsets out{std::max(0.0, p.top), std::max(0.0, p.left), std::max(0.0, p.bottom),
                    std::max(0.0, p.right)};
     const double maxH = std::max(0.0, viewport.width() - 1);
@@ -50,7 +55,8 @@ EdgeInsets Projection::clampedPadding(const EdgeInsets& p, QSizeF viewport) {
     return out;
 }
 
-double Projection::normalizedBearing(double bearing) {
+double Projection::normalizedBearing(double bearing)
+{
     double b = std::fmod(bearing, 360.0);
     if (b < 0)
         b += 360.0;
@@ -59,7 +65,8 @@ double Projection::normalizedBearing(double bearing) {
 
 Projection::Projection(const CameraState& camera, QSizeF viewport)
     : m_camera(camera)
-    , m_viewport(viewport) {
+    , m_viewport(viewport)
+{
     m_camera.zoom = std::clamp(m_camera.zoom, kMinZoom, kMaxZoom);
     m_camera.pitch = std::clamp(m_camera.pitch, 0.0, kMaxPitch);
     m_camera.bearing = normalizedBearing(m_camera.bearing);
@@ -77,19 +84,22 @@ Projection::Projection(const CameraState& camera, QSizeF viewport)
     m_nearY = m_sinP > 1e-9 ? 0.9 * m_distance / m_sinP : 1e12;
 }
 
-QPointF Projection::planeFromUnit(QPointF unit) const {
+QPointF Projection::planeFromUnit(QPointF unit) const
+{
     const double dx = (unit.x() - m_centerUnit.x()) * m_scale;
     const double dy = (unit.y() - m_centerUnit.y()) * m_scale;
     return {dx * m_cosB + dy * m_sinB, -dx * m_sinB + dy * m_cosB};
 }
 
-QPointF Projection::unitFromPlane(QPointF plane) const {
+QPointF Projection::unitFromPlane(QPointF plane) const
+{
     const double dx = plane.x() * m_cosB - plane.y() * m_sinB;
     const double dy = plane.x() * m_sinB + plane.y() * m_cosB;
     return {m_centerUnit.x() + dx / m_scale, m_centerUnit.y() + dy / m_scale};
 }
 
-QPointF Projection::screenFromPlane(QPointF plane) const {
+QPointF Projection::screenFromPlane(QPointF plane) const
+{
     if (m_sinP <= 1e-9)
         return m_focal + plane;
     const double depth = m_distance - plane.y() * m_sinP;
@@ -97,7 +107,8 @@ QPointF Projection::screenFromPlane(QPointF plane) const {
     return {m_focal.x() + plane.x() * k, m_focal.y() + plane.y() * m_cosP * k};
 }
 
-QPointF Projection::planeFromScreen(QPointF point) const {
+QPointF Projection::planeFromScreen(QPointF point) const
+{
     const double x = point.x() - m_focal.x();
     double y = point.y() - m_focal.y();
     if (m_sinP <= 1e-9)
@@ -110,15 +121,18 @@ QPointF Projection::planeFromScreen(QPointF point) const {
     return {x * depth / m_distance, ry};
 }
 
-QPointF Projection::pointFor(LatLng coordinate) const {
+QPointF Projection::pointFor(LatLng coordinate) const
+{
     return screenFromUnit(unitFromCoordinate(coordinate));
 }
 
-LatLng Projection::coordinateFor(QPointF point) const {
+LatLng Projection::coordinateFor(QPointF point) const
+{
     return coordinateFromUnit(unitFromPlane(planeFromScreen(point)));
 }
 
-double Projection::metersPerPoint() const {
+double Projection::metersPerPoint() const
+{
     return std::cos(radians(m_camera.center.latitude)) * 2 * kPi * kEarthRadius / m_scale;
 }
 

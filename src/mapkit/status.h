@@ -18,7 +18,9 @@ private:
     Status() = default;
     explicit Status(QString message)
         : m_failed(true)
-        , m_error(std::move(message)) {}
+        , m_error(std::move(message))
+    {
+    }
     bool m_failed = false;
     QString m_error;
 };

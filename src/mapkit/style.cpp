@@ -11,7 +11,8 @@ namespace mapkit {
 
 namespace {
 
-std::optional<FeatureList> readSourceData(const QJsonValue& data, QString* error) {
+std::optional<FeatureList> readSourceData(const QJsonValue& data, QString* error)
+{
     if (data.isObject())
         return GeoJsonReader::read(data.toObject(), error);
     if (data.isString()) {
@@ -34,7 +35,8 @@ std::optional<FeatureList> readSourceData(const QJsonValue& data, QString* error
 
 } // namespace
 
-std::unique_ptr<Style> Style::fromJson(const QByteArray& json, QString* error) {
+std::unique_ptr<Style> Style::fromJson(const QByteArray& json, QString* error)
+{
     auto fail = [&](const QString& message) {
         if (error)
             *error = message;
@@ -72,14 +74,16 @@ std::unique_ptr<Style> Style::fromJson(const QByteArray& json, QString* error) {
     return style;
 }
 
-int Style::indexOf(const QString& layerId) const {
+int Style::indexOf(const QString& layerId) const
+{
     for (std::size_t i = 0; i < m_layers.size(); ++i)
         if (m_layers[i].id() == layerId)
             return int(i);
     return -1;
 }
 
-QStringList Style::layerIds() const {
+QStringList Style::layerIds() const
+{
     QStringList ids;
     ids.reserve(qsizetype(m_layers.size()));
     for (const StyleLayer& l : m_layers)
@@ -87,16 +91,19 @@ QStringList Style::layerIds() const {
     return ids;
 }
 
-bool Style::layerExists(const QString& id) const {
+bool Style::layerExists(const QString& id) const
+{
     return indexOf(id) >= 0;
 }
 
-const StyleLayer* Style::layer(const QString& id) const {
+const StyleLayer* Style::layer(const QString& id) const
+{
     const int i = indexOf(id);
     return i < 0 ? nullptr : &m_layers[i];
 }
 
-Status Style::addLayer(StyleLayer layer, const LayerPosition& position) {
+Status Style::addLayer(StyleLayer layer, const LayerPosition& position)
+{
     if (layerExists(layer.id()))
         return Status::failure(QStringLiteral("layer \"%1\" already exists").arg(layer.id()));
     if (layer.usesSource() && !sourceExists(layer.source()))
@@ -125,7 +132,8 @@ Status Style::addLayer(StyleLayer layer, const LayerPosition& position) {
     return Status::success();
 }
 
-Status Style::addLayerJson(const QJsonObject& json, const LayerPosition& position) {
+Status Style::addLayerJson(const QJsonObject& json, const LayerPosition& position)
+{
     QString error;
     auto layer = StyleLayer::fromJson(json, &error);
     if (!layer)
@@ -133,7 +141,8 @@ Status Style::addLayerJson(const QJsonObject& json, const LayerPosition& positio
     return addLayer(std::move(*layer), position);
 }
 
-Status Style::removeLayer(const QString& id) {
+Status Style::removeLayer(const QString& id)
+{
     const int i = indexOf(id);
     if (i < 0)
         return Status::failure(QStringLiteral("layer \"%1\" does not exist").arg(id));
@@ -142,7 +151,8 @@ Status Style::removeLayer(const QString& id) {
     return Status::success();
 }
 
-Status Style::moveLayerToTop(const QString& id) {
+Status Style::moveLayerToTop(const QString& id)
+{
     const int i = indexOf(id);
     if (i < 0)
         return Status::failure(QStringLiteral("layer \"%1\" does not exist").arg(id));
@@ -153,13 +163,15 @@ Status Style::moveLayerToTop(const QString& id) {
     return Status::success();
 }
 
-Status Style::setLayerProperty(const QString& layerId, const QString& name, const QJsonValue& value) {
+Status Style::setLayerProperty(const QString& layerId, const QString& name, const QJsonValue& value)
+{
     QJsonObject one;
     one.insert(name, value);
     return setLayerProperties(layerId, one);
 }
 
-Status Style::setLayerProperties(const QString& layerId, const QJsonObject& properties) {
+Status Style::setLayerProperties(const QString& layerId, const QJsonObject& properties)
+{
     const int i = indexOf(layerId);
     if (i < 0)
         return Status::failure(QStringLiteral("layer \"%1\" does not exist").arg(layerId));
@@ -172,7 +184,8 @@ Status Style::setLayerProperties(const QString& layerId, const QJsonObject& prop
     return Status::success();
 }
 
-Status Style::setLayerFilter(const QString& layerId, const QJsonValue& filter) {
+Status Style::setLayerFilter(const QString& layerId, const QJsonValue& filter)
+{
     const int i = indexOf(layerId);
     if (i < 0)
         return Status::failure(QStringLiteral("layer \"%1\" does not exist").arg(layerId));
@@ -182,12 +195,14 @@ Status Style::setLayerFilter(const QString& layerId, const QJsonValue& filter) {
     return s;
 }
 
-std::optional<QJsonValue> Style::layerProperty(const QString& layerId, const QString& name) const {
+std::optional<QJsonValue> Style::layerProperty(const QString& layerId, const QString& name) const
+{
     const StyleLayer* l = layer(layerId);
     return l ? l->property(name) : std::nullopt;
 }
 
-Status Style::addSource(const QString& id, const GeoJsonSourceOptions& options, FeatureList data) {
+Status Style::addSource(const QString& id, const GeoJsonSourceOptions& options, FeatureList data)
+{
     if (id.isEmpty())
         return Status::failure(QStringLiteral("a source needs an id"));
     if (sourceExists(id))
@@ -197,7 +212,8 @@ Status Style::addSource(const QString& id, const GeoJsonSourceOptions& options, 
     return Status::success();
 }
 
-Status Style::setSourceData(const QString& id, FeatureList data) {
+Status Style::setSourceData(const QString& id, FeatureList data)
+{
     auto it = m_sources.find(id);
     if (it == m_sources.end())
         return Status::failure(QStringLiteral("source \"%1\" does not exist").arg(id));
@@ -206,11 +222,13 @@ Status Style::setSourceData(const QString& id, FeatureList data) {
     return Status::success();
 }
 
-bool Style::sourceExists(const QString& id) const {
+bool Style::sourceExists(const QString& id) const
+{
     return m_sources.count(id) > 0;
 }
 
-Status Style::removeSource(const QString& id) {
+Status Style::removeSource(const QString& id)
+{
     auto it = m_sources.find(id);
     if (it == m_sources.end())
         return Status::failure(QStringLiteral("source \"%1\" does not exist").arg(id));
@@ -222,19 +240,22 @@ Status Style::removeSource(const QString& id) {
     return Status::success();
 }
 
-const GeoJsonSource* Style::source(const QString& id) const {
+const GeoJsonSource* Style::source(const QString& id) const
+{
     auto it = m_sources.find(id);
     return it == m_sources.end() ? nullptr : it->second.get();
 }
 
-QStringList Style::sourceIds() const {
+QStringList Style::sourceIds() const
+{
     QStringList ids;
     for (const auto& [id, source] : m_sources)
         ids.append(id);
     return ids;
 }
 
-Status Style::addImage(const QString& name, const QImage& image, bool sdf) {
+Status Style::addImage(const QString& name, const QImage& image, bool sdf)
+{
     if (name.isEmpty())
         return Status::failure(QStringLiteral("an image needs a name"));
     QImage converted = image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -243,16 +264,19 @@ Status Style::addImage(const QString& name, const QImage& image, bool sdf) {
     return Status::success();
 }
 
-bool Style::hasImage(const QString& name) const {
+bool Style::hasImage(const QString& name) const
+{
     return m_images.contains(name);
 }
 
-const StyleImage* Style::image(const QString& name) const {
+const StyleImage* Style::image(const QString& name) const
+{
     auto it = m_images.constFind(name);
     return it == m_images.constEnd() ? nullptr : &*it;
 }
 
-Status Style::removeImage(const QString& name) {
+Status Style::removeImage(const QString& name)
+{
     if (!m_images.remove(name))
         return Status::failure(QStringLiteral("image \"%1\" does not exist").arg(name));
     changed();

@@ -80,7 +80,8 @@ public:
 
 private:
     int indexOf(const QString& layerId) const;
-    void changed() {
+    void changed()
+    {
         if (m_changed)
             m_changed();
     }

@@ -7,7 +7,8 @@ namespace mapkit {
 
 namespace {
 
-bool allowed(LayerType type, const QString& name) {
+bool allowed(LayerType type, const QString& name)
+{
     auto in = [&](std::initializer_list<const char*> names) {
         for (const char* n : names)
             if (name == QLatin1String(n))
@@ -34,7 +35,8 @@ bool allowed(LayerType type, const QString& name) {
     return false;
 }
 
-bool arrayValued(const QString& name) {
+bool arrayValued(const QString& name)
+{
     return name == QLatin1String("text-font") || name == QLatin1String("line-dasharray") ||
            name == QLatin1String("text-offset") || name == QLatin1String("icon-offset") ||
            name == QLatin1String("location");
@@ -45,9 +47,12 @@ bool arrayValued(const QString& name) {
 StyleLayer::StyleLayer(QString id, LayerType type, QString source)
     : m_id(std::move(id))
     , m_type(type)
-    , m_source(std::move(source)) {}
+    , m_source(std::move(source))
+{
+}
 
-std::optional<LayerType> StyleLayer::typeFromName(const QString& name) {
+std::optional<LayerType> StyleLayer::typeFromName(const QString& name)
+{
     static const std::pair<const char*, LayerType> names[] = {
         {"background", LayerType::Background},
         {"fill", LayerType::Fill},
@@ -61,7 +66,8 @@ std::optional<LayerType> StyleLayer::typeFromName(const QString& name) {
     return std::nullopt;
 }
 
-QString StyleLayer::typeName(LayerType type) {
+QString StyleLayer::typeName(LayerType type)
+{
     switch (type) {
     case LayerType::Background:
         return QStringLiteral("background");
@@ -79,7 +85,8 @@ QString StyleLayer::typeName(LayerType type) {
     return {};
 }
 
-std::optional<StyleLayer> StyleLayer::fromJson(const QJsonObject& json, QString* error) {
+std::optional<StyleLayer> StyleLayer::fromJson(const QJsonObject& json, QString* error)
+{
     const QString id = json.value(QLatin1String("id")).toString();
     const auto type = typeFromName(json.value(QLatin1String("type")).toString());
     if (id.isEmpty() || !type) {
@@ -105,7 +112,8 @@ std::optional<StyleLayer> StyleLayer::fromJson(const QJsonObject& json, QString*
     return layer;
 }
 
-Status StyleLayer::setFilter(const QJsonValue& filter) {
+Status StyleLayer::setFilter(const QJsonValue& filter)
+{
     if (filter.isNull() || filter.isUndefined()) {
         m_filter.reset();
         return Status::success();
@@ -118,7 +126,8 @@ Status StyleLayer::setFilter(const QJsonValue& filter) {
     return Status::success();
 }
 
-Status StyleLayer::setProperty(const QString& name, const QJsonValue& value) {
+Status StyleLayer::setProperty(const QString& name, const QJsonValue& value)
+{
     if (name == QLatin1String("visibility")) {
         const QString v = value.toString();
         if (v != QLatin1String("visible") && v != QLatin1String("none"))
@@ -141,7 +150,8 @@ Status StyleLayer::setProperty(const QString& name, const QJsonValue& value) {
     return Status::success();
 }
 
-Status StyleLayer::setProperties(const QJsonObject& properties) {
+Status StyleLayer::setProperties(const QJsonObject& properties)
+{
     for (auto it = properties.begin(); it != properties.end(); ++it) {
         Status s = setProperty(it.key(), it.value());
         if (!s.ok())
@@ -150,7 +160,8 @@ Status StyleLayer::setProperties(const QJsonObject& properties) {
     return Status::success();
 }
 
-std::optional<QJsonValue> StyleLayer::property(const QString& name) const {
+std::optional<QJsonValue> StyleLayer::property(const QString& name) const
+{
     if (name == QLatin1String("visibility"))
         return QJsonValue(m_visible ? QStringLiteral("visible") : QStringLiteral("none"));
     auto it = m_properties.constFind(name);
@@ -159,12 +170,14 @@ std::optional<QJsonValue> StyleLayer::property(const QString& name) const {
     return it->json();
 }
 
-const Expression* StyleLayer::expression(const QString& name) const {
+const Expression* StyleLayer::expression(const QString& name) const
+{
     auto it = m_properties.constFind(name);
     return it == m_properties.constEnd() ? nullptr : &*it;
 }
 
-void StyleLayer::setZoomRange(double minZoom, double maxZoom) {
+void StyleLayer::setZoomRange(double minZoom, double maxZoom)
+{
     m_minZoom = minZoom;
     m_maxZoom = maxZoom;
 }

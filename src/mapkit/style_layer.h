@@ -25,7 +25,8 @@ public:
     const QString& id() const { return m_id; }
     LayerType type() const { return m_type; }
     const QString& source() const { return m_source; }
-    bool usesSource() const {
+    bool usesSource() const
+    {
         return m_type != LayerType::Background && m_type != LayerType::LocationIndicator;
     }
 

@@ -4,7 +4,8 @@
 
 namespace mapkit {
 
-std::optional<StyleUri> StyleUri::fromString(const QString& text) {
+std::optional<StyleUri> StyleUri::fromString(const QString& text)
+{
     static const QRegularExpression pattern(QStringLiteral("^lumra://styles/([a-z0-9][a-z0-9-]*)$"));
     const auto match = pattern.match(text);
     if (!match.hasMatch())
@@ -12,20 +13,25 @@ std::optional<StyleUri> StyleUri::fromString(const QString& text) {
     return StyleUri(text, match.captured(1));
 }
 
-StyleUri StyleUri::standardLight() {
+StyleUri StyleUri::standardLight()
+{
     return *fromString(QStringLiteral("lumra://styles/standard-light"));
 }
-StyleUri StyleUri::standardDark() {
+StyleUri StyleUri::standardDark()
+{
     return *fromString(QStringLiteral("lumra://styles/standard-dark"));
 }
-StyleUri StyleUri::cyclingLight() {
+StyleUri StyleUri::cyclingLight()
+{
     return *fromString(QStringLiteral("lumra://styles/cycling-light"));
 }
-StyleUri StyleUri::cyclingDark() {
+StyleUri StyleUri::cyclingDark()
+{
     return *fromString(QStringLiteral("lumra://styles/cycling-dark"));
 }
 
-QString StyleUri::resourcePath() const {
+QString StyleUri::resourcePath() const
+{
     return QStringLiteral(":/lumra/mapkit/styles/%1.json").arg(m_name);
 }
 

@@ -25,7 +25,9 @@ public:
 private:
     StyleUri(QString text, QString name)
         : m_text(std::move(text))
-        , m_name(std::move(name)) {}
+        , m_name(std::move(name))
+    {
+    }
     QString m_text;
     QString m_name;
 };

@@ -17,6 +17,9 @@ const Clock& Clock::current()
     return installed ? *installed : system;
 }
 
-const Clock* Clock::install(const Clock* clock) { return g_installed.exchange(clock); }
+const Clock* Clock::install(const Clock* clock)
+{
+    return g_installed.exchange(clock);
+}
 
 } // namespace platform

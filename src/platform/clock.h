@@ -26,7 +26,10 @@ public:
 // Installs a clock for a scope and restores the previous one after.
 class ScopedClock {
 public:
-    explicit ScopedClock(const Clock& clock) : m_previous(Clock::install(&clock)) {}
+    explicit ScopedClock(const Clock& clock)
+        : m_previous(Clock::install(&clock))
+    {
+    }
     ~ScopedClock() { Clock::install(m_previous); }
     ScopedClock(const ScopedClock&) = delete;
     ScopedClock& operator=(const ScopedClock&) = delete;

@@ -7,6 +7,9 @@ ConsoleCapture::ConsoleCapture()
 {
 }
 
-ConsoleCapture::~ConsoleCapture() { Console::setSink(std::move(m_previous)); }
+ConsoleCapture::~ConsoleCapture()
+{
+    Console::setSink(std::move(m_previous));
+}
 
 } // namespace platform

@@ -10,7 +10,11 @@
 
 namespace platform {
 
-EventLoopScheduler::EventLoopScheduler() : m_context(std::make_unique<QObject>()) { m_clock.start(); }
+EventLoopScheduler::EventLoopScheduler()
+    : m_context(std::make_unique<QObject>())
+{
+    m_clock.start();
+}
 
 // Deleting the context discards its queued calls and its timers.
 EventLoopScheduler::~EventLoopScheduler() = default;
@@ -43,6 +47,9 @@ rx::Cancellable EventLoopScheduler::postAfter(Duration delay, std::function<void
     });
 }
 
-rx::Scheduler::Duration EventLoopScheduler::now() const { return Duration(m_clock.elapsed()); }
+rx::Scheduler::Duration EventLoopScheduler::now() const
+{
+    return Duration(m_clock.elapsed());
+}
 
 } // namespace platform

@@ -8,7 +8,9 @@ ManualClock::ManualClock()
 }
 
 ManualClock::ManualClock(const QDateTime& now, const QTimeZone& zone, const QLocale& locale)
-    : m_now(now.toUTC()), m_zone(zone), m_locale(locale)
+    : m_now(now.toUTC())
+    , m_zone(zone)
+    , m_locale(locale)
 {
 }
 

@@ -11,7 +11,8 @@ class ManualClock final : public Clock {
 public:
     // Starts at 2023-05-01T00:00:00Z in UTC with the "en_AU" locale.
     ManualClock();
-    ManualClock(const QDateTime& now, const QTimeZone& zone, const QLocale& locale = QLocale(QLocale::English, QLocale::Australia));
+    ManualClock(const QDateTime& now, const QTimeZone& zone,
+                const QLocale& locale = QLocale(QLocale::English, QLocale::Australia));
 
     QDateTime now() const override { return m_now.toTimeZone(m_zone); }
     QTimeZone timeZone() const override { return m_zone; }

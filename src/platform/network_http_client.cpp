@@ -97,10 +97,15 @@ HttpResult resultOf(const Call& call, QNetworkReply& reply)
 
 } // namespace
 
-NetworkHttpClient::NetworkHttpClient() : NetworkHttpClient(Limits()) {}
+NetworkHttpClient::NetworkHttpClient()
+    : NetworkHttpClient(Limits())
+{
+}
 
 NetworkHttpClient::NetworkHttpClient(Limits limits)
-    : m_limits(limits), m_manager(std::make_unique<QNetworkAccessManager>()), m_alive(std::make_shared<bool>(true))
+    : m_limits(limits)
+    , m_manager(std::make_unique<QNetworkAccessManager>())
+    , m_alive(std::make_shared<bool>(true))
 {
     m_manager->setAutoDeleteReplies(false);
 }
@@ -133,7 +138,8 @@ rx::Cancellable NetworkHttpClient::send(const HttpRequest& request, Callback cal
     const QString scheme = request.url.scheme().toLower();
     if (!request.url.isValid() || request.url.isRelative() || request.url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        const int code = request.url.isValid() && !request.url.isRelative() ? UrlError::UnsupportedUrl : UrlError::BadUrl;
+        const int code =
+            request.url.isValid() && !request.url.isRelative() ? UrlError::UnsupportedUrl : UrlError::BadUrl;
         QMetaObject::invokeMethod(
             m_manager.get(), [finishWith, code] { finishWith(UrlError(code)); }, Qt::QueuedConnection);
         return rx::Cancellable([call] { call->callback = nullptr; });
@@ -187,8 +193,8 @@ rx::Cancellable NetworkHttpClient::send(const HttpRequest& request, Callback cal
             if (call->trustAsked)
                 return;
             call->trustAsked = true;
-            const ServerTrustEvaluator::Challenge challenge{host, reply->sslConfiguration().peerCertificateChain(),
-                                                            true, {}};
+            const ServerTrustEvaluator::Challenge challenge{
+                host, reply->sslConfiguration().peerCertificateChain(), true, {}};
             if (!evaluator->accept(challenge)) {
                 call->trustRefused = true;
                 reply->abort();

@@ -18,7 +18,10 @@ struct NotificationCenter::State {
     std::vector<std::shared_ptr<Entry>> entries;
 };
 
-NotificationCenter::NotificationCenter() : m_state(std::make_shared<State>()) {}
+NotificationCenter::NotificationCenter()
+    : m_state(std::make_shared<State>())
+{
+}
 
 NotificationCenter::~NotificationCenter()
 {

@@ -4,7 +4,10 @@
 
 namespace platform {
 
-RecordingHttpClient::~RecordingHttpClient() { *m_alive = false; }
+RecordingHttpClient::~RecordingHttpClient()
+{
+    *m_alive = false;
+}
 
 rx::Cancellable RecordingHttpClient::send(const HttpRequest& request, Callback callback)
 {
@@ -23,7 +26,8 @@ rx::Cancellable RecordingHttpClient::send(const HttpRequest& request, Callback c
 
 std::size_t RecordingHttpClient::pendingCount() const
 {
-    return std::size_t(std::count_if(m_pending.begin(), m_pending.end(), [](const auto& p) { return !p->done; }));
+    return std::size_t(
+        std::count_if(m_pending.begin(), m_pending.end(), [](const auto& p) { return !p->done; }));
 }
 
 bool RecordingHttpClient::respond(HttpResult result)

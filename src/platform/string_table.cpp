@@ -61,7 +61,10 @@ const QHash<QString, StringTable::Entry>& entriesLocked()
     return s.entries;
 }
 
-QString missing(const QString& key) { return QStringLiteral("[LOC_ERR] ") + key; }
+QString missing(const QString& key)
+{
+    return QStringLiteral("[LOC_ERR] ") + key;
+}
 
 } // namespace
 

@@ -10,8 +10,8 @@ namespace platform {
 class StringTable {
 public:
     struct Entry {
-        QString text;     // plain entry, or the "other" form of a plural one
-        QString one;      // set only for plural entries
+        QString text; // plain entry, or the "other" form of a plural one
+        QString one;  // set only for plural entries
         bool plural = false;
     };
 

@@ -2,10 +2,19 @@
 
 namespace platform {
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc().toTimeZone(timeZone()); }
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTimeUtc().toTimeZone(timeZone());
+}
 
-QTimeZone SystemClock::timeZone() const { return QTimeZone::systemTimeZone(); }
+QTimeZone SystemClock::timeZone() const
+{
+    return QTimeZone::systemTimeZone();
+}
 
-QLocale SystemClock::locale() const { return QLocale::system(); }
+QLocale SystemClock::locale() const
+{
+    return QLocale::system();
+}
 
 } // namespace platform

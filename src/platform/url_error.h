@@ -30,8 +30,16 @@ struct UrlError {
     int code = Unknown;
     QString description;
 
-    explicit UrlError(int c = Unknown) : code(c), description(describe(c)) {}
-    UrlError(int c, QString text) : code(c), description(std::move(text)) {}
+    explicit UrlError(int c = Unknown)
+        : code(c)
+        , description(describe(c))
+    {
+    }
+    UrlError(int c, QString text)
+        : code(c)
+        , description(std::move(text))
+    {
+    }
 
     bool isCancelled() const { return code == Cancelled; }
     // The usual wording for a code.

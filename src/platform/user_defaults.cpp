@@ -110,7 +110,8 @@ double UserDefaults::toDouble(const QVariant& v)
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? 1.0 : 0.0;
     bool ok = false;
-    const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+    const double d =
+        v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
     return ok ? d : 0.0;
 }
 
@@ -164,6 +165,9 @@ UserDefaults& UserDefaults::standard()
     return *fileDefaults;
 }
 
-UserDefaults* UserDefaults::install(UserDefaults* defaults) { return g_installed.exchange(defaults); }
+UserDefaults* UserDefaults::install(UserDefaults* defaults)
+{
+    return g_installed.exchange(defaults);
+}
 
 } // namespace platform

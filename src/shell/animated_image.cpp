@@ -42,7 +42,8 @@ std::optional<AnimatedImage> AnimatedImage::gif(const QString& name)
 {
     const QString path = QStringLiteral("%1/%2.gif").arg(QLatin1String(resourceDirectory), name);
     if (!QFile::exists(path)) {
-        platform::Console::print(QStringLiteral("AnimatedImage: the image named \"%1\" does not exist").arg(name));
+        platform::Console::print(
+            QStringLiteral("AnimatedImage: the image named \"%1\" does not exist").arg(name));
         return std::nullopt;
     }
     const auto data = readFile(path);
@@ -72,7 +73,7 @@ std::optional<AnimatedImage> AnimatedImage::gifFromUrl(const QString& address)
             QStringLiteral("AnimatedImage: the image at \"%1\" does not exist").arg(address));
         return std::nullopt;
     }
-    const QString path = url.isLocalFile() ? url.toLocalFile()
+    const QString path = url.isLocalFile()                      ? url.toLocalFile()
                          : url.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + url.path()
                                                                 : address;
     const auto data = readFile(path);
@@ -89,7 +90,8 @@ std::optional<AnimatedImage> AnimatedImage::gifFromAsset(const QString& name)
     const auto data = readFile(QStringLiteral("%1/%2").arg(QLatin1String(assetDirectory), name));
     if (!data) {
         platform::Console::print(
-            QStringLiteral("AnimatedImage: the image named \"%1\" cannot be turned into a data asset").arg(name));
+            QStringLiteral("AnimatedImage: the image named \"%1\" cannot be turned into a data asset")
+                .arg(name));
         return std::nullopt;
     }
     return gifFromData(*data);

@@ -31,8 +31,8 @@ AppContainer::AppContainer(AppContainerViewState& viewState, QObject* parent)
     auto* offerDiscountStore = new OfferDiscountStore;
     auto* mapStore = new MapStore(backend::NetworkManager::sharedInstance(),
                                   backend::LumraLocationManager::sharedInstance(),
-                                  backend::LaunchConfigurationStore::sharedInstance(), MapStoreType::publicTransport,
-                                  parkingTimeStore, offerDiscountStore);
+                                  backend::LaunchConfigurationStore::sharedInstance(),
+                                  MapStoreType::publicTransport, parkingTimeStore, offerDiscountStore);
     m_cardStore = new CardPresentationStore(mapStore, this);
     m_cardViewState = new CardPresentationViewState(this);
     m_cardCoordinator = new CardPresentationStateCoordinator(*m_cardStore, *m_cardViewState, m_cardAnimation,
@@ -40,9 +40,10 @@ AppContainer::AppContainer(AppContainerViewState& viewState, QObject* parent)
     m_isOnboardingShown = m_cardStore->isOnboardingShown();
 
     // Any change of the root state or of the banner chooses the content again.
-    for (auto signal : {&AppContainerViewState::showStaticSplashChanged, &AppContainerViewState::showAnimatedSplashChanged,
-                        &AppContainerViewState::showWalkthroughChanged, &AppContainerViewState::showUserOnboardingChanged,
-                        &AppContainerViewState::showSignInChanged, &AppContainerViewState::signInViewStateChanged})
+    for (auto signal :
+         {&AppContainerViewState::showStaticSplashChanged, &AppContainerViewState::showAnimatedSplashChanged,
+          &AppContainerViewState::showWalkthroughChanged, &AppContainerViewState::showUserOnboardingChanged,
+          &AppContainerViewState::showSignInChanged, &AppContainerViewState::signInViewStateChanged})
         connect(&viewState, signal, this, &AppContainer::rebuild);
     connect(m_alertStore, &kit::LumraBannerStore::isShowBannerChanged, this, &AppContainer::rebuild);
     connect(m_alertStore, &kit::LumraBannerStore::bannerDataChanged, this, &AppContainer::rebuild);
@@ -124,7 +125,8 @@ void AppContainer::rootShown()
     if (m_timerStarted)
         return;
     m_timerStarted = true;
-    m_timer = rx::Scheduler::main().postAfter(std::chrono::milliseconds(messengerWaitMs), [this] { messengerTick(); });
+    m_timer = rx::Scheduler::main().postAfter(std::chrono::milliseconds(messengerWaitMs),
+                                              [this] { messengerTick(); });
 }
 
 void AppContainer::messengerTick()

@@ -57,7 +57,10 @@ public:
     AppContainerCoordinator& coordinator() const { return *m_coordinator; }
     CardPresentationStore& journeyPlannerCardPresentationStore() const { return *m_cardStore; }
     CardPresentationViewState& journeyPlannerCardPresentationViewState() const { return *m_cardViewState; }
-    CardPresentationStateCoordinator& journeyPlannerCardPresentationCoordinator() const { return *m_cardCoordinator; }
+    CardPresentationStateCoordinator& journeyPlannerCardPresentationCoordinator() const
+    {
+        return *m_cardCoordinator;
+    }
     LocationBatchManager* locationBatchesManager() const { return m_locationBatchesManager; }
 
     Screen screen() const { return m_screen; }

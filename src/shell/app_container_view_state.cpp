@@ -23,7 +23,8 @@ AppContainerViewState::AppContainerViewState(platform::UserDefaults& defaults,
 {
     // Start values, with no side effects.
     setShowAnimatedSplash(overrideShowAnimatedSplash.value_or(false));
-    storeShowWalkthrough(overrideShowWalkthrough.value_or(!defaults.boolean(QLatin1String(hasSeenWalkthroughKey))));
+    storeShowWalkthrough(
+        overrideShowWalkthrough.value_or(!defaults.boolean(QLatin1String(hasSeenWalkthroughKey))));
 
     const QPointer<AppContainerViewState> weak(this);
 
@@ -36,9 +37,9 @@ AppContainerViewState::AppContainerViewState(platform::UserDefaults& defaults,
         .storeIn(m_cancellables);
 
     // The onboarding rule.
-    const auto ready = rx::combineLatest(launchConfigurationStore.hasCompletedPublisher(),
-                                         userStore.hasInitialisedPublisher(),
-                                         [](bool completed, bool initialised) { return completed && initialised; });
+    const auto ready = rx::combineLatest(
+        launchConfigurationStore.hasCompletedPublisher(), userStore.hasInitialisedPublisher(),
+        [](bool completed, bool initialised) { return completed && initialised; });
     rx::combineLatest(ready, userStore.isGuestUserPublisher(), userStore.isSignedInPublisher(),
                       userStore.hasRequiredUserDetailsPublisher())
         .compactMap([](const std::tuple<bool, bool, bool, bool>& values) -> std::optional<bool> {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "backend/backend_error.h"
+#include "backend/user_store.h"
 #include "rx/cancellable.h"
 #include "rx/passthrough_subject.h"
 #include "rx/store_property.h"
-#include "backend/user_store.h"
 #include "shell/sign_in_view_state.h"
 
 #include <QObject>
@@ -32,7 +32,8 @@ class AppContainerViewState : public QObject, public rx::ObservableObject {
     QML_UNCREATABLE("The scene set-up makes the root state")
     RX_PROPERTY(bool, showStaticSplash, setShowStaticSplash, true)
     RX_PROPERTY(bool, showAnimatedSplash, setShowAnimatedSplash, false)
-    Q_PROPERTY(bool showWalkthrough READ showWalkthrough WRITE setShowWalkthrough NOTIFY showWalkthroughChanged)
+    Q_PROPERTY(
+        bool showWalkthrough READ showWalkthrough WRITE setShowWalkthrough NOTIFY showWalkthroughChanged)
     RX_PROPERTY(bool, showUserOnboarding, setShowUserOnboarding, true)
     Q_PROPERTY(bool showSignIn READ showSignIn WRITE setShowSignIn NOTIFY showSignInChanged)
     Q_PROPERTY(shell::SignInViewState* signInViewState READ signInViewState NOTIFY signInViewStateChanged)
@@ -44,9 +45,12 @@ public:
 
     static constexpr const char* hasSeenWalkthroughKey = "AppContainer_HasSeenWalkthroughKey";
 
-    AppContainerViewState(platform::UserDefaults& defaults, backend::LaunchConfigurationStore& launchConfigurationStore,
-                          backend::UserStore& userStore, std::optional<bool> overrideShowAnimatedSplash = std::nullopt,
-                          std::optional<bool> overrideShowWalkthrough = std::nullopt, QObject* parent = nullptr);
+    AppContainerViewState(platform::UserDefaults& defaults,
+                          backend::LaunchConfigurationStore& launchConfigurationStore,
+                          backend::UserStore& userStore,
+                          std::optional<bool> overrideShowAnimatedSplash = std::nullopt,
+                          std::optional<bool> overrideShowWalkthrough = std::nullopt,
+                          QObject* parent = nullptr);
     ~AppContainerViewState() override;
 
     platform::UserDefaults& defaults() const { return m_defaults; }
@@ -61,9 +65,15 @@ public:
     void setShowSignIn(bool show);
 
     // Launch failures that are not an update case, for the root's error banner.
-    const rx::Publisher<OptionalError>& presentErrorAlertPublisher() const { return m_presentErrorAlert.publisher(); }
+    const rx::Publisher<OptionalError>& presentErrorAlertPublisher() const
+    {
+        return m_presentErrorAlert.publisher();
+    }
     // Forced-update requests, for the scene set-up.
-    const rx::Publisher<rx::Unit>& presentUpdateAlertPublisher() const { return m_presentUpdateAlert.publisher(); }
+    const rx::Publisher<rx::Unit>& presentUpdateAlertPublisher() const
+    {
+        return m_presentUpdateAlert.publisher();
+    }
 
 Q_SIGNALS:
     void showWalkthroughChanged();

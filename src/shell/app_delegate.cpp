@@ -24,7 +24,8 @@ std::optional<RemoteNotificationCategory::Identifier>& RemoteNotificationCategor
     return identifier;
 }
 
-std::optional<RemoteNotificationCategory::Identifier> RemoteNotificationCategory::fromRawValue(const QString& raw)
+std::optional<RemoteNotificationCategory::Identifier>
+RemoteNotificationCategory::fromRawValue(const QString& raw)
 {
     if (raw == QLatin1String("demo"))
         return Identifier::demo;
@@ -70,16 +71,19 @@ QStringList AppDelegate::fontListing()
     for (const QString& family : families) {
         QStringList names;
         for (const QString& style : QFontDatabase::styles(family))
-            names.append(QStringLiteral("\"%1-%2\"").arg(QString(family).remove(QLatin1Char(' ')),
-                                                         QString(style).remove(QLatin1Char(' '))));
-        lines.append(QStringLiteral("Family: %1 Font names: [%2]").arg(family, names.join(QStringLiteral(", "))));
+            names.append(
+                QStringLiteral("\"%1-%2\"")
+                    .arg(QString(family).remove(QLatin1Char(' ')), QString(style).remove(QLatin1Char(' '))));
+        lines.append(
+            QStringLiteral("Family: %1 Font names: [%2]").arg(family, names.join(QStringLiteral(", "))));
     }
     return lines;
 }
 
 QString AppDelegate::versionBuildText()
 {
-    return QStringLiteral("%1 (%2)").arg(kit::Bundle::versionNumberString(), kit::Bundle::buildNumberString());
+    return QStringLiteral("%1 (%2)").arg(kit::Bundle::versionNumberString(),
+                                         kit::Bundle::buildNumberString());
 }
 
 bool AppDelegate::didFinishLaunching()
@@ -98,19 +102,19 @@ bool AppDelegate::didFinishLaunching()
     return true;
 }
 
-void AppDelegate::didRegisterForRemoteNotifications(const QByteArray&)
-{
-}
+void AppDelegate::didRegisterForRemoteNotifications(const QByteArray&) {}
 
 void AppDelegate::didFailToRegisterForRemoteNotifications(const platform::PushError& error)
 {
-    platform::Console::print(QStringLiteral("Push notifications registration failed with error :"), error.describe());
+    platform::Console::print(QStringLiteral("Push notifications registration failed with error :"),
+                             error.describe());
 }
 
-void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload,
-                                               std::function<void(platform::BackgroundFetchResult)> completion)
+void AppDelegate::didReceiveRemoteNotification(
+    const QVariantMap& payload, std::function<void(platform::BackgroundFetchResult)> completion)
 {
-    if (m_services.identityServiceCanHandleNotification && m_services.identityServiceCanHandleNotification(payload)) {
+    if (m_services.identityServiceCanHandleNotification &&
+        m_services.identityServiceCanHandleNotification(payload)) {
         completion(platform::BackgroundFetchResult::NoData);
         return;
     }
@@ -119,8 +123,9 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload,
     completion(platform::BackgroundFetchResult::NoData);
 }
 
-void AppDelegate::willPresentNotification(const platform::PushNotification& notification,
-                                          std::function<void(platform::NotificationPresentationOptions)> completion)
+void AppDelegate::willPresentNotification(
+    const platform::PushNotification& notification,
+    std::function<void(platform::NotificationPresentationOptions)> completion)
 {
     platform::Console::print(QStringLiteral("👋 User Notification Center"));
     platform::Console::print(QStringLiteral("Request :"), notification.describe());

@@ -53,10 +53,12 @@ public:
     // platform::PushNotificationDelegate
     void didRegisterForRemoteNotifications(const QByteArray& deviceToken) override;
     void didFailToRegisterForRemoteNotifications(const platform::PushError& error) override;
-    void didReceiveRemoteNotification(const QVariantMap& payload,
-                                      std::function<void(platform::BackgroundFetchResult)> completion) override;
-    void willPresentNotification(const platform::PushNotification& notification,
-                                 std::function<void(platform::NotificationPresentationOptions)> completion) override;
+    void
+    didReceiveRemoteNotification(const QVariantMap& payload,
+                                 std::function<void(platform::BackgroundFetchResult)> completion) override;
+    void willPresentNotification(
+        const platform::PushNotification& notification,
+        std::function<void(platform::NotificationPresentationOptions)> completion) override;
     void didReceiveNotificationResponse(const platform::PushNotification& notification,
                                         std::function<void()> completion) override;
 

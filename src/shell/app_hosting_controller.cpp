@@ -71,15 +71,17 @@ void AppHostingController::presentAlert(const kit::LumraAlert::Alert& alert)
     if (alert.primaryAction) {
         const auto& action = *alert.primaryAction;
         // The primary button never takes the cancel style.
-        const ButtonStyle style = action.style == LumraAlert::ActionStyle::destructive ? ButtonStyle::destructive
-                                                                                        : ButtonStyle::defaultStyle;
+        const ButtonStyle style = action.style == LumraAlert::ActionStyle::destructive
+                                      ? ButtonStyle::destructive
+                                      : ButtonStyle::defaultStyle;
         shown.buttons.append({action.title, style, action.handler});
     }
     if (alert.cancelAction)
         shown.buttons.append({alert.cancelAction->title, ButtonStyle::cancel, alert.cancelAction->handler});
     if (!alert.primaryAction && !alert.cancelAction) {
-        shown.buttons.append(
-            {model::LocalizedText::capitalized(kit::LocalizedString::Shared::cancel()), ButtonStyle::cancel, {}});
+        shown.buttons.append({model::LocalizedText::capitalized(kit::LocalizedString::Shared::cancel()),
+                              ButtonStyle::cancel,
+                              {}});
     }
 
     // A new alert only comes when the previous one was answered; should one still show, it gives way
@@ -96,7 +98,8 @@ QVariantMap AppHostingController::alert() const
         return {};
     QVariantList buttons;
     for (const auto& button : m_alert->buttons)
-        buttons.append(QVariantMap{{QStringLiteral("title"), button.title}, {QStringLiteral("style"), styleName(button.style)}});
+        buttons.append(QVariantMap{{QStringLiteral("title"), button.title},
+                                   {QStringLiteral("style"), styleName(button.style)}});
     return {
         {QStringLiteral("title"), m_alert->title},
         {QStringLiteral("message"), m_alert->message.value_or(QString())},

@@ -47,8 +47,8 @@ void AppHostingStore::alertWillDismiss()
     // Chosen at once, so that requests with its id arriving in the gap are dropped.
     m_presentedAlert = m_alertQueue.front();
     m_alertQueue.pop_front();
-    m_nextAlert = rx::Scheduler::main().postAfter(std::chrono::milliseconds(100),
-                                                  [this, next = *m_presentedAlert] { m_alertPresentation.send(next); });
+    m_nextAlert = rx::Scheduler::main().postAfter(
+        std::chrono::milliseconds(100), [this, next = *m_presentedAlert] { m_alertPresentation.send(next); });
 }
 
 } // namespace shell

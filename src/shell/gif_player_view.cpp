@@ -75,7 +75,8 @@ void GIFPlayerView::paint(QPainter* painter)
         size.scale(bounds, Qt::KeepAspectRatioByExpanding);
         break;
     }
-    const QRectF target(QPointF((bounds.width() - size.width()) / 2, (bounds.height() - size.height()) / 2), size);
+    const QRectF target(QPointF((bounds.width() - size.width()) / 2, (bounds.height() - size.height()) / 2),
+                        size);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setClipRect(QRectF(QPointF(0, 0), bounds));
     painter->drawImage(target, frame);

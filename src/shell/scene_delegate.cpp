@@ -43,8 +43,8 @@ AppContainerViewState& SceneDelegate::appContainerViewState()
         auto& userStore = backend::UserStore::sharedInstance();
         const bool animatedSplash =
             kit::LumraStaticContent::isQorinFlavour() || kit::LumraStaticContent::isVESKAFlavour();
-        m_appContainerViewState = new AppContainerViewState(platform::UserDefaults::standard(),
-                                                            launchConfigurationStore, userStore, animatedSplash);
+        m_appContainerViewState = new AppContainerViewState(
+            platform::UserDefaults::standard(), launchConfigurationStore, userStore, animatedSplash);
     }
     return *m_appContainerViewState;
 }
@@ -100,7 +100,8 @@ void SceneDelegate::configIntercom()
         return;
     m_isIntercomLoaded = true;
     auto& messaging = ShellServices::inAppMessaging();
-    messaging.configure(QString(EnvironmentSecrets::MessagingSecret), QString(EnvironmentSecrets::MessagingAppID));
+    messaging.configure(QString(EnvironmentSecrets::MessagingSecret),
+                        QString(EnvironmentSecrets::MessagingAppID));
     backend::UserStore::sharedInstance()
         .userPublisher()
         .receiveOn(rx::Scheduler::main())

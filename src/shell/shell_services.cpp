@@ -39,12 +39,13 @@ public:
         auto slot = std::make_shared<rx::Cancellable>();
         auto& all = items();
         all.push_back(slot);
-        *slot = rx::Scheduler::main().postAfter(delay, [weakSlot = std::weak_ptr(slot), work = std::move(work)] {
-            work();
-            auto& list = items();
-            if (auto held = weakSlot.lock())
-                std::erase(list, held);
-        });
+        *slot =
+            rx::Scheduler::main().postAfter(delay, [weakSlot = std::weak_ptr(slot), work = std::move(work)] {
+                work();
+                auto& list = items();
+                if (auto held = weakSlot.lock())
+                    std::erase(list, held);
+            });
     }
 
 private:
@@ -96,10 +97,22 @@ void ShellServices::setInAppMessaging(platform::InAppMessaging* service)
     installedMessaging() = service;
 }
 
-bool ShellServices::isLumra() { return kit::LumraStaticContent::isLumraFlavour(); }
-bool ShellServices::isQorin() { return kit::LumraStaticContent::isQorinFlavour(); }
-bool ShellServices::isVesk() { return kit::LumraStaticContent::isVESKAFlavour(); }
-QString ShellServices::appFlavour() { return kit::LumraStaticContent::appFlavourString(); }
+bool ShellServices::isLumra()
+{
+    return kit::LumraStaticContent::isLumraFlavour();
+}
+bool ShellServices::isQorin()
+{
+    return kit::LumraStaticContent::isQorinFlavour();
+}
+bool ShellServices::isVesk()
+{
+    return kit::LumraStaticContent::isVESKAFlavour();
+}
+QString ShellServices::appFlavour()
+{
+    return kit::LumraStaticContent::appFlavourString();
+}
 QString ShellServices::launchScreenName()
 {
     const QString flavour = appFlavour();
@@ -109,10 +122,22 @@ QString ShellServices::launchScreenName()
         return QStringLiteral("LaunchScreen_Qorin");
     return QStringLiteral("LaunchScreen");
 }
-QString ShellServices::termsUrl() { return kit::LumraStaticContent::termsUrlString(); }
-QString ShellServices::privacyUrl() { return kit::LumraStaticContent::privacyUrlString(); }
-QString ShellServices::termsArticle() { return kit::LumraStaticContent::intercomTermAndCondition(); }
-QString ShellServices::privacyArticle() { return kit::LumraStaticContent::intercomPrivacyPolicy(); }
+QString ShellServices::termsUrl()
+{
+    return kit::LumraStaticContent::termsUrlString();
+}
+QString ShellServices::privacyUrl()
+{
+    return kit::LumraStaticContent::privacyUrlString();
+}
+QString ShellServices::termsArticle()
+{
+    return kit::LumraStaticContent::intercomTermAndCondition();
+}
+QString ShellServices::privacyArticle()
+{
+    return kit::LumraStaticContent::intercomPrivacyPolicy();
+}
 
 bool ShellServices::webEngineAvailable()
 {

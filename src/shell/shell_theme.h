@@ -36,7 +36,6 @@ public:
     void refresh();
 
 private:
-
     QQmlPropertyMap* m_colors;
 };
 

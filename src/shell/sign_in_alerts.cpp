@@ -19,8 +19,8 @@ LumraAlert::Alert SignInAlerts::phoneNumberInfoAlert()
     alert.title = LocalizedString::SignIn::phone_number_info_alert_title();
     alert.message = LocalizedString::SignIn::phone_number_info_alert_message();
     alert.preferredStyle = LumraAlert::AlertStyle::alert;
-    alert.cancelAction = LumraAlert::Alert::AlertAction{LocalizedText::capitalized(LocalizedString::Shared::ok()),
-                                                        std::nullopt, {}};
+    alert.cancelAction = LumraAlert::Alert::AlertAction{
+        LocalizedText::capitalized(LocalizedString::Shared::ok()), std::nullopt, {}};
     return alert;
 }
 
@@ -29,8 +29,9 @@ LumraAlert::Alert SignInAlerts::cancelSignUpAlert(SignUpViewState* viewState)
     LumraAlert::Alert alert;
     alert.id = LumraAlert::LumraAlertId::signIn;
     alert.title = LocalizedString::SignUp::cancel_alert_title();
-    alert.message =
-        kit::LumraStaticContent::isLumraFlavour() ? LocalizedString::SignUp::cancel_alert_message() : QString();
+    alert.message = kit::LumraStaticContent::isLumraFlavour()
+                        ? LocalizedString::SignUp::cancel_alert_message()
+                        : QString();
     alert.preferredStyle = LumraAlert::AlertStyle::alert;
     alert.primaryAction = LumraAlert::Alert::AlertAction{
         LocalizedText::capitalized(LocalizedString::Shared::yes()), LumraAlert::ActionStyle::destructive,
@@ -38,16 +39,16 @@ LumraAlert::Alert SignInAlerts::cancelSignUpAlert(SignUpViewState* viewState)
             if (state)
                 state->logout();
         }};
-    alert.cancelAction =
-        LumraAlert::Alert::AlertAction{LocalizedText::capitalized(LocalizedString::Shared::no()), std::nullopt, {}};
+    alert.cancelAction = LumraAlert::Alert::AlertAction{
+        LocalizedText::capitalized(LocalizedString::Shared::no()), std::nullopt, {}};
     return alert;
 }
 
 void SignInAlerts::presentSignInFailedAlert()
 {
-    LumraAlert::genericErrorAlert(LumraAlert::LumraAlertId::signIn, {},
-                                  LocalizedString::SignIn::sign_in_failed_error_title(), QString(), std::nullopt, {},
-                                  LocalizedText::capitalized(LocalizedString::Shared::ok()), [] {});
+    LumraAlert::genericErrorAlert(
+        LumraAlert::LumraAlertId::signIn, {}, LocalizedString::SignIn::sign_in_failed_error_title(),
+        QString(), std::nullopt, {}, LocalizedText::capitalized(LocalizedString::Shared::ok()), [] {});
 }
 
 SignInErrorAlertRelay::SignInErrorAlertRelay(QObject* parent)

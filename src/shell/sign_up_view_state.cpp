@@ -16,9 +16,13 @@ SignUpViewState::SignUpViewState(backend::UserStore& userStore, QObject* parent)
     setDisplayName(user && user->displayName ? *user->displayName : QString());
     setEmail(user && user->email ? *user->email : QString());
 
-    displayNamePublisher().map(&SignUpViewState::trimmed).assign(this, &SignUpViewState::setFormattedDisplayName)
+    displayNamePublisher()
+        .map(&SignUpViewState::trimmed)
+        .assign(this, &SignUpViewState::setFormattedDisplayName)
         .storeIn(m_cancellables);
-    emailPublisher().map(&SignUpViewState::trimmed).assign(this, &SignUpViewState::setFormattedEmail)
+    emailPublisher()
+        .map(&SignUpViewState::trimmed)
+        .assign(this, &SignUpViewState::setFormattedEmail)
         .storeIn(m_cancellables);
     formattedDisplayNamePublisher()
         .map(&SignUpViewState::isValidDisplayName)

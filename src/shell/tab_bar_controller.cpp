@@ -24,10 +24,10 @@ TabBarController::~TabBarController() = default;
 
 CardPresentationStore* TabBarController::makeCardStore()
 {
-    auto* mapStore = new MapStore(backend::NetworkManager::sharedInstance(),
-                                  backend::LumraLocationManager::sharedInstance(),
-                                  backend::LaunchConfigurationStore::sharedInstance(), MapStoreType::publicTransport,
-                                  new ParkingTimeStore, new OfferDiscountStore);
+    auto* mapStore = new MapStore(
+        backend::NetworkManager::sharedInstance(), backend::LumraLocationManager::sharedInstance(),
+        backend::LaunchConfigurationStore::sharedInstance(), MapStoreType::publicTransport,
+        new ParkingTimeStore, new OfferDiscountStore);
     return new CardPresentationStore(mapStore, this);
 }
 
@@ -83,7 +83,8 @@ void TabBarController::viewDidLoad()
     m_accessibilityIdentifier = QStringLiteral("TabBarController");
     setTabBarHidden(true, false);
     m_willEnterForegroundNotificationCancellable = platform::NotificationCenter::defaultCenter().observe(
-        ApplicationNotification::willEnterForeground, [weak = QPointer<TabBarController>(this)](const QVariant&) {
+        ApplicationNotification::willEnterForeground,
+        [weak = QPointer<TabBarController>(this)](const QVariant&) {
             rx::Scheduler::main().post([weak] {
                 if (weak)
                     weak->setTabBarHidden(true, false);
@@ -133,7 +134,8 @@ void TabBarController::reactToSelection()
     case 0:
         subscribeToViewStateRequiresFullScreenPublisher(journeyPlannerCardPresentationViewState());
         backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
-            AnalyticsConstants::FirebaseEvent::trip_planner_tapped, kit::LocalizedString::TabBar::journey_planner());
+            AnalyticsConstants::FirebaseEvent::trip_planner_tapped,
+            kit::LocalizedString::TabBar::journey_planner());
         break;
     case 1:
         backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(

@@ -5,13 +5,13 @@
 #include "backend/scripted_identity_service.h"
 #include "backend_clock.h"
 #include "kit/fatal_error.h"
-#include "scoped_fatal_hook.h"
 #include "platform/console_capture.h"
 #include "platform/info_list.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/network_http_client.h"
 #include "rx/virtual_scheduler.h"
 #include "sample_backend.h"
+#include "scoped_fatal_hook.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

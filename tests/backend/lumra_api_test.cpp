@@ -17,7 +17,10 @@ struct ApiFixture : ::testing::Test {
     ~ApiFixture() override { LumraApi::setBaseUrlOverride(std::nullopt); }
 };
 
-Coordinate at(double lat, double lon) { return Coordinate{lat, lon}; }
+Coordinate at(double lat, double lon)
+{
+    return Coordinate{lat, lon};
+}
 
 } // namespace
 
@@ -43,12 +46,15 @@ TEST_F(ApiFixture, EndpointAddresses)
          u"/points-of-interest?type=public_transport&location=12.50000,-45.25000&radius=1500&zoom=14.5"_qs},
         {LumraApi::pointsOfInterestUrl(std::nullopt, 0, 45.123456, 10, 15, 20),
          u"/points-of-interest?type=all&location=0.00000,45.12346&radius=10&zoom=15.0&limit=20.0"_qs},
-        {LumraApi::pOIParkingUrl(std::nullopt, std::nullopt, 12.5, -45.25, 0, bounds, 14.9, std::nullopt, 0.9),
-         u"/parking/locations?type=parking&location=12.50000,-45.25000&bound.north=12.60000&bound.east=-45.10000"
+        {LumraApi::pOIParkingUrl(std::nullopt, std::nullopt, 12.5, -45.25, 0, bounds, 14.9, std::nullopt,
+                                 0.9),
+         u"/parking/"
+         u"locations?type=parking&location=12.50000,-45.25000&bound.north=12.60000&bound.east=-45.10000"
          "&bound.south=12.40000&bound.west=-45.30000&zoom=14"_qs},
-        {LumraApi::pOIParkingUrl(u"2023-05-01T08:30:00+10:00"_qs, u"2023-05-01T10:30:00+10:00"_qs, 12.5, -45.25, 700,
-                                 bounds, 16.2, std::nullopt, 1.0),
-         u"/parking/locations?type=parking&location=12.50000,-45.25000&bound.north=12.60000&bound.east=-45.10000"
+        {LumraApi::pOIParkingUrl(u"2023-05-01T08:30:00+10:00"_qs, u"2023-05-01T10:30:00+10:00"_qs, 12.5,
+                                 -45.25, 700, bounds, 16.2, std::nullopt, 1.0),
+         u"/parking/"
+         u"locations?type=parking&location=12.50000,-45.25000&bound.north=12.60000&bound.east=-45.10000"
          "&bound.south=12.40000&bound.west=-45.30000&zoom=16&radius=700&arriveBy=2023-05-01T08:30:00+10:00"
          "&departAt=2023-05-01T10:30:00+10:00&vehicleHeight=1.0"_qs},
         {LumraApi::pOIParkingUrl(std::nullopt, std::nullopt, 1, 2, -5, bounds, 10, std::nullopt, 2.1),
@@ -57,16 +63,20 @@ TEST_F(ApiFixture, EndpointAddresses)
         {LumraApi::pointOfInterestDetailsUrl(u"123"_qs), u"/points-of-interest/123"_qs},
         {LumraApi::pOIParkingDetailsUrl(u"77"_qs, u"off_street"_qs, std::nullopt, std::nullopt, 12.5, -45.25),
          u"/parking/locations/off_street/77?location=12.50000,-45.25000"_qs},
-        {LumraApi::pOIParkingDetailsUrl(u"77"_qs, u"off_street"_qs, std::nullopt, std::nullopt, 12.5, std::nullopt),
+        {LumraApi::pOIParkingDetailsUrl(u"77"_qs, u"off_street"_qs, std::nullopt, std::nullopt, 12.5,
+                                        std::nullopt),
          u"/parking/locations/off_street/77"_qs},
-        {LumraApi::pOIParkingDetailsUrl(u"77"_qs, u"off_street"_qs, u"A"_qs, u"B"_qs, std::nullopt, std::nullopt),
+        {LumraApi::pOIParkingDetailsUrl(u"77"_qs, u"off_street"_qs, u"A"_qs, u"B"_qs, std::nullopt,
+                                        std::nullopt),
          u"/parking/locations/off_street/77?arriveBy=A&departAt=B"_qs},
         {LumraApi::pointOfInterestDeparturesUrl(u"123"_qs, {u"R1"_qs, u"R2"_qs}, 20),
          u"/points-of-interest/123/departures?routes=R1,R2&limit=20"_qs},
-        {LumraApi::pointOfInterestDeparturesUrl(u"123"_qs, {}, 20), u"/points-of-interest/123/departures?limit=20"_qs},
+        {LumraApi::pointOfInterestDeparturesUrl(u"123"_qs, {}, 20),
+         u"/points-of-interest/123/departures?limit=20"_qs},
         {LumraApi::pointOfInterestDeparturesUrl(u"123"_qs, {u"R1"_qs}, 20),
          u"/points-of-interest/123/departures?routes=R1&limit=20"_qs},
-        {LumraApi::locationSearch(u"Town Hall"_qs, std::nullopt), u"/places/search?location=&query=Town%20Hall"_qs},
+        {LumraApi::locationSearch(u"Town Hall"_qs, std::nullopt),
+         u"/places/search?location=&query=Town%20Hall"_qs},
         {LumraApi::locationSearch(u"Café/1"_qs, at(-37.8136, 144.9631)),
          u"/places/search?location=-37.81360,144.96310&query=Caf%C3%A9/1"_qs},
         {LumraApi::placeSearch(at(12.5, -45.25)), u"/places/at?location=12.50000,-45.25000"_qs},
@@ -74,8 +84,9 @@ TEST_F(ApiFixture, EndpointAddresses)
                                  u"2023-05-01T08:30:00+10:00"_qs, std::nullopt, u"maas_fastest"_qs),
          u"/journeys?from=12.50000,-45.25000&to=12.60000,-45.20000&departAt=2023-05-01T08:30:00%2B10:00"
          "&favourPaths=paths&profile=maas_fastest&transportTypes=public_transport"_qs},
-        {LumraApi::journeySearch(at(1, 2), at(3, 4), u"public_transport,walk"_qs, u"2023-05-01T08:30:00-03:00"_qs,
-                                 u"2023-05-01T09:30:00Z"_qs, u"maas_flattest"_qs),
+        {LumraApi::journeySearch(at(1, 2), at(3, 4), u"public_transport,walk"_qs,
+                                 u"2023-05-01T08:30:00-03:00"_qs, u"2023-05-01T09:30:00Z"_qs,
+                                 u"maas_flattest"_qs),
          u"/journeys?from=1.00000,2.00000&to=3.00000,4.00000&departAt=2023-05-01T08:30:00-03:00"
          "&arriveBy=2023-05-01T09:30:00Z&favourPaths=paths&profile=maas_flattest"
          "&transportTypes=public_transport,walk"_qs},

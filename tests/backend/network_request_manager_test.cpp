@@ -98,15 +98,18 @@ TEST(StatusCodeErrorTest, ReadsTitleAndDetailOfTheFirstErrorOnly)
 
 TEST(APIErrorTest, DescriptionsUseTheStringTableAndTheDetailButNeverTheTitle)
 {
-    platform::StringTable::loadJson(R"({"error_api_status_code": "Something went wrong", "error_api_bad_data": "Bad data"})");
+    platform::StringTable::loadJson(
+        R"({"error_api_status_code": "Something went wrong", "error_api_bad_data": "Bad data"})");
     kit::LocalizedString::resetCacheForTesting();
     EXPECT_EQ(APIError::statusCode(StatusCodeError(500, QByteArray(R"({"errors":[]})"))).errorDescription(),
               u"[500] Something went wrong"_qs);
-    EXPECT_EQ(APIError::statusCode(StatusCodeError(422, QByteArray(R"({"errors":[{"title":"T","detail":"Nope"}]})")))
+    EXPECT_EQ(APIError::statusCode(
+                  StatusCodeError(422, QByteArray(R"({"errors":[{"title":"T","detail":"Nope"}]})")))
                   .errorDescription(),
               u"[422] Nope"_qs);
     EXPECT_EQ(APIError::badData().errorDescription(), u"Bad data"_qs);
-    EXPECT_EQ(APIError::invalidURL(u"not a url"_qs).errorDescription(), u"[LOC_ERR] error_api_invalid_url"_qs);
+    EXPECT_EQ(APIError::invalidURL(u"not a url"_qs).errorDescription(),
+              u"[LOC_ERR] error_api_invalid_url"_qs);
     EXPECT_EQ(APIError::unauthorized().errorDescription(), u"[LOC_ERR] error_api_unauthorized"_qs);
     EXPECT_EQ(APIError::badResponse().errorDescription(), u"[LOC_ERR] error_api_bad_response"_qs);
     platform::StringTable::install({});
@@ -147,7 +150,8 @@ TEST_F(RunnerFixture, ConsoleLineIsWrittenOnceAtTheCallWithSecretAndBearerMasked
     const auto publisher = runner.request(request, 1);
     ASSERT_EQ(console.lines().size(), 1);
     const QString line = console.lines().first();
-    EXPECT_TRUE(line.startsWith(u"curl -X POST 'https://api.example/api/points-of-interest/1'"_qs)) << line.toStdString();
+    EXPECT_TRUE(line.startsWith(u"curl -X POST 'https://api.example/api/points-of-interest/1'"_qs))
+        << line.toStdString();
     EXPECT_TRUE(line.contains(u"-H 'client_id: abc'"_qs));
     EXPECT_TRUE(line.contains(u"-H 'client_secret: ********'"_qs));
     EXPECT_TRUE(line.contains(u"-H 'Authorization: Bearer ********'"_qs));
@@ -173,7 +177,8 @@ TEST_F(RunnerFixture, RetryCountOneTriesTwiceAndHoldsEachFailureForASecond)
     ASSERT_EQ(http->requests().size(), 1);
     http->respond(UrlError(UrlError::TimedOut));
     EXPECT_EQ(retryLines(), 1);
-    EXPECT_EQ(console.lines().last(), u"retryWithDelay error -1001 "_qs + UrlError::describe(UrlError::TimedOut));
+    EXPECT_EQ(console.lines().last(),
+              u"retryWithDelay error -1001 "_qs + UrlError::describe(UrlError::TimedOut));
 
     scheduler.advance(999);
     EXPECT_EQ(http->requests().size(), 1);

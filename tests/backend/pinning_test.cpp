@@ -2,10 +2,10 @@
 #include "backend/network_request_manager.h"
 #include "backend/ssl_pinning_url_session_delegate.h"
 #include "kit/fatal_error.h"
-#include "scoped_fatal_hook.h"
 #include "platform/console_capture.h"
 #include "platform/network_http_client.h"
 #include "rx/virtual_scheduler.h"
+#include "scoped_fatal_hook.h"
 #include "test_certificate.h"
 
 #include <QCryptographicHash>
@@ -27,7 +27,10 @@ using platform::UrlError;
 namespace {
 
 struct FixedKeys : backend::PublicKeyHashProvider {
-    explicit FixedKeys(QStringList k) : keys(std::move(k)) {}
+    explicit FixedKeys(QStringList k)
+        : keys(std::move(k))
+    {
+    }
     QStringList allowedKeys() override { return keys; }
     QStringList keys;
 };
@@ -139,7 +142,8 @@ TEST(PinningTest, PinnedKeysFileIsReadOnceAndBadFilesStopTheApp)
         {"array", R"(["sha256/AAAA"])", "Unexpected JSON Structure"},
         {"nokeys", R"({"pins": []})", "Unexpected JSON Structure"},
         {"numbers", R"({"keys": [1]})", "Unexpected JSON Structure"},
-        {"upper", R"({"keys": ["SHA256/AAAA"]})", "Invalidly formatted key entry. Expecting 'sha256/<PublicKeyInfoHash>'"},
+        {"upper", R"({"keys": ["SHA256/AAAA"]})",
+         "Invalidly formatted key entry. Expecting 'sha256/<PublicKeyInfoHash>'"},
     };
     for (const auto& b : bad) {
         SCOPED_TRACE(b.name);
@@ -163,7 +167,8 @@ TEST(PinningTest, IsCancelledURLErrorOnlyForTheCancelledLoad)
     EXPECT_FALSE(BackendError(backend::APIError::badData()).isCancelledURLError());
     EXPECT_FALSE(BackendError(backend::APIError::statusCode(backend::StatusCodeError(999, std::nullopt)))
                      .isCancelledURLError());
-    EXPECT_FALSE(BackendError(backend::IdentityServiceError{u"AuthErrorDomain"_qs, -999, {}}).isCancelledURLError());
+    EXPECT_FALSE(
+        BackendError(backend::IdentityServiceError{u"AuthErrorDomain"_qs, -999, {}}).isCancelledURLError());
 }
 
 namespace {
@@ -212,19 +217,22 @@ TEST(PinningTest, ARefusedServerEndsTheRequestAsCancelled)
     for (const bool listed : {false, true}) {
         SCOPED_TRACE(listed ? "listed" : "not listed");
         auto http = std::make_shared<platform::NetworkHttpClient>();
-        const QStringList keys = listed ? QStringList{backend::publicKeyHash(rsa.certificate)} : QStringList{};
-        http->setServerTrustEvaluator(
-            std::make_shared<SSLPinningURLSessionDelegate>(std::make_shared<FixedKeys>(keys), u"127.0.0.1"_qs));
+        const QStringList keys =
+            listed ? QStringList{backend::publicKeyHash(rsa.certificate)} : QStringList{};
+        http->setServerTrustEvaluator(std::make_shared<SSLPinningURLSessionDelegate>(
+            std::make_shared<FixedKeys>(keys), u"127.0.0.1"_qs));
         backend::NetworkRequestManager runner(http);
         platform::HttpRequest request;
-        request.url = QUrl(u"https://127.0.0.1:"_qs + QString::number(server.serverPort()) + u"/api/app-config"_qs);
+        request.url =
+            QUrl(u"https://127.0.0.1:"_qs + QString::number(server.serverPort()) + u"/api/app-config"_qs);
         std::optional<BackendError> error;
         std::optional<QByteArray> body;
-        auto c = runner.request(request, 0).sink([&](const QByteArray& b) { body = b; },
-                                                 [&](const rx::Completion<BackendError>& done) {
-                                                     if (done.isFailure())
-                                                         error = done.error();
-                                                 });
+        auto c = runner.request(request, 0)
+                     .sink([&](const QByteArray& b) { body = b; },
+                           [&](const rx::Completion<BackendError>& done) {
+                               if (done.isFailure())
+                                   error = done.error();
+                           });
         ASSERT_TRUE(QTest::qWaitFor([&] { return error || body; }, 10000));
         if (listed) {
             EXPECT_EQ(body, QByteArray("ok"));

@@ -10,7 +10,7 @@ struct TestCertificate {
 
     QSslCertificate certificate;
     QSslKey privateKey;
-    QByteArray spkiDer;       // the DER SubjectPublicKeyInfo
-    QByteArray pkcs1Der;      // RSA only: the PKCS#1 public key
+    QByteArray spkiDer;  // the DER SubjectPublicKeyInfo
+    QByteArray pkcs1Der; // RSA only: the PKCS#1 public key
     static TestCertificate make(KeyType type);
 };

@@ -6,7 +6,8 @@ namespace {
 
 using Annotations = MapFixture;
 
-TEST_F(Annotations, ManagersDrawTheirListInALayerAndSourceNamedByTheirId) {
+TEST_F(Annotations, ManagersDrawTheirListInALayerAndSourceNamedByTheirId)
+{
     loadStyle();
     auto stops = engine->makePointAnnotationManager("POIShapeSourceIdentifier");
     ASSERT_TRUE(engine->style().addImage("bus_stop", icon()).ok());
@@ -24,7 +25,8 @@ TEST_F(Annotations, ManagersDrawTheirListInALayerAndSourceNamedByTheirId) {
     EXPECT_EQ(engine->makePointAnnotationManager("POIShapeSourceIdentifier"), stops) << "one manager per id";
 }
 
-TEST_F(Annotations, AnchorAndOffsetPlaceTheIcon) {
+TEST_F(Annotations, AnchorAndOffsetPlaceTheIcon)
+{
     loadStyle();
     auto pins = engine->makePointAnnotationManager("pinOnMap");
     PointAnnotation pin(kCity, "pin");
@@ -39,7 +41,8 @@ TEST_F(Annotations, AnchorAndOffsetPlaceTheIcon) {
     EXPECT_EQ(drawn.iconRect.height(), 30);
 }
 
-TEST_F(Annotations, TapHandlerGetsTheTappedAnnotationsTopmostFirstBeforeTheGestureEnds) {
+TEST_F(Annotations, TapHandlerGetsTheTappedAnnotationsTopmostFirstBeforeTheGestureEnds)
+{
     loadStyle();
     auto stops = engine->makePointAnnotationManager("stops");
     auto favourites = engine->makePointAnnotationManager("favourites");
@@ -78,7 +81,8 @@ TEST_F(Annotations, TapHandlerGetsTheTappedAnnotationsTopmostFirstBeforeTheGestu
     EXPECT_EQ(calls, (std::vector<QString>{"began", "ended"}));
 }
 
-TEST_F(Annotations, ManagersCanBeRemovedAndTheirDataGoes) {
+TEST_F(Annotations, ManagersCanBeRemovedAndTheirDataGoes)
+{
     loadStyle();
     auto pins = engine->makePointAnnotationManager("pins");
     engine->removeAnnotationManager("pins");

@@ -9,7 +9,8 @@ namespace {
 
 using Camera = MapFixture;
 
-TEST_F(Camera, FitKeepsEveryPointInsideThePaddingAndUsesTheRoom) {
+TEST_F(Camera, FitKeepsEveryPointInsideThePaddingAndUsesTheRoom)
+{
     const QList<LatLng> points{{-37.80, 144.95}, {-37.83, 144.99}, {-37.815, 144.93}};
     const EdgeInsets padding{80, 20, 300, 20};
     for (double bearing : {0.0, 37.0, 90.0}) {
@@ -34,7 +35,8 @@ TEST_F(Camera, FitKeepsEveryPointInsideThePaddingAndUsesTheRoom) {
     }
 }
 
-TEST_F(Camera, FitUnderPitchStillShowsEveryPoint) {
+TEST_F(Camera, FitUnderPitchStillShowsEveryPoint)
+{
     engine->setCamera(CameraOptions{{}, {}, {}, {}, 45.0});
     const QList<LatLng> points{{-37.80, 144.95}, {-37.83, 144.99}};
     engine->setCamera(engine->cameraFor(points, EdgeInsets{20, 20, 20, 20}));
@@ -43,7 +45,8 @@ TEST_F(Camera, FitUnderPitchStillShowsEveryPoint) {
         EXPECT_TRUE(QRectF(19, 19, 352, 806).contains(engine->pointFor(p)));
 }
 
-TEST_F(Camera, FitWithPaddingLargerThanTheViewStillAnswers) {
+TEST_F(Camera, FitWithPaddingLargerThanTheViewStillAnswers)
+{
     const CameraOptions fit = engine->cameraFor(QList<LatLng>{{-37.80, 144.95}, {-37.83, 144.99}},
                                                 EdgeInsets{500, 300, 500, 300}, 0.0);
     ASSERT_TRUE(fit.zoom.has_value());
@@ -52,7 +55,8 @@ TEST_F(Camera, FitWithPaddingLargerThanTheViewStillAnswers) {
     EXPECT_TRUE(engine->cameraFor(QList<LatLng>{}, EdgeInsets{}).center == std::nullopt);
 }
 
-TEST_F(Camera, EaseStepsOnVirtualTimeAndReportsEveryStep) {
+TEST_F(Camera, EaseStepsOnVirtualTimeAndReportsEveryStep)
+{
     loadStyle();
     int changes = 0;
     std::vector<double> zooms;
@@ -79,7 +83,8 @@ TEST_F(Camera, EaseStepsOnVirtualTimeAndReportsEveryStep) {
     EXPECT_TRUE(std::is_sorted(zooms.begin(), zooms.end()));
 }
 
-TEST_F(Camera, CurvesShapeTheStepsAndBearingTurnsTheShortWay) {
+TEST_F(Camera, CurvesShapeTheStepsAndBearingTurnsTheShortWay)
+{
     struct Case {
         AnimationCurve curve;
         double low, high; // zoom progress at a quarter of the time
@@ -99,7 +104,8 @@ TEST_F(Camera, CurvesShapeTheStepsAndBearingTurnsTheShortWay) {
     }
 }
 
-TEST_F(Camera, CancelStopsWhereItIsAndTellsTheCompletion) {
+TEST_F(Camera, CancelStopsWhereItIsAndTellsTheCompletion)
+{
     std::vector<bool> results;
     engine->easeTo(CameraOptions{{}, {}, 18.0, {}, {}}, 500ms, AnimationCurve::Linear,
                    [&](bool done) { results.push_back(done); });
@@ -115,7 +121,8 @@ TEST_F(Camera, CancelStopsWhereItIsAndTellsTheCompletion) {
     EXPECT_DOUBLE_EQ(engine->cameraState().zoom, zoom);
 }
 
-TEST_F(Camera, IdleFollowsTheEndOfMovement) {
+TEST_F(Camera, IdleFollowsTheEndOfMovement)
+{
     loadStyle();
     int idles = 0;
     auto sub = engine->on(MapEvent::MapIdle, [&](const MapEventInfo&) { ++idles; });
@@ -128,7 +135,8 @@ TEST_F(Camera, IdleFollowsTheEndOfMovement) {
     EXPECT_EQ(idles, 1);
 }
 
-TEST_F(Camera, ValuesAreKeptInRange) {
+TEST_F(Camera, ValuesAreKeptInRange)
+{
     engine->setCamera(CameraOptions{{}, {}, 40.0, -90.0, 85.0});
     EXPECT_EQ(engine->cameraState().zoom, kMaxZoom);
     EXPECT_EQ(engine->cameraState().bearing, 270);

@@ -10,7 +10,8 @@ using namespace mapkit;
 
 namespace {
 
-std::vector<QPointF> cityPoints(int n, unsigned seed = 7) {
+std::vector<QPointF> cityPoints(int n, unsigned seed = 7)
+{
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> lat(-37.91, -37.71), lon(144.84, 145.09);
     std::vector<QPointF> out;
@@ -21,7 +22,8 @@ std::vector<QPointF> cityPoints(int n, unsigned seed = 7) {
 
 const QRectF kWorld(0, 0, 1, 1);
 
-TEST(ClusterIndex, EveryPointIsCountedOnceAtEveryZoom) {
+TEST(ClusterIndex, EveryPointIsCountedOnceAtEveryZoom)
+{
     const auto points = cityPoints(2000);
     const ClusterIndex index(points, {28, 0, 13});
     for (int zoom = 0; zoom <= 16; ++zoom) {
@@ -41,7 +43,8 @@ TEST(ClusterIndex, EveryPointIsCountedOnceAtEveryZoom) {
     }
 }
 
-TEST(ClusterIndex, NoClustersAboveTheMaximumZoom) {
+TEST(ClusterIndex, NoClustersAboveTheMaximumZoom)
+{
     const auto points = cityPoints(500);
     const ClusterIndex index(points, {28, 0, 13});
     EXPECT_FALSE(index.items(kWorld, 10).empty());
@@ -55,7 +58,8 @@ TEST(ClusterIndex, NoClustersAboveTheMaximumZoom) {
         EXPECT_FALSE(item.isCluster());
 }
 
-TEST(ClusterIndex, GroupsPointsWithinTheRadiusOnly) {
+TEST(ClusterIndex, GroupsPointsWithinTheRadiusOnly)
+{
     // Two points 20 points apart at zoom 10 and one far away.
     const QPointF a = Projection::unitFromCoordinate({-37.8, 144.9});
     const double step = 20.0 / Projection::worldSize(10);
@@ -70,7 +74,8 @@ TEST(ClusterIndex, GroupsPointsWithinTheRadiusOnly) {
     EXPECT_EQ(index.items(kWorld, 11).size(), 3u); // 40 points apart at zoom 11
 }
 
-TEST(GeoJsonSource, ClusterFeaturesCarryIdCountAndFlagAndTheIndexIsBuiltOncePerData) {
+TEST(GeoJsonSource, ClusterFeaturesCarryIdCountAndFlagAndTheIndexIsBuiltOncePerData)
+{
     FeatureList features;
     for (const QPointF& u : cityPoints(300)) {
         Feature f;

@@ -8,7 +8,8 @@ using namespace mapkit;
 
 namespace {
 
-QJsonValue json(const char* text) {
+QJsonValue json(const char* text)
+{
     return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
 }
 
@@ -20,7 +21,8 @@ struct Case {
 
 class ExpressionEval : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ExpressionEval, Evaluates) {
+TEST_P(ExpressionEval, Evaluates)
+{
     const Case c = GetParam();
     const QJsonObject properties{
         {"type", "rate"}, {"count", 7}, {"flag", true}, {"name", "Stop"}, {"list", QJsonArray{0, -0.3}},
@@ -62,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{R"(["literal", ["a", "b"]])", 0, R"(["a", "b"])"}, Case{R"(["get", "list"])", 0, "[0, -0.3]"},
         Case{R"([3, 2.5])", 0, "[3, 2.5]"}, Case{R"(["zoom"])", 12.5, "12.5"}, Case{"42", 0, "42"}));
 
-TEST(Expression, UnknownOperatorsAndBadShapesAreErrors) {
+TEST(Expression, UnknownOperatorsAndBadShapesAreErrors)
+{
     for (const char* bad :
          {R"(["sqrt", 4])", R"(["get"])", R"(["match", ["get", "a"], "x", 1])",
           R"(["interpolate", ["exponential", 2], ["zoom"], 1, 2, 3, 4])",
@@ -76,14 +79,16 @@ TEST(Expression, UnknownOperatorsAndBadShapesAreErrors) {
     EXPECT_TRUE(error.contains("upcase"));
 }
 
-TEST(Expression, FontListsAreValuesWhereArraysAreExpected) {
+TEST(Expression, FontListsAreValuesWhereArraysAreExpected)
+{
     auto fonts = Expression::parse(json(R"(["Inter Medium", "Inter Regular"])"), nullptr, true);
     ASSERT_TRUE(fonts);
     EXPECT_EQ(fonts->evaluate({}).toArray().size(), 2);
     EXPECT_FALSE(Expression::parse(json(R"(["Inter Medium"])"))); // elsewhere it is an unknown operator
 }
 
-TEST(Expression, CoercesNumbersToTextAndTextToColours) {
+TEST(Expression, CoercesNumbersToTextAndTextToColours)
+{
     const QJsonObject p{
         {"point_count", 12}, {"price", 2.5}, {"colour", "#ff000080"}, {"rgba", "rgba(255,255,255,0.75)"}};
     const EvaluationContext c{0, &p, nullptr};

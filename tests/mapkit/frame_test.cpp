@@ -7,7 +7,8 @@ namespace {
 
 using Frames = MapFixture;
 
-const FrameLayer& drawnLayer(const MapEngine& engine, const QString& id) {
+const FrameLayer& drawnLayer(const MapEngine& engine, const QString& id)
+{
     for (const FrameLayer& l : engine.frame().layers)
         if (l.layerId == id)
             return l;
@@ -15,14 +16,16 @@ const FrameLayer& drawnLayer(const MapEngine& engine, const QString& id) {
     return none;
 }
 
-FeatureList read(const char* json) {
+FeatureList read(const char* json)
+{
     QString error;
     auto features = GeoJsonReader::read(QByteArray(json), &error);
     EXPECT_TRUE(features) << error.toStdString();
     return features.value_or(FeatureList{});
 }
 
-TEST_F(Frames, RouteLinesTakeTheirWidthOverZoomWithRoundEndsAndDashes) {
+TEST_F(Frames, RouteLinesTakeTheirWidthOverZoomWithRoundEndsAndDashes)
+{
     loadStyle();
     const LatLng west{kCity.latitude, kCity.longitude - 0.003};
     const LatLng east{kCity.latitude, kCity.longitude + 0.003};
@@ -36,11 +39,10 @@ TEST_F(Frames, RouteLinesTakeTheirWidthOverZoomWithRoundEndsAndDashes) {
                         {"type", "line"},
                         {"source", "polyline-1"},
                         {"layout", QJsonObject{{"line-cap", "round"}, {"line-join", "round"}}},
-                        {"paint",
-                         QJsonObject{{"line-color", "#ff0000"},
-                                     {"line-width", QJsonArray{"interpolate", QJsonArray{"linear"},
-                                                               QJsonArray{"zoom"}, 14, 3, 18, 6}},
-                                     {"line-dasharray", QJsonArray{3, 2.5}}}}})
+                        {"paint", QJsonObject{{"line-color", "#ff0000"},
+                                              {"line-width", QJsonArray{"interpolate", QJsonArray{"linear"},
+                                                                        QJsonArray{"zoom"}, 14, 3, 18, 6}},
+                                              {"line-dasharray", QJsonArray{3, 2.5}}}}})
                     .ok());
     for (const auto& [zoom, width] : {std::pair{12.0, 3.0}, {16.0, 4.5}, {20.0, 6.0}}) {
         engine->setCamera(CameraOptions{kCity, {}, zoom, 0.0, 0.0});
@@ -67,7 +69,8 @@ TEST_F(Frames, RouteLinesTakeTheirWidthOverZoomWithRoundEndsAndDashes) {
     EXPECT_GT(white, 30);
 }
 
-TEST_F(Frames, AreasAndMultiLinesAreDrawnAndHitPartByPart) {
+TEST_F(Frames, AreasAndMultiLinesAreDrawnAndHitPartByPart)
+{
     // Two squares, the first with a hole, and two parallel streets, as the on-street parking draws them.
     const auto c = [](double dLat, double dLon) {
         return QString("[%1, %2]")
@@ -120,7 +123,8 @@ TEST_F(Frames, AreasAndMultiLinesAreDrawnAndHitPartByPart) {
     EXPECT_TRUE(layersAt(0.0035, 0).isEmpty()) << "between the streets";
 }
 
-TEST_F(Frames, OrnamentsSitInTheirCornerAtTheirMargins) {
+TEST_F(Frames, OrnamentsSitInTheirCornerAtTheirMargins)
+{
     loadStyle();
     ASSERT_TRUE(engine->style().setLayerProperty("background", "background-color", "#204060").ok());
     const QRgb background = qRgb(0x20, 0x40, 0x60);

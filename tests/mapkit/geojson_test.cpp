@@ -8,7 +8,8 @@ using namespace mapkit;
 
 namespace {
 
-TEST(GeoJsonReader, ReadsEveryGeometryWithIdsAndProperties) {
+TEST(GeoJsonReader, ReadsEveryGeometryWithIdsAndProperties)
+{
     const QByteArray json = R"({"type": "FeatureCollection", "features": [
         {"type": "Feature", "id": 7,
          "properties": {"name": "Stop", "count": 3, "open": true, "offset": [0, -0.3]},
@@ -57,7 +58,8 @@ TEST(GeoJsonReader, ReadsEveryGeometryWithIdsAndProperties) {
     EXPECT_EQ(one->size(), 1u);
 }
 
-TEST(GeoJsonReader, MalformedDocumentsAreErrorsNotGuesses) {
+TEST(GeoJsonReader, MalformedDocumentsAreErrorsNotGuesses)
+{
     for (const char* bad : {
              "[]",
              "{not json",

@@ -7,7 +7,8 @@ namespace {
 
 class Gestures : public MapFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MapFixture::SetUp();
         loadStyle();
         gestures = std::make_unique<GestureRecognizer>(*engine, scheduler);
@@ -22,7 +23,8 @@ protected:
         }));
     }
 
-    static std::string name(GestureType t) {
+    static std::string name(GestureType t)
+    {
         switch (t) {
         case GestureType::SingleTap:
             return "tap";
@@ -41,7 +43,8 @@ protected:
     rx::CancellableSet subs;
 };
 
-TEST_F(Gestures, AQuickStillPressIsATap) {
+TEST_F(Gestures, AQuickStillPressIsATap)
+{
     gestures->press(0, {100, 100});
     scheduler.advance(200);
     gestures->move(0, {103, 102});
@@ -49,7 +52,8 @@ TEST_F(Gestures, AQuickStillPressIsATap) {
     EXPECT_EQ(log, (std::vector<std::string>{"began tap", "ended tap"}));
 }
 
-TEST_F(Gestures, HoldingStillIsALongPressEndedOrCancelled) {
+TEST_F(Gestures, HoldingStillIsALongPressEndedOrCancelled)
+{
     gestures->press(0, {100, 100});
     scheduler.advance(499);
     EXPECT_TRUE(log.empty());
@@ -66,7 +70,8 @@ TEST_F(Gestures, HoldingStillIsALongPressEndedOrCancelled) {
     EXPECT_EQ(log, (std::vector<std::string>{"long began", "long cancelled"}));
 }
 
-TEST_F(Gestures, DraggingPansTheMapWithTheFinger) {
+TEST_F(Gestures, DraggingPansTheMapWithTheFinger)
+{
     const QPointF start(100, 300);
     const LatLng under = engine->coordinateFor(start);
     gestures->press(0, start);
@@ -80,7 +85,8 @@ TEST_F(Gestures, DraggingPansTheMapWithTheFinger) {
     EXPECT_NEAR(now.longitude, under.longitude, 1e-9);
 }
 
-TEST_F(Gestures, TwoFingersPinchAndRotate) {
+TEST_F(Gestures, TwoFingersPinchAndRotate)
+{
     const double zoom = engine->cameraState().zoom;
     gestures->press(0, {145, 422});
     gestures->press(1, {245, 422});
@@ -100,7 +106,8 @@ TEST_F(Gestures, TwoFingersPinchAndRotate) {
     EXPECT_NEAR(std::remainder(engine->cameraState().bearing - 90, 360.0), 0, 1e-6);
 }
 
-TEST_F(Gestures, TheWheelZoomsAboutThePointer) {
+TEST_F(Gestures, TheWheelZoomsAboutThePointer)
+{
     const QPointF at(50, 100);
     const LatLng under = engine->coordinateFor(at);
     const double zoom = engine->cameraState().zoom;

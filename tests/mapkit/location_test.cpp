@@ -20,13 +20,15 @@ public:
 
 using Locations = MapFixture;
 
-Location at(LatLng coordinate) {
+Location at(LatLng coordinate)
+{
     Location l;
     l.coordinate = coordinate;
     return l;
 }
 
-TEST_F(Locations, TheProviderRunsWhileThePuckShowsOrAConsumerListens) {
+TEST_F(Locations, TheProviderRunsWhileThePuckShowsOrAConsumerListens)
+{
     loadStyle();
     auto provider = std::make_shared<FakeProvider>();
     engine->location().overrideLocationProvider(provider);
@@ -52,7 +54,8 @@ TEST_F(Locations, TheProviderRunsWhileThePuckShowsOrAConsumerListens) {
     EXPECT_TRUE(next->running);
 }
 
-TEST_F(Locations, PositionsMoveThePuckAndReachConsumers) {
+TEST_F(Locations, PositionsMoveThePuckAndReachConsumers)
+{
     loadStyle();
     auto provider = std::make_shared<FakeProvider>();
     engine->location().overrideLocationProvider(provider);
@@ -82,7 +85,8 @@ TEST_F(Locations, PositionsMoveThePuckAndReachConsumers) {
     EXPECT_EQ(engine->style().layerIds().last(), "puck");
 }
 
-TEST_F(Locations, APuckPictureIsReplacedEvenBySameSizedOne) {
+TEST_F(Locations, APuckPictureIsReplacedEvenBySameSizedOne)
+{
     loadStyle();
     auto puckColour = [&] {
         const StyleImage* image = engine->style().image(MapEngine::kPuckImageId);
@@ -96,7 +100,8 @@ TEST_F(Locations, APuckPictureIsReplacedEvenBySameSizedOne) {
     EXPECT_EQ(engine->style().image(MapEngine::kPuckImageId)->image.size(), QSize(32, 32));
 }
 
-TEST_F(Locations, IndicatorLayerIsUpdatedInPlace) {
+TEST_F(Locations, IndicatorLayerIsUpdatedInPlace)
+{
     loadStyle();
     ASSERT_TRUE(engine->style().addImage("tbt_user_location", icon(16, 16)).ok());
     ASSERT_TRUE(engine->style()

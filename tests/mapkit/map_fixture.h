@@ -14,12 +14,14 @@ class MapFixture : public ::testing::Test {
 protected:
     static inline const mapkit::LatLng kCity{-37.8124517, 144.9595111};
 
-    void SetUp() override {
+    void SetUp() override
+    {
         engine = std::make_unique<mapkit::MapEngine>(scheduler, QSizeF(390, 844));
         engine->setCamera(mapkit::CameraOptions{kCity, {}, 15.0, 0.0, 0.0});
     }
 
-    void loadStyle(const QJsonArray& layers = {}, const QJsonObject& sources = {}) {
+    void loadStyle(const QJsonArray& layers = {}, const QJsonObject& sources = {})
+    {
         QJsonArray all{QJsonObject{{"id", "background"},
                                    {"type", "background"},
                                    {"paint", QJsonObject{{"background-color", "#ffffff"}}}}};
@@ -31,13 +33,15 @@ protected:
         ASSERT_TRUE(engine->isStyleLoaded());
     }
 
-    static QImage icon(int w = 20, int h = 20, QColor color = Qt::red) {
+    static QImage icon(int w = 20, int h = 20, QColor color = Qt::red)
+    {
         QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
         image.fill(color);
         return image;
     }
 
-    static mapkit::Feature point(mapkit::LatLng at, QJsonValue id, QJsonObject properties = {}) {
+    static mapkit::Feature point(mapkit::LatLng at, QJsonValue id, QJsonObject properties = {})
+    {
         return mapkit::Feature{id, properties, mapkit::Geometry::point(at)};
     }
 

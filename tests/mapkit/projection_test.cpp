@@ -9,7 +9,8 @@ namespace {
 const QSizeF kView(390, 844);
 const LatLng kCity{-37.8124517, 144.9595111};
 
-TEST(Projection, WorldIs512PointsTimesTwoToTheZoom) {
+TEST(Projection, WorldIs512PointsTimesTwoToTheZoom)
+{
     const Projection p(CameraState{{0, 0}, {}, 3, 0, 0}, kView);
     const QPointF west = p.pointFor({0, -180});
     const QPointF east = p.pointFor({0, 180});
@@ -18,7 +19,8 @@ TEST(Projection, WorldIs512PointsTimesTwoToTheZoom) {
     EXPECT_NEAR(p.pointFor({0, 0}).y(), 422, 1e-9);
 }
 
-TEST(Projection, CentreSitsInTheMiddleOfThePaddedView) {
+TEST(Projection, CentreSitsInTheMiddleOfThePaddedView)
+{
     const Projection p(CameraState{kCity, EdgeInsets{100, 20, 300, 40}, 14, 30, 45}, kView);
     const QPointF c = p.pointFor(kCity);
     EXPECT_NEAR(c.x(), 20 + (390 - 60) / 2.0, 1e-6);
@@ -32,7 +34,8 @@ struct RoundTrip {
 
 class ProjectionRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
-TEST_P(ProjectionRoundTrip, ScreenToCoordinateAndBack) {
+TEST_P(ProjectionRoundTrip, ScreenToCoordinateAndBack)
+{
     const RoundTrip r = GetParam();
     const Projection p(CameraState{kCity, r.padding, r.zoom, r.bearing, r.pitch}, kView);
     for (QPointF screen : {QPointF(0, 0), QPointF(390, 0), QPointF(0, 844), QPointF(390, 844),
@@ -56,14 +59,16 @@ INSTANTIATE_TEST_SUITE_P(Cameras, ProjectionRoundTrip,
                                            RoundTrip{14, 10, 45, EdgeInsets{300, 0, 0, 0}},
                                            RoundTrip{13, 0, 20, EdgeInsets{40, 20, 500, 20}}));
 
-TEST(Projection, BearingTurnsEastToTheTop) {
+TEST(Projection, BearingTurnsEastToTheTop)
+{
     const Projection p(CameraState{kCity, {}, 16, 90, 0}, kView);
     const QPointF east = p.pointFor({kCity.latitude, kCity.longitude + 0.001});
     EXPECT_NEAR(east.x(), 195, 1e-6);
     EXPECT_LT(east.y(), 422);
 }
 
-TEST(Projection, PitchShrinksTheFarSideAndKeepsTheCentreScale) {
+TEST(Projection, PitchShrinksTheFarSideAndKeepsTheCentreScale)
+{
     const Projection flat(CameraState{kCity, {}, 16, 0, 0}, kView);
     const Projection tilted(CameraState{kCity, {}, 16, 0, 45}, kView);
     const LatLng north{kCity.latitude + 0.002, kCity.longitude};
@@ -76,7 +81,8 @@ TEST(Projection, PitchShrinksTheFarSideAndKeepsTheCentreScale) {
     EXPECT_NEAR(tilted.pointFor(east).x(), flat.pointFor(east).x(), 1e-6);
 }
 
-TEST(Projection, PaddingLargerThanTheViewIsShrunk) {
+TEST(Projection, PaddingLargerThanTheViewIsShrunk)
+{
     const EdgeInsets p = Projection::clampedPadding(EdgeInsets{600, 300, 600, 300}, kView);
     EXPECT_LT(p.left + p.right, 390);
     EXPECT_LT(p.top + p.bottom, 844);

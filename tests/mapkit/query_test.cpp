@@ -7,7 +7,8 @@ namespace {
 
 class Queries : public MapFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MapFixture::SetUp();
         const LatLng west{kCity.latitude, kCity.longitude - 0.002};
         const LatLng east{kCity.latitude, kCity.longitude + 0.002};
@@ -39,7 +40,8 @@ protected:
     }
 };
 
-TEST_F(Queries, HitsComeFromEveryLayerTopmostFirstAndArriveLater) {
+TEST_F(Queries, HitsComeFromEveryLayerTopmostFirstAndArriveLater)
+{
     std::optional<FeatureQueryResult> result;
     engine->queryRenderedFeatures(engine->pointFor(kCity), 2,
                                   [&](const FeatureQueryResult& r) { result = r; });
@@ -58,7 +60,8 @@ TEST_F(Queries, HitsComeFromEveryLayerTopmostFirstAndArriveLater) {
     EXPECT_EQ(engine->renderedFeaturesAt(engine->pointFor(kCity), 2).features[0].sourceId, "streets");
 }
 
-TEST_F(Queries, ToleranceWidensTheHitAndHiddenLayersAreNotHit) {
+TEST_F(Queries, ToleranceWidensTheHitAndHiddenLayersAreNotHit)
+{
     const QPointF beside = engine->pointFor(kCity) + QPointF(40, 12); // 7 points past the line's edge
     EXPECT_TRUE(engine->renderedFeaturesAt(beside, 0).features.empty());
     EXPECT_EQ(engine->renderedFeaturesAt(beside, 8).features.size(), 1u);
@@ -66,7 +69,8 @@ TEST_F(Queries, ToleranceWidensTheHitAndHiddenLayersAreNotHit) {
     EXPECT_EQ(engine->renderedFeaturesAt(engine->pointFor(kCity), 0).features.size(), 1u);
 }
 
-TEST_F(Queries, ClustersAreHitWithTheirCount) {
+TEST_F(Queries, ClustersAreHitWithTheirCount)
+{
     FeatureList parks;
     for (int i = 0; i < 5; ++i)
         parks.push_back(
@@ -89,7 +93,8 @@ TEST_F(Queries, ClustersAreHitWithTheirCount) {
     EXPECT_NE(engine->renderedFeaturesAt(engine->pointFor(kCity), 0).features[0].layerId, "clusters");
 }
 
-TEST_F(Queries, BeforeAStyleHasLoadedTheQueryFails) {
+TEST_F(Queries, BeforeAStyleHasLoadedTheQueryFails)
+{
     MapEngine fresh(scheduler);
     std::optional<FeatureQueryResult> result;
     fresh.queryRenderedFeatures({10, 10}, 0, [&](const FeatureQueryResult& r) { result = r; });
@@ -98,7 +103,8 @@ TEST_F(Queries, BeforeAStyleHasLoadedTheQueryFails) {
     EXPECT_FALSE(result->ok());
 }
 
-TEST_F(Queries, SymbolsThatCollideAreNotDrawnUnlessAllowedAndNotHitEither) {
+TEST_F(Queries, SymbolsThatCollideAreNotDrawnUnlessAllowedAndNotHitEither)
+{
     ASSERT_TRUE(engine->style().addImage("icon", icon(20, 20)).ok());
     FeatureList near{point(kCity, "a"), point({kCity.latitude, kCity.longitude + 0.00002}, "b")};
     ASSERT_TRUE(engine->style().addSource("symbols", {}, near).ok());

@@ -12,12 +12,14 @@ using namespace mapkit;
 
 namespace {
 
-QString screenshotPath(const QString& name) {
+QString screenshotPath(const QString& name)
+{
     QDir().mkpath(QStringLiteral(LUMRA_SCREENSHOT_DIR));
     return QStringLiteral(LUMRA_SCREENSHOT_DIR "/mapkit-%1.png").arg(name);
 }
 
-QImage marker(QColor color, int w = 26, int h = 26) {
+QImage marker(QColor color, int w = 26, int h = 26)
+{
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -30,7 +32,8 @@ QImage marker(QColor color, int w = 26, int h = 26) {
 
 // The sample scene: stops as annotations, a clustered parking source with price labels, a walking and
 // a tram journey line below the road labels, a dropped pin, the position marker.
-void buildScene(MapEngine& engine, const LatLng& city) {
+void buildScene(MapEngine& engine, const LatLng& city)
+{
     Style& style = engine.style();
     style.addImage("tram_stop", marker(QColor(0x78, 0xbe, 0x20)));
     style.addImage("bus_stop", marker(QColor(0xff, 0x82, 0x00)));
@@ -131,7 +134,8 @@ void buildScene(MapEngine& engine, const LatLng& city) {
 
 class Screenshots : public MapFixture {};
 
-TEST_F(Screenshots, EngineFramesOfTheSampleScene) {
+TEST_F(Screenshots, EngineFramesOfTheSampleScene)
+{
     struct Shot {
         StyleUri uri;
         double zoom, bearing, pitch;
@@ -159,7 +163,8 @@ TEST_F(Screenshots, EngineFramesOfTheSampleScene) {
     }
 }
 
-TEST_F(Screenshots, TheQuickItemDrawsTheSameScene) {
+TEST_F(Screenshots, TheQuickItemDrawsTheSameScene)
+{
     rx::ScopedMainScheduler main(scheduler);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickWindow window;
@@ -177,7 +182,8 @@ TEST_F(Screenshots, TheQuickItemDrawsTheSameScene) {
     EXPECT_EQ(grabbed.size(), QSize(390, 844));
 }
 
-TEST_F(Screenshots, TheQuickItemTurnsMouseTouchAndWheelIntoGestures) {
+TEST_F(Screenshots, TheQuickItemTurnsMouseTouchAndWheelIntoGestures)
+{
     rx::ScopedMainScheduler main(scheduler);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickWindow window;

@@ -8,7 +8,8 @@ namespace {
 
 using StyleLoading = MapFixture;
 
-QJsonObject lineLayer(const QString& id, const QString& source = "lines") {
+QJsonObject lineLayer(const QString& id, const QString& source = "lines")
+{
     return QJsonObject{{"id", id}, {"type", "line"}, {"source", source}};
 }
 
@@ -16,7 +17,8 @@ const QJsonObject kLinesSource{
     {"lines", QJsonObject{{"type", "geojson"},
                           {"data", QJsonObject{{"type", "FeatureCollection"}, {"features", QJsonArray{}}}}}}};
 
-TEST_F(StyleLoading, LayersGoOnTopAboveBelowOrAtAndMoveToTop) {
+TEST_F(StyleLoading, LayersGoOnTopAboveBelowOrAtAndMoveToTop)
+{
     loadStyle({lineLayer("a"), lineLayer("b")}, kLinesSource);
     Style& style = engine->style();
     ASSERT_TRUE(style.addLayer(StyleLayer("top", LayerType::Line, "lines")).ok());
@@ -40,7 +42,8 @@ TEST_F(StyleLoading, LayersGoOnTopAboveBelowOrAtAndMoveToTop) {
     EXPECT_FALSE(style.moveLayerToTop("").ok());
 }
 
-TEST_F(StyleLoading, PropertiesAndVisibilityAreReadAndSetAllOrNothing) {
+TEST_F(StyleLoading, PropertiesAndVisibilityAreReadAndSetAllOrNothing)
+{
     loadStyle({lineLayer("a")}, kLinesSource);
     Style& style = engine->style();
     EXPECT_EQ(style.layerProperty("a", "visibility"), QJsonValue("visible"));
@@ -59,7 +62,8 @@ TEST_F(StyleLoading, PropertiesAndVisibilityAreReadAndSetAllOrNothing) {
     EXPECT_FALSE(style.setLayerProperty("nope", "line-color", "#fff").ok());
 }
 
-TEST_F(StyleLoading, SourcesAreReplacedInPlaceAndNotRemovedWhileInUse) {
+TEST_F(StyleLoading, SourcesAreReplacedInPlaceAndNotRemovedWhileInUse)
+{
     loadStyle({lineLayer("a")}, kLinesSource);
     Style& style = engine->style();
     EXPECT_TRUE(style.sourceExists("lines"));
@@ -74,7 +78,8 @@ TEST_F(StyleLoading, SourcesAreReplacedInPlaceAndNotRemovedWhileInUse) {
     EXPECT_FALSE(style.addSource("", {}).ok());
 }
 
-TEST_F(StyleLoading, LoadingFiresStyleThenMapLoadedAndMapLoadedMayBeOnceOrEvery) {
+TEST_F(StyleLoading, LoadingFiresStyleThenMapLoadedAndMapLoadedMayBeOnceOrEvery)
+{
     std::vector<QString> events;
     auto a =
         engine->on(MapEvent::StyleDataLoaded, [&](const MapEventInfo&) { events.push_back("style-data"); });
@@ -90,7 +95,8 @@ TEST_F(StyleLoading, LoadingFiresStyleThenMapLoadedAndMapLoadedMayBeOnceOrEvery)
     EXPECT_EQ(events, (std::vector<QString>{"style-data", "loaded", "loaded-once", "style-data", "loaded"}));
 }
 
-TEST_F(StyleLoading, InvalidAddressesMakeNoUriAndMissingStylesReportAnError) {
+TEST_F(StyleLoading, InvalidAddressesMakeNoUriAndMissingStylesReportAnError)
+{
     for (const char* bad :
          {"", "standard-light", "https://styles/standard-light", "lumra://styles/", "lumra://styles/A b"})
         EXPECT_FALSE(StyleUri::fromString(bad).has_value()) << bad;
@@ -110,7 +116,8 @@ TEST_F(StyleLoading, InvalidAddressesMakeNoUriAndMissingStylesReportAnError) {
     EXPECT_TRUE(errors[1].contains("rgb-ish")) << errors[1].toStdString();
 }
 
-TEST_F(StyleLoading, ReloadDropsRuntimeWorkButKeepsAnnotationManagers) {
+TEST_F(StyleLoading, ReloadDropsRuntimeWorkButKeepsAnnotationManagers)
+{
     engine->loadStyle(StyleUri::cyclingLight());
     scheduler.runUntilIdle();
     auto manager = engine->makePointAnnotationManager("pins");
@@ -135,7 +142,8 @@ TEST_F(StyleLoading, ReloadDropsRuntimeWorkButKeepsAnnotationManagers) {
     EXPECT_EQ(after.source("pins")->features().size(), 1u);
 }
 
-TEST_F(StyleLoading, BundledStylesHaveTheReferenceLayersTheAppPlacesItsLinesBy) {
+TEST_F(StyleLoading, BundledStylesHaveTheReferenceLayersTheAppPlacesItsLinesBy)
+{
     for (const StyleUri& uri : {StyleUri::standardLight(), StyleUri::standardDark(), StyleUri::cyclingLight(),
                                 StyleUri::cyclingDark()}) {
         QFile file(uri.resourcePath());
@@ -155,7 +163,8 @@ TEST_F(StyleLoading, BundledStylesHaveTheReferenceLayersTheAppPlacesItsLinesBy) 
     }
 }
 
-TEST_F(StyleLoading, StyleImagesAreAddedReplacedAndMayBeEmpty) {
+TEST_F(StyleLoading, StyleImagesAreAddedReplacedAndMayBeEmpty)
+{
     loadStyle();
     Style& style = engine->style();
     ASSERT_TRUE(style.addImage("bus_stop", icon(10, 10)).ok());

@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 // Reads the information list compiled into the library, so it also proves the resource is linked.
-TEST(BuildInfo, InformationListCarriesTheBuiltEditionAndVersion) {
+TEST(BuildInfo, InformationListCarriesTheBuiltEditionAndVersion)
+{
     EXPECT_EQ(platform::InfoList::value("APP_FLAVOUR").toString(), QString(BuildConfig::edition));
     EXPECT_EQ(platform::InfoList::value("CFBundleShortVersionString").toString(),
               QString(BuildConfig::version));
@@ -25,7 +26,8 @@ TEST(BuildInfo, InformationListCarriesTheBuiltEditionAndVersion) {
         EXPECT_FALSE(platform::InfoList::value(key).toString().isEmpty()) << key;
 }
 
-TEST(BuildInfo, ApiBaseIsTheHostsHttpsAddressUnlessSetWhole) {
+TEST(BuildInfo, ApiBaseIsTheHostsHttpsAddressUnlessSetWhole)
+{
     const QString base(BuildConfig::apiBase);
     if (base.startsWith("https://" + QString(BuildConfig::apiHost))) {
         EXPECT_EQ(base, "https://" + QString(BuildConfig::apiHost) + "/api");
@@ -33,7 +35,8 @@ TEST(BuildInfo, ApiBaseIsTheHostsHttpsAddressUnlessSetWhole) {
     EXPECT_TRUE(QUrl(base).isValid());
 }
 
-TEST(BuildInfo, ClientCredentialsHaveTheirForm) {
+TEST(BuildInfo, ClientCredentialsHaveTheirForm)
+{
     const QRegularExpression id("^[0-9a-f]{32}$");
     const QRegularExpression secret("^[0-9A-Za-z]{32}$");
     EXPECT_TRUE(id.match(QString(EnvironmentSecrets::LumraClientId_Mobility)).hasMatch());

@@ -6,7 +6,8 @@
 
 using namespace std::chrono_literals;
 
-TEST(Clock, InstalledClockIsCurrentUntilTheScopeEnds) {
+TEST(Clock, InstalledClockIsCurrentUntilTheScopeEnds)
+{
     const QDateTime instant(QDate(2023, 5, 1), QTime(8, 30, 27), Qt::UTC);
     platform::ManualClock manual(instant, QTimeZone(36000));
     {
@@ -22,7 +23,8 @@ TEST(Clock, InstalledClockIsCurrentUntilTheScopeEnds) {
     EXPECT_NE(&platform::Clock::current(), &manual);
 }
 
-TEST(Clock, SystemClockFollowsTheMachine) {
+TEST(Clock, SystemClockFollowsTheMachine)
+{
     const platform::SystemClock system;
     const QDateTime before = QDateTime::currentDateTimeUtc();
     const QDateTime now = system.now();

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-TEST(Console, RendersEachItemAndJoinsThemWithOneBlank) {
+TEST(Console, RendersEachItemAndJoinsThemWithOneBlank)
+{
     platform::ConsoleCapture capture;
     platform::Console::print("retryWithDelay error", -1001, QStringLiteral("The request timed out."));
     platform::Console::print(2.0, 1.5, 0.1, -0.25, 1e21, true, false, 'c', 10u, std::int64_t(-9000000000));
@@ -20,7 +21,8 @@ TEST(Console, RendersEachItemAndJoinsThemWithOneBlank) {
                                }));
 }
 
-TEST(Console, CapturesNestAndRestoreThePreviousSink) {
+TEST(Console, CapturesNestAndRestoreThePreviousSink)
+{
     platform::ConsoleCapture outer;
     {
         platform::ConsoleCapture inner;
@@ -31,7 +33,8 @@ TEST(Console, CapturesNestAndRestoreThePreviousSink) {
     EXPECT_EQ(outer.lines(), QStringList{"outer"});
 }
 
-TEST(Console, WritesTheLineAndItsBreakToStandardOutput) {
+TEST(Console, WritesTheLineAndItsBreakToStandardOutput)
+{
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const int saved = dup(STDOUT_FILENO);

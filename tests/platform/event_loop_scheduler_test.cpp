@@ -11,7 +11,8 @@ using namespace std::chrono_literals;
 
 // These run on the real event loop; every wait is bounded and short.
 
-TEST(EventLoopScheduler, PostRunsOnALaterTurnFirstInFirstOut) {
+TEST(EventLoopScheduler, PostRunsOnALaterTurnFirstInFirstOut)
+{
     platform::EventLoopScheduler s;
     std::vector<std::string> log;
     s.post([&] {
@@ -24,7 +25,8 @@ TEST(EventLoopScheduler, PostRunsOnALaterTurnFirstInFirstOut) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST(EventLoopScheduler, TimersFireInDueOrderAndCancelledOnesNever) {
+TEST(EventLoopScheduler, TimersFireInDueOrderAndCancelledOnesNever)
+{
     platform::EventLoopScheduler s;
     std::vector<std::string> log;
     const auto start = s.now();
@@ -45,7 +47,8 @@ TEST(EventLoopScheduler, TimersFireInDueOrderAndCancelledOnesNever) {
     late.cancel();
 }
 
-TEST(EventLoopScheduler, DestroyingTheSchedulerDropsPendingWork) {
+TEST(EventLoopScheduler, DestroyingTheSchedulerDropsPendingWork)
+{
     int ran = 0;
     auto s = std::make_unique<platform::EventLoopScheduler>();
     s->post([&] { ++ran; });

@@ -21,7 +21,8 @@ struct Outcome {
     bool deliveredDuringSend = false;
 };
 
-Outcome run(platform::HttpClient& client, const HttpRequest& request, int waitMs = 5000) {
+Outcome run(platform::HttpClient& client, const HttpRequest& request, int waitMs = 5000)
+{
     Outcome out;
     bool sending = true;
     auto handle = client.send(request, [&](platform::HttpResult r) {
@@ -34,7 +35,8 @@ Outcome run(platform::HttpClient& client, const HttpRequest& request, int waitMs
     return out;
 }
 
-HttpRequest get(const QUrl& url) {
+HttpRequest get(const QUrl& url)
+{
     HttpRequest r;
     r.url = url;
     return r;
@@ -42,7 +44,8 @@ HttpRequest get(const QUrl& url) {
 
 } // namespace
 
-TEST(NetworkHttpClient, SendsMethodHeadersAndBodyExactlyAndDeliversTheAnswer) {
+TEST(NetworkHttpClient, SendsMethodHeadersAndBodyExactlyAndDeliversTheAnswer)
+{
     LoopbackServer server;
     server.setAnswer("POST", "/authenticate",
                      LoopbackServer::Answer::respond(200, R"({"jwtToken":"t"})", {{"X-Trace", "abc"}}));
@@ -83,7 +86,8 @@ TEST(NetworkHttpClient, SendsMethodHeadersAndBodyExactlyAndDeliversTheAnswer) {
     EXPECT_EQ(ours, request.headers);
 }
 
-TEST(NetworkHttpClient, EveryHttpStatusIsAnAnswerNotAFailure) {
+TEST(NetworkHttpClient, EveryHttpStatusIsAnAnswerNotAFailure)
+{
     LoopbackServer server;
     platform::NetworkHttpClient client;
     for (const int status : {201, 204, 400, 401, 404, 409, 500, 503}) {
@@ -99,7 +103,8 @@ TEST(NetworkHttpClient, EveryHttpStatusIsAnAnswerNotAFailure) {
     }
 }
 
-TEST(NetworkHttpClient, MethodsCarryTheirBodies) {
+TEST(NetworkHttpClient, MethodsCarryTheirBodies)
+{
     LoopbackServer server;
     server.setDefaultAnswer(LoopbackServer::Answer::respond(204));
     platform::NetworkHttpClient client;
@@ -116,7 +121,8 @@ TEST(NetworkHttpClient, MethodsCarryTheirBodies) {
     EXPECT_EQ(server.connectionCount(), 1);
 }
 
-TEST(NetworkHttpClient, TransportFailuresBecomeUrlErrors) {
+TEST(NetworkHttpClient, TransportFailuresBecomeUrlErrors)
+{
     struct Case {
         const char* what;
         LoopbackServer::Answer answer;
@@ -154,7 +160,8 @@ TEST(NetworkHttpClient, TransportFailuresBecomeUrlErrors) {
     }
 }
 
-TEST(NetworkHttpClient, AddressesThatCannotBeReached) {
+TEST(NetworkHttpClient, AddressesThatCannotBeReached)
+{
     quint16 closedPort = 0;
     {
         QTcpServer probe;
@@ -177,7 +184,8 @@ TEST(NetworkHttpClient, AddressesThatCannotBeReached) {
     }
 }
 
-TEST(NetworkHttpClient, CancellingDeliversNothing) {
+TEST(NetworkHttpClient, CancellingDeliversNothing)
+{
     LoopbackServer server;
     server.setAnswer("/stall", LoopbackServer::Answer::stall());
     server.setAnswer("/ok", LoopbackServer::Answer::respond(200, "ok"));
@@ -200,7 +208,8 @@ TEST(NetworkHttpClient, CancellingDeliversNothing) {
     EXPECT_EQ(cancelledDeliveries, 0);
 }
 
-TEST(LoopbackServer, QueuedAnswersComeFirstInOrderThenTheFixedOnePerMethod) {
+TEST(LoopbackServer, QueuedAnswersComeFirstInOrderThenTheFixedOnePerMethod)
+{
     LoopbackServer server;
     server.setAnswer("/user/favourites", LoopbackServer::Answer::respond(200, "fixed"));
     server.setAnswer("PUT", "/user/favourites", LoopbackServer::Answer::respond(204));
@@ -221,7 +230,8 @@ TEST(LoopbackServer, QueuedAnswersComeFirstInOrderThenTheFixedOnePerMethod) {
                         {500, "first"}, {404, "second"}, {204, ""}, {200, "fixed"}}));
 }
 
-TEST(NetworkHttpClient, AConnectionCutOffMidAnswerIsLostNotAnAnswer) {
+TEST(NetworkHttpClient, AConnectionCutOffMidAnswerIsLostNotAnAnswer)
+{
     LoopbackServer server;
     server.enqueue("/locations", LoopbackServer::Answer::cutOff());
     server.setAnswer("/locations", LoopbackServer::Answer::respond(200, "second attempt"));

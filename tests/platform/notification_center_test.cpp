@@ -10,7 +10,8 @@ const QString kSignIn = QStringLiteral("signInSuccessNotification");
 const QString kOther = QStringLiteral("signInFailorCancelNotification");
 } // namespace
 
-TEST(NotificationCenter, DeliversAtOnceInSubscriptionOrderToObserversOfThatName) {
+TEST(NotificationCenter, DeliversAtOnceInSubscriptionOrderToObserversOfThatName)
+{
     platform::NotificationCenter center;
     std::vector<std::string> log;
     auto a =
@@ -31,7 +32,8 @@ TEST(NotificationCenter, DeliversAtOnceInSubscriptionOrderToObserversOfThatName)
 }
 
 // Changes made by an observer while a post is being delivered.
-TEST(NotificationCenter, ObserversMayChangeTheListDuringDelivery) {
+TEST(NotificationCenter, ObserversMayChangeTheListDuringDelivery)
+{
     struct Case {
         const char* what;
         std::vector<std::string> firstPost;
@@ -73,7 +75,8 @@ TEST(NotificationCenter, ObserversMayChangeTheListDuringDelivery) {
     }
 }
 
-TEST(NotificationCenter, HandlesMayOutliveTheCentre) {
+TEST(NotificationCenter, HandlesMayOutliveTheCentre)
+{
     rx::Cancellable handle;
     {
         platform::NotificationCenter center;

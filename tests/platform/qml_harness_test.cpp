@@ -13,7 +13,8 @@ class ProbeStore : public QObject {
     Q_PROPERTY(int presses READ presses NOTIFY pressesChanged)
 public:
     int presses() const { return m_presses; }
-    Q_INVOKABLE void press() {
+    Q_INVOKABLE void press()
+    {
         ++m_presses;
         emit pressesChanged();
     }
@@ -26,7 +27,8 @@ private:
 
 } // namespace
 
-TEST(QmlHarness, LoadsAViewWithAStoreClicksTypesReadsAndSavesAScreenshot) {
+TEST(QmlHarness, LoadsAViewWithAStoreClicksTypesReadsAndSavesAScreenshot)
+{
     ProbeStore store;
     testsupport::QmlHarness harness;
     ASSERT_TRUE(harness.load(QUrl("qrc:/lumra/tests/qml/HarnessProbe.qml"),
@@ -50,7 +52,8 @@ TEST(QmlHarness, LoadsAViewWithAStoreClicksTypesReadsAndSavesAScreenshot) {
     EXPECT_EQ(shot.size(), QSize(200, 120));
 }
 
-TEST(QmlHarness, InlineComponentsAndLoadErrors) {
+TEST(QmlHarness, InlineComponentsAndLoadErrors)
+{
     testsupport::QmlHarness harness;
     ASSERT_TRUE(
         harness.loadData("import QtQuick\nItem { Text { objectName: \"label\"; text: \"inline\" } }"));

@@ -14,7 +14,8 @@ using platform::UrlError;
 
 namespace {
 
-QByteArray fixture(const char* name) {
+QByteArray fixture(const char* name)
+{
     QFile f(QStringLiteral(":/lumra/tests/tls/") + QLatin1String(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -24,14 +25,16 @@ class TlsServer : public QTcpServer {
 public:
     TlsServer()
         : certificate(fixture("loopback.crt"))
-        , key(fixture("loopback.key"), QSsl::Rsa) {
+        , key(fixture("loopback.key"), QSsl::Rsa)
+    {
         listen(QHostAddress::LocalHost, 0);
     }
     QSslCertificate certificate;
     QSslKey key;
 
 protected:
-    void incomingConnection(qintptr descriptor) override {
+    void incomingConnection(qintptr descriptor) override
+    {
         auto* socket = new QSslSocket(this);
         socket->setSocketDescriptor(descriptor);
         socket->setLocalCertificate(certificate);
@@ -46,8 +49,11 @@ protected:
 
 struct RecordingEvaluator : ServerTrustEvaluator {
     explicit RecordingEvaluator(bool answer)
-        : answer(answer) {}
-    bool accept(const Challenge& c) override {
+        : answer(answer)
+    {
+    }
+    bool accept(const Challenge& c) override
+    {
         challenges.append(c);
         return answer;
     }
@@ -57,7 +63,8 @@ struct RecordingEvaluator : ServerTrustEvaluator {
 
 } // namespace
 
-TEST(ServerTrust, TheEvaluatorDecidesAfterTheStandardCheckAndARefusalIsACancel) {
+TEST(ServerTrust, TheEvaluatorDecidesAfterTheStandardCheckAndARefusalIsACancel)
+{
     struct Case {
         const char* what;
         bool chainTrusted;

@@ -29,7 +29,8 @@ const QVariantList kRecords = {
 
 } // namespace
 
-TEST_P(UserDefaultsTest, MissingKeysReadAsEmptyValues) {
+TEST_P(UserDefaultsTest, MissingKeysReadAsEmptyValues)
+{
     auto d = make();
     const QString k = QStringLiteral("IS_OPENED_AT_LEAST_ONE_TIME");
     EXPECT_FALSE(d->contains(k));
@@ -41,7 +42,8 @@ TEST_P(UserDefaultsTest, MissingKeysReadAsEmptyValues) {
     EXPECT_TRUE(d->data(k).isEmpty());
 }
 
-TEST_P(UserDefaultsTest, TypedValuesReadBackAndConvertLikePlatformDefaults) {
+TEST_P(UserDefaultsTest, TypedValuesReadBackAndConvertLikePlatformDefaults)
+{
     auto d = make();
     d->setBoolean("flag", true);
     d->setInteger("count", -42);
@@ -69,7 +71,8 @@ TEST_P(UserDefaultsTest, TypedValuesReadBackAndConvertLikePlatformDefaults) {
     EXPECT_FALSE(d->boolean("flag"));
 }
 
-TEST_P(UserDefaultsTest, ObserversGetTheCurrentValueThenEveryWrite) {
+TEST_P(UserDefaultsTest, ObserversGetTheCurrentValueThenEveryWrite)
+{
     auto d = make();
     const QString k = QStringLiteral("HAS_OPEN_PARKING_LENGEND_ONCE");
     d->setInteger(k, 3);
@@ -101,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsUserDefaults, ValuesSurviveARelaunch) {
+TEST(SettingsUserDefaults, ValuesSurviveARelaunch)
+{
     QTemporaryDir dir;
     const QString path = dir.path() + "/UserDefaults.ini";
     {
@@ -123,7 +127,8 @@ TEST(SettingsUserDefaults, ValuesSurviveARelaunch) {
     EXPECT_EQ(d.data("blob"), QByteArray("raw\0bytes", 9));
 }
 
-TEST(UserDefaults, StandardIsTheInstalledOneWhileInstalled) {
+TEST(UserDefaults, StandardIsTheInstalledOneWhileInstalled)
+{
     platform::MemoryUserDefaults memory;
     platform::UserDefaults* previous = platform::UserDefaults::install(&memory);
     EXPECT_EQ(&platform::UserDefaults::standard(), &memory);

@@ -46,11 +46,11 @@ TEST(AnimatedImageTest, OneFrameLastsItsDelay)
 TEST(AnimatedImageTest, DelaysFallBackWhereGifPropertiesAreMissing)
 {
     FixedImageSource source({
-        {frame(1), std::nullopt},                                    // no GIF dictionary
-        gifFrame(2, QVariant()),                                     // no unclamped delay
-        gifFrame(3, QStringLiteral("0.5")),                          // not a number
-        gifFrame(4, 0.0, 0.3),                                       // unclamped 0: the delay time
-        gifFrame(5, 0.04, 0.1),                                      // unclamped wins
+        {frame(1), std::nullopt},           // no GIF dictionary
+        gifFrame(2, QVariant()),            // no unclamped delay
+        gifFrame(3, QStringLiteral("0.5")), // not a number
+        gifFrame(4, 0.0, 0.3),              // unclamped 0: the delay time
+        gifFrame(5, 0.04, 0.1),             // unclamped wins
     });
     EXPECT_DOUBLE_EQ(AnimatedImage::delayForImageAtIndex(0, source), 0.1);
     EXPECT_DOUBLE_EQ(AnimatedImage::delayForImageAtIndex(1, source), 0.1);
@@ -78,8 +78,8 @@ TEST(AnimatedImageTest, AFrameThatFailsGoesWithItsDelay)
 // A zero delay would make the common step 0 (a division by zero); such a frame shows for 0.1 s.
 TEST(AnimatedImageTest, ADelayUnderOneMillisecondCountsAsATenthOfASecond)
 {
-    FixedImageSource source({gifFrame(1, 0.0, 0.0), gifFrame(2, 0.0004), gifFrame(3, 0.0, QVariant()),
-                             gifFrame(4, 0.2)});
+    FixedImageSource source(
+        {gifFrame(1, 0.0, 0.0), gifFrame(2, 0.0004), gifFrame(3, 0.0, QVariant()), gifFrame(4, 0.2)});
     const auto image = AnimatedImage::animatedImageWithSource(source);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->stepMs, 100);

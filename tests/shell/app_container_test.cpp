@@ -28,7 +28,8 @@ protected:
 
     void makeRoot(std::optional<bool> animatedSplash = std::nullopt)
     {
-        viewState = std::make_unique<shell::AppContainerViewState>(defaults, *launchStore, *userStore, animatedSplash);
+        viewState = std::make_unique<shell::AppContainerViewState>(defaults, *launchStore, *userStore,
+                                                                   animatedSplash);
         container = std::make_unique<AppContainer>(*viewState);
     }
     // The launch and the session are through, the first-run screens done.
@@ -43,12 +44,16 @@ protected:
     }
     bool loadRoot()
     {
-        const bool loaded = load("AppContainerView", {{"container", QVariant::fromValue<QObject*>(container.get())}});
+        const bool loaded =
+            load("AppContainerView", {{"container", QVariant::fromValue<QObject*>(container.get())}});
         EXPECT_TRUE(loaded) << harness.errors().toStdString();
         return loaded;
     }
-    int hideRequests() const { return int(std::count_if(messaging.calls().cbegin(), messaging.calls().cend(),
-                                                        [](const auto& c) { return c.operation == "hideMessenger"; })); }
+    int hideRequests() const
+    {
+        return int(std::count_if(messaging.calls().cbegin(), messaging.calls().cend(),
+                                 [](const auto& c) { return c.operation == "hideMessenger"; }));
+    }
 
     std::unique_ptr<shell::AppContainerViewState> viewState;
     std::unique_ptr<AppContainer> container;

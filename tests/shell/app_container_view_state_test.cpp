@@ -14,8 +14,8 @@ protected:
     std::unique_ptr<AppContainerViewState> makeState(std::optional<bool> animatedSplash = std::nullopt,
                                                      std::optional<bool> walkthrough = std::nullopt)
     {
-        auto state = std::make_unique<AppContainerViewState>(defaults, *launchStore, *userStore, animatedSplash,
-                                                             walkthrough);
+        auto state = std::make_unique<AppContainerViewState>(defaults, *launchStore, *userStore,
+                                                             animatedSplash, walkthrough);
         state->presentErrorAlertPublisher()
             .sink([this](const AppContainerViewState::OptionalError& error) { errorRequests.append(error); })
             .storeIn(requests);
@@ -35,7 +35,8 @@ TEST_F(AppContainerViewStateTest, TheWalkthroughIsDueUntilItWasClosedOnce)
     EXPECT_FALSE(defaults.contains(AppContainerViewState::hasSeenWalkthroughKey));
 
     first->setShowWalkthrough(true);
-    EXPECT_FALSE(defaults.contains(AppContainerViewState::hasSeenWalkthroughKey)) << "writing true stores nothing";
+    EXPECT_FALSE(defaults.contains(AppContainerViewState::hasSeenWalkthroughKey))
+        << "writing true stores nothing";
     first->setShowWalkthrough(false);
     EXPECT_TRUE(defaults.boolean(AppContainerViewState::hasSeenWalkthroughKey));
 
@@ -128,10 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"tooLow", [](auto& source) { source.succeed(tooLow()); }, 1, 0},
         GateCase{"cancelled",
                  [](auto& source) { source.fail(platform::UrlError(platform::UrlError::Cancelled)); }, 1, 0},
-        GateCase{"offline",
-                 [](auto& source) { source.fail(platform::UrlError(platform::UrlError::NotConnectedToInternet)); },
-                 0, 1},
-        GateCase{"serverError", [](auto& source) { source.fail(backend::APIError::statusCode(backend::StatusCodeError(503, std::nullopt))); }, 0, 1}),
+        GateCase{
+            "offline",
+            [](auto& source) { source.fail(platform::UrlError(platform::UrlError::NotConnectedToInternet)); },
+            0, 1},
+        GateCase{"serverError",
+                 [](auto& source) {
+                     source.fail(backend::APIError::statusCode(backend::StatusCodeError(503, std::nullopt)));
+                 },
+                 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppContainerViewStateTest, AnErrorRequestCarriesTheErrorAndARetryThatSucceedsClearsTheSplash)

@@ -134,11 +134,9 @@ TEST_F(AppHostingTest, TheButtonAdvancesTheQueueOnceThenRunsItsAction)
 {
     QStringList order;
     auto first = alert(AlertId::signIn, "First");
-    first.primaryAction = LumraAlert::Alert::AlertAction{"OK", std::nullopt, [&] {
-                                                              order.append(controller.store().presentedAlert()
-                                                                               ? "next chosen"
-                                                                               : "nothing chosen");
-                                                          }};
+    first.primaryAction = LumraAlert::Alert::AlertAction{
+        "OK", std::nullopt,
+        [&] { order.append(controller.store().presentedAlert() ? "next chosen" : "nothing chosen"); }};
     send(first);
     send(alert(AlertId::mapView, "Second"));
     runUntilIdle();
@@ -178,9 +176,11 @@ TEST_F(AppHostingTest, ModalsArePresentedFromTheRootOneAtATime)
     runUntilIdle();
     EXPECT_FALSE(controller.hasModal()) << "nothing presented, nothing to dismiss";
 
-    kit::ModalPresenter::presentModalPublisher().send(kit::Modal{QUrl("qrc:/First.qml"), {},
-                                                                 kit::Modal::PresentationStyle::overCurrentContext,
-                                                                 kit::Modal::TransitionStyle::crossDissolve});
+    kit::ModalPresenter::presentModalPublisher().send(
+        kit::Modal{QUrl("qrc:/First.qml"),
+                   {},
+                   kit::Modal::PresentationStyle::overCurrentContext,
+                   kit::Modal::TransitionStyle::crossDissolve});
     kit::ModalPresenter::presentModalPublisher().send(kit::Modal{QUrl("qrc:/Second.qml"), {}});
     runUntilIdle();
     ASSERT_TRUE(controller.hasModal());

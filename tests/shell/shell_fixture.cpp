@@ -25,7 +25,8 @@ rx::Publisher<model::LaunchConfiguration, backend::BackendError>
 ScriptedLaunchConfigurationSource::fetchLaunchConfiguration()
 {
     ++m_fetches;
-    auto subject = std::make_shared<rx::PassthroughSubject<model::LaunchConfiguration, backend::BackendError>>();
+    auto subject =
+        std::make_shared<rx::PassthroughSubject<model::LaunchConfiguration, backend::BackendError>>();
     m_waiting.push_back(subject);
     // The subject stays alive as long as a subscriber holds the publisher.
     return rx::Publisher<model::LaunchConfiguration, backend::BackendError>(

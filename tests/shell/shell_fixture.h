@@ -49,7 +49,8 @@ public:
 
 private:
     int m_fetches = 0;
-    std::deque<std::shared_ptr<rx::PassthroughSubject<model::LaunchConfiguration, backend::BackendError>>> m_waiting;
+    std::deque<std::shared_ptr<rx::PassthroughSubject<model::LaunchConfiguration, backend::BackendError>>>
+        m_waiting;
 };
 
 // Collects what is sent on the app-wide alert stream while it lives.
@@ -63,7 +64,8 @@ private:
 };
 
 // A signed-in user as the identity service keeps it.
-backend::IdentityService::Record userRecord(const QString& uid, std::optional<QString> displayName = std::nullopt,
+backend::IdentityService::Record userRecord(const QString& uid,
+                                            std::optional<QString> displayName = std::nullopt,
                                             std::optional<QString> email = std::nullopt);
 // A configuration that lets this build run.
 model::LaunchConfiguration allowingConfiguration();
@@ -120,7 +122,10 @@ class ShellViewTest : public ShellTest {
 protected:
     explicit ShellViewTest(const QString& edition = QStringLiteral("lumra"));
 
-    static QUrl component(const QString& name) { return QUrl(QStringLiteral("qrc:/Lumra/Shell/%1.qml").arg(name)); }
+    static QUrl component(const QString& name)
+    {
+        return QUrl(QStringLiteral("qrc:/Lumra/Shell/%1.qml").arg(name));
+    }
     bool load(const QString& name, const QVariantMap& properties = {});
     // Destroys the loaded component, before the stores it shows go.
     void unload();

@@ -25,7 +25,8 @@ protected:
         settleSession();
         state = std::make_unique<SignInViewState>(*userStore);
         failOrCancel = platform::NotificationCenter::defaultCenter().observe(
-            kit::NotificationName::signInFailorCancelNotification, [this](const QVariant&) { ++cancelNotices; });
+            kit::NotificationName::signInFailorCancelNotification,
+            [this](const QVariant&) { ++cancelNotices; });
         requests = backend::UserStore::requiresSignInPublisher().publisher().sink(
             [this](bool value) { signInRequests.append(value); });
     }
@@ -34,7 +35,8 @@ protected:
 
     bool loadFlow()
     {
-        const bool loaded = load("SignInView", {{"viewState", object(state.get())}, {"userStore", object(userStore.get())}});
+        const bool loaded =
+            load("SignInView", {{"viewState", object(state.get())}, {"userStore", object(userStore.get())}});
         EXPECT_TRUE(loaded) << harness.errors().toStdString();
         return loaded;
     }
@@ -91,7 +93,8 @@ TEST_F(SignInFlowTest, PhoneThenCodeThenSignUpForAUserWithoutDetails)
     ASSERT_TRUE(harness.click("verify-code-button"));
     settle();
     ASSERT_EQ(identity->signIns.size(), 1);
-    EXPECT_EQ(identity->signIns[0], std::make_pair(QStringLiteral("verification-7"), QStringLiteral("123456")));
+    EXPECT_EQ(identity->signIns[0],
+              std::make_pair(QStringLiteral("verification-7"), QStringLiteral("123456")));
     ASSERT_TRUE(shows("sign-up-view"));
     EXPECT_TRUE(trackedStates().contains("lumra:signup"));
 }

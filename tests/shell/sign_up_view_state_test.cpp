@@ -24,11 +24,13 @@ TEST_P(DisplayNameTest, NamesAreTwoOrMoreWordsOfAsciiLettersAndHyphens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DisplayNameTest,
-                         ::testing::Values(TextCase{"Ada Lovelace", true}, TextCase{"mary-jane van-dyke smith", true},
-                                           TextCase{"Jean Paul Sartre", true}, TextCase{"  Ada Lovelace \n", true},
-                                           TextCase{"Ada", false}, TextCase{"Ada  Lovelace", false},
-                                           TextCase{"Ada O'Brien", false}, TextCase{"Zoë Smith", false},
-                                           TextCase{"Ada Lovelace2", false}, TextCase{"", false},
+                         ::testing::Values(TextCase{"Ada Lovelace", true},
+                                           TextCase{"mary-jane van-dyke smith", true},
+                                           TextCase{"Jean Paul Sartre", true},
+                                           TextCase{"  Ada Lovelace \n", true}, TextCase{"Ada", false},
+                                           TextCase{"Ada  Lovelace", false}, TextCase{"Ada O'Brien", false},
+                                           TextCase{"Zoë Smith", false}, TextCase{"Ada Lovelace2", false},
+                                           TextCase{"", false},
                                            // e followed by a combining accent: two code units, one character
                                            TextCase{"Ada Lovelace\xcc\x81", false}));
 
@@ -40,12 +42,12 @@ TEST_P(EmailTest, AddressesFollowTheAppsPattern)
     EXPECT_EQ(SignUpViewState::isValidEmail(email), GetParam().valid) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, EmailTest,
-                         ::testing::Values(TextCase{"ada.l+news99@my-mail.example.co", true},
-                                           TextCase{" ada@example.org ", true}, TextCase{"ada@example", false},
-                                           TextCase{"ada lovelace@example.org", false},
-                                           TextCase{"@example.org", false}, TextCase{"ada@@example.org", false},
-                                           TextCase{"ada@b@example.org", false}, TextCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, EmailTest,
+    ::testing::Values(TextCase{"ada.l+news99@my-mail.example.co", true}, TextCase{" ada@example.org ", true},
+                      TextCase{"ada@example", false}, TextCase{"ada lovelace@example.org", false},
+                      TextCase{"@example.org", false}, TextCase{"ada@@example.org", false},
+                      TextCase{"ada@b@example.org", false}, TextCase{"", false}));
 
 TEST_F(SignUpViewStateTest, PrefillsFromTheUserAndGatesOnTheConsentBox)
 {

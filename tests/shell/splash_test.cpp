@@ -102,7 +102,8 @@ TEST_F(SplashTest, TheClearingRunsEvenWhenTheSplashIsAlreadyGone)
     ASSERT_TRUE(loadSplash("AnimatedQORINSplashScreen"));
     unload();
     int writes = 0;
-    QObject::connect(viewState.get(), &shell::AppContainerViewState::showAnimatedSplashChanged, [&] { ++writes; });
+    QObject::connect(viewState.get(), &shell::AppContainerViewState::showAnimatedSplashChanged,
+                     [&] { ++writes; });
     advance(1500);
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(completeLines(), 1);

@@ -25,9 +25,15 @@ using shell::SceneDelegate;
 
 class RecordingInspector final : public shell::TrafficInspector {
 public:
-    explicit RecordingInspector(QStringList& log) : m_log(log) {}
+    explicit RecordingInspector(QStringList& log)
+        : m_log(log)
+    {
+    }
     void start() override { m_log.append("inspector start"); }
-    void setIgnoredHosts(const QStringList& hosts) override { m_log.append("inspector ignores " + hosts.join(',')); }
+    void setIgnoredHosts(const QStringList& hosts) override
+    {
+        m_log.append("inspector ignores " + hosts.join(','));
+    }
 
 private:
     QStringList& m_log;
@@ -95,7 +101,8 @@ TEST_F(AppDelegateTest, APermissionErrorIsOnlyWrittenToTheConsole)
     push.answerAuthorization(false, platform::PushError{"push", 3, "denied by policy"});
     EXPECT_TRUE(console.lines().last().startsWith("failed to get authorization for notifications with"));
     push.failRegistration(platform::PushError{"push", 7, "no entitlement"});
-    EXPECT_EQ(console.lines().last(), "Push notifications registration failed with error : no entitlement (push 7)");
+    EXPECT_EQ(console.lines().last(),
+              "Push notifications registration failed with error : no entitlement (push 7)");
 }
 
 TEST_F(AppDelegateTest, RemotePayloadsTheIdentityServiceTakesAreNotCounted)
@@ -128,7 +135,8 @@ TEST_F(AppDelegateTest, NotificationsInFrontShowAsAlertsAndOnlyTheDemoCategoryIs
     EXPECT_FALSE(shell::RemoteNotificationCategory::current()) << "other letter case";
     notification.categoryIdentifier = "demo";
     EXPECT_TRUE(push.answerNotification(notification));
-    EXPECT_EQ(shell::RemoteNotificationCategory::current(), shell::RemoteNotificationCategory::Identifier::demo);
+    EXPECT_EQ(shell::RemoteNotificationCategory::current(),
+              shell::RemoteNotificationCategory::Identifier::demo);
 }
 
 class SceneDelegateTest : public ShellViewTest {
@@ -146,9 +154,8 @@ protected:
 
     void connect(bool windowScene = true)
     {
-        scene = std::make_unique<SceneDelegate>(application, [this](shell::AppHostingController& controller) {
-            windows.append(&controller);
-        });
+        scene = std::make_unique<SceneDelegate>(
+            application, [this](shell::AppHostingController& controller) { windows.append(&controller); });
         scene->sceneWillConnect(windowScene);
     }
     void becomeActive()

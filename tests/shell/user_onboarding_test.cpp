@@ -17,7 +17,8 @@ protected:
 
     bool loadView()
     {
-        const bool loaded = load("UserOnboardingView", {{"userStore", QVariant::fromValue<QObject*>(userStore.get())}});
+        const bool loaded =
+            load("UserOnboardingView", {{"userStore", QVariant::fromValue<QObject*>(userStore.get())}});
         EXPECT_TRUE(loaded) << harness.errors().toStdString();
         return loaded;
     }
@@ -78,14 +79,16 @@ TEST_P(OnboardingLogoTest, TheLogoFollowsTheEditionAndFallsBackToTheMainOne)
 {
     setEdition(QString::fromUtf8(GetParam().flavour));
     ASSERT_TRUE(loadView());
-    EXPECT_TRUE(harness.property("user-onboarding-logo", "source").toUrl().toString().endsWith(
-        QStringLiteral("/%1.svg").arg(QString::fromUtf8(GetParam().logo))));
+    EXPECT_TRUE(harness.property("user-onboarding-logo", "source")
+                    .toUrl()
+                    .toString()
+                    .endsWith(QStringLiteral("/%1.svg").arg(QString::fromUtf8(GetParam().logo))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, OnboardingLogoTest,
-                         ::testing::Values(LogoCase{"vesk", "VESKA_app_logo"}, LogoCase{"qorin", "QORIN_logo"},
-                                           LogoCase{"lumra", "Lumra_Logo"}, LogoCase{"Qorin", "Lumra_Logo"},
-                                           LogoCase{"", "Lumra_Logo"}));
+                         ::testing::Values(LogoCase{"vesk", "VESKA_app_logo"},
+                                           LogoCase{"qorin", "QORIN_logo"}, LogoCase{"lumra", "Lumra_Logo"},
+                                           LogoCase{"Qorin", "Lumra_Logo"}, LogoCase{"", "Lumra_Logo"}));
 
 TEST_F(UserOnboardingTest, InQorinTheTermsTurnWhiteWithPinkLinksOnlyOnOnboarding)
 {
@@ -105,7 +108,8 @@ Column {
     ASSERT_TRUE(onboarding && phone);
     EXPECT_EQ(onboarding->property("textColour").value<QColor>(), QColor("white"));
     EXPECT_NE(phone->property("textColour").value<QColor>(), QColor("white"));
-    EXPECT_NE(onboarding->property("linkColour").value<QColor>(), phone->property("linkColour").value<QColor>());
+    EXPECT_NE(onboarding->property("linkColour").value<QColor>(),
+              phone->property("linkColour").value<QColor>());
 
     // Outside the main edition the links open help articles.
     ASSERT_TRUE(harness.click("terms-of-use-link"));

@@ -163,7 +163,8 @@ protected:
 
     bool loadWalkthrough()
     {
-        return load("OnboardingWalkthroughView", {{"presentedTarget", QVariant::fromValue<QObject*>(viewState.get())}});
+        return load("OnboardingWalkthroughView",
+                    {{"presentedTarget", QVariant::fromValue<QObject*>(viewState.get())}});
     }
 
     std::unique_ptr<shell::AppContainerViewState> viewState;

@@ -7,11 +7,13 @@ namespace testsupport {
 
 namespace {
 
-QString key(const QByteArray& method, const QString& path) {
+QString key(const QByteArray& method, const QString& path)
+{
     return QString::fromLatin1(method) + QLatin1Char(' ') + path;
 }
 
-QByteArray reasonPhrase(int status) {
+QByteArray reasonPhrase(int status)
+{
     switch (status) {
     case 200:
         return "OK";
@@ -46,7 +48,8 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
-bool hasHeader(const LoopbackServer::Headers& headers, const QByteArray& name) {
+bool hasHeader(const LoopbackServer::Headers& headers, const QByteArray& name)
+{
     for (const auto& h : headers) {
         if (h.first.compare(name, Qt::CaseInsensitive) == 0)
             return true;
@@ -62,7 +65,8 @@ struct LoopbackServer::Connection {
     bool stalled = false;
 };
 
-LoopbackServer::Answer LoopbackServer::Answer::respond(int status, QByteArray body, Headers headers) {
+LoopbackServer::Answer LoopbackServer::Answer::respond(int status, QByteArray body, Headers headers)
+{
     Answer a;
     a.status = status;
     a.body = std::move(body);
@@ -70,29 +74,34 @@ LoopbackServer::Answer LoopbackServer::Answer::respond(int status, QByteArray bo
     return a;
 }
 
-LoopbackServer::Answer LoopbackServer::Answer::json(int status, QByteArray body) {
+LoopbackServer::Answer LoopbackServer::Answer::json(int status, QByteArray body)
+{
     return respond(status, std::move(body), {{"Content-Type", "application/json"}});
 }
 
-LoopbackServer::Answer LoopbackServer::Answer::drop() {
+LoopbackServer::Answer LoopbackServer::Answer::drop()
+{
     Answer a;
     a.kind = Kind::Drop;
     return a;
 }
 
-LoopbackServer::Answer LoopbackServer::Answer::cutOff() {
+LoopbackServer::Answer LoopbackServer::Answer::cutOff()
+{
     Answer a;
     a.kind = Kind::CutOff;
     return a;
 }
 
-LoopbackServer::Answer LoopbackServer::Answer::stall() {
+LoopbackServer::Answer LoopbackServer::Answer::stall()
+{
     Answer a;
     a.kind = Kind::Stall;
     return a;
 }
 
-QByteArray LoopbackServer::Request::header(const QByteArray& name) const {
+QByteArray LoopbackServer::Request::header(const QByteArray& name) const
+{
     for (const auto& [n, v] : headers) {
         if (n.compare(name, Qt::CaseInsensitive) == 0)
             return v;
@@ -100,19 +109,22 @@ QByteArray LoopbackServer::Request::header(const QByteArray& name) const {
     return {};
 }
 
-QList<QByteArray> LoopbackServer::Request::headerNames() const {
+QList<QByteArray> LoopbackServer::Request::headerNames() const
+{
     QList<QByteArray> names;
     for (const auto& h : headers)
         names.append(h.first);
     return names;
 }
 
-LoopbackServer::LoopbackServer() {
+LoopbackServer::LoopbackServer()
+{
     QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
     m_server.listen(QHostAddress::LocalHost, 0);
 }
 
-LoopbackServer::~LoopbackServer() {
+LoopbackServer::~LoopbackServer()
+{
     m_server.close();
     for (const auto& c : std::as_const(m_open)) {
         QObject::disconnect(c->socket, nullptr, &m_server, nullptr);
@@ -121,39 +133,48 @@ LoopbackServer::~LoopbackServer() {
     }
 }
 
-quint16 LoopbackServer::port() const {
+quint16 LoopbackServer::port() const
+{
     return m_server.serverPort();
 }
 
-QUrl LoopbackServer::url(const QString& pathAndQuery) const {
+QUrl LoopbackServer::url(const QString& pathAndQuery) const
+{
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(pathAndQuery));
 }
 
-void LoopbackServer::setAnswer(const QString& path, Answer answer) {
+void LoopbackServer::setAnswer(const QString& path, Answer answer)
+{
     m_fixed.insert(path, std::move(answer));
 }
 
-void LoopbackServer::setAnswer(const QByteArray& method, const QString& path, Answer answer) {
+void LoopbackServer::setAnswer(const QByteArray& method, const QString& path, Answer answer)
+{
     m_fixed.insert(key(method, path), std::move(answer));
 }
 
-void LoopbackServer::enqueue(const QString& path, Answer answer) {
+void LoopbackServer::enqueue(const QString& path, Answer answer)
+{
     m_queued[path].push_back(std::move(answer));
 }
 
-void LoopbackServer::enqueue(const QByteArray& method, const QString& path, Answer answer) {
+void LoopbackServer::enqueue(const QByteArray& method, const QString& path, Answer answer)
+{
     m_queued[key(method, path)].push_back(std::move(answer));
 }
 
-void LoopbackServer::setDefaultAnswer(Answer answer) {
+void LoopbackServer::setDefaultAnswer(Answer answer)
+{
     m_default = std::move(answer);
 }
 
-bool LoopbackServer::waitForRequests(qsizetype count, int timeoutMs) const {
+bool LoopbackServer::waitForRequests(qsizetype count, int timeoutMs) const
+{
     return QTest::qWaitFor([&] { return m_requests.size() >= count; }, timeoutMs);
 }
 
-LoopbackServer::Answer LoopbackServer::answerFor(const QByteArray& method, const QString& path) {
+LoopbackServer::Answer LoopbackServer::answerFor(const QByteArray& method, const QString& path)
+{
     for (const QString& k : {key(method, path), path}) {
         auto it = m_queued.find(k);
         if (it != m_queued.end() && !it->empty()) {
@@ -170,7 +191,8 @@ LoopbackServer::Answer LoopbackServer::answerFor(const QByteArray& method, const
     return m_default;
 }
 
-void LoopbackServer::accept() {
+void LoopbackServer::accept()
+{
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         ++m_connections;
         auto connection = std::make_shared<Connection>();
@@ -191,7 +213,8 @@ void LoopbackServer::accept() {
     }
 }
 
-void LoopbackServer::readFrom(const std::shared_ptr<Connection>& c) {
+void LoopbackServer::readFrom(const std::shared_ptr<Connection>& c)
+{
     c->buffer.append(c->socket->readAll());
     while (!c->stalled) {
         const qsizetype headEnd = c->buffer.indexOf("\r\n\r\n");

@@ -15,7 +15,8 @@ namespace testsupport {
 
 namespace {
 
-QQuickItem* findItem(QObject* object, const QString& name) {
+QQuickItem* findItem(QObject* object, const QString& name)
+{
     if (!object)
         return nullptr;
     if (auto* item = qobject_cast<QQuickItem*>(object); item && item->objectName() == name)
@@ -36,32 +37,38 @@ QQuickItem* findItem(QObject* object, const QString& name) {
 
 } // namespace
 
-QmlHarness::QmlHarness() {
+QmlHarness::QmlHarness()
+{
     m_engine = std::make_unique<QQmlEngine>();
 }
 
-QmlHarness::~QmlHarness() {
+QmlHarness::~QmlHarness()
+{
     delete m_root.data();
     if (m_ownsWindow)
         delete m_window.data();
 }
 
-QQmlEngine& QmlHarness::engine() {
+QQmlEngine& QmlHarness::engine()
+{
     return *m_engine;
 }
 
-bool QmlHarness::load(const QUrl& url, const QVariantMap& initialProperties) {
+bool QmlHarness::load(const QUrl& url, const QVariantMap& initialProperties)
+{
     QQmlComponent component(m_engine.get(), url, QQmlComponent::PreferSynchronous);
     return finishLoad(component, initialProperties);
 }
 
-bool QmlHarness::loadData(const QByteArray& qml, const QVariantMap& initialProperties) {
+bool QmlHarness::loadData(const QByteArray& qml, const QVariantMap& initialProperties)
+{
     QQmlComponent component(m_engine.get());
     component.setData(qml, QUrl(QStringLiteral("qrc:/inline/Inline.qml")));
     return finishLoad(component, initialProperties);
 }
 
-bool QmlHarness::finishLoad(QQmlComponent& component, const QVariantMap& initialProperties) {
+bool QmlHarness::finishLoad(QQmlComponent& component, const QVariantMap& initialProperties)
+{
     m_errors.clear();
     if (component.isError()) {
         m_errors = component.errorString();
@@ -99,13 +106,15 @@ bool QmlHarness::finishLoad(QQmlComponent& component, const QVariantMap& initial
     return true;
 }
 
-QQuickItem* QmlHarness::find(const QString& objectName) const {
+QQuickItem* QmlHarness::find(const QString& objectName) const
+{
     if (auto* window = qobject_cast<QQuickWindow*>(m_root.data()))
         return findItem(window->contentItem(), objectName);
     return findItem(m_root, objectName);
 }
 
-bool QmlHarness::click(const QString& objectName) {
+bool QmlHarness::click(const QString& objectName)
+{
     QQuickItem* item = find(objectName);
     if (!item || !item->isVisible() || !m_window)
         return false;
@@ -114,7 +123,8 @@ bool QmlHarness::click(const QString& objectName) {
     return true;
 }
 
-bool QmlHarness::typeText(const QString& objectName, const QString& text) {
+bool QmlHarness::typeText(const QString& objectName, const QString& text)
+{
     QQuickItem* item = find(objectName);
     if (!item || !m_window)
         return false;
@@ -132,21 +142,25 @@ bool QmlHarness::typeText(const QString& objectName, const QString& text) {
     return item->hasActiveFocus();
 }
 
-QString QmlHarness::text(const QString& objectName) const {
+QString QmlHarness::text(const QString& objectName) const
+{
     return property(objectName, "text").toString();
 }
 
-QSizeF QmlHarness::size(const QString& objectName) const {
+QSizeF QmlHarness::size(const QString& objectName) const
+{
     QQuickItem* item = find(objectName);
     return item ? item->size() : QSizeF();
 }
 
-QVariant QmlHarness::property(const QString& objectName, const char* name) const {
+QVariant QmlHarness::property(const QString& objectName, const char* name) const
+{
     QQuickItem* item = find(objectName);
     return item ? item->property(name) : QVariant();
 }
 
-QString QmlHarness::saveScreenshot(const QString& name) {
+QString QmlHarness::saveScreenshot(const QString& name)
+{
     if (!m_window)
         return {};
     const QImage image = m_window->grabWindow();
@@ -157,7 +171,8 @@ QString QmlHarness::saveScreenshot(const QString& name) {
     return image.save(path, "PNG") ? path : QString();
 }
 
-QString QmlHarness::screenshotDir() {
+QString QmlHarness::screenshotDir()
+{
     return QStringLiteral(LUMRA_SCREENSHOT_DIR);
 }
 

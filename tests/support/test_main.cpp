@@ -6,7 +6,8 @@
 
 // Every test runs in UTC, in the C locale, offscreen with the software scene graph, with Qt's
 // test-mode paths: nothing may depend on the machine it runs on.
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     setenv("TZ", "UTC", 1);
     tzset();
     setenv("LANG", "C.UTF-8", 1);

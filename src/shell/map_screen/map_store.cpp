@@ -2,9 +2,11 @@
 
 namespace shell {
 
-MapStore::MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
+MapStore::MapStore(backend::MapDataSource& dataSource,
+                   backend::UserLocationDataSource& usersLocationDataSource,
                    backend::LaunchConfigurationStore& configuration, MapStoreType mapType,
-                   ParkingTimeStore* parkingTimeStore, OfferDiscountStore* offerDiscountStore, QObject* parent)
+                   ParkingTimeStore* parkingTimeStore, OfferDiscountStore* offerDiscountStore,
+                   QObject* parent)
     : QObject(parent)
     , m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)

@@ -22,8 +22,9 @@ class MapStore : public QObject {
 public:
     // Takes ownership of the two stores.
     MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
-             backend::LaunchConfigurationStore& configuration, MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
-             OfferDiscountStore* offerDiscountStore, QObject* parent = nullptr);
+             backend::LaunchConfigurationStore& configuration, MapStoreType mapType,
+             ParkingTimeStore* parkingTimeStore, OfferDiscountStore* offerDiscountStore,
+             QObject* parent = nullptr);
 
     backend::MapDataSource& dataSource() const { return m_dataSource; }
     backend::UserLocationDataSource& usersLocationDataSource() const { return m_usersLocationDataSource; }
