@@ -7,6 +7,9 @@
 #include "rx/just.h"
 #include "rx/scheduler.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <chrono>
 
 namespace backend {
@@ -41,6 +44,23 @@ NetworkRequestManager::NetworkRequestManager(std::shared_ptr<platform::HttpClien
 {
 }
 
+namespace {
+
+// The token exchange sends the identity token in its body: a credential, like the bearer token.
+QByteArray maskedBody(const QByteArray& body)
+{
+    if (!body.contains("\"jwtToken\""))
+        return body;
+    QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject())
+        return body;
+    QJsonObject object = document.object();
+    object.insert(QStringLiteral("jwtToken"), QString::fromLatin1(kMask));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
 QString NetworkRequestManager::consoleLine(const platform::HttpRequest& request)
 {
     kit::CurlCommand::Request curl;
@@ -57,7 +77,7 @@ QString NetworkRequestManager::consoleLine(const platform::HttpRequest& request)
         curl.headers.append({name, shown});
     }
     if (!request.body.isEmpty())
-        curl.body = request.body;
+        curl.body = maskedBody(request.body);
     return kit::CurlCommand::cURL(curl, false);
 }
 

@@ -170,6 +170,24 @@ TEST_F(RunnerFixture, ConsoleLineIsWrittenOnceAtTheCallWithSecretAndBearerMasked
     EXPECT_EQ(console.lines().size(), 1);
 }
 
+TEST_F(RunnerFixture, TheTokenExchangesIdentityTokenIsMaskedInTheConsoleLineOnly)
+{
+    auto request = makeRequest();
+    request.method = "POST";
+    request.body = R"({"jwtToken":"id.token.secret","product":"lumra"})";
+    const auto publisher = runner.request(request, 0);
+    ASSERT_EQ(console.lines().size(), 1);
+    const QString line = console.lines().first();
+    EXPECT_FALSE(line.contains(u"id.token.secret"_qs)) << line.toStdString();
+    EXPECT_TRUE(line.contains(u"\"jwtToken\":\"********\""_qs)) << line.toStdString();
+    EXPECT_TRUE(line.contains(u"\"product\":\"lumra\""_qs));
+
+    Outcome o;
+    auto c = run(publisher, o);
+    ASSERT_EQ(http->requests().size(), 1);
+    EXPECT_EQ(http->requests().at(0).body, request.body) << "the request itself goes out as it is";
+}
+
 TEST_F(RunnerFixture, RetryCountOneTriesTwiceAndHoldsEachFailureForASecond)
 {
     Outcome o;
