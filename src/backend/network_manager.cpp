@@ -483,6 +483,11 @@ NetworkManager::searchJourneyPlanner(const model::Coordinate& fromCoordinate,
 Raw NetworkManager::trackUserLocation(const guidance::LocationBatch& locationBatch)
 {
     const QString address = rebased(LumraApi::locationTracking(locationBatch.mainRouteId));
+    // Without the journey's id the positions have nowhere to go.
+    if (locationBatch.mainRouteId.isEmpty()) {
+        platform::Console::print("Position batch not sent: no main route id");
+        return failure<QByteArray>(APIError::invalidURL(address));
+    }
     auto request = makeRequest(address, "POST", makeHeaderForRouteTracking());
     if (!request)
         return failure<QByteArray>(APIError::invalidURL(address));

@@ -535,6 +535,13 @@ TEST_F(ClientFixture, StatusesAreMappedAndTransportFailuresRetriedExceptForDetai
 
 TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
 {
+    // Without a journey id nothing goes to "/routes//locations".
+    const auto refused = run(client->trackUserLocation(guidance::LocationBatch{}));
+    ASSERT_TRUE(refused.error && refused.error->apiError());
+    EXPECT_EQ(refused.error->apiError()->kind(), APIError::Kind::invalidURL);
+    EXPECT_TRUE(console.lines().contains(u"Position batch not sent: no main route id"_qs));
+    EXPECT_TRUE(server.requests().isEmpty());
+
     userStore.setMainRouteId(u"J-9"_qs);
     server.setAnswer(u"/api/routes/J-1001/locations"_qs, Answer::json(200, R"({"received":1})"));
     guidance::LocationBatch batch;
