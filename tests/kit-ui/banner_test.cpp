@@ -21,6 +21,21 @@ protected:
                                                        network);
     }
 
+    // The root's use: the banner laid over the content while the store shows it.
+    bool loadOverRoot(kit::LumraBannerStore& store)
+    {
+        // As the app's views are written: components bound to the file that declares them.
+        const QByteArray qml =
+            "pragma ComponentBehavior: Bound\nimport QtQuick\nimport Lumra.Kit\n"
+            "Overlay { id: o; width: 390; height: 300; required property LumraBannerStore store\n"
+            "  show: o.store ? o.store.isShowBanner : false\n"
+            "  overlayView: Component { Banner { store: o.store } }\n"
+            "  property int contentTaps: 0\n"
+            "  Rectangle { objectName: 'content'; anchors.fill: parent; color: 'white'\n"
+            "    MouseArea { anchors.fill: parent; onClicked: o.contentTaps++ } } }";
+        return harness.loadData(qml, {{"store", QVariant::fromValue<QObject*>(&store)}});
+    }
+
     kit::NetworkAvailabilitySubject network;
 };
 
@@ -123,15 +138,7 @@ TEST_F(BannerStoreTest, BannerOverRootFollowsTheStore)
     network.set(true);
     auto store = makeStore();
     scheduler.runUntilIdle();
-    // As the app's views are written: components bound to the file that declares them.
-    const QByteArray qml =
-        "pragma ComponentBehavior: Bound\nimport QtQuick\nimport Lumra.Kit\n"
-        "Overlay { id: o; width: 390; height: 300; required property LumraBannerStore store\n"
-        "  show: o.store ? o.store.isShowBanner : false\n"
-        "  overlayView: Component { Banner { store: o.store } }\n"
-        "  Rectangle { objectName: 'content'; anchors.fill: parent; color: 'white' } }";
-    ASSERT_TRUE(harness.loadData(qml, {{"store", QVariant::fromValue<QObject*>(store.get())}}))
-        << harness.errors().toStdString();
+    ASSERT_TRUE(loadOverRoot(*store)) << harness.errors().toStdString();
     EXPECT_TRUE(harness.find("content"));
     EXPECT_FALSE(harness.find("banner-strip"));
 
@@ -155,11 +162,42 @@ TEST_F(BannerStoreTest, BannerOverRootFollowsTheStore)
     EXPECT_EQ(colorOf("banner-strip"), themeColor("bannerGray"));
     setDark(false);
 
+    // A tap on the strip stays with the banner; below it the content takes it.
+    ASSERT_TRUE(harness.click("banner-title"));
+    EXPECT_EQ(harness.root()->property("contentTaps").toInt(), 0);
+    EXPECT_EQ(retries, 0);
+    ASSERT_TRUE(harness.click("content"));
+    EXPECT_EQ(harness.root()->property("contentTaps").toInt(), 1);
+
     // The button retries; with the network up it also hides the banner, which resets the store.
     ASSERT_TRUE(harness.click("banner-button"));
     EXPECT_EQ(retries, 1);
     EXPECT_FALSE(store->isShowBanner());
     EXPECT_FALSE(store->retryAction());
+}
+
+TEST_F(BannerStoreTest, BannerShownAgainWhileLeavingComesBackInFull)
+{
+    network.set(true);
+    auto store = makeStore();
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(loadOverRoot(*store)) << harness.errors().toStdString();
+    store->showGenericBanner({}, {}, std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return harness.property("banner-strip", "y").toReal() == 0; }));
+
+    // Hidden and shown again in one turn: the new banner ends in view, showing the new button.
+    store->setIsShowBanner(false);
+    store->showGenericBanner(
+        {}, [] {}, std::nullopt);
+    const QUrl refresh = kit::LumraImage::BannerError::refresh().url();
+    EXPECT_TRUE(waitFor([&] {
+        QQuickItem* strip = harness.find("banner-strip");
+        return strip && strip->y() == 0 && strip->opacity() == 1 &&
+               harness.property("banner-button", "source").toUrl() == refresh;
+    }));
+
+    store->setIsShowBanner(false);
+    EXPECT_TRUE(waitFor([&] { return !harness.find("banner-strip"); }));
 }
 
 } // namespace

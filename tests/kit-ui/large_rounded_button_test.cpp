@@ -39,7 +39,10 @@ TEST_F(LargeRoundedButtonTest, IsFullWidthAndAlways44High)
         EXPECT_EQ(harness.size("continue-button"), QSizeF(390, 44)) << title.toStdString();
         EXPECT_EQ(harness.text("continue-button-title"), title);
         EXPECT_LE(harness.size("continue-button-title").width(), 390 - 32);
+        EXPECT_LE(harness.size("continue-button-title").height(), 44);
     }
+    // The long title is not cut after its first line.
+    EXPECT_EQ(harness.property("continue-button-title", "lineCount").toInt(), 2);
 }
 
 TEST_F(LargeRoundedButtonTest, TapsReachTheAction)

@@ -55,6 +55,11 @@ TEST(StandardDoubleTextTest, ShortestTextAlwaysWithAFraction)
     EXPECT_EQ(kit::standardDoubleText(-37.8136), "-37.8136");
     EXPECT_EQ(kit::standardDoubleText(0.1 + 0.2), "0.30000000000000004");
     EXPECT_EQ(kit::standardDoubleText(0), "0.0");
+    // Near the equator or the prime meridian the text stays plain digits.
+    EXPECT_EQ(kit::standardDoubleText(-0.0005), "-0.0005");
+    EXPECT_EQ(kit::standardDoubleText(0.0001), "0.0001");
+    EXPECT_EQ(kit::standardDoubleText(100000), "100000.0");
+    EXPECT_EQ(kit::standardDoubleText(0.00001), "1e-05");
 }
 
 TEST_F(MapsHandOffTest, OtherMapsAppGetsTheRouteAddress)

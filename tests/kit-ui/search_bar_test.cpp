@@ -1,6 +1,7 @@
 #include "kit_view_fixture.h"
 
 #include "kit/localized_string.h"
+#include "platform/console_capture.h"
 
 #include <QQuickItem>
 
@@ -61,7 +62,10 @@ protected:
 
 TEST_F(SearchBarTest, FieldIsAtMost36HighWithSymbolFieldAndClearButton)
 {
+    platform::ConsoleCapture console;
     ASSERT_TRUE(load()) << harness.errors().toStdString();
+    // The bar hands its field no commit action, so the field has nothing to warn about.
+    EXPECT_FALSE(console.lines().contains("WARNING: onCommit has not been implemented yet."));
     EXPECT_LE(harness.size("search-field").height(), 36);
     EXPECT_EQ(harness.size("search-field").width(), 390);
     EXPECT_EQ(harness.text("search-text-field-placeholder"), "Where to?");

@@ -33,6 +33,11 @@ Item {
         height: content.height + root.topInset + 16
         color: Theme.colors.bannerGray
 
+        // The strip takes the taps that land on it; only what lies below it reaches the content.
+        MouseArea {
+            anchors.fill: parent
+        }
+
         Row {
             id: content
             x: 16

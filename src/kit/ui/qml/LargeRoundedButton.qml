@@ -58,11 +58,15 @@ Item {
             Text {
                 objectName: root.objectName + "-title"
                 width: Math.min(implicitWidth, root.width - 32 - (root.icon.toString() !== "" ? 19 : 0))
+                // A long title wraps onto the second line that the 44-point height still holds.
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 text: root.text
                 font: Theme.font(15, "semibold")
                 color: root.currentForeground
-                lineHeight: font.pixelSize > 0 ? (font.pixelSize + 5) / font.pixelSize : 1
+                lineHeightMode: Text.FixedHeight
+                lineHeight: font.pixelSize + 5
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

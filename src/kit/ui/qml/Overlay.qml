@@ -12,14 +12,22 @@ Item {
     default property alias content: contentLayer.data
 
     property bool leaving: false
+    // Set for an instant to drop a leaving overlay view, so that a new one is made.
+    property bool replacing: false
     readonly property Item overlayItem: layer.count > 0 ? layer.itemAt(0) : null
 
     onShowChanged: {
         if (show) {
-            leaving = false
+            // Shown again before the old view has finished leaving: that one would end out of sight.
+            if (leaving) {
+                replacing = true
+                leaving = false
+                replacing = false
+            }
         } else if (overlayItem && typeof overlayItem.leave === "function") {
             leaving = true
-            overlayItem.leave(function() { root.leaving = false })
+            const item = overlayItem
+            item.leave(function() { if (root.overlayItem === item) root.leaving = false })
         }
     }
 
@@ -35,7 +43,7 @@ Item {
         // A repeater rather than a loader: it can make components bound to the file that declares them.
         Repeater {
             id: layer
-            model: root.show || root.leaving ? 1 : 0
+            model: (root.show || root.leaving) && !root.replacing ? 1 : 0
             delegate: root.overlayView
             onItemAdded: (index, item) => item.anchors.fill = overlayLayer
         }
