@@ -19,15 +19,11 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// Reads leading hexadecimal digits (after an optional "0x"); stops at the first other character.
+// Reads leading hexadecimal digits and stops at the first other character, so "0x12" reads as 0.
 std::uint64_t scanHex(QStringView text)
 {
-    qsizetype i = 0;
-    if (text.size() > 2 && text[0] == QLatin1Char('0') &&
-        (text[1] == QLatin1Char('x') || text[1] == QLatin1Char('X')) && hexDigit(text[2]) >= 0)
-        i = 2;
     std::uint64_t value = 0;
-    for (; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const int d = hexDigit(text[i]);
         if (d < 0)
             break;

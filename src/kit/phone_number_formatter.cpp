@@ -13,7 +13,9 @@ namespace kit {
 
 QString PhoneNumberFormatter::formatAsAUPhoneNumber(const QString& number)
 {
-    static const QRegularExpression blanksAndHyphens(QStringLiteral("(\\s|-)"));
+    // Unicode blanks too: a pasted number often carries no-break or thin spaces.
+    static const QRegularExpression blanksAndHyphens(QStringLiteral("(\\s|-)"),
+                                                     QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression prefix(QStringLiteral("^(\\+61|0)"));
     QString out = number;
     out.remove(blanksAndHyphens);

@@ -37,7 +37,7 @@ TEST(ColorConversion, FromHex)
                                                          {"12GG56", "0,0,18,255"},
                                                          {"  #1A3FA8; ", "26,63,168,255"},
                                                          {"#1A3F A8", "0,0,0,255"},
-                                                         {"0x00FF", "0,0,255,255"}};
+                                                         {"0x00FF", "0,0,0,255"}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(rgba(ColorConversion::fromHex(QString::fromUtf8(text))), QString::fromLatin1(expected))
             << text;

@@ -127,7 +127,8 @@ TEST(PhoneNumberFormatter, NormalisesToTheAustralianInternationalForm)
                                                          {"", "+61"},
                                                          {"\t04 12\n345678", "+61412345678"},
                                                          {"412345678", "+61412345678"},
-                                                         {"00412", "+610412"}};
+                                                         {"00412", "+610412"},
+                                                         {"0412\u00a0345\u2009678", "+61412345678"}};
     for (const auto& [typed, expected] : cases)
         EXPECT_EQ(PhoneNumberFormatter::formatAsAUPhoneNumber(QString::fromUtf8(typed)),
                   QString::fromUtf8(expected))
