@@ -43,7 +43,7 @@ QJsonObject Disruption::toJson() const
     return QJsonObject{{QStringLiteral("id"), id},
                        {QStringLiteral("title"), title.value_or(QString())},
                        {QStringLiteral("description"), description.value_or(QString())},
-                       {QStringLiteral("url"), url ? url->toString() : QString()}};
+                       {QStringLiteral("url"), url ? urlText(*url) : QString()}};
 }
 
 size_t qHash(const Disruption& d, size_t seed)
@@ -51,7 +51,7 @@ size_t qHash(const Disruption& d, size_t seed)
     seed = qHashMulti(seed, d.id);
     seed = hashOptional(d.title, seed);
     seed = hashOptional(d.description, seed);
-    return hashOptional(d.url ? std::optional<QString>(d.url->toString()) : std::nullopt, seed);
+    return hashOptional(d.url ? std::optional<QString>(Disruption::urlText(*d.url)) : std::nullopt, seed);
 }
 
 } // namespace model

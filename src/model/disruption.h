@@ -25,8 +25,12 @@ struct Disruption {
     friend bool operator==(const Disruption& a, const Disruption& b)
     {
         return a.id == b.id && a.title == b.title && a.description == b.description &&
-               a.url.has_value() == b.url.has_value() && (!a.url || a.url->toString() == b.url->toString());
+               a.url.has_value() == b.url.has_value() && (!a.url || urlText(*a.url) == urlText(*b.url));
     }
+
+    // A link's text with its escapes kept: the readable form would turn "%20" into a blank that no
+    // longer reads as a link.
+    static QString urlText(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
 };
 
 size_t qHash(const Disruption& d, size_t seed = 0);

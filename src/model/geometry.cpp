@@ -1,5 +1,7 @@
 #include "model/geometry.h"
 
+#include "model/number_text.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -35,7 +37,7 @@ Geometry Geometry::fromJson(json::Element value)
     if (g.coordinates.size() < 2) {
         QStringList numbers;
         for (double d : g.coordinates)
-            numbers.append(QString::number(d));
+            numbers.append(NumberText::shortest(d));
         throw DecodingError{DecodingError::Kind::invalidGeometryCoordinates, QStringLiteral("coordinates"),
                             QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']')};
     }

@@ -3,6 +3,8 @@
 
 #include "printers.h"
 
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 using namespace model;
@@ -89,6 +91,8 @@ TEST(Geometry, PointRulesTable)
     const auto short_ = read(R"({"type": "Point", "coordinates": [144.96]})");
     EXPECT_EQ(short_.error().kind, Kind::invalidGeometryCoordinates);
     EXPECT_EQ(short_.error().detail, "[144.96]");
+    // The failure carries the numbers as received, not rounded to a few digits.
+    EXPECT_EQ(read(R"({"type": "Point", "coordinates": [144.9612345]})").error().detail, "[144.9612345]");
     EXPECT_EQ(read(R"({"type": "LineString", "coordinates": [[1, 2]]})").error().detail, "LineString");
     EXPECT_EQ(read(R"({"type": "point", "coordinates": [1, 2]})").error().kind, Kind::invalidGeometryType);
     EXPECT_EQ(read(R"({"type": "Point", "coordinates": [1, "2"]})").error().kind, Kind::wrongType);
@@ -164,6 +168,17 @@ TEST(RouteAndDisruption, DecodingAndIdentity)
     EXPECT_NE(withLink, d.value());
     EXPECT_NE(qHash(withLink), qHash(d.value()));
     EXPECT_EQ(d->toJson().value("url"), "");
+
+    // A link with an escaped blank is written as received, so that the written form reads back with it.
+    const auto escaped = disruption(R"({"id": "D", "title": null, "description": null,
+        "url": "https://x.example/a%20b?q=%26"})");
+    ASSERT_TRUE(escaped->url);
+    const QJsonObject written = escaped->toJson();
+    EXPECT_EQ(written.value("url").toString(), "https://x.example/a%20b?q=%26");
+    const auto back = disruption(QJsonDocument(written).toJson(QJsonDocument::Compact).constData());
+    ASSERT_TRUE(back.ok());
+    ASSERT_TRUE(back->url);
+    EXPECT_EQ(Disruption::urlText(*back->url), Disruption::urlText(*escaped->url));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace model;
+using Kind = DecodingError::Kind;
 
 namespace {
 
@@ -61,6 +62,11 @@ TEST(Journey, ElevationSumsAcrossDirectionBoundaries)
          4, 2, 1},
         {"empty elevations", ", \"directions\": [" + directionWithElevation("[]") + "]", 0, -1, -1},
         {"one point", ", \"directions\": [" + directionWithElevation("[[0, 10]]") + "]", 1, 0, 0},
+        // A point without a height is passed over rather than read past its end.
+        {"a point without a height",
+         ", \"directions\": [" + directionWithElevation("[[0, 10], [5], []]") + ", " +
+             directionWithElevation("[[9, 12], [12, 11]]") + "]",
+         5, 2, 1},
         {"one bad direction empties all",
          ", \"directions\": [" + directionWithElevation("[[0, 10], [1, 20]]") + R"(, {"instruction": "x"}])",
          0, -1, -1},
@@ -96,6 +102,9 @@ TEST(Journey, StrictMembersFailTheWholeAnswer)
     legWithoutDeparture.replace(R"("legs": [])", "\"legs\": [" + leg + "]");
     QByteArray legWithNullDeparture = legWithoutDeparture;
     legWithNullDeparture.replace(R"("durationSec": 60)", R"("durationSec": 60, "departure": null)");
+    QByteArray noAreaOrDirection = legWithoutDeparture;
+    noAreaOrDirection.replace(R"("durationSec": 60)", R"("durationSec": 60, "departure": {"routeId": "R",
+        "disruptionIds": [], "departureDescription": "Board"})");
     QByteArray noDescription = legWithoutDeparture;
     noDescription.replace(R"("durationSec": 60)",
                           R"("durationSec": 60, "departure": {"routeId": "R", "disruptionIds": []})");
@@ -105,12 +114,60 @@ TEST(Journey, StrictMembersFailTheWholeAnswer)
         {"unknown transport type", otherType, false},
         {"leg without departure key", legWithoutDeparture, false},
         {"leg with null departure", legWithNullDeparture, true},
+        {"departure without area or direction", noAreaOrDirection, true},
         {"departure without departureDescription", noDescription, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(decode<JourneyRoutes>(c.bytes).ok(), c.ok);
     }
+    const auto absent = decode<JourneyRoutes>(noAreaOrDirection);
+    ASSERT_TRUE(absent.ok());
+    const auto& boarding = absent->journeys[0].legs[0].departure;
+    ASSERT_TRUE(boarding);
+    EXPECT_FALSE(boarding->departureArea);
+    EXPECT_FALSE(boarding->routeDescription);
+
+    // Both time texts are taken before either is read, the departure first; an unreadable one
+    // fails the whole answer as a bad date at its path.
+    struct DateCase {
+        const char* label;
+        QByteArray from, to;
+        Kind kind;
+        const char* path;
+    };
+    const DateCase dates[] = {
+        {"journey departure without seconds",
+         R"("departureTime": "2023-04-05T07:20:00Z", "arrivalTime": "2023-04-05T07:50:00Z", "durationSec": 1800)",
+         R"("departureTime": "2023-04-05T07:20Z", "arrivalTime": "2023-04-05T07:50:00Z", "durationSec": 1800)",
+         Kind::badDate, "journeys[0].departureTime"},
+        {"journey arrival unreadable", R"("arrivalTime": "2023-04-05T07:50:00Z", "durationSec": 1800)",
+         R"("arrivalTime": "later", "durationSec": 1800)", Kind::badDate, "journeys[0].arrivalTime"},
+        {"leg arrival without offset",
+         R"("type": "walk", "departureTime": "2023-04-05T07:20:00Z", "arrivalTime": "2023-04-05T07:50:00Z")",
+         R"("type": "walk", "departureTime": "2023-04-05T07:20:00Z", "arrivalTime": "2023-04-05T07:50:00")",
+         Kind::badDate, "journeys[0].legs[0].arrivalTime"},
+        {"leg departure time a number", R"("type": "walk", "departureTime": "2023-04-05T07:20:00Z")",
+         R"("type": "walk", "departureTime": 0)", Kind::wrongType, "journeys[0].legs[0].departureTime"},
+    };
+    for (const auto& c : dates) {
+        SCOPED_TRACE(c.label);
+        QByteArray bytes = legWithNullDeparture;
+        ASSERT_TRUE(bytes.contains(c.from));
+        bytes.replace(c.from, c.to);
+        const auto failed = decode<JourneyRoutes>(bytes);
+        ASSERT_FALSE(failed.ok());
+        EXPECT_EQ(failed.error().kind, c.kind);
+        EXPECT_EQ(failed.error().path, c.path);
+    }
+    // With the departure unreadable too, the departure is the one reported.
+    QByteArray both = legWithNullDeparture;
+    both.replace(
+        R"("departureTime": "2023-04-05T07:20:00Z", "arrivalTime": "2023-04-05T07:50:00Z", "durationSec": 1800)",
+        R"("departureTime": "soon", "arrivalTime": "later", "durationSec": 1800)");
+    const auto bothBad = decode<JourneyRoutes>(both);
+    ASSERT_FALSE(bothBad.ok());
+    EXPECT_EQ(bothBad.error().path, "journeys[0].departureTime");
 }
 
 TEST(Journey, DerivedFlagsAndQueryParameter)
