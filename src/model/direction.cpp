@@ -60,4 +60,12 @@ void Direction::setDistanceForward(double distance)
     }
 }
 
+size_t qHash(const Direction& d, size_t seed)
+{
+    seed = qHashMulti(seed, d.instruction, d.direction.has_value(), d.direction.value_or(QString()),
+                      rawValue(d.action), d.lat, d.lon, d.transportType, d.nextDistance, d.distanceForward,
+                      d.distanceForwardString, d.location.latitude, d.location.longitude);
+    return qHashMulti(seed, qHash(d.remaining), d.elevation);
+}
+
 } // namespace model

@@ -36,4 +36,6 @@ struct Direction {
     friend bool operator==(const Direction&, const Direction&) = default;
 };
 
+size_t qHash(const Direction& d, size_t seed = 0);
+
 } // namespace model

@@ -2,6 +2,10 @@
 
 #include "model/number_text.h"
 
+#include <QHashFunctions>
+
+#include <cmath>
+
 namespace model {
 
 namespace {
@@ -41,7 +45,10 @@ Remaining Remaining::fromJson(json::Element value)
 {
     const auto object = json::readValue<json::Object>(value);
     Remaining r;
-    r.distanceMeters = NumberText::parseDouble(object.required<QString>("distanceMeters"));
+    // "nan" and "inf" read as numbers but could not be written back as one.
+    const auto distance = NumberText::parseDouble(object.required<QString>("distanceMeters"));
+    if (distance && std::isfinite(*distance))
+        r.distanceMeters = distance;
     r.time = object.required<QString>("time");
     r.timeInSec = secondsOfTime(*r.time).value_or(0);
     return r;
@@ -57,6 +64,13 @@ QJsonObject Remaining::toJson() const
     if (timeInSec)
         object.insert(QStringLiteral("timeInSec"), *timeInSec);
     return object;
+}
+
+size_t qHash(const Remaining& r, size_t seed)
+{
+    return qHashMulti(seed, r.distanceMeters.has_value(), r.distanceMeters.value_or(0),
+                      r.timeInSec.has_value(), r.timeInSec.value_or(0), r.time.has_value(),
+                      r.time.value_or(QString()));
 }
 
 } // namespace model

@@ -23,4 +23,6 @@ struct Remaining {
     friend bool operator==(const Remaining&, const Remaining&) = default;
 };
 
+size_t qHash(const Remaining& r, size_t seed = 0);
+
 } // namespace model

@@ -68,6 +68,30 @@ TEST_F(Parking, RequiredMembersTable)
     }
 }
 
+TEST_F(Parking, FirstFailingMemberInReadingOrderIsReported)
+{
+    struct Case {
+        QByteArray bytes;
+        const char* path;
+    };
+    const Case cases[] = {
+        {R"({"description": 1, "type": "x", "parkingOptions": null})", "id"},
+        {R"({"id": "P", "type": "x", "latitude": "1"})", "description"},
+        {R"({"id": "P", "description": "d", "type": "x", "latitude": "1"})", "type"},
+        {R"({"id": "P", "description": "d", "type": "on_street", "longitude": 1, "parkingOptions": 3})",
+         "latitude"},
+        {R"({"id": "P", "description": "d", "type": "on_street", "latitude": 1, "longitude": 2,
+             "parkingOptions": [{"name": "a", "notes": null, "startTime": null, "endTime": null, "days": [1]}]})",
+         "parkingOptions[0].days[0]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto p = GeoJSONDecoder::decodePOIParking(c.bytes);
+        ASSERT_FALSE(p.ok());
+        EXPECT_EQ(p.error().path, c.path);
+    }
+}
+
 TEST_F(Parking, TolerantMembersFallBackToTheirDefaults)
 {
     const auto p = park(R"(, "address": null, "suburb": 3, "bookingUrl": null, "parkingAvailability": "FULL",

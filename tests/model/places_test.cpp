@@ -39,6 +39,28 @@ TEST_F(Places, SearchAnswerKeepsGoodFeaturesInOrder)
     EXPECT_TRUE(m_lines[0].contains("No geometry"));
 }
 
+TEST_F(Places, OnlyTextPropertiesAreTaken)
+{
+    auto read = [](const QByteArray& properties) {
+        return json::run<DestinationResult>(
+            R"({"geometry": {"type": "Point", "coordinates": [144.9, -37.8]}, "properties": )" + properties +
+                "}",
+            QTimeZone::utc(), [](json::Element e) { return DestinationResult::fromJson(e); });
+    };
+    // A number is no text: it must neither name the place nor become "3" in its id or address.
+    const auto numbers = read(R"({"id": 3, "name": "Pier", "address": 4.5, "type": true})");
+    ASSERT_TRUE(numbers.ok());
+    EXPECT_EQ(numbers->id(), "");
+    EXPECT_EQ(numbers->address(), QString());
+    EXPECT_EQ(numbers->type(), QString());
+    for (const char* properties :
+         {R"({"name": 3})", R"({"id": "p"})", R"({"name": null})", R"(["Pier"])", "null"}) {
+        SCOPED_TRACE(properties);
+        EXPECT_FALSE(read(properties).ok());
+    }
+    EXPECT_EQ(read(R"({"name": 3})").error().kind, DecodingError::Kind::badData);
+}
+
 TEST_F(Places, StoredFormRoundTrips)
 {
     const DestinationResult result("p1", Geometry{{144.9, -37.8, 12}, -37.8, 144.9, 12.0}, "Home",
