@@ -205,6 +205,15 @@ TEST_F(AnalyticsFixture, TheSharedManagerMakesTheAppsClientsInOrderOnFirstUse)
         platform::operationsOf(social.calls()),
         (QStringList{u"setAppId"_qs, u"setDisplayName"_qs, u"setUrlSchemeSuffix"_qs, u"initialise"_qs}));
     EXPECT_EQ(social.calls().first().arguments, QVariantList{QString(EnvironmentSecrets::FacebookAppID)});
+    if (QString(EnvironmentSecrets::AdobeAppID).isEmpty() &&
+        QString(EnvironmentSecrets::FacebookAppID).isEmpty()) {
+        const qsizetype adobeAt =
+            console.lines().indexOf(QString::fromLatin1(AdobeClient::missingAppIdMessage));
+        const qsizetype facebookAt = console.lines().indexOf(
+            QString::fromLatin1(backend::FacebookConfigurationClient::missingAppIdMessage));
+        ASSERT_GE(adobeAt, 0);
+        EXPECT_GT(facebookAt, adobeAt);
+    }
 
     shared.trackEvent(Event::settings_tapped, QVariantMap{{u"k"_qs, 1}});
     ASSERT_EQ(measurement.events().size(), 1);

@@ -270,6 +270,25 @@ TEST_F(UserStoreFixture, SigningOutClearsTheUserAndTheProvidersReportEndsTheChec
     EXPECT_TRUE(store->hasInitialised());
 }
 
+TEST_F(UserStoreFixture, SigningOutBeforeTheProfileIsCompletedEndsTheFirstCheckAsAGuest)
+{
+    service->setCurrentUserSilently(withoutName());
+    makeStore();
+    scheduler.runUntilIdle();
+    ASSERT_FALSE(store->hasInitialised());
+
+    // The sign-up's cancel: the check ends only with the provider's report of no user.
+    store->signOut();
+    EXPECT_FALSE(store->isSignedIn());
+    EXPECT_FALSE(store->hasInitialised());
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(store->hasInitialised());
+    EXPECT_TRUE(store->isGuestUser());
+    EXPECT_FALSE(store->user().has_value());
+    EXPECT_EQ(signInRequests, QList<bool>{true});
+    EXPECT_TRUE(service->tokenRequests.isEmpty());
+}
+
 TEST_F(UserStoreFixture, RecentSignInRequiredRaisesAccountVerificationWhoseButtonSignsOut)
 {
     service->setCurrentUserSilently(withDetails());
