@@ -127,6 +127,12 @@ rx::Publisher<T, BackendError> decoded(const Raw& raw)
     });
 }
 
+// The parsed address as it is sent: percent-escapes kept, not decoded for display.
+QString addressText(const QUrl& url)
+{
+    return QString::fromUtf8(url.toEncoded());
+}
+
 template <class T>
 rx::Publisher<T, BackendError> failure(BackendError error)
 {
@@ -442,7 +448,7 @@ Raw NetworkManager::searchDestinationsData(const QString& searchText,
     const auto request = makeRequest(address, "GET", headers());
     if (!request)
         return failure<QByteArray>(APIError::invalidURL(address));
-    platform::Console::print(request->url);
+    platform::Console::print(addressText(request->url));
     return m_networkRequestManager.request(*request, 1);
 }
 
@@ -452,7 +458,7 @@ Raw NetworkManager::searchPlaceData(const model::Coordinate& coordinate)
     const auto request = makeRequest(address, "GET", headers());
     if (!request)
         return failure<QByteArray>(APIError::invalidURL(address));
-    platform::Console::print(request->url);
+    platform::Console::print(addressText(request->url));
     return m_networkRequestManager.request(*request, 1);
 }
 
@@ -476,7 +482,7 @@ NetworkManager::searchJourneyPlanner(const model::Coordinate& fromCoordinate,
     const auto request = makeRequest(address, "GET", headers());
     if (!request)
         return failure<model::JourneyRoutes>(APIError::invalidURL(address));
-    platform::Console::print(request->url);
+    platform::Console::print(addressText(request->url));
     return decoded<model::JourneyRoutes>(m_networkRequestManager.request(*request, 1));
 }
 
@@ -491,7 +497,7 @@ Raw NetworkManager::trackUserLocation(const guidance::LocationBatch& locationBat
     auto request = makeRequest(address, "POST", makeHeaderForRouteTracking());
     if (!request)
         return failure<QByteArray>(APIError::invalidURL(address));
-    platform::Console::print(request->url);
+    platform::Console::print(addressText(request->url));
     setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONValue);
     QJsonArray breadcrumbs;
     for (const QJsonObject& location : locationBatch.locations)
@@ -515,7 +521,7 @@ Raw NetworkManager::feedback(qint64 score, const QString& code, const QString& c
     auto request = makeRequest(address, "POST", makeHeaderForRouteTracking());
     if (!request)
         return failure<QByteArray>(APIError::invalidURL(address));
-    platform::Console::print(request->url);
+    platform::Console::print(addressText(request->url));
     setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONValue);
     request->body = prettyJson(QJsonDocument(QJsonObject{{QStringLiteral("score"), score},
                                                          {QStringLiteral("code"), code},

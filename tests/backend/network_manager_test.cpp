@@ -384,6 +384,10 @@ TEST_F(ClientFixture, RawDataOperationsSendTheirExactAddress)
     }
     EXPECT_TRUE(console.lines().contains(u"fetchPOIParkingDetails "_qs + server.url(u"/api"_qs).toString() +
                                          u"/parking/locations/off_street/77?location=12.50000,-45.25000"_qs));
+    // The search's own line shows the address as sent, its escapes kept.
+    EXPECT_TRUE(
+        console.lines().contains(server.url(u"/api"_qs).toString() +
+                                 u"/places/search?location=&query=Town%20Hall%20%26%20Co%3D1%2B2%20%233"_qs));
 }
 
 TEST_F(ClientFixture, DecodedOperationsReadTheirModels)
@@ -500,25 +504,31 @@ TEST_F(ClientFixture, StatusesAreMappedAndTransportFailuresRetriedExceptForDetai
     ASSERT_TRUE(unauthorised.error && unauthorised.error->apiError());
     EXPECT_EQ(unauthorised.error->apiError()->kind(), APIError::Kind::unauthorized);
 
-    // Details: one attempt, and the failure at once.
+    // Stop and car-park details: one attempt, and the failure at once.
     server.enqueue(u"/api/points-of-interest/9"_qs, Answer::cutOff());
     const auto details = run(client->fetchPointOfInterestDetails(u"9"_qs));
     ASSERT_TRUE(details.error && details.error->urlError());
+    server.enqueue(u"/api/parking/locations/off_street/9"_qs, Answer::cutOff());
+    const auto parkingDetails = run(client->fetchPOIParkingDetails(u"9"_qs, u"off_street"_qs, std::nullopt,
+                                                                   std::nullopt, std::nullopt, std::nullopt));
+    ASSERT_TRUE(parkingDetails.error && parkingDetails.error->urlError());
     EXPECT_EQ(scheduler.now(), rx::Scheduler::Duration(0));
 
     // The region query: a second attempt 1 s later, and the last failure 1 s after that.
     server.enqueue(u"/api/points-of-interest"_qs, Answer::cutOff());
     server.enqueue(u"/api/points-of-interest"_qs, Answer::cutOff());
     const auto before = server.requests().size();
+    const auto retryLines = [&] { return console.lines().filter(u"retryWithDelay error"_qs).size(); };
+    const auto linesBefore = retryLines();
     Outcome<QByteArray> region;
     start(client->fetchPointsOfInterest(std::nullopt, 1, 2, 100, 14), region);
     ASSERT_TRUE(server.waitForRequests(before + 1));
-    settle([&] { return console.lines().filter(u"retryWithDelay error"_qs).size() == 2; });
+    settle([&] { return retryLines() == linesBefore + 1; });
     scheduler.advance(999);
     EXPECT_EQ(server.requests().size(), before + 1);
     scheduler.advance(1);
     ASSERT_TRUE(server.waitForRequests(before + 2));
-    ASSERT_TRUE(settle([&] { return console.lines().filter(u"retryWithDelay error"_qs).size() == 3; }));
+    ASSERT_TRUE(settle([&] { return retryLines() == linesBefore + 2; }));
     EXPECT_FALSE(region.ended);
     scheduler.advance(1000);
     ASSERT_TRUE(region.error && region.error->urlError());
