@@ -190,12 +190,38 @@ TEST_F(AppContainerTest, SignInLiesOverTheScreenWithAFreshStateEachTimeAndTheBan
     requests.send(false);
     settle();
     EXPECT_FALSE(container->signInOverlay());
+    ASSERT_TRUE(harness.find("sign-in-view")) << "it moves out to the bottom edge first";
+    EXPECT_FALSE(harness.find("sign-in-view")->isEnabled());
+    // An error while the flow moves out is not shown.
+    AlertRecorder alerts;
+    identity->verification.error = backend::ScriptedIdentityService::authError(17010);
+    userStore->verifyPhoneNumber("+61412345678");
+    settle();
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+    // The move is Qt Quick's own animation, on the wall clock: finish it rather than wait.
+    auto* exit = harness.find("sign-in-overlay")->findChild<QObject*>("sign-in-overlay-exit");
+    ASSERT_TRUE(exit);
+    QMetaObject::invokeMethod(exit, "complete");
+    settle();
     EXPECT_FALSE(harness.find("sign-in-view"));
 
     requests.send(true);
     settle();
     ASSERT_TRUE(container->signInOverlay());
     EXPECT_NE(container->signInOverlay(), first);
+
+    // Asked for again while moving out, the flow stays with the new state.
+    auto* second = container->signInOverlay();
+    requests.send(false);
+    settle();
+    requests.send(true);
+    settle();
+    QMetaObject::invokeMethod(exit, "complete");
+    settle();
+    ASSERT_TRUE(harness.find("sign-in-view"));
+    EXPECT_TRUE(harness.find("sign-in-view")->isEnabled());
+    EXPECT_NE(container->signInOverlay(), second);
+    EXPECT_EQ(harness.property("sign-in-view", "viewState").value<QObject*>(), container->signInOverlay());
 
     network.set(false);
     settle();

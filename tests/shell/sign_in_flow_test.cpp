@@ -47,6 +47,10 @@ protected:
     }
     double opacity(const QString& name) const { return harness.property(name, "opacity").toDouble(); }
     bool enabled(const QString& name) const { return harness.property(name, "enabled").toBool(); }
+    int commitWarnings() const
+    {
+        return int(console.lines().count("WARNING: onCommit has not been implemented yet."));
+    }
     void type(const QString& field, const QString& text)
     {
         ASSERT_TRUE(harness.typeText(field, text));
@@ -66,6 +70,7 @@ TEST_F(SignInFlowTest, PhoneThenCodeThenSignUpForAUserWithoutDetails)
     ASSERT_TRUE(loadFlow());
     EXPECT_TRUE(trackedStates().contains("lumra:signin"));
     ASSERT_TRUE(shows("sign-in-phone-view"));
+    EXPECT_EQ(commitWarnings(), 1) << "the number field is given a commit action";
     EXPECT_FALSE(enabled("continue-button"));
     EXPECT_DOUBLE_EQ(opacity("continue-button"), 0.6);
 
@@ -83,6 +88,7 @@ TEST_F(SignInFlowTest, PhoneThenCodeThenSignUpForAUserWithoutDetails)
     EXPECT_EQ(identity->verifiedNumbers, QList<QString>{"+61412345678"});
 
     ASSERT_TRUE(shows("sign-in-verification-code-view"));
+    EXPECT_EQ(commitWarnings(), 2) << "so is the code field";
     EXPECT_EQ(harness.text("verification-code-title"), "Enter the code we sent to +61412345678");
     EXPECT_FALSE(enabled("verify-code-button"));
     type("verification-code-field-input", "123456");
@@ -139,6 +145,22 @@ TEST_F(SignInFlowTest, ErrorsWhileTheFlowIsNotShownAreNotDisplayed)
     userStore->verifyPhoneNumber("+61412345678");
     runUntilIdle();
     EXPECT_TRUE(alertRecorder.alerts.isEmpty());
+}
+
+TEST_F(SignInFlowTest, ATapOnTheBackgroundEndsEditing)
+{
+    ASSERT_TRUE(loadFlow());
+    for (const char* background : {"sign-in-phone-title", "sign-in-phone-prompt"}) {
+        type("phone-number-field-input", "04");
+        ASSERT_TRUE(harness.click("phone-number-field-input"));
+        settle();
+        ASSERT_TRUE(harness.find("phone-number-field-input")->hasActiveFocus())
+            << "a tap on the field edits on";
+        ASSERT_TRUE(harness.click(background));
+        settle();
+        EXPECT_FALSE(harness.find("phone-number-field-input")->hasActiveFocus()) << background;
+        EXPECT_FALSE(harness.property("sign-in-phone-view", "phoneIsResponder").toBool()) << background;
+    }
 }
 
 TEST_F(SignInFlowTest, PhoneEntryTakesFocusAfterAThirdOfASecondUnlessARequestRuns)

@@ -39,6 +39,17 @@ protected:
     AlertRecorder alertRecorder;
 };
 
+TEST_F(SignUpViewTest, ATapBesideTheFieldsEndsEditing)
+{
+    ASSERT_TRUE(loadView());
+    ASSERT_TRUE(harness.click("full-name-field-input"));
+    settle();
+    ASSERT_TRUE(harness.find("full-name-field-input")->hasActiveFocus());
+    ASSERT_TRUE(harness.click("full-name-error"));
+    settle();
+    EXPECT_FALSE(harness.find("full-name-field-input")->hasActiveFocus());
+}
+
 TEST_F(SignUpViewTest, AnEmptyProfileShowsBothErrorsAndTheConsentBoxGatesTheButton)
 {
     ASSERT_TRUE(loadView());

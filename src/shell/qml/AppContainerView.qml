@@ -11,12 +11,34 @@ Item {
     required property AppContainer container
 
     readonly property AppContainerViewState viewState: container.viewState
+    // The sign-in state the root lays over the screen now, and the one drawn, which stays until the
+    // overlay has moved out.
+    readonly property SignInViewState requestedSignIn: container.signInOverlay
+    property SignInViewState shownSignIn: null
 
     objectName: "app-container"
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
-    Component.onCompleted: container.rootShown()
+    onRequestedSignInChanged: root.followSignIn()
+    Component.onCompleted: {
+        root.followSignIn()
+        container.rootShown()
+    }
+
+    function followSignIn() {
+        if (root.requestedSignIn) {
+            signInExit.stop()
+            if (root.shownSignIn && signIn.y !== 0)
+                signInReturn.start()
+            else
+                signIn.y = 0
+            root.shownSignIn = root.requestedSignIn
+        } else if (root.shownSignIn && !signInExit.running) {
+            signInReturn.stop()
+            signInExit.start()
+        }
+    }
 
     Loader {
         id: screen
@@ -47,14 +69,37 @@ Item {
     Component { id: mapScreen; MapPresentationView {} }
     Component { id: loadingPage; PlaceholderLoadingPage {} }
 
-    // The sign-in overlay enters from the bottom edge with the root's card animation.
+    // The sign-in overlay enters from and leaves to the bottom edge with the root's card animation.
     Loader {
         id: signIn
         objectName: "sign-in-overlay"
         width: parent.width
         height: parent.height
         z: 1
-        active: root.container.signInOverlay !== null
+        active: root.shownSignIn !== null
+
+        NumberAnimation {
+            id: signInExit
+            objectName: "sign-in-overlay-exit"
+            target: signIn
+            property: "y"
+            to: signIn.height
+            duration: 300
+            easing.type: Easing.InQuad
+            onRunningChanged: {
+                if (!running && !root.requestedSignIn)
+                    root.shownSignIn = null
+            }
+        }
+        NumberAnimation {
+            id: signInReturn
+            target: signIn
+            property: "y"
+            to: 0
+            duration: 300
+            easing.type: Easing.InQuad
+        }
+
         sourceComponent: Item {
             id: overlay
             width: signIn.width
@@ -69,7 +114,9 @@ Item {
             SignInView {
                 anchors.fill: parent
                 z: 1.1
-                viewState: root.container.signInOverlay
+                // Moving out, it takes no taps and no longer turns errors into alerts.
+                enabled: root.requestedSignIn !== null
+                viewState: root.shownSignIn
                 userStore: root.viewState.userStore
             }
             NumberAnimation on y {

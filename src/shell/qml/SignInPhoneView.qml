@@ -65,6 +65,12 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             ScrollIndicator.vertical: ScrollIndicator {}
 
+            // The scroll view takes the presses on its background, so the container's tap that ends
+            // editing is made here too.
+            TapHandler {
+                onTapped: Shell.dismissKeyboard()
+            }
+
             Column {
                 id: form
                 y: 32
@@ -76,6 +82,7 @@ Item {
                     spacing: 16
 
                     Text {
+                        objectName: "sign-in-phone-prompt"
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: Theme.text("sign_in_enter_phone_number")
@@ -142,6 +149,7 @@ Item {
                         keyboardType: TextFieldRepresentable.PhonePad
                         textContentType: "telephoneNumber"
                         logsEditing: true
+                        commitAction: () => Shell.print("On Commit")
                         onEdited: text => { root.viewState.phoneNumber = text }
                         onIsResponderEdited: isResponder => { root.phoneIsResponder = isResponder }
                     }

@@ -18,6 +18,8 @@ Rectangle {
     property var textContentType: null
     property int autocapitalizationType: TextFieldRepresentable.None
     property bool logsEditing: false
+    // The return-key action handed to the field, or null.
+    property var commitAction: null
 
     signal edited(string text)
     signal isResponderEdited(bool isResponder)
@@ -43,6 +45,7 @@ Rectangle {
         autocapitalizationType: root.autocapitalizationType
         autocorrectionType: TextFieldRepresentable.No
         isSecureTextEntry: false
+        commitAction: root.commitAction
         onTextEdited: text => root.edited(text)
         // The report comes a turn late; one that focus has overtaken since would pull the keyboard back.
         onIsResponderEdited: isResponder => { if (isResponder === field.editing) root.isResponderEdited(isResponder) }

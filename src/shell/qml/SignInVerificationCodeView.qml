@@ -61,6 +61,12 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             ScrollIndicator.vertical: ScrollIndicator {}
 
+            // The scroll view takes the presses on its background, so the container's tap that ends
+            // editing is made here too.
+            TapHandler {
+                onTapped: Shell.dismissKeyboard()
+            }
+
             Column {
                 id: form
                 y: 32
@@ -84,6 +90,7 @@ Item {
                     keyboardType: TextFieldRepresentable.NumberPad
                     textContentType: "oneTimeCode"
                     logsEditing: true
+                    commitAction: () => Shell.print("On Commit")
                     onEdited: text => { root.viewState.verificationCode = text }
                     onIsResponderEdited: isResponder => { root.codeIsResponder = isResponder }
                 }

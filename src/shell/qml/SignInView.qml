@@ -26,8 +26,9 @@ Rectangle {
 
     Component.onCompleted: Shell.trackScreen("lumra:signin")
 
+    // Only while the flow takes input: a flow on its way out shows no more alerts.
     SignInErrorAlertRelay {
-        userStore: root.userStore
+        userStore: root.enabled && root.userStore ? root.userStore : null
     }
 
     TapHandler {

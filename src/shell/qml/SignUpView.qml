@@ -114,6 +114,12 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             ScrollIndicator.vertical: ScrollIndicator {}
 
+            // The scroll view takes the presses on its background, so the container's tap that ends
+            // editing is made here too.
+            TapHandler {
+                onTapped: Shell.dismissKeyboard()
+            }
+
             Column {
                 id: form
                 x: 16
