@@ -13,8 +13,10 @@ struct GeoJSONFeature {
     static GeoJSONFeature fromJson(json::Element value)
     {
         const auto object = json::readValue<json::Object>(value);
-        GeoJSONFeature feature{object.required<P>("properties"), object.required<Geometry>("geometry")};
-        return feature;
+        // Found in the order the backend writes them, read properties first so that their failure shows.
+        const json::Member geometry = object.member("geometry");
+        const json::Member properties = object.member("properties");
+        return {json::Object::required<P>(properties), json::Object::required<Geometry>(geometry)};
     }
 };
 

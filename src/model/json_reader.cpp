@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -42,18 +43,16 @@ public:
     {
         const Probe probe = probeOf(text);
         size_t index = probe.hash & (capacity - 1);
-        // The hashes sit apart from the slots, so that a probe reads one small array.
+        // One slot is one cache line: a probe that hits reads nothing else for texts up to 16 bytes.
         for (size_t step = 0; step < capacity; ++step, index = (index + 1) & (capacity - 1)) {
-            const uint32_t tag = m_tags[index];
-            if (tag == 0) {
+            const Slot& slot = m_slots[index];
+            if (slot.hash == 0) {
                 if (m_count >= capacity / 2)
                     return toQString(text);
                 return intern(index, text, probe);
             }
-            if (tag != probe.hash)
-                continue;
-            const Slot& slot = m_slots[index];
-            if (slot.size == text.size() && slot.first == probe.first && slot.last == probe.last &&
+            if (slot.hash == probe.hash && slot.size == text.size() && slot.first == probe.first &&
+                slot.last == probe.last &&
                 (text.size() <= 16 || std::memcmp(slot.utf8, text.data(), text.size()) == 0))
                 return slot.value;
         }
@@ -69,31 +68,53 @@ private:
         uint32_t hash = 0;
     };
 
-    struct Slot {
-        const char* utf8 = nullptr;
+    struct alignas(64) Slot {
+        uint32_t hash = 0; // 0: empty
+        uint32_t size = 0;
         uint64_t first = 0;
         uint64_t last = 0;
-        uint32_t size = 0;
+        const char* utf8 = nullptr;
         QString value;
     };
+
+    static uint64_t word(const char* p)
+    {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+
+    static uint32_t halfWord(const char* p)
+    {
+        uint32_t w;
+        std::memcpy(&w, p, 4);
+        return w;
+    }
 
     static Probe probeOf(std::string_view text)
     {
         Probe p;
-        if (text.size() >= 8) {
-            std::memcpy(&p.first, text.data(), 8);
-            std::memcpy(&p.last, text.data() + text.size() - 8, 8);
-        } else {
-            for (size_t i = 0; i < text.size(); ++i)
-                p.first |= uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+        const char* s = text.data();
+        const size_t n = text.size();
+        if (n >= 8) {
+            p.first = word(s);
+            p.last = word(s + n - 8);
+        } else if (n >= 4) {
+            // Two overlapping loads; the bytes they share are the same, so or-ing them is exact.
+            p.first = uint64_t(halfWord(s)) | uint64_t(halfWord(s + n - 4)) << (8 * (n - 4));
+        } else if (n > 0) {
+            p.first = uint64_t(static_cast<unsigned char>(s[0])) |
+                      uint64_t(static_cast<unsigned char>(s[n / 2])) << (8 * (n / 2)) |
+                      uint64_t(static_cast<unsigned char>(s[n - 1])) << (8 * (n - 1));
         }
-        uint64_t h = (p.first * 0x9E3779B97F4A7C15ull) ^ (p.last + text.size()) * 0xC2B2AE3D27D4EB4Full;
+        uint64_t h = (p.first * 0x9E3779B97F4A7C15ull) ^ (p.last + n) * 0xC2B2AE3D27D4EB4Full;
         h ^= h >> 29;
         p.hash = static_cast<uint32_t>(h ^ (h >> 32)) | 1; // never 0, the empty tag
         return p;
     }
 
-    QString intern(size_t index, std::string_view text, const Probe& probe)
+    // Out of line: a text is new only once, and the lookup stays small without it.
+    Q_NEVER_INLINE QString intern(size_t index, std::string_view text, const Probe& probe)
     {
         const QString converted = toQString(text);
         // The UTF-8 key and the UTF-16 characters, both kept for good.
@@ -105,7 +126,7 @@ private:
         char* characters = storage + text.size() + (text.size() % alignof(char16_t));
         std::memcpy(characters, converted.utf16(), utf16Bytes);
         Slot& slot = m_slots[index];
-        m_tags[index] = probe.hash;
+        slot.hash = probe.hash;
         slot.utf8 = storage;
         slot.size = static_cast<uint32_t>(text.size());
         slot.first = probe.first;
@@ -144,7 +165,6 @@ private:
     static constexpr size_t chunkSize = 64 * 1024;
     static constexpr size_t maxChunks = 16;
 
-    std::vector<uint32_t> m_tags = std::vector<uint32_t>(capacity);
     std::vector<Slot> m_slots = std::vector<Slot>(capacity);
     size_t m_count = 0;
     char* m_chunk = nullptr;
@@ -371,56 +391,32 @@ Array Reader<Array>::read(Element value)
     return Array(array);
 }
 
-namespace {
-
-// Member names are short: a plain loop beats a call to memcmp here.
-bool keyIs(const simdjson::dom::object::iterator& field, std::string_view key)
+std::optional<Element> Object::scan(std::string_view key) const
 {
-    if (field.key_length() != key.size())
-        return false;
-    const char* name = field.key_c_str();
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (name[i] != key[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-std::optional<Element> Object::find(std::string_view key) const
-{
-    for (auto field = m_cursor; field != m_end; ++field) {
-        if (keyIs(field, key)) {
-            m_cursor = field;
-            ++m_cursor;
-            return field.value();
+    // The member at the cursor was tried already.
+    if (m_cursor != m_end) {
+        for (auto field = std::next(m_cursor); field != m_end; ++field) {
+            if (keyIs(field, key))
+                return take(field);
         }
     }
     for (auto field = m_object.begin(); field != m_cursor; ++field) {
-        if (keyIs(field, key)) {
-            m_cursor = field;
-            ++m_cursor;
-            return field.value();
-        }
+        if (keyIs(field, key))
+            return take(field);
     }
     return std::nullopt;
 }
 
-std::string_view Object::requiredText(const Member& member)
+void Object::failText(const Member& member)
 {
     if (!member.value)
         throw DecodingError{DecodingError::Kind::missingKey, member.name(), {}};
-    std::string_view text;
-    if (member.value->get_string().get(text)) {
-        try {
-            failType(*member.value, "string");
-        } catch (DecodingError& error) {
-            error.prependKey(member.name());
-            throw;
-        }
+    try {
+        failType(*member.value, "string");
+    } catch (DecodingError& error) {
+        error.prependKey(member.name());
+        throw;
     }
-    return text;
 }
 
 QString Object::requiredShared(const Member& member)

@@ -10,6 +10,8 @@
 #include <QVariantMap>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <simdjson.h>
@@ -116,7 +118,13 @@ public:
     }
 
     // The member's value, or nothing when the key is missing (null is a value here).
-    std::optional<Element> find(std::string_view key) const;
+    std::optional<Element> find(std::string_view key) const
+    {
+        // Inline for the common case: the member the backend writes next.
+        if (m_cursor != m_end && keyIs(m_cursor, key))
+            return take(m_cursor);
+        return scan(key);
+    }
     bool contains(std::string_view key) const { return find(key).has_value(); }
     Member member(std::string_view key) const { return {key, find(key)}; }
 
@@ -167,7 +175,13 @@ public:
 
     // A required, non-null text, as the parser holds it (valid until the next parse on this thread).
     std::string_view requiredText(std::string_view key) const { return requiredText(member(key)); }
-    static std::string_view requiredText(const Member& member);
+    static std::string_view requiredText(const Member& member)
+    {
+        std::string_view text;
+        if (!member.value || member.value->get_string().get(text))
+            failText(member);
+        return text;
+    }
     // A required text for the short texts that repeat across answers (route ids, names, colours):
     // equal texts share one copy of their characters.
     QString requiredShared(std::string_view key) const { return requiredShared(member(key)); }
@@ -188,6 +202,49 @@ public:
     simdjson::dom::object raw() const { return m_object; }
 
 private:
+    using Field = simdjson::dom::object::iterator;
+
+    // Member names are short: a few overlapping word loads, all within the n bytes of each side, beat
+    // both a byte loop and a call to memcmp.
+    static bool sameBytes(const char* a, const char* b, size_t n)
+    {
+        if (n >= 8) {
+            for (size_t i = 0; i + 8 < n; i += 8) {
+                if (load<uint64_t>(a + i) != load<uint64_t>(b + i))
+                    return false;
+            }
+            return load<uint64_t>(a + n - 8) == load<uint64_t>(b + n - 8);
+        }
+        if (n >= 4)
+            return load<uint32_t>(a) == load<uint32_t>(b) &&
+                   load<uint32_t>(a + n - 4) == load<uint32_t>(b + n - 4);
+        if (n >= 2)
+            return load<uint16_t>(a) == load<uint16_t>(b) &&
+                   load<uint16_t>(a + n - 2) == load<uint16_t>(b + n - 2);
+        return n == 0 || a[0] == b[0];
+    }
+    template <class Word>
+    static Word load(const char* p)
+    {
+        Word w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static bool keyIs(const Field& field, std::string_view key)
+    {
+        return field.key_length() == key.size() && sameBytes(field.key_c_str(), key.data(), key.size());
+    }
+    // The field's value; the next lookup starts after it.
+    Element take(Field field) const
+    {
+        m_cursor = field;
+        ++m_cursor;
+        return field.value();
+    }
+    [[noreturn]] static void failText(const Member& member);
+    // The other members, after the cursor and then from the first.
+    std::optional<Element> scan(std::string_view key) const;
+
     simdjson::dom::object m_object;
     // Where the next lookup starts. Records read their members mostly in the order the backend
     // writes them, so a lookup usually takes one step rather than a scan from the first member.
@@ -330,12 +387,13 @@ E Object::requiredEnum(const Member& member, FromRaw fromRaw)
     // Wire texts are short ASCII words: look them up without building a QString.
     char16_t buffer[64];
     if (text.size() <= std::size(buffer)) {
-        bool ascii = true;
+        unsigned char bits = 0;
         for (size_t i = 0; i < text.size(); ++i) {
-            ascii = ascii && static_cast<unsigned char>(text[i]) < 0x80;
-            buffer[i] = char16_t(static_cast<unsigned char>(text[i]));
+            const auto c = static_cast<unsigned char>(text[i]);
+            bits |= c;
+            buffer[i] = c;
         }
-        if (ascii) {
+        if (bits < 0x80) {
             if (const auto value = fromRaw(QStringView(buffer, qsizetype(text.size()))))
                 return *value;
         }

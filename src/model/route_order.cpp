@@ -53,26 +53,32 @@ char16_t asciiLower(char16_t c)
     return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
 }
 
-// A route's place in the order; small and trivially copied, so that sorting moves little.
+// A route's place in the order. The sort moves pointers to keys, never the keys themselves: a key
+// copied right after it was written stalls on the partial stores of its fields.
 struct SortKey {
     const Route* route = nullptr;
     qint64 number = 0;
     qint32 text = -1; // index into the texts of names beyond ASCII
-    bool isNumber = false;
+    qint32 isNumber = 0;
 };
 
 class SortKeys {
 public:
-    SortKey keyOf(const Route& r)
+    void fill(SortKey& key, const Route& r)
     {
-        SortKey key{&r, 0, -1, false};
+        key.route = &r;
         if (const auto number = wholeNumber(r.name)) {
             key.number = *number;
-            key.isNumber = true;
+            key.isNumber = 1;
         } else if (!isAscii(r.name)) {
-            key.text = qint32(m_texts.size());
-            m_texts.append(lowered(r.name));
+            key.text = addText(r.name);
         }
+    }
+
+    SortKey keyOf(const Route& r)
+    {
+        SortKey key;
+        fill(key, r);
         return key;
     }
 
@@ -99,6 +105,13 @@ public:
     }
 
 private:
+    // Kept out of line, so that the common ASCII keys are built in place.
+    Q_NEVER_INLINE qint32 addText(const QString& name)
+    {
+        m_texts.append(lowered(name));
+        return qint32(m_texts.size() - 1);
+    }
+
     // Full lower-casing, then the scalar values of the canonical (NFC) form.
     static QList<uint> lowered(const QString& name)
     {
@@ -108,14 +121,14 @@ private:
     QVarLengthArray<QList<uint>, 2> m_texts;
 };
 
-// A bottom-up merge sort of n keys, using a buffer of n more: every index stays within bounds
-// whatever the comparator answers, and an element moves ahead of an earlier one only when the
-// comparator says so, so it is stable. The sorted keys end in `keys`.
-template <class Before>
-void mergeSort(SortKey* keys, SortKey* buffer, qsizetype n, const Before& before)
+// A bottom-up merge sort of n items, using a buffer of n more: every index stays within bounds
+// whatever the comparator answers, and an item moves ahead of an earlier one only when the
+// comparator says so, so it is stable. The sorted items end in `items`.
+template <class T, class Before>
+void mergeSort(T* items, T* buffer, qsizetype n, const Before& before)
 {
-    SortKey* from = keys;
-    SortKey* to = buffer;
+    T* from = items;
+    T* to = buffer;
     for (qsizetype width = 1; width < n; width *= 2) {
         for (qsizetype lo = 0; lo < n; lo += 2 * width) {
             const qsizetype mid = std::min(lo + width, n);
@@ -130,8 +143,8 @@ void mergeSort(SortKey* keys, SortKey* buffer, qsizetype n, const Before& before
         }
         std::swap(from, to);
     }
-    if (from != keys)
-        std::copy(from, from + n, keys);
+    if (from != items)
+        std::copy(from, from + n, items);
 }
 
 } // namespace
@@ -158,7 +171,7 @@ QList<Route> RouteOrder::deduplicatedAndSorted(QList<Route> routes)
             for (const SortKey& k : keys)
                 seen = seen || *k.route == data[i];
             if (!seen)
-                keys.append(order.keyOf(data[i]));
+                order.fill(keys.emplace_back(), data[i]);
         }
     } else {
         QSet<Route> seen;
@@ -166,27 +179,32 @@ QList<Route> RouteOrder::deduplicatedAndSorted(QList<Route> routes)
         for (qsizetype i = 0; i < count; ++i) {
             if (!seen.contains(data[i])) {
                 seen.insert(data[i]);
-                keys.append(order.keyOf(data[i]));
+                order.fill(keys.emplace_back(), data[i]);
             }
         }
     }
-    QVarLengthArray<SortKey, 16> buffer(keys.size());
-    mergeSort(keys.data(), buffer.data(), keys.size(),
-              [&](const SortKey& a, const SortKey& b) { return order.before(a, b); });
+    const qsizetype n = keys.size();
+    QVarLengthArray<const SortKey*, 16> sorted(n);
+    QVarLengthArray<const SortKey*, 16> buffer(n);
+    for (qsizetype i = 0; i < n; ++i)
+        sorted[i] = &keys[i];
+    mergeSort(sorted.data(), buffer.data(), n,
+              [&](const SortKey* a, const SortKey* b) { return order.before(*a, *b); });
 
-    bool unchanged = keys.size() == count;
-    for (qsizetype i = 0; unchanged && i < keys.size(); ++i)
-        unchanged = keys[i].route == data + i;
-    if (unchanged)
+    // Routes ahead of the first one that moved stay where they are.
+    qsizetype first = 0;
+    while (first < n && sorted[first]->route == data + first)
+        ++first;
+    if (first == count)
         return routes;
     // Each key names a distinct element of the list this function owns, so each is moved out once.
     QVarLengthArray<Route, 16> ordered;
-    ordered.reserve(keys.size());
-    for (const SortKey& k : keys)
-        ordered.append(std::move(data[k.route - data]));
-    routes.resize(ordered.size());
-    for (qsizetype i = 0; i < ordered.size(); ++i)
-        routes[i] = std::move(ordered[i]);
+    ordered.reserve(n - first);
+    for (qsizetype i = first; i < n; ++i)
+        ordered.append(std::move(data[sorted[i]->route - data]));
+    routes.resize(n);
+    for (qsizetype i = first; i < n; ++i)
+        routes[i] = std::move(ordered[i - first]);
     return routes;
 }
 

@@ -139,6 +139,49 @@ model::Decoded<T> readK(const char* member)
     });
 }
 
+TEST(JsonMembers, FoundByExactNameInAnyOrder)
+{
+    // Names of every length up to 21 bytes, each with a twin of the same length that differs in one
+    // byte only (first, middle or last), so that a comparison skipping any byte would mix them up.
+    QByteArray text = "{";
+    QList<std::string> names;
+    for (int length = 1; length <= 21; ++length) {
+        std::string name;
+        for (int i = 0; i < length; ++i)
+            name += char('a' + i);
+        std::string twin = name;
+        twin[size_t(length % 3 == 0 ? 0 : length % 3 == 1 ? length / 2 : length - 1)] = 'Z';
+        for (const std::string& key : {twin, name}) {
+            if (text.size() > 1)
+                text += ',';
+            text += '"' + QByteArray::fromStdString(key) + "\":\"" + QByteArray::fromStdString(key) + '"';
+        }
+        names.append(name);
+    }
+    text += '}';
+    const auto result = json::run<QStringList>(text, QTimeZone::utc(), [&](json::Element root) {
+        const auto object = json::readValue<json::Object>(root);
+        QStringList found;
+        // Backwards, forwards and absent: the lookup order must not matter.
+        for (auto it = names.rbegin(); it != names.rend(); ++it)
+            found.append(object.required<QString>(*it));
+        for (const std::string& name : names)
+            found.append(object.required<QString>(name));
+        for (const char* absent : {"", "y", "abcdefghijklmnopqrstuv", "abcdefghijklmnopqrsTu", "bcd"})
+            found.append(object.contains(absent) ? QStringLiteral("found ") + absent : QString());
+        return found;
+    });
+    ASSERT_TRUE(result.ok()) << result.error().description().toStdString();
+    const QStringList& found = result.value();
+    ASSERT_EQ(found.size(), 2 * names.size() + 5);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(found[names.size() - 1 - i], QString::fromStdString(names[i]));
+        EXPECT_EQ(found[names.size() + i], QString::fromStdString(names[i]));
+    }
+    for (qsizetype i = 2 * names.size(); i < found.size(); ++i)
+        EXPECT_EQ(found[i], QString());
+}
+
 TEST(JsonNumbers, WholeNumbersAndFractionsStayApart)
 {
     EXPECT_EQ(readK<qint64>("12").value(), 12);

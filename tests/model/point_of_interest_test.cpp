@@ -134,6 +134,9 @@ TEST(RouteOrder, OrdersNumbersNumericallyAndTextCaseInsensitively)
     const Case cases[] = {
         {{route("10"), route("9"), route("1")}, {"1", "9", "10"}},
         {{route("86a"), route("86")}, {"86", "86a"}},
+        // Routes already in place before the first that moves, and a duplicate dropped at the end.
+        {{route("1"), route("2"), route("3"), route("2")}, {"1", "2", "3"}},
+        {{route("1"), route("3"), route("2"), route("3")}, {"1", "2", "3"}},
         {{route("Tram"), route("bus")}, {"bus", "Tram"}},
         {{route("+3"), route("-2"), route("01")}, {"-2", "01", "+3"}},
         {{route("Élan"), route("eagle"), route("zoo")}, {"eagle", "zoo", "Élan"}},
