@@ -1,5 +1,7 @@
 #include "favourites/favourite_type.h"
 
+#include "model/raw_value_table.h"
+
 #include <array>
 
 namespace favourites {
@@ -18,25 +20,18 @@ constexpr std::array<Entry, 5> entries{{
     {FavouriteType::other, u"other"},
     {FavouriteType::public_transport, u"public-transport"},
 }};
+static_assert(model::RawValueTable<FavouriteType>::inOrder(entries));
 
 } // namespace
 
 QString rawValue(FavouriteType type)
 {
-    for (const auto& e : entries) {
-        if (e.type == type)
-            return QString::fromUtf16(e.raw);
-    }
-    return {};
+    return QString::fromUtf16(entries[size_t(type)].raw);
 }
 
 std::optional<FavouriteType> favouriteTypeFromRawValue(QStringView text)
 {
-    for (const auto& e : entries) {
-        if (text == QStringView(e.raw))
-            return e.type;
-    }
-    return std::nullopt;
+    return model::RawValueTable<FavouriteType>::find(entries, &Entry::raw, text);
 }
 
 FavouriteType favouriteTypeFromWire(const model::json::Object& entry)

@@ -2,6 +2,8 @@
 
 #include "platform/string_table.h"
 
+#include "model/raw_value_table.h"
+
 #include <array>
 
 namespace journeys {
@@ -28,16 +30,12 @@ QString rawValue(SortType type)
 
 std::optional<SortType> sortTypeFromRawValue(QStringView text)
 {
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (text == QStringView(entries[i].raw))
-            return SortType(i);
-    }
-    return std::nullopt;
+    return model::RawValueTable<SortType>::find(entries, &Entry::raw, text);
 }
 
 QList<SortType> allSortTypes()
 {
-    return {SortType::sortByFastest, SortType::sortBySafest, SortType::sortByLeastEffort};
+    return model::RawValueTable<SortType>::all(entries.size());
 }
 
 QString title(SortType type)

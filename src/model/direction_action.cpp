@@ -1,5 +1,7 @@
 #include "model/direction_action.h"
 
+#include "model/raw_value_table.h"
+
 #include <array>
 
 namespace model {
@@ -21,19 +23,12 @@ QString rawValue(DirectionAction action)
 
 std::optional<DirectionAction> directionActionFromRawValue(QStringView text)
 {
-    for (size_t i = 0; i < raws.size(); ++i) {
-        if (text == QStringView(raws[i]))
-            return DirectionAction(i);
-    }
-    return std::nullopt;
+    return RawValueTable<DirectionAction>::find(raws, text);
 }
 
 QList<DirectionAction> allDirectionActions()
 {
-    QList<DirectionAction> all;
-    for (size_t i = 0; i < raws.size(); ++i)
-        all.append(DirectionAction(i));
-    return all;
+    return RawValueTable<DirectionAction>::all(raws.size());
 }
 
 } // namespace model

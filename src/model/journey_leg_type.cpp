@@ -3,6 +3,8 @@
 #include "model/localized_text.h"
 #include "platform/string_table.h"
 
+#include "model/raw_value_table.h"
+
 #include <array>
 
 namespace model {
@@ -25,6 +27,7 @@ constexpr std::array<Entry, 7> entries{{
     {JourneyLegType::bus, u"bus", u"buses", true},
     {JourneyLegType::ferry, u"ferry", u"ferries", true},
 }};
+static_assert(RawValueTable<JourneyLegType>::inOrder(entries));
 
 } // namespace
 
@@ -35,11 +38,7 @@ QString rawValue(JourneyLegType type)
 
 std::optional<JourneyLegType> journeyLegTypeFromRawValue(QStringView text)
 {
-    for (const auto& e : entries) {
-        if (text == QStringView(e.raw))
-            return e.type;
-    }
-    return std::nullopt;
+    return RawValueTable<JourneyLegType>::find(entries, &Entry::raw, text);
 }
 
 QString title(JourneyLegType type)

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "model/raw_value_table.h"
+
 #include <array>
 
 namespace model {
@@ -21,6 +23,7 @@ constexpr std::array<Entry, 6> entries{{
     {JourneyTransportType::drive, u"road"},
     {JourneyTransportType::unknown, u"unknown"},
 }};
+static_assert(RawValueTable<JourneyTransportType>::inOrder(entries));
 
 } // namespace
 
@@ -31,19 +34,12 @@ QString rawValue(JourneyTransportType type)
 
 std::optional<JourneyTransportType> journeyTransportTypeFromRawValue(QStringView text)
 {
-    for (const auto& e : entries) {
-        if (text == QStringView(e.raw))
-            return e.type;
-    }
-    return std::nullopt;
+    return RawValueTable<JourneyTransportType>::find(entries, &Entry::raw, text);
 }
 
 QList<JourneyTransportType> allJourneyTransportTypes()
 {
-    QList<JourneyTransportType> all;
-    for (const auto& e : entries)
-        all.append(e.type);
-    return all;
+    return RawValueTable<JourneyTransportType>::all(entries.size());
 }
 
 QString allTypesQueryParameter()

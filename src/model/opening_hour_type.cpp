@@ -2,6 +2,8 @@
 
 #include "platform/string_table.h"
 
+#include "model/raw_value_table.h"
+
 #include <array>
 
 namespace model {
@@ -34,19 +36,12 @@ QString rawValue(OpeningHourType type)
 
 std::optional<OpeningHourType> openingHourTypeFromRawValue(QStringView text)
 {
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (text == QStringView(entries[i].raw))
-            return OpeningHourType(i);
-    }
-    return std::nullopt;
+    return RawValueTable<OpeningHourType>::find(entries, &Entry::raw, text);
 }
 
 QList<OpeningHourType> allOpeningHourTypes()
 {
-    QList<OpeningHourType> all;
-    for (size_t i = 0; i < entries.size(); ++i)
-        all.append(OpeningHourType(i));
-    return all;
+    return RawValueTable<OpeningHourType>::all(entries.size());
 }
 
 QString displayText(OpeningHourType type)

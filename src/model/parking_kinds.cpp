@@ -1,5 +1,7 @@
 #include "model/parking_kinds.h"
 
+#include "model/raw_value_table.h"
+
 #include <array>
 
 namespace model {
@@ -11,21 +13,8 @@ struct Table {
     std::array<const char16_t*, N> raws;
 
     QString raw(E value) const { return QString::fromUtf16(raws[size_t(value)]); }
-    std::optional<E> find(QStringView text) const
-    {
-        for (size_t i = 0; i < N; ++i) {
-            if (text == QStringView(raws[i]))
-                return E(i);
-        }
-        return std::nullopt;
-    }
-    QList<E> all() const
-    {
-        QList<E> list;
-        for (size_t i = 0; i < N; ++i)
-            list.append(E(i));
-        return list;
-    }
+    std::optional<E> find(QStringView text) const { return RawValueTable<E>::find(raws, text); }
+    QList<E> all() const { return RawValueTable<E>::all(N); }
 };
 
 constexpr Table<POIParkingType, 2> parkingTypes{{u"on_street", u"off_street"}};

@@ -2,6 +2,8 @@
 
 #include "model/localized_text.h"
 
+#include "model/raw_value_table.h"
+
 #include <array>
 
 namespace model {
@@ -22,6 +24,7 @@ constexpr std::array<Entry, 6> entries{{
     {PointOfInterestType::night_bus_stop, u"night_bus_stop", u"buses"},
     {PointOfInterestType::vline_station, u"vline_station", u"trains"},
 }};
+static_assert(RawValueTable<PointOfInterestType>::inOrder(entries));
 
 const Entry& entry(PointOfInterestType type)
 {
@@ -37,19 +40,12 @@ QString rawValue(PointOfInterestType type)
 
 std::optional<PointOfInterestType> pointOfInterestTypeFromRawValue(QStringView text)
 {
-    for (const auto& e : entries) {
-        if (text == e.raw)
-            return e.type;
-    }
-    return std::nullopt;
+    return RawValueTable<PointOfInterestType>::find(entries, &Entry::raw, text);
 }
 
 QList<PointOfInterestType> allPointOfInterestTypes()
 {
-    QList<PointOfInterestType> all;
-    for (const auto& e : entries)
-        all.append(e.type);
-    return all;
+    return RawValueTable<PointOfInterestType>::all(entries.size());
 }
 
 QString titlePlural(PointOfInterestType type)
