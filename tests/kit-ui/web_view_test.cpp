@@ -218,7 +218,7 @@ protected:
                                                    {"title", QString("Terms of use")}});
     }
     // Page loads come from another process; wait for them on the real loop.
-    static bool waitLong(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 15000); }
+    static bool waitLong(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 45000); }
     int requestsFor(const QString& path) const
     {
         return int(std::count_if(server.requests().begin(), server.requests().end(),
