@@ -65,7 +65,7 @@ void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport)
         for (const FramePrimitive& p : layer.items) {
             if (!p.iconShown)
                 ;
-            else if (p.iconRect.size() == QSizeF(p.icon.size()))
+            else if (p.iconRect.size() == p.icon.deviceIndependentSize())
                 // Whole points keep icons crisp and take the raster engine's plain blit.
                 painter.drawImage(p.iconRect.topLeft().toPoint(), p.icon);
             else
@@ -85,7 +85,9 @@ void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport)
             painter.save();
             painter.translate(p.point);
             painter.rotate(p.rotation);
-            painter.drawImage(QPointF(-p.icon.width() / 2.0, -p.icon.height() / 2.0), p.icon);
+            painter.drawImage(QRectF(-p.iconRect.width() / 2, -p.iconRect.height() / 2, p.iconRect.width(),
+                                     p.iconRect.height()),
+                              p.icon);
             painter.restore();
         }
         break;
