@@ -524,7 +524,8 @@ void MapEngine::cancelAnimations()
 }
 
 CameraOptions MapEngine::cameraFor(const QList<LatLng>& coordinates, const EdgeInsets& padding,
-                                   std::optional<double> bearing, std::optional<double> pitch) const
+                                   std::optional<double> bearing, std::optional<double> pitch,
+                                   double maxZoom) const
 {
     if (coordinates.isEmpty())
         return {};
@@ -545,7 +546,7 @@ CameraOptions MapEngine::cameraFor(const QList<LatLng>& coordinates, const EdgeI
     const double availableH = m_viewport.height() - pad.top - pad.bottom;
     const double w = (maxX - minX) * kTileSize;
     const double h = (maxY - minY) * kTileSize;
-    double zoom = kMaxZoom;
+    double zoom = std::clamp(maxZoom, kMinZoom, kMaxZoom);
     if (w > 0)
         zoom = std::min(zoom, std::log2(availableW / w));
     if (h > 0)
@@ -580,11 +581,12 @@ CameraOptions MapEngine::cameraFor(const QList<LatLng>& coordinates, const EdgeI
 }
 
 CameraOptions MapEngine::cameraFor(const CoordinateBounds& bounds, const EdgeInsets& padding,
-                                   std::optional<double> bearing, std::optional<double> pitch) const
+                                   std::optional<double> bearing, std::optional<double> pitch,
+                                   double maxZoom) const
 {
     const LatLng sw = bounds.southWest, ne = bounds.northEast;
     return cameraFor(QList<LatLng>{sw, {sw.latitude, ne.longitude}, ne, {ne.latitude, sw.longitude}}, padding,
-                     bearing, pitch);
+                     bearing, pitch, maxZoom);
 }
 
 // Queries

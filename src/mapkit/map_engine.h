@@ -63,6 +63,9 @@ public:
     using Duration = std::chrono::milliseconds;
     using EventHandler = std::function<void(const MapEventInfo&)>;
 
+    // The closest a fit zooms in unless its caller says otherwise: a street with its neighbours.
+    static constexpr double kDefaultFitMaxZoom = 16;
+
     explicit MapEngine(rx::Scheduler& scheduler = rx::Scheduler::main(), QSizeF viewport = QSizeF(390, 844));
     ~MapEngine();
     MapEngine(const MapEngine&) = delete;
@@ -92,14 +95,17 @@ public:
     void cancelAnimations();
     bool isAnimating() const { return m_animation != nullptr; }
     // The camera that shows every coordinate inside the padded view at the given bearing and pitch
-    // (the current ones when not given; those fields are then left unset in the answer). Padding larger
-    // than the view is shrunk so that a fit always exists. No coordinates: an empty change.
+    // (the current ones when not given; those fields are then left unset in the answer), zoomed in no
+    // further than maxZoom, so that one point or a few close together show at street level. Padding
+    // larger than the view is shrunk so that a fit always exists. No coordinates: an empty change.
     CameraOptions cameraFor(const QList<LatLng>& coordinates, const EdgeInsets& padding,
                             std::optional<double> bearing = std::nullopt,
-                            std::optional<double> pitch = std::nullopt) const;
+                            std::optional<double> pitch = std::nullopt,
+                            double maxZoom = kDefaultFitMaxZoom) const;
     CameraOptions cameraFor(const CoordinateBounds& bounds, const EdgeInsets& padding,
                             std::optional<double> bearing = std::nullopt,
-                            std::optional<double> pitch = std::nullopt) const;
+                            std::optional<double> pitch = std::nullopt,
+                            double maxZoom = kDefaultFitMaxZoom) const;
     Projection projection() const { return Projection(m_camera, m_viewport); }
     QPointF pointFor(LatLng coordinate) const { return projection().pointFor(coordinate); }
     LatLng coordinateFor(QPointF point) const { return projection().coordinateFor(point); }
