@@ -361,13 +361,13 @@ rx::Cancellable MapEngine::onLongPress(std::function<void(LongPressState, QPoint
     return addHandler(m_longPress, m_nextHandler, std::move(handler), m_alive);
 }
 
-void MapEngine::emitEvent(MapEvent type, const QString& message)
+void MapEngine::emitEvent(MapEvent type, const QString& message, CameraChangeReason reason)
 {
     std::vector<int> keys;
     for (const auto& [key, h] : m_handlers)
         if (h.type == type)
             keys.push_back(key);
-    const MapEventInfo info{type, message};
+    const MapEventInfo info{type, message, reason};
     std::weak_ptr<bool> alive = m_alive;
     for (int key : keys) {
         if (alive.expired())
@@ -415,7 +415,7 @@ CameraState MapEngine::resolve(const CameraOptions& o) const
     return s;
 }
 
-void MapEngine::applyCamera(CameraState s)
+void MapEngine::applyCamera(CameraState s, CameraChangeReason reason)
 {
     s.zoom = std::clamp(s.zoom, kMinZoom, kMaxZoom);
     s.pitch = std::clamp(s.pitch, 0.0, kMaxPitch);
@@ -426,7 +426,7 @@ void MapEngine::applyCamera(CameraState s)
         return;
     m_camera = s;
     invalidate();
-    emitEvent(MapEvent::CameraChanged);
+    emitEvent(MapEvent::CameraChanged, {}, reason);
     scheduleIdle();
 }
 
@@ -498,7 +498,7 @@ void MapEngine::step()
     if (t >= 1) {
         auto completion = std::move(a.completion);
         m_animation.reset();
-        applyCamera(s);
+        applyCamera(s, CameraChangeReason::Animation);
         scheduleIdle();
         if (completion)
             completion(true);
@@ -509,7 +509,7 @@ void MapEngine::step()
         if (!alive.expired())
             step();
     });
-    applyCamera(s);
+    applyCamera(s, CameraChangeReason::Animation);
 }
 
 void MapEngine::cancelAnimations()
@@ -631,6 +631,9 @@ void MapEngine::setOrnaments(const Ornaments& ornaments)
 void MapEngine::gestureBegan(GestureType type, QPointF point)
 {
     ++m_activeGestures;
+    // Each step of an animation sets the camera: left running, it would undo the fingers' moves.
+    if (type != GestureType::SingleTap)
+        cancelAnimations();
     callAll(m_gestureBegan, m_alive, GestureEvent{type, point});
 }
 
@@ -684,15 +687,17 @@ void MapEngine::longPress(LongPressState state, QPointF point)
 
 void MapEngine::panBy(QPointF delta)
 {
+    cancelAnimations();
     const Projection p = projection();
     const LatLng center = p.coordinateFor(p.focalPoint() - delta);
-    applyCamera(resolve(CameraOptions{center, {}, {}, {}, {}}));
+    applyCamera(resolve(CameraOptions{center, {}, {}, {}, {}}), CameraChangeReason::Gesture);
 }
 
 void MapEngine::zoomBy(double factor, QPointF anchor)
 {
     if (factor <= 0)
         return;
+    cancelAnimations();
     const Projection p = projection();
     const QPointF anchorUnit = p.unitFromPlane(p.planeFromScreen(anchor));
     const QPointF centerUnit = Projection::unitFromCoordinate(m_camera.center);
@@ -702,14 +707,15 @@ void MapEngine::zoomBy(double factor, QPointF anchor)
     CameraOptions o;
     o.center = Projection::coordinateFromUnit(newCenter);
     o.zoom = zoom;
-    applyCamera(resolve(o));
+    applyCamera(resolve(o), CameraChangeReason::Gesture);
 }
 
 void MapEngine::rotateBy(double degrees)
 {
+    cancelAnimations();
     CameraOptions o;
     o.bearing = m_camera.bearing + degrees;
-    applyCamera(resolve(o));
+    applyCamera(resolve(o), CameraChangeReason::Gesture);
 }
 
 // Frame

@@ -28,9 +28,15 @@ namespace mapkit {
 
 enum class MapEvent { StyleDataLoaded, StyleLoaded, MapLoaded, MapLoadingError, CameraChanged, MapIdle };
 
+// What moved the camera: a set or a fit, a step of an animation, or the user's pan, pinch or rotation.
+enum class CameraChangeReason { Programmatic, Animation, Gesture };
+
 struct MapEventInfo {
     MapEvent type;
-    QString message; // the reason of a loading error
+    // Loading errors: the reason.
+    QString message;
+    // Camera changes: what moved the camera.
+    CameraChangeReason cameraChangeReason = CameraChangeReason::Programmatic;
 };
 
 enum class GestureType { SingleTap, Pan, Pinch, Rotate };
@@ -135,7 +141,8 @@ public:
     const Ornaments& ornaments() const { return m_ornaments; }
     void setOrnaments(const Ornaments& ornaments);
 
-    // Input, from the view's gesture recogniser.
+    // Input, from the view's gesture recogniser. A pan, pinch or rotation that begins stops a running
+    // animation, and the camera then moves with the fingers (camera changes give the gesture as reason).
     void gestureBegan(GestureType type, QPointF point);
     void gestureEnded(GestureType type, QPointF point);
     void tap(QPointF point);
@@ -167,8 +174,9 @@ private:
     void addManagerToStyle(PointAnnotationManager& manager, const LayerPosition& position);
     void syncManager(PointAnnotationManager& manager);
     void syncPuck();
-    void emitEvent(MapEvent type, const QString& message = {});
-    void applyCamera(CameraState state);
+    void emitEvent(MapEvent type, const QString& message = {},
+                   CameraChangeReason reason = CameraChangeReason::Programmatic);
+    void applyCamera(CameraState state, CameraChangeReason reason = CameraChangeReason::Programmatic);
     CameraState resolve(const CameraOptions& options) const;
     void step();
     void scheduleIdle();
