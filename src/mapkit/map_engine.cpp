@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QObject>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,8 @@ MapEngine::MapEngine(rx::Scheduler& scheduler, QSizeF viewport)
 MapEngine::~MapEngine()
 {
     *m_alive = false;
+    for (const auto& [key, watch] : m_ownerWatches)
+        QObject::disconnect(watch);
     if (m_animation)
         m_animation->timer.cancel();
     for (auto& manager : m_managers)
@@ -291,41 +294,93 @@ void MapEngine::syncPuck()
 
 // Events
 
-rx::Cancellable MapEngine::on(MapEvent type, EventHandler handler)
+MapEventToken MapEngine::registered(int key, QObject* owner)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    if (owner)
+        m_ownerWatches.emplace(key, QObject::connect(owner, &QObject::destroyed, [this, alive, key] {
+                                   if (!alive.expired())
+                                       removeHandler(key);
+                               }));
+    return MapEventToken([this, alive, key] {
+        if (!alive.expired())
+            removeHandler(key);
+    });
+}
+
+void MapEngine::removeHandler(int key)
+{
+    m_handlers.erase(key);
+    m_gestureBegan.erase(key);
+    m_gestureEnded.erase(key);
+    m_longPress.erase(key);
+    if (auto watch = m_ownerWatches.find(key); watch != m_ownerWatches.end()) {
+        QObject::disconnect(watch->second);
+        m_ownerWatches.erase(watch);
+    }
+}
+
+MapEventToken MapEngine::on(MapEvent type, EventHandler handler)
+{
+    return on(type, nullptr, std::move(handler));
+}
+
+MapEventToken MapEngine::once(MapEvent type, EventHandler handler)
+{
+    return once(type, nullptr, std::move(handler));
+}
+
+MapEventToken MapEngine::onGestureBegan(GestureHandler handler)
+{
+    return onGestureBegan(nullptr, std::move(handler));
+}
+
+MapEventToken MapEngine::onGestureEnded(GestureHandler handler)
+{
+    return onGestureEnded(nullptr, std::move(handler));
+}
+
+MapEventToken MapEngine::onLongPress(LongPressHandler handler)
+{
+    return onLongPress(nullptr, std::move(handler));
+}
+
+MapEventToken MapEngine::on(MapEvent type, QObject* owner, EventHandler handler)
 {
     const int key = m_nextHandler++;
     m_handlers.emplace(key, Handler{type, false, std::move(handler)});
-    std::weak_ptr<bool> alive = m_alive;
-    return rx::Cancellable([this, alive, key] {
-        if (!alive.expired())
-            m_handlers.erase(key);
-    });
+    return registered(key, owner);
 }
 
-rx::Cancellable MapEngine::once(MapEvent type, EventHandler handler)
+MapEventToken MapEngine::once(MapEvent type, QObject* owner, EventHandler handler)
 {
     const int key = m_nextHandler++;
     m_handlers.emplace(key, Handler{type, true, std::move(handler)});
-    std::weak_ptr<bool> alive = m_alive;
-    return rx::Cancellable([this, alive, key] {
-        if (!alive.expired())
-            m_handlers.erase(key);
-    });
+    return registered(key, owner);
+}
+
+MapEventToken MapEngine::onGestureBegan(QObject* owner, GestureHandler handler)
+{
+    const int key = m_nextHandler++;
+    m_gestureBegan.emplace(key, std::move(handler));
+    return registered(key, owner);
+}
+
+MapEventToken MapEngine::onGestureEnded(QObject* owner, GestureHandler handler)
+{
+    const int key = m_nextHandler++;
+    m_gestureEnded.emplace(key, std::move(handler));
+    return registered(key, owner);
+}
+
+MapEventToken MapEngine::onLongPress(QObject* owner, LongPressHandler handler)
+{
+    const int key = m_nextHandler++;
+    m_longPress.emplace(key, std::move(handler));
+    return registered(key, owner);
 }
 
 namespace {
-template <typename Map, typename Fn>
-rx::Cancellable addHandler(Map& map, int& next, Fn fn, const std::shared_ptr<bool>& aliveFlag)
-{
-    const int key = next++;
-    map.emplace(key, std::move(fn));
-    std::weak_ptr<bool> alive = aliveFlag;
-    return rx::Cancellable([&map, alive, key] {
-        if (!alive.expired())
-            map.erase(key);
-    });
-}
-
 // Handlers may register or cancel handlers while being called.
 template <typename Map, typename... Args>
 void callAll(Map& map, const std::shared_ptr<bool>& aliveFlag, const Args&... args)
@@ -346,21 +401,6 @@ void callAll(Map& map, const std::shared_ptr<bool>& aliveFlag, const Args&... ar
 }
 } // namespace
 
-rx::Cancellable MapEngine::onGestureBegan(std::function<void(const GestureEvent&)> handler)
-{
-    return addHandler(m_gestureBegan, m_nextHandler, std::move(handler), m_alive);
-}
-
-rx::Cancellable MapEngine::onGestureEnded(std::function<void(const GestureEvent&)> handler)
-{
-    return addHandler(m_gestureEnded, m_nextHandler, std::move(handler), m_alive);
-}
-
-rx::Cancellable MapEngine::onLongPress(std::function<void(LongPressState, QPointF)> handler)
-{
-    return addHandler(m_longPress, m_nextHandler, std::move(handler), m_alive);
-}
-
 void MapEngine::emitEvent(MapEvent type, const QString& message, CameraChangeReason reason)
 {
     std::vector<int> keys;
@@ -377,7 +417,7 @@ void MapEngine::emitEvent(MapEvent type, const QString& message, CameraChangeRea
             continue;
         EventHandler fn = it->second.fn;
         if (it->second.once)
-            m_handlers.erase(it);
+            removeHandler(key);
         fn(info);
     }
 }

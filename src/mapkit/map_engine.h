@@ -2,6 +2,7 @@
 
 #include "mapkit/frame_layout.h"
 #include "mapkit/location_manager.h"
+#include "mapkit/map_event_token.h"
 #include "mapkit/map_types.h"
 #include "mapkit/ornaments.h"
 #include "mapkit/point_annotation_manager.h"
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMetaObject>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -22,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+class QObject;
 class QPainter;
 
 namespace mapkit {
@@ -68,6 +71,8 @@ class MapEngine {
 public:
     using Duration = std::chrono::milliseconds;
     using EventHandler = std::function<void(const MapEventInfo&)>;
+    using GestureHandler = std::function<void(const GestureEvent&)>;
+    using LongPressHandler = std::function<void(LongPressState, QPointF)>;
 
     // The closest a fit zooms in unless its caller says otherwise: a street with its neighbours.
     static constexpr double kDefaultFitMaxZoom = 16;
@@ -116,12 +121,18 @@ public:
     QPointF pointFor(LatLng coordinate) const { return projection().pointFor(coordinate); }
     LatLng coordinateFor(QPointF point) const { return projection().coordinateFor(point); }
 
-    // Events
-    [[nodiscard]] rx::Cancellable on(MapEvent type, EventHandler handler);
-    [[nodiscard]] rx::Cancellable once(MapEvent type, EventHandler handler);
-    [[nodiscard]] rx::Cancellable onGestureBegan(std::function<void(const GestureEvent&)> handler);
-    [[nodiscard]] rx::Cancellable onGestureEnded(std::function<void(const GestureEvent&)> handler);
-    [[nodiscard]] rx::Cancellable onLongPress(std::function<void(LongPressState, QPointF)> handler);
+    // Events. A handler stays registered for as long as the map, or with an owner for as long as the
+    // owner too; the token cancels it earlier (see MapEventToken).
+    MapEventToken on(MapEvent type, EventHandler handler);
+    MapEventToken on(MapEvent type, QObject* owner, EventHandler handler);
+    MapEventToken once(MapEvent type, EventHandler handler);
+    MapEventToken once(MapEvent type, QObject* owner, EventHandler handler);
+    MapEventToken onGestureBegan(GestureHandler handler);
+    MapEventToken onGestureBegan(QObject* owner, GestureHandler handler);
+    MapEventToken onGestureEnded(GestureHandler handler);
+    MapEventToken onGestureEnded(QObject* owner, GestureHandler handler);
+    MapEventToken onLongPress(LongPressHandler handler);
+    MapEventToken onLongPress(QObject* owner, LongPressHandler handler);
 
     // Annotation managers; the manager's layer goes at the position in the current style.
     std::shared_ptr<PointAnnotationManager> makePointAnnotationManager(const QString& id,
@@ -174,6 +185,8 @@ private:
     void addManagerToStyle(PointAnnotationManager& manager, const LayerPosition& position);
     void syncManager(PointAnnotationManager& manager);
     void syncPuck();
+    MapEventToken registered(int key, QObject* owner);
+    void removeHandler(int key);
     void emitEvent(MapEvent type, const QString& message = {},
                    CameraChangeReason reason = CameraChangeReason::Programmatic);
     void applyCamera(CameraState state, CameraChangeReason reason = CameraChangeReason::Programmatic);
@@ -196,9 +209,10 @@ private:
     std::unique_ptr<Animation> m_animation;
 
     std::map<int, Handler> m_handlers;
-    std::map<int, std::function<void(const GestureEvent&)>> m_gestureBegan;
-    std::map<int, std::function<void(const GestureEvent&)>> m_gestureEnded;
-    std::map<int, std::function<void(LongPressState, QPointF)>> m_longPress;
+    std::map<int, GestureHandler> m_gestureBegan;
+    std::map<int, GestureHandler> m_gestureEnded;
+    std::map<int, LongPressHandler> m_longPress;
+    std::map<int, QMetaObject::Connection> m_ownerWatches; // handlers that go with their owner
     int m_nextHandler = 0;
 
     std::vector<std::shared_ptr<PointAnnotationManager>> m_managers;
