@@ -166,6 +166,31 @@ TEST_F(Camera, IdleFollowsTheEndOfMovement)
     EXPECT_EQ(idles, 1);
 }
 
+TEST_F(Camera, BearingsAreKeptFrom0To360AndTheCompassTakesHalfADegreeEitherSideAsNorth)
+{
+    loadStyle();
+    ASSERT_TRUE(engine->style().setLayerProperty("background", "background-color", "#204060").ok());
+    const OrnamentOptions hidden{OrnamentVisibility::Hidden, OrnamentCorner::TopLeft, {0, 0}};
+    engine->setOrnaments(Ornaments{
+        hidden, OrnamentOptions{OrnamentVisibility::Adaptive, OrnamentCorner::TopRight, {8, 8}}, hidden});
+    struct Case {
+        double bearing, kept;
+        bool north;
+    };
+    for (const Case& c : {Case{-0.5, 359.5, true}, Case{0.5, 0.5, true}, Case{359.5, 359.5, true},
+                          Case{360, 0, true}, Case{-360.5, 359.5, true}, Case{-0.6, 359.4, false},
+                          Case{0.6, 0.6, false}, Case{181, 181, false}}) {
+        engine->setCamera(CameraOptions{{}, {}, {}, c.bearing, {}});
+        EXPECT_NEAR(engine->cameraState().bearing, c.kept, 1e-9) << c.bearing;
+        const QImage image = engine->renderImage();
+        bool compass = false;
+        for (int y = 8; y < 44; ++y)
+            for (int x = 390 - 44; x < 390 - 8; ++x)
+                compass = compass || image.pixel(x, y) != qRgb(0x20, 0x40, 0x60);
+        EXPECT_EQ(!compass, c.north) << c.bearing;
+    }
+}
+
 TEST_F(Camera, ValuesAreKeptInRange)
 {
     engine->setCamera(CameraOptions{{}, {}, 40.0, -90.0, 85.0});
