@@ -257,8 +257,8 @@ FrameLayer LayerBuilder::build(const StyleLayer& layer, std::vector<SymbolCandid
         const StyleImage* image = m_style.image(text(layer, "bearing-image", none));
         if (image && !image->image.isNull()) {
             p.icon = image->image;
-            p.iconRect =
-                QRectF(p.point - QPointF(p.icon.width() / 2.0, p.icon.height() / 2.0), p.icon.size());
+            const QSizeF size = p.icon.deviceIndependentSize();
+            p.iconRect = QRectF(p.point - QPointF(size.width() / 2, size.height() / 2), size);
             p.iconShown = true;
         }
         p.rotation = number(layer, "bearing", none, 0) - m_c.projection.camera().bearing;
@@ -373,7 +373,8 @@ void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, FrameLa
         const StyleImage* image = m_lastIcon;
         if (image && !image->image.isNull()) {
             const double scale = number(layer, "icon-size", c, 1);
-            const QSizeF size = QSizeF(image->image.size()) * scale;
+            // Pictures made for a denser screen cover fewer points than they have pixels.
+            const QSizeF size = image->image.deviceIndependentSize() * scale;
             const QPointF offset = offsetFor(lookup(layer, "icon-offset"), c) * scale;
             p.icon = image->image;
             p.iconRect = QRectF(anchored(*at + offset, size, text(layer, "icon-anchor", c)), size);

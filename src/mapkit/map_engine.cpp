@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QObject>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,8 @@ MapEngine::MapEngine(rx::Scheduler& scheduler, QSizeF viewport)
 MapEngine::~MapEngine()
 {
     *m_alive = false;
+    for (const auto& [key, watch] : m_ownerWatches)
+        QObject::disconnect(watch);
     if (m_animation)
         m_animation->timer.cancel();
     for (auto& manager : m_managers)
@@ -291,41 +294,93 @@ void MapEngine::syncPuck()
 
 // Events
 
-rx::Cancellable MapEngine::on(MapEvent type, EventHandler handler)
+MapEventToken MapEngine::registered(int key, QObject* owner)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    if (owner)
+        m_ownerWatches.emplace(key, QObject::connect(owner, &QObject::destroyed, [this, alive, key] {
+                                   if (!alive.expired())
+                                       removeHandler(key);
+                               }));
+    return MapEventToken([this, alive, key] {
+        if (!alive.expired())
+            removeHandler(key);
+    });
+}
+
+void MapEngine::removeHandler(int key)
+{
+    m_handlers.erase(key);
+    m_gestureBegan.erase(key);
+    m_gestureEnded.erase(key);
+    m_longPress.erase(key);
+    if (auto watch = m_ownerWatches.find(key); watch != m_ownerWatches.end()) {
+        QObject::disconnect(watch->second);
+        m_ownerWatches.erase(watch);
+    }
+}
+
+MapEventToken MapEngine::on(MapEvent type, EventHandler handler)
+{
+    return on(type, nullptr, std::move(handler));
+}
+
+MapEventToken MapEngine::once(MapEvent type, EventHandler handler)
+{
+    return once(type, nullptr, std::move(handler));
+}
+
+MapEventToken MapEngine::onGestureBegan(GestureHandler handler)
+{
+    return onGestureBegan(nullptr, std::move(handler));
+}
+
+MapEventToken MapEngine::onGestureEnded(GestureHandler handler)
+{
+    return onGestureEnded(nullptr, std::move(handler));
+}
+
+MapEventToken MapEngine::onLongPress(LongPressHandler handler)
+{
+    return onLongPress(nullptr, std::move(handler));
+}
+
+MapEventToken MapEngine::on(MapEvent type, QObject* owner, EventHandler handler)
 {
     const int key = m_nextHandler++;
     m_handlers.emplace(key, Handler{type, false, std::move(handler)});
-    std::weak_ptr<bool> alive = m_alive;
-    return rx::Cancellable([this, alive, key] {
-        if (!alive.expired())
-            m_handlers.erase(key);
-    });
+    return registered(key, owner);
 }
 
-rx::Cancellable MapEngine::once(MapEvent type, EventHandler handler)
+MapEventToken MapEngine::once(MapEvent type, QObject* owner, EventHandler handler)
 {
     const int key = m_nextHandler++;
     m_handlers.emplace(key, Handler{type, true, std::move(handler)});
-    std::weak_ptr<bool> alive = m_alive;
-    return rx::Cancellable([this, alive, key] {
-        if (!alive.expired())
-            m_handlers.erase(key);
-    });
+    return registered(key, owner);
+}
+
+MapEventToken MapEngine::onGestureBegan(QObject* owner, GestureHandler handler)
+{
+    const int key = m_nextHandler++;
+    m_gestureBegan.emplace(key, std::move(handler));
+    return registered(key, owner);
+}
+
+MapEventToken MapEngine::onGestureEnded(QObject* owner, GestureHandler handler)
+{
+    const int key = m_nextHandler++;
+    m_gestureEnded.emplace(key, std::move(handler));
+    return registered(key, owner);
+}
+
+MapEventToken MapEngine::onLongPress(QObject* owner, LongPressHandler handler)
+{
+    const int key = m_nextHandler++;
+    m_longPress.emplace(key, std::move(handler));
+    return registered(key, owner);
 }
 
 namespace {
-template <typename Map, typename Fn>
-rx::Cancellable addHandler(Map& map, int& next, Fn fn, const std::shared_ptr<bool>& aliveFlag)
-{
-    const int key = next++;
-    map.emplace(key, std::move(fn));
-    std::weak_ptr<bool> alive = aliveFlag;
-    return rx::Cancellable([&map, alive, key] {
-        if (!alive.expired())
-            map.erase(key);
-    });
-}
-
 // Handlers may register or cancel handlers while being called.
 template <typename Map, typename... Args>
 void callAll(Map& map, const std::shared_ptr<bool>& aliveFlag, const Args&... args)
@@ -346,28 +401,13 @@ void callAll(Map& map, const std::shared_ptr<bool>& aliveFlag, const Args&... ar
 }
 } // namespace
 
-rx::Cancellable MapEngine::onGestureBegan(std::function<void(const GestureEvent&)> handler)
-{
-    return addHandler(m_gestureBegan, m_nextHandler, std::move(handler), m_alive);
-}
-
-rx::Cancellable MapEngine::onGestureEnded(std::function<void(const GestureEvent&)> handler)
-{
-    return addHandler(m_gestureEnded, m_nextHandler, std::move(handler), m_alive);
-}
-
-rx::Cancellable MapEngine::onLongPress(std::function<void(LongPressState, QPointF)> handler)
-{
-    return addHandler(m_longPress, m_nextHandler, std::move(handler), m_alive);
-}
-
-void MapEngine::emitEvent(MapEvent type, const QString& message)
+void MapEngine::emitEvent(MapEvent type, const QString& message, CameraChangeReason reason)
 {
     std::vector<int> keys;
     for (const auto& [key, h] : m_handlers)
         if (h.type == type)
             keys.push_back(key);
-    const MapEventInfo info{type, message};
+    const MapEventInfo info{type, message, reason};
     std::weak_ptr<bool> alive = m_alive;
     for (int key : keys) {
         if (alive.expired())
@@ -377,7 +417,7 @@ void MapEngine::emitEvent(MapEvent type, const QString& message)
             continue;
         EventHandler fn = it->second.fn;
         if (it->second.once)
-            m_handlers.erase(it);
+            removeHandler(key);
         fn(info);
     }
 }
@@ -415,7 +455,7 @@ CameraState MapEngine::resolve(const CameraOptions& o) const
     return s;
 }
 
-void MapEngine::applyCamera(CameraState s)
+void MapEngine::applyCamera(CameraState s, CameraChangeReason reason)
 {
     s.zoom = std::clamp(s.zoom, kMinZoom, kMaxZoom);
     s.pitch = std::clamp(s.pitch, 0.0, kMaxPitch);
@@ -426,7 +466,7 @@ void MapEngine::applyCamera(CameraState s)
         return;
     m_camera = s;
     invalidate();
-    emitEvent(MapEvent::CameraChanged);
+    emitEvent(MapEvent::CameraChanged, {}, reason);
     scheduleIdle();
 }
 
@@ -498,7 +538,7 @@ void MapEngine::step()
     if (t >= 1) {
         auto completion = std::move(a.completion);
         m_animation.reset();
-        applyCamera(s);
+        applyCamera(s, CameraChangeReason::Animation);
         scheduleIdle();
         if (completion)
             completion(true);
@@ -509,7 +549,7 @@ void MapEngine::step()
         if (!alive.expired())
             step();
     });
-    applyCamera(s);
+    applyCamera(s, CameraChangeReason::Animation);
 }
 
 void MapEngine::cancelAnimations()
@@ -524,7 +564,8 @@ void MapEngine::cancelAnimations()
 }
 
 CameraOptions MapEngine::cameraFor(const QList<LatLng>& coordinates, const EdgeInsets& padding,
-                                   std::optional<double> bearing, std::optional<double> pitch) const
+                                   std::optional<double> bearing, std::optional<double> pitch,
+                                   double maxZoom) const
 {
     if (coordinates.isEmpty())
         return {};
@@ -545,7 +586,7 @@ CameraOptions MapEngine::cameraFor(const QList<LatLng>& coordinates, const EdgeI
     const double availableH = m_viewport.height() - pad.top - pad.bottom;
     const double w = (maxX - minX) * kTileSize;
     const double h = (maxY - minY) * kTileSize;
-    double zoom = kMaxZoom;
+    double zoom = std::clamp(maxZoom, kMinZoom, kMaxZoom);
     if (w > 0)
         zoom = std::min(zoom, std::log2(availableW / w));
     if (h > 0)
@@ -580,11 +621,12 @@ CameraOptions MapEngine::cameraFor(const QList<LatLng>& coordinates, const EdgeI
 }
 
 CameraOptions MapEngine::cameraFor(const CoordinateBounds& bounds, const EdgeInsets& padding,
-                                   std::optional<double> bearing, std::optional<double> pitch) const
+                                   std::optional<double> bearing, std::optional<double> pitch,
+                                   double maxZoom) const
 {
     const LatLng sw = bounds.southWest, ne = bounds.northEast;
     return cameraFor(QList<LatLng>{sw, {sw.latitude, ne.longitude}, ne, {ne.latitude, sw.longitude}}, padding,
-                     bearing, pitch);
+                     bearing, pitch, maxZoom);
 }
 
 // Queries
@@ -629,6 +671,9 @@ void MapEngine::setOrnaments(const Ornaments& ornaments)
 void MapEngine::gestureBegan(GestureType type, QPointF point)
 {
     ++m_activeGestures;
+    // Each step of an animation sets the camera: left running, it would undo the fingers' moves.
+    if (type != GestureType::SingleTap)
+        cancelAnimations();
     callAll(m_gestureBegan, m_alive, GestureEvent{type, point});
 }
 
@@ -682,15 +727,17 @@ void MapEngine::longPress(LongPressState state, QPointF point)
 
 void MapEngine::panBy(QPointF delta)
 {
+    cancelAnimations();
     const Projection p = projection();
     const LatLng center = p.coordinateFor(p.focalPoint() - delta);
-    applyCamera(resolve(CameraOptions{center, {}, {}, {}, {}}));
+    applyCamera(resolve(CameraOptions{center, {}, {}, {}, {}}), CameraChangeReason::Gesture);
 }
 
 void MapEngine::zoomBy(double factor, QPointF anchor)
 {
     if (factor <= 0)
         return;
+    cancelAnimations();
     const Projection p = projection();
     const QPointF anchorUnit = p.unitFromPlane(p.planeFromScreen(anchor));
     const QPointF centerUnit = Projection::unitFromCoordinate(m_camera.center);
@@ -700,14 +747,15 @@ void MapEngine::zoomBy(double factor, QPointF anchor)
     CameraOptions o;
     o.center = Projection::coordinateFromUnit(newCenter);
     o.zoom = zoom;
-    applyCamera(resolve(o));
+    applyCamera(resolve(o), CameraChangeReason::Gesture);
 }
 
 void MapEngine::rotateBy(double degrees)
 {
+    cancelAnimations();
     CameraOptions o;
     o.bearing = m_camera.bearing + degrees;
-    applyCamera(resolve(o));
+    applyCamera(resolve(o), CameraChangeReason::Gesture);
 }
 
 // Frame

@@ -2,6 +2,7 @@
 
 #include "mapkit/frame_layout.h"
 #include "mapkit/location_manager.h"
+#include "mapkit/map_event_token.h"
 #include "mapkit/map_types.h"
 #include "mapkit/ornaments.h"
 #include "mapkit/point_annotation_manager.h"
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMetaObject>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -22,15 +24,22 @@
 #include <optional>
 #include <vector>
 
+class QObject;
 class QPainter;
 
 namespace mapkit {
 
 enum class MapEvent { StyleDataLoaded, StyleLoaded, MapLoaded, MapLoadingError, CameraChanged, MapIdle };
 
+// What moved the camera: a set or a fit, a step of an animation, or the user's pan, pinch or rotation.
+enum class CameraChangeReason { Programmatic, Animation, Gesture };
+
 struct MapEventInfo {
     MapEvent type;
-    QString message; // the reason of a loading error
+    // Loading errors: the reason.
+    QString message;
+    // Camera changes: what moved the camera.
+    CameraChangeReason cameraChangeReason = CameraChangeReason::Programmatic;
 };
 
 enum class GestureType { SingleTap, Pan, Pinch, Rotate };
@@ -62,6 +71,11 @@ class MapEngine {
 public:
     using Duration = std::chrono::milliseconds;
     using EventHandler = std::function<void(const MapEventInfo&)>;
+    using GestureHandler = std::function<void(const GestureEvent&)>;
+    using LongPressHandler = std::function<void(LongPressState, QPointF)>;
+
+    // The closest a fit zooms in unless its caller says otherwise: a street with its neighbours.
+    static constexpr double kDefaultFitMaxZoom = 16;
 
     explicit MapEngine(rx::Scheduler& scheduler = rx::Scheduler::main(), QSizeF viewport = QSizeF(390, 844));
     ~MapEngine();
@@ -92,24 +106,33 @@ public:
     void cancelAnimations();
     bool isAnimating() const { return m_animation != nullptr; }
     // The camera that shows every coordinate inside the padded view at the given bearing and pitch
-    // (the current ones when not given; those fields are then left unset in the answer). Padding larger
-    // than the view is shrunk so that a fit always exists. No coordinates: an empty change.
+    // (the current ones when not given; those fields are then left unset in the answer), zoomed in no
+    // further than maxZoom, so that one point or a few close together show at street level. Padding
+    // larger than the view is shrunk so that a fit always exists. No coordinates: an empty change.
     CameraOptions cameraFor(const QList<LatLng>& coordinates, const EdgeInsets& padding,
                             std::optional<double> bearing = std::nullopt,
-                            std::optional<double> pitch = std::nullopt) const;
+                            std::optional<double> pitch = std::nullopt,
+                            double maxZoom = kDefaultFitMaxZoom) const;
     CameraOptions cameraFor(const CoordinateBounds& bounds, const EdgeInsets& padding,
                             std::optional<double> bearing = std::nullopt,
-                            std::optional<double> pitch = std::nullopt) const;
+                            std::optional<double> pitch = std::nullopt,
+                            double maxZoom = kDefaultFitMaxZoom) const;
     Projection projection() const { return Projection(m_camera, m_viewport); }
     QPointF pointFor(LatLng coordinate) const { return projection().pointFor(coordinate); }
     LatLng coordinateFor(QPointF point) const { return projection().coordinateFor(point); }
 
-    // Events
-    [[nodiscard]] rx::Cancellable on(MapEvent type, EventHandler handler);
-    [[nodiscard]] rx::Cancellable once(MapEvent type, EventHandler handler);
-    [[nodiscard]] rx::Cancellable onGestureBegan(std::function<void(const GestureEvent&)> handler);
-    [[nodiscard]] rx::Cancellable onGestureEnded(std::function<void(const GestureEvent&)> handler);
-    [[nodiscard]] rx::Cancellable onLongPress(std::function<void(LongPressState, QPointF)> handler);
+    // Events. A handler stays registered for as long as the map, or with an owner for as long as the
+    // owner too; the token cancels it earlier (see MapEventToken).
+    MapEventToken on(MapEvent type, EventHandler handler);
+    MapEventToken on(MapEvent type, QObject* owner, EventHandler handler);
+    MapEventToken once(MapEvent type, EventHandler handler);
+    MapEventToken once(MapEvent type, QObject* owner, EventHandler handler);
+    MapEventToken onGestureBegan(GestureHandler handler);
+    MapEventToken onGestureBegan(QObject* owner, GestureHandler handler);
+    MapEventToken onGestureEnded(GestureHandler handler);
+    MapEventToken onGestureEnded(QObject* owner, GestureHandler handler);
+    MapEventToken onLongPress(LongPressHandler handler);
+    MapEventToken onLongPress(QObject* owner, LongPressHandler handler);
 
     // Annotation managers; the manager's layer goes at the position in the current style.
     std::shared_ptr<PointAnnotationManager> makePointAnnotationManager(const QString& id,
@@ -129,7 +152,8 @@ public:
     const Ornaments& ornaments() const { return m_ornaments; }
     void setOrnaments(const Ornaments& ornaments);
 
-    // Input, from the view's gesture recogniser.
+    // Input, from the view's gesture recogniser. A pan, pinch or rotation that begins stops a running
+    // animation, and the camera then moves with the fingers (camera changes give the gesture as reason).
     void gestureBegan(GestureType type, QPointF point);
     void gestureEnded(GestureType type, QPointF point);
     void tap(QPointF point);
@@ -161,8 +185,11 @@ private:
     void addManagerToStyle(PointAnnotationManager& manager, const LayerPosition& position);
     void syncManager(PointAnnotationManager& manager);
     void syncPuck();
-    void emitEvent(MapEvent type, const QString& message = {});
-    void applyCamera(CameraState state);
+    MapEventToken registered(int key, QObject* owner);
+    void removeHandler(int key);
+    void emitEvent(MapEvent type, const QString& message = {},
+                   CameraChangeReason reason = CameraChangeReason::Programmatic);
+    void applyCamera(CameraState state, CameraChangeReason reason = CameraChangeReason::Programmatic);
     CameraState resolve(const CameraOptions& options) const;
     void step();
     void scheduleIdle();
@@ -182,9 +209,10 @@ private:
     std::unique_ptr<Animation> m_animation;
 
     std::map<int, Handler> m_handlers;
-    std::map<int, std::function<void(const GestureEvent&)>> m_gestureBegan;
-    std::map<int, std::function<void(const GestureEvent&)>> m_gestureEnded;
-    std::map<int, std::function<void(LongPressState, QPointF)>> m_longPress;
+    std::map<int, GestureHandler> m_gestureBegan;
+    std::map<int, GestureHandler> m_gestureEnded;
+    std::map<int, LongPressHandler> m_longPress;
+    std::map<int, QMetaObject::Connection> m_ownerWatches; // handlers that go with their owner
     int m_nextHandler = 0;
 
     std::vector<std::shared_ptr<PointAnnotationManager>> m_managers;

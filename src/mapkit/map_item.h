@@ -10,6 +10,10 @@ namespace mapkit {
 
 // The map in a Qt Quick scene: paints the engine's frame (software rendering) and feeds mouse, touch
 // and wheel input to the gesture recogniser. The engine runs on the main scheduler.
+//
+// QML makes it with its default constructor and sizes it as any item; the view's controller reaches
+// the engine through the item. It carries no QML registration of its own: the QML module that shows
+// the map names it (QML_FOREIGN(mapkit::MapItem) with QML_NAMED_ELEMENT(MapItem)).
 class MapItem : public QQuickPaintedItem {
     Q_OBJECT
 

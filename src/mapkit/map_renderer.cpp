@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace mapkit {
@@ -14,6 +15,23 @@ QColor withOpacity(QColor c, double opacity)
 {
     c.setAlphaF(float(std::clamp(c.alphaF() * opacity, 0.0, 1.0)));
     return c;
+}
+
+// A style's dash lengths are what shows, caps included, but Qt's round and square caps grow every
+// dash by half the line's width at each end. Shorten each dash by its caps (down to a dot of the cap's
+// size) and give the gap after it what the dash lost, so the pattern keeps its period.
+QList<qreal> drawnDashPattern(const QList<qreal>& dash, Qt::PenCapStyle cap)
+{
+    if (cap == Qt::FlatCap)
+        return dash;
+    constexpr qreal kShortestDash = 0.01; // in line widths, as Qt counts dashes
+    QList<qreal> out = dash;
+    for (qsizetype i = 0; i + 1 < out.size(); i += 2) {
+        const qreal on = std::max(kShortestDash, out[i] - 1);
+        out[i + 1] += out[i] - on;
+        out[i] = on;
+    }
+    return out;
 }
 
 void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport)
@@ -43,7 +61,7 @@ void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport)
                 continue;
             QPen pen(withOpacity(p.color, p.opacity), p.width, Qt::SolidLine, p.cap, p.join);
             if (!p.dash.isEmpty())
-                pen.setDashPattern(p.dash);
+                pen.setDashPattern(drawnDashPattern(p.dash, p.cap));
             painter.setPen(pen);
             // Smoothing wide lines costs the software rasteriser more than the rest of the frame;
             // their edges are long straight runs where it shows least.
@@ -65,7 +83,7 @@ void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport)
         for (const FramePrimitive& p : layer.items) {
             if (!p.iconShown)
                 ;
-            else if (p.iconRect.size() == QSizeF(p.icon.size()))
+            else if (p.iconRect.size() == p.icon.deviceIndependentSize())
                 // Whole points keep icons crisp and take the raster engine's plain blit.
                 painter.drawImage(p.iconRect.topLeft().toPoint(), p.icon);
             else
@@ -85,7 +103,9 @@ void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport)
             painter.save();
             painter.translate(p.point);
             painter.rotate(p.rotation);
-            painter.drawImage(QPointF(-p.icon.width() / 2.0, -p.icon.height() / 2.0), p.icon);
+            painter.drawImage(QRectF(-p.iconRect.width() / 2, -p.iconRect.height() / 2, p.iconRect.width(),
+                                     p.iconRect.height()),
+                              p.icon);
             painter.restore();
         }
         break;

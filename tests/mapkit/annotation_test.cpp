@@ -41,6 +41,56 @@ TEST_F(Annotations, AnchorAndOffsetPlaceTheIcon)
     EXPECT_EQ(drawn.iconRect.height(), 30);
 }
 
+TEST_F(Annotations, PicturesForDenserScreensAreLaidOutDrawnAndHitAtTheirSizeInPoints)
+{
+    loadStyle();
+    // A 2x pin: 40 x 60 pixels, 20 x 30 points, its tip on the point.
+    QImage picture = icon(40, 60, Qt::red);
+    picture.setDevicePixelRatio(2);
+    auto pins = engine->makePointAnnotationManager("pinOnMap");
+    PointAnnotation pin(kCity, "pin");
+    pin.setImage(picture, "pin-2x");
+    pin.iconAnchor = IconAnchor::Bottom;
+    pins->setAnnotations({pin});
+    // And a 2x position marker of 22 points, away from the pin.
+    QImage puck = icon(44, 44, Qt::blue);
+    puck.setDevicePixelRatio(2);
+    engine->location().setPuck(PuckOptions{true, puck, 1});
+    Location here;
+    here.coordinate = {kCity.latitude - 0.002, kCity.longitude};
+    engine->location().locationProviderDidUpdate({here});
+
+    const QPointF at = engine->pointFor(kCity);
+    const QPointF puckAt = engine->pointFor(here.coordinate);
+    const auto& layers = engine->frame().layers;
+    const auto pinLayer = std::find_if(layers.begin(), layers.end(),
+                                       [](const FrameLayer& l) { return l.layerId == "pinOnMap"; });
+    ASSERT_NE(pinLayer, layers.end());
+    ASSERT_EQ(pinLayer->items.size(), 1u);
+    EXPECT_EQ(pinLayer->items[0].iconRect, QRectF(at.x() - 10, at.y() - 30, 20, 30));
+
+    const QImage image = engine->renderImage();
+    struct Probe {
+        QPointF offset;
+        bool onPin;
+    };
+    for (const Probe& p :
+         {Probe{{0, -2}, true}, Probe{{0, -15}, true}, Probe{{-8, -28}, true}, Probe{{8, -2}, true},
+          Probe{{0, -45}, false}, Probe{{-15, -15}, false}, Probe{{0, 5}, false}}) {
+        const QPointF point = at + p.offset;
+        const QColor drawn = image.pixelColor(point.toPoint());
+        EXPECT_EQ(drawn == QColor(Qt::red), p.onPin) << p.offset.x() << "," << p.offset.y();
+        EXPECT_EQ(!engine->renderedFeaturesAt(point, 0).features.empty(), p.onPin)
+            << p.offset.x() << "," << p.offset.y();
+    }
+    for (const QPointF offset : {QPointF(0, 0), QPointF(-9, -9), QPointF(9, 9)})
+        EXPECT_EQ(image.pixelColor((puckAt + offset).toPoint()), QColor(Qt::blue))
+            << offset.x() << "," << offset.y();
+    for (const QPointF offset : {QPointF(-14, 0), QPointF(14, 0), QPointF(0, 14)})
+        EXPECT_NE(image.pixelColor((puckAt + offset).toPoint()), QColor(Qt::blue))
+            << offset.x() << "," << offset.y();
+}
+
 TEST_F(Annotations, TapHandlerGetsTheTappedAnnotationsTopmostFirstBeforeTheGestureEnds)
 {
     loadStyle();

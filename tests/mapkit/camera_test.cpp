@@ -55,6 +55,37 @@ TEST_F(Camera, FitWithPaddingLargerThanTheViewStillAnswers)
     EXPECT_TRUE(engine->cameraFor(QList<LatLng>{}, EdgeInsets{}).center == std::nullopt);
 }
 
+TEST_F(Camera, AFitOfOnePointOrOfPointsAFewMetresApartStopsAtStreetLevel)
+{
+    const LatLng park{-37.81, 144.96};
+    const LatLng metresAway{park.latitude + 0.00002, park.longitude + 0.00003}; // about 3 m
+    struct Case {
+        QList<LatLng> points;
+        std::optional<double> maxZoom;
+        double zoom;
+    };
+    for (const Case& c : {Case{{park}, {}, 16}, Case{{park, metresAway}, {}, 16}, Case{{park}, 18.5, 18.5},
+                          Case{{park, metresAway}, 40, kMaxZoom}}) {
+        const EdgeInsets padding{100, 20, 300, 20};
+        const CameraOptions fit = c.maxZoom ? engine->cameraFor(c.points, padding, 0.0, {}, *c.maxZoom)
+                                            : engine->cameraFor(c.points, padding, 0.0);
+        ASSERT_TRUE(fit.zoom && fit.center);
+        EXPECT_DOUBLE_EQ(*fit.zoom, c.zoom) << c.points.size() << " " << c.maxZoom.value_or(-1);
+        // Still centred on the points inside the padding.
+        engine->setCamera(fit);
+        const QPointF at = (engine->pointFor(c.points.first()) + engine->pointFor(c.points.last())) / 2;
+        EXPECT_NEAR(at.x(), 20 + 350 / 2.0, 1);
+        EXPECT_NEAR(at.y(), 100 + 444 / 2.0, 1);
+    }
+    // The same cap holds for bounds; a wide fit is not touched by it.
+    const CameraOptions bounds = engine->cameraFor(CoordinateBounds{park, park}, EdgeInsets{});
+    EXPECT_DOUBLE_EQ(bounds.zoom.value_or(0), 16);
+    const QList<LatLng> town{{-37.80, 144.95}, {-37.83, 144.99}};
+    const CameraOptions wide = engine->cameraFor(town, EdgeInsets{}, 0.0);
+    EXPECT_LT(wide.zoom.value_or(99), 16);
+    EXPECT_EQ(wide, engine->cameraFor(town, EdgeInsets{}, 0.0, {}, kMaxZoom));
+}
+
 TEST_F(Camera, EaseStepsOnVirtualTimeAndReportsEveryStep)
 {
     loadStyle();
@@ -133,6 +164,31 @@ TEST_F(Camera, IdleFollowsTheEndOfMovement)
     EXPECT_EQ(idles, 0);
     scheduler.advance(200);
     EXPECT_EQ(idles, 1);
+}
+
+TEST_F(Camera, BearingsAreKeptFrom0To360AndTheCompassTakesHalfADegreeEitherSideAsNorth)
+{
+    loadStyle();
+    ASSERT_TRUE(engine->style().setLayerProperty("background", "background-color", "#204060").ok());
+    const OrnamentOptions hidden{OrnamentVisibility::Hidden, OrnamentCorner::TopLeft, {0, 0}};
+    engine->setOrnaments(Ornaments{
+        hidden, OrnamentOptions{OrnamentVisibility::Adaptive, OrnamentCorner::TopRight, {8, 8}}, hidden});
+    struct Case {
+        double bearing, kept;
+        bool north;
+    };
+    for (const Case& c : {Case{-0.5, 359.5, true}, Case{0.5, 0.5, true}, Case{359.5, 359.5, true},
+                          Case{360, 0, true}, Case{-360.5, 359.5, true}, Case{-0.6, 359.4, false},
+                          Case{0.6, 0.6, false}, Case{181, 181, false}}) {
+        engine->setCamera(CameraOptions{{}, {}, {}, c.bearing, {}});
+        EXPECT_NEAR(engine->cameraState().bearing, c.kept, 1e-9) << c.bearing;
+        const QImage image = engine->renderImage();
+        bool compass = false;
+        for (int y = 8; y < 44; ++y)
+            for (int x = 390 - 44; x < 390 - 8; ++x)
+                compass = compass || image.pixel(x, y) != qRgb(0x20, 0x40, 0x60);
+        EXPECT_EQ(!compass, c.north) << c.bearing;
+    }
 }
 
 TEST_F(Camera, ValuesAreKeptInRange)

@@ -1,3 +1,4 @@
+#include "map_fixture.h"
 #include "mapkit/cluster_index.h"
 #include "mapkit/geojson_source.h"
 #include "mapkit/projection.h"
@@ -21,6 +22,8 @@ std::vector<QPointF> cityPoints(int n, unsigned seed = 7)
 }
 
 const QRectF kWorld(0, 0, 1, 1);
+
+using MapFixtureClusters = MapFixture;
 
 TEST(ClusterIndex, EveryPointIsCountedOnceAtEveryZoom)
 {
@@ -97,6 +100,33 @@ TEST(GeoJsonSource, ClusterFeaturesCarryIdCountAndFlagAndTheIndexIsBuiltOncePerD
     source.setData(features);
     source.featuresFor(kWorld, 9, out, made);
     EXPECT_EQ(source.clusterIndexBuilds(), 2);
+}
+
+// A clustered source's maximum zoom is the last zoom it clusters at: with 14, clusters show through
+// zoom 14.99 and the single points from 15.
+TEST_F(MapFixtureClusters, ClustersShowUpToTheEndOfTheMaximumZoomAndTheSinglePointsAbove)
+{
+    loadStyle();
+    // Two car parks 10 points apart at zoom 14, 20 at zoom 15: close enough to cluster at either.
+    const double step = 10.0 / Projection::worldSize(14);
+    const QPointF a = Projection::unitFromCoordinate(kCity);
+    const LatLng b = Projection::coordinateFromUnit(a + QPointF(step, 0));
+    ASSERT_TRUE(
+        engine->style().addSource("parking", {true, 28, 14}, {point(kCity, "a"), point(b, "b")}).ok());
+    ASSERT_TRUE(engine->style()
+                    .addLayerJson(QJsonObject{{"id", "parks"}, {"type", "circle"}, {"source", "parking"}})
+                    .ok());
+    for (const auto& [zoom, clustered] :
+         {std::pair{13.99, true}, {14.0, true}, {14.01, true}, {14.99, true}, {15.0, false}}) {
+        engine->setCamera(CameraOptions{kCity, {}, zoom, {}, {}});
+        const std::vector<FramePrimitive>& drawn = engine->frame().layers.back().items;
+        ASSERT_EQ(drawn.size(), clustered ? 1u : 2u) << zoom;
+        EXPECT_EQ(drawn[0].properties.value("cluster").toBool(), clustered) << zoom;
+        int counted = 0;
+        for (const FramePrimitive& p : drawn)
+            counted += p.properties.value("point_count").toInt(1);
+        EXPECT_EQ(counted, 2) << zoom;
+    }
 }
 
 } // namespace

@@ -69,6 +69,51 @@ TEST_F(Frames, RouteLinesTakeTheirWidthOverZoomWithRoundEndsAndDashes)
     EXPECT_GT(white, 30);
 }
 
+TEST_F(Frames, DashesAreDrawnAtTheLengthsTheStyleGivesWhateverTheCap)
+{
+    // A horizontal line 6 points wide across the view; dash lengths count in line widths.
+    struct Case {
+        const char* cap;
+        QJsonArray dash;
+        double on, off; // points, as drawn
+    };
+    for (const Case& c : {Case{"round", {3, 2.5}, 18, 15}, Case{"butt", {3, 2.5}, 18, 15},
+                          Case{"square", {3, 2.5}, 18, 15}, Case{"round", {4, 1}, 24, 6},
+                          // Shorter than its caps: a round dot, the gap keeping the period.
+                          Case{"round", {0.5, 2}, 6, 9}}) {
+        loadStyle(); // afresh, without the last case's line
+        const LatLng west{kCity.latitude, kCity.longitude - 0.01};
+        const LatLng east{kCity.latitude, kCity.longitude + 0.01};
+        ASSERT_TRUE(engine->style()
+                        .addSource("walk", {}, {Feature{"walk", {}, Geometry::lineString({west, east})}})
+                        .ok());
+        ASSERT_TRUE(engine->style()
+                        .addLayerJson(QJsonObject{{"id", "walk"},
+                                                  {"type", "line"},
+                                                  {"source", "walk"},
+                                                  {"layout", QJsonObject{{"line-cap", c.cap}}},
+                                                  {"paint", QJsonObject{{"line-color", "#ff0000"},
+                                                                        {"line-width", 6},
+                                                                        {"line-dasharray", c.dash}}}})
+                        .ok());
+        const QImage image = engine->renderImage();
+        const int y = int(std::floor(engine->pointFor(kCity).y()));
+        // Runs of line and of background along the middle of the line; the first and the last are cut
+        // by the view's edges.
+        std::vector<std::pair<bool, int>> runs;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool on = image.pixelColor(x, y) == QColor(Qt::red);
+            if (runs.empty() || runs.back().first != on)
+                runs.push_back({on, 0});
+            ++runs.back().second;
+        }
+        ASSERT_GT(runs.size(), 6u) << c.cap;
+        for (std::size_t i = 1; i + 1 < runs.size(); ++i)
+            EXPECT_NEAR(runs[i].second, runs[i].first ? c.on : c.off, 1.5)
+                << c.cap << " dash " << c.dash[0].toDouble() << " run " << i;
+    }
+}
+
 TEST_F(Frames, AreasAndMultiLinesAreDrawnAndHitPartByPart)
 {
     // Two squares, the first with a hole, and two parallel streets, as the on-street parking draws them.

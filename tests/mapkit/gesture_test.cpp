@@ -1,7 +1,10 @@
 #include "map_fixture.h"
 #include "mapkit/gesture_recognizer.h"
 
+#include <functional>
+
 using namespace mapkit;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -104,6 +107,88 @@ TEST_F(Gestures, TwoFingersPinchAndRotate)
     gestures->release(1, {395, 322});
     EXPECT_EQ(log, (std::vector<std::string>{"began rotate", "ended rotate"}));
     EXPECT_NEAR(std::remainder(engine->cameraState().bearing - 90, 360.0), 0, 1e-6);
+}
+
+TEST_F(Gestures, APanPinchOrRotationThatBeginsStopsTheRunningEaseAndKeepsTheFingersMove)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GestureRecognizer&)> begin, end;
+    };
+    const std::vector<Case> cases{
+        {"pan",
+         [](GestureRecognizer& g) {
+             g.press(0, {100, 300}), g.move(0, {100, 500});
+         },
+         [](GestureRecognizer& g) {
+             g.release(0, {100, 500});
+         }},
+        {"pinch",
+         [](GestureRecognizer& g) {
+             g.press(0, {145, 422}), g.press(1, {245, 422}), g.move(1, {345, 422});
+         },
+         [](GestureRecognizer& g) {
+             g.release(1, {345, 422}), g.release(0, {145, 422});
+         }},
+        {"rotate",
+         [](GestureRecognizer& g) {
+             g.press(0, {195, 322}), g.press(1, {195, 522}), g.move(1, {395, 322});
+         },
+         [](GestureRecognizer& g) {
+             g.release(0, {195, 322}), g.release(1, {395, 322});
+         }},
+    };
+    std::vector<CameraChangeReason> reasons;
+    auto changes = engine->on(MapEvent::CameraChanged,
+                              [&](const MapEventInfo& e) { reasons.push_back(e.cameraChangeReason); });
+    for (const Case& c : cases) {
+        engine->setCamera(CameraOptions{kCity, {}, 15.0, 0.0, 0.0});
+        std::vector<bool> finished;
+        const LatLng target{kCity.latitude - 0.01, kCity.longitude + 0.01};
+        engine->easeTo(CameraOptions{target, {}, 14.0, 0.0, {}}, 2000ms, AnimationCurve::Linear,
+                       [&](bool done) { finished.push_back(done); });
+        scheduler.advance(500);
+        const LatLng underFinger = engine->coordinateFor({100, 300});
+        ASSERT_FALSE(reasons.empty()) << c.name;
+        EXPECT_EQ(reasons.back(), CameraChangeReason::Animation) << c.name;
+        reasons.clear();
+        log.clear();
+
+        c.begin(*gestures);
+        EXPECT_EQ(log, std::vector<std::string>{"began " + std::string(c.name)});
+        EXPECT_FALSE(engine->isAnimating()) << c.name;
+        EXPECT_EQ(finished, std::vector<bool>{false}) << c.name;
+        ASSERT_FALSE(reasons.empty()) << c.name;
+        EXPECT_TRUE(std::all_of(reasons.begin(), reasons.end(), [](CameraChangeReason r) {
+            return r == CameraChangeReason::Gesture;
+        })) << c.name;
+        const CameraState moved = engine->cameraState();
+        c.end(*gestures);
+        scheduler.advance(3000);
+        EXPECT_EQ(engine->cameraState(), moved) << c.name;
+        EXPECT_NE(engine->cameraState().center, target) << c.name;
+        if (std::string(c.name) == "pan") {
+            // The point under the finger stayed under it, 200 points down.
+            const LatLng now = engine->coordinateFor({100, 500});
+            EXPECT_NEAR(now.latitude, underFinger.latitude, 1e-9);
+            EXPECT_NEAR(now.longitude, underFinger.longitude, 1e-9);
+        }
+    }
+}
+
+TEST_F(Gestures, ATapOrALongPressLeavesTheEaseRunning)
+{
+    engine->easeTo(CameraOptions{{}, {}, 16.0, {}, {}}, 2000ms);
+    scheduler.advance(100);
+    gestures->press(0, {100, 100});
+    gestures->release(0, {100, 100});
+    gestures->press(0, {100, 100});
+    scheduler.advance(600);
+    gestures->release(0, {100, 100});
+    EXPECT_EQ(log, (std::vector<std::string>{"began tap", "ended tap", "long began", "long ended"}));
+    EXPECT_TRUE(engine->isAnimating());
+    scheduler.advance(2000);
+    EXPECT_DOUBLE_EQ(engine->cameraState().zoom, 16);
 }
 
 TEST_F(Gestures, TheWheelZoomsAboutThePointer)

@@ -1,8 +1,10 @@
 #include "map_fixture.h"
 #include "mapkit/map_item.h"
+#include "support/qml_harness.h"
 
 #include <QDir>
 #include <QPainter>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
@@ -239,6 +241,45 @@ TEST_F(Screenshots, TheQuickItemTurnsMouseTouchAndWheelIntoGestures)
     const LatLng now = item.engine().coordinateFor(at);
     EXPECT_NEAR(now.latitude, under.latitude, 1e-9);
     EXPECT_NEAR(now.longitude, under.longitude, 1e-9);
+}
+
+// The map screen's module registers the item under its own name; any registration must find in it what
+// QML needs to make, place and size it.
+TEST_F(Screenshots, QmlMakesAndLaysOutTheItemOnceItIsRegistered)
+{
+    rx::ScopedMainScheduler main(scheduler);
+    qmlRegisterType<MapItem>("Lumra.MapkitTest", 1, 0, "MapItem");
+    testsupport::QmlHarness qml;
+    ASSERT_TRUE(qml.loadData(R"(
+import QtQuick
+import Lumra.MapkitTest
+
+Item {
+    width: 390
+    height: 844
+    MapItem {
+        objectName: "map"
+        anchors.fill: parent
+        anchors.topMargin: 44
+    }
+}
+)")) << qml.errors().toStdString();
+    auto* map = qobject_cast<MapItem*>(qml.find("map"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->engine().viewportSize(), QSizeF(390, 800));
+    map->engine().loadStyleJson(
+        R"({"layers": [{"id": "bg", "type": "background", "paint": {"background-color": "#204060"}}]})");
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(map->engine().isStyleLoaded());
+    map->engine().setOrnaments(Ornaments{{OrnamentVisibility::Hidden, OrnamentCorner::TopLeft, {}},
+                                         {OrnamentVisibility::Hidden, OrnamentCorner::TopLeft, {}},
+                                         {OrnamentVisibility::Hidden, OrnamentCorner::TopLeft, {}}});
+    const QImage grabbed = qml.window()->grabWindow();
+    ASSERT_FALSE(grabbed.isNull());
+    qml.saveScreenshot("mapkit-item-from-qml");
+    EXPECT_EQ(grabbed.pixelColor(195, 500), QColor(0x20, 0x40, 0x60));
+    EXPECT_EQ(grabbed.pixelColor(195, 45), QColor(0x20, 0x40, 0x60));
+    EXPECT_NE(grabbed.pixelColor(195, 20), QColor(0x20, 0x40, 0x60)) << "the map starts below the margin";
 }
 
 } // namespace
