@@ -5,14 +5,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 
 namespace kit {
 
 namespace {
 
 struct State {
-    QMutex mutex;
     bool loaded = false;
     QHash<QString, DynamicColor> colors;
 };
@@ -23,8 +21,7 @@ State& state()
     return s;
 }
 
-// Caller holds the mutex.
-const QHash<QString, DynamicColor>& colorsLocked()
+const QHash<QString, DynamicColor>& colors()
 {
     auto& s = state();
     if (!s.loaded) {
@@ -50,23 +47,20 @@ const QHash<QString, DynamicColor>& colorsLocked()
 
 std::optional<DynamicColor> ColorCatalog::named(const QString& name)
 {
-    QMutexLocker lock(&state().mutex);
-    const auto& colors = colorsLocked();
-    const auto it = colors.constFind(name);
-    if (it == colors.cend())
+    const auto& all = colors();
+    const auto it = all.constFind(name);
+    if (it == all.cend())
         return std::nullopt;
     return *it;
 }
 
 QStringList ColorCatalog::names()
 {
-    QMutexLocker lock(&state().mutex);
-    return colorsLocked().keys();
+    return colors().keys();
 }
 
 void ColorCatalog::install(QHash<QString, DynamicColor> colors)
 {
-    QMutexLocker lock(&state().mutex);
     state().loaded = true;
     state().colors = std::move(colors);
 }

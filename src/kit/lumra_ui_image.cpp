@@ -4,38 +4,25 @@
 #include "kit/lumra_static_content.h"
 
 #include <QHash>
-#include <QMutex>
 
 namespace kit {
 
 namespace {
 
-struct Cache {
-    QMutex mutex;
-    QHash<QString, QImage> images;
-};
-
-Cache& cache()
+// The helpers of the generated members: a drawing kept from its first read (drawing an SVG is
+// what costs; a name always draws the same), and the drawing an edition shows.
+QImage kept(const QString& name)
 {
-    static Cache c;
-    return c;
+    static QHash<QString, QImage> drawings;
+    auto it = drawings.constFind(name);
+    if (it == drawings.cend())
+        it = drawings.insert(name, LumraUIImage::named(name));
+    return *it;
 }
 
-// Drawn once, on first read; the "vesk" edition takes its variant when it has one.
-QImage kept(const char* base, const char* vesk = nullptr)
+QString forEdition(const QString& name, const QString& veskName)
 {
-    auto& c = cache();
-    const QString key = QString::fromLatin1(base);
-    {
-        QMutexLocker lock(&c.mutex);
-        const auto it = c.images.constFind(key);
-        if (it != c.images.cend())
-            return *it;
-    }
-    const char* name = (vesk && LumraStaticContent::isVESKAFlavour()) ? vesk : base;
-    const QImage image = LumraUIImage::named(QString::fromLatin1(name));
-    QMutexLocker lock(&c.mutex);
-    return *c.images.insert(key, image);
+    return LumraStaticContent::isVESKAFlavour() ? veskName : name;
 }
 
 QString favourited(const char* base, bool isFavourited)
@@ -45,58 +32,11 @@ QString favourited(const char* base, bool isFavourited)
 
 } // namespace
 
+#include "kit/generated/lumra_ui_image.inc"
+
 QImage LumraUIImage::named(const QString& name)
 {
     return ImageAsset::named(name).image(scale);
-}
-
-QImage LumraUIImage::Journey::destination_icon()
-{
-    return kept("pin_on_map", "pin_on_map_veska");
-}
-QImage LumraUIImage::Journey::preview_destination_icon()
-{
-    return kept("preview_destination_icon", "veska_preview_destination_icon");
-}
-QImage LumraUIImage::Map::tbt_user_location()
-{
-    return kept("icn_user_location_tbt");
-}
-QImage LumraUIImage::Map::FindingOnMap::pin_on_map()
-{
-    return kept("pin_on_map", "pin_on_map_veska");
-}
-QImage LumraUIImage::Map::Favourite::fav_pin_custom_address_ic_highlighted()
-{
-    return kept("fav_pin_custom_address_ic_highlighted", "fav_pin_custom_address_ic_highlighted_veska");
-}
-QImage LumraUIImage::Map::Favourite::fav_pin_home_ic_highlighted()
-{
-    return kept("fav_pin_home_ic_highlighted", "fav_pin_home_ic_highlighted_veska");
-}
-QImage LumraUIImage::Map::Favourite::fav_pin_work_ic_highlighted()
-{
-    return kept("fav_pin_work_ic_highlighted", "fav_pin_work_ic_highlighted_veska");
-}
-QImage LumraUIImage::Map::Favourite::fav_pin_school_ic_highlighted()
-{
-    return kept("fav_pin_school_ic_highlighted", "fav_pin_school_ic_highlighted_veska");
-}
-QImage LumraUIImage::Map::Favourite::fav_pin_custom_address_ic()
-{
-    return kept("fav_pin_custom_address_ic", "fav_pin_custom_address_ic_veska");
-}
-QImage LumraUIImage::Map::Favourite::fav_pin_home_ic()
-{
-    return kept("fav_pin_home_ic", "fav_pin_home_ic_veska");
-}
-QImage LumraUIImage::Map::Favourite::fav_pin_work_ic()
-{
-    return kept("fav_pin_work_ic", "fav_pin_work_ic_veska");
-}
-QImage LumraUIImage::Map::Favourite::fav_pin_school_ic()
-{
-    return kept("fav_pin_school_ic", "fav_pin_school_ic_veska");
 }
 
 QString LumraUIImage::TransportType::mapImageName(model::PointOfInterestType type, bool isFavourited)
@@ -227,13 +167,6 @@ QString LumraUIImage::ParkingLegend::iconName(model::OnStreetParking state)
 QImage LumraUIImage::ParkingLegend::icon(model::OnStreetParking state)
 {
     return named(iconName(state));
-}
-
-void LumraUIImage::resetCacheForTesting()
-{
-    auto& c = cache();
-    QMutexLocker lock(&c.mutex);
-    c.images.clear();
 }
 
 } // namespace kit

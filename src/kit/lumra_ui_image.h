@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/generated/lumra_ui_image.h"
 #include "model/parking_kinds.h"
 #include "model/point_of_interest_type.h"
 
@@ -8,30 +9,11 @@
 namespace kit {
 
 // Platform images (map markers and pins), drawn from the package's SVGs at twice their size; a
-// missing drawing is an empty (null) image, never an error.
-struct LumraUIImage {
+// missing drawing is an empty (null) image, never an error. The members listed in
+// lumra_ui_image.toml are drawn once and kept, the "vesk" edition taking its variant where it has
+// one; one whose drawing the bundle lacks fails the build.
+struct LumraUIImage : generated::LumraUIImage {
     static constexpr qreal scale = 2.0;
-
-    struct Journey {
-        static QImage destination_icon();
-        static QImage preview_destination_icon();
-    };
-    struct Map {
-        static QImage tbt_user_location();
-        struct FindingOnMap {
-            static QImage pin_on_map();
-        };
-        struct Favourite {
-            static QImage fav_pin_custom_address_ic_highlighted();
-            static QImage fav_pin_home_ic_highlighted();
-            static QImage fav_pin_work_ic_highlighted();
-            static QImage fav_pin_school_ic_highlighted();
-            static QImage fav_pin_custom_address_ic();
-            static QImage fav_pin_home_ic();
-            static QImage fav_pin_work_ic();
-            static QImage fav_pin_school_ic();
-        };
-    };
 
     // Drawn anew on every call.
     struct TransportType {
@@ -55,8 +37,6 @@ struct LumraUIImage {
 
     // The named drawing, or an empty image.
     static QImage named(const QString& name);
-
-    static void resetCacheForTesting();
 };
 
 } // namespace kit

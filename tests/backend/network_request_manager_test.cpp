@@ -1,6 +1,5 @@
 #include "backend/network_request_manager.h"
 
-#include "kit/localized_string.h"
 #include "platform/console_capture.h"
 #include "platform/recording_http_client.h"
 #include "platform/string_table.h"
@@ -100,7 +99,6 @@ TEST(APIErrorTest, DescriptionsUseTheStringTableAndTheDetailButNeverTheTitle)
 {
     platform::StringTable::loadJson(
         R"({"error_api_status_code": "Something went wrong", "error_api_bad_data": "Bad data"})");
-    kit::LocalizedString::resetCacheForTesting();
     EXPECT_EQ(APIError::statusCode(StatusCodeError(500, QByteArray(R"({"errors":[]})"))).errorDescription(),
               u"[500] Something went wrong"_qs);
     EXPECT_EQ(APIError::statusCode(
@@ -113,7 +111,6 @@ TEST(APIErrorTest, DescriptionsUseTheStringTableAndTheDetailButNeverTheTitle)
     EXPECT_EQ(APIError::unauthorized().errorDescription(), u"[LOC_ERR] error_api_unauthorized"_qs);
     EXPECT_EQ(APIError::badResponse().errorDescription(), u"[LOC_ERR] error_api_bad_response"_qs);
     platform::StringTable::install({});
-    kit::LocalizedString::resetCacheForTesting();
 }
 
 TEST(NetworkRequestManagerTest, MapsAnswersToTheBodyOrAnAPIError)

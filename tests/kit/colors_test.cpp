@@ -65,11 +65,7 @@ protected:
         ColorCatalog::install(bundled());
         reset();
     }
-    static void reset()
-    {
-        LumraStaticContent::resetCacheForTesting();
-        LumraUIColor::resetCacheForTesting();
-    }
+    static void reset() { LumraStaticContent::resetCacheForTesting(); }
     static QHash<QString, DynamicColor> bundled()
     {
         QHash<QString, DynamicColor> colors;
@@ -147,78 +143,32 @@ TEST_F(NamedColors, FixedValues)
     EXPECT_EQ(rgba(LumraColor::ParkingDetail::myRateBgColor().light), QStringLiteral("196,221,255,145"));
 }
 
-// The bundled palette: every named set the app reads, text readable on its backgrounds in both
-// appearances, and the six stop kinds told apart.
+// The bundled palette: the lookups that name a set by state find it (the members' sets are checked
+// when the accessors are generated), text is readable on its backgrounds in both appearances, and the
+// six stop kinds are told apart.
 TEST_F(NamedColors, BundledPaletteIsCompleteAndReadable)
 {
     const auto colors = bundled();
-    for (const char* name : {"yellow",
-                             "green",
-                             "pink",
-                             "blue",
-                             "gray",
-                             "red",
-                             "BannerColor",
-                             "ModalBackground",
-                             "CardDropShadow",
-                             "MapAreaBackground",
-                             "VESKAHighlightLinkColor",
-                             "HighlightLinkColor",
-                             "BlackTextColor",
-                             "SecondBlackTextColor",
-                             "AppSystemBackground",
-                             "CardHeaderViewBg",
-                             "CardContentViewBg",
-                             "GreenCheckedColor",
-                             "GrayTextColor",
-                             "WhiteTextColor",
-                             "SearchbarBackground",
-                             "ModalActionText",
-                             "airport",
-                             "lts1",
-                             "lts2",
-                             "lts3",
-                             "lts4",
-                             "title1",
-                             "title2",
-                             "title3",
-                             "title4",
-                             "SortBy",
-                             "CircleBg",
-                             "PossibleDelays",
-                             "LeastEffort",
-                             "LeastCongested",
-                             "Fastest",
-                             "poi_count",
-                             "free_bay",
-                             "cost",
-                             "Color_1C2F5E",
-                             "Disruption_Red",
-                             "Disruption_Orange",
-                             "Disruption_Blue",
-                             "TopOverlayBackground",
-                             "TopOverlayText",
-                             "FeedbackOverlay",
-                             "BackgroundIconColor",
-                             "Close",
-                             "OfferCellBackground",
-                             "Grabbar",
-                             "ParkingSecondaryTextColor",
-                             "Color_426FE1",
-                             "HeaderCarBG",
-                             "train_station",
-                             "tram_stop",
-                             "bus_stop",
-                             "ferry_stop",
-                             "night_bus_stop",
-                             "vline_station",
-                             "availability_likely",
-                             "busy",
-                             "not_provided",
-                             "RouteLine_Walk",
-                             "RouteLine_Cycle",
-                             "RouteLine_Drive"})
-        EXPECT_TRUE(colors.contains(QString::fromLatin1(name))) << name;
+    auto lookups = [] {
+        QList<DynamicColor> found;
+        for (auto type : model::allPointOfInterestTypes())
+            found << LumraUIColor::Transport::color(type);
+        for (int leg = int(model::JourneyLegType::walk); leg <= int(model::JourneyLegType::ferry); ++leg)
+            found << LumraUIColor::Transport::routeColor(model::JourneyLegType(leg));
+        for (auto state : {model::OnStreetParking::availabilityLikely, model::OnStreetParking::busy,
+                           model::OnStreetParking::notprovidedOnStreet})
+            found << LumraUIColor::Transport::routeColor(state);
+        found << LumraColor::ParkingDetail::activeLinkColor() << LumraColor::Parking::secondaryTextColor()
+              << LumraColor::Parking::normalTextColor();
+        return found;
+    };
+    const QList<DynamicColor> named = lookups();
+    ColorCatalog::install({});
+    const QList<DynamicColor> fallbacks = lookups();
+    ColorCatalog::install(colors);
+    ASSERT_EQ(named.size(), fallbacks.size());
+    for (qsizetype i = 0; i < named.size(); ++i)
+        EXPECT_NE(named[i], fallbacks[i]) << "lookup " << i << " reads no bundled set";
 
     auto luminance = [](const QColor& c) {
         auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };

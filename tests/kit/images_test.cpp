@@ -6,6 +6,7 @@
 #include "platform/info_list.h"
 
 #include "qt_printers.h"
+#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,6 @@ protected:
     {
         platform::InfoList::install({{QStringLiteral("APP_FLAVOUR"), QString::fromLatin1(flavour)}});
         LumraStaticContent::resetCacheForTesting();
-        LumraImage::resetCacheForTesting();
-        LumraUIImage::resetCacheForTesting();
     }
     void TearDown() override { edition(""); }
 };
@@ -109,97 +108,47 @@ TEST_F(Images, MarkersDrawAtTwiceTheirSize)
     EXPECT_EQ(marker.size(), QSize(56, 56));
 }
 
-// Every name the app can ask for has a drawing with something on it.
-TEST_F(Images, EveryNameHasADrawing)
+TEST_F(Images, MembersAreDrawnOnceOtherNamesEachTime)
+{
+    const QImage pin = LumraUIImage::Map::FindingOnMap::pin_on_map();
+    ASSERT_FALSE(pin.isNull());
+    EXPECT_EQ(pin.devicePixelRatio(), 2.0);
+    EXPECT_EQ(LumraUIImage::Map::FindingOnMap::pin_on_map().cacheKey(), pin.cacheKey());
+    EXPECT_EQ(LumraUIImage::Journey::destination_icon().cacheKey(), pin.cacheKey()); // the same drawing
+    const QImage named = LumraUIImage::named(QStringLiteral("pin_on_map"));
+    EXPECT_EQ(named, pin);
+    EXPECT_NE(LumraUIImage::named(QStringLiteral("pin_on_map")).cacheKey(), named.cacheKey());
+}
+
+// Every drawing of the bundle has something on it; the members' drawings are checked when the
+// accessors are generated.
+TEST_F(Images, EveryBundledDrawingHasInk)
+{
+    int drawings = 0;
+    QDirIterator it(QStringLiteral(":/lumra/images"), {QStringLiteral("*.svg")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        const QString name = file.completeBaseName();
+        const bool symbol = file.dir().dirName() == QLatin1String("symbols");
+        const QImage image = (symbol ? ImageAsset::systemSymbol(name) : ImageAsset::named(name)).image();
+        EXPECT_FALSE(image.isNull()) << file.filePath().toStdString();
+        EXPECT_TRUE(image.isNull() || hasInk(image)) << file.filePath().toStdString();
+        ++drawings;
+    }
+    EXPECT_GT(drawings, 100);
+}
+
+// Every name composed at run time, and every name the views draw directly, has a drawing.
+TEST_F(Images, EveryNameAskedForHasADrawing)
 {
     QList<ImageAsset> assets;
-    using Member = ImageAsset (*)();
-    const Member members[] = {
-        &LumraImage::SplashScreen::qorin_launchscreen_bg,
-        &LumraImage::SplashScreen::veska_launchscreen_bg,
-        &LumraImage::SplashScreen::by_corvandelwen_logo,
-        &LumraImage::SplashScreen::veska_by_corvandelwen_logo,
-        &LumraImage::SplashScreen::corvandelwen_logo,
-        &LumraImage::Shared::external_link,
-        &LumraImage::Shared::external_book_link,
-        &LumraImage::Shared::arrow_down,
-        &LumraImage::Walkthrough::page_1,
-        &LumraImage::Walkthrough::page_2,
-        &LumraImage::Walkthrough::page_3,
-        &LumraImage::POI::header_loading,
-        &LumraImage::POI::departure_loading,
-        &LumraImage::POI::live_data,
-        &LumraImage::Dashboard::offers_icon,
-        &LumraImage::Dashboard::fuel_icon,
-        &LumraImage::Dashboard::ptv_icon,
-        &LumraImage::Dashboard::setting_ic,
-        &LumraImage::Disruption::alert,
-        &LumraImage::Disruption::info,
-        &LumraImage::Journey::from_icon,
-        &LumraImage::Journey::to_icon,
-        &LumraImage::Journey::ic_location_search,
-        &LumraImage::Journey::icn_elevation_down,
-        &LumraImage::Journey::icn_elevation_up,
-        &LumraImage::Journey::your_location,
-        &LumraImage::Journey::swap_icon,
-        &LumraImage::Journey::down_arrow_icon,
-        &LumraImage::Journey::clock,
-        &LumraImage::Journey::search_loading,
-        &LumraImage::Journey::trip_separator_arrow,
-        &LumraImage::Journey::stops_list_arrow,
-        &LumraImage::Journey::route_to,
-        &LumraImage::Journey::locationIcon,
-        &LumraImage::Journey::locationIconOutline,
-        &LumraImage::Journey::legendIcon,
-        &LumraImage::JourneyPreview::journeyStartBtn,
-        &LumraImage::Transport::airport,
-        &LumraImage::TbTNavigation::icn_waiting,
-        &LumraImage::TbTNavigation::icn_audio_on,
-        &LumraImage::TbTNavigation::icn_audio_off,
-        &LumraImage::TbTNavigation::Feedback::icn_rating_bad,
-        &LumraImage::TbTNavigation::Feedback::icn_rating_fine,
-        &LumraImage::TbTNavigation::Feedback::icn_rating_perfect,
-        &LumraImage::TbTNavigation::Feedback::icn_thankyou,
-        &LumraImage::ParkingDetails::icn_call,
-        &LumraImage::ParkingDetails::icn_parking_onstreet,
-        &LumraImage::ParkingFilter::parkingHeight,
-        &LumraImage::ParkingFilter::parkingType,
-        &LumraImage::ParkingFilter::radioButtonSelected,
-        &LumraImage::ParkingFilter::radioButtonUnselected,
-        &LumraImage::ParkingFilter::icnHandleActive,
-        &LumraImage::ParkingFilter::icnHandleInactive,
-        &LumraImage::ParkingFilter::icnFilterOff,
-        &LumraImage::ParkingFilter::icnFilterOn,
-        &LumraImage::MapFilterPills::cyling,
-        &LumraImage::MapFilterPills::public_transport,
-        &LumraImage::MapFilterPills::parking,
-        &LumraImage::BannerError::info,
-        &LumraImage::BannerError::refresh,
-        &LumraImage::BannerError::close,
-        &LumraImage::Map::FindOfMap::drop_pin_ic,
-        &LumraImage::Map::FindOfMap::hand_point_ic,
-        &LumraImage::Favourite::plus_ic,
-        &LumraImage::Favourite::fav_home_ic,
-        &LumraImage::Favourite::fav_work_ic,
-        &LumraImage::Favourite::fav_school_ic,
-        &LumraImage::Favourite::fav_other_address_ic,
-        &LumraImage::Favourite::favourited_btn_ic,
-        &LumraImage::Favourite::favourited_yellow_ic,
-        &LumraImage::Favourite::unfavourite_btn_ic,
-        &LumraImage::NewParking::arrow_down,
-        &LumraImage::NewParking::hand_zoom_in_ic,
-    };
-    for (Member m : members)
-        assets.append(m());
-    for (const char* flavour : {"vesk", "lumra"}) {
-        edition(flavour);
-        assets.append(LumraImage::Journey::to_icon());
-        assets.append(LumraImage::Map::FindOfMap::drop_pin_ic());
-    }
     for (auto t : {model::JourneyLegType::walk, model::JourneyLegType::cycle, model::JourneyLegType::drive,
                    model::JourneyLegType::train, model::JourneyLegType::tram, model::JourneyLegType::bus,
                    model::JourneyLegType::ferry})
         assets.append(LumraImage::Transport::icon(t));
+    for (auto type : model::allPointOfInterestTypes())
+        assets.append(LumraImage::Transport::icon(type));
     for (int a = int(DirectionAction::start); a <= int(DirectionAction::unknown); ++a)
         assets.append(LumraImage::TbTNavigation::icon(DirectionAction(a), std::nullopt));
     for (const char* mode : {"walk", "bicycle", "road", "train", "tram", "bus", "ferry"})
@@ -221,21 +170,6 @@ TEST_F(Images, EveryNameHasADrawing)
          {OnStreetParking::availabilityLikely, OnStreetParking::busy, OnStreetParking::notprovidedOnStreet})
         names << LumraUIImage::ParkingLegend::iconName(s)
               << LumraUIImage::TransportType::mapImageSelectedName(s);
-    for (const char* base :
-         {"pin_on_map", "preview_destination_icon", "icn_user_location_tbt", "fav_pin_custom_address_ic",
-          "fav_pin_home_ic", "fav_pin_work_ic", "fav_pin_school_ic"}) {
-        const QString b = QString::fromLatin1(base);
-        names << b << b + QStringLiteral("_veska") << b + QStringLiteral("_highlighted")
-              << b + QStringLiteral("_highlighted_veska");
-    }
-    names.removeAll(QStringLiteral("icn_user_location_tbt_veska"));
-    names.removeAll(QStringLiteral("icn_user_location_tbt_highlighted"));
-    names.removeAll(QStringLiteral("icn_user_location_tbt_highlighted_veska"));
-    names.removeAll(QStringLiteral("pin_on_map_highlighted"));
-    names.removeAll(QStringLiteral("pin_on_map_highlighted_veska"));
-    names.removeAll(QStringLiteral("preview_destination_icon_veska"));
-    names.removeAll(QStringLiteral("preview_destination_icon_highlighted"));
-    names.removeAll(QStringLiteral("preview_destination_icon_highlighted_veska"));
     // Names other screens draw directly.
     names << QStringLiteral("veska_preview_destination_icon") << QStringLiteral("GrabBar")
           << QStringLiteral("Lumra_Logo") << QStringLiteral("QORIN_logo") << QStringLiteral("VESKA_app_logo")
@@ -253,11 +187,8 @@ TEST_F(Images, EveryNameHasADrawing)
     for (const char* symbol : {"chevron.left", "circle.fill", "xmark.circle.fill"})
         assets.append(ImageAsset::systemSymbol(QString::fromLatin1(symbol)));
 
-    for (const ImageAsset& asset : assets) {
-        const QImage image = asset.image();
-        EXPECT_FALSE(image.isNull()) << asset.name().toStdString();
-        EXPECT_TRUE(image.isNull() || hasInk(image)) << asset.name().toStdString();
-    }
+    for (const ImageAsset& asset : assets)
+        EXPECT_TRUE(asset.exists()) << asset.name().toStdString();
 }
 
 } // namespace

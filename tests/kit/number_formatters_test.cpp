@@ -1,6 +1,5 @@
 #include "kit/distance_formatter.h"
 #include "kit/duration_formatter.h"
-#include "kit/localized_string.h"
 #include "kit/lumra_string_formatters.h"
 #include "kit/phone_number_formatter.h"
 
@@ -33,13 +32,8 @@ protected:
             {QStringLiteral("unit_m"), Entry{QStringLiteral(" m"), {}, false}},
             {QStringLiteral("unit_km"), Entry{QStringLiteral(" km"), {}, false}},
         });
-        LocalizedString::resetCacheForTesting();
     }
-    void TearDown() override
-    {
-        platform::StringTable::install({});
-        LocalizedString::resetCacheForTesting();
-    }
+    void TearDown() override { platform::StringTable::install({}); }
 };
 
 TEST_F(FormatterTest, PriceTwoDecimalsForFractionsElseGroupedWholeUnits)

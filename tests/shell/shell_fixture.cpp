@@ -6,7 +6,6 @@
 #include "kit/bundle.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_static_content.h"
-#include "kit/lumra_ui_color.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/url_opener.h"
 #include "platform/device_info.h"
@@ -131,7 +130,6 @@ void ShellTest::setEdition(const QString& edition)
         {QStringLiteral("CFBundleVersion"), QStringLiteral("118")},
     });
     kit::LumraStaticContent::resetCacheForTesting();
-    kit::LumraUIColor::resetCacheForTesting();
     kit::Bundle::resetCacheForTesting();
     shell::ShellTheme::sharedInstance().refresh();
 }
