@@ -22,9 +22,10 @@ class HttpClient {
 public:
     using Callback = std::function<void(HttpResult)>;
 
-    // The largest answer body taken by default. The largest real answers (points of interest over the
-    // widest radius, journey plans with their shapes) stay well under 1 MB; 8 MB leaves ample room, and
-    // anything larger is a fault or an attack that must not take the app's memory.
+    // The largest answer body taken by default. The largest answer the app reads is the points of
+    // interest of a map view, about 450 bytes a stop (the sample city's 200 stops over its whole extent
+    // come to 90 kB): 8 MB holds some 18,000 stops, more than any view shows. Anything larger is a fault
+    // or an attack that must not take the app's memory.
     static constexpr qint64 maxBodyBytes = 8 * 1024 * 1024;
 
     virtual ~HttpClient() = default;

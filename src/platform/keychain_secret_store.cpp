@@ -45,10 +45,15 @@ KeychainSecretStore::KeychainSecretStore(QString service, Secrets secrets)
 KeychainSecretStore::~KeychainSecretStore() = default;
 
 std::unique_ptr<KeychainSecretStore> KeychainSecretStore::open(const QString& service,
-                                                               std::chrono::milliseconds wait)
+                                                               std::chrono::milliseconds wait, QString* why)
 {
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return std::unique_ptr<KeychainSecretStore>();
+    };
     if (!hasSessionBus())
-        return nullptr;
+        return fail(QStringLiteral("no session bus"));
     auto* job = new QKeychain::ReadPasswordJob(service);
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
@@ -57,14 +62,13 @@ std::unique_ptr<KeychainSecretStore> KeychainSecretStore::open(const QString& se
     // Nothing until the job answers; a job that answers after the wait finds the loop gone.
     std::optional<QKeychain::Error> error;
     QByteArray text;
+    QString errorText;
     QEventLoop loop;
     QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* finished) {
         error = finished->error();
         if (*error == QKeychain::NoError)
             text = static_cast<QKeychain::ReadPasswordJob*>(finished)->textData().toUtf8();
-        else
-            Console::print(QStringLiteral("Secrets: the secret service did not answer:"),
-                           finished->errorString());
+        errorText = finished->errorString();
         loop.quit();
     });
     QTimer::singleShot(clampedMs(wait), &loop, &QEventLoop::quit);
@@ -77,7 +81,9 @@ std::unique_ptr<KeychainSecretStore> KeychainSecretStore::open(const QString& se
     if (error == QKeychain::NoError)
         return std::unique_ptr<KeychainSecretStore>(
             new KeychainSecretStore(service, decoded(text).value_or(Secrets())));
-    return nullptr;
+    if (!error)
+        return fail(QStringLiteral("no answer in ") + QString::number(wait.count()) + QStringLiteral(" ms"));
+    return fail(errorText);
 }
 
 QString KeychainSecretStore::location() const

@@ -2,6 +2,8 @@
 
 #include "platform/secret_store.h"
 
+#include <QString>
+
 #include <chrono>
 #include <memory>
 
@@ -16,8 +18,9 @@ namespace platform {
 class KeychainSecretStore final : public SecretStore {
 public:
     // The store over the service's entry, or nullptr when there is no session bus, or the secret
-    // service fails or does not answer within `wait` (the loop turns meanwhile).
-    static std::unique_ptr<KeychainSecretStore> open(const QString& service, std::chrono::milliseconds wait);
+    // service fails or does not answer within `wait` (the loop turns meanwhile); then `why` says which.
+    static std::unique_ptr<KeychainSecretStore> open(const QString& service, std::chrono::milliseconds wait,
+                                                     QString* why = nullptr);
     ~KeychainSecretStore() override;
 
     QString location() const override;

@@ -27,7 +27,8 @@ std::unique_ptr<SecretStore> openAppStore()
 {
     if (QStandardPaths::isTestModeEnabled())
         return std::make_unique<MemorySecretStore>();
-    if (auto keychain = KeychainSecretStore::open(QCoreApplication::applicationName(), kKeyringWait)) {
+    QString why;
+    if (auto keychain = KeychainSecretStore::open(QCoreApplication::applicationName(), kKeyringWait, &why)) {
         Console::print(QStringLiteral("Secrets:"), keychain->location());
         // Saves still running when the app quits are given a moment to finish.
         if (auto* app = QCoreApplication::instance()) {
@@ -38,7 +39,8 @@ std::unique_ptr<SecretStore> openAppStore()
     }
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     auto file = std::make_unique<FileSecretStore>(folder + QStringLiteral("/Secrets.json"));
-    Console::print(QStringLiteral("Secrets: no secret service answered; kept in"), file->location());
+    Console::print(QStringLiteral("Secrets: no secret service (") + why + QStringLiteral("); kept in"),
+                   file->location());
     return file;
 }
 

@@ -133,13 +133,17 @@ TEST(KeychainSecretStore, NoReachableSecretServiceMeansNoStore)
     {
         // No session bus at all: nothing is tried.
         ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", QByteArray());
-        EXPECT_EQ(platform::KeychainSecretStore::open(u"LumraTest"_qs, 2s), nullptr);
+        QString why;
+        EXPECT_EQ(platform::KeychainSecretStore::open(u"LumraTest"_qs, 2s, &why), nullptr);
+        EXPECT_EQ(why, u"no session bus"_qs);
     }
     {
         // A bus that cannot be reached: the keychain's job fails.
         ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS",
                               "unix:path=" + QFile::encodeName(runtime.filePath(u"no-bus"_qs)));
-        EXPECT_EQ(platform::KeychainSecretStore::open(u"LumraTest"_qs, 2s), nullptr);
+        QString why;
+        EXPECT_EQ(platform::KeychainSecretStore::open(u"LumraTest"_qs, 2s, &why), nullptr);
+        EXPECT_FALSE(why.isEmpty());
     }
 }
 
