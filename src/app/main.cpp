@@ -6,6 +6,7 @@
 #include "platform/console_push_notifications.h"
 #include "platform/event_loop_scheduler.h"
 #include "platform/notification_center.h"
+#include "platform/secret_store.h"
 #include "platform/user_defaults.h"
 #include "shell/app_container.h"
 #include "shell/app_delegate.h"
@@ -38,6 +39,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
     platform::EventLoopScheduler mainLoop;
     rx::ScopedMainScheduler installMainLoop(mainLoop);
+    // Opened before anything else runs on the loop: it may wait a moment for the desktop's keyring.
+    platform::SecretStore::standard();
     kit::LumraFont::registerBundledFonts();
     // Qt here cannot read the system's light or dark appearance, so the environment gives it.
     if (qEnvironmentVariable("LUMRA_APPEARANCE") == QLatin1String("dark"))

@@ -9,6 +9,7 @@
 #include "platform/environment_secrets.h"
 #include "platform/info_list.h"
 #include "platform/network_http_client.h"
+#include "platform/secret_store.h"
 #include "platform/user_defaults.h"
 
 #include "rx/combine_latest.h"
@@ -108,7 +109,8 @@ void FirebaseProvider::initialise(const Configuration& configuration)
     options->apiKey = configuration.apiKey;
     auto http = configuration.http ? configuration.http : std::make_shared<platform::NetworkHttpClient>();
     configuredSlot() = std::make_shared<HttpIdentityService>(configuration.serviceBase, std::move(http),
-                                                             *options, platform::UserDefaults::standard());
+                                                             *options, platform::UserDefaults::standard(),
+                                                             platform::SecretStore::standard());
 }
 
 std::shared_ptr<IdentityService> FirebaseProvider::configuredService()

@@ -1,5 +1,6 @@
 #include "backend/http_identity_service.h"
 
+#include "platform/secret_store.h"
 #include "platform/user_defaults.h"
 #include "rx/scheduler.h"
 
@@ -30,11 +31,13 @@ constexpr int invalidUserToken = 17017;
 } // namespace
 
 HttpIdentityService::HttpIdentityService(QUrl base, std::shared_ptr<platform::HttpClient> http,
-                                         IdentityServiceOptions options, platform::UserDefaults& defaults)
+                                         IdentityServiceOptions options, platform::UserDefaults& defaults,
+                                         platform::SecretStore& secrets)
     : m_base(std::move(base))
     , m_http(std::move(http))
     , m_options(std::move(options))
     , m_defaults(defaults)
+    , m_secrets(secrets)
 {
     loadSession();
 }
@@ -256,8 +259,16 @@ std::optional<IdentityServiceError> HttpIdentityService::signOut()
 
 void HttpIdentityService::loadSession()
 {
-    const QVariantMap stored = m_defaults.value(QLatin1String(sessionKey)).toMap();
-    const QString refreshToken = stored.value(QStringLiteral("refreshToken")).toString();
+    QVariantMap stored = m_defaults.value(QLatin1String(sessionKey)).toMap();
+    const QString tokenField = QStringLiteral("refreshToken");
+    // Earlier versions kept the refresh token in plain text beside the record it belongs to.
+    if (stored.contains(tokenField)) {
+        const QString plain = stored.take(tokenField).toString();
+        if (!plain.isEmpty())
+            m_secrets.setSecret(QLatin1String(refreshTokenKey), plain);
+        m_defaults.setValue(QLatin1String(sessionKey), stored);
+    }
+    const QString refreshToken = m_secrets.secret(QLatin1String(refreshTokenKey)).value_or(QString());
     const QString uid = stored.value(QStringLiteral("uid")).toString();
     if (refreshToken.isEmpty() || uid.isEmpty())
         return;
@@ -273,11 +284,12 @@ void HttpIdentityService::loadSession()
 void HttpIdentityService::saveSession() const
 {
     if (!m_session) {
+        m_secrets.removeSecret(QLatin1String(refreshTokenKey));
         m_defaults.remove(QLatin1String(sessionKey));
         return;
     }
+    m_secrets.setSecret(QLatin1String(refreshTokenKey), m_session->refreshToken);
     QVariantMap stored;
-    stored.insert(QStringLiteral("refreshToken"), m_session->refreshToken);
     stored.insert(QStringLiteral("uid"), m_session->user.uid);
     const auto put = [&stored](const char* key, const std::optional<QString>& value) {
         if (value)

@@ -15,22 +15,26 @@
 #include <variant>
 
 namespace platform {
+class SecretStore;
 class UserDefaults;
-}
+} // namespace platform
 
 namespace backend {
 
 // The identity service over its HTTP+JSON protocol (tools/sample-backend/IDENTITY_PROTOCOL.md). The
-// signed-in session (refresh token and user record) is kept in the user defaults, so the user stays
-// signed in across launches. Completions and listener calls come on later turns of the main loop.
+// signed-in session is kept across launches: its refresh token in the secret store, the user record in
+// the user defaults. Completions and listener calls come on later turns of the main loop.
 class HttpIdentityService final : public IdentityService {
 public:
-    // Where the signed-in session is kept.
+    // Where the signed-in session's user record is kept (and, before, its refresh token too).
     static constexpr const char* sessionKey = "IdentityService_Session";
+    // Where the session's refresh token is kept in the secret store.
+    static constexpr const char* refreshTokenKey = "IdentityService_RefreshToken";
 
     // base: the protocol's base address, such as "http://127.0.0.1:8471/identity/v1".
+    // A refresh token still found in the user defaults moves to the secret store.
     HttpIdentityService(QUrl base, std::shared_ptr<platform::HttpClient> http, IdentityServiceOptions options,
-                        platform::UserDefaults& defaults);
+                        platform::UserDefaults& defaults, platform::SecretStore& secrets);
     ~HttpIdentityService() override;
 
     void addStateDidChangeListener(StateListener listener) override;
@@ -78,6 +82,7 @@ private:
     std::shared_ptr<platform::HttpClient> m_http;
     IdentityServiceOptions m_options;
     platform::UserDefaults& m_defaults;
+    platform::SecretStore& m_secrets;
     std::optional<Session> m_session;
     QList<StateListener> m_listeners;
     bool m_appVerificationDisabled = false;

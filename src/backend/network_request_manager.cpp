@@ -2,13 +2,11 @@
 
 #include "backend/retry_with_delay.h"
 #include "kit/curl_command.h"
+#include "kit/log_masking.h"
 #include "platform/console.h"
 #include "rx/fail.h"
 #include "rx/just.h"
 #include "rx/scheduler.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <chrono>
 
@@ -17,7 +15,6 @@ namespace backend {
 namespace {
 
 constexpr auto kRetryDelay = std::chrono::seconds(1);
-const QByteArray kMask = QByteArrayLiteral("********");
 
 // One send of the request on the session: its answer or transport failure.
 rx::Publisher<platform::HttpResponse, platform::UrlError>
@@ -44,40 +41,15 @@ NetworkRequestManager::NetworkRequestManager(std::shared_ptr<platform::HttpClien
 {
 }
 
-namespace {
-
-// The token exchange sends the identity token in its body: a credential, like the bearer token.
-QByteArray maskedBody(const QByteArray& body)
-{
-    if (!body.contains("\"jwtToken\""))
-        return body;
-    QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
-        return body;
-    QJsonObject object = document.object();
-    object.insert(QStringLiteral("jwtToken"), QString::fromLatin1(kMask));
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-} // namespace
-
 QString NetworkRequestManager::consoleLine(const platform::HttpRequest& request)
 {
     kit::CurlCommand::Request curl;
     curl.method = request.method.isEmpty() ? std::optional<QByteArray>() : request.method;
     curl.url = request.url;
-    for (const auto& [name, value] : request.headers) {
-        QByteArray shown = value;
-        if (name.compare("client_secret", Qt::CaseInsensitive) == 0) {
-            shown = kMask;
-        } else if (name.compare("Authorization", Qt::CaseInsensitive) == 0) {
-            const qsizetype blank = value.indexOf(' ');
-            shown = blank >= 0 ? value.left(blank + 1) + kMask : kMask;
-        }
-        curl.headers.append({name, shown});
-    }
+    for (const auto& [name, value] : request.headers)
+        curl.headers.append({name, kit::LogMasking::maskedHeaderValue(name, value)});
     if (!request.body.isEmpty())
-        curl.body = maskedBody(request.body);
+        curl.body = kit::LogMasking::maskedJsonBody(request.body);
     return kit::CurlCommand::cURL(curl, false);
 }
 

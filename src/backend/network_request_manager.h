@@ -26,7 +26,7 @@ public:
 
     // The answer mapped to its body, or the APIError it stands for.
     static std::variant<QByteArray, APIError> tryMapApiErrors(const platform::HttpResponse& response);
-    // The request as the console shows it: the client secret and the bearer token masked.
+    // The request as the console shows it: credentials masked (kit::LogMasking).
     static QString consoleLine(const platform::HttpRequest& request);
 
     const std::shared_ptr<platform::HttpClient>& session() const { return m_session; }

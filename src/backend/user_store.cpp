@@ -2,6 +2,7 @@
 
 #include "backend/firebase_provider.h"
 #include "kit/localized_string.h"
+#include "kit/log_masking.h"
 #include "kit/lumra_constants.h"
 #include "kit/ui/lumra_alert.h"
 #include "model/localized_text.h"
@@ -92,8 +93,10 @@ void UserStore::setupSubscribers()
         .sink([weak = QPointer<UserStore>(this)](const OptionalUser& user) {
             if (!weak)
                 return;
+            // Personal data is masked in the console.
             platform::Console::print(QStringLiteral("UPDATED USER"),
-                                     user ? user->description() : QStringLiteral("nil"));
+                                     user ? kit::LogMasking::maskedUser(*user).description()
+                                          : QStringLiteral("nil"));
             weak->setUser(user);
             weak->performCurrentUserSetupChecks();
         })

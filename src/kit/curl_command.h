@@ -10,8 +10,8 @@
 
 namespace kit {
 
-// A request rendered as a cURL command line for the console. Nothing is escaped: the line is for
-// reading, not for a shell.
+// A request rendered as a cURL command line for the console. Every argument is quoted for a POSIX
+// shell, so a pasted line sends exactly the request it shows, whatever the request carries.
 class CurlCommand {
 public:
     struct Request {
@@ -22,6 +22,8 @@ public:
     };
 
     static QString cURL(const Request& request, bool pretty = false);
+    // The text as one single-quoted shell word: a quote inside is written '\''.
+    static QString quoted(const QString& argument);
 };
 
 } // namespace kit

@@ -542,6 +542,15 @@ ZoneScope::~ZoneScope()
     }
 }
 
+void releaseParserAfter(qsizetype answerSize)
+{
+    if (answerSize <= parserReleaseThreshold)
+        return;
+    threadParser() = simdjson::dom::parser();
+    std::vector<char>().swap(t_padded);
+    std::string().swap(t_rewritten);
+}
+
 Element parse(QByteArrayView bytes)
 {
     auto& parser = threadParser();

@@ -297,11 +297,22 @@ private:
     bool m_hadPrevious;
 };
 
+// The parser keeps its buffers at the size of the largest answer it read, several times the answer's
+// own size. After an answer larger than this they are given back (the next parse allocates afresh).
+constexpr qsizetype parserReleaseThreshold = 1024 * 1024;
+// Frees this thread's parser buffers when the answer just read was larger than the threshold.
+void releaseParserAfter(qsizetype answerSize);
+
 // Parses the bytes and runs the reader on the top-level value, catching its failure.
 template <class T, class Fn>
 Decoded<T> run(QByteArrayView bytes, const QTimeZone& zone, Fn&& reader)
 {
     ZoneScope scope(zone);
+    // Runs once the result holds its own copies of everything it read.
+    struct Release {
+        qsizetype size;
+        ~Release() { releaseParserAfter(size); }
+    } release{bytes.size()};
     try {
         return Decoded<T>(reader(parse(bytes)));
     } catch (DecodingError& error) {

@@ -19,6 +19,7 @@ struct Call {
     HttpClient::Callback callback;
     QPointer<QNetworkReply> reply;
     bool transferTimedOut = false;
+    bool tooLarge = false;
     bool sslErrorsSeen = false;
     bool trustAsked = false;
     bool trustRefused = false;
@@ -44,6 +45,8 @@ int urlErrorCode(const Call& call, const QNetworkReply& reply)
 {
     if (call.trustRefused)
         return UrlError::Cancelled;
+    if (call.tooLarge)
+        return UrlError::DataLengthExceedsMaximum;
     if (call.transferTimedOut)
         return UrlError::TimedOut;
     switch (reply.error()) {
@@ -80,8 +83,12 @@ int urlErrorCode(const Call& call, const QNetworkReply& reply)
     }
 }
 
-HttpResult resultOf(const Call& call, QNetworkReply& reply)
+HttpResult resultOf(const Call& call, QNetworkReply& reply, qint64 maxBodyBytes)
 {
+    if (call.tooLarge)
+        return UrlError(UrlError::DataLengthExceedsMaximum,
+                        QStringLiteral("The server's answer is larger than the limit of ") +
+                            QString::number(maxBodyBytes) + QStringLiteral(" bytes."));
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && !call.trustRefused && !call.transferTimedOut && isAnswerError(reply.error())) {
         HttpResponse response;
@@ -204,12 +211,32 @@ rx::Cancellable NetworkHttpClient::send(const HttpRequest& request, Callback cal
         QObject::connect(reply, &QNetworkReply::sslErrors, reply, [call] { call->sslErrorsSeen = true; });
     }
 
-    QObject::connect(reply, &QNetworkReply::finished, reply, [call, reply, finishWith] {
-        reply->deleteLater();
-        if (!call->callback)
-            return;
-        finishWith(resultOf(*call, *reply));
-    });
+    // The body stays in the reply until it finishes: stop as soon as the announced length or the
+    // bytes received pass the limit, rather than holding whatever the server sends.
+    // A HEAD answer announces the length of a body it does not carry.
+    if (const qint64 maxBody = m_limits.maxBodyBytes; maxBody > 0 && method != "HEAD") {
+        auto refuse = [call, reply] {
+            call->tooLarge = true;
+            reply->abort();
+        };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBody, refuse] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > maxBody)
+                refuse();
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBody, refuse] {
+            if (reply->bytesAvailable() > maxBody)
+                refuse();
+        });
+    }
+
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [call, reply, finishWith, maxBody = m_limits.maxBodyBytes] {
+                         reply->deleteLater();
+                         if (!call->callback)
+                             return;
+                         finishWith(resultOf(*call, *reply, maxBody));
+                     });
 
     return rx::Cancellable([call] {
         if (!call->callback)

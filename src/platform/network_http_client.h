@@ -11,13 +11,15 @@ class QNetworkAccessManager;
 namespace platform {
 
 // The HTTP client over Qt Network. Every request has two limits besides its own timeout: the longest
-// wait for more data (idle) and the longest whole transfer; either one ends it as timed out. Header
+// wait for more data (idle) and the longest whole transfer; either one ends it as timed out. An answer
+// announcing a larger body than the limit, or passing it as it arrives, is aborted at once. Header
 // names go out exactly as given, so HTTP/2 (which lower-cases them) is never used.
 class NetworkHttpClient final : public HttpClient {
 public:
     struct Limits {
         std::chrono::milliseconds idle{20000};
         std::chrono::milliseconds transfer{20000};
+        qint64 maxBodyBytes = HttpClient::maxBodyBytes;
     };
 
     NetworkHttpClient();

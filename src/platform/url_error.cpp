@@ -31,6 +31,8 @@ QString UrlError::describe(int code)
         return QStringLiteral("A secure connection to the server could not be made.");
     case ServerCertificateUntrusted:
         return QStringLiteral("The server's certificate is not trusted.");
+    case DataLengthExceedsMaximum:
+        return QStringLiteral("The server's answer is larger than the app accepts.");
     default:
         return QStringLiteral("An unknown network error occurred.");
     }

@@ -23,6 +23,7 @@ struct UrlError {
         BadServerResponse = -1011,
         SecureConnectionFailed = -1200,
         ServerCertificateUntrusted = -1202,
+        DataLengthExceedsMaximum = -1103,
     };
 
     static constexpr const char* domain = "LumraURLErrorDomain";

@@ -7,6 +7,7 @@
 #include "kit/fatal_error.h"
 #include "platform/console_capture.h"
 #include "platform/info_list.h"
+#include "platform/memory_secret_store.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/network_http_client.h"
 #include "rx/virtual_scheduler.h"
@@ -366,6 +367,7 @@ struct IdentityProtocolFixture : ::testing::Test {
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main{scheduler};
     platform::MemoryUserDefaults defaults;
+    platform::MemorySecretStore secrets;
     platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
     platform::ConsoleCapture console;
     QTemporaryDir dataDir;
@@ -390,7 +392,7 @@ struct IdentityProtocolFixture : ::testing::Test {
     {
         return std::make_shared<HttpIdentityService>(base.isEmpty() ? server->identityBase() : base, http,
                                                      IdentityServiceOptions{u"p"_qs, u"a"_qs, u"k"_qs},
-                                                     defaults);
+                                                     defaults, secrets);
     }
 
     // Turns the event loop and the main scheduler until the condition holds (loopback answers only).
@@ -442,6 +444,14 @@ TEST_F(IdentityProtocolFixture, SignsInUpdatesTheProfileStaysSignedInAcrossLaunc
     ASSERT_TRUE(waitFor([&state] { return state->user.has_value(); }));
     EXPECT_EQ(state->user->phoneNumber, u"+61400000001"_qs);
     EXPECT_FALSE(state->user->hasDetails());
+    // The refresh token is a secret: kept in the secret store, never in the user defaults.
+    const QString refreshTokenKey = QString::fromLatin1(HttpIdentityService::refreshTokenKey);
+    ASSERT_TRUE(secrets.secret(refreshTokenKey).has_value());
+    const QVariantMap storedSession =
+        defaults.value(QString::fromLatin1(HttpIdentityService::sessionKey)).toMap();
+    EXPECT_EQ(storedSession.value(u"phoneNumber"_qs), u"+61400000001"_qs);
+    for (const QVariant& value : storedSession)
+        EXPECT_NE(value.toString(), *secrets.secret(refreshTokenKey));
 
     const auto token = await(provider->getToken(false));
     ASSERT_TRUE(token.value.has_value());
@@ -467,6 +477,7 @@ TEST_F(IdentityProtocolFixture, SignsInUpdatesTheProfileStaysSignedInAcrossLaunc
     EXPECT_EQ(await(provider->getToken(false)).error, BackendError(FirebaseError::noCurrentUser));
     ASSERT_TRUE(waitFor([this] { return serverLog.filter(u"[identity] signed out"_qs).size() == 1; }));
     EXPECT_FALSE(makeService()->currentUser().has_value());
+    EXPECT_FALSE(secrets.secret(refreshTokenKey).has_value());
 }
 
 TEST_F(IdentityProtocolFixture, ServiceErrorsArriveWithTheirDomainAndCode)

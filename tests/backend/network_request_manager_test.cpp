@@ -147,7 +147,7 @@ TEST_F(RunnerFixture, ConsoleLineIsWrittenOnceAtTheCallWithSecretAndBearerMasked
     const auto publisher = runner.request(request, 1);
     ASSERT_EQ(console.lines().size(), 1);
     const QString line = console.lines().first();
-    EXPECT_TRUE(line.startsWith(u"curl -X POST 'https://api.example/api/points-of-interest/1'"_qs))
+    EXPECT_TRUE(line.startsWith(u"curl -X 'POST' 'https://api.example/api/points-of-interest/1'"_qs))
         << line.toStdString();
     EXPECT_TRUE(line.contains(u"-H 'client_id: abc'"_qs));
     EXPECT_TRUE(line.contains(u"-H 'client_secret: ********'"_qs));
@@ -183,6 +183,27 @@ TEST_F(RunnerFixture, TheTokenExchangesIdentityTokenIsMaskedInTheConsoleLineOnly
     auto c = run(publisher, o);
     ASSERT_EQ(http->requests().size(), 1);
     EXPECT_EQ(http->requests().at(0).body, request.body) << "the request itself goes out as it is";
+}
+
+TEST_F(RunnerFixture, EveryCredentialIsMaskedWhateverItsCaseOrDepth)
+{
+    auto request = makeRequest();
+    request.method = "PUT";
+    request.headers += platform::HttpHeaders{{"proxy-authorization", "Basic cHc="},
+                                             {"X-Refresh-Token", "refresh.secret"},
+                                             {"CLIENT_SECRET", "other.secret"}};
+    request.body = R"({"session":[{"jwtToken":"nested.secret","name":"Ada"}],"idToken":"top.secret"})";
+    (void)runner.request(request, 0);
+    ASSERT_EQ(console.lines().size(), 1);
+    const QString line = console.lines().first();
+    for (const QString& secret :
+         {u"cHc="_qs, u"refresh.secret"_qs, u"other.secret"_qs, u"nested.secret"_qs, u"top.secret"_qs})
+        EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+    EXPECT_TRUE(line.contains(u"-H 'proxy-authorization: Basic ********'"_qs)) << line.toStdString();
+    EXPECT_TRUE(line.contains(u"-H 'X-Refresh-Token: ********'"_qs));
+    EXPECT_TRUE(line.contains(
+        u"--data '{\"session\":[{\"jwtToken\":\"********\",\"name\":\"Ada\"}],\"idToken\":\"********\"}'"_qs))
+        << line.toStdString();
 }
 
 TEST_F(RunnerFixture, RetryCountOneTriesTwiceAndHoldsEachFailureForASecond)

@@ -171,6 +171,22 @@ TEST_F(UserStoreFixture, TheSameUserReportedTwiceRunsTheCheckOnce)
     EXPECT_EQ(linesStartingWith(u"UPDATED USER"_qs), 1);
 }
 
+TEST_F(UserStoreFixture, TheUpdatedUserLineNamesTheFieldsButMasksPersonalData)
+{
+    service->setCurrentUserSilently(withDetails());
+    makeStore();
+    scheduler.runUntilIdle();
+
+    const QStringList lines = console.lines().filter(u"UPDATED USER"_qs);
+    ASSERT_EQ(lines.size(), 1);
+    const QString& line = lines.first();
+    for (const QString& shown : {u"User Id         : uid-1"_qs, u"Phone Number    : +********000"_qs,
+                                 u"Email Address   : a***@example.org"_qs, u"Display Name    : A***"_qs})
+        EXPECT_TRUE(line.contains(shown)) << line.toStdString();
+    for (const QString& hidden : {u"61400000000"_qs, u"ada@"_qs, u"Ada"_qs})
+        EXPECT_FALSE(line.contains(hidden)) << line.toStdString();
+}
+
 TEST_F(UserStoreFixture, FailedTokenRefreshRaisesTheSignInFailedAlertAndStillEndsTheCheck)
 {
     defaults.setBoolean(guestKey, true);

@@ -9,6 +9,7 @@
 #include "platform/console_capture.h"
 #include "platform/info_list.h"
 #include "platform/manual_clock.h"
+#include "platform/memory_secret_store.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/network_http_client.h"
 #include "rx/virtual_scheduler.h"
@@ -53,6 +54,7 @@ struct EndToEnd : ::testing::Test {
     platform::ManualClock clock{kNow, kZone};
     platform::ScopedClock scopedClock{clock};
     platform::MemoryUserDefaults defaults;
+    platform::MemorySecretStore secrets;
     platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
     platform::ConsoleCapture console;
     QTemporaryDir dataDir;
@@ -82,7 +84,7 @@ struct EndToEnd : ::testing::Test {
         auto service = std::make_shared<backend::HttpIdentityService>(
             server->identityBase(), http,
             backend::IdentityServiceOptions{u"lumra-dev"_qs, u"1:lumra:linux"_qs, u"development-key"_qs},
-            defaults);
+            defaults, secrets);
         backend::FirebaseProvider::Options identityOptions;
         identityOptions.appVerificationDisabledForTesting = true;
         identity = backend::FirebaseProvider::create(service, identityOptions);

@@ -2,6 +2,7 @@
 #include "support/loopback_server.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
@@ -244,4 +245,85 @@ TEST(NetworkHttpClient, AConnectionCutOffMidAnswerIsLostNotAnAnswer)
     ASSERT_TRUE(std::holds_alternative<UrlError>(*out.result));
     EXPECT_EQ(std::get<UrlError>(*out.result).code, UrlError::NetworkConnectionLost);
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST(NetworkHttpClient, AnAnswerOverTheBodyLimitFailsAtOnce)
+{
+    constexpr qint64 limit = 64 * 1024;
+    struct Case {
+        const char* what;
+        LoopbackServer::Answer answer;
+        std::optional<int> code; // nothing: the answer comes through
+    };
+    const std::vector<Case> cases = {
+        {"at the limit", LoopbackServer::Answer::respond(200, QByteArray(limit, 'a')), std::nullopt},
+        {"one byte over", LoopbackServer::Answer::respond(200, QByteArray(limit + 1, 'a')),
+         UrlError::DataLengthExceedsMaximum},
+        {"error status over", LoopbackServer::Answer::respond(500, QByteArray(limit + 1, 'e')),
+         UrlError::DataLengthExceedsMaximum},
+        // The announced length alone ends it: no waiting for a gigabyte that never comes.
+        {"announced", LoopbackServer::Answer::respond(200, "{", {{"Content-Length", "1000000000"}}),
+         UrlError::DataLengthExceedsMaximum},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackServer server;
+        server.setAnswer("/pois", c.answer);
+        platform::NetworkHttpClient client({20s, 20s, limit});
+        const Outcome out = run(client, get(server.url("/pois")));
+        ASSERT_EQ(out.deliveries, 1);
+        if (!c.code) {
+            const auto* response = std::get_if<HttpResponse>(&*out.result);
+            ASSERT_NE(response, nullptr);
+            EXPECT_EQ(response->body.size(), limit);
+            continue;
+        }
+        const auto* error = std::get_if<UrlError>(&*out.result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->code, *c.code);
+        EXPECT_TRUE(error->description.contains(u"larger than the limit of 65536 bytes"_qs))
+            << error->description.toStdString();
+    }
+}
+
+TEST(NetworkHttpClient, AnEndlessAnswerWithoutLengthIsCutOffSoonAfterTheLimit)
+{
+    // Streams a body without a length until the client hangs up (or a bound is reached).
+    constexpr qint64 limit = 1024 * 1024;
+    constexpr qint64 bound = 256 * 1024 * 1024;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    qint64 sent = 0;
+    bool hungUp = false;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        const QByteArray chunk(64 * 1024, 'x');
+        auto more = [socket, chunk, &sent] {
+            if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() >= chunk.size())
+                return;
+            if (sent >= bound)
+                socket->disconnectFromHost();
+            else
+                sent += socket->write(chunk);
+        };
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, more] {
+            if (socket->readAll().contains("\r\n\r\n")) {
+                socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+                more();
+            }
+        });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [&hungUp] { hungUp = true; });
+    });
+
+    platform::NetworkHttpClient client({20s, 20s, limit});
+    const Outcome out = run(
+        client, get(QUrl(QStringLiteral("http://127.0.0.1:%1/journeys").arg(server.serverPort()))), 20000);
+    ASSERT_EQ(out.deliveries, 1);
+    const auto* error = std::get_if<UrlError>(&*out.result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->code, UrlError::DataLengthExceedsMaximum);
+    EXPECT_TRUE(QTest::qWaitFor([&hungUp] { return hungUp; }, 5000));
+    // What was sent past the limit is what the sockets' buffers held when the client hung up.
+    EXPECT_LT(sent, 32 * limit);
 }

@@ -1,0 +1,186 @@
+#include "kit/log_masking.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLatin1StringView>
+
+namespace kit {
+
+const QByteArray LogMasking::mask = QByteArrayLiteral("********");
+
+namespace {
+
+const QString kHidden = QStringLiteral("***");
+
+// The first character of the text, a whole surrogate pair when it starts with one.
+QString firstCharacter(const QString& text)
+{
+    if (text.size() >= 2 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate())
+        return text.left(2);
+    return text.left(1);
+}
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+qsizetype skipSpace(const QByteArray& json, qsizetype i)
+{
+    while (i < json.size() && isJsonSpace(json.at(i)))
+        ++i;
+    return i;
+}
+
+// From the opening quote at i, the index just past the closing one.
+qsizetype endOfString(const QByteArray& json, qsizetype i)
+{
+    for (++i; i < json.size(); ++i) {
+        if (json.at(i) == '\\')
+            ++i;
+        else if (json.at(i) == '"')
+            return i + 1;
+    }
+    return json.size();
+}
+
+// From the first character of a value at i, the index just past it.
+qsizetype endOfValue(const QByteArray& json, qsizetype i)
+{
+    const char first = i < json.size() ? json.at(i) : '\0';
+    if (first == '"')
+        return endOfString(json, i);
+    if (first == '{' || first == '[') {
+        int depth = 0;
+        while (i < json.size()) {
+            const char c = json.at(i);
+            if (c == '"') {
+                i = endOfString(json, i);
+                continue;
+            }
+            if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0)
+                return i + 1;
+            ++i;
+        }
+        return i;
+    }
+    while (i < json.size() && !isJsonSpace(json.at(i)) && json.at(i) != ',' && json.at(i) != '}' &&
+           json.at(i) != ']')
+        ++i;
+    return i;
+}
+
+// The text of a quoted key, its escapes resolved.
+QString keyText(const QByteArray& quoted)
+{
+    if (!quoted.contains('\\'))
+        return QString::fromUtf8(quoted.mid(1, quoted.size() - 2));
+    return QJsonDocument::fromJson('[' + quoted + ']').array().at(0).toString();
+}
+
+} // namespace
+
+bool LogMasking::namesSecret(QStringView name)
+{
+    return name.contains(u"token", Qt::CaseInsensitive) || name.contains(u"secret", Qt::CaseInsensitive);
+}
+
+QByteArray LogMasking::maskedHeaderValue(const QByteArray& name, const QByteArray& value)
+{
+    const QString text = QString::fromLatin1(name);
+    if (text.compare(u"Authorization", Qt::CaseInsensitive) == 0 ||
+        text.compare(u"Proxy-Authorization", Qt::CaseInsensitive) == 0) {
+        const qsizetype blank = value.indexOf(' ');
+        return blank >= 0 ? value.left(blank + 1) + mask : mask;
+    }
+    return namesSecret(text) ? mask : value;
+}
+
+QByteArray LogMasking::maskedJsonBody(const QByteArray& body)
+{
+    // Most bodies name no credential; a key may hide one behind an escape.
+    const QLatin1StringView text(body);
+    if (!text.contains(QLatin1StringView("token"), Qt::CaseInsensitive) &&
+        !text.contains(QLatin1StringView("secret"), Qt::CaseInsensitive) && !body.contains("\\u"))
+        return body;
+    QJsonParseError error;
+    QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return body;
+
+    // Well-formed JSON from here: a string followed by a colon is a key.
+    const QByteArray maskedValue = '"' + mask + '"';
+    QByteArray out;
+    out.reserve(body.size());
+    qsizetype i = 0;
+    while (i < body.size()) {
+        if (body.at(i) != '"') {
+            out += body.at(i++);
+            continue;
+        }
+        const qsizetype end = endOfString(body, i);
+        const QByteArray quoted = body.mid(i, end - i);
+        out += quoted;
+        i = end;
+        const qsizetype colon = skipSpace(body, i);
+        if (colon < body.size() && body.at(colon) == ':' && namesSecret(keyText(quoted))) {
+            const qsizetype value = skipSpace(body, colon + 1);
+            out += body.mid(i, value - i);
+            out += maskedValue;
+            i = endOfValue(body, value);
+        }
+    }
+    return out;
+}
+
+QString LogMasking::maskedPhoneNumber(const QString& phoneNumber)
+{
+    qsizetype digits = 0;
+    for (const QChar c : phoneNumber)
+        digits += c.isDigit() ? 1 : 0;
+    // A number too short to hide anything but its last digits is hidden whole.
+    qsizetype toHide = digits > 3 ? digits - 3 : digits;
+    QString out = phoneNumber;
+    for (QChar& c : out) {
+        if (toHide > 0 && c.isDigit()) {
+            c = QLatin1Char('*');
+            --toHide;
+        } else if (!c.isDigit() && c.isLetterOrNumber()) {
+            c = QLatin1Char('*');
+        }
+    }
+    return out;
+}
+
+QString LogMasking::maskedEmail(const QString& email)
+{
+    const qsizetype at = email.lastIndexOf(QLatin1Char('@'));
+    if (at < 0)
+        return maskedName(email);
+    return firstCharacter(email.left(at)) + kHidden + email.mid(at);
+}
+
+QString LogMasking::maskedName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return name;
+    return firstCharacter(trimmed) + kHidden;
+}
+
+model::User LogMasking::maskedUser(const model::User& user)
+{
+    model::User shown = user;
+    if (shown.phoneNumber)
+        shown.phoneNumber = maskedPhoneNumber(*shown.phoneNumber);
+    if (shown.email)
+        shown.email = maskedEmail(*shown.email);
+    if (shown.displayName)
+        shown.displayName = maskedName(*shown.displayName);
+    return shown;
+}
+
+} // namespace kit

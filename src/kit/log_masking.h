@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/user.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace kit {
+
+// What the console shows in place of secrets and personal data. Credentials are replaced by the
+// mask; personal data keeps only enough to tell two values apart.
+class LogMasking {
+public:
+    // The text written in place of a secret.
+    static const QByteArray mask;
+
+    // A header or body key that names a token or a secret (any case): "client_secret", "jwtToken".
+    static bool namesSecret(QStringView name);
+    // The header's value as the console shows it: an authorisation keeps its scheme
+    // ("Bearer ********"), a header naming a token or a secret is masked whole.
+    static QByteArray maskedHeaderValue(const QByteArray& name, const QByteArray& value);
+    // The JSON body with the value of every key naming a token or a secret masked, at any depth; the
+    // rest stays byte for byte. A body that is not JSON is returned as it is.
+    static QByteArray maskedJsonBody(const QByteArray& body);
+
+    // "+61 400 000 123" as "+** *** *** 123": only the last three digits are shown.
+    static QString maskedPhoneNumber(const QString& phoneNumber);
+    // "ada@example.org" as "a***@example.org".
+    static QString maskedEmail(const QString& email);
+    // "Ada Lovelace" as "A***".
+    static QString maskedName(const QString& name);
+    // The user with phone number, e-mail and display name masked (the id stays).
+    static model::User maskedUser(const model::User& user);
+};
+
+} // namespace kit

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/secret_store.h"
+
+namespace platform {
+
+// Secrets in a JSON file readable and writable only by the user (mode 0600), for machines without a
+// secret service. A file found with a wider mode is narrowed when it is opened; a file that cannot be
+// read counts as no secrets. The file goes when the last secret does.
+class FileSecretStore final : public SecretStore {
+public:
+    explicit FileSecretStore(QString path);
+
+    const QString& path() const { return m_path; }
+    QString location() const override;
+
+protected:
+    void save(const Secrets& secrets) override;
+
+private:
+    static Secrets load(const QString& path);
+
+    QString m_path;
+};
+
+} // namespace platform

@@ -1,0 +1,89 @@
+#include "kit/log_masking.h"
+
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using kit::LogMasking;
+
+namespace {
+
+TEST(LogMasking, HeadersNamingCredentialsAreMaskedInAnyCase)
+{
+    struct Case {
+        QByteArray name;
+        QByteArray value;
+        QByteArray shown;
+    };
+    const std::vector<Case> cases = {
+        {"Authorization", "Bearer eyJ.abc", "Bearer ********"},
+        {"authorization", "Bearer eyJ.abc", "Bearer ********"},
+        {"Proxy-Authorization", "Basic dXNlcjpwdw==", "Basic ********"},
+        {"PROXY-AUTHORIZATION", "dXNlcjpwdw==", "********"},
+        {"client_secret", "s3cret", "********"},
+        {"CLIENT_SECRET", "s3cret", "********"},
+        {"X-Refresh-Token", "r.t", "********"},
+        {"x-api-secret-key", "k", "********"},
+        {"client_id", "4c75", "4c75"},
+        {"Content-Type", "application/json", "application/json"},
+        {"deviceName", "Ann's phone", "Ann's phone"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LogMasking::maskedHeaderValue(c.name, c.value), c.shown) << c.name.constData();
+}
+
+TEST(LogMasking, BodyKeysNamingTokensOrSecretsAreMaskedAtAnyDepthAndTheRestKeptByteForByte)
+{
+    const std::vector<std::pair<QByteArray, QByteArray>> cases = {
+        {R"({"jwtToken":"id.token","product":"lumra"})", R"({"jwtToken":"********","product":"lumra"})"},
+        // Key order and spacing stay as sent.
+        {"{\n  \"z\" : 1,\n  \"jwtToken\" : \"id.token\" ,\n  \"a\": 2\n}",
+         "{\n  \"z\" : 1,\n  \"jwtToken\" : \"********\" ,\n  \"a\": 2\n}"},
+        {R"({"session":{"user":{"refreshToken":"r.t"},"uid":"u1"}})",
+         R"({"session":{"user":{"refreshToken":"********"},"uid":"u1"}})"},
+        {R"([{"idToken":"a"},{"name":"b","list":[{"client_secret":"c"}]}])",
+         R"([{"idToken":"********"},{"name":"b","list":[{"client_secret":"********"}]}])"},
+        // A whole value under a secret key, whatever its kind.
+        {R"({"secrets":{"a":[1,{"b":"}"}]},"after":true,"TOKEN":null,"n":[1]})",
+         R"({"secrets":"********","after":true,"TOKEN":"********","n":[1]})"},
+        {R"({"jwtToken":"a\"b\\","x":"y"})", R"({"jwtToken":"********","x":"y"})"},
+        {R"({"jwt\u0054oken":"id.token"})", R"({"jwt\u0054oken":"********"})"},
+        // Texts that only mention a token are not keys.
+        {R"({"note":"token: abc","quoted":"\"jwtToken\":\"x\"","list":["secret"]})",
+         R"({"note":"token: abc","quoted":"\"jwtToken\":\"x\"","list":["secret"]})"},
+        {"jwtToken=abc&x=1", "jwtToken=abc&x=1"},
+        {R"({"jwtToken":"unterminated)", R"({"jwtToken":"unterminated)"},
+        {R"({"score":10})", R"({"score":10})"},
+    };
+    for (const auto& [body, shown] : cases)
+        EXPECT_EQ(LogMasking::maskedJsonBody(body), shown) << body.constData();
+}
+
+TEST(LogMasking, PersonalDataKeepsOnlyAHint)
+{
+    const std::vector<std::pair<QString, QString>> phones = {
+        {u"+61400000123"_qs, u"+********123"_qs},
+        {u"+61 400 000 123"_qs, u"+** *** *** 123"_qs},
+        {u"0400-123 45x6"_qs, u"****-*** 45*6"_qs},
+        {u"123"_qs, u"***"_qs},
+        {QString(), QString()},
+    };
+    for (const auto& [phone, shown] : phones)
+        EXPECT_EQ(LogMasking::maskedPhoneNumber(phone), shown) << phone.toStdString();
+
+    EXPECT_EQ(LogMasking::maskedEmail(u"ada@example.org"_qs), u"a***@example.org"_qs);
+    EXPECT_EQ(LogMasking::maskedEmail(u"@example.org"_qs), u"***@example.org"_qs);
+    EXPECT_EQ(LogMasking::maskedEmail(u"not-an-address"_qs), u"n***"_qs);
+    EXPECT_EQ(LogMasking::maskedName(u"  Ada Lovelace"_qs), u"A***"_qs);
+    EXPECT_EQ(LogMasking::maskedName(u"\U0001F600 Smile"_qs), u"\U0001F600***"_qs);
+    EXPECT_EQ(LogMasking::maskedName(QString()), QString());
+
+    const model::User user{u"uid-1"_qs, u"+61400000123"_qs, u"ada@example.org"_qs, u"Ada"_qs};
+    EXPECT_EQ(LogMasking::maskedUser(user),
+              (model::User{u"uid-1"_qs, u"+********123"_qs, u"a***@example.org"_qs, u"A***"_qs}));
+    const model::User bare{u"uid-2"_qs, u"+61400000123"_qs, std::nullopt, std::nullopt};
+    EXPECT_EQ(LogMasking::maskedUser(bare).email, std::nullopt);
+}
+
+} // namespace
