@@ -26,7 +26,7 @@ void EventLoopScheduler::post(std::function<void()> work)
         m_context.get(), [work = std::move(work)] { work(); }, Qt::QueuedConnection);
 }
 
-rx::Cancellable EventLoopScheduler::postAfter(Duration delay, std::function<void()> work)
+rx::Cancellable EventLoopScheduler::scheduleAfter(Duration delay, std::function<void()> work)
 {
     auto* timer = new QTimer(m_context.get());
     timer->setSingleShot(true);

@@ -21,10 +21,11 @@ public:
     EventLoopScheduler& operator=(const EventLoopScheduler&) = delete;
 
     void post(std::function<void()> work) override;
-    rx::Cancellable postAfter(Duration delay, std::function<void()> work) override;
     Duration now() const override;
 
 private:
+    rx::Cancellable scheduleAfter(Duration delay, std::function<void()> work) override;
+
     std::unique_ptr<QObject> m_context;
     QElapsedTimer m_clock;
 };

@@ -47,6 +47,14 @@ void CancellableSet::insert(Cancellable c)
 
 void CancellableSet::cancelAll()
 {
+    // By index: a cancel action may insert into this set (or clear it) while the loop runs.
+    const std::size_t count = m_items.size();
+    for (std::size_t i = 0; i < count && i < m_items.size(); ++i)
+        m_items[i].cancel();
+}
+
+void CancellableSet::clear()
+{
     auto items = std::exchange(m_items, {});
     for (auto& c : items)
         c.cancel();

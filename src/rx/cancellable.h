@@ -34,10 +34,14 @@ public:
     CancellableSet() = default;
     CancellableSet(const CancellableSet&) = delete;
     CancellableSet& operator=(const CancellableSet&) = delete;
-    ~CancellableSet() { cancelAll(); }
+    ~CancellableSet() { clear(); }
 
     void insert(Cancellable c);
+    // Cancels every handle and keeps it: size() still counts it, so a store can tell later that it
+    // once kept a subscription here. Handles inserted while this runs are left active.
     void cancelAll();
+    // Cancels every handle and empties the set.
+    void clear();
     std::size_t size() const { return m_items.size(); }
 
 private:

@@ -84,6 +84,34 @@ public:
         });
     }
 
+    // `f` may throw the failure type; the stream then fails with what it threw and stops listening
+    // upstream. A publisher that cannot fail names the type: tryMap<DecodingError>(decode).
+    // Any other exception goes through as it would from map.
+    template <class E2 = E, class F>
+    requires(std::is_same_v<E2, E> || std::is_same_v<E, Never>) [[nodiscard]] auto tryMap(F f) const
+    {
+        static_assert(!std::is_same_v<E2, Never>,
+                      "tryMap on a publisher that cannot fail needs the failure type: tryMap<Error>(f)");
+        if constexpr (!std::is_same_v<E2, E>) {
+            return setFailureType<E2>().tryMap(std::move(f));
+        } else {
+            using U = detail::ResultOf<F, const T&>;
+            return Publisher<U, E>([up = *this, f = std::move(f)](SubscriberPtr<U, E> down) {
+                return attach(up, std::make_shared<detail::TryMapStage<T, U, E, F>>(f, std::move(down)));
+            });
+        }
+    }
+
+    // Emits the running result of `f(accumulated, value)`, starting from `seed` for each subscriber.
+    template <class U, class F>
+    [[nodiscard]] Publisher<U, E> scan(U seed, F f) const
+    {
+        return Publisher<U, E>([up = *this, seed = std::move(seed),
+                                f = std::move(f)](SubscriberPtr<U, E> down) {
+            return up.subscribe(std::make_shared<detail::ScanStage<T, U, E, F>>(seed, f, std::move(down)));
+        });
+    }
+
     template <class F>
     [[nodiscard]] Publisher filter(F isIncluded) const
     {
@@ -167,7 +195,9 @@ public:
     }
 
     // Subscribes again after a failure, up to `times` more times; `when` (if given) picks the failures
-    // that are worth another try.
+    // that are worth another try. Subscribing again redoes nothing by itself: over a Future it gets the
+    // same settled failure again. Work that must run again per try (a network request) goes in a
+    // Deferred that makes a new Future on each subscription.
     [[nodiscard]] Publisher retry(int times, std::function<bool(const E&)> when = {}) const
     {
         return retryWith({times, nullptr, Scheduler::Duration(0), std::move(when)});

@@ -13,7 +13,12 @@
 //       RX_PROPERTY(QString, title, setTitle)                 // QML reads and writes
 //       RX_PROPERTY_READONLY(bool, loading, setLoading, false) // QML reads; C++ writes
 //       RX_PUBLISHED(QList<Route>, routes, setRoutes)         // no Q_PROPERTY, no signal
+//       // QML writes through setName, which the class defines around the plain write storeName.
+//       RX_PROPERTY_CUSTOM_SETTER(QString, name, setName, storeName)
+//       // No Q_PROPERTY; each write fires the class's own signal, which several fields may share.
+//       RX_PUBLISHED_NOTIFY(QString, street, setStreet, addressChanged)
 //   public:
+//       void setName(const QString& name);
 //       ...
 //
 // Each declares:
@@ -22,14 +27,22 @@
 //   const rx::Publisher<Type>& namePublisher() const;   replays the current value, then every write
 //   rx::Published<Type> m_name;                the field (for assign(m_name) inside the store)
 //   void nameChanged();                        the NOTIFY signal, emitted after the value is stored
-// An optional last argument is the initial value. A type with commas needs an alias. Like Q_OBJECT,
-// the macro leaves the class in a private section.
+// (RX_PROPERTY_CUSTOM_SETTER names the plain write `store` and leaves `setter` to the class;
+// RX_PUBLISHED_NOTIFY declares no signal and emits `notify`.) An optional last argument is the initial
+// value. A type with commas needs an alias. Like Q_OBJECT, the macro leaves the class in a private
+// section.
+
+namespace rx::detail {
+// `const Type&` spelled so that a pointer type reads as a const reference to the pointer.
+template <class T>
+using ConstRef = const T&;
+} // namespace rx::detail
 
 // clang-format off
 #define RX_DETAIL_PUBLISHED_FIELD(Type, name, setter, didChange, ...)                                       \
 public:                                                                                                     \
-    const Type& name() const { return m_##name.value(); }                                                   \
-    void setter(const Type& value) { m_##name.set(value); }                                                 \
+    ::rx::detail::ConstRef<Type> name() const { return m_##name.value(); }                                  \
+    void setter(::rx::detail::ConstRef<Type> value) { m_##name.set(value); }                                \
     const ::rx::Publisher<Type>& name##Publisher() const { return m_##name.publisher(); }                   \
 private:                                                                                                    \
     ::rx::Published<Type> m_##name{::rx::PublishedHooks{::rx::detail::observableOwner(this), didChange},    \
@@ -47,5 +60,14 @@ Q_SIGNALS:                                                                      
     void name##Changed();                                                                                   \
     RX_DETAIL_PUBLISHED_FIELD(Type, name, setter, [this] { Q_EMIT name##Changed(); }, __VA_ARGS__)
 
+#define RX_PROPERTY_CUSTOM_SETTER(Type, name, setter, store, ...)                                           \
+    Q_PROPERTY(Type name READ name WRITE setter NOTIFY name##Changed)                                       \
+Q_SIGNALS:                                                                                                  \
+    void name##Changed();                                                                                   \
+    RX_DETAIL_PUBLISHED_FIELD(Type, name, store, [this] { Q_EMIT name##Changed(); }, __VA_ARGS__)
+
 #define RX_PUBLISHED(Type, name, setter, ...) RX_DETAIL_PUBLISHED_FIELD(Type, name, setter, {}, __VA_ARGS__)
+
+#define RX_PUBLISHED_NOTIFY(Type, name, setter, notify, ...)                                                \
+    RX_DETAIL_PUBLISHED_FIELD(Type, name, setter, [this] { Q_EMIT notify(); }, __VA_ARGS__)
 // clang-format on

@@ -16,7 +16,6 @@ public:
     ~VirtualScheduler() override;
 
     void post(std::function<void()> work) override;
-    Cancellable postAfter(Duration delay, std::function<void()> work) override;
     Duration now() const override { return m_now; }
 
     // Runs the work that was posted before this call, and nothing posted while it runs.
@@ -25,7 +24,9 @@ public:
     // Runs posted work, turn after turn, until none is left. Time does not move and timers do not fire.
     std::size_t runUntilIdle();
     // Moves the clock forward, firing due timers in order of due time (ties in order of scheduling);
-    // the clock reads each timer's due time while it runs, and posted work is drained after each one.
+    // the clock reads the due time while they run. As on the real loop, every timer due at one time
+    // fires before the work they post, which is drained before the next due time. The clock stops at
+    // its largest value.
     void advance(Duration by);
     void advance(std::int64_t ms) { advance(Duration(ms)); }
 
@@ -33,6 +34,8 @@ public:
     std::size_t pendingTimers() const { return m_timers.size(); }
 
 private:
+    Cancellable scheduleAfter(Duration delay, std::function<void()> work) override;
+
     using Key = std::pair<Duration, std::uint64_t>;
     Duration m_now{0};
     std::uint64_t m_nextSeq = 0;

@@ -32,16 +32,15 @@ class AppContainerViewState : public QObject, public rx::ObservableObject {
     QML_UNCREATABLE("The scene set-up makes the root state")
     RX_PROPERTY(bool, showStaticSplash, setShowStaticSplash, true)
     RX_PROPERTY(bool, showAnimatedSplash, setShowAnimatedSplash, false)
-    Q_PROPERTY(
-        bool showWalkthrough READ showWalkthrough WRITE setShowWalkthrough NOTIFY showWalkthroughChanged)
+    RX_PROPERTY_CUSTOM_SETTER(bool, showWalkthrough, setShowWalkthrough, storeShowWalkthrough, false)
     RX_PROPERTY(bool, showUserOnboarding, setShowUserOnboarding, true)
-    Q_PROPERTY(bool showSignIn READ showSignIn WRITE setShowSignIn NOTIFY showSignInChanged)
-    Q_PROPERTY(shell::SignInViewState* signInViewState READ signInViewState NOTIFY signInViewStateChanged)
+    RX_PROPERTY_CUSTOM_SETTER(bool, showSignIn, setShowSignIn, storeShowSignIn, false)
+    // The state of the sign-in flow on screen, or of the last one shown.
+    RX_PROPERTY_READONLY(shell::SignInViewState*, signInViewState, setSignInViewState, nullptr)
     Q_PROPERTY(backend::UserStore* userStore READ userStorePointer CONSTANT)
 
 public:
     using OptionalError = std::optional<backend::BackendError>;
-    using SignInViewStatePointer = SignInViewState*;
 
     static constexpr const char* hasSeenWalkthroughKey = "AppContainer_HasSeenWalkthroughKey";
 
@@ -59,8 +58,6 @@ public:
 
     // Stores the flag; once it reads false the walkthrough is marked as seen for good.
     void setShowWalkthrough(bool show);
-    // The state of the sign-in flow on screen, or of the last one shown.
-    SignInViewState* signInViewState() const { return signInViewStateValue(); }
     // true makes a fresh sign-in state first, at every write; false only stores false.
     void setShowSignIn(bool show);
 
@@ -74,17 +71,6 @@ public:
     {
         return m_presentUpdateAlert.publisher();
     }
-
-Q_SIGNALS:
-    void showWalkthroughChanged();
-    void showSignInChanged();
-    void signInViewStateChanged();
-
-    // clang-format off
-    RX_DETAIL_PUBLISHED_FIELD(bool, showWalkthrough, storeShowWalkthrough, [this] { Q_EMIT showWalkthroughChanged(); }, false)
-    RX_DETAIL_PUBLISHED_FIELD(bool, showSignIn, storeShowSignIn, [this] { Q_EMIT showSignInChanged(); }, false)
-    RX_DETAIL_PUBLISHED_FIELD(SignInViewStatePointer, signInViewStateValue, setSignInViewState, [this] { Q_EMIT signInViewStateChanged(); }, nullptr)
-    // clang-format on
 
 private:
     backend::UserStore* userStorePointer() const { return &m_userStore; }

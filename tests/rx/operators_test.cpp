@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,60 @@ TEST(Operators, MapFilterCompactMapDropFirstWithPrevious)
     s.finish();
     // 1..5 -> 2 4 6 8 40 10 -> 2 6 8 40 10 -> 3 7 9 11 -> 7 9 11 -> pairs
     EXPECT_EQ(log, (Log{"-,7", "7,9", "9,11", "finished"}));
+}
+
+TEST(Scan, EmitsTheRunningResultFromTheSeedForEachSubscriber)
+{
+    rx::PassthroughSubject<int, std::string> s;
+    const auto digits = s.publisher().scan(
+        std::string("#"), [](const std::string& acc, int v) { return acc + std::to_string(v); });
+    Log first, second;
+    auto a = record(digits, first);
+    s.send(1);
+    s.send(2);
+    auto b = record(digits, second);
+    s.send(3);
+    s.fail("down");
+    EXPECT_EQ(first, (Log{"#1", "#12", "#123", "failed:down"}));
+    EXPECT_EQ(second, (Log{"#3", "failed:down"}));
+}
+
+TEST(TryMap, AThrownFailureEndsTheStreamAndStopsListeningUpstream)
+{
+    rx::PassthroughSubject<int, std::string> s;
+    const auto halve = [](int v) {
+        if (v % 2 != 0)
+            throw "odd:" + std::to_string(v);
+        return v / 2;
+    };
+    Log log, finished;
+    auto a = record(s.publisher().tryMap(halve), log);
+    for (int v : {4, 2, 3, 8})
+        s.send(v);
+    s.fail("never seen");
+    EXPECT_EQ(log, (Log{"2", "1", "failed:odd:3"}));
+    EXPECT_EQ(s.subscriberCount(), 0u);
+
+    rx::PassthroughSubject<int> plain;
+    auto b = record(plain.publisher().tryMap<std::string>(halve), finished);
+    plain.send(6);
+    plain.finish();
+    EXPECT_EQ(finished, (Log{"3", "finished"}));
+}
+
+TEST(TryMap, OtherExceptionsAreNotTurnedIntoFailures)
+{
+    rx::PassthroughSubject<int, std::string> s;
+    Log log;
+    auto a = record(s.publisher().tryMap([](int v) -> int {
+        if (v < 0)
+            throw std::out_of_range("negative");
+        return v;
+    }),
+                    log);
+    EXPECT_THROW(s.send(-1), std::out_of_range);
+    s.send(1);
+    EXPECT_EQ(log, (Log{"1"}));
 }
 
 struct DuplicatesCase {

@@ -23,6 +23,19 @@ TEST(StoreProperty, DeclaresPropertiesWithTheRightAccess)
     EXPECT_EQ(title.notifySignal().name(), "titleChanged");
     EXPECT_EQ(count.notifySignal().name(), "countChanged");
     EXPECT_EQ(mo.indexOfProperty("busy"), -1);
+
+    const QMetaProperty name = mo.property(mo.indexOfProperty("name"));
+    const QMetaProperty clock = mo.property(mo.indexOfProperty("clock"));
+    EXPECT_TRUE(name.isWritable());
+    EXPECT_EQ(name.notifySignal().name(), "nameChanged");
+    EXPECT_EQ(clock.notifySignal().name(), "clockChanged");
+    EXPECT_EQ(mo.indexOfProperty("hours"), -1);
+    EXPECT_EQ(mo.indexOfSignal("hoursChanged()"), -1);
+
+    GreetingStore store;
+    QObject owner;
+    store.setOwner(&owner);
+    EXPECT_EQ(store.property("owner").value<QObject*>(), &owner);
 }
 
 TEST(StoreProperty, WillChangeThenPublisherThenStoreThenNotify)
@@ -40,6 +53,30 @@ TEST(StoreProperty, WillChangeThenPublisherThenStoreThenNotify)
     store.setTitle("Hi");
     store.setBusy(true);
     EXPECT_EQ(log, (Log{"idle", "will:Hello", "emit:Hi:Hello", "notify:Hi", "will:Hi", "busy"}));
+}
+
+TEST(StoreProperty, CustomSetterAndSharedSignalKeepTheOrderOfAWrite)
+{
+    GreetingStore store;
+    Log log;
+    auto will = store.objectWillChange().sink(
+        [&] { log.push_back("will:" + store.name().toStdString() + "@" + store.clock().toStdString()); });
+    auto name = store.namePublisher().dropFirst().sink([&](const QString& v) {
+        log.push_back("emit:" + v.toStdString() + ":" + store.name().toStdString());
+    });
+    auto minutes = store.minutesPublisher().dropFirst().sink(
+        [&](int v) { log.push_back("emit:" + std::to_string(v) + ":" + store.clock().toStdString()); });
+    QObject::connect(&store, &GreetingStore::nameChanged,
+                     [&] { log.push_back("notify:" + store.name().toStdString()); });
+    QObject::connect(&store, &GreetingStore::clockChanged,
+                     [&] { log.push_back("clock:" + store.clock().toStdString()); });
+
+    // A write from QML goes through the store's setter.
+    ASSERT_TRUE(store.setProperty("name", QStringLiteral("  Ada ")));
+    store.setMinutes(45);
+    store.setHours(10);
+    EXPECT_EQ(log, (Log{"will:@9:30", "emit:Ada:", "notify:Ada", "will:Ada@9:30", "emit:45:9:30",
+                        "clock:9:45", "will:Ada@9:45", "clock:10:45"}));
 }
 
 TEST(StoreProperty, QmlBindsToTheStoreAndWritesBack)

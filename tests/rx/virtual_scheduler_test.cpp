@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,4 +53,46 @@ TEST(VirtualScheduler, TimerScheduledByATimerFiresWithinTheSameAdvance)
     });
     s.advance(200);
     EXPECT_EQ(fired, (std::vector<long>{100, 150}));
+}
+
+TEST(VirtualScheduler, TimersDueAtOneTimeAllFireBeforeTheWorkTheyPost)
+{
+    rx::VirtualScheduler s;
+    std::vector<std::string> log;
+    rx::Cancellable cancelledByA;
+    auto a = s.postAfter(100ms, [&] {
+        log.push_back("A");
+        s.post([&] { log.push_back("P"); });
+        cancelledByA.cancel();
+    });
+    auto b = s.postAfter(100ms, [&] { log.push_back("B"); });
+    cancelledByA = s.postAfter(100ms, [&] { log.push_back("cancelled"); });
+    auto later = s.postAfter(101ms, [&] { log.push_back("C"); });
+    s.advance(200);
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "P", "C"}));
+}
+
+TEST(VirtualScheduler, LongDelaysAndAdvancesStopAtTheLimitsWithoutOverflow)
+{
+    rx::VirtualScheduler s;
+    using rx::Scheduler;
+    constexpr Scheduler::Duration longest(std::numeric_limits<int>::max()); // what the event loop takes
+    int fired = 0;
+    s.advance(1);
+    auto timer = s.postAfter(Scheduler::Duration::max(), [&] { ++fired; });
+    auto negative = s.postAfter(-5ms, [&] { ++fired; });
+    s.advance(0);
+    EXPECT_EQ(fired, 1);
+    s.advance(longest - 1ms);
+    EXPECT_EQ(fired, 1);
+    s.advance(1ms);
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(s.now(), longest + 1ms);
+
+    s.advance(Scheduler::Duration::max());
+    EXPECT_EQ(s.now(), Scheduler::Duration::max());
+    auto atTheEnd = s.postAfter(Scheduler::Duration::max(), [&] { ++fired; });
+    s.advance(Scheduler::Duration::max());
+    EXPECT_EQ(s.now(), Scheduler::Duration::max());
+    EXPECT_EQ(fired, 3);
 }

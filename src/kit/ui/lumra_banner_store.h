@@ -50,13 +50,11 @@ Q_SIGNALS:
     // After any field the banner shows has changed.
     void bannerDataChanged();
 
-    // clang-format off
-    RX_DETAIL_PUBLISHED_FIELD(OptionalText, title, setTitle, [this] { Q_EMIT bannerDataChanged(); })
-    RX_DETAIL_PUBLISHED_FIELD(OptionalText, message, setMessage, [this] { Q_EMIT bannerDataChanged(); })
-    RX_DETAIL_PUBLISHED_FIELD(Action, retryAction, setRetryAction, [this] { Q_EMIT bannerDataChanged(); })
-    RX_DETAIL_PUBLISHED_FIELD(std::any, error, setError, {})
-    RX_DETAIL_PUBLISHED_FIELD(OptionalType, type, setType, [this] { Q_EMIT bannerDataChanged(); })
-    // clang-format on
+    RX_PUBLISHED_NOTIFY(OptionalText, title, setTitle, bannerDataChanged)
+    RX_PUBLISHED_NOTIFY(OptionalText, message, setMessage, bannerDataChanged)
+    RX_PUBLISHED_NOTIFY(Action, retryAction, setRetryAction, bannerDataChanged)
+    RX_PUBLISHED(std::any, error, setError)
+    RX_PUBLISHED_NOTIFY(OptionalType, type, setType, bannerDataChanged)
 
 private:
     NetworkAvailability& m_network;

@@ -31,6 +31,66 @@ private:
     SubscriberPtr<U, E> m_down;
 };
 
+// Fails with what `f` throws of the failure type, cancelling upstream so nothing follows the failure.
+template <class T, class U, class E, class F>
+class TryMapStage final : public Subscriber<T, E>, public CancellableStage {
+public:
+    TryMapStage(F f, SubscriberPtr<U, E> down)
+        : m_f(std::move(f))
+        , m_down(std::move(down))
+    {
+    }
+    void onValue(const T& value) override
+    {
+        if (m_cancelled)
+            return;
+        std::optional<U> mapped;
+        try {
+            mapped.emplace(std::invoke(m_f, value));
+        } catch (const E& error) {
+            cancel();
+            m_down->onCompletion(Completion<E>::failure(error));
+            return;
+        }
+        m_down->onValue(*mapped);
+    }
+    void onCompletion(const Completion<E>& c) override
+    {
+        if (m_cancelled)
+            return;
+        markEnded();
+        m_down->onCompletion(c);
+    }
+
+private:
+    F m_f;
+    SubscriberPtr<U, E> m_down;
+};
+
+template <class T, class U, class E, class F>
+class ScanStage final : public Subscriber<T, E> {
+public:
+    ScanStage(U seed, F f, SubscriberPtr<U, E> down)
+        : m_accumulated(std::move(seed))
+        , m_f(std::move(f))
+        , m_down(std::move(down))
+    {
+    }
+    void onValue(const T& value) override
+    {
+        m_accumulated = std::invoke(m_f, std::as_const(m_accumulated), value);
+        // A copy: a value sent upstream from inside this delivery moves the total on.
+        const U current = m_accumulated;
+        m_down->onValue(current);
+    }
+    void onCompletion(const Completion<E>& c) override { m_down->onCompletion(c); }
+
+private:
+    U m_accumulated;
+    F m_f;
+    SubscriberPtr<U, E> m_down;
+};
+
 template <class T, class U, class E, class F>
 class CompactMapStage final : public Subscriber<T, E> {
 public:
