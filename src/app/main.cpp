@@ -1,3 +1,4 @@
+#include "app/empty_main_screen.h"
 #include "kit/lumra_font.h"
 #include "kit/ui/kit_theme.h"
 #ifdef LUMRA_HAS_WEBENGINE
@@ -55,8 +56,10 @@ int main(int argc, char* argv[])
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
+    // The map screen is not built yet: the main screen stays empty.
+    app::EmptyMainScreen mainScreen;
     shell::SceneDelegate sceneDelegate(
-        application, [&engine](shell::AppHostingController& rootViewController) {
+        application, mainScreen, [&engine](shell::AppHostingController& rootViewController) {
             engine.setInitialProperties(
                 {{QStringLiteral("controller"), QVariant::fromValue(&rootViewController)}});
             engine.load(QUrl(QStringLiteral("qrc:/Lumra/App/qml/Main.qml")));

@@ -20,9 +20,11 @@
 
 namespace shell {
 
-SceneDelegate::SceneDelegate(Application& application, WindowFactory makeWindow, QObject* parent)
+SceneDelegate::SceneDelegate(Application& application, MainScreen& mainScreen, WindowFactory makeWindow,
+                             QObject* parent)
     : QObject(parent)
     , m_application(application)
+    , m_mainScreen(mainScreen)
     , m_makeWindow(std::move(makeWindow))
 {
 }
@@ -63,7 +65,7 @@ void SceneDelegate::sceneWillConnect(bool isWindowScene)
         std::move(activation).storeIn(m_cancellables);
     }
 
-    m_appContainer = new AppContainer(appContainerViewState());
+    m_appContainer = new AppContainer(appContainerViewState(), m_mainScreen);
     m_rootViewController = new AppHostingController(m_appContainer);
 
     if (isWindowScene && m_makeWindow) {

@@ -1,18 +1,13 @@
 #include "shell_fixture.h"
 
 #include "backend/analytics_manager.h"
-#include "backend/lumra_location_manager.h"
-#include "backend/network_manager.h"
 #include "kit/bundle.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_static_content.h"
 #include "kit/lumra_ui_color.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/url_opener.h"
-#include "platform/device_info.h"
 #include "platform/info_list.h"
-#include "platform/recording_http_client.h"
-#include "platform/scripted_location_source.h"
 #include "shell/shell_services.h"
 #include "shell/shell_theme.h"
 
@@ -101,10 +96,6 @@ ShellTest::~ShellTest()
 {
     scheduler.runUntilIdle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    backend::NetworkManager::setSharedInstance(nullptr);
-    backend::LumraLocationManager::setSharedInstance(nullptr);
-    locationManager.reset();
-    networkManager.reset();
     backend::LaunchConfigurationStore::setSharedInstance(nullptr);
     launchStore.reset();
     backend::UserStore::setSharedInstance(nullptr);
@@ -134,17 +125,6 @@ void ShellTest::setEdition(const QString& edition)
     kit::LumraUIColor::resetCacheForTesting();
     kit::Bundle::resetCacheForTesting();
     shell::ShellTheme::sharedInstance().refresh();
-}
-
-void ShellTest::installMapScreenServices()
-{
-    http = std::make_shared<platform::RecordingHttpClient>();
-    networkManager = std::make_unique<backend::NetworkManager>(http, std::nullopt, *userStore, provider,
-                                                               std::make_shared<platform::FixedDeviceInfo>());
-    backend::NetworkManager::setSharedInstance(networkManager.get());
-    locationSource = std::make_shared<platform::ScriptedLocationSource>();
-    locationManager = std::make_unique<backend::LumraLocationManager>(locationSource);
-    backend::LumraLocationManager::setSharedInstance(locationManager.get());
 }
 
 void ShellTest::settleSession()

@@ -1,3 +1,4 @@
+#include "fake_main_screen.h"
 #include "shell/app_container.h"
 #include "shell/app_container_view_state.h"
 #include "shell/app_delegate.h"
@@ -144,7 +145,6 @@ protected:
     explicit SceneDelegateTest(const QString& edition = QStringLiteral("lumra"))
         : ShellViewTest(edition)
     {
-        installMapScreenServices();
     }
     ~SceneDelegateTest() override
     {
@@ -155,7 +155,8 @@ protected:
     void connect(bool windowScene = true)
     {
         scene = std::make_unique<SceneDelegate>(
-            application, [this](shell::AppHostingController& controller) { windows.append(&controller); });
+            application, mainScreen,
+            [this](shell::AppHostingController& controller) { windows.append(&controller); });
         scene->sceneWillConnect(windowScene);
     }
     void becomeActive()
@@ -166,6 +167,7 @@ protected:
     }
 
     shell::RecordingApplication application;
+    FakeMainScreen mainScreen;
     std::unique_ptr<SceneDelegate> scene;
     QList<shell::AppHostingController*> windows;
 };
