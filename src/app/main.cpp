@@ -14,8 +14,8 @@
 #include "shell/application.h"
 #include "shell/application_notifications.h"
 #include "shell/scene_delegate.h"
-#include "shell/shell_services.h"
 #include "shell/traffic_inspector.h"
+#include "shell/web_pages.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     // The web engine must be prepared before the application object exists.
 #ifdef LUMRA_HAS_WEBENGINE
     kit::WebEngineSetup::initialize();
-    shell::ShellServices::setWebEngineAvailable(true);
+    shell::WebPages::setWebEngineAvailable(true);
 #endif
 
     QGuiApplication app(argc, argv);

@@ -4,8 +4,8 @@
 #include "kit/lumra_static_content.h"
 #include "platform/in_app_messaging.h"
 #include "rx/scheduler.h"
+#include "shell/in_app_messenger.h"
 #include "shell/main_screen.h"
-#include "shell/shell_services.h"
 
 #include <QPointer>
 
@@ -52,7 +52,7 @@ AppContainer::AppContainer(AppContainerViewState& viewState, MainScreen& mainScr
         })
         .storeIn(m_cancellables);
     // The messenger's notifications are taken on the thread that posts them.
-    ShellServices::inAppMessaging()
+    InAppMessenger::service()
         .observeWindow([weak](platform::MessengerWindowEvent event) {
             if (!weak)
                 return;
@@ -128,7 +128,7 @@ void AppContainer::messengerTick()
     if (!m_mainScreen.isOnboardingShown())
         setIsOnboardingShown(true);
     // In every edition, also a window that has just opened.
-    ShellServices::inAppMessaging().hideMessenger();
+    InAppMessenger::service().hideMessenger();
 }
 
 void AppContainer::showLaunchErrorBanner(const AppContainerViewState::OptionalError& error)

@@ -14,7 +14,7 @@
 #include "shell/app_hosting_controller.h"
 #include "shell/application.h"
 #include "shell/application_notifications.h"
-#include "shell/shell_services.h"
+#include "shell/in_app_messenger.h"
 
 #include <chrono>
 
@@ -101,14 +101,14 @@ void SceneDelegate::configIntercom()
     if (m_isIntercomLoaded)
         return;
     m_isIntercomLoaded = true;
-    auto& messaging = ShellServices::inAppMessaging();
+    auto& messaging = InAppMessenger::service();
     messaging.configure(QString(EnvironmentSecrets::MessagingSecret),
                         QString(EnvironmentSecrets::MessagingAppID));
     backend::UserStore::sharedInstance()
         .userPublisher()
         .receiveOn(rx::Scheduler::main())
         .sink([](const backend::UserStore::OptionalUser& user) {
-            auto& service = ShellServices::inAppMessaging();
+            auto& service = InAppMessenger::service();
             if (!user)
                 service.registerUnidentifiedUser();
             else if (user->email)

@@ -8,7 +8,7 @@
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/url_opener.h"
 #include "platform/info_list.h"
-#include "shell/shell_services.h"
+#include "shell/in_app_messenger.h"
 #include "shell/shell_theme.h"
 
 #include <QCoreApplication>
@@ -77,7 +77,7 @@ ShellTest::ShellTest(const QString& edition)
     setEdition(edition);
     outsideServices = std::make_unique<backend::ScopedOutsideServices>(
         backend::OutsideServices{&measurement, &marketing, &social, nullptr, nullptr, nullptr});
-    shell::ShellServices::setInAppMessaging(&messaging);
+    shell::InAppMessenger::install(&messaging);
     kit::UrlOpener::setShared(&urlOpener);
     network.set(true);
     kit::NetworkAvailability::setShared(&network);
@@ -103,7 +103,7 @@ ShellTest::~ShellTest()
     backend::FirebaseProvider::setSharedInstance(nullptr);
     kit::NetworkAvailability::setShared(nullptr);
     kit::UrlOpener::setShared(nullptr);
-    shell::ShellServices::setInAppMessaging(nullptr);
+    shell::InAppMessenger::install(nullptr);
     outsideServices.reset();
     platform::UserDefaults::install(previousDefaults);
     kit::KitTheme::sharedInstance().setIsDark(false);

@@ -164,7 +164,7 @@ protected:
     bool loadWalkthrough()
     {
         return load("OnboardingWalkthroughView",
-                    {{"presentedTarget", QVariant::fromValue<QObject*>(viewState.get())}});
+                    {{"viewState", QVariant::fromValue<QObject*>(viewState.get())}});
     }
 
     std::unique_ptr<shell::AppContainerViewState> viewState;

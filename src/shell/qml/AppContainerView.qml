@@ -62,9 +62,9 @@ Item {
     }
 
     Component { id: staticSplash; StaticSplashScreen {} }
-    Component { id: animatedSplash; AnimatedSplashScreen { presentedTarget: root.viewState } }
-    Component { id: animatedQorinSplash; AnimatedQORINSplashScreen { presentedTarget: root.viewState } }
-    Component { id: walkthrough; OnboardingWalkthroughView { presentedTarget: root.viewState } }
+    Component { id: animatedSplash; AnimatedSplashScreen { viewState: root.viewState } }
+    Component { id: animatedQorinSplash; AnimatedQORINSplashScreen { viewState: root.viewState } }
+    Component { id: walkthrough; OnboardingWalkthroughView { viewState: root.viewState } }
     Component { id: userOnboarding; UserOnboardingView { userStore: root.viewState.userStore } }
     // Whatever main screen the app plugged in.
     Component { id: mainScreen; Loader { objectName: "main-screen"; source: root.container.mainScreenView } }

@@ -8,15 +8,14 @@ import Lumra.Shell
 Item {
     id: root
 
-    // The owner of the flag this screen clears, and the flag's name ("showWalkthrough").
-    required property QtObject presentedTarget
-    property string presentedProperty: "showWalkthrough"
+    // The root state whose walkthrough flag this screen clears.
+    required property AppContainerViewState viewState
 
     objectName: "onboarding-walkthrough-view"
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
-    Component.onCompleted: Shell.trackScreen("lumra:onboarding:home")
+    Component.onCompleted: Analytics.trackScreen("lumra:onboarding:home")
 
     component LineView: Item {
         id: line
@@ -161,6 +160,6 @@ Item {
         backgroundColor: ShellTheme.colors.secondarySystemBackground
         bottomContentHeight: 200
         bottomBackgroundColor: Theme.colors.appSystemBackground
-        doneBlock: function() { root.presentedTarget[root.presentedProperty] = false }
+        doneBlock: function() { root.viewState.showWalkthrough = false }
     }
 }

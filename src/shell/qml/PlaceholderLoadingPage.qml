@@ -13,14 +13,14 @@ Item {
     Rectangle {
         objectName: "placeholder-loading-qorin"
         anchors.fill: parent
-        visible: Shell.isQorin
+        visible: Edition.isQorin
         color: ShellTheme.colors.blue
     }
 
     Item {
         objectName: "placeholder-loading-vesk"
         anchors.fill: parent
-        visible: Shell.isVesk
+        visible: Edition.isVesk
 
         Image {
             anchors.fill: parent

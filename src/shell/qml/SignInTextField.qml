@@ -49,6 +49,6 @@ Rectangle {
         onTextEdited: text => root.edited(text)
         // The report comes a turn late; one that focus has overtaken since would pull the keyboard back.
         onIsResponderEdited: isResponder => { if (isResponder === field.editing) root.isResponderEdited(isResponder) }
-        onEditingChanged: if (root.logsEditing) Shell.print("Editing Changed")
+        onEditingChanged: if (root.logsEditing) DeveloperConsole.print("Editing Changed")
     }
 }

@@ -13,7 +13,7 @@ Rectangle {
     property var webViewItem: null
 
     readonly property string logo: {
-        switch (Shell.appFlavour) {
+        switch (Edition.appFlavour) {
         case "vesk": return "VESKA_app_logo"
         case "qorin": return "QORIN_logo"
         }
@@ -23,9 +23,9 @@ Rectangle {
     readonly property string guestTitle: Theme.text("user_onboarding_guest").toUpperCase()
 
     objectName: "user-onboarding-view"
-    color: Shell.isQorin ? ShellTheme.colors.blue : Theme.colors.appSystemBackground
+    color: Edition.isQorin ? ShellTheme.colors.blue : Theme.colors.appSystemBackground
 
-    Component.onCompleted: Shell.trackScreen("lumra:introduction:home")
+    Component.onCompleted: Analytics.trackScreen("lumra:introduction:home")
 
     Column {
         id: content
@@ -61,7 +61,7 @@ Rectangle {
             fullSize: 34
             lineLimit: 4
             lineSpacing: 5
-            color: Shell.isQorin ? "white" : Theme.colors.appTextColor
+            color: Edition.isQorin ? "white" : Theme.colors.appTextColor
         }
 
         Column {
@@ -82,15 +82,15 @@ Rectangle {
                 boarderColorDark: "white"
                 hasBoarder: false
                 onClicked: {
-                    Shell.requestSignIn()
-                    Shell.captureFirebaseEvent("signin_onboarding", root.signInTitle)
+                    SignInActions.requestSignIn()
+                    Analytics.captureEvent("signin_onboarding", root.signInTitle)
                 }
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Theme.text("shared_or").toUpperCase()
                 font: Theme.font(13, "bold")
-                color: Shell.isQorin ? "white" : Theme.colors.appTextColor
+                color: Edition.isQorin ? "white" : Theme.colors.appTextColor
             }
             LargeRoundedButton {
                 objectName: "continue-as-guest-button"
@@ -105,7 +105,7 @@ Rectangle {
                 hasBoarder: true
                 onClicked: {
                     root.userStore.setIsGuestUser(true)
-                    Shell.captureFirebaseEvent("cont_as_guest", root.guestTitle)
+                    Analytics.captureEvent("cont_as_guest", root.guestTitle)
                 }
             }
         }
@@ -114,7 +114,7 @@ Rectangle {
             height: 32
             isUserOnboarding: true
             textFont: Theme.font(13, "regular")
-            isQorin: Shell.isQorin
+            isQorin: Edition.isQorin
             onWebPageRequested: (title, url) => { root.webViewItem = { title: title, url: url } }
         }
     }
