@@ -189,12 +189,15 @@ Item {
                         Accessible.checked: ticked
                         Accessible.onPressAction: root.viewState.marketingConsent = !ticked
 
+                        // Drawn only when ticked: an untinted tick is white, which shows on a dark box.
                         TintedImage {
+                            objectName: "marketing-consent-tick"
                             anchors.centerIn: parent
                             width: 12
                             height: 12
+                            visible: checkBox.ticked
                             source: Theme.image("check_ic")
-                            color: checkBox.ticked ? Theme.colors.appSystemBackground : "transparent"
+                            color: Theme.colors.appSystemBackground
                         }
                         MouseArea {
                             anchors.fill: parent
