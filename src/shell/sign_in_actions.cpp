@@ -52,6 +52,8 @@ void SignInActions::reenterMobileNumber(SignInViewState* viewState)
 {
     if (!viewState)
         return;
+    // A new code comes in a new message; the old one must not stay in front of it.
+    viewState->setVerificationCode(QString());
     viewState->userStore().setHasVerifiedPhoneNumber(false);
     platform::NotificationCenter::defaultCenter().post(kit::NotificationName::signInFailorCancelNotification);
 }

@@ -34,7 +34,8 @@ public:
     // The close button: a signed-in user becomes a guest and is signed out, the sign-in request is
     // withdrawn, the flow returns to phone entry, and the fail-or-cancel notification is posted.
     Q_INVOKABLE static void closeSignIn(backend::UserStore* userStore);
-    // The re-enter link of code entry: back to phone entry, with the fail-or-cancel notification.
+    // The re-enter link of code entry: the typed code is dropped, the flow goes back to phone entry and
+    // the fail-or-cancel notification is posted.
     Q_INVOKABLE static void reenterMobileNumber(shell::SignInViewState* viewState);
     Q_INVOKABLE static void presentPhoneNumberInfoAlert();
     Q_INVOKABLE static void presentCancelSignUpAlert(shell::SignUpViewState* viewState);

@@ -89,6 +89,8 @@ Item {
                     placeholder: Theme.text("sign_in_verification_code")
                     keyboardType: TextFieldRepresentable.NumberPad
                     textContentType: "oneTimeCode"
+                    // The codes the identity service sends have six digits.
+                    maximumLength: 6
                     logsEditing: true
                     commitAction: () => DeveloperConsole.print("On Commit")
                     onEdited: text => { root.viewState.verificationCode = text }
