@@ -13,11 +13,13 @@ Rectangle {
     property var webViewItem: null
 
     readonly property string logo: {
+        // Each wordmark has a drawing for the dark appearance's background.
+        const dark = Theme.isDark ? "_dark" : ""
         switch (Edition.appFlavour) {
-        case "vesk": return "VESKA_app_logo"
-        case "qorin": return "QORIN_logo"
+        case "vesk": return "VESKA_app_logo" + dark
+        case "qorin": return "QORIN_logo" + dark
         }
-        return "Lumra_Logo"
+        return "Lumra_Logo" + dark
     }
     readonly property string signInTitle: Theme.text("sign_in_sign_in_with_mobile").toUpperCase()
     readonly property string guestTitle: Theme.text("user_onboarding_guest").toUpperCase()
