@@ -17,6 +17,18 @@ Item {
 
     Component.onCompleted: Analytics.trackScreen("lumra:onboarding:home")
 
+    // The pages' texts start at this size and shrink to fit; every page draws its text at the smallest
+    // fit, so the pages match.
+    readonly property real pageTextFullSize: 34
+    property var pageTextFits: [pageTextFullSize, pageTextFullSize, pageTextFullSize]
+    readonly property real pageTextSize: Math.min(...pageTextFits)
+
+    function textFitted(page, size) {
+        const fits = pageTextFits.slice()
+        fits[page] = size
+        pageTextFits = fits
+    }
+
     component LineView: Item {
         id: line
         required property color lineColor
@@ -62,6 +74,10 @@ Item {
         required property bool isLast
         // Styled text: the page's parts joined, some in bold.
         required property string textContent
+        required property real textFullSize
+        required property real textSize
+
+        signal textFitted(real size)
 
         Item {
             id: imageArea
@@ -97,7 +113,9 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 textFormat: Text.StyledText
                 text: page.textContent
-                fullSize: 34
+                fullSize: page.textFullSize
+                sizeLimit: page.textSize
+                onFittedSizeChanged: page.textFitted(fittedSize)
                 lineLimit: 3
                 lineSpacing: 5
                 color: Theme.colors.appTextColor
@@ -126,6 +144,9 @@ Item {
             Component {
                 WalkthroughPageView {
                     imageName: "Walkthrough_Page_1"
+                    textFullSize: root.pageTextFullSize
+                    textSize: root.pageTextSize
+                    onTextFitted: size => root.textFitted(0, size)
                     lineColor: ShellTheme.colors.pink
                     isFirst: true
                     isLast: false
@@ -137,6 +158,9 @@ Item {
             Component {
                 WalkthroughPageView {
                     imageName: "Walkthrough_Page_2"
+                    textFullSize: root.pageTextFullSize
+                    textSize: root.pageTextSize
+                    onTextFitted: size => root.textFitted(1, size)
                     lineColor: ShellTheme.colors.green
                     isFirst: false
                     isLast: false
@@ -147,6 +171,9 @@ Item {
             Component {
                 WalkthroughPageView {
                     imageName: "Walkthrough_Page_3"
+                    textFullSize: root.pageTextFullSize
+                    textSize: root.pageTextSize
+                    onTextFitted: size => root.textFitted(2, size)
                     lineColor: ShellTheme.colors.blue
                     isFirst: false
                     isLast: true
