@@ -258,6 +258,33 @@ TEST_F(SceneDelegateTest, AnAlertTakesEveryTapUntilItIsAnswered)
     EXPECT_TRUE(userStore->isGuestUser());
 }
 
+struct TitleCase {
+    const char* edition;
+    const char* title;
+};
+
+class WindowTitleTest : public SceneDelegateTest, public ::testing::WithParamInterface<TitleCase> {
+protected:
+    WindowTitleTest()
+        : SceneDelegateTest(QString::fromUtf8(GetParam().edition))
+    {
+    }
+};
+
+TEST_P(WindowTitleTest, TheWindowIsTitledWithTheEditionsName)
+{
+    connect();
+    ASSERT_TRUE(
+        harness.load(QUrl("qrc:/app/Main.qml"), {{"controller", QVariant::fromValue<QObject*>(windows[0])}}))
+        << harness.errors().toStdString();
+    EXPECT_EQ(harness.window()->title(), QString::fromUtf8(GetParam().title));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, WindowTitleTest,
+                         ::testing::Values(TitleCase{"lumra", "Lumra"}, TitleCase{"qorin", "Qorin"},
+                                           TitleCase{"vesk", "Veska"}, TitleCase{"other", "Lumra"}),
+                         [](const auto& info) { return std::string(info.param.edition); });
+
 class QorinSceneDelegateTest : public SceneDelegateTest {
 protected:
     QorinSceneDelegateTest()
