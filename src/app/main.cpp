@@ -1,3 +1,4 @@
+#include "app/empty_main_screen.h"
 #include "kit/lumra_font.h"
 #include "kit/ui/kit_theme.h"
 #ifdef LUMRA_HAS_WEBENGINE
@@ -14,8 +15,8 @@
 #include "shell/application.h"
 #include "shell/application_notifications.h"
 #include "shell/scene_delegate.h"
-#include "shell/shell_services.h"
 #include "shell/traffic_inspector.h"
+#include "shell/web_pages.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -31,7 +32,7 @@ int main(int argc, char* argv[])
     // The web engine must be prepared before the application object exists.
 #ifdef LUMRA_HAS_WEBENGINE
     kit::WebEngineSetup::initialize();
-    shell::ShellServices::setWebEngineAvailable(true);
+    shell::WebPages::setWebEngineAvailable(true);
 #endif
 
     QGuiApplication app(argc, argv);
@@ -58,8 +59,10 @@ int main(int argc, char* argv[])
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
+    // The map screen is not built yet: the main screen stays empty.
+    app::EmptyMainScreen mainScreen;
     shell::SceneDelegate sceneDelegate(
-        application, [&engine](shell::AppHostingController& rootViewController) {
+        application, mainScreen, [&engine](shell::AppHostingController& rootViewController) {
             engine.setInitialProperties(
                 {{QStringLiteral("controller"), QVariant::fromValue(&rootViewController)}});
             engine.load(QUrl(QStringLiteral("qrc:/Lumra/App/qml/Main.qml")));

@@ -1,12 +1,11 @@
 #include "shell/app_container.h"
 
 #include "backend/launch_configuration_store.h"
-#include "backend/lumra_location_manager.h"
-#include "backend/network_manager.h"
 #include "kit/lumra_static_content.h"
 #include "platform/in_app_messaging.h"
 #include "rx/scheduler.h"
-#include "shell/shell_services.h"
+#include "shell/in_app_messenger.h"
+#include "shell/main_screen.h"
 
 #include <QPointer>
 
@@ -15,29 +14,19 @@
 
 namespace shell {
 
-AppContainer::AppContainer(AppContainerViewState& viewState, QObject* parent)
+AppContainer::AppContainer(AppContainerViewState& viewState, MainScreen& mainScreen, QObject* parent)
     : QObject(parent)
     , m_viewState(viewState)
+    , m_mainScreen(mainScreen)
     , m_cardAnimation{QEasingCurve::InQuad, 300}
     , m_isOnboardingShown(false)
     , m_isLumra(kit::LumraStaticContent::isLumraFlavour())
     , m_isQorin(kit::LumraStaticContent::isQorinFlavour())
 {
     m_coordinator = new AppContainerCoordinator(viewState, m_cardAnimation, this);
-    m_locationBatchesManager = new LocationBatchManager(this);
     m_alertStore = new kit::LumraBannerStore(false, std::nullopt, std::nullopt, {}, {}, std::nullopt,
                                              kit::NetworkAvailability::shared(), this);
-    auto* parkingTimeStore = new ParkingTimeStore;
-    auto* offerDiscountStore = new OfferDiscountStore;
-    auto* mapStore = new MapStore(backend::NetworkManager::sharedInstance(),
-                                  backend::LumraLocationManager::sharedInstance(),
-                                  backend::LaunchConfigurationStore::sharedInstance(),
-                                  MapStoreType::publicTransport, parkingTimeStore, offerDiscountStore);
-    m_cardStore = new CardPresentationStore(mapStore, this);
-    m_cardViewState = new CardPresentationViewState(this);
-    m_cardCoordinator = new CardPresentationStateCoordinator(*m_cardStore, *m_cardViewState, m_cardAnimation,
-                                                             *m_alertStore, this);
-    m_isOnboardingShown = m_cardStore->isOnboardingShown();
+    m_isOnboardingShown = m_mainScreen.isOnboardingShown();
 
     // Any change of the root state or of the banner chooses the content again.
     for (auto signal :
@@ -63,12 +52,12 @@ AppContainer::AppContainer(AppContainerViewState& viewState, QObject* parent)
         })
         .storeIn(m_cancellables);
     // The messenger's notifications are taken on the thread that posts them.
-    ShellServices::inAppMessaging()
+    InAppMessenger::service()
         .observeWindow([weak](platform::MessengerWindowEvent event) {
             if (!weak)
                 return;
             if (event == platform::MessengerWindowEvent::WillShow)
-                weak->m_cardStore->setIsOnboardingShown(true);
+                weak->m_mainScreen.setIsOnboardingShown(true);
             else if (event == platform::MessengerWindowEvent::WillHide)
                 weak->setIsOnboardingShown(true);
         })
@@ -80,6 +69,11 @@ AppContainer::AppContainer(AppContainerViewState& viewState, QObject* parent)
 AppContainer::~AppContainer()
 {
     m_cancellables.cancelAll();
+}
+
+QUrl AppContainer::mainScreenView() const
+{
+    return m_mainScreen.view();
 }
 
 void AppContainer::setIsOnboardingShown(bool shown)
@@ -114,8 +108,8 @@ AppContainer::Screen AppContainer::chooseScreen() const
         return Screen::UserOnboarding;
     if (m_isLumra)
         return Screen::MapScreen;
-    // The card store is read, not observed: its flag counts at the next rebuild.
-    if (m_isOnboardingShown || m_cardStore->isOnboardingShown())
+    // The main screen's flag is read, not observed: it counts at the next rebuild.
+    if (m_isOnboardingShown || m_mainScreen.isOnboardingShown())
         return Screen::MapScreen;
     return Screen::LoadingPage;
 }
@@ -131,10 +125,10 @@ void AppContainer::rootShown()
 
 void AppContainer::messengerTick()
 {
-    if (!m_cardStore->isOnboardingShown())
+    if (!m_mainScreen.isOnboardingShown())
         setIsOnboardingShown(true);
     // In every edition, also a window that has just opened.
-    ShellServices::inAppMessaging().hideMessenger();
+    InAppMessenger::service().hideMessenger();
 }
 
 void AppContainer::showLaunchErrorBanner(const AppContainerViewState::OptionalError& error)

@@ -4,22 +4,21 @@
 #include "rx/cancellable.h"
 #include "shell/app_container_coordinator.h"
 #include "shell/app_container_view_state.h"
-#include "shell/map_screen/card_presentation_state_coordinator.h"
-#include "shell/map_screen/card_presentation_store.h"
-#include "shell/map_screen/card_presentation_view_state.h"
-#include "shell/map_screen/location_batch_manager.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace shell {
 
-// The root of the window: it builds the main screen's long-lived stores once, chooses the one screen
-// that fills the window from the root state and the edition, lays the sign-in flow over it, turns a
-// failed launch into the error banner with its retry, and waits for the in-app messenger in the
-// editions that have it. AppContainerView draws it.
+class MainScreen;
+
+// The root of the window: it chooses the one screen that fills the window from the root state and the
+// edition (the main screen the composition root plugs in once the first-run screens are done), lays
+// the sign-in flow over it, turns a failed launch into the error banner with its retry, and waits for
+// the in-app messenger in the editions that have it. AppContainerView draws it.
 class AppContainer : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +26,8 @@ class AppContainer : public QObject {
     Q_PROPERTY(shell::AppContainerViewState* viewState READ viewState CONSTANT)
     Q_PROPERTY(kit::LumraBannerStore* alertStore READ alertStore CONSTANT)
     Q_PROPERTY(Screen screen READ screen NOTIFY contentRebuilt)
+    // The main screen's view, shown for the MapScreen choice.
+    Q_PROPERTY(QUrl mainScreenView READ mainScreenView CONSTANT)
     // The state of the sign-in overlay while it is laid over the screen, else null.
     Q_PROPERTY(shell::SignInViewState* signInOverlay READ signInOverlay NOTIFY contentRebuilt)
     Q_PROPERTY(bool isOnboardingShown READ isOnboardingShown NOTIFY contentRebuilt)
@@ -44,24 +45,19 @@ public:
     };
     Q_ENUM(Screen)
 
-    using Animation = CardPresentationStateCoordinator::Animation;
+    using Animation = AppContainerCoordinator::Animation;
 
     static constexpr int messengerWaitMs = 5000;
 
-    explicit AppContainer(AppContainerViewState& viewState, QObject* parent = nullptr);
+    AppContainer(AppContainerViewState& viewState, MainScreen& mainScreen, QObject* parent = nullptr);
     ~AppContainer() override;
 
     AppContainerViewState* viewState() const { return &m_viewState; }
     kit::LumraBannerStore* alertStore() const { return m_alertStore; }
     const Animation& cardAnimation() const { return m_cardAnimation; }
     AppContainerCoordinator& coordinator() const { return *m_coordinator; }
-    CardPresentationStore& journeyPlannerCardPresentationStore() const { return *m_cardStore; }
-    CardPresentationViewState& journeyPlannerCardPresentationViewState() const { return *m_cardViewState; }
-    CardPresentationStateCoordinator& journeyPlannerCardPresentationCoordinator() const
-    {
-        return *m_cardCoordinator;
-    }
-    LocationBatchManager* locationBatchesManager() const { return m_locationBatchesManager; }
+    MainScreen& mainScreen() const { return m_mainScreen; }
+    QUrl mainScreenView() const;
 
     Screen screen() const { return m_screen; }
     SignInViewState* signInOverlay() const { return m_signInOverlay; }
@@ -86,16 +82,13 @@ private:
     void bannerChanged();
 
     AppContainerViewState& m_viewState;
+    MainScreen& m_mainScreen;
     Animation m_cardAnimation;
     bool m_isOnboardingShown = false;
     bool m_isLumra = false;
     bool m_isQorin = false;
     AppContainerCoordinator* m_coordinator = nullptr;
-    LocationBatchManager* m_locationBatchesManager = nullptr;
     kit::LumraBannerStore* m_alertStore = nullptr;
-    CardPresentationStore* m_cardStore = nullptr;
-    CardPresentationViewState* m_cardViewState = nullptr;
-    CardPresentationStateCoordinator* m_cardCoordinator = nullptr;
 
     Screen m_screen = Screen::LoadingPage;
     SignInViewState* m_signInOverlay = nullptr;

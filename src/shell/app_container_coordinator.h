@@ -1,8 +1,8 @@
 #pragma once
 
 #include "rx/cancellable.h"
-#include "shell/map_screen/card_presentation_state_coordinator.h"
 
+#include <QEasingCurve>
 #include <QObject>
 
 namespace shell {
@@ -15,7 +15,11 @@ class AppContainerCoordinator : public QObject {
     Q_OBJECT
 
 public:
-    using Animation = CardPresentationStateCoordinator::Animation;
+    // How the root's overlays move in and out.
+    struct Animation {
+        QEasingCurve::Type curve = QEasingCurve::InQuad;
+        int durationMs = 300;
+    };
 
     AppContainerCoordinator(AppContainerViewState& viewState, Animation animation, QObject* parent = nullptr);
 

@@ -2,11 +2,15 @@
 
 #include "backend/launch_configuration_store.h"
 #include "backend/user_store.h"
+#include "platform/console.h"
 #include "platform/user_defaults.h"
 #include "rx/combine_latest.h"
+#include "rx/scheduler.h"
 
 #include <QPointer>
 
+#include <algorithm>
+#include <chrono>
 #include <tuple>
 
 namespace shell {
@@ -99,6 +103,19 @@ void AppContainerViewState::setShowSignIn(bool show)
             previous->deleteLater();
     }
     storeShowSignIn(show);
+}
+
+void AppContainerViewState::dismissAnimatedSplashAfter(int ms)
+{
+    rx::Scheduler::main()
+        .postAfter(std::chrono::milliseconds(std::max(ms, 0)),
+                   [weak = QPointer<AppContainerViewState>(this)] {
+                       if (!weak)
+                           return;
+                       platform::Console::print(QStringLiteral("Splash Screen Complete"));
+                       weak->setShowAnimatedSplash(false);
+                   })
+        .storeIn(m_cancellables);
 }
 
 } // namespace shell

@@ -61,6 +61,10 @@ public:
     // true makes a fresh sign-in state first, at every write; false only stores false.
     void setShowSignIn(bool show);
 
+    // The animated splash came on screen: after ms on the main scheduler the console notes it and the
+    // splash flag is cleared, also when the splash has gone by then. Each appearance asks on its own.
+    Q_INVOKABLE void dismissAnimatedSplashAfter(int ms);
+
     // Launch failures that are not an update case, for the root's error banner.
     const rx::Publisher<OptionalError>& presentErrorAlertPublisher() const
     {

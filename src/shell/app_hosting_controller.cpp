@@ -92,22 +92,19 @@ void AppHostingController::presentAlert(const kit::LumraAlert::Alert& alert)
     m_store.setAlertIsPresented(true);
 }
 
-QVariantMap AppHostingController::alert() const
+HostedAlert AppHostingController::alert() const
 {
     if (!m_alert)
         return {};
-    QVariantList buttons;
+    HostedAlert shown;
+    shown.title = m_alert->title;
+    shown.message = m_alert->message.value_or(QString());
+    shown.hasMessage = m_alert->message.has_value();
+    shown.actionSheet = m_alert->actionSheet;
+    shown.token = m_alert->token;
     for (const auto& button : m_alert->buttons)
-        buttons.append(QVariantMap{{QStringLiteral("title"), button.title},
-                                   {QStringLiteral("style"), styleName(button.style)}});
-    return {
-        {QStringLiteral("title"), m_alert->title},
-        {QStringLiteral("message"), m_alert->message.value_or(QString())},
-        {QStringLiteral("hasMessage"), m_alert->message.has_value()},
-        {QStringLiteral("actionSheet"), m_alert->actionSheet},
-        {QStringLiteral("token"), m_alert->token},
-        {QStringLiteral("buttons"), buttons},
-    };
+        shown.buttons.append({button.title, styleName(button.style)});
+    return shown;
 }
 
 void AppHostingController::tapAlertButton(int token, int index)
@@ -144,16 +141,12 @@ void AppHostingController::dismissModal()
     Q_EMIT modalChanged();
 }
 
-QVariantMap AppHostingController::modal() const
+HostedModal AppHostingController::modal() const
 {
     if (!m_modal)
         return {};
-    return {
-        {QStringLiteral("view"), m_modal->view},
-        {QStringLiteral("properties"), m_modal->viewProperties},
-        {QStringLiteral("presentationStyle"), static_cast<int>(m_modal->presentationStyle)},
-        {QStringLiteral("transitionStyle"), static_cast<int>(m_modal->transitionStyle)},
-    };
+    return {m_modal->view, m_modal->viewProperties, static_cast<int>(m_modal->presentationStyle),
+            static_cast<int>(m_modal->transitionStyle)};
 }
 
 } // namespace shell

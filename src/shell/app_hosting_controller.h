@@ -2,11 +2,11 @@
 
 #include "kit/ui/modal.h"
 #include "shell/app_hosting_store.h"
+#include "shell/hosted_alert.h"
+#include "shell/hosted_modal.h"
 #include "shell/lumra_alert_presenter.h"
 
 #include <QObject>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -25,11 +25,9 @@ class AppHostingController : public QObject, public LumraAlertPresenter {
     QML_UNCREATABLE("The scene set-up makes the window's controller")
     Q_PROPERTY(shell::AppContainer* view READ view CONSTANT)
     Q_PROPERTY(bool hasAlert READ hasAlert NOTIFY alertChanged)
-    // title, message, hasMessage, actionSheet, token and buttons [{title, style}] of the alert on screen.
-    Q_PROPERTY(QVariantMap alert READ alert NOTIFY alertChanged)
+    Q_PROPERTY(shell::HostedAlert alert READ alert NOTIFY alertChanged)
     Q_PROPERTY(bool hasModal READ hasModal NOTIFY modalChanged)
-    // view (component address), properties, presentationStyle, transitionStyle of the modal on screen.
-    Q_PROPERTY(QVariantMap modal READ modal NOTIFY modalChanged)
+    Q_PROPERTY(shell::HostedModal modal READ modal NOTIFY modalChanged)
 
 public:
     enum class ButtonStyle { defaultStyle, cancel, destructive };
@@ -58,12 +56,12 @@ public:
     void presentAlert(const kit::LumraAlert::Alert& alert) override;
     const std::optional<PresentedAlert>& presentedAlert() const { return m_alert; }
     bool hasAlert() const { return m_alert.has_value(); }
-    QVariantMap alert() const;
+    HostedAlert alert() const;
     // A tap on a button of the alert on screen with that token; a stale or repeated tap does nothing.
     Q_INVOKABLE void tapAlertButton(int token, int index);
 
     bool hasModal() const { return m_modal.has_value(); }
-    QVariantMap modal() const;
+    HostedModal modal() const;
     const std::optional<kit::Modal>& presentedModal() const { return m_modal; }
 
 Q_SIGNALS:

@@ -14,15 +14,17 @@
 #include "shell/app_hosting_controller.h"
 #include "shell/application.h"
 #include "shell/application_notifications.h"
-#include "shell/shell_services.h"
+#include "shell/in_app_messenger.h"
 
 #include <chrono>
 
 namespace shell {
 
-SceneDelegate::SceneDelegate(Application& application, WindowFactory makeWindow, QObject* parent)
+SceneDelegate::SceneDelegate(Application& application, MainScreen& mainScreen, WindowFactory makeWindow,
+                             QObject* parent)
     : QObject(parent)
     , m_application(application)
+    , m_mainScreen(mainScreen)
     , m_makeWindow(std::move(makeWindow))
 {
 }
@@ -63,7 +65,7 @@ void SceneDelegate::sceneWillConnect(bool isWindowScene)
         std::move(activation).storeIn(m_cancellables);
     }
 
-    m_appContainer = new AppContainer(appContainerViewState());
+    m_appContainer = new AppContainer(appContainerViewState(), m_mainScreen);
     m_rootViewController = new AppHostingController(m_appContainer);
 
     if (isWindowScene && m_makeWindow) {
@@ -99,14 +101,14 @@ void SceneDelegate::configIntercom()
     if (m_isIntercomLoaded)
         return;
     m_isIntercomLoaded = true;
-    auto& messaging = ShellServices::inAppMessaging();
+    auto& messaging = InAppMessenger::service();
     messaging.configure(QString(EnvironmentSecrets::MessagingSecret),
                         QString(EnvironmentSecrets::MessagingAppID));
     backend::UserStore::sharedInstance()
         .userPublisher()
         .receiveOn(rx::Scheduler::main())
         .sink([](const backend::UserStore::OptionalUser& user) {
-            auto& service = ShellServices::inAppMessaging();
+            auto& service = InAppMessenger::service();
             if (!user)
                 service.registerUnidentifiedUser();
             else if (user->email)

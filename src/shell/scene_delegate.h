@@ -14,10 +14,12 @@ class AppContainer;
 class AppContainerViewState;
 class AppHostingController;
 class Application;
+class MainScreen;
 
-// Builds the app's only window: the root state, the root view and the hosting controller; turns the
-// root state's update request into the forced-update alert; and, in the "qorin" and "vesk" editions,
-// configures in-app messaging the first time the app becomes active and keeps it told who the user is.
+// Builds the app's only window: the root state, the root view over the main screen it is given and the
+// hosting controller; turns the root state's update request into the forced-update alert; and, in the
+// "qorin" and "vesk" editions, configures in-app messaging the first time the app becomes active and
+// keeps it told who the user is.
 class SceneDelegate : public QObject {
     Q_OBJECT
 
@@ -27,7 +29,8 @@ public:
 
     static constexpr int quitDelayMs = 500;
 
-    SceneDelegate(Application& application, WindowFactory makeWindow, QObject* parent = nullptr);
+    SceneDelegate(Application& application, MainScreen& mainScreen, WindowFactory makeWindow,
+                  QObject* parent = nullptr);
     ~SceneDelegate() override;
 
     // The scene set-up; a scene that is not a window scene gets no window.
@@ -46,6 +49,7 @@ public:
 
 private:
     Application& m_application;
+    MainScreen& m_mainScreen;
     WindowFactory m_makeWindow;
     rx::CancellableSet m_cancellables;
     bool m_isIntercomLoaded = false;

@@ -1,75 +1,24 @@
 #include "shell/tab_bar_controller.h"
 
 #include "backend/analytics_manager.h"
-#include "backend/launch_configuration_store.h"
-#include "backend/lumra_location_manager.h"
-#include "backend/network_manager.h"
 #include "kit/localized_string.h"
-#include "kit/ui/lumra_banner_store.h"
 #include "platform/notification_center.h"
 #include "rx/scheduler.h"
 #include "shell/application_notifications.h"
+#include "shell/main_screen.h"
 #include "shell/settings_view_state.h"
 
 #include <chrono>
 
 namespace shell {
 
-TabBarController::TabBarController(QObject* parent)
+TabBarController::TabBarController(MainScreen& mainScreen, QObject* parent)
     : QObject(parent)
+    , m_mainScreen(mainScreen)
 {
 }
 
 TabBarController::~TabBarController() = default;
-
-CardPresentationStore* TabBarController::makeCardStore()
-{
-    auto* mapStore = new MapStore(
-        backend::NetworkManager::sharedInstance(), backend::LumraLocationManager::sharedInstance(),
-        backend::LaunchConfigurationStore::sharedInstance(), MapStoreType::publicTransport,
-        new ParkingTimeStore, new OfferDiscountStore);
-    return new CardPresentationStore(mapStore, this);
-}
-
-CardPresentationStore& TabBarController::journeyPlannerCardPresentationStore()
-{
-    if (!m_journeyPlannerStore)
-        m_journeyPlannerStore = makeCardStore();
-    return *m_journeyPlannerStore;
-}
-
-CardPresentationViewState& TabBarController::journeyPlannerCardPresentationViewState()
-{
-    if (!m_journeyPlannerViewState)
-        m_journeyPlannerViewState = new CardPresentationViewState(this);
-    return *m_journeyPlannerViewState;
-}
-
-CardPresentationStateCoordinator& TabBarController::journeyPlannerCardPresentationCoordinator()
-{
-    if (!m_journeyPlannerCoordinator) {
-        m_bannerStore = new kit::LumraBannerStore(false, std::nullopt, std::nullopt, {}, {}, std::nullopt,
-                                                  kit::NetworkAvailability::shared(), this);
-        m_journeyPlannerCoordinator = new CardPresentationStateCoordinator(
-            journeyPlannerCardPresentationStore(), journeyPlannerCardPresentationViewState(),
-            CardPresentationStateCoordinator::Animation{QEasingCurve::InQuad, 300}, *m_bannerStore, this);
-    }
-    return *m_journeyPlannerCoordinator;
-}
-
-CardPresentationStore& TabBarController::bikePlannerCardPresentationStore()
-{
-    if (!m_bikePlannerStore)
-        m_bikePlannerStore = makeCardStore();
-    return *m_bikePlannerStore;
-}
-
-CardPresentationViewState& TabBarController::bikePlannerCardPresentationViewState()
-{
-    if (!m_bikePlannerViewState)
-        m_bikePlannerViewState = new CardPresentationViewState(this);
-    return *m_bikePlannerViewState;
-}
 
 SettingsViewState& TabBarController::settingsViewState()
 {
@@ -132,7 +81,7 @@ void TabBarController::reactToSelection()
     using backend::AnalyticsConstants;
     switch (m_selectedIndex) {
     case 0:
-        subscribeToViewStateRequiresFullScreenPublisher(journeyPlannerCardPresentationViewState());
+        subscribeToViewStateRequiresFullScreenPublisher(m_mainScreen.journeyPlannerViewState());
         backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
             AnalyticsConstants::FirebaseEvent::trip_planner_tapped,
             kit::LocalizedString::TabBar::journey_planner());

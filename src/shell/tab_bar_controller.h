@@ -1,7 +1,6 @@
 #pragma once
 
 #include "rx/cancellable.h"
-#include "shell/map_screen/card_presentation_state_coordinator.h"
 #include "shell/view_state_requires_full_screen.h"
 
 #include <QObject>
@@ -14,20 +13,18 @@ namespace backend {
 class UserStore;
 }
 
-namespace kit {
-class LumraBannerStore;
-}
-
 namespace shell {
 
+class MainScreen;
 class SettingsViewState;
 
 // A tab container for a layout with the journey planner as the first tab and settings as the second.
-// The app's own start-up does not make it. It prepares the map screen's stores on demand, reports tab
+// The app's own start-up does not make it. It follows the main screen's journey planner, reports tab
 // selections and keeps its bar out of sight: every path that moves the bar moves it below the screen.
 class TabBarController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made with the main screen it follows")
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(double tabBarY READ tabBarY NOTIFY tabBarFrameChanged)
     Q_PROPERTY(int animationDurationMs READ animationDurationMs NOTIFY tabBarFrameChanged)
@@ -38,7 +35,7 @@ public:
     static constexpr double defaultScreenHeight = 844;
     static constexpr double defaultTabBarHeight = 49;
 
-    explicit TabBarController(QObject* parent = nullptr);
+    explicit TabBarController(MainScreen& mainScreen, QObject* parent = nullptr);
     ~TabBarController() override;
 
     // The interface file's tab items; the journey planner is item 0 and settings item 1.
@@ -63,14 +60,7 @@ public:
     bool hasFullScreenSubscription() const { return m_requiresFullScreenCancellable.has_value(); }
 
     // Made on first use.
-    CardPresentationStore& journeyPlannerCardPresentationStore();
-    CardPresentationViewState& journeyPlannerCardPresentationViewState();
-    CardPresentationStateCoordinator& journeyPlannerCardPresentationCoordinator();
-    CardPresentationStore& bikePlannerCardPresentationStore();
-    CardPresentationViewState& bikePlannerCardPresentationViewState();
     SettingsViewState& settingsViewState();
-    bool hasJourneyPlannerCardPresentationStore() const { return m_journeyPlannerStore; }
-    bool hasJourneyPlannerCardPresentationViewState() const { return m_journeyPlannerViewState; }
 
 Q_SIGNALS:
     void selectedIndexChanged();
@@ -80,19 +70,13 @@ private:
     void setTabBarHidden(bool hidden, bool animated);
     void reactToSelection();
     void subscribeToViewStateRequiresFullScreenPublisher(ViewStateRequiresFullScreen& viewState);
-    CardPresentationStore* makeCardStore();
 
+    MainScreen& m_mainScreen;
     backend::UserStore* m_userStore = nullptr;
     std::optional<rx::Cancellable> m_willEnterForegroundNotificationCancellable;
     std::optional<rx::Cancellable> m_requiresFullScreenCancellable;
     bool m_currentlyRequiresFullScreen = false;
-    QPointer<CardPresentationStore> m_journeyPlannerStore;
-    QPointer<CardPresentationViewState> m_journeyPlannerViewState;
-    QPointer<CardPresentationStateCoordinator> m_journeyPlannerCoordinator;
-    QPointer<CardPresentationStore> m_bikePlannerStore;
-    QPointer<CardPresentationViewState> m_bikePlannerViewState;
     QPointer<SettingsViewState> m_settingsViewState;
-    QPointer<kit::LumraBannerStore> m_bannerStore;
 
     int m_tabItemCount = 2;
     int m_selectedIndex = 0;

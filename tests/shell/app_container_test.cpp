@@ -1,3 +1,4 @@
+#include "fake_main_screen.h"
 #include "shell/app_container.h"
 #include "shell/app_container_view_state.h"
 #include "shell_fixture.h"
@@ -17,7 +18,6 @@ protected:
     explicit AppContainerTest(const QString& edition = QStringLiteral("lumra"))
         : ShellViewTest(edition)
     {
-        installMapScreenServices();
     }
     ~AppContainerTest() override
     {
@@ -30,7 +30,7 @@ protected:
     {
         viewState = std::make_unique<shell::AppContainerViewState>(defaults, *launchStore, *userStore,
                                                                    animatedSplash);
-        container = std::make_unique<AppContainer>(*viewState);
+        container = std::make_unique<AppContainer>(*viewState, mainScreen);
     }
     // The launch and the session are through, the first-run screens done.
     void finishStart()
@@ -55,6 +55,7 @@ protected:
                                  [](const auto& c) { return c.operation == "hideMessenger"; }));
     }
 
+    FakeMainScreen mainScreen;
     std::unique_ptr<shell::AppContainerViewState> viewState;
     std::unique_ptr<AppContainer> container;
 };
@@ -127,7 +128,8 @@ TEST_F(QorinRootTest, AnAnnouncedWindowKeepsTheLoadingPageUntilItIsAboutToHide)
     finishStart();
     advance(2000);
     messaging.sendWindowEvent(MessengerWindowEvent::WillShow);
-    EXPECT_EQ(container->screen(), Screen::LoadingPage) << "the card store is read, not observed";
+    EXPECT_TRUE(mainScreen.isOnboardingShown());
+    EXPECT_EQ(container->screen(), Screen::LoadingPage) << "the main screen's flag is read, not observed";
     advance(3000);
     EXPECT_EQ(hideRequests(), 1) << "at 5 s the window is told to hide";
     EXPECT_EQ(container->screen(), Screen::LoadingPage);
@@ -171,6 +173,20 @@ TEST_F(AppContainerTest, TheMainEditionStillTicksOnceAndNothingChanges)
     advance(5000);
     EXPECT_EQ(hideRequests(), 1);
     EXPECT_EQ(container->screen(), Screen::MapScreen);
+}
+
+TEST_F(AppContainerTest, TheMainScreenIsTheViewTheAppPlugsIn)
+{
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    EXPECT_FALSE(harness.find("test-main-screen"));
+    finishStart();
+    settle();
+    ASSERT_EQ(container->screen(), Screen::MapScreen);
+    auto* view = harness.find("test-main-screen");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->size(), harness.find("app-container")->size()) << "it fills the window";
+    harness.saveScreenshot("root-main-screen");
 }
 
 TEST_F(AppContainerTest, SignInLiesOverTheScreenWithAFreshStateEachTimeAndTheBannerAboveIt)

@@ -185,8 +185,7 @@ TEST_F(AppHostingTest, ModalsArePresentedFromTheRootOneAtATime)
     runUntilIdle();
     ASSERT_TRUE(controller.hasModal());
     EXPECT_EQ(controller.presentedModal()->view, QUrl("qrc:/First.qml"));
-    EXPECT_EQ(controller.modal().value("transitionStyle").toInt(),
-              int(kit::Modal::TransitionStyle::crossDissolve));
+    EXPECT_EQ(controller.modal().transitionStyle, int(kit::Modal::TransitionStyle::crossDissolve));
 }
 
 } // namespace

@@ -1,18 +1,13 @@
 #include "shell_fixture.h"
 
 #include "backend/analytics_manager.h"
-#include "backend/lumra_location_manager.h"
-#include "backend/network_manager.h"
 #include "kit/bundle.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_static_content.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/url_opener.h"
-#include "platform/device_info.h"
 #include "platform/info_list.h"
-#include "platform/recording_http_client.h"
-#include "platform/scripted_location_source.h"
-#include "shell/shell_services.h"
+#include "shell/in_app_messenger.h"
 #include "shell/shell_theme.h"
 
 #include <QCoreApplication>
@@ -81,7 +76,7 @@ ShellTest::ShellTest(const QString& edition)
     setEdition(edition);
     outsideServices = std::make_unique<backend::ScopedOutsideServices>(
         backend::OutsideServices{&measurement, &marketing, &social, nullptr, nullptr, nullptr});
-    shell::ShellServices::setInAppMessaging(&messaging);
+    shell::InAppMessenger::install(&messaging);
     kit::UrlOpener::setShared(&urlOpener);
     network.set(true);
     kit::NetworkAvailability::setShared(&network);
@@ -100,10 +95,6 @@ ShellTest::~ShellTest()
 {
     scheduler.runUntilIdle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    backend::NetworkManager::setSharedInstance(nullptr);
-    backend::LumraLocationManager::setSharedInstance(nullptr);
-    locationManager.reset();
-    networkManager.reset();
     backend::LaunchConfigurationStore::setSharedInstance(nullptr);
     launchStore.reset();
     backend::UserStore::setSharedInstance(nullptr);
@@ -111,7 +102,7 @@ ShellTest::~ShellTest()
     backend::FirebaseProvider::setSharedInstance(nullptr);
     kit::NetworkAvailability::setShared(nullptr);
     kit::UrlOpener::setShared(nullptr);
-    shell::ShellServices::setInAppMessaging(nullptr);
+    shell::InAppMessenger::install(nullptr);
     outsideServices.reset();
     platform::UserDefaults::install(previousDefaults);
     kit::KitTheme::sharedInstance().setIsDark(false);
@@ -132,17 +123,6 @@ void ShellTest::setEdition(const QString& edition)
     kit::LumraStaticContent::resetCacheForTesting();
     kit::Bundle::resetCacheForTesting();
     shell::ShellTheme::sharedInstance().refresh();
-}
-
-void ShellTest::installMapScreenServices()
-{
-    http = std::make_shared<platform::RecordingHttpClient>();
-    networkManager = std::make_unique<backend::NetworkManager>(http, std::nullopt, *userStore, provider,
-                                                               std::make_shared<platform::FixedDeviceInfo>());
-    backend::NetworkManager::setSharedInstance(networkManager.get());
-    locationSource = std::make_shared<platform::ScriptedLocationSource>();
-    locationManager = std::make_unique<backend::LumraLocationManager>(locationSource);
-    backend::LumraLocationManager::setSharedInstance(locationManager.get());
 }
 
 void ShellTest::settleSession()

@@ -25,16 +25,6 @@
 #include <deque>
 #include <memory>
 
-namespace backend {
-class NetworkManager;
-class LumraLocationManager;
-} // namespace backend
-
-namespace platform {
-class RecordingHttpClient;
-class ScriptedLocationSource;
-} // namespace platform
-
 namespace shelltest {
 
 // Answers each launch-configuration fetch when the test says so.
@@ -80,8 +70,6 @@ protected:
 
     // Installs the information list of another edition and forgets what the kit read of the old one.
     void setEdition(const QString& edition);
-    // The stores the root's map screen reaches through their shared instances.
-    void installMapScreenServices();
     // Lets the identity service report its first state and the session finish its first check.
     void settleSession();
     // Turns the main loop until nothing is left to do (timers do not fire).
@@ -110,11 +98,6 @@ protected:
     std::unique_ptr<backend::UserStore> userStore;
     ScriptedLaunchConfigurationSource launchSource;
     std::unique_ptr<backend::LaunchConfigurationStore> launchStore;
-
-    std::shared_ptr<platform::RecordingHttpClient> http;
-    std::unique_ptr<backend::NetworkManager> networkManager;
-    std::shared_ptr<platform::ScriptedLocationSource> locationSource;
-    std::unique_ptr<backend::LumraLocationManager> locationManager;
 };
 
 // A view test: the shell's test bed with a QML harness whose engine finds Lumra.Shell and Lumra.Kit.

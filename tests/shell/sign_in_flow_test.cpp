@@ -252,5 +252,41 @@ TEST_F(SignInFlowTest, CodeEntryFocusesAtOnceAndTheReEnterLinkGoesBack)
     EXPECT_EQ(cancelNotices, 1);
 }
 
+// A wrong code, then the re-enter link: the next code is typed into an empty field, and the field
+// takes no more than the code's six digits.
+TEST_F(SignInFlowTest, ReEnteringTheNumberAfterAWrongCodeStartsTheCodeAfresh)
+{
+    ASSERT_TRUE(loadFlow());
+    type("phone-number-field-input", "0412345678");
+    ASSERT_TRUE(harness.click("continue-button"));
+    settle();
+    ASSERT_TRUE(shows("sign-in-verification-code-view"));
+    type("verification-code-field-input", "0000009");
+    // Drawing lays the buttons out before the tap.
+    harness.saveScreenshot("sign-in-code-six-digits");
+    EXPECT_EQ(state->verificationCode(), "000000") << "six digits at most";
+    EXPECT_EQ(harness.text("verification-code-field-input"), "000000");
+
+    identity->signInError = backend::ScriptedIdentityService::authError(17044, "invalid code");
+    ASSERT_TRUE(harness.click("verify-code-button"));
+    settle();
+    ASSERT_EQ(identity->signIns.size(), 1);
+    ASSERT_TRUE(shows("sign-in-verification-code-view"));
+
+    ASSERT_TRUE(harness.click("re-enter-mobile-link"));
+    settle();
+    ASSERT_TRUE(shows("sign-in-phone-view"));
+    EXPECT_EQ(state->verificationCode(), "");
+    harness.saveScreenshot("sign-in-phone-re-entry");
+    ASSERT_TRUE(harness.click("continue-button"));
+    settle();
+    ASSERT_TRUE(shows("sign-in-verification-code-view"));
+    EXPECT_EQ(harness.text("verification-code-field-input"), "");
+    EXPECT_FALSE(enabled("verify-code-button"));
+    harness.saveScreenshot("sign-in-code-after-re-enter");
+    type("verification-code-field-input", "123456");
+    EXPECT_EQ(state->verificationCode(), "123456");
+}
+
 } // namespace
 } // namespace shelltest

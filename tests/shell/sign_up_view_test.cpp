@@ -1,10 +1,15 @@
 #include "shell/sign_up_view_state.h"
 #include "shell_fixture.h"
 
+#include "kit/ui/kit_theme.h"
+
 #include <QColor>
+#include <QImage>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QSet>
+#include <QtMath>
 
 namespace shelltest {
 namespace {
@@ -166,6 +171,49 @@ TEST_F(SignUpViewTest, CancellingAsksFirstAndYesLeavesAGuest)
     alert.primaryAction->handler();
     EXPECT_TRUE(userStore->isGuestUser());
     EXPECT_FALSE(userStore->user());
+}
+
+// The box's inside, as drawn: the colours of its pixels inside the outline.
+QSet<QRgb> insideColours(testsupport::QmlHarness& harness, const QString& name)
+{
+    auto* box = harness.find(name);
+    if (!box)
+        return {};
+    const QImage image = harness.window()->grabWindow();
+    const qreal ratio = image.width() / qreal(harness.window()->width());
+    const QRectF inside = box->mapRectToScene(QRectF(2, 2, box->width() - 4, box->height() - 4));
+    QSet<QRgb> colours;
+    for (int y = qCeil(inside.top() * ratio); y < qFloor(inside.bottom() * ratio); ++y)
+        for (int x = qCeil(inside.left() * ratio); x < qFloor(inside.right() * ratio); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours;
+}
+
+// An unticked box shows no tick in either appearance; a ticked one shows it.
+TEST_F(SignUpViewTest, OnlyATickedBoxShowsTheTickInBothAppearances)
+{
+    for (const bool dark : {false, true}) {
+        kit::KitTheme::sharedInstance().setIsDark(dark);
+        state->setMarketingConsent(false);
+        ASSERT_TRUE(loadView());
+        auto* tick = harness.find("marketing-consent-tick");
+        ASSERT_TRUE(tick);
+        EXPECT_FALSE(tick->isVisible()) << dark;
+        const QSet<QRgb> unticked = insideColours(harness, "marketing-consent-checkbox");
+        const QColor background = harness.property("marketing-consent-row", "color").value<QColor>();
+        EXPECT_EQ(unticked, QSet<QRgb>{background.rgb()}) << "nothing drawn inside, dark: " << dark;
+        // The sign-in overlay's background, for the screenshots.
+        harness.window()->setColor(background);
+        harness.saveScreenshot(dark ? "sign-up-dark" : "sign-up-light");
+
+        ASSERT_TRUE(harness.click("marketing-consent-checkbox"));
+        settle();
+        ASSERT_TRUE(state->marketingConsent());
+        EXPECT_TRUE(tick->isVisible()) << dark;
+        EXPECT_GT(insideColours(harness, "marketing-consent-checkbox").size(), 1) << "the tick on the box";
+        harness.saveScreenshot(dark ? "sign-up-dark-ticked" : "sign-up-light-ticked");
+        unload();
+    }
 }
 
 class QorinSignUpViewTest : public SignUpViewTest {

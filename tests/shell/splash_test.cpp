@@ -17,7 +17,7 @@ protected:
 
     bool loadSplash(const QString& name)
     {
-        const bool loaded = load(name, {{"presentedTarget", QVariant::fromValue<QObject*>(viewState.get())}});
+        const bool loaded = load(name, {{"viewState", QVariant::fromValue<QObject*>(viewState.get())}});
         EXPECT_TRUE(loaded) << harness.errors().toStdString();
         return loaded;
     }

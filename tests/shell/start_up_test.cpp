@@ -1,3 +1,4 @@
+#include "fake_main_screen.h"
 #include "shell/app_container.h"
 #include "shell/app_container_view_state.h"
 #include "shell/app_delegate.h"
@@ -144,7 +145,6 @@ protected:
     explicit SceneDelegateTest(const QString& edition = QStringLiteral("lumra"))
         : ShellViewTest(edition)
     {
-        installMapScreenServices();
     }
     ~SceneDelegateTest() override
     {
@@ -155,7 +155,8 @@ protected:
     void connect(bool windowScene = true)
     {
         scene = std::make_unique<SceneDelegate>(
-            application, [this](shell::AppHostingController& controller) { windows.append(&controller); });
+            application, mainScreen,
+            [this](shell::AppHostingController& controller) { windows.append(&controller); });
         scene->sceneWillConnect(windowScene);
     }
     void becomeActive()
@@ -166,6 +167,7 @@ protected:
     }
 
     shell::RecordingApplication application;
+    FakeMainScreen mainScreen;
     std::unique_ptr<SceneDelegate> scene;
     QList<shell::AppHostingController*> windows;
 };
@@ -255,6 +257,33 @@ TEST_F(SceneDelegateTest, AnAlertTakesEveryTapUntilItIsAnswered)
     settle();
     EXPECT_TRUE(userStore->isGuestUser());
 }
+
+struct TitleCase {
+    const char* edition;
+    const char* title;
+};
+
+class WindowTitleTest : public SceneDelegateTest, public ::testing::WithParamInterface<TitleCase> {
+protected:
+    WindowTitleTest()
+        : SceneDelegateTest(QString::fromUtf8(GetParam().edition))
+    {
+    }
+};
+
+TEST_P(WindowTitleTest, TheWindowIsTitledWithTheEditionsName)
+{
+    connect();
+    ASSERT_TRUE(
+        harness.load(QUrl("qrc:/app/Main.qml"), {{"controller", QVariant::fromValue<QObject*>(windows[0])}}))
+        << harness.errors().toStdString();
+    EXPECT_EQ(harness.window()->title(), QString::fromUtf8(GetParam().title));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, WindowTitleTest,
+                         ::testing::Values(TitleCase{"lumra", "Lumra"}, TitleCase{"qorin", "Qorin"},
+                                           TitleCase{"vesk", "Veska"}, TitleCase{"other", "Lumra"}),
+                         [](const auto& info) { return std::string(info.param.edition); });
 
 class QorinSceneDelegateTest : public SceneDelegateTest {
 protected:

@@ -1,3 +1,4 @@
+#include "fake_main_screen.h"
 #include "shell/application_notifications.h"
 #include "shell/tab_bar_controller.h"
 #include "shell_fixture.h"
@@ -27,12 +28,10 @@ protected:
             names.append(event.name);
         return names;
     }
-    void sendFullScreen(bool value)
-    {
-        controller.journeyPlannerCardPresentationViewState().requiresFullScreenSubject().send(value);
-    }
+    void sendFullScreen(bool value) { mainScreen.requiresFullScreen.send(value); }
 
-    TabBarController controller;
+    FakeMainScreen mainScreen;
+    TabBarController controller{mainScreen};
 };
 
 TEST_F(TabBarControllerTest, LoadingHidesTheBarAtOnceAndNamesTheView)
@@ -64,7 +63,7 @@ TEST_F(TabBarControllerTest, SelectionsReportTheirTabOnlyWhenTheTabChanges)
     EXPECT_EQ(events()[0].name, "settings_tapped");
     EXPECT_EQ(events()[0].parameters, (QVariantMap{{"button_label", "Settings"}}));
     EXPECT_FALSE(controller.hasFullScreenSubscription()) << "settings subscribes to nothing";
-    EXPECT_FALSE(controller.hasJourneyPlannerCardPresentationViewState());
+    EXPECT_EQ(mainScreen.viewStateRequests, 0) << "the journey planner's state is not asked for";
 
     controller.tabBarDidSelect(0);
     controller.tabBarDidSelect(1);
@@ -72,8 +71,7 @@ TEST_F(TabBarControllerTest, SelectionsReportTheirTabOnlyWhenTheTabChanges)
     EXPECT_EQ(eventNames(), (QStringList{"settings_tapped", "trip_planner_tapped", "settings_tapped",
                                          "trip_planner_tapped"}));
     EXPECT_EQ(events()[1].parameters, (QVariantMap{{"button_label", "Journey planner"}}));
-    EXPECT_TRUE(controller.hasJourneyPlannerCardPresentationViewState());
-    EXPECT_FALSE(controller.hasJourneyPlannerCardPresentationStore()) << "only the view state is made";
+    EXPECT_EQ(mainScreen.viewStateRequests, 2) << "each selection of the journey planner asks again";
 }
 
 TEST_F(TabBarControllerTest, EachSelectionOfTheJourneyPlannerReplacesItsFullScreenSubscription)

@@ -1,8 +1,13 @@
 #include "shell/app_container_view_state.h"
 #include "shell_fixture.h"
 
+#include "kit/ui/kit_theme.h"
+
+#include <QFont>
 #include <QQuickItem>
 #include <QTest>
+
+#include <algorithm>
 
 namespace shelltest {
 namespace {
@@ -164,7 +169,7 @@ protected:
     bool loadWalkthrough()
     {
         return load("OnboardingWalkthroughView",
-                    {{"presentedTarget", QVariant::fromValue<QObject*>(viewState.get())}});
+                    {{"viewState", QVariant::fromValue<QObject*>(viewState.get())}});
     }
 
     std::unique_ptr<shell::AppContainerViewState> viewState;
@@ -199,6 +204,47 @@ TEST_F(WalkthroughTest, DoneOnTheThirdPageReportsCompletion)
     ASSERT_EQ(events().size(), 1);
     EXPECT_EQ(events()[0].name, "onboarding_completed");
     EXPECT_EQ(events()[0].parameters, (QVariantMap{{"button_label", "GET STARTED"}}));
+}
+
+// Items by objectName, in visual order.
+void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
+{
+    if (item->objectName() == name)
+        found.append(item);
+    for (QQuickItem* child : item->childItems())
+        collect(child, name, found);
+}
+
+// Each page's text shrinks to fit on its own; all three are drawn at the smallest of those sizes, so a
+// short text does not stand out larger than the others.
+TEST_F(WalkthroughTest, ThePagesDrawTheirTextsAtOneSize)
+{
+    for (const bool dark : {false, true}) {
+        kit::KitTheme::sharedInstance().setIsDark(dark);
+        ASSERT_TRUE(loadWalkthrough()) << harness.errors().toStdString();
+        QList<QQuickItem*> texts;
+        collect(harness.window()->contentItem(), "walkthrough-text", texts);
+        ASSERT_EQ(texts.size(), 3);
+        QList<double> fits;
+        for (auto* text : texts)
+            fits.append(text->property("fittedSize").toDouble());
+        const double smallest = *std::min_element(fits.cbegin(), fits.cend());
+        ASSERT_NE(fits.count(smallest), 3) << "the texts are of different lengths";
+        for (auto* text : texts) {
+            EXPECT_EQ(text->property("drawnSize").toDouble(), smallest);
+            EXPECT_EQ(text->property("font").value<QFont>(), texts[0]->property("font").value<QFont>());
+            EXPECT_FALSE(text->property("truncated").toBool());
+        }
+        // Each page in place, without the pager's slide (an animation on the wall clock).
+        harness.find("page-view-pager")->setProperty("dragging", true);
+        for (int page = 0; page < 3; ++page) {
+            harness.find("page-view-container")->setProperty("currentPage", page);
+            settle();
+            harness.saveScreenshot(
+                QStringLiteral("walkthrough-page-%1-%2").arg(page + 1).arg(dark ? "dark" : "light"));
+        }
+        unload();
+    }
 }
 
 } // namespace

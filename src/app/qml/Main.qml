@@ -14,7 +14,7 @@ Window {
     width: 390
     height: 844
     visible: true
-    title: "Lumra"
+    title: Edition.displayName
     color: Theme.colors.appSystemBackground
 
     AppHostingView {

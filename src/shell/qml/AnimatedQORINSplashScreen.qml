@@ -9,11 +9,11 @@ import Lumra.Shell
 Item {
     id: root
 
-    required property QtObject presentedTarget
-    property string presentedProperty: "showAnimatedSplash"
+    // The root state whose splash flag this splash clears.
+    required property AppContainerViewState viewState
 
-    readonly property bool qorin: Shell.isQorin
-    readonly property bool vesk: Shell.isVesk
+    readonly property bool qorin: Edition.isQorin
+    readonly property bool vesk: Edition.isVesk
     readonly property string gifName: vesk ? "splash-veltrix-transparent" : "qorin_animation_logo"
     readonly property int delayMs: vesk ? 1100 : 1500
 
@@ -55,7 +55,6 @@ Item {
         anchors.fill: parent
         gifName: root.gifName
         contentMode: root.vesk ? GIFPlayerViewRepresentable.ScaleAspectFill : GIFPlayerViewRepresentable.ScaleAspectFit
-        Component.onCompleted: Shell.writeAfter(root.delayMs, root.presentedTarget, root.presentedProperty, false,
-                                                "Splash Screen Complete")
+        Component.onCompleted: root.viewState.dismissAnimatedSplashAfter(root.delayMs)
     }
 }

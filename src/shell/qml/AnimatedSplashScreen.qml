@@ -6,16 +6,15 @@ import Lumra.Shell
 Item {
     id: root
 
-    // The owner of the flag this splash clears, and the flag's name.
-    required property QtObject presentedTarget
-    property string presentedProperty: "showAnimatedSplash"
+    // The root state whose splash flag this splash clears.
+    required property AppContainerViewState viewState
 
     objectName: "animated-splash-screen"
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
     // Scheduled at each appearance and never cancelled.
-    Component.onCompleted: Shell.writeAfter(3000, presentedTarget, presentedProperty, false, "Splash Screen Complete")
+    Component.onCompleted: viewState.dismissAnimatedSplashAfter(3000)
 
     StaticSplashScreen {
         anchors.fill: parent

@@ -55,18 +55,19 @@ Item {
             case AppContainer.AnimatedQorinSplash: return animatedQorinSplash
             case AppContainer.Walkthrough: return walkthrough
             case AppContainer.UserOnboarding: return userOnboarding
-            case AppContainer.MapScreen: return mapScreen
+            case AppContainer.MapScreen: return mainScreen
             }
             return loadingPage
         }
     }
 
     Component { id: staticSplash; StaticSplashScreen {} }
-    Component { id: animatedSplash; AnimatedSplashScreen { presentedTarget: root.viewState } }
-    Component { id: animatedQorinSplash; AnimatedQORINSplashScreen { presentedTarget: root.viewState } }
-    Component { id: walkthrough; OnboardingWalkthroughView { presentedTarget: root.viewState } }
+    Component { id: animatedSplash; AnimatedSplashScreen { viewState: root.viewState } }
+    Component { id: animatedQorinSplash; AnimatedQORINSplashScreen { viewState: root.viewState } }
+    Component { id: walkthrough; OnboardingWalkthroughView { viewState: root.viewState } }
     Component { id: userOnboarding; UserOnboardingView { userStore: root.viewState.userStore } }
-    Component { id: mapScreen; MapPresentationView {} }
+    // Whatever main screen the app plugged in.
+    Component { id: mainScreen; Loader { objectName: "main-screen"; source: root.container.mainScreenView } }
     Component { id: loadingPage; PlaceholderLoadingPage {} }
 
     // The sign-in overlay enters from and leaves to the bottom edge with the root's card animation.

@@ -15,8 +15,11 @@ Text {
     // Extra space between lines, in points.
     property real lineSpacing: 0
 
-    // The size the text is drawn at.
+    // The size the text fits at on its own.
     property real fittedSize: fullSize
+    // The largest size it is drawn at: texts shown as a set share the smallest of their fits this way.
+    property real sizeLimit: fullSize
+    readonly property real drawnSize: Math.min(fittedSize, sizeLimit)
 
     function fit() {
         if (!completed)
@@ -45,12 +48,12 @@ Text {
     onWeightChanged: fit()
     onLineLimitChanged: fit()
 
-    font: Theme.font(fittedSize, weight)
+    font: Theme.font(drawnSize, weight)
     wrapMode: Text.WordWrap
     maximumLineCount: lineLimit
     elide: Text.ElideRight
     lineHeightMode: Text.ProportionalHeight
-    lineHeight: (fittedSize + lineSpacing) / fittedSize
+    lineHeight: (drawnSize + lineSpacing) / drawnSize
 
     Text {
         id: probe

@@ -12,7 +12,8 @@ Rectangle {
         anchors.centerIn: parent
         width: 180
         height: 48
-        source: Theme.image("Lumra_Logo")
+        // The wordmark in the text colour of the appearance.
+        source: Theme.image(Theme.isDark ? "Lumra_Logo_dark" : "Lumra_Logo")
         sourceSize.width: 360
         fillMode: Image.PreserveAspectFit
     }

@@ -13,6 +13,7 @@ Item {
         fillMode: Image.PreserveAspectCrop
     }
     Image {
+        objectName: "launch-screen-qorin-logo"
         anchors.centerIn: parent
         width: 200
         height: 64
@@ -21,6 +22,7 @@ Item {
         fillMode: Image.PreserveAspectFit
     }
     Image {
+        objectName: "launch-screen-qorin-maker-logo"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 64

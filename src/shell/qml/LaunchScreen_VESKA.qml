@@ -14,6 +14,7 @@ Item {
         fillMode: Image.PreserveAspectCrop
     }
     Image {
+        objectName: "launch-screen-veska-logo"
         anchors.centerIn: parent
         width: 220
         height: 80
@@ -22,6 +23,7 @@ Item {
         fillMode: Image.PreserveAspectFit
     }
     Image {
+        objectName: "launch-screen-veska-maker-logo"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 48

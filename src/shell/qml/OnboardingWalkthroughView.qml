@@ -8,15 +8,26 @@ import Lumra.Shell
 Item {
     id: root
 
-    // The owner of the flag this screen clears, and the flag's name ("showWalkthrough").
-    required property QtObject presentedTarget
-    property string presentedProperty: "showWalkthrough"
+    // The root state whose walkthrough flag this screen clears.
+    required property AppContainerViewState viewState
 
     objectName: "onboarding-walkthrough-view"
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
-    Component.onCompleted: Shell.trackScreen("lumra:onboarding:home")
+    Component.onCompleted: Analytics.trackScreen("lumra:onboarding:home")
+
+    // The pages' texts start at this size and shrink to fit; every page draws its text at the smallest
+    // fit, so the pages match.
+    readonly property real pageTextFullSize: 34
+    property var pageTextFits: [pageTextFullSize, pageTextFullSize, pageTextFullSize]
+    readonly property real pageTextSize: Math.min(...pageTextFits)
+
+    function textFitted(page, size) {
+        const fits = pageTextFits.slice()
+        fits[page] = size
+        pageTextFits = fits
+    }
 
     component LineView: Item {
         id: line
@@ -63,6 +74,10 @@ Item {
         required property bool isLast
         // Styled text: the page's parts joined, some in bold.
         required property string textContent
+        required property real textFullSize
+        required property real textSize
+
+        signal textFitted(real size)
 
         Item {
             id: imageArea
@@ -98,7 +113,9 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 textFormat: Text.StyledText
                 text: page.textContent
-                fullSize: 34
+                fullSize: page.textFullSize
+                sizeLimit: page.textSize
+                onFittedSizeChanged: page.textFitted(fittedSize)
                 lineLimit: 3
                 lineSpacing: 5
                 color: Theme.colors.appTextColor
@@ -127,6 +144,9 @@ Item {
             Component {
                 WalkthroughPageView {
                     imageName: "Walkthrough_Page_1"
+                    textFullSize: root.pageTextFullSize
+                    textSize: root.pageTextSize
+                    onTextFitted: size => root.textFitted(0, size)
                     lineColor: ShellTheme.colors.pink
                     isFirst: true
                     isLast: false
@@ -138,6 +158,9 @@ Item {
             Component {
                 WalkthroughPageView {
                     imageName: "Walkthrough_Page_2"
+                    textFullSize: root.pageTextFullSize
+                    textSize: root.pageTextSize
+                    onTextFitted: size => root.textFitted(1, size)
                     lineColor: ShellTheme.colors.green
                     isFirst: false
                     isLast: false
@@ -148,6 +171,9 @@ Item {
             Component {
                 WalkthroughPageView {
                     imageName: "Walkthrough_Page_3"
+                    textFullSize: root.pageTextFullSize
+                    textSize: root.pageTextSize
+                    onTextFitted: size => root.textFitted(2, size)
                     lineColor: ShellTheme.colors.blue
                     isFirst: false
                     isLast: true
@@ -161,6 +187,6 @@ Item {
         backgroundColor: ShellTheme.colors.secondarySystemBackground
         bottomContentHeight: 200
         bottomBackgroundColor: Theme.colors.appSystemBackground
-        doneBlock: function() { root.presentedTarget[root.presentedProperty] = false }
+        doneBlock: function() { root.viewState.showWalkthrough = false }
     }
 }

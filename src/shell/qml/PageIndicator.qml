@@ -11,7 +11,7 @@ Row {
     required property color onColor
     required property color offColor
     required property real diameter
-    readonly property string accessibilityLabel: Shell.pageCountText(currentIndex + 1, pagesCount)
+    readonly property string accessibilityLabel: Texts.pageCount(currentIndex + 1, pagesCount)
 
     objectName: "page-indicator"
     spacing: 8

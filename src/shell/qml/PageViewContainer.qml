@@ -37,7 +37,7 @@ Item {
         const last = isLastPage
         if (typeof doneBlock === "function")
             doneBlock()
-        Shell.captureFirebaseEvent(last ? "onboarding_completed" : "onboarding_screens_skipped", label)
+        Analytics.captureEvent(last ? "onboarding_completed" : "onboarding_screens_skipped", label)
     }
 
     objectName: "page-view-container"

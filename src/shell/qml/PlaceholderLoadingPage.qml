@@ -13,14 +13,14 @@ Item {
     Rectangle {
         objectName: "placeholder-loading-qorin"
         anchors.fill: parent
-        visible: Shell.isQorin
+        visible: Edition.isQorin
         color: ShellTheme.colors.blue
     }
 
     Item {
         objectName: "placeholder-loading-vesk"
         anchors.fill: parent
-        visible: Shell.isVesk
+        visible: Edition.isVesk
 
         Image {
             anchors.fill: parent
@@ -29,12 +29,14 @@ Item {
             fillMode: Image.PreserveAspectCrop
         }
         Image {
+            objectName: "placeholder-loading-vesk-logo"
             anchors.centerIn: parent
             height: Math.min(implicitHeight, parent.height)
             source: Theme.image("corvandelwen_logo")
             fillMode: Image.PreserveAspectFit
         }
         Image {
+            objectName: "placeholder-loading-vesk-maker-logo"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 48

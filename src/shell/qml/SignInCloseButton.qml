@@ -19,10 +19,10 @@ Text {
 
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.onPressAction: Shell.closeSignIn(root.userStore)
+    Accessible.onPressAction: SignInActions.closeSignIn(root.userStore)
 
     TapHandler {
         margin: 8
-        onTapped: Shell.closeSignIn(root.userStore)
+        onTapped: SignInActions.closeSignIn(root.userStore)
     }
 }

@@ -25,7 +25,7 @@ Item {
 
     Component.onCompleted: {
         if (!viewState.isVerifyingPhoneNumber)
-            Shell.after(root, 300, () => { root.phoneIsResponder = true })
+            Timers.after(root, 300, () => { root.phoneIsResponder = true })
     }
 
     Item {
@@ -68,7 +68,7 @@ Item {
             // The scroll view takes the presses on its background, so the container's tap that ends
             // editing is made here too.
             TapHandler {
-                onTapped: Shell.dismissKeyboard()
+                onTapped: FirstResponder.resign()
             }
 
             Column {
@@ -123,7 +123,7 @@ Item {
                             id: infoTap
                             onTapped: {
                                 root.phoneIsResponder = false
-                                Shell.presentPhoneNumberInfoAlert()
+                                SignInActions.presentPhoneNumberInfoAlert()
                             }
                         }
                     }
@@ -149,7 +149,7 @@ Item {
                         keyboardType: TextFieldRepresentable.PhonePad
                         textContentType: "telephoneNumber"
                         logsEditing: true
-                        commitAction: () => Shell.print("On Commit")
+                        commitAction: () => DeveloperConsole.print("On Commit")
                         onEdited: text => { root.viewState.phoneNumber = text }
                         onIsResponderEdited: isResponder => { root.phoneIsResponder = isResponder }
                     }
@@ -178,14 +178,14 @@ Item {
                 enabled: root.canContinue
                 opacity: root.canContinue ? 1.0 : 0.6
                 onClicked: {
-                    Shell.dismissKeyboard()
+                    FirstResponder.resign()
                     root.userStore.verifyPhoneNumber(root.viewState.formattedPhoneNumber)
                 }
             }
             TermsAndConditionsView {
                 isUserOnboarding: false
                 textFont: Theme.font(13, "regular")
-                isQorin: Shell.isQorin
+                isQorin: Edition.isQorin
                 onWebPageRequested: (title, url) => { root.webViewItem = { title: title, url: url } }
                 onTextFieldResponderReleased: root.phoneIsResponder = false
             }

@@ -18,6 +18,8 @@ Rectangle {
     property var textContentType: null
     property int autocapitalizationType: TextFieldRepresentable.None
     property bool logsEditing: false
+    // The most characters the field takes.
+    property int maximumLength: 32767
     // The return-key action handed to the field, or null.
     property var commitAction: null
 
@@ -46,9 +48,12 @@ Rectangle {
         autocorrectionType: TextFieldRepresentable.No
         isSecureTextEntry: false
         commitAction: root.commitAction
-        onTextEdited: text => root.edited(text)
+        input.maximumLength: root.maximumLength
+        // A text the owner wrote comes back from the field as an edit; passing it on would write the
+        // owner's property again from inside its own binding.
+        onTextEdited: text => { if (text !== root.text) root.edited(text) }
         // The report comes a turn late; one that focus has overtaken since would pull the keyboard back.
         onIsResponderEdited: isResponder => { if (isResponder === field.editing) root.isResponderEdited(isResponder) }
-        onEditingChanged: if (root.logsEditing) Shell.print("Editing Changed")
+        onEditingChanged: if (root.logsEditing) DeveloperConsole.print("Editing Changed")
     }
 }

@@ -44,7 +44,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 // Looked up each time it is drawn.
-                text: Shell.formatText("sign_in_verify_phone_number", [root.viewState.formattedPhoneNumber])
+                text: Texts.format("sign_in_verify_phone_number", [root.viewState.formattedPhoneNumber])
                 font: Theme.font(17, "semibold")
                 color: Theme.colors.appTextColor
             }
@@ -64,7 +64,7 @@ Item {
             // The scroll view takes the presses on its background, so the container's tap that ends
             // editing is made here too.
             TapHandler {
-                onTapped: Shell.dismissKeyboard()
+                onTapped: FirstResponder.resign()
             }
 
             Column {
@@ -89,8 +89,10 @@ Item {
                     placeholder: Theme.text("sign_in_verification_code")
                     keyboardType: TextFieldRepresentable.NumberPad
                     textContentType: "oneTimeCode"
+                    // The codes the identity service sends have six digits.
+                    maximumLength: 6
                     logsEditing: true
-                    commitAction: () => Shell.print("On Commit")
+                    commitAction: () => DeveloperConsole.print("On Commit")
                     onEdited: text => { root.viewState.verificationCode = text }
                     onIsResponderEdited: isResponder => { root.codeIsResponder = isResponder }
                 }
@@ -118,7 +120,7 @@ Item {
                 enabled: root.canVerify
                 opacity: root.canVerify ? 1.0 : 0.6
                 onClicked: {
-                    Shell.dismissKeyboard()
+                    FirstResponder.resign()
                     root.userStore.signInWithCredentials(root.viewState.verificationCode)
                 }
             }
@@ -141,11 +143,11 @@ Item {
                     enabled: !root.viewState.isSigningIn
                     Accessible.role: Accessible.Button
                     Accessible.name: text
-                    Accessible.onPressAction: if (enabled) Shell.reenterMobileNumber(root.userStore)
+                    Accessible.onPressAction: if (enabled) SignInActions.reenterMobileNumber(root.viewState)
                     TapHandler {
                         margin: 6
                         enabled: !root.viewState.isSigningIn
-                        onTapped: Shell.reenterMobileNumber(root.userStore)
+                        onTapped: SignInActions.reenterMobileNumber(root.viewState)
                     }
                 }
             }

@@ -24,7 +24,7 @@ Rectangle {
     objectName: "sign-in-view"
     color: Theme.colors.appSystemBackground
 
-    Component.onCompleted: Shell.trackScreen("lumra:signin")
+    Component.onCompleted: Analytics.trackScreen("lumra:signin")
 
     // Only while the flow takes input: a flow on its way out shows no more alerts.
     SignInErrorAlertRelay {
@@ -32,7 +32,7 @@ Rectangle {
     }
 
     TapHandler {
-        onTapped: Shell.dismissKeyboard()
+        onTapped: FirstResponder.resign()
     }
 
     Loader {

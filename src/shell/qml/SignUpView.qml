@@ -22,10 +22,10 @@ Item {
         root.nameIsResponder = false
         root.emailIsResponder = false
         // The main edition has no in-app messaging service: its privacy page opens in the web sheet.
-        if (Shell.isLumra)
-            root.webViewItem = { title: Theme.text("user_onboarding_privacy_notice"), url: Shell.privacyUrl }
+        if (Edition.isLumra)
+            root.webViewItem = { title: Theme.text("user_onboarding_privacy_notice"), url: Edition.privacyUrl }
         else
-            Shell.presentHelpArticle(Shell.privacyArticle)
+            Messenger.presentHelpArticle(Edition.privacyArticle)
     }
 
     objectName: "sign-up-view"
@@ -33,8 +33,8 @@ Item {
     height: parent ? parent.height : 844
 
     Component.onCompleted: {
-        Shell.trackScreen("lumra:signup")
-        Shell.after(root, 300, () => { root.nameIsResponder = true })
+        Analytics.trackScreen("lumra:signup")
+        Timers.after(root, 300, () => { root.nameIsResponder = true })
     }
 
     component ErrorLine: Text {
@@ -75,7 +75,7 @@ Item {
                     onTapped: {
                         root.nameIsResponder = false
                         root.emailIsResponder = false
-                        Shell.presentCancelSignUpAlert(root.viewState)
+                        SignInActions.presentCancelSignUpAlert(root.viewState)
                     }
                 }
             }
@@ -89,7 +89,7 @@ Item {
             }
             Text {
                 objectName: "sign-up-extra-info"
-                visible: !Shell.isLumra
+                visible: !Edition.isLumra
                 width: parent.width
                 topPadding: 30
                 horizontalAlignment: Text.AlignHCenter
@@ -117,7 +117,7 @@ Item {
             // The scroll view takes the presses on its background, so the container's tap that ends
             // editing is made here too.
             TapHandler {
-                onTapped: Shell.dismissKeyboard()
+                onTapped: FirstResponder.resign()
             }
 
             Column {
@@ -183,18 +183,21 @@ Item {
                         readonly property bool ticked: root.viewState.marketingConsent
                         color: ticked ? ShellTheme.colors.greenCheckedBox : "transparent"
                         border.width: 1
-                        border.color: Shell.isLumra || !ticked ? Theme.colors.appTextColor
+                        border.color: Edition.isLumra || !ticked ? Theme.colors.appTextColor
                                                                : ShellTheme.colors.greenCheckedBox
                         Accessible.role: Accessible.CheckBox
                         Accessible.checked: ticked
                         Accessible.onPressAction: root.viewState.marketingConsent = !ticked
 
+                        // Drawn only when ticked: an untinted tick is white, which shows on a dark box.
                         TintedImage {
+                            objectName: "marketing-consent-tick"
                             anchors.centerIn: parent
                             width: 12
                             height: 12
+                            visible: checkBox.ticked
                             source: Theme.image("check_ic")
-                            color: checkBox.ticked ? Theme.colors.appSystemBackground : "transparent"
+                            color: Theme.colors.appSystemBackground
                         }
                         MouseArea {
                             anchors.fill: parent
@@ -211,14 +214,14 @@ Item {
                         wrapMode: Text.WordWrap
                         textFormat: Text.StyledText
                         color: Theme.colors.appTextColor
-                        font: Shell.isLumra ? Theme.font(15, "regular") : Theme.font(13, "regular")
+                        font: Edition.isLumra ? Theme.font(15, "regular") : Theme.font(13, "regular")
                         // 5 points between lines outside the main edition.
                         lineHeightMode: Text.ProportionalHeight
-                        lineHeight: Shell.isLumra ? 1 : (font.pixelSize + 5) / font.pixelSize
+                        lineHeight: Edition.isLumra ? 1 : (font.pixelSize + 5) / font.pixelSize
                         text: {
                             const escape = s => s.replace(/&/g, "&amp;").replace(/</g, "&lt;")
                             const consent = escape(Theme.text("sign_up_marketing_consent")) + " "
-                            if (Shell.isLumra)
+                            if (Edition.isLumra)
                                 return consent + escape(Theme.text("sign_up_marketing_consent_click_to_view")) + " <b>"
                                         + escape(Theme.text("sign_up_marketing_consent_privacy_notice")) + "</b>"
                             return consent + "<font color=\"" + ShellTheme.colors.highlightLinkColor + "\">"
@@ -258,9 +261,9 @@ Item {
                 enabled: root.canCreate
                 opacity: root.canCreate ? 1.0 : 0.6
                 onClicked: {
-                    Shell.dismissKeyboard()
+                    FirstResponder.resign()
                     root.viewState.updateUserProfile(root.viewState.formattedDisplayName, root.viewState.formattedEmail)
-                    Shell.logSocialEvent("create_account_tapped")
+                    Analytics.logSocialEvent("create_account_tapped")
                 }
             }
         }

@@ -11,11 +11,11 @@ Item {
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
-    Component.onCompleted: Shell.trackScreen("lumra:splash:home")
+    Component.onCompleted: Analytics.trackScreen("lumra:splash:home")
 
     Loader {
         objectName: "static-splash-content"
         anchors.fill: parent
-        source: "qrc:/Lumra/Shell/" + Shell.launchScreenName + ".qml"
+        source: "qrc:/Lumra/Shell/" + Edition.launchScreenName + ".qml"
     }
 }

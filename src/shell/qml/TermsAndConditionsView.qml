@@ -25,17 +25,17 @@ Column {
 
     function openTerms() {
         root.textFieldResponderReleased()
-        if (!Shell.isLumra)
-            Shell.presentHelpArticle(Shell.termsArticle)
+        if (!Edition.isLumra)
+            Messenger.presentHelpArticle(Edition.termsArticle)
         else
-            root.webPageRequested(Theme.text("user_onboarding_terms_of_use"), Shell.termsUrl)
+            root.webPageRequested(Theme.text("user_onboarding_terms_of_use"), Edition.termsUrl)
     }
     function openPrivacy() {
         root.textFieldResponderReleased()
-        if (!Shell.isLumra)
-            Shell.presentHelpArticle(Shell.privacyArticle)
+        if (!Edition.isLumra)
+            Messenger.presentHelpArticle(Edition.privacyArticle)
         else
-            root.webPageRequested(Theme.text("user_onboarding_privacy_notice"), Shell.privacyUrl)
+            root.webPageRequested(Theme.text("user_onboarding_privacy_notice"), Edition.privacyUrl)
     }
 
     objectName: "terms-and-conditions"

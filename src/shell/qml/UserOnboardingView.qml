@@ -13,19 +13,21 @@ Rectangle {
     property var webViewItem: null
 
     readonly property string logo: {
-        switch (Shell.appFlavour) {
-        case "vesk": return "VESKA_app_logo"
-        case "qorin": return "QORIN_logo"
+        // Each wordmark has a drawing for the dark appearance's background.
+        const dark = Theme.isDark ? "_dark" : ""
+        switch (Edition.appFlavour) {
+        case "vesk": return "VESKA_app_logo" + dark
+        case "qorin": return "QORIN_logo" + dark
         }
-        return "Lumra_Logo"
+        return "Lumra_Logo" + dark
     }
     readonly property string signInTitle: Theme.text("sign_in_sign_in_with_mobile").toUpperCase()
     readonly property string guestTitle: Theme.text("user_onboarding_guest").toUpperCase()
 
     objectName: "user-onboarding-view"
-    color: Shell.isQorin ? ShellTheme.colors.blue : Theme.colors.appSystemBackground
+    color: Edition.isQorin ? ShellTheme.colors.blue : Theme.colors.appSystemBackground
 
-    Component.onCompleted: Shell.trackScreen("lumra:introduction:home")
+    Component.onCompleted: Analytics.trackScreen("lumra:introduction:home")
 
     Column {
         id: content
@@ -61,7 +63,7 @@ Rectangle {
             fullSize: 34
             lineLimit: 4
             lineSpacing: 5
-            color: Shell.isQorin ? "white" : Theme.colors.appTextColor
+            color: Edition.isQorin ? "white" : Theme.colors.appTextColor
         }
 
         Column {
@@ -82,15 +84,15 @@ Rectangle {
                 boarderColorDark: "white"
                 hasBoarder: false
                 onClicked: {
-                    Shell.requestSignIn()
-                    Shell.captureFirebaseEvent("signin_onboarding", root.signInTitle)
+                    SignInActions.requestSignIn()
+                    Analytics.captureEvent("signin_onboarding", root.signInTitle)
                 }
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Theme.text("shared_or").toUpperCase()
                 font: Theme.font(13, "bold")
-                color: Shell.isQorin ? "white" : Theme.colors.appTextColor
+                color: Edition.isQorin ? "white" : Theme.colors.appTextColor
             }
             LargeRoundedButton {
                 objectName: "continue-as-guest-button"
@@ -105,7 +107,7 @@ Rectangle {
                 hasBoarder: true
                 onClicked: {
                     root.userStore.setIsGuestUser(true)
-                    Shell.captureFirebaseEvent("cont_as_guest", root.guestTitle)
+                    Analytics.captureEvent("cont_as_guest", root.guestTitle)
                 }
             }
         }
@@ -114,7 +116,7 @@ Rectangle {
             height: 32
             isUserOnboarding: true
             textFont: Theme.font(13, "regular")
-            isQorin: Shell.isQorin
+            isQorin: Edition.isQorin
             onWebPageRequested: (title, url) => { root.webViewItem = { title: title, url: url } }
         }
     }

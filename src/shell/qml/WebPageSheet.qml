@@ -19,12 +19,12 @@ Rectangle {
     Loader {
         id: engineSheet
         anchors.fill: parent
-        active: Shell.webEngineAvailable
+        active: WebPages.webEngineAvailable
         Component.onCompleted: {
-            if (Shell.webEngineAvailable) {
+            if (WebPages.webEngineAvailable) {
                 setSource("qrc:/Lumra/Kit/WebView.qml", {
                     title: root.item.title,
-                    viewState: Shell.makeWebViewState(root.item.url, root)
+                    viewState: WebPages.makeWebViewState(root.item.url, root)
                 })
             }
         }
@@ -37,7 +37,7 @@ Rectangle {
 
     Item {
         anchors.fill: parent
-        visible: !Shell.webEngineAvailable
+        visible: !WebPages.webEngineAvailable
 
         Text {
             objectName: "web-page-sheet-close"

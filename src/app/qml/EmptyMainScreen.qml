@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Lumra.Kit
 
-// The main map screen. It is empty until the map and its cards are built.
+// The main screen while the map and its cards are not built: the app's background.
 Rectangle {
-    objectName: "map-presentation-view"
+    objectName: "empty-main-screen"
     color: Theme.colors.appSystemBackground
 }

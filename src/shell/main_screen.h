@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QUrl>
+
+namespace shell {
+
+class ViewStateRequiresFullScreen;
+
+// What the shell needs of the main screen, which a later layer builds and the composition root plugs
+// in: the view the root shows once the first-run screens are done, the flag that the in-app messenger
+// announced its window over it, and the journey planner's full-screen state that the tab bar follows.
+class MainScreen {
+public:
+    virtual ~MainScreen() = default;
+
+    // The QML component that draws the main screen; the root view loads it.
+    virtual QUrl view() const = 0;
+    // Set when the messenger's window is about to show; the root reads it the next time it chooses.
+    virtual bool isOnboardingShown() const = 0;
+    virtual void setIsOnboardingShown(bool shown) = 0;
+    // Made on first use.
+    virtual ViewStateRequiresFullScreen& journeyPlannerViewState() = 0;
+};
+
+} // namespace shell

@@ -1,0 +1,71 @@
+#include "shell/sign_in_actions.h"
+
+#include "backend/user_store.h"
+#include "kit/lumra_constants.h"
+#include "kit/ui/lumra_alert.h"
+#include "platform/notification_center.h"
+#include "shell/sign_in_alerts.h"
+#include "shell/sign_in_view_state.h"
+#include "shell/sign_up_view_state.h"
+
+#include <QQmlEngine>
+
+namespace shell {
+
+SignInActions::SignInActions(QObject* parent)
+    : QObject(parent)
+{
+}
+
+SignInActions& SignInActions::sharedInstance()
+{
+    static SignInActions* actions = [] {
+        auto* a = new SignInActions(nullptr);
+        QQmlEngine::setObjectOwnership(a, QQmlEngine::CppOwnership);
+        return a;
+    }();
+    return *actions;
+}
+
+SignInActions* SignInActions::create(QQmlEngine*, QJSEngine*)
+{
+    return &sharedInstance();
+}
+
+void SignInActions::requestSignIn()
+{
+    backend::UserStore::requiresSignInPublisher().send(true);
+}
+
+void SignInActions::closeSignIn(backend::UserStore* userStore)
+{
+    if (!userStore)
+        return;
+    if (userStore->isSignedIn())
+        userStore->signOut();
+    backend::UserStore::requiresSignInPublisher().send(false);
+    userStore->setHasVerifiedPhoneNumber(false);
+    platform::NotificationCenter::defaultCenter().post(kit::NotificationName::signInFailorCancelNotification);
+}
+
+void SignInActions::reenterMobileNumber(SignInViewState* viewState)
+{
+    if (!viewState)
+        return;
+    // A new code comes in a new message; the old one must not stay in front of it.
+    viewState->setVerificationCode(QString());
+    viewState->userStore().setHasVerifiedPhoneNumber(false);
+    platform::NotificationCenter::defaultCenter().post(kit::NotificationName::signInFailorCancelNotification);
+}
+
+void SignInActions::presentPhoneNumberInfoAlert()
+{
+    kit::LumraAlert::presentAlertPublisher().send(SignInAlerts::phoneNumberInfoAlert());
+}
+
+void SignInActions::presentCancelSignUpAlert(SignUpViewState* viewState)
+{
+    kit::LumraAlert::presentAlertPublisher().send(SignInAlerts::cancelSignUpAlert(viewState));
+}
+
+} // namespace shell

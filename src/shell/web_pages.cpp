@@ -1,0 +1,54 @@
+#include "shell/web_pages.h"
+
+#include "kit/ui/web_view_state.h"
+
+#include <QQmlEngine>
+
+namespace shell {
+
+namespace {
+
+bool& webEngineFlag()
+{
+    static bool available = false;
+    return available;
+}
+
+} // namespace
+
+WebPages::WebPages(QObject* parent)
+    : QObject(parent)
+{
+}
+
+WebPages& WebPages::sharedInstance()
+{
+    static WebPages* pages = [] {
+        auto* p = new WebPages(nullptr);
+        QQmlEngine::setObjectOwnership(p, QQmlEngine::CppOwnership);
+        return p;
+    }();
+    return *pages;
+}
+
+WebPages* WebPages::create(QQmlEngine*, QJSEngine*)
+{
+    return &sharedInstance();
+}
+
+bool WebPages::webEngineAvailable()
+{
+    return webEngineFlag();
+}
+
+void WebPages::setWebEngineAvailable(bool available)
+{
+    webEngineFlag() = available;
+}
+
+kit::WebViewState* WebPages::makeWebViewState(const QUrl& url, QObject* owner)
+{
+    return new kit::WebViewState(url, true, false, true, owner);
+}
+
+} // namespace shell
