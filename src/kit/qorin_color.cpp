@@ -9,4 +9,9 @@ DynamicColor QorinColor::frenchPink()
     return DynamicColor::fixed(ColorConversion::fromHex(u"FF70A0"));
 }
 
+DynamicColor QorinColor::welcomeBackground()
+{
+    return DynamicColor::fixed(ColorConversion::fromHex(u"1A3FA8"));
+}
+
 } // namespace kit

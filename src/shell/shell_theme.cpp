@@ -58,6 +58,7 @@ void ShellTheme::refresh()
         {"green", LumraUIColor::green()},
         {"blue", LumraUIColor::blue()},
         {"frenchPink", kit::QorinColor::frenchPink()},
+        {"qorinWelcomeBackground", kit::QorinColor::welcomeBackground()},
         {"secondarySystemBackground", kit::SystemColor::secondarySystemBackground()},
         {"systemGray5", systemGray5()},
         {"label", label()},

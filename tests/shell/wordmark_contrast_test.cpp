@@ -137,6 +137,23 @@ TEST_P(WordmarkContrastTest, TheLetteringStandsOutInBothAppearances)
     }
 }
 
+// The qorin welcome screen writes white texts on its own blue: the blue stays deep in the dark
+// appearance too.
+TEST_F(ShellViewTest, QorinWelcomeTextsReadOnItsBlueInBothAppearances)
+{
+    setEdition(QStringLiteral("qorin"));
+    for (const bool dark : {false, true}) {
+        kit::KitTheme::sharedInstance().setIsDark(dark);
+        ASSERT_TRUE(
+            load("UserOnboardingView", {{"userStore", QVariant::fromValue<QObject*>(userStore.get())}}))
+            << harness.errors().toStdString();
+        const QColor background = harness.property("user-onboarding-view", "color").value<QColor>();
+        const QColor title = harness.property("user-onboarding", "color").value<QColor>();
+        EXPECT_GE(contrast(title, background), 4.5) << (dark ? "dark" : "light");
+        unload();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, WordmarkContrastTest,
     ::testing::Values(WordmarkCase{"lumraSplash", "lumra", "StaticSplashScreen", {"launch-screen-logo"}},

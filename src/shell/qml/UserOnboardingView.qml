@@ -13,8 +13,9 @@ Rectangle {
     property var webViewItem: null
 
     readonly property string logo: {
-        // Each wordmark has a drawing for the dark appearance's background.
-        const dark = Theme.isDark ? "_dark" : ""
+        // Each wordmark has a drawing for the dark appearance's background; the qorin screen stays
+        // deep blue in both, under its white wordmark.
+        const dark = Theme.isDark && !Edition.isQorin ? "_dark" : ""
         switch (Edition.appFlavour) {
         case "vesk": return "VESKA_app_logo" + dark
         case "qorin": return "QORIN_logo" + dark
@@ -25,7 +26,7 @@ Rectangle {
     readonly property string guestTitle: Theme.text("user_onboarding_guest").toUpperCase()
 
     objectName: "user-onboarding-view"
-    color: Edition.isQorin ? ShellTheme.colors.blue : Theme.colors.appSystemBackground
+    color: Edition.isQorin ? ShellTheme.colors.qorinWelcomeBackground : Theme.colors.appSystemBackground
 
     Component.onCompleted: Analytics.trackScreen("lumra:introduction:home")
 
