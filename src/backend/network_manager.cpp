@@ -139,14 +139,14 @@ rx::Publisher<T, BackendError> failure(BackendError error)
     return rx::Fail<T, BackendError>(std::move(error));
 }
 
-QString profile(journeys::SortType sortType)
+QString profile(model::SortType sortType)
 {
     switch (sortType) {
-    case journeys::SortType::sortByFastest:
+    case model::SortType::sortByFastest:
         return QStringLiteral("maas_fastest");
-    case journeys::SortType::sortBySafest:
+    case model::SortType::sortBySafest:
         return QStringLiteral("maas_quietest");
-    case journeys::SortType::sortByLeastEffort:
+    case model::SortType::sortByLeastEffort:
         return QStringLiteral("maas_flattest");
     }
     return QStringLiteral("maas_fastest");
@@ -466,7 +466,7 @@ rx::Publisher<model::JourneyRoutes, BackendError>
 NetworkManager::searchJourneyPlanner(const model::Coordinate& fromCoordinate,
                                      const model::Coordinate& toCoordinate, const QString& transportTypes,
                                      const std::optional<QDateTime>& departingAt,
-                                     const std::optional<QDateTime>& arrivingBy, journeys::SortType sortType)
+                                     const std::optional<QDateTime>& arrivingBy, model::SortType sortType)
 {
     const auto formatter = kit::LumraDateFormatters::API::requestOut(deviceZone());
     const auto format = [&formatter](const std::optional<QDateTime>& date) -> std::optional<QString> {
@@ -486,7 +486,7 @@ NetworkManager::searchJourneyPlanner(const model::Coordinate& fromCoordinate,
     return decoded<model::JourneyRoutes>(m_networkRequestManager.request(*request, 1));
 }
 
-Raw NetworkManager::trackUserLocation(const guidance::LocationBatch& locationBatch)
+Raw NetworkManager::trackUserLocation(const model::LocationBatch& locationBatch)
 {
     const QString address = rebased(LumraApi::locationTracking(locationBatch.mainRouteId));
     // Without the journey's id the positions have nowhere to go.
@@ -538,14 +538,14 @@ Raw NetworkManager::fetchFavourites()
     return sendWithBearer(*request);
 }
 
-Raw NetworkManager::saveFavourites(const QList<favourites::Favouritable>& favourites)
+Raw NetworkManager::saveFavourites(const QList<model::Favouritable>& favourites)
 {
     const QString address = rebased(LumraApi::favouritesUrl());
     auto request = makeRequest(address, "PUT", securityHeaders());
     if (!request)
         return failure<QByteArray>(APIError::invalidURL(address));
     setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONUTF8Value);
-    request->body = prettyJson(QJsonDocument(favourites::toJsonArray(favourites)));
+    request->body = prettyJson(QJsonDocument(model::toJsonArray(favourites)));
     return sendWithBearer(*request);
 }
 

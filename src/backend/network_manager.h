@@ -11,7 +11,7 @@
 #include "backend/scheduled_departures_data_source.h"
 #include "backend/search_destination_data_source.h"
 #include "backend/tbt_feedback_data_source.h"
-#include "guidance/location_batch.h"
+#include "model/location_batch.h"
 #include "platform/device_info.h"
 #include "platform/http_client.h"
 
@@ -98,15 +98,15 @@ public:
     rx::Publisher<model::JourneyRoutes, BackendError>
     searchJourneyPlanner(const model::Coordinate& fromCoordinate, const model::Coordinate& toCoordinate,
                          const QString& transportTypes, const std::optional<QDateTime>& departingAt,
-                         const std::optional<QDateTime>& arrivingBy, journeys::SortType sortType) override;
+                         const std::optional<QDateTime>& arrivingBy, model::SortType sortType) override;
     // Sends the batch at once, once; the publisher gives that one upload's outcome to every subscriber.
-    rx::Publisher<QByteArray, BackendError> trackUserLocation(const guidance::LocationBatch& locationBatch);
+    rx::Publisher<QByteArray, BackendError> trackUserLocation(const model::LocationBatch& locationBatch);
     // Sends at once, even when the publisher is dropped; nothing without a main route id.
     rx::Publisher<QByteArray, BackendError> feedback(qint64 score, const QString& code,
                                                      const QString& comment) override;
     rx::Publisher<QByteArray, BackendError> fetchFavourites() override;
     rx::Publisher<QByteArray, BackendError>
-    saveFavourites(const QList<favourites::Favouritable>& favourites) override;
+    saveFavourites(const QList<model::Favouritable>& favourites) override;
 
     // The base address every endpoint starts with.
     QString apiBase() const;

@@ -2,9 +2,9 @@
 
 #include "backend/user_data_source.h"
 #include "backend/user_store.h"
-#include "favourites/favourite_address.h"
 #include "kit/bundle.h"
 #include "kit/lumra_static_content.h"
+#include "model/favourite_address.h"
 #include "platform/console_capture.h"
 #include "platform/environment_secrets.h"
 #include "platform/info_list.h"
@@ -419,7 +419,7 @@ TEST_F(ClientFixture, DecodedOperationsReadTheirModels)
     const QDateTime at(QDate(2023, 5, 1), QTime(8, 30, 45), QTimeZone(36000));
     const auto journeys =
         run(client->searchJourneyPlanner({12.5, -45.25}, {12.6, -45.2}, u"public_transport,walk"_qs, at,
-                                         std::nullopt, journeys::SortType::sortByFastest));
+                                         std::nullopt, model::SortType::sortByFastest));
     EXPECT_EQ(last().query,
               QByteArray("from=12.50000,-45.25000&to=12.60000,-45.20000&departAt=2023-05-01T08:30:00%2B10:00"
                          "&favourPaths=paths&profile=maas_fastest&transportTypes=public_transport,walk"));
@@ -433,16 +433,16 @@ TEST_F(ClientFixture, JourneySearchNamesATimeAndAProfile)
     const QDateTime depart(QDate(2023, 5, 1), QTime(8, 30), QTimeZone(36000));
     const QDateTime arrive(QDate(2023, 5, 1), QTime(9, 15), QTimeZone(36000));
     struct Case {
-        journeys::SortType sort;
+        model::SortType sort;
         std::optional<QDateTime> depart;
         std::optional<QDateTime> arrive;
         QByteArray times;
         QByteArray profile;
     };
     const Case cases[] = {
-        {journeys::SortType::sortBySafest, std::nullopt, arrive, "arriveBy=2023-05-01T09:15:00%2B10:00",
+        {model::SortType::sortBySafest, std::nullopt, arrive, "arriveBy=2023-05-01T09:15:00%2B10:00",
          "maas_quietest"},
-        {journeys::SortType::sortByLeastEffort, depart, arrive,
+        {model::SortType::sortByLeastEffort, depart, arrive,
          "departAt=2023-05-01T08:30:00%2B10:00&arriveBy=2023-05-01T09:15:00%2B10:00", "maas_flattest"},
     };
     for (const auto& c : cases) {
@@ -455,7 +455,7 @@ TEST_F(ClientFixture, JourneySearchNamesATimeAndAProfile)
     // A search without a time fails before anything is sent.
     const auto before = server.requests().size();
     const auto none = run(client->searchJourneyPlanner({1, 2}, {3, 4}, u"walk"_qs, std::nullopt, std::nullopt,
-                                                       journeys::SortType::sortByFastest));
+                                                       model::SortType::sortByFastest));
     ASSERT_TRUE(none.error && none.error->apiError());
     EXPECT_EQ(none.error->apiError()->kind(), APIError::Kind::invalidURL);
     EXPECT_TRUE(
@@ -546,7 +546,7 @@ TEST_F(ClientFixture, StatusesAreMappedAndTransportFailuresRetriedExceptForDetai
 TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
 {
     // Without a journey id nothing goes to "/routes//locations".
-    const auto refused = run(client->trackUserLocation(guidance::LocationBatch{}));
+    const auto refused = run(client->trackUserLocation(model::LocationBatch{}));
     ASSERT_TRUE(refused.error && refused.error->apiError());
     EXPECT_EQ(refused.error->apiError()->kind(), APIError::Kind::invalidURL);
     EXPECT_TRUE(console.lines().contains(u"Position batch not sent: no main route id"_qs));
@@ -554,7 +554,7 @@ TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
 
     userStore.setMainRouteId(u"J-9"_qs);
     server.setAnswer(u"/api/routes/J-1001/locations"_qs, Answer::json(200, R"({"received":1})"));
-    guidance::LocationBatch batch;
+    model::LocationBatch batch;
     batch.mainRouteId = u"J-1001"_qs;
     batch.routeId = u"J-1001-r1"_qs;
     batch.reRouteIndex = 2;
@@ -646,9 +646,9 @@ TEST_F(ClientFixture, FavouritesNeedASignedInUserAndCarryTheBearerToken)
 
     // Same identity token, bearer cached: no second exchange.
     server.setAnswer("PUT", u"/api/user/favourites"_qs, Answer::respond(204));
-    favourites::FavouriteAddress home;
+    model::FavouriteAddress home;
     home.label = u"Home"_qs;
-    home.type = favourites::FavouriteType::home;
+    home.type = model::FavouriteType::home;
     home.address = u"1 Main St"_qs;
     home.coordinate = model::Coordinate{-37.8, 144.9};
     const auto saved = run(client->saveFavourites({home}));
@@ -658,7 +658,7 @@ TEST_F(ClientFixture, FavouritesNeedASignedInUserAndCarryTheBearerToken)
     EXPECT_EQ(last().header("Content-Type"), QByteArray("application/json; charset=UTF-8"));
     EXPECT_EQ(last().header("Authorization"), QByteArray("Bearer bearer-1"));
     EXPECT_EQ(QJsonDocument::fromJson(last().body).array(),
-              favourites::toJsonArray(QList<favourites::Favouritable>{home}));
+              model::toJsonArray(QList<model::Favouritable>{home}));
 
     run(client->saveFavourites({}));
     EXPECT_EQ(QJsonDocument::fromJson(last().body), QJsonDocument(QJsonArray()))

@@ -253,9 +253,8 @@ TEST_F(EndToEnd, JourneyPlanAcrossTown)
 {
     const model::Coordinate from{kLatitude, kLongitude};
     const model::Coordinate to{kLatitude - 0.02, kLongitude + 0.025};
-    for (const auto& [types, sort] :
-         {std::pair{u"public_transport,walk"_qs, journeys::SortType::sortByFastest},
-          std::pair{u"bicycle"_qs, journeys::SortType::sortBySafest}}) {
+    for (const auto& [types, sort] : {std::pair{u"public_transport,walk"_qs, model::SortType::sortByFastest},
+                                      std::pair{u"bicycle"_qs, model::SortType::sortBySafest}}) {
         SCOPED_TRACE(types.toStdString());
         const auto plan =
             run(client->searchJourneyPlanner(from, to, types, kNow.addSecs(600), std::nullopt, sort));
@@ -282,7 +281,7 @@ TEST_F(EndToEnd, JourneyPlanAcrossTown)
                   types.startsWith(u"public_transport"));
     }
     const auto arriving = run(client->searchJourneyPlanner(
-        from, to, u"walk"_qs, std::nullopt, kNow.addSecs(7200), journeys::SortType::sortByLeastEffort));
+        from, to, u"walk"_qs, std::nullopt, kNow.addSecs(7200), model::SortType::sortByLeastEffort));
     ASSERT_TRUE(arriving.value);
     ASSERT_FALSE(arriving.value->journeys.isEmpty());
     EXPECT_LE(arriving.value->journeys.first().arrivingTime.date, kNow.addSecs(7200));
@@ -326,24 +325,24 @@ TEST_F(EndToEnd, FavouritesRoundTripAfterSignIn)
     EXPECT_EQ(QJsonDocument::fromJson(*empty.value).object().value(u"favourites").toArray(), QJsonArray());
     EXPECT_TRUE(client->jwt);
 
-    favourites::FavouriteAddress home;
+    model::FavouriteAddress home;
     home.label = u"Home"_qs;
-    home.type = favourites::FavouriteType::home;
+    home.type = model::FavouriteType::home;
     home.address = u"12 Collins St"_qs;
     home.coordinate = model::Coordinate{kLatitude, kLongitude};
-    favourites::FavouriteTransport station;
+    model::FavouriteTransport station;
     station.label = u"Station"_qs;
-    station.type = favourites::FavouriteType::public_transport;
+    station.type = model::FavouriteType::public_transport;
     station.id = u"stop-1"_qs;
-    station.favouriteRoutes = {favourites::Stop{u"R1"_qs}};
-    const QList<favourites::Favouritable> list{home, station};
+    station.favouriteRoutes = {model::Stop{u"R1"_qs}};
+    const QList<model::Favouritable> list{home, station};
     const auto saved = run(client->saveFavourites(list));
     ASSERT_TRUE(saved.value);
 
     const auto fetched = run(client->fetchFavourites());
     ASSERT_TRUE(fetched.value);
     EXPECT_EQ(QJsonDocument::fromJson(*fetched.value).object().value(u"favourites").toArray(),
-              favourites::toJsonArray(list));
+              model::toJsonArray(list));
 
     // Signing out drops the bearer token; the next call after signing in again exchanges anew.
     userStore->signOut();
@@ -353,7 +352,7 @@ TEST_F(EndToEnd, FavouritesRoundTripAfterSignIn)
 
 TEST_F(EndToEnd, PositionBatchAndTripFeedbackAreAccepted)
 {
-    guidance::LocationBatch batch;
+    model::LocationBatch batch;
     batch.mainRouteId = u"J-1"_qs;
     batch.routeId = u"J-1"_qs;
     batch.locations = {QJsonObject{
@@ -377,7 +376,7 @@ TEST_F(EndToEnd, FailuresMapToTheirErrors)
     server->faults().add(sample::FaultRule{u"/api/journeys"_qs, {}, 503, 0, false, false, 1});
     const auto unavailable = failureOf(
         client->searchJourneyPlanner({kLatitude, kLongitude}, {kLatitude - 0.01, kLongitude}, u"walk"_qs,
-                                     kNow, std::nullopt, journeys::SortType::sortByFastest));
+                                     kNow, std::nullopt, model::SortType::sortByFastest));
     ASSERT_TRUE(unavailable.apiError()) << unavailable.description().toStdString();
     EXPECT_EQ(unavailable.statusCode(), 503);
     ASSERT_TRUE(unavailable.apiError()->statusCodeError()->message);
