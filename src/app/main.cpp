@@ -1,4 +1,9 @@
+#include "backend/crash_reporting_manager.h"
+#include "backend/firebase_provider.h"
+#include "backend/mapbox_manager.h"
+#include "backend/user_store.h"
 #include "kit/lumra_font.h"
+#include "kit/lumra_ui_color.h"
 #include "kit/ui/kit_theme.h"
 #ifdef LUMRA_HAS_WEBENGINE
 #include "kit/ui/web_engine_setup.h"
@@ -14,6 +19,7 @@
 #include "shell/application_notifications.h"
 #include "shell/scene_delegate.h"
 #include "shell/shell_services.h"
+#include "shell/sign_in_alerts.h"
 #include "shell/traffic_inspector.h"
 
 #include <QGuiApplication>
@@ -45,8 +51,18 @@ int main(int argc, char* argv[])
 
     platform::ConsolePushNotifications pushNotifications;
     shell::ConsoleTrafficInspector trafficInspector;
-    shell::AppDelegate appDelegate(pushNotifications, trafficInspector, platform::UserDefaults::standard());
+    shell::AppDelegate::LaunchServices launchServices{
+        [] { backend::CrashReportingManager::initialise(kit::LumraUIColor::blue().light); },
+        [] { backend::MapboxManager::initialise(); },
+        [] { backend::FirebaseProvider::initialise(); },
+        // The identity service here verifies numbers without silent pushes: it takes no payload.
+        [](const QVariantMap&) { return false; },
+    };
+    shell::AppDelegate appDelegate(pushNotifications, trafficInspector, platform::UserDefaults::standard(),
+                                   std::move(launchServices));
     appDelegate.didFinishLaunching();
+    // The session store's failures become alerts for the whole run.
+    shell::SignInAlerts signInAlerts(backend::UserStore::sharedInstance());
 
     shell::QtApplication application;
     QQmlApplicationEngine engine;

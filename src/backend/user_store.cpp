@@ -1,10 +1,7 @@
 #include "backend/user_store.h"
 
 #include "backend/firebase_provider.h"
-#include "kit/localized_string.h"
 #include "kit/lumra_constants.h"
-#include "kit/ui/lumra_alert.h"
-#include "model/localized_text.h"
 #include "platform/console.h"
 #include "platform/notification_center.h"
 #include "platform/user_defaults.h"
@@ -117,7 +114,7 @@ void UserStore::performCurrentUserSetupChecks()
                   if (!weak)
                       return;
                   if (completion.isFailure())
-                      weak->raiseSignInFailedAlert();
+                      weak->m_signInFailure.send(SignInFailure::tokenRefreshFailed);
                   weak->setIsGuestUser(false);
                   weak->setHasInitialised(true);
               })
@@ -190,7 +187,7 @@ void UserStore::updateUserProfile(const QString& displayName, const QString& ema
                     platform::Console::print(QStringLiteral("Error :"), error.description());
                     const auto* identity = error.identityError();
                     if (identity && identity->isAuthError(IdentityServiceError::requiresRecentLogin))
-                        weak->raiseAccountVerificationAlert();
+                        weak->m_signInFailure.send(SignInFailure::recentSignInRequired);
                     else
                         weak->m_presentErrorAlert.send(error);
                 }
@@ -204,25 +201,6 @@ void UserStore::signOut()
     setIsGuestUser(true);
     m_authProvider->logout();
     setUser(std::nullopt);
-}
-
-void UserStore::raiseSignInFailedAlert()
-{
-    kit::LumraAlert::genericErrorAlert(
-        kit::LumraAlert::LumraAlertId::signIn, {}, kit::LocalizedString::SignIn::sign_in_failed_error_title(),
-        QString(), std::nullopt, {}, model::LocalizedText::capitalized(kit::LocalizedString::Shared::ok()),
-        [] {});
-}
-
-void UserStore::raiseAccountVerificationAlert()
-{
-    kit::LumraAlert::genericErrorAlert(kit::LumraAlert::LumraAlertId::signIn, {},
-                                       QString::fromLatin1(accountVerificationTitle), QString(), std::nullopt,
-                                       [weak = QPointer<UserStore>(this)] {
-                                           requiresSignInPublisher().send(true);
-                                           if (weak)
-                                               weak->signOut();
-                                       });
 }
 
 } // namespace backend

@@ -3,6 +3,7 @@
 #include "backend/authentication_provider.h"
 #include "backend/backend_error.h"
 #include "backend/phone_authentication_provider.h"
+#include "backend/sign_in_failure.h"
 #include "backend/user_data_source.h"
 #include "model/user.h"
 #include "rx/cancellable.h"
@@ -27,7 +28,6 @@ public:
     using OptionalUser = std::optional<model::User>;
 
     static constexpr const char* guestUserKey = "UserStore_GuestUserKey";
-    static constexpr const char* accountVerificationTitle = "Account Verification Required";
 
     UserStore(std::shared_ptr<UserDataSource> dataSource,
               std::shared_ptr<AuthenticationProvider> authProvider,
@@ -68,6 +68,9 @@ public:
     {
         return m_presentErrorAlert.publisher();
     }
+    // The failures the user must be told of outside the sign-in screens; a send reaches only the
+    // subscribers of that moment.
+    const rx::Publisher<SignInFailure>& signInFailurePublisher() const { return m_signInFailure.publisher(); }
 
     const std::optional<QString>& mainRouteId() const { return m_mainRouteId; }
     void setMainRouteId(std::optional<QString> id) { m_mainRouteId = std::move(id); }
@@ -76,13 +79,12 @@ public:
 private:
     void setupSubscribers();
     void performCurrentUserSetupChecks();
-    void raiseSignInFailedAlert();
-    void raiseAccountVerificationAlert();
 
     std::shared_ptr<UserDataSource> m_dataSource;
     std::shared_ptr<AuthenticationProvider> m_authProvider;
     std::shared_ptr<PhoneAuthenticationProvider> m_phoneProvider;
     rx::PassthroughSubject<BackendError> m_presentErrorAlert;
+    rx::PassthroughSubject<SignInFailure> m_signInFailure;
     rx::CancellableSet m_cancellables;
     std::optional<QString> m_mainRouteId;
     std::optional<QString> m_sessionId;

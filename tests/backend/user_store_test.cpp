@@ -1,10 +1,7 @@
 #include "backend/firebase_provider.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_store.h"
-#include "kit/localized_string.h"
 #include "kit/lumra_constants.h"
-#include "kit/ui/lumra_alert.h"
-#include "model/localized_text.h"
 #include "platform/console_capture.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
@@ -20,6 +17,7 @@ using backend::FirebaseError;
 using backend::FirebaseProvider;
 using backend::IdentityServiceError;
 using backend::ScriptedIdentityService;
+using backend::SignInFailure;
 using backend::UserStore;
 using Record = backend::IdentityService::Record;
 
@@ -50,7 +48,7 @@ struct UserStoreFixture : ::testing::Test {
     std::unique_ptr<UserStore> store;
 
     QList<bool> signInRequests;
-    QList<kit::LumraAlert::Alert> alerts;
+    QList<SignInFailure> failures;
     QList<BackendError> errors;
     QStringList notifications;
     rx::CancellableSet subscriptions;
@@ -60,10 +58,6 @@ struct UserStoreFixture : ::testing::Test {
         UserStore::requiresSignInPublisher()
             .publisher()
             .sink([this](bool v) { signInRequests.append(v); })
-            .storeIn(subscriptions);
-        kit::LumraAlert::presentAlertPublisher()
-            .publisher()
-            .sink([this](const kit::LumraAlert::Alert& a) { alerts.append(a); })
             .storeIn(subscriptions);
         for (const QLatin1String name : {kit::NotificationName::signInSuccessNotification,
                                          kit::NotificationName::signInFailorCancelNotification}) {
@@ -83,6 +77,9 @@ struct UserStoreFixture : ::testing::Test {
         store = std::make_unique<UserStore>(provider);
         store->presentErrorAlertPublisher()
             .sink([this](const BackendError& e) { errors.append(e); })
+            .storeIn(subscriptions);
+        store->signInFailurePublisher()
+            .sink([this](SignInFailure f) { failures.append(f); })
             .storeIn(subscriptions);
     }
 
@@ -129,7 +126,7 @@ TEST_F(UserStoreFixture, StoredGuestFlagHoldsUntilAUserWithDetailsFinishesTheChe
     EXPECT_FALSE(defaults.boolean(guestKey));
     EXPECT_TRUE(store->hasInitialised());
     EXPECT_EQ(signInRequests, QList<bool>{false});
-    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(UserStoreFixture, UserWithoutNameAsksForSignInUntilTheProfileIsCompleted)
@@ -171,7 +168,7 @@ TEST_F(UserStoreFixture, TheSameUserReportedTwiceRunsTheCheckOnce)
     EXPECT_EQ(linesStartingWith(u"UPDATED USER"_qs), 1);
 }
 
-TEST_F(UserStoreFixture, FailedTokenRefreshRaisesTheSignInFailedAlertAndStillEndsTheCheck)
+TEST_F(UserStoreFixture, FailedTokenRefreshPublishesTheFailureAndStillEndsTheCheck)
 {
     defaults.setBoolean(guestKey, true);
     service->token = {std::nullopt, ScriptedIdentityService::authError(17020, u"offline"_qs)};
@@ -179,17 +176,7 @@ TEST_F(UserStoreFixture, FailedTokenRefreshRaisesTheSignInFailedAlertAndStillEnd
     makeStore();
     scheduler.runUntilIdle();
 
-    ASSERT_EQ(alerts.size(), 1);
-    const auto& alert = alerts.first();
-    EXPECT_EQ(alert.id, kit::LumraAlert::LumraAlertId::signIn);
-    EXPECT_EQ(alert.title, kit::LocalizedString::SignIn::sign_in_failed_error_title());
-    EXPECT_EQ(alert.message, QString());
-    EXPECT_FALSE(alert.primaryAction.has_value());
-    ASSERT_TRUE(alert.cancelAction.has_value());
-    EXPECT_EQ(alert.cancelAction->title,
-              model::LocalizedText::capitalized(kit::LocalizedString::Shared::ok()));
-    alert.cancelAction->handler(); // closes only
-
+    EXPECT_EQ(failures, QList<SignInFailure>{SignInFailure::tokenRefreshFailed});
     EXPECT_TRUE(store->hasInitialised());
     EXPECT_FALSE(store->isGuestUser());
     EXPECT_TRUE(store->isSignedIn());
@@ -289,7 +276,7 @@ TEST_F(UserStoreFixture, SigningOutBeforeTheProfileIsCompletedEndsTheFirstCheckA
     EXPECT_TRUE(service->tokenRequests.isEmpty());
 }
 
-TEST_F(UserStoreFixture, RecentSignInRequiredRaisesAccountVerificationWhoseButtonSignsOut)
+TEST_F(UserStoreFixture, RecentSignInRequiredIsPublishedInPlaceOfTheError)
 {
     service->setCurrentUserSilently(withDetails());
     makeStore();
@@ -302,21 +289,9 @@ TEST_F(UserStoreFixture, RecentSignInRequiredRaisesAccountVerificationWhoseButto
 
     EXPECT_FALSE(store->isUpdatingProfile());
     EXPECT_TRUE(errors.isEmpty());
-    ASSERT_EQ(alerts.size(), 1);
-    const auto alert = alerts.first();
-    EXPECT_EQ(alert.id, kit::LumraAlert::LumraAlertId::signIn);
-    EXPECT_EQ(alert.title, u"Account Verification Required"_qs);
-    EXPECT_EQ(alert.message, QString());
-    EXPECT_FALSE(alert.cancelAction.has_value());
-    ASSERT_TRUE(alert.primaryAction.has_value());
-    EXPECT_EQ(alert.primaryAction->title,
-              model::LocalizedText::capitalized(kit::LocalizedString::Shared::retry()));
-
-    alert.primaryAction->handler();
-    EXPECT_EQ(signInRequests, QList<bool>{true});
-    EXPECT_TRUE(store->isGuestUser());
-    EXPECT_EQ(service->signOutCount, 1);
-    EXPECT_FALSE(store->isSignedIn());
+    EXPECT_EQ(failures, QList<SignInFailure>{SignInFailure::recentSignInRequired});
+    EXPECT_TRUE(signInRequests.isEmpty()) << "the alert's button asks for sign-in, not the store";
+    EXPECT_TRUE(store->isSignedIn());
 }
 
 TEST_F(UserStoreFixture, OtherProfileFailuresGoToTheSignInScreen)
@@ -330,7 +305,7 @@ TEST_F(UserStoreFixture, OtherProfileFailuresGoToTheSignInScreen)
     service->displayNameError = other;
     store->updateUserProfile(u"Ada"_qs, u"ada@example.org"_qs);
     scheduler.runUntilIdle();
-    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), BackendError(other));
     EXPECT_FALSE(store->isUpdatingProfile());
