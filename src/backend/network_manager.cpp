@@ -1,9 +1,9 @@
 #include "backend/network_manager.h"
 
-#include "backend/firebase_provider.h"
 #include "backend/user_data_source.h"
 #include "backend/user_store.h"
 #include "kit/bundle.h"
+#include "kit/fatal_error.h"
 #include "kit/lumra_date_formatters.h"
 #include "kit/lumra_static_content.h"
 #include "model/json_reader.h"
@@ -12,8 +12,6 @@
 #include "platform/console.h"
 #include "platform/environment_secrets.h"
 #include "platform/network_http_client.h"
-#include "platform/system_device_info.h"
-#include "platform/user_defaults.h"
 #include "rx/fail.h"
 #include "rx/future.h"
 #include "rx/just.h"
@@ -161,10 +159,8 @@ NetworkManager::NetworkManager(std::shared_ptr<platform::HttpClient> session,
                                QObject* parent)
     : QObject(parent)
     , m_userStore(userStore)
-    , m_identity(identity ? std::move(identity)
-                          : std::shared_ptr<UserDataSource>(FirebaseProvider::sharedInstance()))
-    , m_device(device ? std::move(device)
-                      : std::make_shared<platform::SystemDeviceInfo>(platform::UserDefaults::standard()))
+    , m_identity(std::move(identity))
+    , m_device(std::move(device))
     , m_additionalHeaders(std::move(additionalHeaders))
     , m_apiBase(std::move(apiBase))
     , m_networkRequestManager(
@@ -191,10 +187,8 @@ NetworkManager::~NetworkManager()
 
 NetworkManager& NetworkManager::sharedInstance()
 {
-    if (!installedManager()) {
-        // Lives until the process ends.
-        installedManager() = new NetworkManager(nullptr, std::nullopt, UserStore::sharedInstance());
-    }
+    if (!installedManager())
+        kit::fatalError(QStringLiteral("No NetworkManager installed"));
     return *installedManager();
 }
 

@@ -46,17 +46,18 @@ public:
     using Headers = QMap<QString, QString>;
 
     // session nullptr: a client of its own with 20 s limits for waiting and for the whole transfer.
-    // identity nullptr: the shared identity provider; device nullptr: this device.
-    // apiBase: the whole base address in place of the build's (a loopback backend).
+    // identity: where the identity token comes from; device: the device the headers describe; both
+    // required. userStore must outlive the client. apiBase: the whole base address in place of the
+    // build's (a loopback backend).
     NetworkManager(std::shared_ptr<platform::HttpClient> session, std::optional<Headers> additionalHeaders,
-                   UserStore& userStore, std::shared_ptr<UserDataSource> identity = nullptr,
-                   std::shared_ptr<platform::DeviceInfo> device = nullptr,
+                   UserStore& userStore, std::shared_ptr<UserDataSource> identity,
+                   std::shared_ptr<platform::DeviceInfo> device,
                    std::optional<QString> apiBase = std::nullopt, QObject* parent = nullptr);
     ~NetworkManager() override;
 
-    // The process-wide client over the shared session store, made on first use.
+    // The process-wide client that the composition root installed; none installed is a fatal error.
     static NetworkManager& sharedInstance();
-    // Tests install their own (not owned; nullptr: the next use makes the app's).
+    // The root and tests install theirs (not owned; nullptr uninstalls).
     static void setSharedInstance(NetworkManager* manager);
 
     // The bearer token, and the identity token it was (or is being) exchanged for.

@@ -1,6 +1,7 @@
 #include "backend/user_store.h"
 
 #include "backend/firebase_provider.h"
+#include "kit/fatal_error.h"
 #include "kit/lumra_constants.h"
 #include "platform/console.h"
 #include "platform/notification_center.h"
@@ -24,19 +25,22 @@ UserStore*& installedStore()
 
 UserStore::UserStore(std::shared_ptr<UserDataSource> dataSource,
                      std::shared_ptr<AuthenticationProvider> authProvider,
-                     std::shared_ptr<PhoneAuthenticationProvider> phoneProvider, QObject* parent)
+                     std::shared_ptr<PhoneAuthenticationProvider> phoneProvider,
+                     platform::UserDefaults& defaults, QObject* parent)
     : QObject(parent)
     , m_dataSource(std::move(dataSource))
     , m_authProvider(std::move(authProvider))
     , m_phoneProvider(std::move(phoneProvider))
+    , m_defaults(defaults)
 {
-    setIsGuestUser(platform::UserDefaults::standard().boolean(QLatin1String(guestUserKey)));
+    setIsGuestUser(m_defaults.boolean(QLatin1String(guestUserKey)));
     m_sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
     setupSubscribers();
 }
 
-UserStore::UserStore(const std::shared_ptr<FirebaseProvider>& provider, QObject* parent)
-    : UserStore(provider, provider, provider, parent)
+UserStore::UserStore(const std::shared_ptr<FirebaseProvider>& provider, platform::UserDefaults& defaults,
+                     QObject* parent)
+    : UserStore(provider, provider, provider, defaults, parent)
 {
 }
 
@@ -48,10 +52,8 @@ UserStore::~UserStore()
 
 UserStore& UserStore::sharedInstance()
 {
-    if (!installedStore()) {
-        // Lives until the process ends.
-        installedStore() = new UserStore(FirebaseProvider::sharedInstance());
-    }
+    if (!installedStore())
+        kit::fatalError(QStringLiteral("No UserStore installed"));
     return *installedStore();
 }
 
@@ -77,7 +79,7 @@ void UserStore::setUser(const OptionalUser& user)
 void UserStore::setIsGuestUser(bool value)
 {
     setIsGuestUserValue(value);
-    platform::UserDefaults::standard().setBoolean(QLatin1String(guestUserKey), value);
+    m_defaults.setBoolean(QLatin1String(guestUserKey), value);
 }
 
 void UserStore::setupSubscribers()

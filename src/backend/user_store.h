@@ -16,6 +16,10 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace backend {
 
 class FirebaseProvider;
@@ -29,15 +33,18 @@ public:
 
     static constexpr const char* guestUserKey = "UserStore_GuestUserKey";
 
+    // The guest choice is read from and written to defaults, which must outlive the store.
     UserStore(std::shared_ptr<UserDataSource> dataSource,
               std::shared_ptr<AuthenticationProvider> authProvider,
-              std::shared_ptr<PhoneAuthenticationProvider> phoneProvider, QObject* parent = nullptr);
-    explicit UserStore(const std::shared_ptr<FirebaseProvider>& provider, QObject* parent = nullptr);
+              std::shared_ptr<PhoneAuthenticationProvider> phoneProvider, platform::UserDefaults& defaults,
+              QObject* parent = nullptr);
+    UserStore(const std::shared_ptr<FirebaseProvider>& provider, platform::UserDefaults& defaults,
+              QObject* parent = nullptr);
     ~UserStore() override;
 
-    // The process-wide store over the shared identity provider, made on first use.
+    // The process-wide store that the composition root installed; none installed is a fatal error.
     static UserStore& sharedInstance();
-    // Tests install their own (not owned; nullptr: the next use makes the app's).
+    // The root and tests install theirs (not owned; nullptr uninstalls).
     static void setSharedInstance(UserStore* store);
     // true asks the app shell for the sign-in flow, false withdraws the request.
     static rx::PassthroughSubject<bool>& requiresSignInPublisher();
@@ -83,6 +90,7 @@ private:
     std::shared_ptr<UserDataSource> m_dataSource;
     std::shared_ptr<AuthenticationProvider> m_authProvider;
     std::shared_ptr<PhoneAuthenticationProvider> m_phoneProvider;
+    platform::UserDefaults& m_defaults;
     rx::PassthroughSubject<BackendError> m_presentErrorAlert;
     rx::PassthroughSubject<SignInFailure> m_signInFailure;
     rx::CancellableSet m_cancellables;

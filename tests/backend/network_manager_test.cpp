@@ -113,7 +113,7 @@ struct ClientFixture : ::testing::Test {
     platform::ConsoleCapture console;
     LoopbackServer server;
     std::shared_ptr<ScriptedTokens> identity = std::make_shared<ScriptedTokens>();
-    backend::UserStore userStore{identity, identity, identity};
+    backend::UserStore userStore{identity, identity, identity, defaults};
     std::shared_ptr<platform::FixedDeviceInfo> device = std::make_shared<platform::FixedDeviceInfo>();
     std::unique_ptr<NetworkManager> client;
 

@@ -1,4 +1,6 @@
 #include "backend/firebase_provider.h"
+#include "backend/launch_configuration_store.h"
+#include "backend/network_manager.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_store.h"
 #include "kit/lumra_constants.h"
@@ -6,6 +8,7 @@
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
 #include "rx/virtual_scheduler.h"
+#include "scoped_fatal_hook.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -74,7 +77,7 @@ struct UserStoreFixture : ::testing::Test {
 
     void makeStore()
     {
-        store = std::make_unique<UserStore>(provider);
+        store = std::make_unique<UserStore>(provider, defaults);
         store->presentErrorAlertPublisher()
             .sink([this](const BackendError& e) { errors.append(e); })
             .storeIn(subscriptions);
@@ -322,7 +325,7 @@ TEST_F(UserStoreFixture, SessionIdIsALowerCaseUuidMadeOncePerStore)
     scheduler.runUntilIdle();
     EXPECT_EQ(store->sessionId(), first);
 
-    UserStore other(provider);
+    UserStore other(provider, defaults);
     EXPECT_NE(other.sessionId(), first);
 }
 
@@ -346,4 +349,30 @@ TEST_F(UserStoreFixture, ResultsArrivingAfterTheStoreIsGoneAreDropped)
     store.reset();
     scheduler.runUntilIdle();
     EXPECT_EQ(service->verifiedNumbers.size(), 1);
+}
+
+TEST_F(UserStoreFixture, TheGuestFlagLivesInTheDefaultsTheStoreIsGiven)
+{
+    platform::MemoryUserDefaults own;
+    own.setBoolean(guestKey, true);
+    UserStore other(provider, own);
+    EXPECT_TRUE(other.isGuestUser());
+    other.setIsGuestUser(false);
+    EXPECT_FALSE(own.boolean(guestKey));
+    EXPECT_FALSE(defaults.contains(guestKey)) << "the installed defaults are not the store's";
+}
+
+TEST_F(UserStoreFixture, SharedInstancesAreTheInstalledOnesAndNoneInstalledStopsTheApp)
+{
+    ScopedFatalHook fatal;
+    makeStore();
+    UserStore::setSharedInstance(store.get());
+    EXPECT_EQ(&UserStore::sharedInstance(), store.get());
+    store.reset(); // uninstalls itself
+
+    // Nothing is made behind the root's back, for the session or what depends on it.
+    EXPECT_THROW(UserStore::sharedInstance(), FatalStop);
+    EXPECT_THROW(FirebaseProvider::sharedInstance(), FatalStop);
+    EXPECT_THROW(backend::NetworkManager::sharedInstance(), FatalStop);
+    EXPECT_THROW(backend::LaunchConfigurationStore::sharedInstance(), FatalStop);
 }

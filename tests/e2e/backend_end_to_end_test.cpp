@@ -86,7 +86,7 @@ struct EndToEnd : ::testing::Test {
         backend::FirebaseProvider::Options identityOptions;
         identityOptions.appVerificationDisabledForTesting = true;
         identity = backend::FirebaseProvider::create(service, identityOptions);
-        userStore = std::make_unique<backend::UserStore>(identity);
+        userStore = std::make_unique<backend::UserStore>(identity, defaults);
         client = makeClient(std::nullopt);
         scheduler.runUntilIdle();
     }
