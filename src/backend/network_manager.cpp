@@ -288,12 +288,41 @@ std::optional<platform::HttpRequest> NetworkManager::makeRequest(const QString& 
     return request;
 }
 
+template <class T>
+rx::Publisher<T, BackendError> NetworkManager::perform(Call call, const Sender<T>& send) const
+{
+    auto request = makeRequest(call.address, call.method, std::move(call.headers));
+    if (!request)
+        return failure<T>(APIError::invalidURL(call.address));
+    if (call.printsAddress)
+        platform::Console::print(addressText(request->url));
+    if (!call.contentType.isEmpty()) {
+        setHeader(request->headers, kContentTypeHeaderKey, call.contentType);
+        request->body = std::move(call.body);
+    }
+    return send(*request);
+}
+
+NetworkManager::Sender<QByteArray> NetworkManager::viaRunner(int retryCount)
+{
+    return [this, retryCount](const platform::HttpRequest& request) {
+        return m_networkRequestManager.request(request, retryCount);
+    };
+}
+
+NetworkManager::Sender<QByteArray> NetworkManager::onOwnSubscription()
+{
+    return [this](const platform::HttpRequest& request) { return sendOnOwnSubscription(request); };
+}
+
+NetworkManager::Sender<QByteArray> NetworkManager::withBearer()
+{
+    return [this](const platform::HttpRequest& request) { return sendWithBearer(request); };
+}
+
 Raw NetworkManager::send(const QString& address, platform::HttpHeaders headers, int retryCount)
 {
-    const auto request = makeRequest(address, "GET", std::move(headers));
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    return m_networkRequestManager.request(*request, retryCount);
+    return perform(Call{.address = address, .headers = std::move(headers)}, viaRunner(retryCount));
 }
 
 Raw NetworkManager::sendOnOwnSubscription(const platform::HttpRequest& request)
@@ -339,23 +368,25 @@ rx::Publisher<QString, BackendError> NetworkManager::establishUserAuthentication
                 self.jwt.reset();
             self.firebaseUserToken = token;
 
-            const QString address = self.rebased(LumraApi::authenticateUrl());
-            auto request = self.makeRequest(address, "POST", self.securityHeaders());
-            if (!request)
-                return failure<QString>(APIError::invalidURL(address));
-            setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONValue);
-            request->body = prettyJson(
-                QJsonDocument(QJsonObject{{QStringLiteral("method"), QStringLiteral("maas-firebase")},
-                                          {QStringLiteral("jwtToken"), token}}));
-            return decoded<UserAuthenticationToken>(self.m_networkRequestManager.request(*request, 1))
-                .receiveOn(rx::Scheduler::main())
-                .map([weak, token](const UserAuthenticationToken& answer) {
-                    platform::Console::print("🔑 Are you the gate keeper? 👻");
-                    // A late answer for an identity that has since been replaced is not cached for the
-                    // new one.
-                    if (weak && weak->firebaseUserToken == token)
-                        weak->jwt = answer.jwt;
-                    return answer.jwt;
+            Call exchange{.address = self.rebased(LumraApi::authenticateUrl()),
+                          .method = "POST",
+                          .headers = self.securityHeaders(),
+                          .contentType = kContentTypeHeaderJSONValue,
+                          .body = prettyJson(QJsonDocument(
+                              QJsonObject{{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                                          {QStringLiteral("jwtToken"), token}}))};
+            return self.perform<QString>(
+                std::move(exchange), [&self, weak, token](const platform::HttpRequest& request) {
+                    return decoded<UserAuthenticationToken>(self.m_networkRequestManager.request(request, 1))
+                        .receiveOn(rx::Scheduler::main())
+                        .map([weak, token](const UserAuthenticationToken& answer) {
+                            platform::Console::print("🔑 Are you the gate keeper? 👻");
+                            // A late answer for an identity that has since been replaced is not cached for
+                            // the new one.
+                            if (weak && weak->firebaseUserToken == token)
+                                weak->jwt = answer.jwt;
+                            return answer.jwt;
+                        });
                 });
         });
 }
@@ -438,22 +469,18 @@ NetworkManager::fetchDepartureTimetable(const QString& path)
 Raw NetworkManager::searchDestinationsData(const QString& searchText,
                                            const std::optional<model::Coordinate>& proximityCoordinate)
 {
-    const QString address = rebased(LumraApi::locationSearch(searchText, proximityCoordinate));
-    const auto request = makeRequest(address, "GET", headers());
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    platform::Console::print(addressText(request->url));
-    return m_networkRequestManager.request(*request, 1);
+    return perform(Call{.address = rebased(LumraApi::locationSearch(searchText, proximityCoordinate)),
+                        .headers = headers(),
+                        .printsAddress = true},
+                   viaRunner(1));
 }
 
 Raw NetworkManager::searchPlaceData(const model::Coordinate& coordinate)
 {
-    const QString address = rebased(LumraApi::placeSearch(coordinate));
-    const auto request = makeRequest(address, "GET", headers());
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    platform::Console::print(addressText(request->url));
-    return m_networkRequestManager.request(*request, 1);
+    return perform(Call{.address = rebased(LumraApi::placeSearch(coordinate)),
+                        .headers = headers(),
+                        .printsAddress = true},
+                   viaRunner(1));
 }
 
 rx::Publisher<model::JourneyRoutes, BackendError>
@@ -471,13 +498,14 @@ NetworkManager::searchJourneyPlanner(const model::Coordinate& fromCoordinate,
     const QString address =
         rebased(LumraApi::journeySearch(fromCoordinate, toCoordinate, transportTypes, format(departingAt),
                                         format(arrivingBy), profile(sortType)));
+    // Without a time there is no journey to plan.
     if (!departingAt && !arrivingBy)
         return failure<model::JourneyRoutes>(APIError::invalidURL(address));
-    const auto request = makeRequest(address, "GET", headers());
-    if (!request)
-        return failure<model::JourneyRoutes>(APIError::invalidURL(address));
-    platform::Console::print(addressText(request->url));
-    return decoded<model::JourneyRoutes>(m_networkRequestManager.request(*request, 1));
+    return perform<model::JourneyRoutes>(
+        Call{.address = address, .headers = headers(), .printsAddress = true},
+        [this](const platform::HttpRequest& request) {
+            return decoded<model::JourneyRoutes>(m_networkRequestManager.request(request, 1));
+        });
 }
 
 Raw NetworkManager::trackUserLocation(const model::LocationBatch& locationBatch)
@@ -488,19 +516,19 @@ Raw NetworkManager::trackUserLocation(const model::LocationBatch& locationBatch)
         platform::Console::print("Position batch not sent: no main route id");
         return failure<QByteArray>(APIError::invalidURL(address));
     }
-    auto request = makeRequest(address, "POST", makeHeaderForRouteTracking());
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    platform::Console::print(addressText(request->url));
-    setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONValue);
     QJsonArray breadcrumbs;
     for (const QJsonObject& location : locationBatch.locations)
         breadcrumbs.append(location);
-    request->body =
-        prettyJson(QJsonDocument(QJsonObject{{QStringLiteral("routeId"), locationBatch.routeId},
-                                             {QStringLiteral("rerouteIndex"), locationBatch.reRouteIndex},
-                                             {QStringLiteral("breadcrumbs"), breadcrumbs}}));
-    return sendOnOwnSubscription(*request);
+    return perform(Call{.address = address,
+                        .method = "POST",
+                        .headers = makeHeaderForRouteTracking(),
+                        .contentType = kContentTypeHeaderJSONValue,
+                        .body = prettyJson(QJsonDocument(
+                            QJsonObject{{QStringLiteral("routeId"), locationBatch.routeId},
+                                        {QStringLiteral("rerouteIndex"), locationBatch.reRouteIndex},
+                                        {QStringLiteral("breadcrumbs"), breadcrumbs}})),
+                        .printsAddress = true},
+                   onOwnSubscription());
 }
 
 Raw NetworkManager::feedback(qint64 score, const QString& code, const QString& comment)
@@ -512,35 +540,31 @@ Raw NetworkManager::feedback(qint64 score, const QString& code, const QString& c
         platform::Console::print("Trip feedback not sent: no main route id");
         return failure<QByteArray>(APIError::invalidURL(address));
     }
-    auto request = makeRequest(address, "POST", makeHeaderForRouteTracking());
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    platform::Console::print(addressText(request->url));
-    setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONValue);
-    request->body = prettyJson(QJsonDocument(QJsonObject{{QStringLiteral("score"), score},
-                                                         {QStringLiteral("code"), code},
-                                                         {QStringLiteral("comments"), comment}}));
-    return sendOnOwnSubscription(*request);
+    return perform(Call{.address = address,
+                        .method = "POST",
+                        .headers = makeHeaderForRouteTracking(),
+                        .contentType = kContentTypeHeaderJSONValue,
+                        .body = prettyJson(QJsonDocument(QJsonObject{{QStringLiteral("score"), score},
+                                                                     {QStringLiteral("code"), code},
+                                                                     {QStringLiteral("comments"), comment}})),
+                        .printsAddress = true},
+                   onOwnSubscription());
 }
 
 Raw NetworkManager::fetchFavourites()
 {
-    const QString address = rebased(LumraApi::favouritesUrl());
-    const auto request = makeRequest(address, "GET", securityHeaders());
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    return sendWithBearer(*request);
+    return perform(Call{.address = rebased(LumraApi::favouritesUrl()), .headers = securityHeaders()},
+                   withBearer());
 }
 
 Raw NetworkManager::saveFavourites(const QList<model::Favouritable>& favourites)
 {
-    const QString address = rebased(LumraApi::favouritesUrl());
-    auto request = makeRequest(address, "PUT", securityHeaders());
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONUTF8Value);
-    request->body = prettyJson(QJsonDocument(model::toJsonArray(favourites)));
-    return sendWithBearer(*request);
+    return perform(Call{.address = rebased(LumraApi::favouritesUrl()),
+                        .method = "PUT",
+                        .headers = securityHeaders(),
+                        .contentType = kContentTypeHeaderJSONUTF8Value,
+                        .body = prettyJson(QJsonDocument(model::toJsonArray(favourites)))},
+                   withBearer());
 }
 
 } // namespace backend

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -115,6 +116,31 @@ public:
     std::size_t ownRequestsInFlight() const { return m_ownRequests.size(); }
 
 private:
+    // One request to the backend as an endpoint describes it.
+    struct Call {
+        QString address{};
+        QByteArray method = "GET";
+        platform::HttpHeaders headers{};
+        // A body goes with the value of its Content-Type header.
+        QByteArray contentType{};
+        QByteArray body{};
+        // Writes the address, as sent, to the console.
+        bool printsAddress = false;
+    };
+    template <class T>
+    using Sender = std::function<rx::Publisher<T, BackendError>(const platform::HttpRequest&)>;
+
+    // Builds the call's request and hands it to send. An address that does not parse fails at once with
+    // invalidURL, and nothing is sent.
+    template <class T>
+    rx::Publisher<T, BackendError> perform(Call call, const Sender<T>& send) const;
+    // Through the runner, with that many retries.
+    Sender<QByteArray> viaRunner(int retryCount);
+    // Once, on the client's own subscription (sendOnOwnSubscription).
+    Sender<QByteArray> onOwnSubscription();
+    // With the bearer token (sendWithBearer).
+    Sender<QByteArray> withBearer();
+
     rx::Publisher<QString, BackendError> establishUserAuthentication();
     platform::HttpHeaders securityHeaders() const;
     void setDeviceIdHeader(platform::HttpHeaders& h) const;
@@ -123,6 +149,7 @@ private:
     QString rebased(const QString& address) const;
     std::optional<platform::HttpRequest> makeRequest(const QString& address, const QByteArray& method,
                                                      platform::HttpHeaders headers) const;
+    // A GET through the runner.
     rx::Publisher<QByteArray, BackendError> send(const QString& address, platform::HttpHeaders headers,
                                                  int retryCount);
     rx::Publisher<QByteArray, BackendError> sendOnOwnSubscription(const platform::HttpRequest& request);
