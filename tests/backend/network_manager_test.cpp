@@ -15,13 +15,13 @@
 #include "rx/fail.h"
 #include "rx/just.h"
 #include "rx/virtual_scheduler.h"
+#include "support/backend_support.h"
 #include "support/loopback_server.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -33,6 +33,8 @@ using backend::APIError;
 using backend::BackendError;
 using backend::NetworkManager;
 using testsupport::LoopbackServer;
+using testsupport::Outcome;
+using testsupport::start;
 using Answer = testsupport::LoopbackServer::Answer;
 
 namespace {
@@ -93,25 +95,15 @@ private:
     rx::CurrentValueSubject<std::optional<backend::CurrentUserState>> m_state{std::nullopt};
 };
 
-template <class T>
-struct Outcome {
-    std::optional<T> value;
-    std::optional<BackendError> error;
-    bool ended = false;
-    rx::Cancellable subscription;
-};
-
-struct ClientFixture : ::testing::Test {
-    rx::VirtualScheduler scheduler;
-    rx::ScopedMainScheduler main{scheduler};
+struct ClientFixture : testsupport::BackendTest {
     // 08:30:27 at +10:00: requests carry the minute, route-tracking calls the seconds too.
     platform::ManualClock clock{QDateTime(QDate(2023, 5, 1), QTime(8, 30, 27), QTimeZone(36000)),
                                 QTimeZone(36000)};
     platform::ScopedClock scopedClock{clock};
-    platform::MemoryUserDefaults defaults;
-    platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
-    platform::ConsoleCapture console;
     LoopbackServer server;
+    // One HTTP client for every backend client the test makes, counting what is under way.
+    std::shared_ptr<testsupport::InFlightHttpClient> http =
+        std::make_shared<testsupport::InFlightHttpClient>(std::make_shared<platform::NetworkHttpClient>());
     std::shared_ptr<ScriptedTokens> identity = std::make_shared<ScriptedTokens>();
     backend::UserStore userStore{identity, identity, identity, defaults};
     std::shared_ptr<platform::FixedDeviceInfo> device = std::make_shared<platform::FixedDeviceInfo>();
@@ -127,7 +119,6 @@ struct ClientFixture : ::testing::Test {
         client.reset();
         platform::InfoList::install({});
         resetCaches();
-        platform::UserDefaults::install(previousDefaults);
     }
 
     static void resetCaches()
@@ -145,41 +136,21 @@ struct ClientFixture : ::testing::Test {
 
     std::unique_ptr<NetworkManager> makeClient(std::optional<NetworkManager::Headers> extra)
     {
-        return std::make_unique<NetworkManager>(std::make_shared<platform::NetworkHttpClient>(),
-                                                std::move(extra), userStore, identity, device,
+        return std::make_unique<NetworkManager>(http, std::move(extra), userStore, identity, device,
                                                 server.url(u"/api"_qs).toString());
-    }
-
-    // Turns both loops until the condition holds: the loopback server's sockets and the client's
-    // main-loop work.
-    bool settle(const std::function<bool()>& done, int timeoutMs = 5000)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                scheduler.runUntilIdle();
-                return done();
-            },
-            timeoutMs);
-    }
-
-    template <class T>
-    void start(const rx::Publisher<T, BackendError>& publisher, Outcome<T>& o)
-    {
-        o.subscription = publisher.sink([&o](const T& v) { o.value = v; },
-                                        [&o](const rx::Completion<BackendError>& c) {
-                                            o.ended = true;
-                                            if (c.isFailure())
-                                                o.error = c.error();
-                                        });
     }
 
     template <class T>
     Outcome<T> run(const rx::Publisher<T, BackendError>& publisher)
     {
-        Outcome<T> o;
-        start(publisher, o);
-        EXPECT_TRUE(settle([&] { return o.ended; })) << "no answer";
-        return o;
+        return await(publisher);
+    }
+
+    // Lets everything under way finish: once no request is open and the main loop is idle, every
+    // request sent has reached the server, a late duplicate included, and none is still to come.
+    bool drain()
+    {
+        return settle([&] { return http->inFlight() == 0 && scheduler.pendingPosts() == 0; });
     }
 
     void signIn(const QString& id = u"user-7"_qs)
@@ -539,7 +510,7 @@ TEST_F(ClientFixture, StatusesAreMappedAndTransportFailuresRetriedExceptForDetai
     const auto unavailable = run(client->fetchPointsOfInterest(std::nullopt, 1, 2, 100, 14));
     EXPECT_EQ(unavailable.error->statusCode(), 503);
     scheduler.advance(5000);
-    QTest::qWait(20);
+    ASSERT_TRUE(drain());
     EXPECT_EQ(server.requests().size(), before + 3);
 }
 
@@ -571,7 +542,7 @@ TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
     start(client->trackUserLocation(batch), outcome);
     EXPECT_EQ(client->ownRequestsInFlight(), 1u);
     ASSERT_TRUE(settle([&] { return outcome.ended; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(drain());
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(outcome.value, QByteArray(R"({"received":1})"));
     EXPECT_EQ(client->ownRequestsInFlight(), 0u);
@@ -593,15 +564,14 @@ TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
     ASSERT_TRUE(settle([&] { return client->ownRequestsInFlight() == 0; }));
     const auto late = run(dropped);
     EXPECT_EQ(late.value, QByteArray(R"({"received":1})"));
-    QTest::qWait(50);
+    ASSERT_TRUE(drain());
     EXPECT_EQ(server.requests().size(), 2);
 }
 
 TEST_F(ClientFixture, TripFeedbackGoesToTheMainRouteOrNowhere)
 {
     client->feedback(10, u"ROUTE"_qs, u"Nice ride"_qs);
-    scheduler.runUntilIdle();
-    QTest::qWait(50);
+    ASSERT_TRUE(drain());
     EXPECT_TRUE(server.requests().isEmpty()) << "no main route id: nothing is posted to /routes//feedback";
     EXPECT_TRUE(console.lines().contains(u"Trip feedback not sent: no main route id"_qs));
 

@@ -9,6 +9,7 @@
 #include "platform/notification_center.h"
 #include "rx/virtual_scheduler.h"
 #include "scoped_fatal_hook.h"
+#include "support/backend_support.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -39,12 +40,7 @@ Record withoutName()
 }
 
 // A store over a provider whose service the test scripts, with everything it sends recorded.
-struct UserStoreFixture : ::testing::Test {
-    rx::VirtualScheduler scheduler;
-    rx::ScopedMainScheduler main{scheduler};
-    platform::MemoryUserDefaults defaults;
-    platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
-    platform::ConsoleCapture console;
+struct UserStoreFixture : testsupport::BackendTest {
     std::shared_ptr<ScriptedIdentityService> service = std::make_shared<ScriptedIdentityService>();
     std::shared_ptr<FirebaseProvider> provider = FirebaseProvider::create(
         service, FirebaseProvider::Options{.appVerificationDisabledForTesting = true});
@@ -69,11 +65,7 @@ struct UserStoreFixture : ::testing::Test {
                 .storeIn(subscriptions);
         }
     }
-    ~UserStoreFixture() override
-    {
-        store.reset();
-        platform::UserDefaults::install(previousDefaults);
-    }
+    ~UserStoreFixture() override { store.reset(); }
 
     void makeStore()
     {

@@ -12,13 +12,11 @@
 #include "platform/memory_user_defaults.h"
 #include "platform/network_http_client.h"
 #include "rx/virtual_scheduler.h"
-#include "sample_backend.h"
+#include "support/backend_support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +24,8 @@
 
 using backend::BackendError;
 using backend::NetworkManager;
+using testsupport::Outcome;
+using testsupport::start;
 
 namespace {
 
@@ -35,28 +35,15 @@ constexpr double kLongitude = 144.9595111;
 const QTimeZone kZone(11 * 3600);
 const QDateTime kNow(QDate(2026, 3, 2), QTime(8, 0), kZone);
 
-template <class T>
-struct Outcome {
-    std::optional<T> value;
-    std::optional<BackendError> error;
-    bool ended = false;
-};
-
 QJsonArray featuresOf(const QByteArray& body)
 {
     return QJsonDocument::fromJson(body).object().value(u"features").toArray();
 }
 
-struct EndToEnd : ::testing::Test {
-    rx::VirtualScheduler scheduler;
-    rx::ScopedMainScheduler main{scheduler};
+struct EndToEnd : testsupport::BackendTest {
     platform::ManualClock clock{kNow, kZone};
     platform::ScopedClock scopedClock{clock};
-    platform::MemoryUserDefaults defaults;
-    platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
-    platform::ConsoleCapture console;
-    QTemporaryDir dataDir;
-    std::unique_ptr<sample::SampleBackend> server;
+    testsupport::SampleBackendOnLoopback server;
     std::shared_ptr<platform::NetworkHttpClient> http = std::make_shared<platform::NetworkHttpClient>();
     std::shared_ptr<backend::FirebaseProvider> identity;
     std::unique_ptr<backend::UserStore> userStore;
@@ -70,14 +57,7 @@ struct EndToEnd : ::testing::Test {
         kit::LumraStaticContent::resetCacheForTesting();
         kit::Bundle::resetCacheForTesting();
 
-        ASSERT_TRUE(dataDir.isValid());
-        sample::BackendOptions options = sample::BackendOptions::defaults();
-        options.port = 0;
-        options.dataDir = dataDir.path();
-        options.now = kNow;
-        options.quiet = true;
-        server = std::make_unique<sample::SampleBackend>(options);
-        ASSERT_TRUE(server->start());
+        ASSERT_TRUE(server.start(kNow));
 
         auto service = std::make_shared<backend::HttpIdentityService>(
             server->identityBase(), http,
@@ -98,7 +78,6 @@ struct EndToEnd : ::testing::Test {
         platform::InfoList::install({});
         kit::LumraStaticContent::resetCacheForTesting();
         kit::Bundle::resetCacheForTesting();
-        platform::UserDefaults::install(previousDefaults);
     }
 
     std::unique_ptr<NetworkManager> makeClient(std::optional<NetworkManager::Headers> extra)
@@ -111,26 +90,13 @@ struct EndToEnd : ::testing::Test {
     // Turns the event loop (the server and the sockets) and the client's main-loop work together.
     bool settle(const std::function<bool()>& done, int timeoutMs = 10000)
     {
-        return QTest::qWaitFor(
-            [&] {
-                scheduler.runUntilIdle();
-                return done();
-            },
-            timeoutMs);
+        return BackendTest::settle(done, timeoutMs);
     }
 
     template <class T>
     Outcome<T> await(const rx::Publisher<T, BackendError>& publisher)
     {
-        Outcome<T> o;
-        auto subscription = publisher.sink([&o](const T& v) { o.value = v; },
-                                           [&o](const rx::Completion<BackendError>& c) {
-                                               o.ended = true;
-                                               if (c.isFailure())
-                                                   o.error = c.error();
-                                           });
-        EXPECT_TRUE(settle([&] { return o.ended; })) << "no answer";
-        return o;
+        return BackendTest::await(publisher, 10000);
     }
 
     template <class T>
@@ -189,13 +155,7 @@ TEST_F(EndToEnd, StopsTheirDetailsDeparturesAndTimetable)
     for (const QJsonValue& feature : features) {
         stopId = feature.toObject().value(u"properties").toObject().value(u"id").toString();
         Outcome<model::ScheduledDepartures> o;
-        auto subscription = client->fetchScheduledDepartures(stopId, {}, 20)
-                                .sink([&o](const model::ScheduledDepartures& d) { o.value = d; },
-                                      [&o](const rx::Completion<BackendError>& c) {
-                                          o.ended = true;
-                                          if (c.isFailure())
-                                              o.error = c.error();
-                                      });
+        start(client->fetchScheduledDepartures(stopId, {}, 20), o);
         ASSERT_TRUE(settle([&] { return o.ended; }));
         if (o.value) {
             departures = o.value;
