@@ -1,5 +1,15 @@
 #include "app/empty_main_screen.h"
+#include "backend/analytics_manager.h"
+#include "backend/crash_reporting_manager.h"
+#include "backend/firebase_provider.h"
+#include "backend/launch_configuration_store.h"
+#include "backend/lumra_location_manager.h"
+#include "backend/mapbox_manager.h"
+#include "backend/network_manager.h"
+#include "backend/user_store.h"
+#include "kit/bundle.h"
 #include "kit/lumra_font.h"
+#include "kit/lumra_ui_color.h"
 #include "kit/ui/kit_theme.h"
 #ifdef LUMRA_HAS_WEBENGINE
 #include "kit/ui/web_engine_setup.h"
@@ -7,7 +17,9 @@
 #include "platform/console_push_notifications.h"
 #include "platform/event_loop_scheduler.h"
 #include "platform/notification_center.h"
+#include "platform/qt_location_source.h"
 #include "platform/secret_store.h"
+#include "platform/system_device_info.h"
 #include "platform/user_defaults.h"
 #include "shell/app_container.h"
 #include "shell/app_delegate.h"
@@ -15,6 +27,7 @@
 #include "shell/application.h"
 #include "shell/application_notifications.h"
 #include "shell/scene_delegate.h"
+#include "shell/sign_in_alerts.h"
 #include "shell/traffic_inspector.h"
 #include "shell/web_pages.h"
 
@@ -38,19 +51,58 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
     QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
+
+    // The composition root: each process-wide object is made here, below what uses it, handed what it
+    // uses, and installed where callers reach it by sharedInstance(). Each lives until main returns.
+
+    // Platform: the main loop's scheduler and the user defaults.
     platform::EventLoopScheduler mainLoop;
     rx::ScopedMainScheduler installMainLoop(mainLoop);
-    // Opened before anything else runs on the loop: it may wait a moment for the desktop's keyring.
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    // The secrets are opened before anything else runs on the loop: it may wait a moment for the
+    // desktop's keyring.
     platform::SecretStore::standard();
+
+    // Kit: the bundled fonts and the appearance. Qt here cannot read the system's light or dark
+    // appearance, so the environment gives it.
     kit::LumraFont::registerBundledFonts();
-    // Qt here cannot read the system's light or dark appearance, so the environment gives it.
     if (qEnvironmentVariable("LUMRA_APPEARANCE") == QLatin1String("dark"))
         kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::dark);
 
+    // Launch: the outside services, in the app delegate's order; the identity service among them.
     platform::ConsolePushNotifications pushNotifications;
     shell::ConsoleTrafficInspector trafficInspector;
-    shell::AppDelegate appDelegate(pushNotifications, trafficInspector, platform::UserDefaults::standard());
+    shell::AppDelegate appDelegate(
+        pushNotifications, trafficInspector, defaults,
+        shell::AppDelegate::LaunchServices{
+            [] { backend::CrashReportingManager::initialise(kit::LumraUIColor::blue().light); },
+            [] { backend::MapboxManager::initialise(); },
+            [] { backend::FirebaseProvider::initialise(); },
+            // The identity service here verifies numbers without silent pushes: it takes no payload.
+            [](const QVariantMap&) { return false; },
+        });
     appDelegate.didFinishLaunching();
+
+    // Backend: analytics; the identity provider over the configured service; the session over the
+    // provider; the API client over the session; the launch configuration, whose fetch starts at once;
+    // the device position.
+    backend::AnalyticsManager analytics;
+    backend::AnalyticsManager::setSharedInstance(&analytics);
+    const auto identity = backend::FirebaseProvider::create(backend::FirebaseProvider::configuredService());
+    backend::FirebaseProvider::setSharedInstance(identity);
+    backend::UserStore userStore(identity, defaults);
+    backend::UserStore::setSharedInstance(&userStore);
+    backend::NetworkManager networkManager(nullptr, std::nullopt, userStore, identity,
+                                           std::make_shared<platform::SystemDeviceInfo>(defaults));
+    backend::NetworkManager::setSharedInstance(&networkManager);
+    backend::LaunchConfigurationStore launchConfigurationStore(
+        networkManager, kit::Bundle::versionNumberString(), kit::Bundle::ciBuildNumber());
+    backend::LaunchConfigurationStore::setSharedInstance(&launchConfigurationStore);
+    backend::LumraLocationManager locationManager(platform::QtLocationSource::createDefault());
+    backend::LumraLocationManager::setSharedInstance(&locationManager);
+
+    // Shell: the session's failures become alerts for the whole run; then the scene and its window.
+    shell::SignInAlerts signInAlerts(userStore);
 
     shell::QtApplication application;
     QQmlApplicationEngine engine;

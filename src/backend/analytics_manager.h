@@ -20,9 +20,10 @@ public:
                      std::unique_ptr<FirebaseProviding> firebaseClient);
     ~AnalyticsManager() override;
 
-    // Made on first use.
+    // The manager that the composition root installed; made on first use when none is (it depends only
+    // on the outside services' clients).
     static AnalyticsManager& sharedInstance();
-    // Tests install their own (not owned; nullptr: the next use makes the app's).
+    // The root and tests install theirs (not owned; nullptr: the next use makes the app's).
     static void setSharedInstance(AnalyticsManager* manager);
 
     void trackEvent(AnalyticsConstants::FacebookEvent event) override;

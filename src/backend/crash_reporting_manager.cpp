@@ -1,7 +1,6 @@
 #include "backend/crash_reporting_manager.h"
 
 #include "backend/outside_services.h"
-#include "kit/lumra_ui_color.h"
 #include "platform/bug_reporting.h"
 #include "platform/console.h"
 #include "platform/environment_secrets.h"
@@ -14,12 +13,14 @@ constexpr int debugLogLevel = 4;
 constexpr int invocationEvents = 2;
 } // namespace
 
-void CrashReportingManager::initialise()
+void CrashReportingManager::initialise(const QColor& tintColor)
 {
-    initialise(OutsideServices::sharedBugReporting(), QString(EnvironmentSecrets::BugReportingAccessToken));
+    initialise(OutsideServices::sharedBugReporting(), QString(EnvironmentSecrets::BugReportingAccessToken),
+               tintColor);
 }
 
-void CrashReportingManager::initialise(platform::BugReporting& bugReporting, const QString& accessToken)
+void CrashReportingManager::initialise(platform::BugReporting& bugReporting, const QString& accessToken,
+                                       const QColor& tintColor)
 {
     if (accessToken.isEmpty()) {
         platform::Console::print(missingTokenMessage);
@@ -28,7 +29,7 @@ void CrashReportingManager::initialise(platform::BugReporting& bugReporting, con
     bugReporting.setLogLevel(debugLogLevel);
     bugReporting.start(accessToken, invocationEvents);
     bugReporting.appendTags({QStringLiteral("STAGING")});
-    bugReporting.setTintColor(kit::LumraUIColor::blue().light);
+    bugReporting.setTintColor(tintColor);
 }
 
 } // namespace backend

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 namespace platform {
@@ -13,10 +14,11 @@ class CrashReportingManager {
 public:
     CrashReportingManager() = delete;
 
-    // With the build's token, on the shared bug-reporting client.
-    static void initialise();
+    // With the build's token, on the shared bug-reporting client; the tint colours the service's screens.
+    static void initialise(const QColor& tintColor);
     // An empty token writes a console line and leaves bug reporting off.
-    static void initialise(platform::BugReporting& bugReporting, const QString& accessToken);
+    static void initialise(platform::BugReporting& bugReporting, const QString& accessToken,
+                           const QColor& tintColor);
 
     static constexpr const char* missingTokenMessage =
         "No Bug Reporting Access Token Found In Environment Variables";

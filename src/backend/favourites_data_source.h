@@ -1,6 +1,6 @@
 #pragma once
 
-#include "favourites/favouritable.h"
+#include "model/favouritable.h"
 
 #include "backend/backend_error.h"
 #include "rx/publisher.h"
@@ -15,7 +15,7 @@ public:
     virtual ~FavouritesDataSource() = default;
     virtual rx::Publisher<QByteArray, BackendError> fetchFavourites() = 0;
     virtual rx::Publisher<QByteArray, BackendError>
-    saveFavourites(const QList<favourites::Favouritable>& favourites) = 0;
+    saveFavourites(const QList<model::Favouritable>& favourites) = 0;
 };
 
 } // namespace backend

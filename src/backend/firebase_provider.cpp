@@ -120,14 +120,9 @@ std::shared_ptr<IdentityService> FirebaseProvider::configuredService()
 
 std::shared_ptr<FirebaseProvider> FirebaseProvider::sharedInstance()
 {
-    auto& slot = sharedSlot();
-    if (!slot) {
-        if (!configuredSlot())
-            initialise();
-        // The app never turns off app verification; only tests do, on providers of their own.
-        slot = create(configuredSlot());
-    }
-    return slot;
+    if (!sharedSlot())
+        kit::fatalError(QStringLiteral("No FirebaseProvider installed"));
+    return sharedSlot();
 }
 
 void FirebaseProvider::setSharedInstance(std::shared_ptr<FirebaseProvider> provider)

@@ -34,9 +34,10 @@ public:
     static std::shared_ptr<FirebaseProvider> create(std::shared_ptr<IdentityService> service,
                                                     Options options);
 
-    // The process-wide provider over the configured service; initialise() must have run first.
+    // The process-wide provider that the composition root installed (over the service initialise()
+    // configured); none installed is a fatal error.
     static std::shared_ptr<FirebaseProvider> sharedInstance();
-    // Tests install their own (nullptr: the next use makes the app's).
+    // The root and tests install theirs (nullptr uninstalls).
     static void setSharedInstance(std::shared_ptr<FirebaseProvider> provider);
 
     // Where the identity service's configuration comes from at launch.
@@ -58,7 +59,7 @@ public:
     static constexpr const char* optionsResourceDirectory = ":/lumra/identity";
 
     // Checks the build's key and options file and configures the service; stops the app when they are
-    // unusable. Runs on the first use of sharedInstance() if the app has not called it before.
+    // unusable.
     static void initialise();
     static void initialise(const Configuration& configuration);
     // The service configured by initialise(), if any.

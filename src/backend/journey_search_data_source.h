@@ -1,8 +1,8 @@
 #pragma once
 
-#include "journeys/sort_type.h"
 #include "model/coordinate.h"
 #include "model/journey_routes.h"
+#include "model/sort_type.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,7 +20,7 @@ public:
     virtual rx::Publisher<model::JourneyRoutes, BackendError>
     searchJourneyPlanner(const model::Coordinate& fromCoordinate, const model::Coordinate& toCoordinate,
                          const QString& transportTypes, const std::optional<QDateTime>& departingAt,
-                         const std::optional<QDateTime>& arrivingBy, journeys::SortType sortType) = 0;
+                         const std::optional<QDateTime>& arrivingBy, model::SortType sortType) = 0;
 };
 
 } // namespace backend

@@ -1,7 +1,6 @@
 #include "backend/launch_configuration_store.h"
 
-#include "backend/network_manager.h"
-#include "kit/bundle.h"
+#include "kit/fatal_error.h"
 #include "model/number_text.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
@@ -82,12 +81,8 @@ LaunchConfigurationStore::~LaunchConfigurationStore()
 
 LaunchConfigurationStore& LaunchConfigurationStore::sharedInstance()
 {
-    if (!installedStore()) {
-        // Lives until the process ends.
-        installedStore() =
-            new LaunchConfigurationStore(NetworkManager::sharedInstance(), kit::Bundle::versionNumberString(),
-                                         kit::Bundle::ciBuildNumber());
-    }
+    if (!installedStore())
+        kit::fatalError(QStringLiteral("No LaunchConfigurationStore installed"));
     return *installedStore();
 }
 

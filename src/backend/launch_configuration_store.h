@@ -39,9 +39,9 @@ public:
                              std::optional<QString> buildNo, QObject* parent = nullptr);
     ~LaunchConfigurationStore() override;
 
-    // The process-wide store over the shared backend client and this build's version, made on first use.
+    // The process-wide store that the composition root installed; none installed is a fatal error.
     static LaunchConfigurationStore& sharedInstance();
-    // Tests install their own (not owned; nullptr: the next use makes the app's).
+    // The root and tests install theirs (not owned; nullptr uninstalls).
     static void setSharedInstance(LaunchConfigurationStore* store);
 
     // Starts one fetch; the outcome arrives on a later turn of the main loop. Clears nothing: a retry

@@ -23,9 +23,10 @@ public:
                                   QObject* parent = nullptr);
     ~LumraLocationManager() override;
 
-    // Over this machine's location source, made on first use.
+    // The manager that the composition root installed; made over this machine's location source on
+    // first use when none is.
     static LumraLocationManager& sharedInstance();
-    // Tests install their own (not owned; nullptr: the next use makes the app's).
+    // The root and tests install theirs (not owned; nullptr: the next use makes the app's).
     static void setSharedInstance(LumraLocationManager* manager);
 
     const rx::CurrentValueSubject<OptionalCoordinate>& usersLocation() const override

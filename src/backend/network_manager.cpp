@@ -1,9 +1,9 @@
 #include "backend/network_manager.h"
 
-#include "backend/firebase_provider.h"
 #include "backend/user_data_source.h"
 #include "backend/user_store.h"
 #include "kit/bundle.h"
+#include "kit/fatal_error.h"
 #include "kit/lumra_date_formatters.h"
 #include "kit/lumra_static_content.h"
 #include "model/json_reader.h"
@@ -12,8 +12,6 @@
 #include "platform/console.h"
 #include "platform/environment_secrets.h"
 #include "platform/network_http_client.h"
-#include "platform/system_device_info.h"
-#include "platform/user_defaults.h"
 #include "rx/fail.h"
 #include "rx/future.h"
 #include "rx/just.h"
@@ -139,14 +137,14 @@ rx::Publisher<T, BackendError> failure(BackendError error)
     return rx::Fail<T, BackendError>(std::move(error));
 }
 
-QString profile(journeys::SortType sortType)
+QString profile(model::SortType sortType)
 {
     switch (sortType) {
-    case journeys::SortType::sortByFastest:
+    case model::SortType::sortByFastest:
         return QStringLiteral("maas_fastest");
-    case journeys::SortType::sortBySafest:
+    case model::SortType::sortBySafest:
         return QStringLiteral("maas_quietest");
-    case journeys::SortType::sortByLeastEffort:
+    case model::SortType::sortByLeastEffort:
         return QStringLiteral("maas_flattest");
     }
     return QStringLiteral("maas_fastest");
@@ -161,10 +159,8 @@ NetworkManager::NetworkManager(std::shared_ptr<platform::HttpClient> session,
                                QObject* parent)
     : QObject(parent)
     , m_userStore(userStore)
-    , m_identity(identity ? std::move(identity)
-                          : std::shared_ptr<UserDataSource>(FirebaseProvider::sharedInstance()))
-    , m_device(device ? std::move(device)
-                      : std::make_shared<platform::SystemDeviceInfo>(platform::UserDefaults::standard()))
+    , m_identity(std::move(identity))
+    , m_device(std::move(device))
     , m_additionalHeaders(std::move(additionalHeaders))
     , m_apiBase(std::move(apiBase))
     , m_networkRequestManager(
@@ -191,10 +187,8 @@ NetworkManager::~NetworkManager()
 
 NetworkManager& NetworkManager::sharedInstance()
 {
-    if (!installedManager()) {
-        // Lives until the process ends.
-        installedManager() = new NetworkManager(nullptr, std::nullopt, UserStore::sharedInstance());
-    }
+    if (!installedManager())
+        kit::fatalError(QStringLiteral("No NetworkManager installed"));
     return *installedManager();
 }
 
@@ -294,12 +288,41 @@ std::optional<platform::HttpRequest> NetworkManager::makeRequest(const QString& 
     return request;
 }
 
+template <class T>
+rx::Publisher<T, BackendError> NetworkManager::perform(Call call, const Sender<T>& send) const
+{
+    auto request = makeRequest(call.address, call.method, std::move(call.headers));
+    if (!request)
+        return failure<T>(APIError::invalidURL(call.address));
+    if (call.printsAddress)
+        platform::Console::print(addressText(request->url));
+    if (!call.contentType.isEmpty()) {
+        setHeader(request->headers, kContentTypeHeaderKey, call.contentType);
+        request->body = std::move(call.body);
+    }
+    return send(*request);
+}
+
+NetworkManager::Sender<QByteArray> NetworkManager::viaRunner(int retryCount)
+{
+    return [this, retryCount](const platform::HttpRequest& request) {
+        return m_networkRequestManager.request(request, retryCount);
+    };
+}
+
+NetworkManager::Sender<QByteArray> NetworkManager::onOwnSubscription()
+{
+    return [this](const platform::HttpRequest& request) { return sendOnOwnSubscription(request); };
+}
+
+NetworkManager::Sender<QByteArray> NetworkManager::withBearer()
+{
+    return [this](const platform::HttpRequest& request) { return sendWithBearer(request); };
+}
+
 Raw NetworkManager::send(const QString& address, platform::HttpHeaders headers, int retryCount)
 {
-    const auto request = makeRequest(address, "GET", std::move(headers));
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    return m_networkRequestManager.request(*request, retryCount);
+    return perform(Call{.address = address, .headers = std::move(headers)}, viaRunner(retryCount));
 }
 
 Raw NetworkManager::sendOnOwnSubscription(const platform::HttpRequest& request)
@@ -345,23 +368,25 @@ rx::Publisher<QString, BackendError> NetworkManager::establishUserAuthentication
                 self.jwt.reset();
             self.firebaseUserToken = token;
 
-            const QString address = self.rebased(LumraApi::authenticateUrl());
-            auto request = self.makeRequest(address, "POST", self.securityHeaders());
-            if (!request)
-                return failure<QString>(APIError::invalidURL(address));
-            setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONValue);
-            request->body = prettyJson(
-                QJsonDocument(QJsonObject{{QStringLiteral("method"), QStringLiteral("maas-firebase")},
-                                          {QStringLiteral("jwtToken"), token}}));
-            return decoded<UserAuthenticationToken>(self.m_networkRequestManager.request(*request, 1))
-                .receiveOn(rx::Scheduler::main())
-                .map([weak, token](const UserAuthenticationToken& answer) {
-                    platform::Console::print("🔑 Are you the gate keeper? 👻");
-                    // A late answer for an identity that has since been replaced is not cached for the
-                    // new one.
-                    if (weak && weak->firebaseUserToken == token)
-                        weak->jwt = answer.jwt;
-                    return answer.jwt;
+            Call exchange{.address = self.rebased(LumraApi::authenticateUrl()),
+                          .method = "POST",
+                          .headers = self.securityHeaders(),
+                          .contentType = kContentTypeHeaderJSONValue,
+                          .body = prettyJson(QJsonDocument(
+                              QJsonObject{{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                                          {QStringLiteral("jwtToken"), token}}))};
+            return self.perform<QString>(
+                std::move(exchange), [&self, weak, token](const platform::HttpRequest& request) {
+                    return decoded<UserAuthenticationToken>(self.m_networkRequestManager.request(request, 1))
+                        .receiveOn(rx::Scheduler::main())
+                        .map([weak, token](const UserAuthenticationToken& answer) {
+                            platform::Console::print("🔑 Are you the gate keeper? 👻");
+                            // A late answer for an identity that has since been replaced is not cached for
+                            // the new one.
+                            if (weak && weak->firebaseUserToken == token)
+                                weak->jwt = answer.jwt;
+                            return answer.jwt;
+                        });
                 });
         });
 }
@@ -444,29 +469,25 @@ NetworkManager::fetchDepartureTimetable(const QString& path)
 Raw NetworkManager::searchDestinationsData(const QString& searchText,
                                            const std::optional<model::Coordinate>& proximityCoordinate)
 {
-    const QString address = rebased(LumraApi::locationSearch(searchText, proximityCoordinate));
-    const auto request = makeRequest(address, "GET", headers());
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    platform::Console::print(addressText(request->url));
-    return m_networkRequestManager.request(*request, 1);
+    return perform(Call{.address = rebased(LumraApi::locationSearch(searchText, proximityCoordinate)),
+                        .headers = headers(),
+                        .printsAddress = true},
+                   viaRunner(1));
 }
 
 Raw NetworkManager::searchPlaceData(const model::Coordinate& coordinate)
 {
-    const QString address = rebased(LumraApi::placeSearch(coordinate));
-    const auto request = makeRequest(address, "GET", headers());
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    platform::Console::print(addressText(request->url));
-    return m_networkRequestManager.request(*request, 1);
+    return perform(Call{.address = rebased(LumraApi::placeSearch(coordinate)),
+                        .headers = headers(),
+                        .printsAddress = true},
+                   viaRunner(1));
 }
 
 rx::Publisher<model::JourneyRoutes, BackendError>
 NetworkManager::searchJourneyPlanner(const model::Coordinate& fromCoordinate,
                                      const model::Coordinate& toCoordinate, const QString& transportTypes,
                                      const std::optional<QDateTime>& departingAt,
-                                     const std::optional<QDateTime>& arrivingBy, journeys::SortType sortType)
+                                     const std::optional<QDateTime>& arrivingBy, model::SortType sortType)
 {
     const auto formatter = kit::LumraDateFormatters::API::requestOut(deviceZone());
     const auto format = [&formatter](const std::optional<QDateTime>& date) -> std::optional<QString> {
@@ -477,16 +498,17 @@ NetworkManager::searchJourneyPlanner(const model::Coordinate& fromCoordinate,
     const QString address =
         rebased(LumraApi::journeySearch(fromCoordinate, toCoordinate, transportTypes, format(departingAt),
                                         format(arrivingBy), profile(sortType)));
+    // Without a time there is no journey to plan.
     if (!departingAt && !arrivingBy)
         return failure<model::JourneyRoutes>(APIError::invalidURL(address));
-    const auto request = makeRequest(address, "GET", headers());
-    if (!request)
-        return failure<model::JourneyRoutes>(APIError::invalidURL(address));
-    platform::Console::print(addressText(request->url));
-    return decoded<model::JourneyRoutes>(m_networkRequestManager.request(*request, 1));
+    return perform<model::JourneyRoutes>(
+        Call{.address = address, .headers = headers(), .printsAddress = true},
+        [this](const platform::HttpRequest& request) {
+            return decoded<model::JourneyRoutes>(m_networkRequestManager.request(request, 1));
+        });
 }
 
-Raw NetworkManager::trackUserLocation(const guidance::LocationBatch& locationBatch)
+Raw NetworkManager::trackUserLocation(const model::LocationBatch& locationBatch)
 {
     const QString address = rebased(LumraApi::locationTracking(locationBatch.mainRouteId));
     // Without the journey's id the positions have nowhere to go.
@@ -494,19 +516,19 @@ Raw NetworkManager::trackUserLocation(const guidance::LocationBatch& locationBat
         platform::Console::print("Position batch not sent: no main route id");
         return failure<QByteArray>(APIError::invalidURL(address));
     }
-    auto request = makeRequest(address, "POST", makeHeaderForRouteTracking());
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    platform::Console::print(addressText(request->url));
-    setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONValue);
     QJsonArray breadcrumbs;
     for (const QJsonObject& location : locationBatch.locations)
         breadcrumbs.append(location);
-    request->body =
-        prettyJson(QJsonDocument(QJsonObject{{QStringLiteral("routeId"), locationBatch.routeId},
-                                             {QStringLiteral("rerouteIndex"), locationBatch.reRouteIndex},
-                                             {QStringLiteral("breadcrumbs"), breadcrumbs}}));
-    return sendOnOwnSubscription(*request);
+    return perform(Call{.address = address,
+                        .method = "POST",
+                        .headers = makeHeaderForRouteTracking(),
+                        .contentType = kContentTypeHeaderJSONValue,
+                        .body = prettyJson(QJsonDocument(
+                            QJsonObject{{QStringLiteral("routeId"), locationBatch.routeId},
+                                        {QStringLiteral("rerouteIndex"), locationBatch.reRouteIndex},
+                                        {QStringLiteral("breadcrumbs"), breadcrumbs}})),
+                        .printsAddress = true},
+                   onOwnSubscription());
 }
 
 Raw NetworkManager::feedback(qint64 score, const QString& code, const QString& comment)
@@ -518,35 +540,31 @@ Raw NetworkManager::feedback(qint64 score, const QString& code, const QString& c
         platform::Console::print("Trip feedback not sent: no main route id");
         return failure<QByteArray>(APIError::invalidURL(address));
     }
-    auto request = makeRequest(address, "POST", makeHeaderForRouteTracking());
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    platform::Console::print(addressText(request->url));
-    setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONValue);
-    request->body = prettyJson(QJsonDocument(QJsonObject{{QStringLiteral("score"), score},
-                                                         {QStringLiteral("code"), code},
-                                                         {QStringLiteral("comments"), comment}}));
-    return sendOnOwnSubscription(*request);
+    return perform(Call{.address = address,
+                        .method = "POST",
+                        .headers = makeHeaderForRouteTracking(),
+                        .contentType = kContentTypeHeaderJSONValue,
+                        .body = prettyJson(QJsonDocument(QJsonObject{{QStringLiteral("score"), score},
+                                                                     {QStringLiteral("code"), code},
+                                                                     {QStringLiteral("comments"), comment}})),
+                        .printsAddress = true},
+                   onOwnSubscription());
 }
 
 Raw NetworkManager::fetchFavourites()
 {
-    const QString address = rebased(LumraApi::favouritesUrl());
-    const auto request = makeRequest(address, "GET", securityHeaders());
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    return sendWithBearer(*request);
+    return perform(Call{.address = rebased(LumraApi::favouritesUrl()), .headers = securityHeaders()},
+                   withBearer());
 }
 
-Raw NetworkManager::saveFavourites(const QList<favourites::Favouritable>& favourites)
+Raw NetworkManager::saveFavourites(const QList<model::Favouritable>& favourites)
 {
-    const QString address = rebased(LumraApi::favouritesUrl());
-    auto request = makeRequest(address, "PUT", securityHeaders());
-    if (!request)
-        return failure<QByteArray>(APIError::invalidURL(address));
-    setHeader(request->headers, kContentTypeHeaderKey, kContentTypeHeaderJSONUTF8Value);
-    request->body = prettyJson(QJsonDocument(favourites::toJsonArray(favourites)));
-    return sendWithBearer(*request);
+    return perform(Call{.address = rebased(LumraApi::favouritesUrl()),
+                        .method = "PUT",
+                        .headers = securityHeaders(),
+                        .contentType = kContentTypeHeaderJSONUTF8Value,
+                        .body = prettyJson(QJsonDocument(model::toJsonArray(favourites)))},
+                   withBearer());
 }
 
 } // namespace backend

@@ -11,7 +11,7 @@
 #include "backend/scheduled_departures_data_source.h"
 #include "backend/search_destination_data_source.h"
 #include "backend/tbt_feedback_data_source.h"
-#include "guidance/location_batch.h"
+#include "model/location_batch.h"
 #include "platform/device_info.h"
 #include "platform/http_client.h"
 
@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,17 +47,18 @@ public:
     using Headers = QMap<QString, QString>;
 
     // session nullptr: a client of its own with 20 s limits for waiting and for the whole transfer.
-    // identity nullptr: the shared identity provider; device nullptr: this device.
-    // apiBase: the whole base address in place of the build's (a loopback backend).
+    // identity: where the identity token comes from; device: the device the headers describe; both
+    // required. userStore must outlive the client. apiBase: the whole base address in place of the
+    // build's (a loopback backend).
     NetworkManager(std::shared_ptr<platform::HttpClient> session, std::optional<Headers> additionalHeaders,
-                   UserStore& userStore, std::shared_ptr<UserDataSource> identity = nullptr,
-                   std::shared_ptr<platform::DeviceInfo> device = nullptr,
+                   UserStore& userStore, std::shared_ptr<UserDataSource> identity,
+                   std::shared_ptr<platform::DeviceInfo> device,
                    std::optional<QString> apiBase = std::nullopt, QObject* parent = nullptr);
     ~NetworkManager() override;
 
-    // The process-wide client over the shared session store, made on first use.
+    // The process-wide client that the composition root installed; none installed is a fatal error.
     static NetworkManager& sharedInstance();
-    // Tests install their own (not owned; nullptr: the next use makes the app's).
+    // The root and tests install theirs (not owned; nullptr uninstalls).
     static void setSharedInstance(NetworkManager* manager);
 
     // The bearer token, and the identity token it was (or is being) exchanged for.
@@ -98,15 +100,15 @@ public:
     rx::Publisher<model::JourneyRoutes, BackendError>
     searchJourneyPlanner(const model::Coordinate& fromCoordinate, const model::Coordinate& toCoordinate,
                          const QString& transportTypes, const std::optional<QDateTime>& departingAt,
-                         const std::optional<QDateTime>& arrivingBy, journeys::SortType sortType) override;
+                         const std::optional<QDateTime>& arrivingBy, model::SortType sortType) override;
     // Sends the batch at once, once; the publisher gives that one upload's outcome to every subscriber.
-    rx::Publisher<QByteArray, BackendError> trackUserLocation(const guidance::LocationBatch& locationBatch);
+    rx::Publisher<QByteArray, BackendError> trackUserLocation(const model::LocationBatch& locationBatch);
     // Sends at once, even when the publisher is dropped; nothing without a main route id.
     rx::Publisher<QByteArray, BackendError> feedback(qint64 score, const QString& code,
                                                      const QString& comment) override;
     rx::Publisher<QByteArray, BackendError> fetchFavourites() override;
     rx::Publisher<QByteArray, BackendError>
-    saveFavourites(const QList<favourites::Favouritable>& favourites) override;
+    saveFavourites(const QList<model::Favouritable>& favourites) override;
 
     // The base address every endpoint starts with.
     QString apiBase() const;
@@ -114,6 +116,31 @@ public:
     std::size_t ownRequestsInFlight() const { return m_ownRequests.size(); }
 
 private:
+    // One request to the backend as an endpoint describes it.
+    struct Call {
+        QString address{};
+        QByteArray method = "GET";
+        platform::HttpHeaders headers{};
+        // A body goes with the value of its Content-Type header.
+        QByteArray contentType{};
+        QByteArray body{};
+        // Writes the address, as sent, to the console.
+        bool printsAddress = false;
+    };
+    template <class T>
+    using Sender = std::function<rx::Publisher<T, BackendError>(const platform::HttpRequest&)>;
+
+    // Builds the call's request and hands it to send. An address that does not parse fails at once with
+    // invalidURL, and nothing is sent.
+    template <class T>
+    rx::Publisher<T, BackendError> perform(Call call, const Sender<T>& send) const;
+    // Through the runner, with that many retries.
+    Sender<QByteArray> viaRunner(int retryCount);
+    // Once, on the client's own subscription (sendOnOwnSubscription).
+    Sender<QByteArray> onOwnSubscription();
+    // With the bearer token (sendWithBearer).
+    Sender<QByteArray> withBearer();
+
     rx::Publisher<QString, BackendError> establishUserAuthentication();
     platform::HttpHeaders securityHeaders() const;
     void setDeviceIdHeader(platform::HttpHeaders& h) const;
@@ -122,6 +149,7 @@ private:
     QString rebased(const QString& address) const;
     std::optional<platform::HttpRequest> makeRequest(const QString& address, const QByteArray& method,
                                                      platform::HttpHeaders headers) const;
+    // A GET through the runner.
     rx::Publisher<QByteArray, BackendError> send(const QString& address, platform::HttpHeaders headers,
                                                  int retryCount);
     rx::Publisher<QByteArray, BackendError> sendOnOwnSubscription(const platform::HttpRequest& request);

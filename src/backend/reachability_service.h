@@ -1,7 +1,6 @@
 #pragma once
 
 #include "backend/network_type.h"
-#include "kit/ui/network_availability.h"
 #include "platform/network_path.h"
 #include "platform/reachability.h"
 #include "rx/cancellable.h"
@@ -16,7 +15,7 @@ namespace backend {
 
 // Follows the device's network path: whether the network is usable and over which kind of interface.
 // Every reported path is published again, repeated values included. All three fields stay absent until
-// the first path arrives.
+// the first path arrives. The UI kit's banner reads isNetworkAvailable through its own adapter.
 class ReachabilityService : public QObject, public rx::ObservableObject {
     Q_OBJECT
 public:
@@ -38,31 +37,11 @@ public:
     // Tests install their own (not owned; nullptr: the next use makes the app's).
     static void setSharedInstance(ReachabilityService* service);
 
-    // The service as the kit's banner reads it; install it with kit::NetworkAvailability::setShared().
-    kit::NetworkAvailability& networkAvailability() { return m_availability; }
-
 private:
-    class Availability final : public kit::NetworkAvailability {
-    public:
-        explicit Availability(ReachabilityService& service)
-            : m_service(service)
-        {
-        }
-        std::optional<bool> isNetworkAvailable() const override { return m_service.isNetworkAvailable(); }
-        rx::Publisher<std::optional<bool>> isNetworkAvailablePublisher() const override
-        {
-            return m_service.isNetworkAvailablePublisher();
-        }
-
-    private:
-        ReachabilityService& m_service;
-    };
-
     void pathDidUpdate(const platform::NetworkPath& path);
 
     std::shared_ptr<platform::Reachability> m_monitor;
     rx::Cancellable m_watch;
-    Availability m_availability{*this};
 };
 
 } // namespace backend

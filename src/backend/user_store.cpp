@@ -1,11 +1,9 @@
 #include "backend/user_store.h"
 
 #include "backend/firebase_provider.h"
-#include "kit/localized_string.h"
+#include "kit/fatal_error.h"
 #include "kit/log_masking.h"
 #include "kit/lumra_constants.h"
-#include "kit/ui/lumra_alert.h"
-#include "model/localized_text.h"
 #include "platform/console.h"
 #include "platform/notification_center.h"
 #include "platform/user_defaults.h"
@@ -28,19 +26,22 @@ UserStore*& installedStore()
 
 UserStore::UserStore(std::shared_ptr<UserDataSource> dataSource,
                      std::shared_ptr<AuthenticationProvider> authProvider,
-                     std::shared_ptr<PhoneAuthenticationProvider> phoneProvider, QObject* parent)
+                     std::shared_ptr<PhoneAuthenticationProvider> phoneProvider,
+                     platform::UserDefaults& defaults, QObject* parent)
     : QObject(parent)
     , m_dataSource(std::move(dataSource))
     , m_authProvider(std::move(authProvider))
     , m_phoneProvider(std::move(phoneProvider))
+    , m_defaults(defaults)
 {
-    setIsGuestUser(platform::UserDefaults::standard().boolean(QLatin1String(guestUserKey)));
+    setIsGuestUser(m_defaults.boolean(QLatin1String(guestUserKey)));
     m_sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
     setupSubscribers();
 }
 
-UserStore::UserStore(const std::shared_ptr<FirebaseProvider>& provider, QObject* parent)
-    : UserStore(provider, provider, provider, parent)
+UserStore::UserStore(const std::shared_ptr<FirebaseProvider>& provider, platform::UserDefaults& defaults,
+                     QObject* parent)
+    : UserStore(provider, provider, provider, defaults, parent)
 {
 }
 
@@ -52,10 +53,8 @@ UserStore::~UserStore()
 
 UserStore& UserStore::sharedInstance()
 {
-    if (!installedStore()) {
-        // Lives until the process ends.
-        installedStore() = new UserStore(FirebaseProvider::sharedInstance());
-    }
+    if (!installedStore())
+        kit::fatalError(QStringLiteral("No UserStore installed"));
     return *installedStore();
 }
 
@@ -81,7 +80,7 @@ void UserStore::setUser(const OptionalUser& user)
 void UserStore::setIsGuestUser(bool value)
 {
     setIsGuestUserValue(value);
-    platform::UserDefaults::standard().setBoolean(QLatin1String(guestUserKey), value);
+    m_defaults.setBoolean(QLatin1String(guestUserKey), value);
 }
 
 void UserStore::setupSubscribers()
@@ -120,7 +119,7 @@ void UserStore::performCurrentUserSetupChecks()
                   if (!weak)
                       return;
                   if (completion.isFailure())
-                      weak->raiseSignInFailedAlert();
+                      weak->m_signInFailure.send(SignInFailure::tokenRefreshFailed);
                   weak->setIsGuestUser(false);
                   weak->setHasInitialised(true);
               })
@@ -193,7 +192,7 @@ void UserStore::updateUserProfile(const QString& displayName, const QString& ema
                     platform::Console::print(QStringLiteral("Error :"), error.description());
                     const auto* identity = error.identityError();
                     if (identity && identity->isAuthError(IdentityServiceError::requiresRecentLogin))
-                        weak->raiseAccountVerificationAlert();
+                        weak->m_signInFailure.send(SignInFailure::recentSignInRequired);
                     else
                         weak->m_presentErrorAlert.send(error);
                 }
@@ -207,25 +206,6 @@ void UserStore::signOut()
     setIsGuestUser(true);
     m_authProvider->logout();
     setUser(std::nullopt);
-}
-
-void UserStore::raiseSignInFailedAlert()
-{
-    kit::LumraAlert::genericErrorAlert(
-        kit::LumraAlert::LumraAlertId::signIn, {}, kit::LocalizedString::SignIn::sign_in_failed_error_title(),
-        QString(), std::nullopt, {}, model::LocalizedText::capitalized(kit::LocalizedString::Shared::ok()),
-        [] {});
-}
-
-void UserStore::raiseAccountVerificationAlert()
-{
-    kit::LumraAlert::genericErrorAlert(kit::LumraAlert::LumraAlertId::signIn, {},
-                                       QString::fromLatin1(accountVerificationTitle), QString(), std::nullopt,
-                                       [weak = QPointer<UserStore>(this)] {
-                                           requiresSignInPublisher().send(true);
-                                           if (weak)
-                                               weak->signOut();
-                                       });
 }
 
 } // namespace backend

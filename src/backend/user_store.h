@@ -3,6 +3,7 @@
 #include "backend/authentication_provider.h"
 #include "backend/backend_error.h"
 #include "backend/phone_authentication_provider.h"
+#include "backend/sign_in_failure.h"
 #include "backend/user_data_source.h"
 #include "model/user.h"
 #include "rx/cancellable.h"
@@ -14,6 +15,10 @@
 
 #include <memory>
 #include <optional>
+
+namespace platform {
+class UserDefaults;
+}
 
 namespace backend {
 
@@ -27,17 +32,19 @@ public:
     using OptionalUser = std::optional<model::User>;
 
     static constexpr const char* guestUserKey = "UserStore_GuestUserKey";
-    static constexpr const char* accountVerificationTitle = "Account Verification Required";
 
+    // The guest choice is read from and written to defaults, which must outlive the store.
     UserStore(std::shared_ptr<UserDataSource> dataSource,
               std::shared_ptr<AuthenticationProvider> authProvider,
-              std::shared_ptr<PhoneAuthenticationProvider> phoneProvider, QObject* parent = nullptr);
-    explicit UserStore(const std::shared_ptr<FirebaseProvider>& provider, QObject* parent = nullptr);
+              std::shared_ptr<PhoneAuthenticationProvider> phoneProvider, platform::UserDefaults& defaults,
+              QObject* parent = nullptr);
+    UserStore(const std::shared_ptr<FirebaseProvider>& provider, platform::UserDefaults& defaults,
+              QObject* parent = nullptr);
     ~UserStore() override;
 
-    // The process-wide store over the shared identity provider, made on first use.
+    // The process-wide store that the composition root installed; none installed is a fatal error.
     static UserStore& sharedInstance();
-    // Tests install their own (not owned; nullptr: the next use makes the app's).
+    // The root and tests install theirs (not owned; nullptr uninstalls).
     static void setSharedInstance(UserStore* store);
     // true asks the app shell for the sign-in flow, false withdraws the request.
     static rx::PassthroughSubject<bool>& requiresSignInPublisher();
@@ -68,6 +75,9 @@ public:
     {
         return m_presentErrorAlert.publisher();
     }
+    // The failures the user must be told of outside the sign-in screens; a send reaches only the
+    // subscribers of that moment.
+    const rx::Publisher<SignInFailure>& signInFailurePublisher() const { return m_signInFailure.publisher(); }
 
     const std::optional<QString>& mainRouteId() const { return m_mainRouteId; }
     void setMainRouteId(std::optional<QString> id) { m_mainRouteId = std::move(id); }
@@ -76,13 +86,13 @@ public:
 private:
     void setupSubscribers();
     void performCurrentUserSetupChecks();
-    void raiseSignInFailedAlert();
-    void raiseAccountVerificationAlert();
 
     std::shared_ptr<UserDataSource> m_dataSource;
     std::shared_ptr<AuthenticationProvider> m_authProvider;
     std::shared_ptr<PhoneAuthenticationProvider> m_phoneProvider;
+    platform::UserDefaults& m_defaults;
     rx::PassthroughSubject<BackendError> m_presentErrorAlert;
+    rx::PassthroughSubject<SignInFailure> m_signInFailure;
     rx::CancellableSet m_cancellables;
     std::optional<QString> m_mainRouteId;
     std::optional<QString> m_sessionId;

@@ -1,8 +1,8 @@
 #include "model/eta_model.h"
 
 #include "model/number_text.h"
+#include "model/parse_time_interval.h"
 #include "model/wire_date.h"
-#include "parking/parse_time_interval.h"
 
 #include <cmath>
 
@@ -31,7 +31,7 @@ ETAModel ETAModel::fromJson(json::Element value)
 QString ETAModel::etaText(JourneyLegType type) const
 {
     if (type == JourneyLegType::walk)
-        return parking::parseTimeInterval(durationSec);
+        return parseTimeInterval(durationSec);
     // An unset (-1) or unusable distance has no text rather than "-1m ".
     if (!distance || !std::isfinite(*distance) || *distance < 0)
         return {};

@@ -7,8 +7,8 @@ namespace model {
 namespace json {
 
 template <>
-struct Reader<guidance::FeedbackReasonCode> {
-    static guidance::FeedbackReasonCode read(Element value)
+struct Reader<FeedbackReasonCode> {
+    static FeedbackReasonCode read(Element value)
     {
         const auto object = readValue<Object>(value);
         return {object.required<QString>("code"), object.required<QString>("codeDescription")};
@@ -33,7 +33,7 @@ struct Reader<LaunchConfiguration::TBTFeedBack> {
     static LaunchConfiguration::TBTFeedBack read(Element value)
     {
         const auto object = readValue<Object>(value);
-        return {object.required<QList<guidance::FeedbackReasonCode>>("reasonCodes")};
+        return {object.required<QList<FeedbackReasonCode>>("reasonCodes")};
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "guidance/feedback_reason_code.h"
+#include "model/feedback_reason_code.h"
 #include "model/json_reader.h"
 
 #include <QStringList>
@@ -19,7 +19,7 @@ struct LaunchConfiguration {
     };
 
     struct TBTFeedBack {
-        QList<guidance::FeedbackReasonCode> reasonCodes;
+        QList<FeedbackReasonCode> reasonCodes;
     };
 
     struct TurnByTurn {

@@ -59,16 +59,16 @@ QJsonObject PointOfInterest::toJson() const
     };
 }
 
-favourites::Favouritable PointOfInterest::toCompactFavourite() const
+Favouritable PointOfInterest::toCompactFavourite() const
 {
-    favourites::FavouriteTransport favourite;
+    FavouriteTransport favourite;
     favourite.label = name;
-    favourite.type = favourites::FavouriteType::public_transport;
+    favourite.type = FavouriteType::public_transport;
     favourite.order = 1;
     favourite.id = id;
     favourite.favouriteRoutes.reserve(favouritedRoutes.size());
     for (const Route& r : favouritedRoutes)
-        favourite.favouriteRoutes.append(favourites::Stop{r.id});
+        favourite.favouriteRoutes.append(Stop{r.id});
     return favourite;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "favourites/favouritable.h"
 #include "model/disruption.h"
+#include "model/favouritable.h"
 #include "model/geometry.h"
 #include "model/point_of_interest_type.h"
 #include "model/route.h"
@@ -30,7 +30,7 @@ struct PointOfInterest {
     // The form the decoder reads back, favourite keys included.
     QJsonObject toJson() const;
     // The favourite-stop form sent to the backend.
-    favourites::Favouritable toCompactFavourite() const;
+    Favouritable toCompactFavourite() const;
 };
 
 } // namespace model

@@ -1,10 +1,7 @@
 #include "shell/app_delegate.h"
 
 #include "backend/analytics_manager.h"
-#include "backend/crash_reporting_manager.h"
 #include "backend/firebase_client.h"
-#include "backend/firebase_provider.h"
-#include "backend/mapbox_manager.h"
 #include "backend/remote_notification_manager.h"
 #include "kit/bundle.h"
 #include "platform/console.h"
@@ -30,17 +27,6 @@ RemoteNotificationCategory::fromRawValue(const QString& raw)
     if (raw == QLatin1String("demo"))
         return Identifier::demo;
     return std::nullopt;
-}
-
-AppDelegate::LaunchServices AppDelegate::LaunchServices::app()
-{
-    return LaunchServices{
-        [] { backend::CrashReportingManager::initialise(); },
-        [] { backend::MapboxManager::initialise(); },
-        [] { backend::FirebaseProvider::initialise(); },
-        // The identity service here verifies numbers without silent pushes: it takes no payload.
-        [](const QVariantMap&) { return false; },
-    };
 }
 
 QStringList AppDelegate::inspectorIgnoredHosts()

@@ -20,15 +20,13 @@ class TrafficInspector;
 // text for the system settings, takes part in push notifications and names the scene configuration.
 class AppDelegate final : public platform::PushNotificationDelegate {
 public:
-    // The outside-service set-ups of the launch, in their order; the app's own unless replaced.
+    // The outside-service set-ups of the launch, in their order; the composition root gives the app's.
     struct LaunchServices {
         std::function<void()> startBugReporting;
         std::function<void()> setMapAccessToken;
         std::function<void()> configureIdentityService;
         // Whether the identity service takes a remote payload as its own.
         std::function<bool(const QVariantMap& payload)> identityServiceCanHandleNotification;
-
-        static LaunchServices app();
     };
 
     static constexpr const char* versionBuildKey = "settingsBundle_versionBuild";
@@ -37,7 +35,7 @@ public:
     static QStringList inspectorIgnoredHosts();
 
     AppDelegate(platform::PushNotifications& notifications, TrafficInspector& inspector,
-                platform::UserDefaults& defaults, LaunchServices services = LaunchServices::app());
+                platform::UserDefaults& defaults, LaunchServices services);
     ~AppDelegate() override;
 
     // The launch steps, in order; true.

@@ -12,6 +12,21 @@ using kit::LocalizedString;
 using kit::LumraAlert;
 using model::LocalizedText;
 
+SignInAlerts::SignInAlerts(backend::UserStore& userStore)
+    : m_subscription(userStore.signInFailurePublisher().sink(
+          [store = QPointer<backend::UserStore>(&userStore)](backend::SignInFailure failure) {
+              switch (failure) {
+              case backend::SignInFailure::tokenRefreshFailed:
+                  presentSignInFailedAlert();
+                  return;
+              case backend::SignInFailure::recentSignInRequired:
+                  presentAccountVerificationAlert(store);
+                  return;
+              }
+          }))
+{
+}
+
 LumraAlert::Alert SignInAlerts::phoneNumberInfoAlert()
 {
     LumraAlert::Alert alert;
@@ -49,6 +64,17 @@ void SignInAlerts::presentSignInFailedAlert()
     LumraAlert::genericErrorAlert(
         LumraAlert::LumraAlertId::signIn, {}, LocalizedString::SignIn::sign_in_failed_error_title(),
         QString(), std::nullopt, {}, LocalizedText::capitalized(LocalizedString::Shared::ok()), [] {});
+}
+
+void SignInAlerts::presentAccountVerificationAlert(backend::UserStore* userStore)
+{
+    LumraAlert::genericErrorAlert(LumraAlert::LumraAlertId::signIn, {},
+                                  QString::fromLatin1(accountVerificationTitle), QString(), std::nullopt,
+                                  [store = QPointer<backend::UserStore>(userStore)] {
+                                      backend::UserStore::requiresSignInPublisher().send(true);
+                                      if (store)
+                                          store->signOut();
+                                  });
 }
 
 SignInErrorAlertRelay::SignInErrorAlertRelay(QObject* parent)

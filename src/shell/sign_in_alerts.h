@@ -16,9 +16,13 @@ namespace shell {
 class SignUpViewState;
 
 // The alerts of the sign-in flow; all use the alert id signIn, so at most one waits or shows at a time.
+// An instance shows the session store's published failures for as long as it lives; the app keeps one
+// for its whole run.
 class SignInAlerts {
 public:
-    SignInAlerts() = delete;
+    static constexpr const char* accountVerificationTitle = "Account Verification Required";
+
+    explicit SignInAlerts(backend::UserStore& userStore);
 
     // Why the app asks for the number: one capitalised "OK" button that only closes it.
     static kit::LumraAlert::Alert phoneNumberInfoAlert();
@@ -26,6 +30,11 @@ public:
     static kit::LumraAlert::Alert cancelSignUpAlert(SignUpViewState* viewState);
     // The one alert for every identity-service failure while sign-in shows; the error is not shown.
     static void presentSignInFailedAlert();
+    // The profile change needs a recent sign-in: its one button asks for sign-in and signs the user out.
+    static void presentAccountVerificationAlert(backend::UserStore* userStore);
+
+private:
+    rx::Cancellable m_subscription;
 };
 
 // While it lives, turns every error of the session store into the sign-in failure alert. The sign-in

@@ -11,11 +11,9 @@
 #include "platform/memory_user_defaults.h"
 #include "platform/network_http_client.h"
 #include "rx/virtual_scheduler.h"
-#include "sample_backend.h"
 #include "scoped_fatal_hook.h"
+#include "support/backend_support.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -35,38 +33,14 @@ using backend::IdentityServiceError;
 using backend::IdentityServiceOptions;
 using backend::ScriptedIdentityService;
 using Record = backend::IdentityService::Record;
+using testsupport::Outcome;
+using testsupport::start;
 
 namespace {
 
 const QString verificationKey = QString::fromLatin1(FirebaseProvider::verificationIdKey);
 
-// The single result of a provider publisher.
-template <class T>
-struct Outcome {
-    std::optional<T> value;
-    std::optional<BackendError> error;
-    bool finished = false;
-    bool done() const { return finished || error.has_value(); }
-};
-
-template <class T>
-rx::Cancellable collect(const rx::Publisher<T, BackendError>& publisher, Outcome<T>& outcome)
-{
-    return publisher.sink([&outcome](const T& v) { outcome.value = v; },
-                          [&outcome](const rx::Completion<BackendError>& c) {
-                              if (c.isFailure())
-                                  outcome.error = c.error();
-                              else
-                                  outcome.finished = true;
-                          });
-}
-
-struct ProviderFixture : ::testing::Test {
-    rx::VirtualScheduler scheduler;
-    rx::ScopedMainScheduler main{scheduler};
-    platform::MemoryUserDefaults defaults;
-    platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
-    platform::ConsoleCapture console;
+struct ProviderFixture : testsupport::BackendTest {
     std::shared_ptr<ScriptedIdentityService> service = std::make_shared<ScriptedIdentityService>();
     std::shared_ptr<FirebaseProvider> provider = FirebaseProvider::create(
         service, FirebaseProvider::Options{.appVerificationDisabledForTesting = true});
@@ -74,14 +48,14 @@ struct ProviderFixture : ::testing::Test {
     rx::Cancellable stateSubscription =
         provider->currentUserStatePublisher().sink([this](const auto& s) { states.append(s); });
 
-    ~ProviderFixture() override { platform::UserDefaults::install(previousDefaults); }
-
+    // The outcome once the main loop is idle.
     template <class T>
     Outcome<T> run(const rx::Publisher<T, BackendError>& publisher)
     {
         Outcome<T> outcome;
-        auto subscription = collect(publisher, outcome);
+        start(publisher, outcome);
         scheduler.runUntilIdle();
+        outcome.subscription.cancel();
         return outcome;
     }
 };
@@ -143,7 +117,7 @@ TEST_F(ProviderFixture, VerificationWithoutIdStillSucceedsButLeavesNothingToSign
     service->verification.verificationId = std::nullopt;
     const auto verified = run(provider->verifyPhoneNumber(u"+61400000000"_qs));
     EXPECT_EQ(verified.value, true);
-    EXPECT_TRUE(verified.finished);
+    EXPECT_TRUE(verified.finished());
     EXPECT_FALSE(defaults.contains(verificationKey));
 
     const auto signedIn = run(provider->signInWithCredentials(u"123456"_qs));
@@ -158,10 +132,10 @@ TEST_F(ProviderFixture, ASecondVerificationRemovesTheFirstIdAtOnce)
     ASSERT_EQ(defaults.string(verificationKey), u"verification-1"_qs);
 
     Outcome<bool> second;
-    auto pending = collect(provider->verifyPhoneNumber(u"+61400000000"_qs), second);
+    start(provider->verifyPhoneNumber(u"+61400000000"_qs), second);
     const auto early = run(provider->signInWithCredentials(u"123456"_qs));
     EXPECT_EQ(early.error, BackendError(FirebaseError::verificationIdUnavailable));
-    EXPECT_TRUE(second.finished);
+    EXPECT_TRUE(second.finished());
 }
 
 TEST_F(ProviderFixture, TheStoredVerificationIdSurvivesARelaunch)
@@ -363,30 +337,17 @@ TEST(PropertyListTest, ReadsTheValueKindsAndRefusesOtherDocuments)
 
 namespace {
 
-struct IdentityProtocolFixture : ::testing::Test {
-    rx::VirtualScheduler scheduler;
-    rx::ScopedMainScheduler main{scheduler};
-    platform::MemoryUserDefaults defaults;
+struct IdentityProtocolFixture : testsupport::BackendTest {
     platform::MemorySecretStore secrets;
-    platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
-    platform::ConsoleCapture console;
-    QTemporaryDir dataDir;
-    std::unique_ptr<sample::SampleBackend> server;
+    testsupport::SampleBackendOnLoopback server;
     std::shared_ptr<platform::NetworkHttpClient> http = std::make_shared<platform::NetworkHttpClient>();
     QStringList serverLog;
 
     void SetUp() override
     {
-        ASSERT_TRUE(dataDir.isValid());
-        sample::BackendOptions options = sample::BackendOptions::defaults();
-        options.port = 0;
-        options.dataDir = dataDir.path();
-        options.now = QDateTime::fromString(u"2026-03-02T08:00:00+11:00"_qs, Qt::ISODate);
-        server = std::make_unique<sample::SampleBackend>(options);
-        server->setLogger([this](const QString& line) { serverLog.append(line); });
-        ASSERT_TRUE(server->start());
+        ASSERT_TRUE(server.start(QDateTime::fromString(u"2026-03-02T08:00:00+11:00"_qs, Qt::ISODate),
+                                 [this](const QString& line) { serverLog.append(line); }));
     }
-    ~IdentityProtocolFixture() override { platform::UserDefaults::install(previousDefaults); }
 
     std::shared_ptr<HttpIdentityService> makeService(QUrl base = {})
     {
@@ -396,25 +357,12 @@ struct IdentityProtocolFixture : ::testing::Test {
     }
 
     // Turns the event loop and the main scheduler until the condition holds (loopback answers only).
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        QDeadlineTimer deadline(10000);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            scheduler.runUntilIdle();
-        }
-        return true;
-    }
+    bool waitFor(const std::function<bool()>& condition) { return settle(condition, 10000); }
 
     template <class T>
     Outcome<T> await(const rx::Publisher<T, BackendError>& publisher)
     {
-        Outcome<T> outcome;
-        auto subscription = collect(publisher, outcome);
-        EXPECT_TRUE(waitFor([&outcome] { return outcome.done(); }));
-        return outcome;
+        return BackendTest::await(publisher, 10000);
     }
 
     std::shared_ptr<FirebaseProvider> signedInProvider(const std::shared_ptr<HttpIdentityService>& service)

@@ -2,9 +2,9 @@
 
 #include "backend/user_data_source.h"
 #include "backend/user_store.h"
-#include "favourites/favourite_address.h"
 #include "kit/bundle.h"
 #include "kit/lumra_static_content.h"
+#include "model/favourite_address.h"
 #include "platform/console_capture.h"
 #include "platform/environment_secrets.h"
 #include "platform/info_list.h"
@@ -15,13 +15,13 @@
 #include "rx/fail.h"
 #include "rx/just.h"
 #include "rx/virtual_scheduler.h"
+#include "support/backend_support.h"
 #include "support/loopback_server.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -33,6 +33,8 @@ using backend::APIError;
 using backend::BackendError;
 using backend::NetworkManager;
 using testsupport::LoopbackServer;
+using testsupport::Outcome;
+using testsupport::start;
 using Answer = testsupport::LoopbackServer::Answer;
 
 namespace {
@@ -93,27 +95,17 @@ private:
     rx::CurrentValueSubject<std::optional<backend::CurrentUserState>> m_state{std::nullopt};
 };
 
-template <class T>
-struct Outcome {
-    std::optional<T> value;
-    std::optional<BackendError> error;
-    bool ended = false;
-    rx::Cancellable subscription;
-};
-
-struct ClientFixture : ::testing::Test {
-    rx::VirtualScheduler scheduler;
-    rx::ScopedMainScheduler main{scheduler};
+struct ClientFixture : testsupport::BackendTest {
     // 08:30:27 at +10:00: requests carry the minute, route-tracking calls the seconds too.
     platform::ManualClock clock{QDateTime(QDate(2023, 5, 1), QTime(8, 30, 27), QTimeZone(36000)),
                                 QTimeZone(36000)};
     platform::ScopedClock scopedClock{clock};
-    platform::MemoryUserDefaults defaults;
-    platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
-    platform::ConsoleCapture console;
     LoopbackServer server;
+    // One HTTP client for every backend client the test makes, counting what is under way.
+    std::shared_ptr<testsupport::InFlightHttpClient> http =
+        std::make_shared<testsupport::InFlightHttpClient>(std::make_shared<platform::NetworkHttpClient>());
     std::shared_ptr<ScriptedTokens> identity = std::make_shared<ScriptedTokens>();
-    backend::UserStore userStore{identity, identity, identity};
+    backend::UserStore userStore{identity, identity, identity, defaults};
     std::shared_ptr<platform::FixedDeviceInfo> device = std::make_shared<platform::FixedDeviceInfo>();
     std::unique_ptr<NetworkManager> client;
 
@@ -127,7 +119,6 @@ struct ClientFixture : ::testing::Test {
         client.reset();
         platform::InfoList::install({});
         resetCaches();
-        platform::UserDefaults::install(previousDefaults);
     }
 
     static void resetCaches()
@@ -145,41 +136,21 @@ struct ClientFixture : ::testing::Test {
 
     std::unique_ptr<NetworkManager> makeClient(std::optional<NetworkManager::Headers> extra)
     {
-        return std::make_unique<NetworkManager>(std::make_shared<platform::NetworkHttpClient>(),
-                                                std::move(extra), userStore, identity, device,
+        return std::make_unique<NetworkManager>(http, std::move(extra), userStore, identity, device,
                                                 server.url(u"/api"_qs).toString());
-    }
-
-    // Turns both loops until the condition holds: the loopback server's sockets and the client's
-    // main-loop work.
-    bool settle(const std::function<bool()>& done, int timeoutMs = 5000)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                scheduler.runUntilIdle();
-                return done();
-            },
-            timeoutMs);
-    }
-
-    template <class T>
-    void start(const rx::Publisher<T, BackendError>& publisher, Outcome<T>& o)
-    {
-        o.subscription = publisher.sink([&o](const T& v) { o.value = v; },
-                                        [&o](const rx::Completion<BackendError>& c) {
-                                            o.ended = true;
-                                            if (c.isFailure())
-                                                o.error = c.error();
-                                        });
     }
 
     template <class T>
     Outcome<T> run(const rx::Publisher<T, BackendError>& publisher)
     {
-        Outcome<T> o;
-        start(publisher, o);
-        EXPECT_TRUE(settle([&] { return o.ended; })) << "no answer";
-        return o;
+        return await(publisher);
+    }
+
+    // Lets everything under way finish: once no request is open and the main loop is idle, every
+    // request sent has reached the server, a late duplicate included, and none is still to come.
+    bool drain()
+    {
+        return settle([&] { return http->inFlight() == 0 && scheduler.pendingPosts() == 0; });
     }
 
     void signIn(const QString& id = u"user-7"_qs)
@@ -419,7 +390,7 @@ TEST_F(ClientFixture, DecodedOperationsReadTheirModels)
     const QDateTime at(QDate(2023, 5, 1), QTime(8, 30, 45), QTimeZone(36000));
     const auto journeys =
         run(client->searchJourneyPlanner({12.5, -45.25}, {12.6, -45.2}, u"public_transport,walk"_qs, at,
-                                         std::nullopt, journeys::SortType::sortByFastest));
+                                         std::nullopt, model::SortType::sortByFastest));
     EXPECT_EQ(last().query,
               QByteArray("from=12.50000,-45.25000&to=12.60000,-45.20000&departAt=2023-05-01T08:30:00%2B10:00"
                          "&favourPaths=paths&profile=maas_fastest&transportTypes=public_transport,walk"));
@@ -433,16 +404,16 @@ TEST_F(ClientFixture, JourneySearchNamesATimeAndAProfile)
     const QDateTime depart(QDate(2023, 5, 1), QTime(8, 30), QTimeZone(36000));
     const QDateTime arrive(QDate(2023, 5, 1), QTime(9, 15), QTimeZone(36000));
     struct Case {
-        journeys::SortType sort;
+        model::SortType sort;
         std::optional<QDateTime> depart;
         std::optional<QDateTime> arrive;
         QByteArray times;
         QByteArray profile;
     };
     const Case cases[] = {
-        {journeys::SortType::sortBySafest, std::nullopt, arrive, "arriveBy=2023-05-01T09:15:00%2B10:00",
+        {model::SortType::sortBySafest, std::nullopt, arrive, "arriveBy=2023-05-01T09:15:00%2B10:00",
          "maas_quietest"},
-        {journeys::SortType::sortByLeastEffort, depart, arrive,
+        {model::SortType::sortByLeastEffort, depart, arrive,
          "departAt=2023-05-01T08:30:00%2B10:00&arriveBy=2023-05-01T09:15:00%2B10:00", "maas_flattest"},
     };
     for (const auto& c : cases) {
@@ -455,7 +426,7 @@ TEST_F(ClientFixture, JourneySearchNamesATimeAndAProfile)
     // A search without a time fails before anything is sent.
     const auto before = server.requests().size();
     const auto none = run(client->searchJourneyPlanner({1, 2}, {3, 4}, u"walk"_qs, std::nullopt, std::nullopt,
-                                                       journeys::SortType::sortByFastest));
+                                                       model::SortType::sortByFastest));
     ASSERT_TRUE(none.error && none.error->apiError());
     EXPECT_EQ(none.error->apiError()->kind(), APIError::Kind::invalidURL);
     EXPECT_TRUE(
@@ -539,14 +510,14 @@ TEST_F(ClientFixture, StatusesAreMappedAndTransportFailuresRetriedExceptForDetai
     const auto unavailable = run(client->fetchPointsOfInterest(std::nullopt, 1, 2, 100, 14));
     EXPECT_EQ(unavailable.error->statusCode(), 503);
     scheduler.advance(5000);
-    QTest::qWait(20);
+    ASSERT_TRUE(drain());
     EXPECT_EQ(server.requests().size(), before + 3);
 }
 
 TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
 {
     // Without a journey id nothing goes to "/routes//locations".
-    const auto refused = run(client->trackUserLocation(guidance::LocationBatch{}));
+    const auto refused = run(client->trackUserLocation(model::LocationBatch{}));
     ASSERT_TRUE(refused.error && refused.error->apiError());
     EXPECT_EQ(refused.error->apiError()->kind(), APIError::Kind::invalidURL);
     EXPECT_TRUE(console.lines().contains(u"Position batch not sent: no main route id"_qs));
@@ -554,7 +525,7 @@ TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
 
     userStore.setMainRouteId(u"J-9"_qs);
     server.setAnswer(u"/api/routes/J-1001/locations"_qs, Answer::json(200, R"({"received":1})"));
-    guidance::LocationBatch batch;
+    model::LocationBatch batch;
     batch.mainRouteId = u"J-1001"_qs;
     batch.routeId = u"J-1001-r1"_qs;
     batch.reRouteIndex = 2;
@@ -571,7 +542,7 @@ TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
     start(client->trackUserLocation(batch), outcome);
     EXPECT_EQ(client->ownRequestsInFlight(), 1u);
     ASSERT_TRUE(settle([&] { return outcome.ended; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(drain());
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(outcome.value, QByteArray(R"({"received":1})"));
     EXPECT_EQ(client->ownRequestsInFlight(), 0u);
@@ -593,15 +564,14 @@ TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
     ASSERT_TRUE(settle([&] { return client->ownRequestsInFlight() == 0; }));
     const auto late = run(dropped);
     EXPECT_EQ(late.value, QByteArray(R"({"received":1})"));
-    QTest::qWait(50);
+    ASSERT_TRUE(drain());
     EXPECT_EQ(server.requests().size(), 2);
 }
 
 TEST_F(ClientFixture, TripFeedbackGoesToTheMainRouteOrNowhere)
 {
     client->feedback(10, u"ROUTE"_qs, u"Nice ride"_qs);
-    scheduler.runUntilIdle();
-    QTest::qWait(50);
+    ASSERT_TRUE(drain());
     EXPECT_TRUE(server.requests().isEmpty()) << "no main route id: nothing is posted to /routes//feedback";
     EXPECT_TRUE(console.lines().contains(u"Trip feedback not sent: no main route id"_qs));
 
@@ -646,9 +616,9 @@ TEST_F(ClientFixture, FavouritesNeedASignedInUserAndCarryTheBearerToken)
 
     // Same identity token, bearer cached: no second exchange.
     server.setAnswer("PUT", u"/api/user/favourites"_qs, Answer::respond(204));
-    favourites::FavouriteAddress home;
+    model::FavouriteAddress home;
     home.label = u"Home"_qs;
-    home.type = favourites::FavouriteType::home;
+    home.type = model::FavouriteType::home;
     home.address = u"1 Main St"_qs;
     home.coordinate = model::Coordinate{-37.8, 144.9};
     const auto saved = run(client->saveFavourites({home}));
@@ -658,7 +628,7 @@ TEST_F(ClientFixture, FavouritesNeedASignedInUserAndCarryTheBearerToken)
     EXPECT_EQ(last().header("Content-Type"), QByteArray("application/json; charset=UTF-8"));
     EXPECT_EQ(last().header("Authorization"), QByteArray("Bearer bearer-1"));
     EXPECT_EQ(QJsonDocument::fromJson(last().body).array(),
-              favourites::toJsonArray(QList<favourites::Favouritable>{home}));
+              model::toJsonArray(QList<model::Favouritable>{home}));
 
     run(client->saveFavourites({}));
     EXPECT_EQ(QJsonDocument::fromJson(last().body), QJsonDocument(QJsonArray()))

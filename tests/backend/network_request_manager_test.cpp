@@ -4,6 +4,7 @@
 #include "platform/recording_http_client.h"
 #include "platform/string_table.h"
 #include "rx/virtual_scheduler.h"
+#include "support/backend_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,14 @@ using platform::UrlError;
 
 namespace {
 
-struct Outcome {
-    std::optional<QByteArray> value;
-    std::optional<BackendError> error;
-    bool finished = false;
+// The runner's outcome and the virtual time at which it ended.
+struct Outcome : testsupport::Outcome<QByteArray> {
     rx::Scheduler::Duration at{-1};
 };
 
-struct RunnerFixture : ::testing::Test {
-    rx::VirtualScheduler scheduler;
-    rx::ScopedMainScheduler main{scheduler};
+struct RunnerFixture : testsupport::BackendTest {
     std::shared_ptr<platform::RecordingHttpClient> http = std::make_shared<platform::RecordingHttpClient>();
     NetworkRequestManager runner{http};
-    platform::ConsoleCapture console;
 
     platform::HttpRequest makeRequest()
     {
@@ -45,10 +41,9 @@ struct RunnerFixture : ::testing::Test {
         return p.sink([&o](const QByteArray& v) { o.value = v; },
                       [&o, this](const rx::Completion<BackendError>& c) {
                           o.at = scheduler.now();
+                          o.ended = true;
                           if (c.isFailure())
                               o.error = c.error();
-                          else
-                              o.finished = true;
                       });
     }
 
@@ -256,7 +251,7 @@ TEST_F(RunnerFixture, SuccessAfterARetryAndStatusFailuresAreNeverRetried)
     scheduler.advance(1000);
     http->respond(answer(200, "body"));
     EXPECT_EQ(o.value, QByteArray("body"));
-    EXPECT_TRUE(o.finished);
+    EXPECT_TRUE(o.finished());
 
     Outcome s;
     auto c2 = run(runner.request(makeRequest(), 1), s);

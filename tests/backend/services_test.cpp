@@ -26,7 +26,8 @@ using platform::RecordedCall;
 TEST(OutsideServiceStartUp, BugReportingStartsWithItsTokenTagAndTint)
 {
     platform::RecordingBugReporting bugReporting;
-    backend::CrashReportingManager::initialise(bugReporting, u"0123456789abcdef0123456789abcdef"_qs);
+    backend::CrashReportingManager::initialise(bugReporting, u"0123456789abcdef0123456789abcdef"_qs,
+                                               kit::LumraUIColor::blue().light);
     const platform::RecordedCalls expected{
         {u"setLogLevel"_qs, {4}},
         {u"start"_qs, {u"0123456789abcdef0123456789abcdef"_qs, 2}},
@@ -40,7 +41,7 @@ TEST(OutsideServiceStartUp, EmptyTokensLeaveTheirServiceOffWithOneConsoleLine)
 {
     platform::ConsoleCapture console;
     platform::RecordingBugReporting bugReporting;
-    backend::CrashReportingManager::initialise(bugReporting, QString());
+    backend::CrashReportingManager::initialise(bugReporting, QString(), kit::LumraUIColor::blue().light);
     EXPECT_TRUE(bugReporting.calls().isEmpty());
 
     platform::MapAccessToken::setDefaultToken(QString());
@@ -102,7 +103,6 @@ TEST_F(ReachabilityFixture, NothingIsKnownBeforeTheFirstPath)
     EXPECT_EQ(availability, QList<std::optional<bool>>{std::nullopt});
     EXPECT_FALSE(service.reachabilityInfos().has_value());
     EXPECT_FALSE(service.typeOfCurrentConnection().has_value());
-    EXPECT_EQ(service.networkAvailability().isNetworkAvailable(), std::nullopt);
 }
 
 TEST_F(ReachabilityFixture, EachStatusGivesItsLineAndAvailability)
@@ -174,22 +174,12 @@ TEST_F(ReachabilityFixture, ConnectionTypeIsTheFirstKnownKindAndStaysWhenNoInter
     EXPECT_EQ(service.typeOfCurrentConnection(), NetworkType::other);
 }
 
-TEST_F(ReachabilityFixture, RepeatedPathsArePublishedAgainAndTheBannerSeesThem)
+TEST_F(ReachabilityFixture, RepeatedPathsArePublishedAgain)
 {
-    std::optional<bool> bannerValue;
-    int bannerDeliveries = 0;
-    auto banner =
-        service.networkAvailability().isNetworkAvailablePublisher().sink([&](const std::optional<bool>& v) {
-            bannerValue = v;
-            ++bannerDeliveries;
-        });
     const NetworkPath path = satisfied({{u"eth0"_qs, NetworkInterfaceKind::Wired}});
     monitor->setPath(path);
     monitor->setPath(path);
     EXPECT_EQ(availability, (QList<std::optional<bool>>{std::nullopt, true, true}));
-    EXPECT_EQ(bannerDeliveries, 3);
-    EXPECT_EQ(bannerValue, true);
-    EXPECT_EQ(service.networkAvailability().isNetworkAvailable(), true);
 }
 
 TEST_F(ReachabilityFixture, ReleasingTheServiceEndsItsWatch)

@@ -1,14 +1,15 @@
 #include "backend/firebase_provider.h"
+#include "backend/launch_configuration_store.h"
+#include "backend/network_manager.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_store.h"
-#include "kit/localized_string.h"
 #include "kit/lumra_constants.h"
-#include "kit/ui/lumra_alert.h"
-#include "model/localized_text.h"
 #include "platform/console_capture.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
 #include "rx/virtual_scheduler.h"
+#include "scoped_fatal_hook.h"
+#include "support/backend_support.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ using backend::FirebaseError;
 using backend::FirebaseProvider;
 using backend::IdentityServiceError;
 using backend::ScriptedIdentityService;
+using backend::SignInFailure;
 using backend::UserStore;
 using Record = backend::IdentityService::Record;
 
@@ -38,19 +40,14 @@ Record withoutName()
 }
 
 // A store over a provider whose service the test scripts, with everything it sends recorded.
-struct UserStoreFixture : ::testing::Test {
-    rx::VirtualScheduler scheduler;
-    rx::ScopedMainScheduler main{scheduler};
-    platform::MemoryUserDefaults defaults;
-    platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
-    platform::ConsoleCapture console;
+struct UserStoreFixture : testsupport::BackendTest {
     std::shared_ptr<ScriptedIdentityService> service = std::make_shared<ScriptedIdentityService>();
     std::shared_ptr<FirebaseProvider> provider = FirebaseProvider::create(
         service, FirebaseProvider::Options{.appVerificationDisabledForTesting = true});
     std::unique_ptr<UserStore> store;
 
     QList<bool> signInRequests;
-    QList<kit::LumraAlert::Alert> alerts;
+    QList<SignInFailure> failures;
     QList<BackendError> errors;
     QStringList notifications;
     rx::CancellableSet subscriptions;
@@ -61,10 +58,6 @@ struct UserStoreFixture : ::testing::Test {
             .publisher()
             .sink([this](bool v) { signInRequests.append(v); })
             .storeIn(subscriptions);
-        kit::LumraAlert::presentAlertPublisher()
-            .publisher()
-            .sink([this](const kit::LumraAlert::Alert& a) { alerts.append(a); })
-            .storeIn(subscriptions);
         for (const QLatin1String name : {kit::NotificationName::signInSuccessNotification,
                                          kit::NotificationName::signInFailorCancelNotification}) {
             platform::NotificationCenter::defaultCenter()
@@ -72,17 +65,16 @@ struct UserStoreFixture : ::testing::Test {
                 .storeIn(subscriptions);
         }
     }
-    ~UserStoreFixture() override
-    {
-        store.reset();
-        platform::UserDefaults::install(previousDefaults);
-    }
+    ~UserStoreFixture() override { store.reset(); }
 
     void makeStore()
     {
-        store = std::make_unique<UserStore>(provider);
+        store = std::make_unique<UserStore>(provider, defaults);
         store->presentErrorAlertPublisher()
             .sink([this](const BackendError& e) { errors.append(e); })
+            .storeIn(subscriptions);
+        store->signInFailurePublisher()
+            .sink([this](SignInFailure f) { failures.append(f); })
             .storeIn(subscriptions);
     }
 
@@ -129,7 +121,7 @@ TEST_F(UserStoreFixture, StoredGuestFlagHoldsUntilAUserWithDetailsFinishesTheChe
     EXPECT_FALSE(defaults.boolean(guestKey));
     EXPECT_TRUE(store->hasInitialised());
     EXPECT_EQ(signInRequests, QList<bool>{false});
-    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(UserStoreFixture, UserWithoutNameAsksForSignInUntilTheProfileIsCompleted)
@@ -187,7 +179,7 @@ TEST_F(UserStoreFixture, TheUpdatedUserLineNamesTheFieldsButMasksPersonalData)
         EXPECT_FALSE(line.contains(hidden)) << line.toStdString();
 }
 
-TEST_F(UserStoreFixture, FailedTokenRefreshRaisesTheSignInFailedAlertAndStillEndsTheCheck)
+TEST_F(UserStoreFixture, FailedTokenRefreshPublishesTheFailureAndStillEndsTheCheck)
 {
     defaults.setBoolean(guestKey, true);
     service->token = {std::nullopt, ScriptedIdentityService::authError(17020, u"offline"_qs)};
@@ -195,17 +187,7 @@ TEST_F(UserStoreFixture, FailedTokenRefreshRaisesTheSignInFailedAlertAndStillEnd
     makeStore();
     scheduler.runUntilIdle();
 
-    ASSERT_EQ(alerts.size(), 1);
-    const auto& alert = alerts.first();
-    EXPECT_EQ(alert.id, kit::LumraAlert::LumraAlertId::signIn);
-    EXPECT_EQ(alert.title, kit::LocalizedString::SignIn::sign_in_failed_error_title());
-    EXPECT_EQ(alert.message, QString());
-    EXPECT_FALSE(alert.primaryAction.has_value());
-    ASSERT_TRUE(alert.cancelAction.has_value());
-    EXPECT_EQ(alert.cancelAction->title,
-              model::LocalizedText::capitalized(kit::LocalizedString::Shared::ok()));
-    alert.cancelAction->handler(); // closes only
-
+    EXPECT_EQ(failures, QList<SignInFailure>{SignInFailure::tokenRefreshFailed});
     EXPECT_TRUE(store->hasInitialised());
     EXPECT_FALSE(store->isGuestUser());
     EXPECT_TRUE(store->isSignedIn());
@@ -305,7 +287,7 @@ TEST_F(UserStoreFixture, SigningOutBeforeTheProfileIsCompletedEndsTheFirstCheckA
     EXPECT_TRUE(service->tokenRequests.isEmpty());
 }
 
-TEST_F(UserStoreFixture, RecentSignInRequiredRaisesAccountVerificationWhoseButtonSignsOut)
+TEST_F(UserStoreFixture, RecentSignInRequiredIsPublishedInPlaceOfTheError)
 {
     service->setCurrentUserSilently(withDetails());
     makeStore();
@@ -318,21 +300,9 @@ TEST_F(UserStoreFixture, RecentSignInRequiredRaisesAccountVerificationWhoseButto
 
     EXPECT_FALSE(store->isUpdatingProfile());
     EXPECT_TRUE(errors.isEmpty());
-    ASSERT_EQ(alerts.size(), 1);
-    const auto alert = alerts.first();
-    EXPECT_EQ(alert.id, kit::LumraAlert::LumraAlertId::signIn);
-    EXPECT_EQ(alert.title, u"Account Verification Required"_qs);
-    EXPECT_EQ(alert.message, QString());
-    EXPECT_FALSE(alert.cancelAction.has_value());
-    ASSERT_TRUE(alert.primaryAction.has_value());
-    EXPECT_EQ(alert.primaryAction->title,
-              model::LocalizedText::capitalized(kit::LocalizedString::Shared::retry()));
-
-    alert.primaryAction->handler();
-    EXPECT_EQ(signInRequests, QList<bool>{true});
-    EXPECT_TRUE(store->isGuestUser());
-    EXPECT_EQ(service->signOutCount, 1);
-    EXPECT_FALSE(store->isSignedIn());
+    EXPECT_EQ(failures, QList<SignInFailure>{SignInFailure::recentSignInRequired});
+    EXPECT_TRUE(signInRequests.isEmpty()) << "the alert's button asks for sign-in, not the store";
+    EXPECT_TRUE(store->isSignedIn());
 }
 
 TEST_F(UserStoreFixture, OtherProfileFailuresGoToTheSignInScreen)
@@ -346,7 +316,7 @@ TEST_F(UserStoreFixture, OtherProfileFailuresGoToTheSignInScreen)
     service->displayNameError = other;
     store->updateUserProfile(u"Ada"_qs, u"ada@example.org"_qs);
     scheduler.runUntilIdle();
-    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), BackendError(other));
     EXPECT_FALSE(store->isUpdatingProfile());
@@ -363,7 +333,7 @@ TEST_F(UserStoreFixture, SessionIdIsALowerCaseUuidMadeOncePerStore)
     scheduler.runUntilIdle();
     EXPECT_EQ(store->sessionId(), first);
 
-    UserStore other(provider);
+    UserStore other(provider, defaults);
     EXPECT_NE(other.sessionId(), first);
 }
 
@@ -387,4 +357,30 @@ TEST_F(UserStoreFixture, ResultsArrivingAfterTheStoreIsGoneAreDropped)
     store.reset();
     scheduler.runUntilIdle();
     EXPECT_EQ(service->verifiedNumbers.size(), 1);
+}
+
+TEST_F(UserStoreFixture, TheGuestFlagLivesInTheDefaultsTheStoreIsGiven)
+{
+    platform::MemoryUserDefaults own;
+    own.setBoolean(guestKey, true);
+    UserStore other(provider, own);
+    EXPECT_TRUE(other.isGuestUser());
+    other.setIsGuestUser(false);
+    EXPECT_FALSE(own.boolean(guestKey));
+    EXPECT_FALSE(defaults.contains(guestKey)) << "the installed defaults are not the store's";
+}
+
+TEST_F(UserStoreFixture, SharedInstancesAreTheInstalledOnesAndNoneInstalledStopsTheApp)
+{
+    ScopedFatalHook fatal;
+    makeStore();
+    UserStore::setSharedInstance(store.get());
+    EXPECT_EQ(&UserStore::sharedInstance(), store.get());
+    store.reset(); // uninstalls itself
+
+    // Nothing is made behind the root's back, for the session or what depends on it.
+    EXPECT_THROW(UserStore::sharedInstance(), FatalStop);
+    EXPECT_THROW(FirebaseProvider::sharedInstance(), FatalStop);
+    EXPECT_THROW(backend::NetworkManager::sharedInstance(), FatalStop);
+    EXPECT_THROW(backend::LaunchConfigurationStore::sharedInstance(), FatalStop);
 }

@@ -13,13 +13,11 @@
 #include "platform/memory_user_defaults.h"
 #include "platform/network_http_client.h"
 #include "rx/virtual_scheduler.h"
-#include "sample_backend.h"
+#include "support/backend_support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +25,8 @@
 
 using backend::BackendError;
 using backend::NetworkManager;
+using testsupport::Outcome;
+using testsupport::start;
 
 namespace {
 
@@ -36,29 +36,16 @@ constexpr double kLongitude = 144.9595111;
 const QTimeZone kZone(11 * 3600);
 const QDateTime kNow(QDate(2026, 3, 2), QTime(8, 0), kZone);
 
-template <class T>
-struct Outcome {
-    std::optional<T> value;
-    std::optional<BackendError> error;
-    bool ended = false;
-};
-
 QJsonArray featuresOf(const QByteArray& body)
 {
     return QJsonDocument::fromJson(body).object().value(u"features").toArray();
 }
 
-struct EndToEnd : ::testing::Test {
-    rx::VirtualScheduler scheduler;
-    rx::ScopedMainScheduler main{scheduler};
+struct EndToEnd : testsupport::BackendTest {
     platform::ManualClock clock{kNow, kZone};
     platform::ScopedClock scopedClock{clock};
-    platform::MemoryUserDefaults defaults;
     platform::MemorySecretStore secrets;
-    platform::UserDefaults* previousDefaults = platform::UserDefaults::install(&defaults);
-    platform::ConsoleCapture console;
-    QTemporaryDir dataDir;
-    std::unique_ptr<sample::SampleBackend> server;
+    testsupport::SampleBackendOnLoopback server;
     std::shared_ptr<platform::NetworkHttpClient> http = std::make_shared<platform::NetworkHttpClient>();
     std::shared_ptr<backend::FirebaseProvider> identity;
     std::unique_ptr<backend::UserStore> userStore;
@@ -72,14 +59,7 @@ struct EndToEnd : ::testing::Test {
         kit::LumraStaticContent::resetCacheForTesting();
         kit::Bundle::resetCacheForTesting();
 
-        ASSERT_TRUE(dataDir.isValid());
-        sample::BackendOptions options = sample::BackendOptions::defaults();
-        options.port = 0;
-        options.dataDir = dataDir.path();
-        options.now = kNow;
-        options.quiet = true;
-        server = std::make_unique<sample::SampleBackend>(options);
-        ASSERT_TRUE(server->start());
+        ASSERT_TRUE(server.start(kNow));
 
         auto service = std::make_shared<backend::HttpIdentityService>(
             server->identityBase(), http,
@@ -88,7 +68,7 @@ struct EndToEnd : ::testing::Test {
         backend::FirebaseProvider::Options identityOptions;
         identityOptions.appVerificationDisabledForTesting = true;
         identity = backend::FirebaseProvider::create(service, identityOptions);
-        userStore = std::make_unique<backend::UserStore>(identity);
+        userStore = std::make_unique<backend::UserStore>(identity, defaults);
         client = makeClient(std::nullopt);
         scheduler.runUntilIdle();
     }
@@ -100,7 +80,6 @@ struct EndToEnd : ::testing::Test {
         platform::InfoList::install({});
         kit::LumraStaticContent::resetCacheForTesting();
         kit::Bundle::resetCacheForTesting();
-        platform::UserDefaults::install(previousDefaults);
     }
 
     std::unique_ptr<NetworkManager> makeClient(std::optional<NetworkManager::Headers> extra)
@@ -113,26 +92,13 @@ struct EndToEnd : ::testing::Test {
     // Turns the event loop (the server and the sockets) and the client's main-loop work together.
     bool settle(const std::function<bool()>& done, int timeoutMs = 10000)
     {
-        return QTest::qWaitFor(
-            [&] {
-                scheduler.runUntilIdle();
-                return done();
-            },
-            timeoutMs);
+        return BackendTest::settle(done, timeoutMs);
     }
 
     template <class T>
     Outcome<T> await(const rx::Publisher<T, BackendError>& publisher)
     {
-        Outcome<T> o;
-        auto subscription = publisher.sink([&o](const T& v) { o.value = v; },
-                                           [&o](const rx::Completion<BackendError>& c) {
-                                               o.ended = true;
-                                               if (c.isFailure())
-                                                   o.error = c.error();
-                                           });
-        EXPECT_TRUE(settle([&] { return o.ended; })) << "no answer";
-        return o;
+        return BackendTest::await(publisher, 10000);
     }
 
     template <class T>
@@ -191,13 +157,7 @@ TEST_F(EndToEnd, StopsTheirDetailsDeparturesAndTimetable)
     for (const QJsonValue& feature : features) {
         stopId = feature.toObject().value(u"properties").toObject().value(u"id").toString();
         Outcome<model::ScheduledDepartures> o;
-        auto subscription = client->fetchScheduledDepartures(stopId, {}, 20)
-                                .sink([&o](const model::ScheduledDepartures& d) { o.value = d; },
-                                      [&o](const rx::Completion<BackendError>& c) {
-                                          o.ended = true;
-                                          if (c.isFailure())
-                                              o.error = c.error();
-                                      });
+        start(client->fetchScheduledDepartures(stopId, {}, 20), o);
         ASSERT_TRUE(settle([&] { return o.ended; }));
         if (o.value) {
             departures = o.value;
@@ -255,9 +215,8 @@ TEST_F(EndToEnd, JourneyPlanAcrossTown)
 {
     const model::Coordinate from{kLatitude, kLongitude};
     const model::Coordinate to{kLatitude - 0.02, kLongitude + 0.025};
-    for (const auto& [types, sort] :
-         {std::pair{u"public_transport,walk"_qs, journeys::SortType::sortByFastest},
-          std::pair{u"bicycle"_qs, journeys::SortType::sortBySafest}}) {
+    for (const auto& [types, sort] : {std::pair{u"public_transport,walk"_qs, model::SortType::sortByFastest},
+                                      std::pair{u"bicycle"_qs, model::SortType::sortBySafest}}) {
         SCOPED_TRACE(types.toStdString());
         const auto plan =
             run(client->searchJourneyPlanner(from, to, types, kNow.addSecs(600), std::nullopt, sort));
@@ -284,7 +243,7 @@ TEST_F(EndToEnd, JourneyPlanAcrossTown)
                   types.startsWith(u"public_transport"));
     }
     const auto arriving = run(client->searchJourneyPlanner(
-        from, to, u"walk"_qs, std::nullopt, kNow.addSecs(7200), journeys::SortType::sortByLeastEffort));
+        from, to, u"walk"_qs, std::nullopt, kNow.addSecs(7200), model::SortType::sortByLeastEffort));
     ASSERT_TRUE(arriving.value);
     ASSERT_FALSE(arriving.value->journeys.isEmpty());
     EXPECT_LE(arriving.value->journeys.first().arrivingTime.date, kNow.addSecs(7200));
@@ -328,24 +287,24 @@ TEST_F(EndToEnd, FavouritesRoundTripAfterSignIn)
     EXPECT_EQ(QJsonDocument::fromJson(*empty.value).object().value(u"favourites").toArray(), QJsonArray());
     EXPECT_TRUE(client->jwt);
 
-    favourites::FavouriteAddress home;
+    model::FavouriteAddress home;
     home.label = u"Home"_qs;
-    home.type = favourites::FavouriteType::home;
+    home.type = model::FavouriteType::home;
     home.address = u"12 Collins St"_qs;
     home.coordinate = model::Coordinate{kLatitude, kLongitude};
-    favourites::FavouriteTransport station;
+    model::FavouriteTransport station;
     station.label = u"Station"_qs;
-    station.type = favourites::FavouriteType::public_transport;
+    station.type = model::FavouriteType::public_transport;
     station.id = u"stop-1"_qs;
-    station.favouriteRoutes = {favourites::Stop{u"R1"_qs}};
-    const QList<favourites::Favouritable> list{home, station};
+    station.favouriteRoutes = {model::Stop{u"R1"_qs}};
+    const QList<model::Favouritable> list{home, station};
     const auto saved = run(client->saveFavourites(list));
     ASSERT_TRUE(saved.value);
 
     const auto fetched = run(client->fetchFavourites());
     ASSERT_TRUE(fetched.value);
     EXPECT_EQ(QJsonDocument::fromJson(*fetched.value).object().value(u"favourites").toArray(),
-              favourites::toJsonArray(list));
+              model::toJsonArray(list));
 
     // Signing out drops the bearer token; the next call after signing in again exchanges anew.
     userStore->signOut();
@@ -355,7 +314,7 @@ TEST_F(EndToEnd, FavouritesRoundTripAfterSignIn)
 
 TEST_F(EndToEnd, PositionBatchAndTripFeedbackAreAccepted)
 {
-    guidance::LocationBatch batch;
+    model::LocationBatch batch;
     batch.mainRouteId = u"J-1"_qs;
     batch.routeId = u"J-1"_qs;
     batch.locations = {QJsonObject{
@@ -379,7 +338,7 @@ TEST_F(EndToEnd, FailuresMapToTheirErrors)
     server->faults().add(sample::FaultRule{u"/api/journeys"_qs, {}, 503, 0, false, false, 1});
     const auto unavailable = failureOf(
         client->searchJourneyPlanner({kLatitude, kLongitude}, {kLatitude - 0.01, kLongitude}, u"walk"_qs,
-                                     kNow, std::nullopt, journeys::SortType::sortByFastest));
+                                     kNow, std::nullopt, model::SortType::sortByFastest));
     ASSERT_TRUE(unavailable.apiError()) << unavailable.description().toStdString();
     EXPECT_EQ(unavailable.statusCode(), 503);
     ASSERT_TRUE(unavailable.apiError()->statusCodeError()->message);

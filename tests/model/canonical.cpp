@@ -316,15 +316,15 @@ QJsonObject of(const model::LaunchConfiguration& c)
     };
 }
 
-QJsonObject of(const QList<favourites::Favouritable>& entries)
+QJsonObject of(const QList<model::Favouritable>& entries)
 {
-    auto entry = [](const favourites::Favouritable& f) -> QJsonObject {
-        if (const auto* place = std::get_if<favourites::FavouriteAddress>(&f)) {
+    auto entry = [](const model::Favouritable& f) -> QJsonObject {
+        if (const auto* place = std::get_if<model::FavouriteAddress>(&f)) {
             const model::Coordinate& c = place->coordinate;
             return QJsonObject{
                 {"kind", "place"},
                 {"label", place->label},
-                {"type", favourites::rawValue(place->type)},
+                {"type", model::rawValue(place->type)},
                 {"order", place->order},
                 {"id", place->id},
                 {"address", place->address},
@@ -333,14 +333,13 @@ QJsonObject of(const QList<favourites::Favouritable>& entries)
                                            {"speed", num(c.speed)},
                                            {"horizontalAccuracy", num(c.horizontalAccuracy)}}}};
         }
-        const auto& stop = std::get<favourites::FavouriteTransport>(f);
-        return QJsonObject{
-            {"kind", "stop"},
-            {"label", stop.label},
-            {"type", favourites::rawValue(stop.type)},
-            {"order", stop.order},
-            {"id", stop.id},
-            {"routes", list(stop.favouriteRoutes, [](const favourites::Stop& r) { return r.id; })}};
+        const auto& stop = std::get<model::FavouriteTransport>(f);
+        return QJsonObject{{"kind", "stop"},
+                           {"label", stop.label},
+                           {"type", model::rawValue(stop.type)},
+                           {"order", stop.order},
+                           {"id", stop.id},
+                           {"routes", list(stop.favouriteRoutes, [](const model::Stop& r) { return r.id; })}};
     };
     return QJsonObject{{"favourites", list(entries, entry)}};
 }

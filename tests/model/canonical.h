@@ -1,7 +1,7 @@
 #pragma once
 
-#include "favourites/favouritable.h"
 #include "model/departure_timetable.h"
+#include "model/favouritable.h"
 #include "model/geojson_feature.h"
 #include "model/journey_routes.h"
 #include "model/launch_configuration.h"
@@ -24,7 +24,7 @@ QJsonObject of(const model::DepartureTimetable& timetable);
 QJsonObject of(const model::JourneyRoutes& routes);
 QJsonObject of(const model::POIParking& parking);
 QJsonObject of(const model::LaunchConfiguration& configuration);
-QJsonObject of(const QList<favourites::Favouritable>& favourites);
+QJsonObject of(const QList<model::Favouritable>& favourites);
 
 QByteArray readFixture(const QString& relativePath);
 

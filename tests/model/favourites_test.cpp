@@ -1,11 +1,11 @@
 #include "canonical.h"
-#include "favourites/favouritable.h"
+#include "model/favouritable.h"
 #include "model/point_of_interest.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
-using namespace favourites;
+using namespace model;
 using Kind = model::DecodingError::Kind;
 
 namespace {

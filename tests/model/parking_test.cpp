@@ -1,6 +1,6 @@
 #include "canonical.h"
 #include "model/geojson_decoder.h"
-#include "parking/parse_time_interval.h"
+#include "model/parse_time_interval.h"
 #include "platform/string_table.h"
 
 #include <gtest/gtest.h>
@@ -220,7 +220,7 @@ TEST_F(Parking, DurationTextTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
-        EXPECT_EQ(parking::parseTimeInterval(c.seconds), c.text);
+        EXPECT_EQ(model::parseTimeInterval(c.seconds), c.text);
     }
 }
 

@@ -214,7 +214,7 @@ TEST(PointOfInterest, WrittenFormReadsBackAndCompactFavouriteKeepsRouteOrder)
     // What is absent is written as an empty text.
     EXPECT_EQ((Disruption{"D", std::nullopt, std::nullopt, std::nullopt}).toJson().value("title"), "");
 
-    const auto compact = std::get<favourites::FavouriteTransport>(poi.toCompactFavourite());
+    const auto compact = std::get<model::FavouriteTransport>(poi.toCompactFavourite());
     const QJsonObject written = compact.toJson();
     EXPECT_EQ(written.value("label"), "Flinders Street");
     EXPECT_EQ(written.value("type"), "public-transport");
@@ -224,7 +224,7 @@ TEST(PointOfInterest, WrittenFormReadsBackAndCompactFavouriteKeepsRouteOrder)
               R"([{"id":"A"},{"id":"B"},{"id":"A"}])");
 
     poi.favouritedRoutes.clear();
-    const auto none = std::get<favourites::FavouriteTransport>(poi.toCompactFavourite()).toJson();
+    const auto none = std::get<model::FavouriteTransport>(poi.toCompactFavourite()).toJson();
     EXPECT_TRUE(none.value("routes").toArray().isEmpty());
     EXPECT_EQ(none.value("order"), 1);
 }

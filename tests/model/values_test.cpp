@@ -1,8 +1,8 @@
 #include "canonical.h"
-#include "favourites/favouritable.h"
-#include "journeys/sort_type.h"
+#include "model/favouritable.h"
 #include "model/number_text.h"
 #include "model/offer_discount_model.h"
+#include "model/sort_type.h"
 #include "model/user.h"
 #include "model/web_view_item.h"
 #include "platform/console_capture.h"
@@ -50,19 +50,19 @@ TEST(DisplayRecords, IdentityAndEquality)
 
 TEST(Favourites, WholeListBodyMatchesTheGoldenForm)
 {
-    favourites::FavouriteAddress home;
+    model::FavouriteAddress home;
     home.label = "Home";
-    home.type = favourites::FavouriteType::home;
+    home.type = model::FavouriteType::home;
     home.order = 0;
     home.id = "ignored";
     home.address = "";
     home.coordinate = Coordinate{-37.8136, 144.9631, 5, 5};
-    favourites::FavouriteTransport stop;
+    model::FavouriteTransport stop;
     stop.label = "Central";
     stop.id = "123";
     stop.order = 7;
-    const QList<favourites::Favouritable> list{home, stop};
-    const QJsonArray body = favourites::toJsonArray(list);
+    const QList<model::Favouritable> list{home, stop};
+    const QJsonArray body = model::toJsonArray(list);
     canonical::expectGolden(QJsonObject{{"body", body}}, "favourites/put_body.expected.json");
     EXPECT_FALSE(body[0].toObject().contains("id"));
     EXPECT_EQ(body[1].toObject().value("order"), 1);
@@ -70,20 +70,20 @@ TEST(Favourites, WholeListBodyMatchesTheGoldenForm)
 
 TEST(Favourites, TypeRawValues)
 {
-    using favourites::FavouriteType;
-    EXPECT_EQ(favourites::favouriteTypeFromRawValue(u"public-transport"), FavouriteType::public_transport);
-    EXPECT_EQ(favourites::favouriteTypeFromRawValue(u"public_transport"), std::nullopt);
-    EXPECT_EQ(favourites::favouriteTypeFromRawValue(u"Home"), std::nullopt);
-    EXPECT_EQ(favourites::rawValue(FavouriteType::education), "education");
+    using model::FavouriteType;
+    EXPECT_EQ(model::favouriteTypeFromRawValue(u"public-transport"), FavouriteType::public_transport);
+    EXPECT_EQ(model::favouriteTypeFromRawValue(u"public_transport"), std::nullopt);
+    EXPECT_EQ(model::favouriteTypeFromRawValue(u"Home"), std::nullopt);
+    EXPECT_EQ(model::rawValue(FavouriteType::education), "education");
 }
 
 TEST(SortType, RawValuesOnly)
 {
-    using journeys::SortType;
-    EXPECT_EQ(journeys::sortTypeFromRawValue(u"time"), SortType::sortByFastest);
-    EXPECT_EQ(journeys::sortTypeFromRawValue(u"safety"), SortType::sortBySafest);
-    EXPECT_EQ(journeys::sortTypeFromRawValue(u"flat"), SortType::sortByLeastEffort);
-    EXPECT_EQ(journeys::sortTypeFromRawValue(u"sortByFastest"), std::nullopt);
+    using model::SortType;
+    EXPECT_EQ(model::sortTypeFromRawValue(u"time"), SortType::sortByFastest);
+    EXPECT_EQ(model::sortTypeFromRawValue(u"safety"), SortType::sortBySafest);
+    EXPECT_EQ(model::sortTypeFromRawValue(u"flat"), SortType::sortByLeastEffort);
+    EXPECT_EQ(model::sortTypeFromRawValue(u"sortByFastest"), std::nullopt);
 }
 
 TEST(NumberText, ShortestFixedAndParsedForms)

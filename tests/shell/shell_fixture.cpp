@@ -84,7 +84,7 @@ ShellTest::ShellTest(const QString& edition)
     identity = std::make_shared<backend::ScriptedIdentityService>();
     provider = backend::FirebaseProvider::create(identity, backend::FirebaseProvider::Options{true});
     backend::FirebaseProvider::setSharedInstance(provider);
-    userStore = std::make_unique<backend::UserStore>(provider);
+    userStore = std::make_unique<backend::UserStore>(provider, defaults);
     backend::UserStore::setSharedInstance(userStore.get());
     launchStore = std::make_unique<backend::LaunchConfigurationStore>(launchSource, QStringLiteral("2.4"),
                                                                       QStringLiteral("118"));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "favourites/favourite_address.h"
-#include "favourites/favourite_transport.h"
 #include "model/decoded.h"
+#include "model/favourite_address.h"
+#include "model/favourite_transport.h"
 
 #include <QByteArrayView>
 #include <QJsonArray>
@@ -11,7 +11,7 @@
 #include <concepts>
 #include <variant>
 
-namespace favourites {
+namespace model {
 
 // A value with a JSON writer.
 template <class T>
@@ -43,6 +43,6 @@ inline QJsonArray toJsonArray(const QList<Favouritable>& favourites)
 // a non-empty text "stopId" is a stop, any other a place. A value that is no list of objects reads as
 // an empty list; bytes that are not JSON, or one entry that does not read, fail the whole answer with
 // badData.
-model::Decoded<QList<Favouritable>> decodeFavouritableResults(QByteArrayView bytes);
+Decoded<QList<Favouritable>> decodeFavouritableResults(QByteArrayView bytes);
 
-} // namespace favourites
+} // namespace model

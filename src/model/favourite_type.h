@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace favourites {
+namespace model {
 
 enum class FavouriteType { home, work, education, other, public_transport };
 
@@ -14,6 +14,6 @@ enum class FavouriteType { home, work, education, other, public_transport };
 QString rawValue(FavouriteType type);
 std::optional<FavouriteType> favouriteTypeFromRawValue(QStringView text);
 // The "type" of a favourite entry: missing, null, not a text or no kind's text reads as `other`.
-FavouriteType favouriteTypeFromWire(const model::json::Object& entry);
+FavouriteType favouriteTypeFromWire(const json::Object& entry);
 
-} // namespace favourites
+} // namespace model

@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
-namespace favourites {
+namespace model {
 
 // One chosen route of a favourite stop (it names a route, not a stop).
 struct Stop {
@@ -13,12 +13,12 @@ struct Stop {
 
     // {"id"}
     QJsonObject toJson() const { return QJsonObject{{QStringLiteral("id"), id}}; }
-    static Stop fromJson(model::json::Element value)
+    static Stop fromJson(json::Element value)
     {
-        return {model::json::readValue<model::json::Object>(value).required<QString>("id")};
+        return {json::readValue<json::Object>(value).required<QString>("id")};
     }
 
     friend bool operator==(const Stop&, const Stop&) = default;
 };
 
-} // namespace favourites
+} // namespace model

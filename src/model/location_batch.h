@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-namespace guidance {
+namespace model {
 
 // The positions recorded in one guidance session. Each breadcrumb is a JSON object with
 // "recordedTimestamp", "location", "speedAverageKph" and "currentDirectionStep".
@@ -15,4 +15,4 @@ struct LocationBatch {
     QList<QJsonObject> locations;
 };
 
-} // namespace guidance
+} // namespace model

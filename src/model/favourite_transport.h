@@ -1,12 +1,12 @@
 #pragma once
 
-#include "favourites/favourite_type.h"
-#include "favourites/stop.h"
+#include "model/favourite_type.h"
+#include "model/stop.h"
 
 #include <QJsonObject>
 #include <QList>
 
-namespace favourites {
+namespace model {
 
 // A favourite stop as the backend keeps it.
 struct FavouriteTransport {
@@ -20,7 +20,7 @@ struct FavouriteTransport {
     QJsonObject toJson() const;
     // Requires a non-empty "stopId", "label", "routes" of {"id"} and a whole "order"; a "type" that
     // names no kind is `other`.
-    static FavouriteTransport fromJson(model::json::Element value);
+    static FavouriteTransport fromJson(json::Element value);
 };
 
-} // namespace favourites
+} // namespace model

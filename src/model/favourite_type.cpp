@@ -1,10 +1,10 @@
-#include "favourites/favourite_type.h"
+#include "model/favourite_type.h"
 
 #include "model/raw_value_table.h"
 
 #include <array>
 
-namespace favourites {
+namespace model {
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr std::array<Entry, 5> entries{{
     {FavouriteType::other, u"other"},
     {FavouriteType::public_transport, u"public-transport"},
 }};
-static_assert(model::RawValueTable<FavouriteType>::inOrder(entries));
+static_assert(RawValueTable<FavouriteType>::inOrder(entries));
 
 } // namespace
 
@@ -31,13 +31,13 @@ QString rawValue(FavouriteType type)
 
 std::optional<FavouriteType> favouriteTypeFromRawValue(QStringView text)
 {
-    return model::RawValueTable<FavouriteType>::find(entries, &Entry::raw, text);
+    return RawValueTable<FavouriteType>::find(entries, &Entry::raw, text);
 }
 
-FavouriteType favouriteTypeFromWire(const model::json::Object& entry)
+FavouriteType favouriteTypeFromWire(const json::Object& entry)
 {
     const auto text = entry.lenient<QString>("type");
     return text ? favouriteTypeFromRawValue(*text).value_or(FavouriteType::other) : FavouriteType::other;
 }
 
-} // namespace favourites
+} // namespace model

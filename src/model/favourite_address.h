@@ -1,12 +1,12 @@
 #pragma once
 
-#include "favourites/favourite_type.h"
 #include "model/coordinate.h"
+#include "model/favourite_type.h"
 #include "model/json_reader.h"
 
 #include <QJsonObject>
 
-namespace favourites {
+namespace model {
 
 // A favourite place as the backend keeps it.
 struct FavouriteAddress {
@@ -15,16 +15,16 @@ struct FavouriteAddress {
     qint64 order = 0;
     QString id; // not on the wire; read back as the coordinate form
     QString address;
-    model::Coordinate coordinate;
+    Coordinate coordinate;
 
     // {"label", "type", "address", "coordinate": {"latitude", "longitude"}, "order": 1}; no "id".
     QJsonObject toJson() const;
     // Requires "label", "address", "coordinate" and a whole "order"; a "type" that names no kind is
     // `other`.
-    static FavouriteAddress fromJson(model::json::Element value);
+    static FavouriteAddress fromJson(json::Element value);
 
     // The id of a place kept by its position: "-37.8136_144.9631", "-37.0_145.0".
     static QString coordinateId(double latitude, double longitude);
 };
 
-} // namespace favourites
+} // namespace model

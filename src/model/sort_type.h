@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace journeys {
+namespace model {
 
 // The sort order of a journey search.
 enum class SortType { sortByFastest, sortBySafest, sortByLeastEffort };
@@ -17,4 +17,4 @@ QList<SortType> allSortTypes();
 // The localised title ("sort_by_fastest", "sort_by_safest", "sort_by_least_effort").
 QString title(SortType type);
 
-} // namespace journeys
+} // namespace model

@@ -1,8 +1,8 @@
-#include "favourites/favourite_address.h"
+#include "model/favourite_address.h"
 
 #include "model/number_text.h"
 
-namespace favourites {
+namespace model {
 
 QJsonObject FavouriteAddress::toJson() const
 {
@@ -15,14 +15,14 @@ QJsonObject FavouriteAddress::toJson() const
         {QStringLiteral("order"), 1}};
 }
 
-FavouriteAddress FavouriteAddress::fromJson(model::json::Element value)
+FavouriteAddress FavouriteAddress::fromJson(json::Element value)
 {
-    const auto object = model::json::readValue<model::json::Object>(value);
+    const auto object = json::readValue<json::Object>(value);
     FavouriteAddress place;
     place.label = object.required<QString>("label");
     place.address = object.required<QString>("address");
     place.type = favouriteTypeFromWire(object);
-    place.coordinate = object.required<model::Coordinate>("coordinate");
+    place.coordinate = object.required<Coordinate>("coordinate");
     place.order = object.required<qint64>("order");
     place.id = coordinateId(place.coordinate.latitude, place.coordinate.longitude);
     return place;
@@ -30,7 +30,7 @@ FavouriteAddress FavouriteAddress::fromJson(model::json::Element value)
 
 QString FavouriteAddress::coordinateId(double latitude, double longitude)
 {
-    return model::NumberText::shortest(latitude) + QLatin1Char('_') + model::NumberText::shortest(longitude);
+    return NumberText::shortest(latitude) + QLatin1Char('_') + NumberText::shortest(longitude);
 }
 
-} // namespace favourites
+} // namespace model

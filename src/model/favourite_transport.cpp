@@ -1,8 +1,8 @@
-#include "favourites/favourite_transport.h"
+#include "model/favourite_transport.h"
 
 #include <QJsonArray>
 
-namespace favourites {
+namespace model {
 
 QJsonObject FavouriteTransport::toJson() const
 {
@@ -16,9 +16,9 @@ QJsonObject FavouriteTransport::toJson() const
                        {QStringLiteral("stopId"), id}};
 }
 
-FavouriteTransport FavouriteTransport::fromJson(model::json::Element value)
+FavouriteTransport FavouriteTransport::fromJson(json::Element value)
 {
-    const auto object = model::json::readValue<model::json::Object>(value);
+    const auto object = json::readValue<json::Object>(value);
     FavouriteTransport stop;
     stop.id = object.required<QString>("stopId");
     stop.label = object.required<QString>("label");
@@ -28,4 +28,4 @@ FavouriteTransport FavouriteTransport::fromJson(model::json::Element value)
     return stop;
 }
 
-} // namespace favourites
+} // namespace model

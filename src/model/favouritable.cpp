@@ -1,19 +1,18 @@
-#include "favourites/favouritable.h"
+#include "model/favouritable.h"
 
-namespace favourites {
+namespace model {
 
 namespace {
 
-bool isStopEntry(const model::json::Object& entry)
+bool isStopEntry(const json::Object& entry)
 {
     const auto stopId = entry.find("stopId");
     std::string_view text;
     return stopId && !stopId->get_string().get(text) && !text.empty();
 }
 
-QList<Favouritable> readEntries(model::json::Element root)
+QList<Favouritable> readEntries(json::Element root)
 {
-    namespace json = model::json;
     json::Element list = root;
     simdjson::dom::object top;
     if (!root.get_object().get(top)) {
@@ -36,7 +35,7 @@ QList<Favouritable> readEntries(model::json::Element root)
                 entries.append(FavouriteTransport::fromJson(element));
             else
                 entries.append(FavouriteAddress::fromJson(element));
-        } catch (model::DecodingError& error) {
+        } catch (DecodingError& error) {
             error.prependIndex(index);
             throw;
         }
@@ -47,19 +46,19 @@ QList<Favouritable> readEntries(model::json::Element root)
 
 } // namespace
 
-model::Decoded<QList<Favouritable>> decodeFavouritableResults(QByteArrayView bytes)
+Decoded<QList<Favouritable>> decodeFavouritableResults(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return QList<Favouritable>();
-    auto result = model::json::run<QList<Favouritable>>(bytes, QTimeZone::utc(), readEntries);
+    auto result = json::run<QList<Favouritable>>(bytes, QTimeZone::utc(), readEntries);
     if (result.ok())
         return result;
     // Whatever went wrong, the answer as a whole is bad data; the error keeps where it failed.
-    model::DecodingError error = result.error();
-    error.detail = model::DecodingError::kindName(error.kind) +
+    DecodingError error = result.error();
+    error.detail = DecodingError::kindName(error.kind) +
                    (error.detail.isEmpty() ? QString() : QStringLiteral(": ") + error.detail);
-    error.kind = model::DecodingError::Kind::badData;
+    error.kind = DecodingError::Kind::badData;
     return error;
 }
 
-} // namespace favourites
+} // namespace model

@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 
-namespace guidance {
+namespace model {
 
 // One reason offered on the end-of-trip form; the last of the list asks for a free text.
 struct FeedbackReasonCode {
@@ -22,4 +22,4 @@ inline size_t qHash(const FeedbackReasonCode& r, size_t seed = 0)
     return qHashMulti(seed, r.code, r.codeDescription);
 }
 
-} // namespace guidance
+} // namespace model

@@ -1,10 +1,10 @@
-#include "guidance/feedback_reason_code.h"
+#include "model/feedback_reason_code.h"
 
-namespace guidance {
+namespace model {
 
 QJsonObject FeedbackReasonCode::toJson() const
 {
     return QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("codeDescription"), codeDescription}};
 }
 
-} // namespace guidance
+} // namespace model

@@ -1,4 +1,4 @@
-#include "journeys/sort_type.h"
+#include "model/sort_type.h"
 
 #include "platform/string_table.h"
 
@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace journeys {
+namespace model {
 
 namespace {
 
@@ -30,12 +30,12 @@ QString rawValue(SortType type)
 
 std::optional<SortType> sortTypeFromRawValue(QStringView text)
 {
-    return model::RawValueTable<SortType>::find(entries, &Entry::raw, text);
+    return RawValueTable<SortType>::find(entries, &Entry::raw, text);
 }
 
 QList<SortType> allSortTypes()
 {
-    return model::RawValueTable<SortType>::all(entries.size());
+    return RawValueTable<SortType>::all(entries.size());
 }
 
 QString title(SortType type)
@@ -43,4 +43,4 @@ QString title(SortType type)
     return platform::StringTable::text(QString::fromUtf16(entries[size_t(type)].titleKey));
 }
 
-} // namespace journeys
+} // namespace model

@@ -1,10 +1,10 @@
-#include "parking/parse_time_interval.h"
+#include "model/parse_time_interval.h"
 
 #include "platform/string_table.h"
 
 #include <cmath>
 
-namespace parking {
+namespace model {
 
 namespace {
 
@@ -48,4 +48,4 @@ QString parseTimeInterval(double seconds)
     return text;
 }
 
-} // namespace parking
+} // namespace model

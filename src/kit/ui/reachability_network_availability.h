@@ -1,0 +1,24 @@
+#pragma once
+
+#include "kit/ui/network_availability.h"
+
+namespace backend {
+class ReachabilityService;
+}
+
+namespace kit {
+
+// The backend's reachability as the banner reads it: every published value, repeated ones included.
+// Install it with NetworkAvailability::setShared(); the service must outlive it.
+class ReachabilityNetworkAvailability final : public NetworkAvailability {
+public:
+    explicit ReachabilityNetworkAvailability(backend::ReachabilityService& service);
+
+    std::optional<bool> isNetworkAvailable() const override;
+    rx::Publisher<std::optional<bool>> isNetworkAvailablePublisher() const override;
+
+private:
+    backend::ReachabilityService& m_service;
+};
+
+} // namespace kit
