@@ -118,6 +118,45 @@ TEST_F(IdentityAndFavourites, FavouritesAndTheExchangeRefuseBadTokensAndBodies)
               401);
 }
 
+TEST_F(IdentityAndFavourites, FavouritesTheAppCouldNotReadAreRefused)
+{
+    const QJsonValue jwt = post(QStringLiteral("/api/authenticate"),
+                                {{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                                 {QStringLiteral("jwtToken"), signIn().value(u"idToken")}},
+                                Credentials::Security)
+                               .json()
+                               .value(u"jwtToken");
+    const QString path = QStringLiteral("/api/user/favourites");
+    const auto entry = [](const QByteArray& label, const QByteArray& order = "1") {
+        return R"({"label":")" + label +
+               R"(","type":"home","address":"","coordinate":{"latitude":-37.8,"longitude":144.9},"order":)" +
+               order + '}';
+    };
+    const QByteArray kept = '[' + entry("Caf\\u00e9 \\ud83d\\ude00 Straße") + ']';
+    ASSERT_EQ(send("PUT", path, kept, Credentials::Security, bearer(jwt)).status, 200);
+
+    struct Case {
+        const char* name;
+        QByteArray body;
+    };
+    const QList<Case> cases = {
+        {"byte-order mark", "\xEF\xBB\xBF" + kept},
+        {"lone high surrogate", R"(["\ud800"])"},
+        {"lone low surrogate in an entry", '[' + entry("\\udc00x") + ']'},
+        {"high surrogate without its pair", '[' + entry("\\ud83dx") + ']'},
+        {"bytes that are not UTF-8", '[' + entry("\xff\xfe") + ']'},
+        {"an entry the app cannot read", '[' + entry("Home", "\"first\"") + ']'},
+    };
+    for (const Case& c : cases) {
+        const Reply refused = send("PUT", path, c.body, Credentials::Security, bearer(jwt));
+        EXPECT_EQ(refused.status, 400) << c.name;
+        EXPECT_TRUE(isErrorBody(refused.body)) << c.name << ": " << refused.body.toStdString();
+    }
+    // What was stored before is untouched.
+    const Reply stored = send("GET", path, {}, Credentials::Security, bearer(jwt));
+    EXPECT_EQ(stored.body, QByteArray("{\"favourites\":") + kept + '}');
+}
+
 TEST_F(IdentityAndFavourites, TokensRefreshOnlyWhenForcedOrOld)
 {
     const QJsonObject session = signIn();
@@ -170,6 +209,9 @@ TEST_F(IdentityAndFavourites, ProfileChangesAndTheirErrors)
 
     EXPECT_EQ(identityErrorCode(update({{QStringLiteral("email"), QStringLiteral("not an address")}}).body),
               17008);
+    EXPECT_EQ(
+        identityErrorCode(update({{QStringLiteral("email"), QStringLiteral("ada@example.org\n")}}).body),
+        17008);
     EXPECT_EQ(identityErrorCode(update({{QStringLiteral("displayName"), 7}}).body), 17999);
 
     // Some minutes after signing in, a new e-mail address needs a fresh sign-in; the name does not.
@@ -200,6 +242,11 @@ TEST_F(IdentityAndFavourites, VerificationAndSignInErrors)
          400,
          17042},
         {"no number", QStringLiteral("/identity/v1/verifications"), {}, 400, 17042},
+        {"number with a line break after it",
+         QStringLiteral("/identity/v1/verifications"),
+         {{QStringLiteral("phoneNumber"), QStringLiteral("+6140000000\n")}},
+         400,
+         17042},
         {"wrong code",
          QStringLiteral("/identity/v1/sign-in"),
          {{QStringLiteral("verificationId"), id}, {QStringLiteral("code"), QStringLiteral("000000")}},

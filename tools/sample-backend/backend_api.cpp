@@ -1,6 +1,7 @@
 #include "backend_api.h"
 
 #include "city_json.h"
+#include "favourites/favouritable.h"
 
 #include <QDir>
 #include <QFile>
@@ -561,12 +562,25 @@ HttpReply BackendApi::favourites(const ApiRequest& request)
         const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
         if (error.error != QJsonParseError::NoError || !document.isArray())
             return badRequest(QStringLiteral("The body must be the whole favourites list as a JSON array."));
-        // Kept byte for byte: the app owns the format of its entries.
-        if (!m_favourites.save(uid, request.body.trimmed()))
+        // Kept byte for byte, as the app owns the format of its entries; but only what the app's
+        // own reader takes in the answer it will get, or every later load would fail for good.
+        const QByteArray list = request.body.trimmed();
+        const auto readable = favourites::decodeFavouritableResults(favouritesAnswer(list));
+        if (!readable)
+            return badRequest(QStringLiteral("The app could not read this favourites list back (") +
+                              readable.error().detail +
+                              QStringLiteral("); send UTF-8 JSON without a byte-order mark or lone "
+                                             "surrogates, with entries the app writes."));
+        if (!m_favourites.save(uid, list))
             return HttpReply::error(500, QStringLiteral("Server error"),
                                     QStringLiteral("The favourites could not be stored."));
     }
-    return {200, QByteArrayLiteral("{\"favourites\":") + m_favourites.load(uid) + '}', "application/json"};
+    return {200, favouritesAnswer(m_favourites.load(uid)), "application/json"};
+}
+
+QByteArray BackendApi::favouritesAnswer(const QByteArray& list)
+{
+    return QByteArrayLiteral("{\"favourites\":") + list + '}';
 }
 
 } // namespace sample

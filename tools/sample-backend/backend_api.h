@@ -53,6 +53,8 @@ private:
     HttpReply authenticate(const ApiRequest& request) const;
     HttpReply favourites(const ApiRequest& request);
 
+    // The answer to a favourites call around the stored list.
+    static QByteArray favouritesAnswer(const QByteArray& list);
     std::optional<ParkingStay> stayOf(const ApiRequest& request, QString* error) const;
     void appendLog(const QString& file, const QJsonObject& entry) const;
 

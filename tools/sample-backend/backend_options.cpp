@@ -113,7 +113,9 @@ bool BackendOptions::parse(const QStringList& arguments, BackendOptions* options
             if (!options->now)
                 return fail(QStringLiteral("--now takes a time such as 2026-03-02T08:00:00+11:00"));
         } else if (flag == u"--sms-code") {
-            if (!QRegularExpression(QStringLiteral("^\\d{6}$")).match(value).hasMatch())
+            if (!QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{6}")))
+                     .match(value)
+                     .hasMatch())
                 return fail(QStringLiteral("--sms-code takes six digits"));
             options->smsCode = value;
         } else if (flag == u"--token-lifetime") {

@@ -83,7 +83,9 @@ HttpReply IdentityService::handle(const ApiRequest& request)
 
 HttpReply IdentityService::verify(const QJsonObject& body)
 {
-    static const QRegularExpression phonePattern(QStringLiteral(R"(^\+[1-9]\d{6,14}$)"));
+    // Anchored at the very end: "$" would also match before a final line break.
+    static const QRegularExpression phonePattern(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(\+[1-9][0-9]{6,14})")));
     const QString phone = body.value(u"phoneNumber").toString();
     if (!phonePattern.match(phone).hasMatch())
         return error(400, InvalidPhoneNumber,
@@ -230,7 +232,8 @@ HttpReply IdentityService::profile(const ApiRequest& request, const QJsonObject&
                          QStringLiteral("\"%1\" must be a text.").arg(QLatin1String(key)));
     User& user = m_users[session.uid];
     if (body.contains(u"email")) {
-        static const QRegularExpression emailPattern(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"));
+        static const QRegularExpression emailPattern(
+            QRegularExpression::anchoredPattern(QStringLiteral(R"([^@\s]+@[^@\s]+\.[^@\s]+)")));
         const QString email = body.value(u"email").toString();
         if (!emailPattern.match(email).hasMatch())
             return error(400, InvalidEmail, QStringLiteral("The e-mail address is badly formed."));

@@ -97,8 +97,10 @@ QUrl SampleBackend::identityBase() const
     return QUrl(baseUrl().toString() + QStringLiteral("/identity/v1"));
 }
 
-void SampleBackend::log(const QString& line) const
+void SampleBackend::log(const QString& text) const
 {
+    // Lines carry request text (paths, numbers): escaped here, none can start a line of its own.
+    const QString line = wire::escapedForLog(text);
     if (m_logger) {
         m_logger(line);
         return;

@@ -51,7 +51,7 @@ private:
     HttpReply dispatch(const ApiRequest& request);
     HttpReply control(const ApiRequest& request);
     HttpReply faultReply(const ApiRequest& request, const FaultRule& rule);
-    void log(const QString& line) const;
+    void log(const QString& text) const;
 
     BackendOptions m_options;
     quint16 m_port = 0;
