@@ -35,7 +35,9 @@ void BackendFixture::startBackend(const QStringList& flags)
                           QStringLiteral("--security-client-id"),
                           kSecurityId,
                           QStringLiteral("--security-client-secret"),
-                          kSecuritySecret};
+                          kSecuritySecret,
+                          QStringLiteral("--control-token"),
+                          QString::fromLatin1(kControlToken)};
     arguments += flags;
     sample::BackendOptions options;
     QString error;

@@ -191,6 +191,67 @@ TEST_F(IdentityAndFavourites, TokensRefreshOnlyWhenForcedOrOld)
               401);
 }
 
+TEST_F(IdentityAndFavourites, MovingTheClockBackRevivesNothingThatExpired)
+{
+    const QJsonObject session = signIn();
+    const auto exchange = [this](const QJsonValue& idToken) {
+        return post(QStringLiteral("/api/authenticate"),
+                    {{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                     {QStringLiteral("jwtToken"), idToken}},
+                    Credentials::Security);
+    };
+    const auto favourites = [this](const QJsonValue& jwt) {
+        return send("GET", QStringLiteral("/api/user/favourites"), {}, Credentials::Security, bearer(jwt))
+            .status;
+    };
+    const auto user = [this](const QJsonValue& idToken) {
+        return send("GET", QStringLiteral("/identity/v1/user"), {}, Credentials::None, bearer(idToken));
+    };
+    const auto setClock = [this](const QByteArray& body) {
+        return send("POST", QStringLiteral("/_control/clock"), body).status;
+    };
+    const QJsonValue jwt = exchange(session.value(u"idToken")).json().value(u"jwtToken");
+    ASSERT_EQ(favourites(jwt), 200);
+
+    // Tokens from the server's future: after a restart at an earlier time they are refused, until
+    // the clock has moved forward past the time they were issued.
+    startBackend({QStringLiteral("--now"), QStringLiteral("2026-03-02T07:00:00+11:00")});
+    EXPECT_EQ(favourites(jwt), 401);
+    EXPECT_EQ(identityErrorCode(user(session.value(u"idToken")).body), 17021);
+    ASSERT_EQ(setClock(R"({"advanceSeconds": 3601})"), 200);
+    EXPECT_EQ(favourites(jwt), 200);
+    EXPECT_EQ(user(session.value(u"idToken")).status, 200);
+
+    // Both run out; turning the clock back to when they were fresh does not renew them.
+    ASSERT_EQ(setClock(R"({"advanceSeconds": 3601})"), 200);
+    EXPECT_EQ(favourites(jwt), 401);
+    ASSERT_EQ(setClock(R"({"now": "2026-03-02T08:00:30+11:00"})"), 200);
+    EXPECT_EQ(favourites(jwt), 401);
+    EXPECT_EQ(identityErrorCode(user(session.value(u"idToken")).body), 17021);
+    EXPECT_EQ(exchange(session.value(u"idToken")).status, 401);
+
+    // The session goes on: the refresh token gives a token of the clock as it now stands; but the
+    // sign-in behind it is not made recent again.
+    const Reply renewed = post(QStringLiteral("/identity/v1/token"),
+                               {{QStringLiteral("refreshToken"), session.value(u"refreshToken")},
+                                {QStringLiteral("forceRefresh"), false}},
+                               Credentials::None);
+    ASSERT_EQ(renewed.status, 200);
+    EXPECT_NE(renewed.json().value(u"idToken"), session.value(u"idToken"));
+    EXPECT_EQ(renewed.json().value(u"expiresIn").toInt(), 3600);
+    EXPECT_EQ(user(renewed.json().value(u"idToken")).status, 200);
+    const Reply stale =
+        send("POST", QStringLiteral("/identity/v1/profile"), R"({"email": "ada@example.org"})",
+             Credentials::None, bearer(renewed.json().value(u"idToken")));
+    EXPECT_EQ(identityErrorCode(stale.body), 17014);
+    EXPECT_EQ(favourites(exchange(renewed.json().value(u"idToken")).json().value(u"jwtToken")), 200);
+
+    // A move back by a little is a move back all the same.
+    const QJsonValue current = exchange(renewed.json().value(u"idToken")).json().value(u"jwtToken");
+    ASSERT_EQ(setClock(R"({"advanceSeconds": -1})"), 200);
+    EXPECT_EQ(favourites(current), 401);
+}
+
 TEST_F(IdentityAndFavourites, ProfileChangesAndTheirErrors)
 {
     const QJsonObject session = signIn();

@@ -26,6 +26,9 @@ TEST(SampleBackendProgram, ReadsItsCommandLine)
         {{"--sms-code", "12"}, false},
         {{"--token-lifetime", "0"}, false},
         {{"--fault", "/api"}, false},
+        {{"--control-token", "0123456789abcdef"}, true},
+        {{"--control-token", "short"}, false},
+        {{"--control-token", "0123456789abcdef 0123"}, false},
         {{"--verbose", "1"}, false},
     };
     for (const Case& c : cases) {
@@ -54,23 +57,37 @@ TEST(SampleBackendProgram, PrintsItsAddressAndServes)
     program.start();
     ASSERT_TRUE(program.waitForStarted(10000));
     QByteArray output;
-    while (!output.contains('\n') && program.waitForReadyRead(10000))
+    while (!output.contains("control token") && program.waitForReadyRead(10000))
         output += program.readAllStandardOutput();
     const auto match = QRegularExpression(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"))
                            .match(QString::fromUtf8(output));
     ASSERT_TRUE(match.hasMatch()) << output.toStdString();
+    // A new control token each start, printed for whoever drives the controls.
+    const auto token = QRegularExpression(QStringLiteral("control token ([0-9a-f]{32})\\b"))
+                           .match(QString::fromUtf8(output));
+    ASSERT_TRUE(token.hasMatch()) << output.toStdString();
 
     QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(match.captured(1) + QStringLiteral("/api/app-config?flavour=lumra")));
-    request.setRawHeader("client_id", "id");
-    request.setRawHeader("client_secret", "secret");
-    request.setTransferTimeout(10000);
-    QNetworkReply* reply = network.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-    delete reply;
+    const auto status = [&network, &match](const QString& path,
+                                           const QList<QPair<QByteArray, QByteArray>>& headers) {
+        QNetworkRequest request(QUrl(match.captured(1) + path));
+        for (const auto& [name, value] : headers)
+            request.setRawHeader(name, value);
+        request.setTransferTimeout(10000);
+        QNetworkReply* reply = network.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        delete reply;
+        return code;
+    };
+    EXPECT_EQ(status(QStringLiteral("/api/app-config?flavour=lumra"),
+                     {{"client_id", "id"}, {"client_secret", "secret"}}),
+              200);
+    EXPECT_EQ(status(QStringLiteral("/_control/clock"), {{"X-Control-Token", token.captured(1).toLatin1()}}),
+              200);
+    EXPECT_EQ(status(QStringLiteral("/_control/clock"), {}), 401);
     program.kill();
     program.waitForFinished(10000);
     // The console shows the request.

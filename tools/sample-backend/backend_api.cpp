@@ -48,6 +48,16 @@ BackendApi::BackendApi(const SampleCity& city, const BackendClock& clock, Identi
 
 HttpReply BackendApi::handle(const ApiRequest& request)
 {
+    return *route(request, true);
+}
+
+std::optional<HttpReply> BackendApi::refusalBeforeBody(const ApiRequest& head)
+{
+    return route(head, false);
+}
+
+std::optional<HttpReply> BackendApi::route(const ApiRequest& request, bool answer)
+{
     const QStringList parts = request.path.mid(QStringLiteral("/api").size()).split(u'/', Qt::SkipEmptyParts);
     const QByteArray method = request.method;
     const auto is = [&parts](std::initializer_list<const char*> pattern) {
@@ -111,6 +121,11 @@ HttpReply BackendApi::handle(const ApiRequest& request)
                                     request.path);
     if (auto refused = checkCredentials(request, endpoint->pair))
         return *refused;
+    if (is({"user", "favourites"}) && !bearerUid(request))
+        return HttpReply::error(401, QStringLiteral("Unauthorized"),
+                                QStringLiteral("A valid bearer token from /authenticate is needed."));
+    if (!answer)
+        return std::nullopt;
     return endpoint->run();
 }
 
@@ -541,22 +556,31 @@ HttpReply BackendApi::authenticate(const ApiRequest& request) const
     if (!uid)
         return HttpReply::error(401, QStringLiteral("Unauthorized"),
                                 QStringLiteral("The identity token is not valid or has expired."));
-    const qint64 expiry = m_clock.now().toSecsSinceEpoch() + m_settings.tokenLifetimeSeconds;
+    const qint64 now = m_clock.now().toSecsSinceEpoch();
     const QByteArray bearer =
-        m_signer.sign("lbt1", {{QStringLiteral("uid"), *uid}, {QStringLiteral("exp"), expiry}});
+        m_signer.sign("lbt1", {{QStringLiteral("uid"), *uid},
+                               {QStringLiteral("iat"), now},
+                               {QStringLiteral("era"), m_clock.era()},
+                               {QStringLiteral("exp"), now + m_settings.tokenLifetimeSeconds}});
     return HttpReply::json(
         QJsonDocument(QJsonObject{{QStringLiteral("jwtToken"), QString::fromLatin1(bearer)}}));
 }
 
-HttpReply BackendApi::favourites(const ApiRequest& request)
+std::optional<QString> BackendApi::bearerUid(const ApiRequest& request) const
 {
     const QByteArray header = request.header("Authorization").value_or(QByteArray());
     const auto claims = header.startsWith("Bearer ") ? m_signer.verify("lbt1", header.mid(7).trimmed())
                                                      : std::optional<QJsonObject>();
-    if (!claims || qint64(claims->value(u"exp").toDouble()) <= m_clock.now().toSecsSinceEpoch())
-        return HttpReply::error(401, QStringLiteral("Unauthorized"),
-                                QStringLiteral("A valid bearer token from /authenticate is needed."));
-    const QString uid = claims->value(u"uid").toString();
+    // Also refused: a token from before the clock was moved back, or from its future.
+    if (!claims || !m_clock.holds(qint64(claims->value(u"iat").toDouble()), claims->value(u"era").toInt()) ||
+        qint64(claims->value(u"exp").toDouble()) <= m_clock.now().toSecsSinceEpoch())
+        return std::nullopt;
+    return claims->value(u"uid").toString();
+}
+
+HttpReply BackendApi::favourites(const ApiRequest& request)
+{
+    const QString uid = bearerUid(request).value_or(QString());
     if (request.method == "PUT") {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);

@@ -3,6 +3,7 @@
 #include "fault_injector.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -32,6 +33,10 @@ BackendOptions BackendOptions::defaults()
     if (base.isEmpty())
         base = QDir::tempPath();
     options.dataDir = QDir(base).filePath(QStringLiteral("lumra-sample-backend"));
+    QByteArray token(16, '\0');
+    for (char& c : token)
+        c = char(QRandomGenerator::system()->bounded(256));
+    options.controlToken = QString::fromLatin1(token.toHex());
     return options;
 }
 
@@ -56,6 +61,8 @@ QString BackendOptions::usage()
         "  --recent-login SECONDS     how recent a sign-in an e-mail change needs (default 300)\n"
         "  --fault PATH[:k=v,...]     inject a fault (keys status, delayMs, drop, malformed, times,\n"
         "                             method), e.g. --fault /api/journeys:status=503,times=1\n"
+        "  --control-token TOKEN      what /_control requests must send as X-Control-Token\n"
+        "                             (default: a new random one, printed at start)\n"
         "  --quiet                    no line per request\n"
         "  --help                     this text\n");
 }
@@ -128,6 +135,10 @@ bool BackendOptions::parse(const QStringList& arguments, BackendOptions* options
             if (!seconds)
                 return fail(QStringLiteral("--recent-login takes a number of seconds"));
             options->recentLoginSeconds = int(*seconds);
+        } else if (flag == u"--control-token") {
+            if (value.size() < 16 || value.contains(QRegularExpression(QStringLiteral("[^!-~]"))))
+                return fail(QStringLiteral("--control-token takes at least 16 visible ASCII characters"));
+            options->controlToken = value;
         } else if (flag == u"--fault") {
             QString reason;
             const auto rule = FaultInjector::fromText(value, &reason);

@@ -28,6 +28,8 @@ struct BackendOptions {
     int recentLoginSeconds = 300;
     QList<FaultRule> faults;
     bool quiet = false;
+    // What "/_control" requests must carry as X-Control-Token; a random one unless given.
+    QString controlToken;
 
     // The build's development defaults for everything not given.
     static BackendOptions defaults();

@@ -177,8 +177,12 @@ HttpReply SampleBackend::dispatch(const ApiRequest& request)
         return m_api->handle(request);
     if (request.path.startsWith(u"/identity/"))
         return m_identity->handle(request);
-    if (request.path.startsWith(u"/_control/"))
-        return control(request);
+    if (request.path.startsWith(u"/_control")) {
+        if (auto refused = controlRefusal(request))
+            return *refused;
+        if (request.path.startsWith(u"/_control/"))
+            return control(request);
+    }
     return HttpReply::error(404, QStringLiteral("Not found"),
                             QStringLiteral("No endpoint at ") + request.path);
 }
@@ -196,6 +200,35 @@ HttpReply SampleBackend::faultReply(const ApiRequest& request, const FaultRule& 
         return HttpReply::json(QJsonDocument(QJsonObject{{QStringLiteral("error"), error}}), *rule.status);
     }
     return HttpReply::error(*rule.status, QStringLiteral("Injected fault"), detail);
+}
+
+std::optional<HttpReply> SampleBackend::controlRefusal(const ApiRequest& request) const
+{
+    if (request.header("Origin"))
+        return HttpReply::error(
+            403, QStringLiteral("Forbidden"),
+            QStringLiteral("The controls do not answer web pages (the request has an Origin)."));
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(m_port);
+    if (request.header("Host").value_or(QByteArray()).trimmed().toLower() != host)
+        return HttpReply::error(403, QStringLiteral("Forbidden"),
+                                QStringLiteral("The controls answer only requests addressed to ") +
+                                    QString::fromLatin1(host) + u'.');
+    // Compared in full, whatever the first difference.
+    const QByteArray expected = m_options.controlToken.toUtf8();
+    const QByteArray given = request.header("X-Control-Token").value_or(QByteArray()).trimmed();
+    int difference = int(given.size() != expected.size());
+    for (qsizetype i = 0; i < std::min(given.size(), expected.size()); ++i)
+        difference |= given[i] ^ expected[i];
+    if (difference != 0)
+        return HttpReply::error(
+            401, QStringLiteral("Unauthorized"),
+            QStringLiteral("Send the control token printed at start as X-Control-Token."));
+    const QByteArray type = request.header("Content-Type").value_or(QByteArray()).split(';').first();
+    if ((request.method == "POST" || request.method == "PUT" || request.method == "PATCH") &&
+        type.trimmed().toLower() != "application/json")
+        return HttpReply::error(415, QStringLiteral("Unsupported media type"),
+                                QStringLiteral("Send the control's body as application/json."));
+    return std::nullopt;
 }
 
 HttpReply SampleBackend::control(const ApiRequest& request)
