@@ -1,7 +1,7 @@
 #include "raw_client.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QTimer>
 
 QByteArray RawClient::Answer::header(QByteArrayView name) const
@@ -15,26 +15,34 @@ QByteArray RawClient::Answer::header(QByteArrayView name) const
 bool RawClient::waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
+    // Wakes the loop below at the deadline should nothing else happen.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        // Wakes for any event; a short tick re-checks conditions no signal announces.
-        QEventLoop loop;
-        QTimer::singleShot(std::min<qint64>(deadline.remainingTime(), 20), &loop, &QEventLoop::quit);
-        loop.exec();
+        wake.start(std::max<qint64>(1, deadline.remainingTime()));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }
 
-bool RawClient::connectTo(quint16 port, int timeoutMs)
+void RawClient::open(quint16 port)
 {
-    m_socket.connectToHost(QHostAddress::LocalHost, port);
     QObject::connect(&m_socket, &QTcpSocket::readyRead, &m_socket,
                      [this] { m_received += m_socket.readAll(); });
-    return waitFor([this] { return m_socket.state() == QAbstractSocket::ConnectedState; }, timeoutMs);
+    m_socket.connectToHost(QHostAddress::LocalHost, port);
 }
 
-std::optional<RawClient::Answer> RawClient::parse() const
+bool RawClient::connectTo(quint16 port, int timeoutMs)
+{
+    open(port);
+    return waitFor([this] { return isConnected(); }, timeoutMs);
+}
+
+std::optional<RawClient::Answer> RawClient::parse(qsizetype* consumed) const
 {
     const qsizetype end = m_received.indexOf("\r\n\r\n");
     if (end < 0)
@@ -54,20 +62,23 @@ std::optional<RawClient::Answer> RawClient::parse() const
     if (m_received.size() - (end + 4) < length)
         return std::nullopt;
     answer.body = m_received.mid(end + 4, length);
+    *consumed = end + 4 + length;
     return answer;
 }
 
 RawClient::Answer RawClient::readAnswer(int timeoutMs)
 {
     std::optional<Answer> answer;
+    qsizetype consumed = 0;
     waitFor(
-        [this, &answer] {
-            answer = parse();
+        [&] {
+            answer = parse(&consumed);
             return answer.has_value() || isClosed();
         },
         timeoutMs);
     if (!answer)
-        answer = parse();
+        answer = parse(&consumed);
+    m_received.remove(0, consumed);
     return answer.value_or(Answer{});
 }
 

@@ -18,10 +18,14 @@ public:
         QByteArray header(QByteArrayView name) const;
     };
 
+    // Starts connecting to 127.0.0.1:port.
+    void open(quint16 port);
     // Connects to 127.0.0.1:port; false when no connection came up before the deadline.
     bool connectTo(quint16 port, int timeoutMs = 5000);
+    bool isConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     void write(const QByteArray& bytes) { m_socket.write(bytes); }
-    // Reads until one whole answer is in (a body of its Content-Length) or the deadline passes.
+    // Reads until one whole answer is in (a body of its Content-Length) or the deadline passes;
+    // the next call reads the next answer.
     Answer readAnswer(int timeoutMs = 5000);
     // Waits until the server has closed the connection.
     bool waitClosed(int timeoutMs = 5000);
@@ -35,7 +39,8 @@ public:
     QTcpSocket& socket() { return m_socket; }
 
 private:
-    std::optional<Answer> parse() const;
+    // The first answer received, and how many bytes it took.
+    std::optional<Answer> parse(qsizetype* consumed) const;
 
     QTcpSocket m_socket;
     QByteArray m_received;

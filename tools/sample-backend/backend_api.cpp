@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -507,9 +508,17 @@ HttpReply BackendApi::parkingDetails(const QString& kind, const QString& id, con
 void BackendApi::appendLog(const QString& name, const QJsonObject& entry) const
 {
     QDir().mkpath(m_settings.dataDirectory);
-    QFile file(QDir(m_settings.dataDirectory).filePath(name));
+    const QString path = QDir(m_settings.dataDirectory).filePath(name);
+    const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
+    // Bounded: a full log moves aside, replacing the one moved aside before.
+    const qint64 size = QFileInfo(path).size();
+    if (size > 0 && size + line.size() > m_settings.logLimitBytes) {
+        QFile::remove(path + QStringLiteral(".1"));
+        QFile::rename(path, path + QStringLiteral(".1"));
+    }
+    QFile file(path);
     if (file.open(QIODevice::Append))
-        file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+        file.write(line);
 }
 
 HttpReply BackendApi::recordLocations(const QString& routeId, const ApiRequest& request) const

@@ -26,6 +26,7 @@ public:
         QString configDirectory; // "<edition>.json" files; the built-in copies when missing
         QString dataDirectory;
         int tokenLifetimeSeconds = 3600;
+        qint64 logLimitBytes = 8 * 1024 * 1024; // per log file, one older file kept
     };
 
     BackendApi(const SampleCity& city, const BackendClock& clock, IdentityService& identity,

@@ -63,6 +63,7 @@ QString BackendOptions::usage()
         "                             method), e.g. --fault /api/journeys:status=503,times=1\n"
         "  --control-token TOKEN      what /_control requests must send as X-Control-Token\n"
         "                             (default: a new random one, printed at start)\n"
+        "  --idle-timeout SECONDS     close connections idle this long (default 30; fractions allowed)\n"
         "  --quiet                    no line per request\n"
         "  --help                     this text\n");
 }
@@ -139,6 +140,11 @@ bool BackendOptions::parse(const QStringList& arguments, BackendOptions* options
             if (value.size() < 16 || value.contains(QRegularExpression(QStringLiteral("[^!-~]"))))
                 return fail(QStringLiteral("--control-token takes at least 16 visible ASCII characters"));
             options->controlToken = value;
+        } else if (flag == u"--idle-timeout") {
+            const auto seconds = wire::parseNumber(value);
+            if (!seconds || *seconds < 0.01 || *seconds > 86400)
+                return fail(QStringLiteral("--idle-timeout takes a number of seconds from 0.01 to 86400"));
+            options->idleTimeoutMs = int(*seconds * 1000);
         } else if (flag == u"--fault") {
             QString reason;
             const auto rule = FaultInjector::fromText(value, &reason);

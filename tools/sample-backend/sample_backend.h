@@ -51,6 +51,8 @@ protected:
 
 private:
     HttpReply dispatch(const ApiRequest& request);
+    // What a request whose body has not come yet is refused with; nothing lets it go on.
+    std::optional<HttpReply> refusalBeforeBody(const ApiRequest& head);
     HttpReply control(const ApiRequest& request);
     // Why a "/_control" request is refused: no or a wrong token, a web page's Origin, a Host
     // other than this server's loopback address (a rebound DNS name), a body that is not JSON.
