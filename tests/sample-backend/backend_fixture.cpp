@@ -9,6 +9,7 @@ const QString BackendFixture::kClientId = QStringLiteral("0123456789abcdef012345
 const QString BackendFixture::kClientSecret = QStringLiteral("MobilitySecret0123456789abcdefgh");
 const QString BackendFixture::kSecurityId = QStringLiteral("fedcba9876543210fedcba9876543210");
 const QString BackendFixture::kSecuritySecret = QStringLiteral("SecuritySecret0123456789abcdefgh");
+const QByteArray BackendFixture::kControlToken = QByteArrayLiteral("ControlToken0123456789abcdefghij");
 
 void BackendFixture::SetUp()
 {
@@ -34,11 +35,15 @@ void BackendFixture::startBackend(const QStringList& flags)
                           QStringLiteral("--security-client-id"),
                           kSecurityId,
                           QStringLiteral("--security-client-secret"),
-                          kSecuritySecret};
+                          kSecuritySecret,
+                          QStringLiteral("--control-token"),
+                          QString::fromLatin1(kControlToken)};
     arguments += flags;
     sample::BackendOptions options;
     QString error;
     ASSERT_TRUE(sample::BackendOptions::parse(arguments, &options, &error)) << error.toStdString();
+    if (m_adjust)
+        m_adjust(options);
     m_backend = std::make_unique<sample::SampleBackend>(options);
     m_backend->setLogger([this](const QString& line) { m_log.append(line); });
     ASSERT_TRUE(m_backend->start());
@@ -59,6 +64,8 @@ BackendFixture::Reply BackendFixture::send(const QByteArray& method, const QStri
     }
     if (!body.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (pathAndQuery.startsWith(u"/_control"))
+        request.setRawHeader("X-Control-Token", kControlToken);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);

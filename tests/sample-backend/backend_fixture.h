@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -28,7 +29,8 @@ protected:
 
     void SetUp() override;
 
-    // Starts (or restarts) the server with extra command-line flags, keeping the data directory.
+    // Starts (or restarts) the server with extra command-line flags, keeping the data directory;
+    // m_adjust, when set, changes the options the flags gave.
     void startBackend(const QStringList& flags = {});
 
     Reply send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {},
@@ -53,9 +55,11 @@ protected:
     QNetworkAccessManager m_network;
     std::unique_ptr<sample::SampleBackend> m_backend;
     QStringList m_log;
+    std::function<void(sample::BackendOptions&)> m_adjust;
 
     static const QString kClientId;
     static const QString kClientSecret;
     static const QString kSecurityId;
     static const QString kSecuritySecret;
+    static const QByteArray kControlToken; // sent with every "/_control" request by send()
 };

@@ -172,3 +172,20 @@ TEST_F(FaultsAndBadInput, BadRequestsGetAnErrorBodyAndTheServerCarriesOn)
     }
     EXPECT_EQ(get(kConfig).status, 200);
 }
+
+TEST_F(FaultsAndBadInput, RequestTextCannotWriteConsoleLinesOfItsOwn)
+{
+    m_log.clear();
+    get(QStringLiteral("/api/nowhere%0a[api] GET /api/app-config?flavour=lumra -> 200"));
+    get(QStringLiteral("/api/nowhere%0d%1b[2J%e2%80%a8%c2%85"));
+    send("POST", QStringLiteral("/identity/v1/verifications%0aforged"), "{}", Credentials::None);
+    ASSERT_EQ(m_log.size(), 3);
+    for (const QString& line : m_log) {
+        for (const QChar c : line)
+            EXPECT_FALSE(c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                         c.category() == QChar::Separator_Paragraph)
+                << "U+" << QString::number(c.unicode(), 16).toStdString() << " in " << line.toStdString();
+    }
+    // The text stays readable, escaped.
+    EXPECT_TRUE(m_log[0].contains(QStringLiteral("/api/nowhere\\n[api] GET"))) << m_log[0].toStdString();
+}

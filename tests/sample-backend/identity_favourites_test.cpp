@@ -118,6 +118,45 @@ TEST_F(IdentityAndFavourites, FavouritesAndTheExchangeRefuseBadTokensAndBodies)
               401);
 }
 
+TEST_F(IdentityAndFavourites, FavouritesTheAppCouldNotReadAreRefused)
+{
+    const QJsonValue jwt = post(QStringLiteral("/api/authenticate"),
+                                {{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                                 {QStringLiteral("jwtToken"), signIn().value(u"idToken")}},
+                                Credentials::Security)
+                               .json()
+                               .value(u"jwtToken");
+    const QString path = QStringLiteral("/api/user/favourites");
+    const auto entry = [](const QByteArray& label, const QByteArray& order = "1") {
+        return R"({"label":")" + label +
+               R"(","type":"home","address":"","coordinate":{"latitude":-37.8,"longitude":144.9},"order":)" +
+               order + '}';
+    };
+    const QByteArray kept = '[' + entry("Caf\\u00e9 \\ud83d\\ude00 Straße") + ']';
+    ASSERT_EQ(send("PUT", path, kept, Credentials::Security, bearer(jwt)).status, 200);
+
+    struct Case {
+        const char* name;
+        QByteArray body;
+    };
+    const QList<Case> cases = {
+        {"byte-order mark", "\xEF\xBB\xBF" + kept},
+        {"lone high surrogate", R"(["\ud800"])"},
+        {"lone low surrogate in an entry", '[' + entry("\\udc00x") + ']'},
+        {"high surrogate without its pair", '[' + entry("\\ud83dx") + ']'},
+        {"bytes that are not UTF-8", '[' + entry("\xff\xfe") + ']'},
+        {"an entry the app cannot read", '[' + entry("Home", "\"first\"") + ']'},
+    };
+    for (const Case& c : cases) {
+        const Reply refused = send("PUT", path, c.body, Credentials::Security, bearer(jwt));
+        EXPECT_EQ(refused.status, 400) << c.name;
+        EXPECT_TRUE(isErrorBody(refused.body)) << c.name << ": " << refused.body.toStdString();
+    }
+    // What was stored before is untouched.
+    const Reply stored = send("GET", path, {}, Credentials::Security, bearer(jwt));
+    EXPECT_EQ(stored.body, QByteArray("{\"favourites\":") + kept + '}');
+}
+
 TEST_F(IdentityAndFavourites, TokensRefreshOnlyWhenForcedOrOld)
 {
     const QJsonObject session = signIn();
@@ -152,6 +191,67 @@ TEST_F(IdentityAndFavourites, TokensRefreshOnlyWhenForcedOrOld)
               401);
 }
 
+TEST_F(IdentityAndFavourites, MovingTheClockBackRevivesNothingThatExpired)
+{
+    const QJsonObject session = signIn();
+    const auto exchange = [this](const QJsonValue& idToken) {
+        return post(QStringLiteral("/api/authenticate"),
+                    {{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                     {QStringLiteral("jwtToken"), idToken}},
+                    Credentials::Security);
+    };
+    const auto favourites = [this](const QJsonValue& jwt) {
+        return send("GET", QStringLiteral("/api/user/favourites"), {}, Credentials::Security, bearer(jwt))
+            .status;
+    };
+    const auto user = [this](const QJsonValue& idToken) {
+        return send("GET", QStringLiteral("/identity/v1/user"), {}, Credentials::None, bearer(idToken));
+    };
+    const auto setClock = [this](const QByteArray& body) {
+        return send("POST", QStringLiteral("/_control/clock"), body).status;
+    };
+    const QJsonValue jwt = exchange(session.value(u"idToken")).json().value(u"jwtToken");
+    ASSERT_EQ(favourites(jwt), 200);
+
+    // Tokens from the server's future: after a restart at an earlier time they are refused, until
+    // the clock has moved forward past the time they were issued.
+    startBackend({QStringLiteral("--now"), QStringLiteral("2026-03-02T07:00:00+11:00")});
+    EXPECT_EQ(favourites(jwt), 401);
+    EXPECT_EQ(identityErrorCode(user(session.value(u"idToken")).body), 17021);
+    ASSERT_EQ(setClock(R"({"advanceSeconds": 3601})"), 200);
+    EXPECT_EQ(favourites(jwt), 200);
+    EXPECT_EQ(user(session.value(u"idToken")).status, 200);
+
+    // Both run out; turning the clock back to when they were fresh does not renew them.
+    ASSERT_EQ(setClock(R"({"advanceSeconds": 3601})"), 200);
+    EXPECT_EQ(favourites(jwt), 401);
+    ASSERT_EQ(setClock(R"({"now": "2026-03-02T08:00:30+11:00"})"), 200);
+    EXPECT_EQ(favourites(jwt), 401);
+    EXPECT_EQ(identityErrorCode(user(session.value(u"idToken")).body), 17021);
+    EXPECT_EQ(exchange(session.value(u"idToken")).status, 401);
+
+    // The session goes on: the refresh token gives a token of the clock as it now stands; but the
+    // sign-in behind it is not made recent again.
+    const Reply renewed = post(QStringLiteral("/identity/v1/token"),
+                               {{QStringLiteral("refreshToken"), session.value(u"refreshToken")},
+                                {QStringLiteral("forceRefresh"), false}},
+                               Credentials::None);
+    ASSERT_EQ(renewed.status, 200);
+    EXPECT_NE(renewed.json().value(u"idToken"), session.value(u"idToken"));
+    EXPECT_EQ(renewed.json().value(u"expiresIn").toInt(), 3600);
+    EXPECT_EQ(user(renewed.json().value(u"idToken")).status, 200);
+    const Reply stale =
+        send("POST", QStringLiteral("/identity/v1/profile"), R"({"email": "ada@example.org"})",
+             Credentials::None, bearer(renewed.json().value(u"idToken")));
+    EXPECT_EQ(identityErrorCode(stale.body), 17014);
+    EXPECT_EQ(favourites(exchange(renewed.json().value(u"idToken")).json().value(u"jwtToken")), 200);
+
+    // A move back by a little is a move back all the same.
+    const QJsonValue current = exchange(renewed.json().value(u"idToken")).json().value(u"jwtToken");
+    ASSERT_EQ(setClock(R"({"advanceSeconds": -1})"), 200);
+    EXPECT_EQ(favourites(current), 401);
+}
+
 TEST_F(IdentityAndFavourites, ProfileChangesAndTheirErrors)
 {
     const QJsonObject session = signIn();
@@ -170,6 +270,9 @@ TEST_F(IdentityAndFavourites, ProfileChangesAndTheirErrors)
 
     EXPECT_EQ(identityErrorCode(update({{QStringLiteral("email"), QStringLiteral("not an address")}}).body),
               17008);
+    EXPECT_EQ(
+        identityErrorCode(update({{QStringLiteral("email"), QStringLiteral("ada@example.org\n")}}).body),
+        17008);
     EXPECT_EQ(identityErrorCode(update({{QStringLiteral("displayName"), 7}}).body), 17999);
 
     // Some minutes after signing in, a new e-mail address needs a fresh sign-in; the name does not.
@@ -200,6 +303,11 @@ TEST_F(IdentityAndFavourites, VerificationAndSignInErrors)
          400,
          17042},
         {"no number", QStringLiteral("/identity/v1/verifications"), {}, 400, 17042},
+        {"number with a line break after it",
+         QStringLiteral("/identity/v1/verifications"),
+         {{QStringLiteral("phoneNumber"), QStringLiteral("+6140000000\n")}},
+         400,
+         17042},
         {"wrong code",
          QStringLiteral("/identity/v1/sign-in"),
          {{QStringLiteral("verificationId"), id}, {QStringLiteral("code"), QStringLiteral("000000")}},

@@ -1,9 +1,11 @@
 #include "backend_api.h"
 
 #include "city_json.h"
+#include "favourites/favouritable.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -46,6 +48,16 @@ BackendApi::BackendApi(const SampleCity& city, const BackendClock& clock, Identi
 }
 
 HttpReply BackendApi::handle(const ApiRequest& request)
+{
+    return *route(request, true);
+}
+
+std::optional<HttpReply> BackendApi::refusalBeforeBody(const ApiRequest& head)
+{
+    return route(head, false);
+}
+
+std::optional<HttpReply> BackendApi::route(const ApiRequest& request, bool answer)
 {
     const QStringList parts = request.path.mid(QStringLiteral("/api").size()).split(u'/', Qt::SkipEmptyParts);
     const QByteArray method = request.method;
@@ -110,6 +122,11 @@ HttpReply BackendApi::handle(const ApiRequest& request)
                                     request.path);
     if (auto refused = checkCredentials(request, endpoint->pair))
         return *refused;
+    if (is({"user", "favourites"}) && !bearerUid(request))
+        return HttpReply::error(401, QStringLiteral("Unauthorized"),
+                                QStringLiteral("A valid bearer token from /authenticate is needed."));
+    if (!answer)
+        return std::nullopt;
     return endpoint->run();
 }
 
@@ -491,9 +508,17 @@ HttpReply BackendApi::parkingDetails(const QString& kind, const QString& id, con
 void BackendApi::appendLog(const QString& name, const QJsonObject& entry) const
 {
     QDir().mkpath(m_settings.dataDirectory);
-    QFile file(QDir(m_settings.dataDirectory).filePath(name));
+    const QString path = QDir(m_settings.dataDirectory).filePath(name);
+    const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
+    // Bounded: a full log moves aside, replacing the one moved aside before.
+    const qint64 size = QFileInfo(path).size();
+    if (size > 0 && size + line.size() > m_settings.logLimitBytes) {
+        QFile::remove(path + QStringLiteral(".1"));
+        QFile::rename(path, path + QStringLiteral(".1"));
+    }
+    QFile file(path);
     if (file.open(QIODevice::Append))
-        file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+        file.write(line);
 }
 
 HttpReply BackendApi::recordLocations(const QString& routeId, const ApiRequest& request) const
@@ -540,33 +565,55 @@ HttpReply BackendApi::authenticate(const ApiRequest& request) const
     if (!uid)
         return HttpReply::error(401, QStringLiteral("Unauthorized"),
                                 QStringLiteral("The identity token is not valid or has expired."));
-    const qint64 expiry = m_clock.now().toSecsSinceEpoch() + m_settings.tokenLifetimeSeconds;
+    const qint64 now = m_clock.now().toSecsSinceEpoch();
     const QByteArray bearer =
-        m_signer.sign("lbt1", {{QStringLiteral("uid"), *uid}, {QStringLiteral("exp"), expiry}});
+        m_signer.sign("lbt1", {{QStringLiteral("uid"), *uid},
+                               {QStringLiteral("iat"), now},
+                               {QStringLiteral("era"), m_clock.era()},
+                               {QStringLiteral("exp"), now + m_settings.tokenLifetimeSeconds}});
     return HttpReply::json(
         QJsonDocument(QJsonObject{{QStringLiteral("jwtToken"), QString::fromLatin1(bearer)}}));
 }
 
-HttpReply BackendApi::favourites(const ApiRequest& request)
+std::optional<QString> BackendApi::bearerUid(const ApiRequest& request) const
 {
     const QByteArray header = request.header("Authorization").value_or(QByteArray());
     const auto claims = header.startsWith("Bearer ") ? m_signer.verify("lbt1", header.mid(7).trimmed())
                                                      : std::optional<QJsonObject>();
-    if (!claims || qint64(claims->value(u"exp").toDouble()) <= m_clock.now().toSecsSinceEpoch())
-        return HttpReply::error(401, QStringLiteral("Unauthorized"),
-                                QStringLiteral("A valid bearer token from /authenticate is needed."));
-    const QString uid = claims->value(u"uid").toString();
+    // Also refused: a token from before the clock was moved back, or from its future.
+    if (!claims || !m_clock.holds(qint64(claims->value(u"iat").toDouble()), claims->value(u"era").toInt()) ||
+        qint64(claims->value(u"exp").toDouble()) <= m_clock.now().toSecsSinceEpoch())
+        return std::nullopt;
+    return claims->value(u"uid").toString();
+}
+
+HttpReply BackendApi::favourites(const ApiRequest& request)
+{
+    const QString uid = bearerUid(request).value_or(QString());
     if (request.method == "PUT") {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
         if (error.error != QJsonParseError::NoError || !document.isArray())
             return badRequest(QStringLiteral("The body must be the whole favourites list as a JSON array."));
-        // Kept byte for byte: the app owns the format of its entries.
-        if (!m_favourites.save(uid, request.body.trimmed()))
+        // Kept byte for byte, as the app owns the format of its entries; but only what the app's
+        // own reader takes in the answer it will get, or every later load would fail for good.
+        const QByteArray list = request.body.trimmed();
+        const auto readable = favourites::decodeFavouritableResults(favouritesAnswer(list));
+        if (!readable)
+            return badRequest(QStringLiteral("The app could not read this favourites list back (") +
+                              readable.error().detail +
+                              QStringLiteral("); send UTF-8 JSON without a byte-order mark or lone "
+                                             "surrogates, with entries the app writes."));
+        if (!m_favourites.save(uid, list))
             return HttpReply::error(500, QStringLiteral("Server error"),
                                     QStringLiteral("The favourites could not be stored."));
     }
-    return {200, QByteArrayLiteral("{\"favourites\":") + m_favourites.load(uid) + '}', "application/json"};
+    return {200, favouritesAnswer(m_favourites.load(uid)), "application/json"};
+}
+
+QByteArray BackendApi::favouritesAnswer(const QByteArray& list)
+{
+    return QByteArrayLiteral("{\"favourites\":") + list + '}';
 }
 
 } // namespace sample

@@ -26,6 +26,7 @@ public:
         QString configDirectory; // "<edition>.json" files; the built-in copies when missing
         QString dataDirectory;
         int tokenLifetimeSeconds = 3600;
+        qint64 logLimitBytes = 8 * 1024 * 1024; // per log file, one older file kept
     };
 
     BackendApi(const SampleCity& city, const BackendClock& clock, IdentityService& identity,
@@ -33,10 +34,15 @@ public:
 
     // A request whose path starts with "/api".
     HttpReply handle(const ApiRequest& request);
+    // What a request whose body has not come yet is refused with (unknown endpoint, wrong method,
+    // wrong credentials), so that no body is read for it; nothing when it may go on.
+    std::optional<HttpReply> refusalBeforeBody(const ApiRequest& head);
 
 private:
     enum class Pair { Mobility, Security };
 
+    // The answer to the request, or only its refusal when `answer` is false.
+    std::optional<HttpReply> route(const ApiRequest& request, bool answer);
     std::optional<HttpReply> checkCredentials(const ApiRequest& request, Pair pair) const;
     HttpReply appConfig(const ApiRequest& request) const;
     HttpReply stops(const ApiRequest& request) const;
@@ -52,7 +58,11 @@ private:
     HttpReply recordFeedback(const QString& routeId, const ApiRequest& request) const;
     HttpReply authenticate(const ApiRequest& request) const;
     HttpReply favourites(const ApiRequest& request);
+    // The user of a valid, unexpired bearer token in the request.
+    std::optional<QString> bearerUid(const ApiRequest& request) const;
 
+    // The answer to a favourites call around the stored list.
+    static QByteArray favouritesAnswer(const QByteArray& list);
     std::optional<ParkingStay> stayOf(const ApiRequest& request, QString* error) const;
     void appendLog(const QString& file, const QJsonObject& entry) const;
 

@@ -3,6 +3,7 @@
 #include "fault_injector.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -32,6 +33,10 @@ BackendOptions BackendOptions::defaults()
     if (base.isEmpty())
         base = QDir::tempPath();
     options.dataDir = QDir(base).filePath(QStringLiteral("lumra-sample-backend"));
+    QByteArray token(16, '\0');
+    for (char& c : token)
+        c = char(QRandomGenerator::system()->bounded(256));
+    options.controlToken = QString::fromLatin1(token.toHex());
     return options;
 }
 
@@ -56,6 +61,9 @@ QString BackendOptions::usage()
         "  --recent-login SECONDS     how recent a sign-in an e-mail change needs (default 300)\n"
         "  --fault PATH[:k=v,...]     inject a fault (keys status, delayMs, drop, malformed, times,\n"
         "                             method), e.g. --fault /api/journeys:status=503,times=1\n"
+        "  --control-token TOKEN      what /_control requests must send as X-Control-Token\n"
+        "                             (default: a new random one, printed at start)\n"
+        "  --idle-timeout SECONDS     close connections idle this long (default 30; fractions allowed)\n"
         "  --quiet                    no line per request\n"
         "  --help                     this text\n");
 }
@@ -113,7 +121,9 @@ bool BackendOptions::parse(const QStringList& arguments, BackendOptions* options
             if (!options->now)
                 return fail(QStringLiteral("--now takes a time such as 2026-03-02T08:00:00+11:00"));
         } else if (flag == u"--sms-code") {
-            if (!QRegularExpression(QStringLiteral("^\\d{6}$")).match(value).hasMatch())
+            if (!QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{6}")))
+                     .match(value)
+                     .hasMatch())
                 return fail(QStringLiteral("--sms-code takes six digits"));
             options->smsCode = value;
         } else if (flag == u"--token-lifetime") {
@@ -126,6 +136,15 @@ bool BackendOptions::parse(const QStringList& arguments, BackendOptions* options
             if (!seconds)
                 return fail(QStringLiteral("--recent-login takes a number of seconds"));
             options->recentLoginSeconds = int(*seconds);
+        } else if (flag == u"--control-token") {
+            if (value.size() < 16 || value.contains(QRegularExpression(QStringLiteral("[^!-~]"))))
+                return fail(QStringLiteral("--control-token takes at least 16 visible ASCII characters"));
+            options->controlToken = value;
+        } else if (flag == u"--idle-timeout") {
+            const auto seconds = wire::parseNumber(value);
+            if (!seconds || *seconds < 0.01 || *seconds > 86400)
+                return fail(QStringLiteral("--idle-timeout takes a number of seconds from 0.01 to 86400"));
+            options->idleTimeoutMs = int(*seconds * 1000);
         } else if (flag == u"--fault") {
             QString reason;
             const auto rule = FaultInjector::fromText(value, &reason);

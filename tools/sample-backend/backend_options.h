@@ -28,6 +28,17 @@ struct BackendOptions {
     int recentLoginSeconds = 300;
     QList<FaultRule> faults;
     bool quiet = false;
+    // What "/_control" requests must carry as X-Control-Token; a random one unless given.
+    QString controlToken;
+    // A connection closes after this long without a request, and a request must arrive whole in
+    // this long from its first byte.
+    int idleTimeoutMs = 30000;
+    // The largest request body taken. The largest real one is a batch of positions: some hundred
+    // fixes, tens of kB; even a two-hour trip recorded every second stays under 2 MB.
+    qint64 maxBodyBytes = 4 * 1024 * 1024;
+    // locations.log and feedback.log each grow to this size, then move to "<name>.1" (replacing
+    // the one before) and start again.
+    qint64 logLimitBytes = 8 * 1024 * 1024;
 
     // The build's development defaults for everything not given.
     static BackendOptions defaults();

@@ -83,13 +83,15 @@ HttpReply IdentityService::handle(const ApiRequest& request)
 
 HttpReply IdentityService::verify(const QJsonObject& body)
 {
-    static const QRegularExpression phonePattern(QStringLiteral(R"(^\+[1-9]\d{6,14}$)"));
+    // Anchored at the very end: "$" would also match before a final line break.
+    static const QRegularExpression phonePattern(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(\+[1-9][0-9]{6,14})")));
     const QString phone = body.value(u"phoneNumber").toString();
     if (!phonePattern.match(phone).hasMatch())
         return error(400, InvalidPhoneNumber,
                      QStringLiteral("The phone number must be in international form, such as +61400000000."));
     const QString id = randomHex(12);
-    m_verifications.insert(id, {phone, m_clock.now()});
+    m_verifications.insert(id, {phone, m_clock.now(), m_clock.era()});
     m_log(QStringLiteral("[identity] code for ") + phone + QStringLiteral(": ") + m_settings.smsCode);
     return HttpReply::json(
         QJsonDocument(QJsonObject{{QStringLiteral("verificationId"), id},
@@ -105,7 +107,8 @@ HttpReply IdentityService::signIn(const QJsonObject& body)
     const auto found = m_verifications.constFind(id);
     if (found == m_verifications.constEnd())
         return error(400, InvalidVerificationId, QStringLiteral("The verification id is not known."));
-    if (found->created.secsTo(m_clock.now()) > m_settings.verificationLifetimeSeconds) {
+    if (!m_clock.holds(found->created.toSecsSinceEpoch(), found->era) ||
+        found->created.secsTo(m_clock.now()) > m_settings.verificationLifetimeSeconds) {
         m_verifications.remove(id);
         return error(400, SessionExpired, QStringLiteral("The SMS code has expired; request a new one."));
     }
@@ -122,13 +125,14 @@ HttpReply IdentityService::signIn(const QJsonObject& body)
         m_users.insert(uid, User{phone, std::nullopt, std::nullopt});
         saveUsers();
     }
-    const Session session{uid, randomHex(8), m_clock.now().toSecsSinceEpoch()};
+    const Session session{uid, randomHex(8), m_clock.now().toSecsSinceEpoch(), m_clock.era()};
     QJsonObject answer = tokenAnswer(session, true);
     answer.insert(
         QStringLiteral("refreshToken"),
         QString::fromLatin1(m_signer.sign(kRefreshKind, {{QStringLiteral("uid"), uid},
                                                          {QStringLiteral("sid"), session.sid},
-                                                         {QStringLiteral("auth"), session.authTime}})));
+                                                         {QStringLiteral("auth"), session.authTime},
+                                                         {QStringLiteral("authEra"), session.authEra}})));
     answer.insert(QStringLiteral("user"), userJson(uid));
     m_log(QStringLiteral("[identity] signed in ") + phone + QStringLiteral(" as ") + uid);
     return HttpReply::json(QJsonDocument(answer));
@@ -141,7 +145,8 @@ QJsonObject IdentityService::tokenAnswer(const Session& session, bool forceRefre
     qint64 expiry = 0;
     if (!token.isEmpty()) {
         const auto claims = m_signer.verify(kIdentityKind, token);
-        expiry = claims ? qint64(claims->value(u"exp").toDouble()) : 0;
+        if (claims && m_clock.holds(qint64(claims->value(u"iat").toDouble()), claims->value(u"era").toInt()))
+            expiry = qint64(claims->value(u"exp").toDouble());
     }
     // A token with less than five minutes left is renewed even without a forced refresh.
     if (forceRefresh || token.isEmpty() || expiry - now < 300) {
@@ -149,7 +154,9 @@ QJsonObject IdentityService::tokenAnswer(const Session& session, bool forceRefre
         token = m_signer.sign(kIdentityKind, {{QStringLiteral("uid"), session.uid},
                                               {QStringLiteral("sid"), session.sid},
                                               {QStringLiteral("auth"), session.authTime},
+                                              {QStringLiteral("authEra"), session.authEra},
                                               {QStringLiteral("iat"), now},
+                                              {QStringLiteral("era"), m_clock.era()},
                                               {QStringLiteral("exp"), expiry},
                                               {QStringLiteral("nonce"), randomHex(4)}});
         m_lastIdentityToken.insert(session.sid, token);
@@ -163,13 +170,18 @@ QJsonObject IdentityService::tokenAnswer(const Session& session, bool forceRefre
     };
 }
 
+IdentityService::Session IdentityService::sessionFrom(const QJsonObject& claims)
+{
+    return {claims.value(u"uid").toString(), claims.value(u"sid").toString(),
+            qint64(claims.value(u"auth").toDouble()), claims.value(u"authEra").toInt()};
+}
+
 std::optional<IdentityService::Session> IdentityService::sessionOfRefreshToken(const QByteArray& token) const
 {
     const auto claims = m_signer.verify(kRefreshKind, token);
     if (!claims)
         return std::nullopt;
-    Session session{claims->value(u"uid").toString(), claims->value(u"sid").toString(),
-                    qint64(claims->value(u"auth").toDouble())};
+    const Session session = sessionFrom(*claims);
     if (m_signedOutSessions.contains(session.sid) || !m_users.contains(session.uid))
         return std::nullopt;
     return session;
@@ -184,11 +196,12 @@ std::variant<IdentityService::Session, HttpReply> IdentityService::sessionOf(con
     const auto claims = m_signer.verify(kIdentityKind, header.mid(7).trimmed());
     if (!claims)
         return error(401, InvalidUserToken, QStringLiteral("The identity token is not valid."));
-    const Session session{claims->value(u"uid").toString(), claims->value(u"sid").toString(),
-                          qint64(claims->value(u"auth").toDouble())};
+    const Session session = sessionFrom(*claims);
     if (m_signedOutSessions.contains(session.sid) || !m_users.contains(session.uid))
         return error(401, InvalidUserToken, QStringLiteral("The session has been signed out."));
-    if (qint64(claims->value(u"exp").toDouble()) <= m_clock.now().toSecsSinceEpoch())
+    // A token from before the clock was moved back, or from its future, counts as expired.
+    if (!m_clock.holds(qint64(claims->value(u"iat").toDouble()), claims->value(u"era").toInt()) ||
+        qint64(claims->value(u"exp").toDouble()) <= m_clock.now().toSecsSinceEpoch())
         return error(401, UserTokenExpired,
                      QStringLiteral("The identity token has expired; fetch a new one."));
     return session;
@@ -230,13 +243,15 @@ HttpReply IdentityService::profile(const ApiRequest& request, const QJsonObject&
                          QStringLiteral("\"%1\" must be a text.").arg(QLatin1String(key)));
     User& user = m_users[session.uid];
     if (body.contains(u"email")) {
-        static const QRegularExpression emailPattern(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"));
+        static const QRegularExpression emailPattern(
+            QRegularExpression::anchoredPattern(QStringLiteral(R"([^@\s]+@[^@\s]+\.[^@\s]+)")));
         const QString email = body.value(u"email").toString();
         if (!emailPattern.match(email).hasMatch())
             return error(400, InvalidEmail, QStringLiteral("The e-mail address is badly formed."));
         // Changing the e-mail address asks for a recent sign-in, as real services do.
         if (email != user.email &&
-            m_clock.now().toSecsSinceEpoch() - session.authTime > m_settings.recentLoginSeconds)
+            (!m_clock.holds(session.authTime, session.authEra) ||
+             m_clock.now().toSecsSinceEpoch() - session.authTime > m_settings.recentLoginSeconds))
             return error(
                 403, RequiresRecentLogin,
                 QStringLiteral("Changing the e-mail address needs a recent sign-in; sign in again."));

@@ -57,11 +57,13 @@ private:
     struct Verification {
         QString phoneNumber;
         QDateTime created;
+        int era = 0; // of the server's clock
     };
     struct Session {
         QString uid;
         QString sid;
         qint64 authTime = 0;
+        int authEra = 0; // of the server's clock at sign-in
     };
 
     HttpReply verify(const QJsonObject& body);
@@ -73,6 +75,7 @@ private:
 
     // The session of a bearer identity token, or the error reply.
     std::variant<Session, HttpReply> sessionOf(const ApiRequest& request) const;
+    static Session sessionFrom(const QJsonObject& claims);
     std::optional<Session> sessionOfRefreshToken(const QByteArray& token) const;
     QJsonObject tokenAnswer(const Session& session, bool forceRefresh);
     QJsonObject userJson(const QString& uid) const;

@@ -39,5 +39,7 @@ int main(int argc, char** argv)
     write(stdout, QStringLiteral("api base ") + backend.apiBase().toString() + QStringLiteral(", identity ") +
                       backend.identityBase().toString() + QStringLiteral(", edition ") + options.edition +
                       QStringLiteral(", data ") + options.dataDir + u'\n');
+    write(stdout, QStringLiteral("control token ") + options.controlToken +
+                      QStringLiteral(" (send it as X-Control-Token with every /_control request)\n"));
     return app.exec();
 }

@@ -3,11 +3,12 @@
 #include "api_request.h"
 #include "backend_api.h"
 #include "backend_clock.h"
+#include "connection_watch.h"
+#include "guarded_tcp_server.h"
 #include "identity_service.h"
 #include "sample_city.h"
 #include "token_signer.h"
 
-#include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
@@ -71,15 +72,34 @@ SampleBackend::SampleBackend(BackendOptions options, QObject* parent)
 #endif
     api.dataDirectory = m_options.dataDir;
     api.tokenLifetimeSeconds = m_options.tokenLifetimeSeconds;
+    api.logLimitBytes = m_options.logLimitBytes;
     m_api = std::make_unique<BackendApi>(*m_city, *m_clock, *m_identity, *m_signer, api);
 }
 
-SampleBackend::~SampleBackend() = default;
+SampleBackend::~SampleBackend()
+{
+    // The listener and its connections go while what they call into is still here.
+    qDeleteAll(servers());
+}
 
 bool SampleBackend::start()
 {
-    m_port = listen(QHostAddress::LocalHost, m_options.port);
-    return m_port != 0;
+    auto policy = std::make_shared<ConnectionPolicy>();
+    policy->maxBodyBytes = m_options.maxBodyBytes;
+    // Sixteen bodies of the largest size at once, whatever the number of connections.
+    policy->maxBodyBytesHeld = 16 * m_options.maxBodyBytes;
+    policy->idleTimeoutMs = m_options.idleTimeoutMs;
+    policy->screen = [this](const ApiRequest& head) { return refusalBeforeBody(head); };
+    policy->log = [this](const QString& line) { log(line); };
+    auto* server =
+        new GuardedTcpServer(std::move(policy), GuardedTcpServer::connectionsAllowedByLimit(), this, this);
+    if (!server->listen(QHostAddress::LocalHost, m_options.port)) {
+        delete server;
+        return false;
+    }
+    bind(server);
+    m_port = server->serverPort();
+    return true;
 }
 
 QUrl SampleBackend::baseUrl() const
@@ -97,8 +117,10 @@ QUrl SampleBackend::identityBase() const
     return QUrl(baseUrl().toString() + QStringLiteral("/identity/v1"));
 }
 
-void SampleBackend::log(const QString& line) const
+void SampleBackend::log(const QString& text) const
 {
+    // Lines carry request text (paths, numbers): escaped here, none can start a line of its own.
+    const QString line = wire::escapedForLog(text);
     if (m_logger) {
         m_logger(line);
         return;
@@ -115,9 +137,14 @@ bool SampleBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     call.query = QUrlQuery(request.url());
     call.headers = request.headers();
     call.body = request.body();
-    const QString shown =
-        request.url().path() +
-        (request.url().hasQuery() ? u'?' + request.url().query(QUrl::FullyEncoded) : QString());
+    QString shown = request.url().path() +
+                    (request.url().hasQuery() ? u'?' + request.url().query(QUrl::FullyEncoded) : QString());
+    // One line per request, however long its address.
+    if (shown.size() > 512)
+        shown = shown.left(512) + QStringLiteral("...");
+    QPointer<ConnectionWatch> watch = ConnectionWatch::of(socket);
+    if (watch)
+        watch->requestReceived();
 
     std::optional<FaultRule> fault;
     if (!call.path.startsWith(u"/_control"))
@@ -125,7 +152,7 @@ bool SampleBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket*
 
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     QPointer<QTcpSocket> connection(socket);
-    const auto answer = [this, call, fault, shown, responder, connection] {
+    const auto answer = [this, call, fault, shown, responder, connection, watch] {
         if (!connection)
             return;
         if (fault && fault->drop) {
@@ -149,8 +176,14 @@ bool SampleBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket*
                                                     : QStringLiteral("[api] ")) +
                 QString::fromLatin1(call.method) + u' ' + shown + QStringLiteral(" -> ") +
                 QString::number(reply.status) + note);
-        responder->write(reply.body, {{"Content-Type", reply.contentType}},
-                         QHttpServerResponder::StatusCode(reply.status));
+        const auto status = QHttpServerResponder::StatusCode(reply.status);
+        if (watch && watch->closesAfterAnswer())
+            responder->write(reply.body, {{"Content-Type", reply.contentType}, {"Connection", "close"}},
+                             status);
+        else
+            responder->write(reply.body, {{"Content-Type", reply.contentType}}, status);
+        if (watch)
+            watch->answered();
     };
     if (fault && fault->delayMs > 0)
         QTimer::singleShot(fault->delayMs, this, answer);
@@ -169,14 +202,27 @@ void SampleBackend::missingHandler(const QHttpServerRequest& request, QTcpSocket
                {{"Content-Type", "application/json"}}, QHttpServerResponder::StatusCode::NotFound);
 }
 
+std::optional<HttpReply> SampleBackend::refusalBeforeBody(const ApiRequest& head)
+{
+    if (head.path == u"/api" || head.path.startsWith(u"/api/"))
+        return m_api->refusalBeforeBody(head);
+    if (head.path.startsWith(u"/_control"))
+        return controlRefusal(head);
+    return std::nullopt;
+}
+
 HttpReply SampleBackend::dispatch(const ApiRequest& request)
 {
     if (request.path == u"/api" || request.path.startsWith(u"/api/"))
         return m_api->handle(request);
     if (request.path.startsWith(u"/identity/"))
         return m_identity->handle(request);
-    if (request.path.startsWith(u"/_control/"))
-        return control(request);
+    if (request.path.startsWith(u"/_control")) {
+        if (auto refused = controlRefusal(request))
+            return *refused;
+        if (request.path.startsWith(u"/_control/"))
+            return control(request);
+    }
     return HttpReply::error(404, QStringLiteral("Not found"),
                             QStringLiteral("No endpoint at ") + request.path);
 }
@@ -194,6 +240,35 @@ HttpReply SampleBackend::faultReply(const ApiRequest& request, const FaultRule& 
         return HttpReply::json(QJsonDocument(QJsonObject{{QStringLiteral("error"), error}}), *rule.status);
     }
     return HttpReply::error(*rule.status, QStringLiteral("Injected fault"), detail);
+}
+
+std::optional<HttpReply> SampleBackend::controlRefusal(const ApiRequest& request) const
+{
+    if (request.header("Origin"))
+        return HttpReply::error(
+            403, QStringLiteral("Forbidden"),
+            QStringLiteral("The controls do not answer web pages (the request has an Origin)."));
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(m_port);
+    if (request.header("Host").value_or(QByteArray()).trimmed().toLower() != host)
+        return HttpReply::error(403, QStringLiteral("Forbidden"),
+                                QStringLiteral("The controls answer only requests addressed to ") +
+                                    QString::fromLatin1(host) + u'.');
+    // Compared in full, whatever the first difference.
+    const QByteArray expected = m_options.controlToken.toUtf8();
+    const QByteArray given = request.header("X-Control-Token").value_or(QByteArray()).trimmed();
+    int difference = int(given.size() != expected.size());
+    for (qsizetype i = 0; i < std::min(given.size(), expected.size()); ++i)
+        difference |= given[i] ^ expected[i];
+    if (difference != 0)
+        return HttpReply::error(
+            401, QStringLiteral("Unauthorized"),
+            QStringLiteral("Send the control token printed at start as X-Control-Token."));
+    const QByteArray type = request.header("Content-Type").value_or(QByteArray()).split(';').first();
+    if ((request.method == "POST" || request.method == "PUT" || request.method == "PATCH") &&
+        type.trimmed().toLower() != "application/json")
+        return HttpReply::error(415, QStringLiteral("Unsupported media type"),
+                                QStringLiteral("Send the control's body as application/json."));
+    return std::nullopt;
 }
 
 HttpReply SampleBackend::control(const ApiRequest& request)

@@ -39,6 +39,8 @@ public:
     FaultInjector& faults() { return m_faults; }
     BackendClock& clock() { return *m_clock; }
     const BackendOptions& options() const { return m_options; }
+    // What "/_control" requests must send as X-Control-Token.
+    QString controlToken() const { return m_options.controlToken; }
 
     // Where request lines and identity codes go; standard output by default.
     void setLogger(std::function<void(const QString&)> logger) { m_logger = std::move(logger); }
@@ -49,9 +51,14 @@ protected:
 
 private:
     HttpReply dispatch(const ApiRequest& request);
+    // What a request whose body has not come yet is refused with; nothing lets it go on.
+    std::optional<HttpReply> refusalBeforeBody(const ApiRequest& head);
     HttpReply control(const ApiRequest& request);
+    // Why a "/_control" request is refused: no or a wrong token, a web page's Origin, a Host
+    // other than this server's loopback address (a rebound DNS name), a body that is not JSON.
+    std::optional<HttpReply> controlRefusal(const ApiRequest& request) const;
     HttpReply faultReply(const ApiRequest& request, const FaultRule& rule);
-    void log(const QString& line) const;
+    void log(const QString& text) const;
 
     BackendOptions m_options;
     quint16 m_port = 0;

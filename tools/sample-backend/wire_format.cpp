@@ -166,4 +166,40 @@ QString decimalText(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
+QString escapedForLog(const QString& text)
+{
+    const auto hex = [](uint value, int digits) {
+        return QString::number(value, 16).rightJustified(digits, u'0');
+    };
+    const auto isDirectionControl = [](char16_t c) {
+        return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+               (c >= 0x2066 && c <= 0x2069);
+    };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (c == u'\\') {
+            out += QStringLiteral("\\\\");
+        } else if (c == u'\n') {
+            out += QStringLiteral("\\n");
+        } else if (c == u'\r') {
+            out += QStringLiteral("\\r");
+        } else if (c == u'\t') {
+            out += QStringLiteral("\\t");
+        } else if (c.unicode() < 0x100 && c.category() == QChar::Other_Control) {
+            out += QStringLiteral("\\x") + hex(c.unicode(), 2);
+        } else if (c.isSurrogate() || c.category() == QChar::Separator_Line ||
+                   c.category() == QChar::Separator_Paragraph || isDirectionControl(c.unicode())) {
+            out += QStringLiteral("\\u") + hex(c.unicode(), 4);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace sample::wire

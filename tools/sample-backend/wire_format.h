@@ -44,6 +44,11 @@ double distanceMeters(GeoPoint a, GeoPoint b);
 GeoPoint offsetMeters(GeoPoint origin, double north, double east);
 GeoPoint interpolate(GeoPoint a, GeoPoint b, double fraction);
 
+// The text with every character that could break or disguise a console line written as an escape:
+// controls (so "\n" and ESC), line and paragraph separators, direction overrides, lone surrogates,
+// and the backslash itself so that escapes stay unambiguous.
+QString escapedForLog(const QString& text);
+
 // "HH:mm:ss" of a duration (hours may pass 23 for very long journeys).
 QString durationClock(qint64 seconds);
 QString decimalText(double value, int decimals);
