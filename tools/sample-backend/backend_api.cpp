@@ -1,7 +1,7 @@
 #include "backend_api.h"
 
 #include "city_json.h"
-#include "favourites/favouritable.h"
+#include "model/favouritable.h"
 
 #include <QDir>
 #include <QFile>
@@ -598,7 +598,7 @@ HttpReply BackendApi::favourites(const ApiRequest& request)
         // Kept byte for byte, as the app owns the format of its entries; but only what the app's
         // own reader takes in the answer it will get, or every later load would fail for good.
         const QByteArray list = request.body.trimmed();
-        const auto readable = favourites::decodeFavouritableResults(favouritesAnswer(list));
+        const auto readable = model::decodeFavouritableResults(favouritesAnswer(list));
         if (!readable)
             return badRequest(QStringLiteral("The app could not read this favourites list back (") +
                               readable.error().detail +
