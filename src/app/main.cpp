@@ -6,16 +6,19 @@
 #include "backend/lumra_location_manager.h"
 #include "backend/mapbox_manager.h"
 #include "backend/network_manager.h"
+#include "backend/reachability_service.h"
 #include "backend/user_store.h"
 #include "kit/bundle.h"
 #include "kit/lumra_font.h"
 #include "kit/lumra_ui_color.h"
 #include "kit/ui/kit_theme.h"
+#include "kit/ui/reachability_network_availability.h"
 #ifdef LUMRA_HAS_WEBENGINE
 #include "kit/ui/web_engine_setup.h"
 #endif
 #include "platform/console_push_notifications.h"
 #include "platform/event_loop_scheduler.h"
+#include "platform/linux_reachability.h"
 #include "platform/notification_center.h"
 #include "platform/qt_location_source.h"
 #include "platform/secret_store.h"
@@ -100,6 +103,12 @@ int main(int argc, char* argv[])
     backend::LaunchConfigurationStore::setSharedInstance(&launchConfigurationStore);
     backend::LumraLocationManager locationManager(platform::QtLocationSource::createDefault());
     backend::LumraLocationManager::setSharedInstance(&locationManager);
+
+    // The network path: the backend follows it, and the banners of the UI kit read it from there.
+    backend::ReachabilityService reachability(std::make_shared<platform::LinuxReachability>());
+    backend::ReachabilityService::setSharedInstance(&reachability);
+    kit::ReachabilityNetworkAvailability networkAvailability(reachability);
+    kit::NetworkAvailability::setShared(&networkAvailability);
 
     // Shell: the session's failures become alerts for the whole run; then the scene and its window.
     shell::SignInAlerts signInAlerts(userStore);
