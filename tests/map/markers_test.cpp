@@ -1,4 +1,5 @@
 #include "map/journey_route_annotation.h"
+#include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
 #include "map/polygon_helper.h"
 #include "map/polyline_route.h"
@@ -129,8 +130,10 @@ TEST(MarkerIdentity, MarkersAreEqualByTheirPointAnnotationsIdAlone)
     PointOfInterestAnnotation stopHere(model::PointOfInterestType::bus_stop, "19843");
     PointOfInterestAnnotation stopThere(model::PointOfInterestType::train_station, "19843");
     stopThere.updatePointCoordinate({-37.8, 145});
+    POIParkingAnnotation parking(model::POIParkingType::off_street, "19843");
     const auto chosen = SearchDestinationResultAnnotation::create(maptest::place("19843", 0, 0));
     EXPECT_TRUE(stopHere == stopThere);
+    EXPECT_TRUE(stopHere == parking); // the class does not count
     ASSERT_TRUE(chosen);
     EXPECT_FALSE(stopHere == *chosen);
     EXPECT_FALSE(QUuid::fromString(chosen->pointAnnotation().id()).isNull());
