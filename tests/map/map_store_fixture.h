@@ -130,10 +130,14 @@ protected:
             m_data, m_location, map::MapStore::Configuration(m_configuration), type,
             new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), m_favourites);
     }
+    // The store, made on first use and given the loop's first turn, as the app's is before the map
+    // writes a region.
     map::MapStore& store()
     {
-        if (!m_store)
+        if (!m_store) {
             m_store = makeStore();
+            m_scheduler.runUntilIdle();
+        }
         return *m_store;
     }
     // Lets the map rest long enough for the region to pass, then delivers what was posted.
