@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <limits>
 
 namespace stops {
 
@@ -126,7 +127,10 @@ ScheduledDeparturesStore::pollingInterval(std::optional<qint64> minimumPollingIn
     const std::chrono::milliseconds shortest = shortestPollingInterval;
     if (!minimumPollingIntervalSec)
         return shortest;
-    return std::max(shortest, std::chrono::milliseconds(std::chrono::seconds(*minimumPollingIntervalSec)));
+    // A configured value beyond any timer's reach waits as long as a timer can.
+    constexpr qint64 longestSec = std::numeric_limits<int>::max() / 1000;
+    const qint64 seconds = std::min(*minimumPollingIntervalSec, longestSec);
+    return std::max(shortest, std::chrono::milliseconds(std::chrono::seconds(seconds)));
 }
 
 void ScheduledDeparturesStore::fetchScheduledDepartures(const QStringList& routeIds)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using stops::ScheduledDeparturesStore;
 using namespace stops_test;
 
@@ -151,6 +153,13 @@ TEST_F(StoreFixture, PollsSilentlyAtTheConfiguredIntervalNeverBelowThirtySeconds
         EXPECT_EQ(source.requests.size(), 3u);
         store.reset();
     }
+}
+
+TEST(PollingInterval, ConfiguredValuesOutsideATimersReachWaitTheLongest)
+{
+    EXPECT_EQ(ScheduledDeparturesStore::pollingInterval(std::numeric_limits<qint64>::max()),
+              std::chrono::milliseconds(std::numeric_limits<int>::max() / 1000 * 1000));
+    EXPECT_EQ(ScheduledDeparturesStore::pollingInterval(std::numeric_limits<qint64>::min()), 30s);
 }
 
 TEST_F(StoreFixture, NoDeparturesEmptiesTheListAndPollingGoesOn)
