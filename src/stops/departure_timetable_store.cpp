@@ -1,0 +1,73 @@
+#include "stops/departure_timetable_store.h"
+
+#include "platform/console.h"
+#include "rx/fail.h"
+#include "rx/scheduler.h"
+
+#include <QPointer>
+
+namespace stops {
+
+DepartureTimetableStore::DepartureTimetableStore(Row scheduledDeparture,
+                                                 backend::DepartureTimetableDataSource& dataSource,
+                                                 QObject* parent)
+    : QObject(parent)
+    , m_scheduledDeparture(std::move(scheduledDeparture))
+    , m_routeHexColor(m_scheduledDeparture->route().hexColor)
+{
+    setIsLoading(true);
+    const QString& runUri = m_scheduledDeparture->runUri();
+    // Without a run address the request would go to the API base itself.
+    auto timetable = runUri.isEmpty() ? rx::Publisher<model::DepartureTimetable, backend::BackendError>(
+                                            rx::Fail<model::DepartureTimetable, backend::BackendError>(
+                                                backend::APIError::invalidURL(runUri)))
+                                      : dataSource.fetchDepartureTimetable(runUri);
+    QPointer<DepartureTimetableStore> weak(this);
+    timetable.receiveOn(rx::Scheduler::main())
+        .sink(
+            [weak](const model::DepartureTimetable& answer) {
+                if (weak)
+                    weak->setStops(answer.stops);
+            },
+            [weak](const rx::Completion<backend::BackendError>& completion) {
+                if (!weak)
+                    return;
+                if (completion.isFailure()) {
+                    platform::Console::print("ERROR :", completion.error().description());
+                    weak->m_presentErrorAlert.send(completion.error());
+                }
+                if (weak)
+                    weak->setIsLoading(false);
+            })
+        .storeIn(m_cancellables);
+}
+
+DepartureTimetableStore::~DepartureTimetableStore()
+{
+    reset();
+    platform::Console::print("deinit DepartureTimetableStore");
+}
+
+int DepartureTimetableStore::currentStopIndex() const
+{
+    const QList<model::DepartureStop>& all = stops();
+    const QStringList pieces =
+        m_scheduledDeparture->departureId().split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    for (int i = 0; i < int(all.size()); ++i) {
+        if (pieces.contains(all[i].stopId))
+            return i;
+    }
+    const QDateTime& scheduled = m_scheduledDeparture->scheduledDepartureDate();
+    for (int i = 0; i < int(all.size()); ++i) {
+        if (!(all[i].departureTime.date < scheduled))
+            return i;
+    }
+    return 0;
+}
+
+void DepartureTimetableStore::reset()
+{
+    m_cancellables.cancelAll();
+}
+
+} // namespace stops
