@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-namespace maptest {
+namespace mapviewtest {
 namespace {
 
 using kit::LumraUserDefaults;
@@ -348,4 +348,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PulseCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace maptest
+} // namespace mapviewtest
