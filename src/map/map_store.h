@@ -95,7 +95,6 @@ public:
         backend::ZoomLevelConfiguration& zoom;
     };
 
-private:
     // The stop whose card is open; set and cleared by the card coordinator.
     RX_PUBLISHED(PointOfInterestAnnotationPtr, selectedAnnotation, setSelectedAnnotation)
     // The parking whose card is open; replaced by the fresh marker of the same parking after each answer.
