@@ -1,0 +1,122 @@
+#include "map/legend_services.h"
+
+#include "kit/lumra_color.h"
+#include "kit/lumra_static_content.h"
+#include "kit/lumra_ui_color.h"
+#include "kit/lumra_user_defaults.h"
+#include "kit/system_color.h"
+#include "kit/ui/kit_theme.h"
+#include "kit/ui/modal_presenter.h"
+#include "platform/string_table.h"
+#include "rx/scheduler.h"
+
+#include <QQmlEngine>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace map {
+
+namespace {
+
+QList<std::pair<QString, kit::DynamicColor>> legendColors()
+{
+    using kit::LumraUIColor;
+    using Cycle = LumraUIColor::Map::Cycle;
+    using model::OnStreetParking;
+    return {
+        {QStringLiteral("cardDropShadow"), LumraUIColor::cardDropShadow()},
+        {QStringLiteral("modelActionColor"), LumraUIColor::modelActionColor()},
+        {QStringLiteral("divider"), kit::SystemColor::gray().withOpacity(0.35)},
+        {QStringLiteral("pulseColor"), kit::LumraColor::Parking::pulseColor()},
+        {QStringLiteral("cycleLts1"), Cycle::Legend::lts1()},
+        {QStringLiteral("cycleLts2"), Cycle::Legend::lts2()},
+        {QStringLiteral("cycleLts3"), Cycle::Legend::lts3()},
+        {QStringLiteral("cycleLts4"), Cycle::Legend::lts4()},
+        {QStringLiteral("lumraCycleLts1"), Cycle::LumraLegend::lts1()},
+        {QStringLiteral("lumraCycleLts2"), Cycle::LumraLegend::lts2()},
+        {QStringLiteral("lumraCycleLts3"), Cycle::LumraLegend::lts3()},
+        {QStringLiteral("lumraCycleLts4"), Cycle::LumraLegend::lts4()},
+        {QStringLiteral("availabilityLikely"),
+         LumraUIColor::Transport::routeColor(OnStreetParking::availabilityLikely)},
+        {QStringLiteral("busy"), LumraUIColor::Transport::routeColor(OnStreetParking::busy)},
+        {QStringLiteral("notProvided"),
+         LumraUIColor::Transport::routeColor(OnStreetParking::notprovidedOnStreet)},
+    };
+}
+
+// The pulse's end is written whatever happens to the legend or the screen meanwhile; each entry
+// removes itself once it has run.
+void writeLater(std::chrono::milliseconds delay, std::function<void()> work)
+{
+    static std::vector<std::shared_ptr<rx::Cancellable>> pending;
+    auto slot = std::make_shared<rx::Cancellable>();
+    pending.push_back(slot);
+    *slot = rx::Scheduler::main().postAfter(delay, [weakSlot = std::weak_ptr(slot), work = std::move(work)] {
+        work();
+        if (auto held = weakSlot.lock())
+            std::erase(pending, held);
+    });
+}
+
+} // namespace
+
+LegendServices::LegendServices(QObject* parent)
+    : QObject(parent)
+    , m_colors(new QQmlPropertyMap(this))
+{
+    refresh();
+    connect(&kit::KitTheme::sharedInstance(), &kit::KitTheme::isDarkChanged, this, &LegendServices::refresh);
+}
+
+LegendServices& LegendServices::sharedInstance()
+{
+    static LegendServices* services = [] {
+        auto* s = new LegendServices(nullptr);
+        QQmlEngine::setObjectOwnership(s, QQmlEngine::CppOwnership);
+        return s;
+    }();
+    return *services;
+}
+
+LegendServices* LegendServices::create(QQmlEngine*, QJSEngine*)
+{
+    return &sharedInstance();
+}
+
+void LegendServices::refresh()
+{
+    const auto& theme = kit::KitTheme::sharedInstance();
+    for (const auto& [name, color] : legendColors())
+        m_colors->insert(name, theme.resolve(color));
+}
+
+bool LegendServices::isLumraFlavour()
+{
+    return kit::LumraStaticContent::isLumraFlavour();
+}
+
+QString LegendServices::textOrKey(const QString& key)
+{
+    return platform::StringTable::contains(key) ? platform::StringTable::text(key) : key;
+}
+
+void LegendServices::close()
+{
+    kit::ModalPresenter::dismissModalPublisher().send(rx::Unit{});
+}
+
+void LegendServices::closeParkingLegend()
+{
+    using kit::LumraUserDefaults;
+    close();
+    if (LumraUserDefaults::showPulse() != 0)
+        return;
+    if (LumraUserDefaults::isShownParkingLegend() != 1)
+        return;
+    LumraUserDefaults::setShowPulse(1);
+    writeLater(std::chrono::milliseconds(pulseDurationMs), [] { LumraUserDefaults::setShowPulse(2); });
+}
+
+} // namespace map

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlPropertyMap>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace map {
+
+// What the map's legends and floating controls read beyond the kit's theme: their named colours,
+// resolved for the current appearance (Legends.colors.<name> in QML), the edition, and the legends'
+// close actions. QML reaches it as the singleton Legends.
+class LegendServices : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Legends)
+    QML_SINGLETON
+    Q_PROPERTY(QQmlPropertyMap* colors READ colors CONSTANT)
+    Q_PROPERTY(bool isLumraFlavour READ isLumraFlavour CONSTANT)
+
+public:
+    // How long the pulse hint around the legend button shows after the first parking legend closes.
+    static constexpr int pulseDurationMs = 1000;
+
+    explicit LegendServices(QObject* parent);
+
+    static LegendServices& sharedInstance();
+    static LegendServices* create(QQmlEngine*, QJSEngine*);
+
+    QQmlPropertyMap* colors() const { return m_colors; }
+    static bool isLumraFlavour();
+
+    // The key's text, or the key itself when the string table has no entry for it.
+    Q_INVOKABLE static QString textOrKey(const QString& key);
+
+    // The close action of the public-transport and cycling legends: one dismiss request.
+    Q_INVOKABLE static void close();
+    // The parking legend's close action: the dismiss request, then, right after the legend's first
+    // automatic showing and only once, the pulse hint: on now, done a second later.
+    Q_INVOKABLE static void closeParkingLegend();
+
+    // Resolves every colour again (after the appearance, the edition or the colour catalogue changed).
+    void refresh();
+
+private:
+    QQmlPropertyMap* m_colors;
+};
+
+} // namespace map

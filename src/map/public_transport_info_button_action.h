@@ -1,0 +1,13 @@
+#pragma once
+
+#include "map/info_button_protocol.h"
+
+namespace map {
+
+// The legend button's action under the public-transport filter: presents PublicTransportLegendView.
+class PublicTransportInfoButtonAction final : public InfoButtonProtocol {
+public:
+    void presentModal() override;
+};
+
+} // namespace map

@@ -1,0 +1,39 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Map
+
+// The close button of the map legends: "OK" in capitals across the whole width of the panel.
+Item {
+    id: root
+
+    readonly property string title: Theme.text("shared_ok").toUpperCase()
+
+    signal tapped()
+
+    objectName: "legend-close-button"
+    implicitHeight: label.implicitHeight + 32
+
+    Accessible.role: Accessible.Button
+    Accessible.name: root.title
+    Accessible.onPressAction: root.tapped()
+
+    Text {
+        id: label
+        objectName: "legend-close-button-title"
+        anchors.fill: parent
+        anchors.margins: 16
+        text: root.title
+        font: Theme.font(16, "regular")
+        color: Legends.colors.modelActionColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        opacity: tap.pressed ? 0.4 : 1.0
+    }
+
+    MouseArea {
+        id: tap
+        anchors.fill: parent
+        onClicked: root.tapped()
+    }
+}

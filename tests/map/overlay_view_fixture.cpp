@@ -1,0 +1,180 @@
+#include "overlay_view_fixture.h"
+
+#include "kit/bundle.h"
+#include "kit/lumra_static_content.h"
+#include "kit/lumra_user_defaults.h"
+#include "kit/ui/kit_theme.h"
+#include "kit/ui/modal_presenter.h"
+#include "map/legend_services.h"
+#include "platform/info_list.h"
+
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+
+namespace mapviewtest {
+
+ModalRecorder::ModalRecorder()
+{
+    kit::ModalPresenter::presentModalPublisher()
+        .publisher()
+        .sink([this](const kit::Modal& modal) { presented.append(modal); })
+        .storeIn(m_subscriptions);
+    kit::ModalPresenter::dismissModalPublisher()
+        .publisher()
+        .sink([this] { ++dismissals; })
+        .storeIn(m_subscriptions);
+}
+
+rx::Publisher<model::LaunchConfiguration, backend::BackendError>
+LaunchConfigurationAnswers::fetchLaunchConfiguration()
+{
+    auto subject =
+        std::make_shared<rx::PassthroughSubject<model::LaunchConfiguration, backend::BackendError>>();
+    m_waiting.append(subject);
+    return rx::Publisher<model::LaunchConfiguration, backend::BackendError>(
+        [subject](rx::SubscriberPtr<model::LaunchConfiguration, backend::BackendError> s) {
+            return subject->publisher().subscribe(s);
+        });
+}
+
+bool LaunchConfigurationAnswers::succeed(const model::LaunchConfiguration& configuration)
+{
+    if (m_waiting.isEmpty())
+        return false;
+    auto subject = m_waiting.takeFirst();
+    subject->send(configuration);
+    subject->finish();
+    return true;
+}
+
+namespace {
+
+rx::Publisher<QByteArray, backend::BackendError> never()
+{
+    return rx::Publisher<QByteArray, backend::BackendError>(
+        [](rx::SubscriberPtr<QByteArray, backend::BackendError>) { return rx::Cancellable(); });
+}
+
+} // namespace
+
+rx::Publisher<QByteArray, backend::BackendError>
+SilentMapData::fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double)
+{
+    return never();
+}
+
+rx::Publisher<QByteArray, backend::BackendError>
+SilentMapData::fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double,
+                               qint64, const backend::LumraApi::Bounds&, double, double)
+{
+    return never();
+}
+
+OverlayViewTest::OverlayViewTest(const QString& edition)
+{
+    previousDefaults = platform::UserDefaults::install(&defaults);
+    setEdition(edition);
+    outsideServices = std::make_unique<backend::ScopedOutsideServices>(
+        backend::OutsideServices{&measurement, &marketing, &social, nullptr, nullptr, nullptr});
+    harness.engine().addImportPath(QStringLiteral("qrc:/"));
+    launchStore = std::make_unique<backend::LaunchConfigurationStore>(launchAnswers, QStringLiteral("2.4"),
+                                                                      QStringLiteral("118"));
+    backend::LaunchConfigurationStore::setSharedInstance(launchStore.get());
+}
+
+OverlayViewTest::~OverlayViewTest()
+{
+    unload();
+    mapStore.reset();
+    scheduler.runUntilIdle();
+    backend::LaunchConfigurationStore::setSharedInstance(nullptr);
+    launchStore.reset();
+    outsideServices.reset();
+    platform::UserDefaults::install(previousDefaults);
+    setDark(false);
+}
+
+void OverlayViewTest::setEdition(const QString& edition)
+{
+    platform::InfoList::install({{QStringLiteral("APP_FLAVOUR"), edition}});
+    kit::LumraStaticContent::resetCacheForTesting();
+    kit::Bundle::resetCacheForTesting();
+    map::LegendServices::sharedInstance().refresh();
+}
+
+model::LaunchConfiguration OverlayViewTest::configuration(std::optional<bool> parking)
+{
+    model::LaunchConfiguration configuration;
+    configuration.ios.minVersion = QStringLiteral("1.0");
+    if (parking) {
+        configuration.features = model::LaunchConfiguration::Feature{};
+        if (*parking)
+            configuration.features->parking = model::LaunchConfiguration::Parking{};
+    }
+    return configuration;
+}
+
+map::MapStore& OverlayViewTest::store()
+{
+    if (!mapStore) {
+        mapStore = std::make_unique<map::MapStore>(mapData, location, *launchStore,
+                                                   map::MapStoreType::publicTransport, nullptr,
+                                                   std::make_shared<map::OfferDiscountSource>(), favourites);
+    }
+    return *mapStore;
+}
+
+void OverlayViewTest::setDark(bool dark)
+{
+    kit::KitTheme::sharedInstance().setIsDark(dark);
+}
+
+bool OverlayViewTest::load(const QString& name, const QVariantMap& properties, QSize window,
+                           const QString& backdrop)
+{
+    const bool loaded = harness.load(component(name), properties);
+    if (loaded && harness.window()) {
+        harness.window()->resize(window);
+        if (auto* item = qobject_cast<QQuickItem*>(harness.root()))
+            item->setSize(QSizeF(window));
+        harness.window()->setColor(kit::KitTheme::sharedInstance().colors()->value(backdrop).value<QColor>());
+    }
+    settle();
+    return loaded;
+}
+
+QString OverlayViewTest::accessibleName(const QString& objectName) const
+{
+    QQuickItem* item = harness.find(objectName);
+    return item ? QQmlProperty(item, QStringLiteral("Accessible.name"), qmlContext(item)).read().toString()
+                : QString();
+}
+
+bool OverlayViewTest::storesAHint() const
+{
+    return defaults.contains(kit::LumraUserDefaults::showPulseKey) ||
+           defaults.contains(kit::LumraUserDefaults::isShownParkingLegendKey);
+}
+
+void OverlayViewTest::unload()
+{
+    delete harness.root();
+    settle();
+}
+
+void OverlayViewTest::settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        scheduler.runUntilIdle();
+    }
+    // A frame lays out what changed (positioners, for one), without waiting for the next one.
+    if (harness.root() && harness.window())
+        (void)harness.window()->grabWindow();
+}
+
+} // namespace mapviewtest
