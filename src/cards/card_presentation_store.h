@@ -1,0 +1,97 @@
+#pragma once
+
+#include "cards/destination_search_store.h"
+#include "cards/guidance_store.h"
+#include "cards/guidance_view_state.h"
+#include "cards/journey_planner_store.h"
+#include "cards/parking_details_store.h"
+#include "cards/search_destination_list_item.h"
+#include "cards/stop_details_store.h"
+#include "map/map_store.h"
+#include "model/location_search_result.h"
+#include "rx/cancellable.h"
+#include "rx/store_property.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+namespace backend {
+class IdentityService;
+class UserLocationDataSource;
+} // namespace backend
+
+namespace platform {
+class UserDefaults;
+}
+
+namespace cards {
+
+// The stores under the map screen's cards: the map's own store, one store per open card, the chosen
+// place and journey, the running guidance, and the recent searches, each with its distance from the
+// user kept current. The card coordinator fills and empties the card fields as cards open and close;
+// the views read them.
+class CardPresentationStore : public QObject, public rx::ObservableObject {
+    Q_OBJECT
+
+    // First, so that it goes last: the card stores below may hold its parking stay.
+    std::unique_ptr<map::MapStore> m_mapStore;
+
+public:
+    using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
+    using JourneyDetailItemPtr = map::MapStore::JourneyDetailItemPtr;
+    using RecentSearchItems = QList<SearchDestinationListItemPtr>;
+
+    // Key of the recent searches in the user defaults: records holding a stored place under
+    // "destinationResult". The destination search writes them.
+    static constexpr const char* recentSearchItemsKey = "RECENT_SEACH_ITEMS";
+
+    // What the store reads at creation; all must outlive it.
+    struct Services {
+        // The device position, for the distances of the recent searches.
+        backend::UserLocationDataSource& usersLocation;
+        // Signed out on the first launch of an installation.
+        backend::IdentityService& identity;
+        platform::UserDefaults& defaults;
+    };
+
+    // The app was opened before this launch.
+    RX_PROPERTY(bool, isOnboardingShown, setIsOnboardingShown, false)
+    RX_PUBLISHED(std::shared_ptr<StopDetailsStore>, pointOfInterestDetailsStore,
+                 setPointOfInterestDetailsStore)
+    RX_PUBLISHED(std::shared_ptr<ParkingDetailsStore>, pOIParkingDetailsStore, setPOIParkingDetailsStore)
+    // Made at the first opening of the destination search and kept.
+    RX_PUBLISHED(std::shared_ptr<DestinationSearchStore>, searchDestinationStore, setSearchDestinationStore)
+    // The chosen place, or the favourite being edited; the map keeps a copy.
+    RX_PUBLISHED(LocationSearchResultPtr, selectedSearchResult, setSelectedSearchResult)
+    RX_PUBLISHED(std::shared_ptr<JourneyPlannerStore>, journeySearchStore, setJourneySearchStore)
+    // The journey whose details card is open.
+    RX_PUBLISHED(JourneyDetailItemPtr, journeyDetailsItem, setJourneyDetailsItem)
+    RX_PUBLISHED(std::shared_ptr<GuidanceStore>, turnByTurnNavigationStore, setTurnByTurnNavigationStore)
+    RX_PUBLISHED(std::shared_ptr<GuidanceViewState>, turnByTurnNavigationState, setTurnByTurnNavigationState)
+    // The places of the last searches, newest first; the destination search also writes the list.
+    RX_PUBLISHED(RecentSearchItems, recentSearchItems, setRecentSearchItems)
+
+public:
+    // Owns the map store (never replaced). Reads the recent searches and the first-launch mark back from
+    // the user defaults; on the first launch of an installation signs the user out.
+    CardPresentationStore(std::unique_ptr<map::MapStore> mapStore, Services services,
+                          QObject* parent = nullptr);
+    ~CardPresentationStore() override;
+
+    map::MapStore& mapStore() const { return *m_mapStore; }
+
+    // Back to the home page: drops the journey planner and clears the map's chosen place and journey
+    // ends; the card stores stay.
+    void reset();
+
+private:
+    void processLocalStorageData();
+    void updateDistances(const RecentSearchItems& items) const;
+
+    Services m_services;
+    rx::CancellableSet m_cancellables;
+};
+
+} // namespace cards

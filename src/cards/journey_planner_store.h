@@ -1,0 +1,12 @@
+#pragma once
+
+namespace cards {
+
+// The journey planner's store as the card store holds it; the journeys subsystem's store implements it
+// and adds here what the coordinator asks of it.
+class JourneyPlannerStore {
+public:
+    virtual ~JourneyPlannerStore() = default;
+};
+
+} // namespace cards

@@ -1,0 +1,351 @@
+#pragma once
+
+#include "backend/map_data_source.h"
+#include "backend/scripted_identity_service.h"
+#include "backend/user_location_data_source.h"
+#include "cards/card_favourites.h"
+#include "cards/card_presentation_state_coordinator.h"
+#include "cards/card_presentation_store.h"
+#include "cards/card_presentation_view_state.h"
+#include "cards/parking_details_store_factory.h"
+#include "cards/stop_details_store_factory.h"
+#include "kit/ui/lumra_banner_store.h"
+#include "map/map_store.h"
+#include "platform/console_capture.h"
+#include "platform/manual_clock.h"
+#include "platform/memory_user_defaults.h"
+#include "rx/virtual_scheduler.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '[';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *os << (i ? ", " : "") << '"' << list.at(i).toStdString() << '"';
+    *os << ']';
+}
+
+namespace cardstest {
+
+// The map's backend: its queries never answer.
+class NoMapData final : public backend::MapDataSource {
+public:
+    rx::Publisher<QByteArray, backend::BackendError>
+    fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override
+    {
+        return {};
+    }
+    rx::Publisher<QByteArray, backend::BackendError>
+    fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double, qint64,
+                    const backend::LumraApi::Bounds&, double, double) override
+    {
+        return {};
+    }
+};
+
+class FakeLocation final : public backend::UserLocationDataSource {
+public:
+    rx::CurrentValueSubject<OptionalCoordinate> location;
+
+    const rx::CurrentValueSubject<OptionalCoordinate>& usersLocation() const override { return location; }
+    bool hasLocationPermissions() const override { return true; }
+};
+
+class FakeConfiguration final : public backend::FeaturesConfiguration,
+                                public backend::POIQueryToleranceConfiguration,
+                                public backend::ZoomLevelConfiguration {
+public:
+    bool isParkingEnabled() const override { return true; }
+    bool isTurnByTurnEnabled() const override { return false; }
+    bool isFavouritesEnabled() const override { return false; }
+    bool isOffersAndDiscountsEnabled() const override { return false; }
+    std::optional<model::LaunchConfiguration::TurnByTurn> turnByTurn() const override { return std::nullopt; }
+    double searchPaddingPercent() const override { return 0.7; }
+    double requeryPaddingTolerancePercent() const override { return 0.7; }
+    double defaultZoomLevel() const override { return 14; }
+};
+
+// A stop card's store as the stop subsystem would make it: what it was made with and asked to do.
+class FakeStopDetailsStore final : public cards::StopDetailsStore {
+public:
+    QString pointOfInterestId;
+    QList<model::Route> selectedRoutesFilters;
+    QList<model::Route> favouriteRoutes;
+    int cancelCount = 0;
+    std::optional<QStringList> filteredRouteIds;
+
+    void cancelFetchDetails() override { ++cancelCount; }
+    void setFilteredRouteIds(const QStringList& routeIds) override { filteredRouteIds = routeIds; }
+};
+
+class FakeStopDetailsStoreFactory final : public cards::StopDetailsStoreFactory {
+public:
+    QList<std::shared_ptr<FakeStopDetailsStore>> made;
+
+    std::shared_ptr<cards::StopDetailsStore> makeStore(const QString& pointOfInterestId,
+                                                       const QList<model::Route>& selectedRoutesFilters,
+                                                       const QList<model::Route>& favouriteRoutes) override
+    {
+        auto store = std::make_shared<FakeStopDetailsStore>();
+        store->pointOfInterestId = pointOfInterestId;
+        store->selectedRoutesFilters = selectedRoutesFilters;
+        store->favouriteRoutes = favouriteRoutes;
+        made.append(store);
+        return store;
+    }
+};
+
+class FakeParkingDetailsStore final : public cards::ParkingDetailsStore {
+public:
+    QString pointOfInterestId;
+    model::POIParkingType parkingType = model::POIParkingType::on_street;
+    QString detailUrl;
+    map::ParkingTimeStore* parkingTimeStore = nullptr;
+    cards::ParkingDetailsStoreFactory::LocationSearchResultPtr selectedSearchResult;
+    int cancelCount = 0;
+
+    void cancelFetchDetails() override { ++cancelCount; }
+};
+
+class FakeParkingDetailsStoreFactory final : public cards::ParkingDetailsStoreFactory {
+public:
+    QList<std::shared_ptr<FakeParkingDetailsStore>> made;
+
+    std::shared_ptr<cards::ParkingDetailsStore>
+    makeStore(const QString& pointOfInterestId, model::POIParkingType parkingType, const QString& detailUrl,
+              map::ParkingTimeStore& parkingTimeStore,
+              const LocationSearchResultPtr& selectedSearchResult) override
+    {
+        auto store = std::make_shared<FakeParkingDetailsStore>();
+        store->pointOfInterestId = pointOfInterestId;
+        store->parkingType = parkingType;
+        store->detailUrl = detailUrl;
+        store->parkingTimeStore = &parkingTimeStore;
+        store->selectedSearchResult = selectedSearchResult;
+        made.append(store);
+        return store;
+    }
+};
+
+class FakeFavouriteStopStore final : public cards::FavouriteStopDetailsStore {
+public:
+    FakeFavouriteStopStore(QString id, QStringList routeIds)
+        : m_id(std::move(id))
+        , m_routeIds(std::move(routeIds))
+    {
+    }
+    QString pointOfInterestId() const override { return m_id; }
+    QStringList filteredRouteIds() const override { return m_routeIds; }
+
+private:
+    QString m_id;
+    QStringList m_routeIds;
+};
+
+class FakeFavourites final : public cards::CardFavourites {
+public:
+    QList<model::PointOfInterest> stops;
+    QList<FavouriteStopDetailsStorePtr> stopStores;
+
+    QList<model::PointOfInterest> favouritePOIItems() const override { return stops; }
+    QList<FavouriteStopDetailsStorePtr> favouritePOIItemsStore() const override { return stopStores; }
+};
+
+// A chosen place.
+class Place final : public model::LocationSearchResult {
+public:
+    explicit Place(QString id)
+        : m_id(std::move(id))
+    {
+    }
+    QString id() const override { return m_id; }
+    model::Geometry geometry() const override { return model::Geometry::point(-37.81, 144.96); }
+    QString name() const override { return QStringLiteral("Place ") + m_id; }
+    std::optional<QString> address() const override { return std::nullopt; }
+
+private:
+    QString m_id;
+};
+
+inline std::shared_ptr<const model::LocationSearchResult> place(const QString& id)
+{
+    return std::make_shared<Place>(id);
+}
+
+inline model::Route route(const QString& id)
+{
+    return model::Route{id, QStringLiteral("Route ") + id, QStringLiteral("#0072CE"), false};
+}
+
+inline map::PointOfInterestAnnotationPtr stop(const QString& id)
+{
+    return std::make_shared<map::PointOfInterestAnnotation>(model::PointOfInterestType::tram_stop, id);
+}
+
+inline map::POIParkingAnnotationPtr carPark(const QString& id)
+{
+    auto annotation = std::make_shared<map::POIParkingAnnotation>(model::POIParkingType::off_street,
+                                                                  QStringLiteral("off_street_") + id);
+    annotation->detailUrl = QStringLiteral("/parking/") + id;
+    return annotation;
+}
+
+// The card trio over a map store with fakes, on virtual time. The map store has had its first turn;
+// the view state and the coordinator are made by the test.
+class CardsFixture : public ::testing::Test {
+protected:
+    using ViewState = cards::CardPresentationViewState;
+
+    static inline const ViewState::Animation cardAnimation{QEasingCurve::InQuad, 300};
+
+    CardsFixture()
+    {
+        m_store = makeStore();
+        m_scheduler.runUntilIdle();
+    }
+
+    std::unique_ptr<cards::CardPresentationStore> makeStore()
+    {
+        auto mapStore = std::make_unique<map::MapStore>(
+            m_mapData, m_location, map::MapStore::Configuration(m_configuration),
+            map::MapStoreType::publicTransport, new map::ParkingTimeStore,
+            std::make_shared<map::OfferDiscountSource>(), m_favourites);
+        return std::make_unique<cards::CardPresentationStore>(
+            std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
+    }
+    ViewState& viewState()
+    {
+        if (!m_viewState)
+            m_viewState = std::make_unique<ViewState>();
+        return *m_viewState;
+    }
+    // Makes the coordinator without turning the loop.
+    cards::CardPresentationStateCoordinator& makeCoordinator()
+    {
+        m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
+            *m_store, viewState(), cardAnimation, m_banner,
+            cards::CardPresentationStateCoordinator::Services{m_stopFactory, m_parkingFactory, m_favourites});
+        return *m_coordinator;
+    }
+    // The coordinator after its set-up has settled.
+    cards::CardPresentationStateCoordinator& start()
+    {
+        makeCoordinator();
+        m_scheduler.runUntilIdle();
+        return *m_coordinator;
+    }
+    map::MapStore& mapStore() { return m_store->mapStore(); }
+    void turn() { m_scheduler.runOneTurn(); }
+    void settle() { m_scheduler.runUntilIdle(); }
+
+    rx::VirtualScheduler m_scheduler;
+    rx::ScopedMainScheduler m_main{m_scheduler};
+    platform::ManualClock m_clock;
+    platform::ScopedClock m_installedClock{m_clock};
+    platform::ConsoleCapture m_console;
+    platform::MemoryUserDefaults m_defaults;
+    backend::ScriptedIdentityService m_identity;
+    NoMapData m_mapData;
+    FakeLocation m_location;
+    FakeConfiguration m_configuration;
+    FakeFavourites m_favourites;
+    FakeStopDetailsStoreFactory m_stopFactory;
+    FakeParkingDetailsStoreFactory m_parkingFactory;
+    kit::NetworkAvailabilitySubject m_network;
+    kit::LumraBannerStore m_banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, m_network};
+    std::unique_ptr<cards::CardPresentationStore> m_store;
+    std::unique_ptr<ViewState> m_viewState;
+    std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
+};
+
+// The flags of the view state, by name, for tables and logs.
+struct Flag {
+    const char* name;
+    const rx::Publisher<bool>& (cards::CardPresentationViewState::*publisher)() const;
+};
+
+#define CARDSTEST_FLAG(name)                                                                                 \
+    Flag                                                                                                     \
+    {                                                                                                        \
+#name, &cards::CardPresentationViewState::name##Publisher                                            \
+    }
+inline const QList<Flag>& allFlags()
+{
+    static const QList<Flag> flags{
+        CARDSTEST_FLAG(dashboardCardPresented),
+        CARDSTEST_FLAG(pointOfInterestDetailsCardPresented),
+        CARDSTEST_FLAG(pOIParkingDetailsCardPresented),
+        CARDSTEST_FLAG(searchDestinationViewPresented),
+        CARDSTEST_FLAG(selectedSearchResultCardPresented),
+        CARDSTEST_FLAG(journeySearchViewPresented),
+        CARDSTEST_FLAG(journeyDetailsCardPresented),
+        CARDSTEST_FLAG(mapLoadingErrorPresented),
+        CARDSTEST_FLAG(turnbyTurnNavigationPresented),
+        CARDSTEST_FLAG(endOfTripFeedbackPresented),
+        CARDSTEST_FLAG(pickerDateTimePresented),
+        CARDSTEST_FLAG(findingOnMapPresented),
+        CARDSTEST_FLAG(pinOnMapDetailInfoCardPresented),
+        CARDSTEST_FLAG(searchItemsOnMapPresented),
+        CARDSTEST_FLAG(isAddNewFavouriteViaLocationSearch),
+        CARDSTEST_FLAG(editFavoutiteItemCardPresented),
+        CARDSTEST_FLAG(isSettingPresented),
+        CARDSTEST_FLAG(isParkingTimePickerPresented),
+        CARDSTEST_FLAG(showSortByParkingTimePickerPresented),
+    };
+    return flags;
+}
+#undef CARDSTEST_FLAG
+
+// The ten flags of cards that cover the home card.
+inline const QStringList& fullScreenFlags()
+{
+    static const QStringList names{"searchDestinationViewPresented", "selectedSearchResultCardPresented",
+                                   "searchItemsOnMapPresented",      "journeySearchViewPresented",
+                                   "journeyDetailsCardPresented",    "editFavoutiteItemCardPresented",
+                                   "findingOnMapPresented",          "pinOnMapDetailInfoCardPresented",
+                                   "pOIParkingDetailsCardPresented", "pointOfInterestDetailsCardPresented"};
+    return names;
+}
+
+// Appends every later change of the chosen flags (all when none are named) to a log, as "name value",
+// with " animated <curve> <ms>" when made inside an animation block.
+class FlagLog {
+public:
+    FlagLog(cards::CardPresentationViewState& viewState, QStringList& log, const QStringList& names = {})
+    {
+        for (const Flag& flag : allFlags()) {
+            if (!names.isEmpty() && !names.contains(QLatin1String(flag.name)))
+                continue;
+            m_cancellables.insert((viewState.*flag.publisher)().dropFirst().sink(
+                [&log, &viewState, name = QString::fromLatin1(flag.name)](bool value) {
+                    QString line = name + (value ? QStringLiteral(" true") : QStringLiteral(" false"));
+                    if (const auto& animation = viewState.currentAnimation())
+                        line += QStringLiteral(" animated %1 %2")
+                                    .arg(int(animation->curve))
+                                    .arg(animation->durationMs);
+                    log.append(line);
+                }));
+        }
+    }
+
+private:
+    rx::CancellableSet m_cancellables;
+};
+
+// The text FlagLog gives an animated change made with the fixture's card animation.
+inline QString animated(const QString& change)
+{
+    return change + QStringLiteral(" animated %1 300").arg(int(QEasingCurve::InQuad));
+}
+
+} // namespace cardstest
