@@ -213,6 +213,8 @@ class Refusals(unittest.TestCase):
             ("a street of an unknown class", ('"East Lane", "minor"', '"East Lane", "lane"'), "class must be"),
             ("more kerbs than the streets hold", ("count = 2", "count = 40"), "room for only"),
             ("a line with one stop", ("spacing = 150", "spacing = 1000"), "two stops or more"),
+            ("a street joined to no other", ('[2, "East Lane", "minor", -2, 1]', '[2, "East Lane", "minor", -1.8, -0.2]'),
+             "East Lane is joined to none"),
         ]
         for name, (old, new), message in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as folder:

@@ -199,6 +199,7 @@ class City:
                 raise DescriptionError(f"{source}: bike lane on {name!r}, which is no street")
 
         self.make_graph()
+        self.check_joined()
         self.lines = [self.read_line(line, i) for i, line in enumerate(d.get("line", []))]
         self.car_parks = self.place_car_parks(d.get("car_parks", {}))
         self.kerbs = self.place_kerbs(d.get("kerbs", {}))
@@ -285,6 +286,26 @@ class City:
                     if not ids or ids[-1] != n:
                         ids.append(n)
             street.nodes = ids
+
+    def check_joined(self):
+        """Every street is reachable from every other: a journey can reach any street."""
+        links = {}
+        for street in self.streets:
+            for a, b in zip(street.nodes, street.nodes[1:]):
+                links.setdefault(a, []).append(b)
+                links.setdefault(b, []).append(a)
+        if not self.streets:
+            raise DescriptionError(f"{self.source}: no streets")
+        reached = {self.streets[0].nodes[0]}
+        waiting = [self.streets[0].nodes[0]]
+        while waiting:
+            for n in links.get(waiting.pop(), []):
+                if n not in reached:
+                    reached.add(n)
+                    waiting.append(n)
+        for street in self.streets:
+            if street.nodes[0] not in reached:
+                raise DescriptionError(f"{self.source}: {street.name} is joined to none of the other streets")
 
     def split(self, m, n, p):
         """The node at p, on the stretch between neighbouring nodes m and n; made when new."""
