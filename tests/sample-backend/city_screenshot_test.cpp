@@ -58,7 +58,7 @@ TEST_F(CityScreenshots, TheSampleStopsOnTheReferenceCityInBothAppearances)
             .value(u"features")
             .toArray();
     const QJsonArray journeys =
-        get(QStringLiteral("/api/journeys?from=-37.80450,144.95300&to=-37.82050,144.97100"
+        get(QStringLiteral("/api/journeys?from=-37.80657,144.95160&to=-37.80594,144.96660"
                            "&departAt=2026-03-02T08:00:00%2B11:00&favourPaths=paths&profile=maas_fastest"
                            "&transportTypes=public_transport"))
             .json()
@@ -105,7 +105,7 @@ TEST_F(CityScreenshots, TheSampleStopsOnTheReferenceCityInBothAppearances)
                                              }())}});
             QJsonObject paint{{"line-color", walk ? "#6b6b6b" : "#78be20"}, {"line-width", walk ? 3 : 6}};
             if (walk)
-                paint.insert("line-dasharray", QJsonArray{1, 1.5});
+                paint.insert("line-dasharray", QJsonArray{3, 2.5});
             style.addLayerJson(
                 QJsonObject{{"id", id},
                             {"type", "line"},
