@@ -1,5 +1,6 @@
 #include "backend_options.h"
 
+#include "city_plan.h"
 #include "fault_injector.h"
 
 #include <QDir>
@@ -160,9 +161,7 @@ bool BackendOptions::parse(const QStringList& arguments, BackendOptions* options
 
 GeoPoint BackendOptions::cityCentre() const
 {
-    if (edition == u"qorin")
-        return {-33.8688, 151.2093};
-    return {-37.8124517, 144.9595111};
+    return CityPlan::builtIn(CityPlan::cityOfEdition(edition)).centre;
 }
 
 QTimeZone BackendOptions::cityZone() const

@@ -7,10 +7,44 @@
 #include <QString>
 #include <optional>
 
-// Plain records of the sample city; SampleCity builds them once from the seed.
+// Plain records of the sample city: the plan's geography as generated, and what SampleCity builds
+// on it once from the seed.
 namespace sample {
 
 enum class StopKind { Train, Tram, Bus, Ferry, NightBus, Regional };
+
+// A street of the plan: its nodes in order, every crossing with another street among them.
+struct PlanStreet {
+    QString name;
+    bool major = false;
+    bool pier = false; // reaches into the water; a wharf is its end
+    QList<int> nodes;
+};
+
+// A line of the plan: its way along the streets (or over the water) and its stops on that way.
+struct PlanLine {
+    StopKind kind = StopKind::Bus;
+    QString name; // empty: an invented name
+    QString color;
+    int headwayMinutes = 10;
+    int secondsBetweenStops = 90;
+    QList<GeoPoint> path;
+    QList<int> stops; // indexes into path, in the direction-0 order
+};
+
+// A hill of the plan: its top, its height above the land around and how far its slopes reach.
+struct PlanHill {
+    GeoPoint top;
+    double height = 0;
+    double radius = 1;
+};
+
+// A kerbside stretch of the plan along one street; an area beside the street when `area` is set.
+struct PlanKerb {
+    int street = 0;
+    QList<GeoPoint> line;
+    QList<GeoPoint> area;
+};
 
 struct TransitStop {
     QString id;
@@ -27,7 +61,9 @@ struct TransitRoute {
     QString color;
     bool nightService = false;
     StopKind kind = StopKind::Bus;
-    QList<int> stops; // in the direction-0 order
+    QList<int> stops;        // in the direction-0 order
+    QList<GeoPoint> path;    // the way the route runs, first stop to last
+    QList<int> stopVertices; // where each of its own stops lies on the path
     int headwayMinutes = 10;
     int secondsBetweenStops = 90;
     int serviceStartMinute = 300; // first departure from the origin, minutes after local midnight

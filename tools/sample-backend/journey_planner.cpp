@@ -40,6 +40,33 @@ double speedFor(const QString& mode, const QString& profile)
     return 8.5; // road, in town
 }
 
+// What each mode makes of the streets.
+StreetCosts costsFor(const QString& mode, const QString& profile)
+{
+    if (mode == u"road")
+        return {1.0, 1.6, 0.0, false};
+    if (mode == u"bicycle") {
+        if (profile == u"maas_quietest")
+            return {1.8, 1.0, 0.0, true};
+        if (profile == u"maas_flattest")
+            return {1.0, 1.0, 150.0, true};
+        return {0.9, 1.0, 0.0, true};
+    }
+    return {};
+}
+
+// Seconds to cover a way at a speed, a stretch at a time as the directions count them.
+qint64 travelSeconds(const QList<GeoPoint>& path, double speed)
+{
+    qint64 seconds = 0;
+    for (int i = 1; i < path.size(); ++i) {
+        const double length = wire::distanceMeters(path[i - 1], path[i]);
+        if (length >= 1.0)
+            seconds += qint64(std::ceil(length / speed));
+    }
+    return seconds;
+}
+
 QString verbFor(const QString& mode)
 {
     return mode == u"walk"      ? QStringLiteral("Walk")
@@ -47,31 +74,41 @@ QString verbFor(const QString& mode)
                                 : QStringLiteral("Drive");
 }
 
-// 0 north, 1 east, 2 south, 3 west.
-int headingOf(GeoPoint a, GeoPoint b)
+// Degrees clockwise from north.
+double bearingOf(GeoPoint a, GeoPoint b)
 {
     const double north = b.lat - a.lat;
     const double east = (b.lon - a.lon) * std::cos(a.lat * M_PI / 180.0);
-    if (std::abs(north) >= std::abs(east))
-        return north >= 0 ? 0 : 2;
-    return east >= 0 ? 1 : 3;
+    return std::atan2(east, north) * 180.0 / M_PI;
 }
 
-const QString kHeadings[] = {QStringLiteral("north"), QStringLiteral("east"), QStringLiteral("south"),
-                             QStringLiteral("west")};
-
-QString turnAction(int from, int to)
+// The compass word of a bearing.
+QString headingText(double bearing)
 {
-    switch ((to - from + 4) % 4) {
-    case 1:
-        return QStringLiteral("right");
-    case 3:
-        return QStringLiteral("left");
-    case 2:
-        return QStringLiteral("uturn-left");
-    default:
-        return QStringLiteral("continue");
-    }
+    static const QString headings[] = {QStringLiteral("north"), QStringLiteral("east"),
+                                       QStringLiteral("south"), QStringLiteral("west")};
+    return headings[int(std::lround(std::fmod(bearing + 360.0, 360.0) / 90.0)) % 4];
+}
+
+// The manoeuvre from one bearing to the next, and how it reads.
+std::pair<QString, QString> turnBetween(double from, double to)
+{
+    const double turn = std::remainder(to - from, 360.0); // right is positive
+    const double size = std::abs(turn);
+    const bool right = turn > 0;
+    if (size < 25)
+        return {QStringLiteral("continue"), QStringLiteral("Continue onto ")};
+    if (size < 65)
+        return {right ? QStringLiteral("slightly-right") : QStringLiteral("slightly-left"),
+                right ? QStringLiteral("Bear right onto ") : QStringLiteral("Bear left onto ")};
+    if (size < 135)
+        return {right ? QStringLiteral("right") : QStringLiteral("left"),
+                right ? QStringLiteral("Turn right onto ") : QStringLiteral("Turn left onto ")};
+    if (size < 170)
+        return {right ? QStringLiteral("hard-right") : QStringLiteral("hard-left"),
+                right ? QStringLiteral("Turn sharp right onto ") : QStringLiteral("Turn sharp left onto ")};
+    return {right ? QStringLiteral("uturn-right") : QStringLiteral("uturn-left"),
+            QStringLiteral("Make a U-turn onto ")};
 }
 
 double pathLength(const QList<GeoPoint>& path)
@@ -102,51 +139,72 @@ struct JourneyPlanner::Way {
     double meters = 0;
     QDateTime clock;
 
-    void streetLeg(const QString& mode, const QList<GeoPoint>& path, double speed)
+    void streetLeg(const QString& mode, const StreetPath& path, double speed)
     {
         Leg leg;
         leg.type = mode;
         leg.start = clock;
-        leg.points = path;
-        int previousHeading = -1;
-        for (int i = 1; i < path.size(); ++i) {
-            const GeoPoint a = path[i - 1];
-            const GeoPoint b = path[i];
-            const double length = wire::distanceMeters(a, b);
-            if (length < 1.0)
+        leg.points = path.points;
+        // One direction per street: the stretches of the way grouped by street name.
+        struct Group {
+            QString street;
+            QList<int> stretches;
+        };
+        QList<Group> groups;
+        for (int i = 1; i < path.points.size(); ++i) {
+            if (wire::distanceMeters(path.points[i - 1], path.points[i]) < 1.0)
                 continue;
-            const int heading = headingOf(a, b);
-            const bool northSouth = heading % 2 == 0;
-            const QString street = northSouth ? city.northSouthStreetAt(a) : city.eastWestStreetAt(a);
+            const int street = path.streets[i - 1];
+            const QString name = street < 0 ? QString() : city.streets().street(street).name;
+            if (groups.isEmpty() || groups.last().street != name)
+                groups.append({name, {}});
+            groups.last().stretches.append(i);
+        }
+        std::optional<double> previousBearing;
+        for (const Group& group : groups) {
+            const auto bearingAt = [&path](int i) { return bearingOf(path.points[i - 1], path.points[i]); };
+            // The street's own way, not the few metres from a point beside it.
+            int longest = group.stretches.first();
+            for (int i : group.stretches)
+                if (wire::distanceMeters(path.points[i - 1], path.points[i]) >
+                    wire::distanceMeters(path.points[longest - 1], path.points[longest]))
+                    longest = i;
+            const QString heading = headingText(bearingAt(longest));
             DirectionStep step;
-            step.at = a;
+            step.at = path.points[group.stretches.first() - 1];
             step.transportType = mode;
-            step.heading = kHeadings[heading];
+            step.heading = heading;
             step.metersFromStart = meters;
             step.secondsFromStart = built.start.secsTo(clock);
-            if (previousHeading < 0) {
+            if (!previousBearing) {
                 const bool journeyStart = built.directions.isEmpty();
                 step.action = journeyStart ? QStringLiteral("start") : QStringLiteral("continue");
-                step.instruction = (journeyStart ? QStringLiteral("Head ") : verbFor(mode) + u' ') +
-                                   kHeadings[heading] + QStringLiteral(" on ") + street;
+                step.instruction = (journeyStart ? QStringLiteral("Head ") : verbFor(mode) + u' ') + heading +
+                                   QStringLiteral(" on ") + group.street;
             } else {
-                step.action = turnAction(previousHeading, heading);
-                step.instruction =
-                    QStringLiteral("Turn ") +
-                    (step.action == u"right" ? QStringLiteral("right") : QStringLiteral("left")) +
-                    QStringLiteral(" onto ") + street;
+                const auto [action, words] =
+                    turnBetween(*previousBearing, bearingAt(group.stretches.first()));
+                step.action = action;
+                step.instruction = words + group.street;
             }
-            // One height every 50 m, but not thousands for an absurdly long way.
-            const int samples = std::clamp(int(length / 50.0), 1, 200);
-            for (int s = 0; s <= samples; ++s) {
-                const double fraction = double(s) / samples;
-                const double height = std::round(city.heightAt(wire::interpolate(a, b, fraction)) * 10) / 10;
-                step.elevation.append(QJsonArray{std::round((meters + fraction * length) * 10) / 10, height});
+            for (int i : group.stretches) {
+                const GeoPoint a = path.points[i - 1];
+                const GeoPoint b = path.points[i];
+                const double length = wire::distanceMeters(a, b);
+                // One height every 50 m, but not thousands for an absurdly long way.
+                const int samples = std::clamp(int(length / 50.0), 1, 200);
+                for (int s = step.elevation.isEmpty() ? 0 : 1; s <= samples; ++s) {
+                    const double fraction = double(s) / samples;
+                    const double height =
+                        std::round(city.heightAt(wire::interpolate(a, b, fraction)) * 10) / 10;
+                    step.elevation.append(
+                        QJsonArray{std::round((meters + fraction * length) * 10) / 10, height});
+                }
+                meters += length;
+                clock = clock.addSecs(qint64(std::ceil(length / speed)));
             }
+            previousBearing = bearingAt(group.stretches.last());
             built.directions.append(step);
-            previousHeading = heading;
-            meters += length;
-            clock = clock.addSecs(qint64(std::ceil(length / speed)));
         }
         leg.end = clock;
         built.legs.append(leg);
@@ -182,11 +240,21 @@ struct JourneyPlanner::Way {
         };
         for (const TransitCall& call : calls) {
             const TransitStop& stop = city.stops()[order[call.position]];
-            leg.points.append(stop.position);
             leg.steps.append(QJsonObject{{QStringLiteral("name"), stop.name},
                                          {QStringLiteral("lat"), stop.position.lat},
                                          {QStringLiteral("long"), stop.position.lon}});
         }
+        // The route's own way between the two stops, in the direction of travel.
+        const int count = int(route.stops.size());
+        const auto vertexOf = [&](int position) {
+            return route.stopVertices[board.direction == 0 ? position : count - 1 - position];
+        };
+        const int from = vertexOf(board.position);
+        const int to = vertexOf(alight.position);
+        leg.points.append(boardStop.position);
+        for (int v = from + (to > from ? 1 : -1); v != to; v += to > from ? 1 : -1)
+            leg.points.append(route.path[v]);
+        leg.points.append(alightStop.position);
         DirectionStep boardStep;
         boardStep.at = boardStop.position;
         boardStep.action = QStringLiteral("switch-mode");
@@ -233,28 +301,14 @@ JourneyPlanner::JourneyPlanner(const SampleCity& city, const TransitSchedule& sc
 {
 }
 
-QList<GeoPoint> JourneyPlanner::streetPath(GeoPoint a, GeoPoint b, const QString& profile) const
-{
-    if (profile == u"maas_quietest")
-        return {a, {a.lat, b.lon}, b};
-    if (profile == u"maas_flattest") {
-        const double middle = (a.lat + b.lat) / 2;
-        return {a, {middle, a.lon}, {middle, b.lon}, b};
-    }
-    return {a, {b.lat, a.lon}, b};
-}
-
 std::optional<JourneyPlanner::Built> JourneyPlanner::singleMode(const JourneyRequest& request,
                                                                 const QString& mode) const
 {
-    // Driving keeps to the main roads: east-west first, whatever the profile.
-    const QList<GeoPoint> path =
-        mode == u"road" ? QList<GeoPoint>{request.from, {request.from.lat, request.to.lon}, request.to}
-                        : streetPath(request.from, request.to, request.profile);
+    const StreetGraph& streets = m_city.streets();
+    const StreetPath path =
+        streets.wayTo(streets.treeFrom(request.from, costsFor(mode, request.profile)), request.to);
     const double speed = speedFor(mode, request.profile);
-    qint64 seconds = 0;
-    for (int i = 1; i < path.size(); ++i)
-        seconds += qint64(std::ceil(wire::distanceMeters(path[i - 1], path[i]) / speed));
+    const qint64 seconds = travelSeconds(path.points, speed);
     const QDateTime start = request.departAt ? *request.departAt : request.arriveBy->addSecs(-seconds);
     Way way{m_city, {}, 0, start};
     way.built.transportType = mode;
@@ -277,9 +331,12 @@ QList<JourneyPlanner::Built> JourneyPlanner::publicTransport(const JourneyReques
     };
     const double speed = speedFor(accessMode, request.profile);
     const double reach = accessMode == u"bicycle" ? 8000 : 3000;
-    const auto streetDistance = [this, &request](GeoPoint a, GeoPoint b) {
-        return pathLength(streetPath(a, b, request.profile));
-    };
+    const StreetGraph& streets = m_city.streets();
+    const StreetCosts costs = costsFor(accessMode, request.profile);
+    const StreetGraph::Tree fromOrigin = streets.treeFrom(request.from, costs);
+    const StreetGraph::Tree fromDestination = streets.treeFrom(request.to, costs);
+    const auto accessWay = [&](GeoPoint stop) { return streets.wayTo(fromOrigin, stop); };
+    const auto egressWay = [&](GeoPoint stop) { return streets.wayTo(fromDestination, stop).reversed(); };
     QList<Candidate> candidates;
     for (int r = 0; r < m_city.routes().size(); ++r) {
         const TransitRoute& route = m_city.routes()[r];
@@ -296,8 +353,8 @@ QList<JourneyPlanner::Built> JourneyPlanner::publicTransport(const JourneyReques
         }
         if (nearFrom == nearTo)
             continue;
-        const double access = streetDistance(request.from, m_city.stops()[route.stops[nearFrom]].position);
-        const double egress = streetDistance(m_city.stops()[route.stops[nearTo]].position, request.to);
+        const double access = accessWay(m_city.stops()[route.stops[nearFrom]].position).meters;
+        const double egress = egressWay(m_city.stops()[route.stops[nearTo]].position).meters;
         if (access > reach || egress > reach)
             continue;
         const int direction = nearTo > nearFrom ? 0 : 1;
@@ -317,10 +374,10 @@ QList<JourneyPlanner::Built> JourneyPlanner::publicTransport(const JourneyReques
         const QList<int> order = m_schedule.orderedStops(c.route, c.direction);
         const GeoPoint boardAt = m_city.stops()[order[c.board]].position;
         const GeoPoint alightAt = m_city.stops()[order[c.alight]].position;
-        const QList<GeoPoint> accessPath = streetPath(request.from, boardAt, request.profile);
-        const QList<GeoPoint> egressPath = streetPath(alightAt, request.to, request.profile);
-        const qint64 accessSeconds = qint64(std::ceil(pathLength(accessPath) / speed));
-        const qint64 egressSeconds = qint64(std::ceil(pathLength(egressPath) / speed));
+        const StreetPath accessPath = accessWay(boardAt);
+        const StreetPath egressPath = egressWay(alightAt);
+        const qint64 accessSeconds = travelSeconds(accessPath.points, speed);
+        const qint64 egressSeconds = travelSeconds(egressPath.points, speed);
         std::optional<TransitCall> board;
         if (request.departAt) {
             board = m_schedule.firstCallFrom(c.route, c.direction, c.board,

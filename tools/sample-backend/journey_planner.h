@@ -17,9 +17,11 @@ struct JourneyRequest {
     QStringList modes; // public_transport, walk, bicycle, road
 };
 
-// Plans journeys over the street grid and the sample network: single-mode journeys follow
-// the streets (an L-shaped way, the profile choosing the streets), public-transport journeys
-// ride the route that best joins the stops nearest both ends, on its timetable.
+// Plans journeys over the city's streets and the sample network: single-mode journeys take the
+// cheapest way along the streets for the mode and profile (driving keeps to the major streets,
+// the quietest cycling way to the minor ones, the flattest avoids climbs); public-transport
+// journeys ride the route that best joins the stops nearest both ends, on its timetable and
+// along its own way, with the access legs along the streets.
 class JourneyPlanner {
 public:
     JourneyPlanner(const SampleCity& city, const TransitSchedule& schedule);
@@ -30,7 +32,6 @@ public:
 private:
     struct Way;
     struct Built;
-    QList<GeoPoint> streetPath(GeoPoint a, GeoPoint b, const QString& profile) const;
     std::optional<Built> singleMode(const JourneyRequest& request, const QString& mode) const;
     QList<Built> publicTransport(const JourneyRequest& request, const QString& accessMode) const;
     QJsonObject journeyJson(const Built& built, int orderIndex) const;

@@ -53,7 +53,8 @@ SampleBackend::SampleBackend(BackendOptions options, QObject* parent)
 {
     for (const FaultRule& rule : m_options.faults)
         m_faults.add(rule);
-    m_city = std::make_unique<SampleCity>(m_options.cityCentre(), m_options.cityZone(), m_options.seed);
+    m_city = std::make_unique<SampleCity>(CityPlan::builtIn(CityPlan::cityOfEdition(m_options.edition)),
+                                          m_options.cityZone(), m_options.seed);
     m_signer = std::make_unique<TokenSigner>(TokenSigner::loadOrCreateSecret(m_options.dataDir));
     IdentityService::Settings identity;
     identity.smsCode = m_options.smsCode;

@@ -15,43 +15,6 @@ const char* const kFirstSyllables[] = {"Mar", "Kel", "Bro", "Wen", "Tal",   "Dor
 const char* const kLastSyllables[] = {"den",   "ton",  "by",     "wick",   "ford",  "ley",   "more",
                                       "field", "well", "bridge", "dale",   "hurst", "stead", "gate",
                                       "worth", "mere", "brook",  "cliffe", "holm",  "wood"};
-const char* const kNorthSouthSuffixes[] = {"Street", "Road", "Parade", "Grove"};
-const char* const kEastWestSuffixes[] = {"Avenue", "Street", "Terrace", "Lane"};
-
-constexpr double kGridSpacing = 250.0;
-
-struct LineLayout {
-    StopKind kind;
-    const char* name; // empty: an invented name
-    const char* color;
-    int stopCount;
-    double spacing;
-    double angleDegrees; // bearing of the direction-0 travel
-    double offset;       // metres to the right of the line through the centre
-    double start;        // metres along the line of the first stop, from the centre
-    int headway;
-    int secondsBetweenStops;
-    bool night;
-};
-
-const LineLayout kLines[] = {
-    {StopKind::Train, "", "0072CE", 13, 1300, 20, 0, -7800, 10, 150, false},
-    {StopKind::Train, "", "FFB81C", 13, 1300, 75, 0, -7800, 12, 160, false},
-    {StopKind::Train, "", "D91E49", 13, 1300, 140, 0, -7800, 15, 150, false},
-    {StopKind::Regional, "", "8F1A95", 6, 5000, 200, 0, 0, 60, 420, false},
-    {StopKind::Tram, "19", "78BE20", 16, 400, 0, 200, -3000, 8, 100, false},
-    {StopKind::Tram, "86", "F6A4BE", 16, 400, 90, -300, -3000, 8, 100, false},
-    {StopKind::Tram, "86a", "A05EB5", 16, 400, 45, 600, -3000, 10, 100, false},
-    {StopKind::Tram, "96", "00A3AD", 16, 400, 120, -500, -3000, 8, 100, false},
-    {StopKind::Bus, "200", "FF8200", 18, 350, 10, -900, -3000, 12, 80, false},
-    {StopKind::Bus, "246", "E35205", 18, 350, 100, 800, -3000, 12, 80, false},
-    {StopKind::Bus, "402", "DA291C", 18, 350, 160, 1200, -3000, 15, 80, false},
-    {StopKind::Bus, "605", "FFA400", 18, 350, 60, -1500, -3000, 15, 80, false},
-    {StopKind::NightBus, "N1", "5C2D91", 14, 600, 30, 100, -4000, 30, 90, true},
-    {StopKind::NightBus, "N2", "3F2A56", 14, 600, 115, -200, -4000, 30, 90, true},
-    {StopKind::Ferry, "F1", "00A9E0", 5, 900, 250, -1800, -1800, 20, 300, false},
-};
-
 const char* const kPlaceKinds[][2] = {
     {"Library", "library"},      {"Park", "park"},
     {"Gardens", "park"},         {"Market", "market"},
@@ -70,10 +33,11 @@ const char* const kFacilities[] = {"EV charging", "Accessible bays", "Bike parki
 
 } // namespace
 
-SampleCity::SampleCity(GeoPoint centre, QTimeZone zone, quint64 seed)
-    : m_centre(centre)
+SampleCity::SampleCity(const CityPlan& plan, QTimeZone zone, quint64 seed)
+    : m_plan(plan)
     , m_zone(std::move(zone))
     , m_seed(seed)
+    , m_streets(plan, [this](GeoPoint p) { return heightAt(p); })
 {
     for (int i = 0; i < 9; ++i)
         m_suburbs.append(inventName());
@@ -95,16 +59,6 @@ QString SampleCity::inventName()
     }
 }
 
-QString SampleCity::streetName(int index, bool northSouth) const
-{
-    SampleRandom random(m_seed ^ (quint64(index + 1000) * (northSouth ? 2654435761ULL : 40503ULL)));
-    const QString base = QString::fromLatin1(kFirstSyllables[random.below(std::size(kFirstSyllables))]) +
-                         QString::fromLatin1(kLastSyllables[random.below(std::size(kLastSyllables))]);
-    const char* suffix = northSouth ? kNorthSouthSuffixes[random.below(std::size(kNorthSouthSuffixes))]
-                                    : kEastWestSuffixes[random.below(std::size(kEastWestSuffixes))];
-    return base + u' ' + QString::fromLatin1(suffix);
-}
-
 namespace {
 
 // Metres north and east of the centre.
@@ -117,19 +71,15 @@ std::pair<double, double> localMetres(GeoPoint centre, GeoPoint p)
 
 } // namespace
 
-QString SampleCity::northSouthStreetAt(GeoPoint p) const
+QString SampleCity::streetAt(GeoPoint p) const
 {
-    return streetName(int(std::lround(localMetres(m_centre, p).second / kGridSpacing)), true);
-}
-
-QString SampleCity::eastWestStreetAt(GeoPoint p) const
-{
-    return streetName(int(std::lround(localMetres(m_centre, p).first / kGridSpacing)), false);
+    const StreetGraph::Spot spot = m_streets.nearest(p, false);
+    return spot.street < 0 ? QString() : m_streets.street(spot.street).name;
 }
 
 QString SampleCity::suburbAt(GeoPoint p) const
 {
-    const auto [north, east] = localMetres(m_centre, p);
+    const auto [north, east] = localMetres(m_plan.centre, p);
     if (std::hypot(north, east) < 1500)
         return m_suburbs[0];
     const double bearing = std::atan2(east, north) * 180.0 / M_PI + 360.0;
@@ -138,16 +88,45 @@ QString SampleCity::suburbAt(GeoPoint p) const
 
 QString SampleCity::streetAddressAt(GeoPoint p) const
 {
-    const auto [north, east] = localMetres(m_centre, p);
-    // House numbers grow along the street, two per 20 m, odd on one side.
-    const int number = 1 + 2 * int(std::fmod(std::abs(north), kGridSpacing * 8) / 20.0) + (east < 0 ? 1 : 0);
-    return QString::number(number) + u' ' + northSouthStreetAt(p) + QStringLiteral(", ") + suburbAt(p);
+    const StreetGraph::Spot spot = m_streets.nearest(p, false);
+    if (spot.street < 0)
+        return suburbAt(p);
+    // House numbers grow along the street, two per 20 m, odd on its left.
+    const PlanStreet& street = m_streets.street(spot.street);
+    const GeoPoint a = m_plan.nodes[street.nodes[spot.segment]];
+    const GeoPoint b = m_plan.nodes[street.nodes[spot.segment + 1]];
+    const double cross = (b.lon - a.lon) * (p.lat - a.lat) - (b.lat - a.lat) * (p.lon - a.lon);
+    const int number = 2 + 2 * int(m_streets.alongStreet(spot) / 20.0) - (cross > 0 ? 1 : 0);
+    return QString::number(number) + u' ' + street.name + QStringLiteral(", ") + suburbAt(p);
+}
+
+bool SampleCity::inWater(GeoPoint p) const
+{
+    for (const QList<GeoPoint>& ring : m_plan.water) {
+        bool in = false;
+        for (qsizetype i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+            const GeoPoint& a = ring[i];
+            const GeoPoint& b = ring[j];
+            if ((a.lat > p.lat) != (b.lat > p.lat) &&
+                p.lon < (b.lon - a.lon) * (p.lat - a.lat) / (b.lat - a.lat) + a.lon)
+                in = !in;
+        }
+        if (in)
+            return true;
+    }
+    return false;
 }
 
 double SampleCity::heightAt(GeoPoint p) const
 {
-    const auto [north, east] = localMetres(m_centre, p);
-    return 25.0 + 18.0 * std::sin(north / 1700.0) * std::cos(east / 2300.0) + 6.0 * std::sin(east / 600.0);
+    const auto [north, east] = localMetres(m_plan.centre, p);
+    double height =
+        25.0 + 18.0 * std::sin(north / 1700.0) * std::cos(east / 2300.0) + 6.0 * std::sin(east / 600.0);
+    for (const PlanHill& hill : m_plan.hills) {
+        const double reach = wire::distanceMeters(p, hill.top) / hill.radius;
+        height += hill.height * std::exp(-reach * reach);
+    }
+    return height;
 }
 
 QString SampleCity::kindWireText(StopKind kind)
@@ -211,12 +190,16 @@ int SampleCity::addStop(StopKind kind, GeoPoint position, int route)
         stop.name = inventName() + QStringLiteral(" Wharf");
         stop.address = streetAddressAt(position);
         break;
-    default:
-        stop.name = eastWestStreetAt(position) + QStringLiteral(" / ") + northSouthStreetAt(position);
+    default: {
+        // Named by its street and the nearest street across it.
+        const QString street = streetAt(position);
+        const int across = m_streets.nearestOtherStreet(position, street);
+        stop.name = across < 0 ? street : street + QStringLiteral(" / ") + m_streets.street(across).name;
         // Some kerbside stops have no address of their own.
         if (m_stops.size() % 3 != 0)
             stop.address = suburbAt(position);
         break;
+    }
     }
     m_stops.append(stop);
     return int(m_stops.size() - 1);
@@ -233,36 +216,35 @@ void SampleCity::buildNetwork()
         {QStringLiteral("D3"), QStringLiteral("Lift out of service"), std::nullopt,
          QStringLiteral("https://transport.example/disruptions/D3")},
     };
-    for (const LineLayout& line : kLines) {
+    for (const PlanLine& line : m_plan.lines) {
         const int routeIndex = int(m_routes.size());
         TransitRoute route;
         route.kind = line.kind;
-        route.name = *line.name ? QString::fromLatin1(line.name) : inventName();
-        route.id =
-            QStringLiteral("R-") + (*line.name ? QString::fromLatin1(line.name) : route.name).toUpper();
-        route.color = QString::fromLatin1(line.color);
-        route.nightService = line.night;
-        route.headwayMinutes = line.headway;
+        route.name = line.name.isEmpty() ? inventName() : line.name;
+        route.id = QStringLiteral("R-") + route.name.toUpper();
+        route.color = line.color;
+        route.nightService = line.kind == StopKind::NightBus;
+        route.headwayMinutes = line.headwayMinutes;
         route.secondsBetweenStops = line.secondsBetweenStops;
-        if (line.night) {
+        if (route.nightService) {
             route.serviceStartMinute = 23 * 60;
             route.serviceEndMinute = 5 * 60;
         }
-        const double angle = line.angleDegrees * M_PI / 180.0;
-        const double dirNorth = std::cos(angle);
-        const double dirEast = std::sin(angle);
-        for (int i = 0; i < line.stopCount; ++i) {
-            const double along = line.start + i * line.spacing;
-            const double north = along * dirNorth - line.offset * dirEast;
-            const double east = along * dirEast + line.offset * dirNorth;
-            route.stops.append(addStop(line.kind, wire::offsetMeters(m_centre, north, east), routeIndex));
-        }
+        route.path = line.path;
+        route.stopVertices = line.stops;
+        for (int vertex : line.stops)
+            route.stops.append(addStop(line.kind, line.path[vertex], routeIndex));
         m_routes.append(route);
     }
-    m_routes[1].disruptions = {0};
-    m_routes[5].disruptions = {1};
-    m_routes[0].disruptions = {2};
-    m_routes[9].disruptions = {2};
+    // The plan may have fewer lines than the disruptions are spread over.
+    const auto disrupt = [this](int route, QList<int> disruptions) {
+        if (route < m_routes.size())
+            m_routes[route].disruptions = disruptions;
+    };
+    disrupt(1, {0});
+    disrupt(5, {1});
+    disrupt(0, {2});
+    disrupt(9, {2});
 }
 
 void SampleCity::buildPlaces()
@@ -273,7 +255,7 @@ void SampleCity::buildPlaces()
     hall.id = QStringLiteral("place-1");
     hall.name = QStringLiteral("Town Hall");
     hall.type = QStringLiteral("civic");
-    hall.position = wire::offsetMeters(m_centre, 120, -80);
+    hall.position = wire::offsetMeters(m_plan.centre, 120, -80);
     hall.address = streetAddressAt(hall.position);
     m_places.append(hall);
     for (int i = 0; i < 90; ++i) {
@@ -282,9 +264,13 @@ void SampleCity::buildPlaces()
         place.id = QStringLiteral("place-") + QString::number(m_places.size() + 1);
         place.name = inventName() + u' ' + QString::fromLatin1(kind[0]);
         place.type = QString::fromLatin1(kind[1]);
-        const double radius = 300 + 7000 * random.unit() * random.unit();
-        const double bearing = random.between(0, 2 * M_PI);
-        place.position = wire::offsetMeters(m_centre, radius * std::cos(bearing), radius * std::sin(bearing));
+        // On land: a place in the bay would be out of reach of every street.
+        for (int attempt = 0; attempt == 0 || (inWater(place.position) && attempt < 20); ++attempt) {
+            const double radius = 300 + 7000 * random.unit() * random.unit();
+            const double bearing = random.between(0, 2 * M_PI);
+            place.position =
+                wire::offsetMeters(m_plan.centre, radius * std::cos(bearing), radius * std::sin(bearing));
+        }
         place.address = streetAddressAt(place.position);
         m_places.append(place);
     }
@@ -295,12 +281,10 @@ void SampleCity::buildParking()
     SampleRandom random(m_seed ^ 0xca4a4cULL);
     const QStringList weekdays = {QStringLiteral("mon"), QStringLiteral("tue"), QStringLiteral("wed"),
                                   QStringLiteral("thu"), QStringLiteral("fri")};
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < m_plan.carParks.size(); ++i) {
         CarPark park;
         park.id = QString::number(501 + i);
-        const double radius = 200 + 3300 * random.unit();
-        const double bearing = random.between(0, 2 * M_PI);
-        park.position = wire::offsetMeters(m_centre, radius * std::cos(bearing), radius * std::sin(bearing));
+        park.position = m_plan.carParks[i]; // its entrance, on the street
         park.name = inventName() + QStringLiteral(" Car Park");
         park.address = streetAddressAt(park.position).section(QStringLiteral(", "), 0, 0);
         park.suburb = suburbAt(park.position);
@@ -345,35 +329,23 @@ void SampleCity::buildParking()
             park.websiteUrl = QStringLiteral("https://parking.example/car-parks/") + park.id;
         m_carParks.append(park);
     }
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < m_plan.kerbs.size(); ++i) {
+        const PlanKerb& kerb = m_plan.kerbs[i];
         CarPark street;
         street.id = QString::number(801 + i);
         street.onStreet = true;
-        // Kerbside stretches lie along the grid streets near the centre.
-        const int northIndex = random.below(17) - 8;
-        const int eastIndex = random.below(17) - 8;
-        const bool alongNorthSouth = random.unit() < 0.5;
-        const double length = 80 + random.below(120);
-        const GeoPoint corner =
-            wire::offsetMeters(m_centre, northIndex * kGridSpacing, eastIndex * kGridSpacing);
-        const GeoPoint start =
-            alongNorthSouth ? wire::offsetMeters(corner, 30, 0) : wire::offsetMeters(corner, 0, 30);
-        const GeoPoint end =
-            alongNorthSouth ? wire::offsetMeters(start, length, 0) : wire::offsetMeters(start, 0, length);
-        if (i % 7 == 6) {
-            // A parking area rather than a kerb: a small block, drawn as a polygon.
-            const GeoPoint a = start;
-            const GeoPoint b = wire::offsetMeters(a, 0, 40);
-            const GeoPoint c = wire::offsetMeters(a, 30, 40);
-            const GeoPoint d = wire::offsetMeters(a, 30, 0);
-            street.polygons = {{{a, b, c, d, a}}};
-            street.position = wire::interpolate(a, c, 0.5);
+        double length = 0;
+        for (int k = 1; k < kerb.line.size(); ++k)
+            length += wire::distanceMeters(kerb.line[k - 1], kerb.line[k]);
+        if (!kerb.area.isEmpty()) {
+            // A parking area rather than a kerb, drawn as a polygon.
+            street.polygons = {{kerb.area}};
+            street.position = wire::interpolate(kerb.area[0], kerb.area[2], 0.5);
         } else {
-            street.lines = {{start, wire::interpolate(start, end, 0.5), end}};
-            street.position = wire::interpolate(start, end, 0.5);
+            street.lines = {kerb.line};
+            street.position = wire::interpolate(kerb.line.first(), kerb.line.last(), 0.5);
         }
-        street.name =
-            alongNorthSouth ? northSouthStreetAt(street.position) : eastWestStreetAt(street.position);
+        street.name = m_plan.streets[kerb.street].name;
         street.address = street.name;
         street.suburb = suburbAt(street.position);
         street.bays = int(length / 6);

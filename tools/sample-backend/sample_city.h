@@ -1,20 +1,26 @@
 #pragma once
 
-#include "city_records.h"
+#include "city_plan.h"
+#include "street_graph.h"
 
 #include <QTimeZone>
 
 namespace sample {
 
-// The invented city around an edition's centre: stops with their routes and disruptions,
-// a gazetteer of places, a street grid and car parks. Everything follows from the seed, so
-// two servers started alike answer alike.
+// The sample city on its plan: the plan's streets, lines, car parks and kerbside stretches (the
+// geography the bundled map styles draw), with what the seed invents on them: stop and place names,
+// a gazetteer, car-park details. Everything follows from the plan and the seed, so two servers
+// started alike answer alike.
 class SampleCity {
 public:
-    SampleCity(GeoPoint centre, QTimeZone zone, quint64 seed);
+    SampleCity(const CityPlan& plan, QTimeZone zone, quint64 seed);
+    // Its street graph asks it for heights: it stays where it was made.
+    SampleCity(const SampleCity&) = delete;
+    SampleCity& operator=(const SampleCity&) = delete;
 
-    GeoPoint centre() const { return m_centre; }
+    GeoPoint centre() const { return m_plan.centre; }
     const QTimeZone& zone() const { return m_zone; }
+    const StreetGraph& streets() const { return m_streets; }
 
     const QList<TransitStop>& stops() const { return m_stops; }
     const QList<TransitRoute>& routes() const { return m_routes; }
@@ -26,11 +32,11 @@ public:
     int routeIndex(const QString& id) const;
     int carParkIndex(const QString& id) const;
 
-    // Street names of the grid: streets run north-south and east-west every 250 m.
-    QString northSouthStreetAt(GeoPoint p) const;
-    QString eastWestStreetAt(GeoPoint p) const;
+    // The name of the street nearest a point (piers left out), and an address on it.
+    QString streetAt(GeoPoint p) const;
     QString suburbAt(GeoPoint p) const;
     QString streetAddressAt(GeoPoint p) const;
+    bool inWater(GeoPoint p) const;
 
     // Terrain height in metres, for elevation profiles.
     double heightAt(GeoPoint p) const;
@@ -40,15 +46,15 @@ public:
 
 private:
     QString inventName();
-    QString streetName(int index, bool northSouth) const;
     void buildNetwork();
     void buildPlaces();
     void buildParking();
     int addStop(StopKind kind, GeoPoint position, int route);
 
-    GeoPoint m_centre;
+    CityPlan m_plan;
     QTimeZone m_zone;
     quint64 m_seed;
+    StreetGraph m_streets;
     QList<QString> m_usedNames;
     QList<TransitStop> m_stops;
     QList<TransitRoute> m_routes;
