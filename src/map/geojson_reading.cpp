@@ -1,0 +1,118 @@
+#include "map/geojson_reading.h"
+
+#include "model/decoding_error.h"
+
+namespace map {
+
+QList<GeoJsonReading::Object> GeoJsonReading::features(QByteArrayView bytes)
+{
+    const Element root = model::json::parse(bytes);
+    Object collection;
+    if (root.get_object().get(collection))
+        model::json::failType(root, "object");
+    const auto list = member(collection, "features");
+    if (!list)
+        throw model::DecodingError{model::DecodingError::Kind::missingKey, QStringLiteral("features"), {}};
+    simdjson::dom::array array;
+    if (list->get_array().get(array)) {
+        model::DecodingError error{model::DecodingError::Kind::wrongType,
+                                   {},
+                                   QStringLiteral("expected array, found ") + model::json::typeName(*list)};
+        error.prependKey(u"features");
+        throw error;
+    }
+    QList<Object> out;
+    out.reserve(qsizetype(array.size()));
+    qsizetype index = 0;
+    for (Element feature : array) {
+        Object object;
+        if (feature.get_object().get(object)) {
+            model::DecodingError error{model::DecodingError::Kind::wrongType,
+                                       {},
+                                       QStringLiteral("expected object, found ") +
+                                           model::json::typeName(feature)};
+            error.prependIndex(index);
+            error.prependKey(u"features");
+            throw error;
+        }
+        out.append(object);
+        ++index;
+    }
+    return out;
+}
+
+std::optional<GeoJsonReading::Element> GeoJsonReading::member(Object object, std::string_view key)
+{
+    Element value;
+    if (object.at_key(key).get(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<GeoJsonReading::Object> GeoJsonReading::object(Object parent, std::string_view key)
+{
+    Object value;
+    const auto found = member(parent, key);
+    if (!found || found->get_object().get(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QString> GeoJsonReading::string(Object object, std::string_view key)
+{
+    std::string_view text;
+    const auto found = member(object, key);
+    if (!found || found->get_string().get(text))
+        return std::nullopt;
+    return model::json::toQString(text);
+}
+
+std::optional<double> GeoJsonReading::number(Object object, std::string_view key)
+{
+    const auto found = member(object, key);
+    double value = 0;
+    if (!found || !found->is_number() || found->get_double().get(value))
+        return std::nullopt;
+    return value;
+}
+
+QString GeoJsonReading::geometryType(Object feature)
+{
+    const auto geometry = object(feature, "geometry");
+    if (!geometry)
+        return {};
+    return string(*geometry, "type").value_or(QString());
+}
+
+std::optional<mapkit::LatLng> GeoJsonReading::position(Element value)
+{
+    simdjson::dom::array array;
+    if (value.get_array().get(array) || array.size() < 2)
+        return std::nullopt;
+    double longitude = 0;
+    double latitude = 0;
+    const Element first = array.at(0).value_unsafe();
+    const Element second = array.at(1).value_unsafe();
+    if (!first.is_number() || !second.is_number() || first.get_double().get(longitude) ||
+        second.get_double().get(latitude))
+        return std::nullopt;
+    return mapkit::LatLng{latitude, longitude};
+}
+
+std::optional<QList<mapkit::LatLng>> GeoJsonReading::positions(Element value)
+{
+    simdjson::dom::array array;
+    if (value.get_array().get(array))
+        return std::nullopt;
+    QList<mapkit::LatLng> out;
+    out.reserve(qsizetype(array.size()));
+    for (Element entry : array) {
+        const auto p = position(entry);
+        if (!p)
+            return std::nullopt;
+        out.append(*p);
+    }
+    return out;
+}
+
+} // namespace map

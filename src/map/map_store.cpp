@@ -1,0 +1,453 @@
+#include "map/map_store.h"
+
+#include "kit/lumra_date_formatters.h"
+#include "kit/lumra_static_content.h"
+#include "model/open_time_status.h"
+#include "platform/console.h"
+#include "platform/geodesic.h"
+#include "rx/combine_latest.h"
+#include "rx/scheduler.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+
+namespace map {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto regionDebounce = 200ms;
+constexpr double minimumZoom = 10.5;
+constexpr double parkingRequeryMetres = 50;
+constexpr qint64 nearbyRadius = 800;
+constexpr qint64 noRadius = -1;
+
+// A stay time as the parking request carries it: the request-time text in the device's zone,
+// percent-encoded for a query with "+" encoded too, and that as "%2b".
+QString requestTimeText(const QDateTime& date)
+{
+    const QString text = kit::LumraDateFormatters::API::requestOut().string(date);
+    const QByteArray encoded = QUrl::toPercentEncoding(text, "!$&'()*,-./:;=?@_~");
+    return QString::fromLatin1(encoded).replace(QStringLiteral("%2B"), QStringLiteral("%2b"));
+}
+
+model::Coordinate coordinate(double latitude, double longitude)
+{
+    return model::Coordinate{latitude, longitude, -1, -1};
+}
+
+} // namespace
+
+MapStore::MapStore(backend::MapDataSource& dataSource,
+                   backend::UserLocationDataSource& usersLocationDataSource, Configuration configuration,
+                   MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
+                   std::shared_ptr<OfferDiscountSource> offerDiscountStore,
+                   const FavouritesSource& favourites, QObject* parent)
+    : QObject(parent)
+    , m_dataSource(dataSource)
+    , m_usersLocationDataSource(usersLocationDataSource)
+    , m_configuration(configuration)
+    , m_parkingTimeStore(parkingTimeStore ? parkingTimeStore : new ParkingTimeStore)
+    , m_offerDiscountStore(std::move(offerDiscountStore))
+    , m_favourites(favourites)
+{
+    if (kit::LumraStaticContent::isQorinFlavour()) {
+        setFilterActive(FilterPOIType::cycling);
+        setLastFilterActive(FilterPOIType::cycling);
+    }
+    m_parkingTimeStore->setParent(this);
+    setMapType(mapType);
+    setLoadingState(LoadingState::loading);
+
+    const QPointer<MapStore> self(this);
+
+    // Regions, once the map has rested and only while a stop or parking layer is shown.
+    m_cancellables.insert(
+        rx::combineLatest(mapRegionPublisher(), filterActivePublisher())
+            .compactMap([](const std::tuple<std::optional<model::MapRegion>, FilterPOIType>& pair) {
+                const auto& [region, filter] = pair;
+                const bool queried =
+                    filter == FilterPOIType::public_transport || filter == FilterPOIType::parking;
+                return queried ? region : std::nullopt;
+            })
+            .debounce(regionDebounce, rx::Scheduler::main())
+            .removeDuplicates()
+            .filter([self](const model::MapRegion& region) {
+                return self && self->shouldProceedWithPOIQueryOnMapRegionUpdate(region);
+            })
+            .sink([self](const model::MapRegion& region) {
+                if (self)
+                    self->deliverRegion(region);
+            }));
+
+    // The position flag follows the source in its own delivery.
+    m_cancellables.insert(m_usersLocationDataSource.usersLocation()
+                              .publisher()
+                              .map([](const std::optional<model::Coordinate>& c) { return c.has_value(); })
+                              .assign(this, &MapStore::setHasUserLocation));
+
+    // A new stay preset queries the parking of the last queried region, whatever the filter.
+    m_cancellables.insert(m_parkingTimeStore->parkingTimeTypePublisher()
+                              .receiveOn(rx::Scheduler::main())
+                              .sink([self](ParkingTimeType) {
+                                  if (self && self->m_lastQueriedMapRegion)
+                                      self->fetchPointsOfInterestParking(*self->m_lastQueriedMapRegion, false,
+                                                                         false, self->filterParkingState());
+                              }));
+}
+
+MapStore::~MapStore()
+{
+    reset();
+    platform::Console::print("deinit MapStore");
+}
+
+bool MapStore::isCyclingMap() const
+{
+    return mapType() == MapStoreType::cycling || m_preferCycleStyle;
+}
+
+double MapStore::defaultZoomLevel() const
+{
+    return m_configuration.zoom.defaultZoomLevel();
+}
+
+std::optional<mapkit::StyleUri> MapStore::styleURLFor(kit::Appearance appearance) const
+{
+    const bool dark = appearance == kit::Appearance::dark;
+    QString text;
+    if (isCyclingMap())
+        text = dark ? QStringLiteral("lumra://styles/cycling-dark")
+                    : QStringLiteral("lumra://styles/cycling-light");
+    else
+        text = dark ? QStringLiteral("lumra://styles/standard-dark")
+                    : QStringLiteral("lumra://styles/standard-light");
+    return mapkit::StyleUri::fromString(text);
+}
+
+void MapStore::setActiveMap(FilterPOIType mapType)
+{
+    setLastFilterActive(mapType);
+    setFilterActive(mapType);
+}
+
+void MapStore::reset()
+{
+    setShowNoParkingThisArea(false);
+    m_fetchPOIParkingCancellable.cancel();
+    m_fetchPointsOfInterestCancellable.cancel();
+    m_cancellables.cancelAll();
+}
+
+void MapStore::repositionWithUsersLocation()
+{
+    setShowNoParkingThisArea(false);
+    if (pOIAreaOffstreetParkingAnnotations())
+        setPOIAreaOffstreetParkingAnnotations(ParkingList());
+    const auto user = m_usersLocationDataSource.usersLocation().value();
+    if (!user)
+        return;
+    QList<model::Coordinate> points;
+    if (const auto& stop = selectedAnnotation()) {
+        const mapkit::LatLng p = stop->pointAnnotation().point;
+        points.append(coordinate(p.latitude, p.longitude));
+    } else if (const auto& place = selectedSearchResult()) {
+        const model::Geometry g = place->geometry();
+        points.append(coordinate(g.latitude, g.longitude));
+    } else if (const auto& journey = fromToCoordinates()) {
+        for (const auto& end : {journey->from, journey->to}) {
+            if (end) {
+                const model::Geometry g = end->geometry();
+                points.append(coordinate(g.latitude, g.longitude));
+            }
+        }
+    }
+    m_repositionMapForUsersLocationPublisher.send(Reposition{*user, points});
+}
+
+void MapStore::rebuildFavouriteAnnotationsItem()
+{
+    QList<FavouriteItemAnnotationPtr> markers;
+    for (const FavouritePlace& favourite : m_favourites.favouriteItems())
+        markers.append(FavouriteItemAnnotation::create(favourite));
+    setFavouriteItemsAnnotations(markers);
+}
+
+void MapStore::reloadFavouriteAnnotations()
+{
+    const QList<FavouriteItemAnnotationPtr> markers = favouriteItemsAnnotations();
+    setFavouriteItemsAnnotations(markers);
+}
+
+bool MapStore::shouldProceedWithPOIQueryOnMapRegionUpdate(const model::MapRegion& region)
+{
+    const FilterPOIType filter = lastFilterActive();
+    if (filter == FilterPOIType::cycling)
+        return false;
+    if (!m_lastQueriedMapRegion)
+        return true;
+    if (region.zoomLevel != m_lastQueriedMapRegion->zoomLevel)
+        return true;
+    const double distance =
+        platform::geodesicDistance(region.centerCoordinate.latitude, region.centerCoordinate.longitude,
+                                   m_lastQueriedMapRegion->centerCoordinate.latitude,
+                                   m_lastQueriedMapRegion->centerCoordinate.longitude);
+    const double margin = double(region.searchRadius) * m_configuration.tolerance.searchPaddingPercent();
+    const double required = m_configuration.tolerance.requeryPaddingTolerancePercent() * margin;
+    const bool parking = filter == FilterPOIType::parking;
+    const double threshold = parking ? parkingRequeryMetres : required;
+    const bool proceed = distance >= threshold;
+
+    using platform::Console;
+    Console::print();
+    Console::print(QStringLiteral("Distance Moved   : ") + Console::text(distance),
+                   QStringLiteral("Radius           : ") + Console::text(region.searchRadius),
+                   QStringLiteral("Padding          : ") + Console::text(margin),
+                   QStringLiteral("Dist Reqired     : ") + Console::text(required),
+                   QStringLiteral("Trigger fetching ") + (parking ? QStringLiteral("parking") : QString()) +
+                       QStringLiteral(" : ") + Console::text(proceed));
+    return proceed;
+}
+
+void MapStore::deliverRegion(const model::MapRegion& region)
+{
+    const model::Coordinate& centre = region.centerCoordinate;
+    if (!(centre.latitude >= -90 && centre.latitude <= 90 && centre.longitude >= -180 &&
+          centre.longitude <= 180))
+        return;
+    if (lastFilterActive() == FilterPOIType::public_transport)
+        fetchPointsOfInterest(region);
+    else
+        fetchPointsOfInterestParking(region, false, false, filterParkingState());
+}
+
+void MapStore::retryFetchPointsOfInterest()
+{
+    if (const auto region = mapRegion())
+        fetchPointsOfInterest(*region);
+}
+
+void MapStore::retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload)
+{
+    if (const auto region = mapRegion())
+        fetchPointsOfInterestParking(*region, shouldUseUserPosition, forceReload, nullptr);
+}
+
+void MapStore::retryRegionQuery()
+{
+    const auto region = mapRegion();
+    if (!region)
+        return;
+    if (lastFilterActive() == FilterPOIType::public_transport)
+        fetchPointsOfInterest(*region);
+    else
+        fetchPointsOfInterestParking(*region, false, false, nullptr);
+}
+
+void MapStore::fetchPointsOfInterest(const model::MapRegion& region)
+{
+    setLoadingState(LoadingState::loading);
+    m_presentErrorAlertPublisher.send(std::nullopt);
+    m_lastQueriedMapRegion = region;
+
+    const qint64 searchRadius = region.searchRadius;
+    const auto padding =
+        static_cast<qint64>(double(searchRadius) * m_configuration.tolerance.searchPaddingPercent());
+    const qint64 radius = searchRadius + padding;
+    m_fetchPointsOfInterestCancellable.cancel();
+
+    const QPointer<MapStore> self(this);
+    m_fetchPointsOfInterestCancellable =
+        m_dataSource
+            .fetchPointsOfInterest(QStringLiteral("public_transport"), region.centerCoordinate.latitude,
+                                   region.centerCoordinate.longitude, radius,
+                                   std::max(minimumZoom, region.zoomLevel))
+            .receiveOn(rx::Scheduler::main())
+            .map([](const QByteArray& bytes) {
+                return PointOfInterestAnnotation::pointAnnotationsFromData(bytes);
+            })
+            .sink(
+                [self](const QList<PointOfInterestAnnotationPtr>& stops) {
+                    if (!self)
+                        return;
+                    self->setPointAnnotations(stops);
+                    self->setLoadingState(LoadingState::loaded);
+                },
+                [self](const rx::Completion<backend::BackendError>& completion) {
+                    if (!completion.isFailure())
+                        return;
+                    platform::Console::print(QStringLiteral("Map Store Error : ") +
+                                             completion.error().description());
+                    if (self)
+                        self->receiveFailure(completion.error());
+                });
+}
+
+void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region, bool shouldUseUserPosition,
+                                            bool forceReload,
+                                            std::shared_ptr<ParkingFilterStore> filterParking)
+{
+    if (selectedParkingAnnotation() && !forceReload)
+        return;
+    setShowNoParkingThisArea(false);
+    if (pOIAreaOffstreetParkingAnnotations())
+        setPOIAreaOffstreetParkingAnnotations(ParkingList());
+    if (!m_configuration.features.isParkingEnabled())
+        return;
+    setLoadingState(LoadingState::loading);
+    m_presentErrorAlertPublisher.send(std::nullopt);
+    m_lastQueriedMapRegion = region;
+
+    const std::shared_ptr<ParkingFilterStore> filter = filterParking ? filterParking : filterParkingState();
+    const QString arrival = requestTimeText(m_parkingTimeStore->startDate());
+    const QString departure = requestTimeText(m_parkingTimeStore->endDate());
+
+    double latitude = region.centerCoordinate.latitude;
+    double longitude = region.centerCoordinate.longitude;
+    if (const auto& place = selectedSearchResult()) {
+        const model::Geometry g = place->geometry();
+        latitude = g.latitude;
+        longitude = g.longitude;
+    } else if (const auto user = m_usersLocationDataSource.usersLocation().value()) {
+        latitude = user->latitude;
+        longitude = user->longitude;
+    }
+
+    const bool nearby = (shouldUseUserPosition || m_onInitialParkingFetching) && hasUserLocation();
+    const model::MapRegion::Bounds& bounds =
+        nearby ? region.enLargeVisibleCoordinateBounds : region.visibleCoordinateBounds;
+    const QList<QPointF> polygon = nearby ? region.visibleEnlargePolygon : region.visiblePolygon;
+    if (nearby)
+        m_onInitialParkingFetching = true;
+    const qint64 radius = nearby ? nearbyRadius : noRadius;
+    m_fetchPOIParkingCancellable.cancel();
+
+    // The chosen parking kinds narrow what is shown: one kind keeps only its items.
+    const QString kinds = filter->getfilterType();
+    const QPointer<MapStore> self(this);
+    m_fetchPOIParkingCancellable =
+        m_dataSource
+            .fetchPOIParking(arrival, departure, latitude, longitude, radius,
+                             backend::LumraApi::Bounds{bounds.ne, bounds.sw},
+                             std::max(minimumZoom, region.zoomLevel), filter->heightValue())
+            .receiveOn(rx::Scheduler::main())
+            .map([self, polygon](const QByteArray& bytes) {
+                if (!self)
+                    return ParkingList();
+                return POIParkingAnnotation::pOIParkingFromData(
+                    bytes, polygon, self->parkingTimeStore().startDate(), self->parkingTimeStore().endDate());
+            })
+            .sink(
+                [self, nearby, kinds](const ParkingList& list) {
+                    if (!self)
+                        return;
+                    ParkingList shown = list;
+                    if (const auto kind = model::poiParkingTypeFromRawValue(kinds)) {
+                        shown.removeIf(
+                            [kind](const POIParkingAnnotationPtr& item) { return item->type() != *kind; });
+                    }
+                    self->receiveParking(shown, nearby);
+                },
+                [self](const rx::Completion<backend::BackendError>& completion) {
+                    if (!completion.isFailure())
+                        return;
+                    platform::Console::print(QStringLiteral("Map Store Error : ") +
+                                             completion.error().description());
+                    if (!self)
+                        return;
+                    self->receiveFailure(completion.error());
+                    self->m_onInitialParkingFetching = false;
+                });
+}
+
+void MapStore::receiveParking(ParkingList list, bool nearby)
+{
+    setPOIParkingAnnotations(list);
+    ParkingList offStreet;
+    for (const auto& item : list) {
+        if (item->type() == model::POIParkingType::off_street)
+            offStreet.append(item);
+    }
+    setPOIAreaOffstreetParkingAnnotations(sortParking(offStreet));
+    setShowNoParkingThisArea(list.isEmpty());
+    if (!showNoParkingThisArea() && nearby)
+        setMakeNearestParkingVisible(true);
+    if (const auto& selected = selectedParkingAnnotation()) {
+        const auto fresh =
+            std::find_if(list.cbegin(), list.cend(), [&selected](const POIParkingAnnotationPtr& item) {
+                return item->pointID() == selected->pointID();
+            });
+        if (fresh != list.cend())
+            setSelectedParkingAnnotation(*fresh);
+    }
+    setLoadingState(LoadingState::loaded);
+    m_onInitialParkingFetching = false;
+}
+
+void MapStore::receiveFailure(const backend::BackendError& error)
+{
+    m_presentErrorAlertPublisher.send(error);
+    setLoadingState(LoadingState::error);
+}
+
+MapStore::ParkingList MapStore::sortParking(const ParkingList& list) const
+{
+    struct Key {
+        float distance;
+        float cost;
+        bool pricedAndOpen;
+    };
+    const bool byDistance = filterParkingState()->isSortBy() == model::ParkingSortType::distance;
+    const QDateTime start = m_parkingTimeStore->startDate();
+    const QDateTime end = m_parkingTimeStore->endDate();
+    QList<Key> keys;
+    keys.reserve(list.size());
+    for (const auto& item : list) {
+        const float distance = item->eta ? item->eta->distance.value_or(0.0f) : 0.0f;
+        const bool pricedAndOpen =
+            !byDistance && item->cost >= 0 &&
+            model::openTimeStatus(start, end, item->openingHours) == model::OpenTimeStatus::open;
+        keys.append(Key{distance, item->cost, pricedAndOpen});
+    }
+
+    QList<qsizetype> order(list.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys, byDistance](qsizetype i, qsizetype j) {
+        const Key& a = keys[i];
+        const Key& b = keys[j];
+        if (byDistance)
+            return a.distance != b.distance ? a.distance < b.distance : a.cost < b.cost;
+        if (a.pricedAndOpen && b.pricedAndOpen)
+            return a.cost != b.cost ? a.cost < b.cost : a.distance < b.distance;
+        if (a.pricedAndOpen != b.pricedAndOpen)
+            return a.pricedAndOpen;
+        return a.distance < b.distance;
+    });
+    ParkingList sorted;
+    sorted.reserve(list.size());
+    for (const qsizetype i : order)
+        sorted.append(list[i]);
+    return sorted;
+}
+
+void MapStore::resortParking()
+{
+    setPOIAreaOffstreetParkingAnnotations(
+        sortParking(pOIAreaOffstreetParkingAnnotations().value_or(ParkingList())));
+}
+
+void MapStore::updateParkingFilter(const std::shared_ptr<ParkingFilterStore>& filter)
+{
+    if (!filter || *filter == *filterParkingState())
+        return;
+    setFilterParkingState(filter);
+    if (const auto region = mapRegion())
+        fetchPointsOfInterestParking(*region, false, false, filterParkingState());
+}
+
+} // namespace map

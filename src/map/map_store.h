@@ -1,0 +1,251 @@
+#pragma once
+
+#include "backend/backend_error.h"
+#include "backend/features_configuration.h"
+#include "backend/map_data_source.h"
+#include "backend/poi_query_tolerance_configuration.h"
+#include "backend/user_location_data_source.h"
+#include "backend/zoom_level_configuration.h"
+#include "kit/dynamic_color.h"
+#include "map/favourite_item_annotation.h"
+#include "map/favourites_source.h"
+#include "map/filter_poi_type.h"
+#include "map/loading_state.h"
+#include "map/map_store_type.h"
+#include "map/offer_discount_source.h"
+#include "map/parking_filter_store.h"
+#include "map/parking_time_store.h"
+#include "map/pin_on_map_annotation.h"
+#include "map/poi_parking_annotation.h"
+#include "map/point_of_interest_annotation.h"
+#include "map/polyline_route.h"
+#include "mapkit/point_annotation_manager.h"
+#include "mapkit/style_uri.h"
+#include "model/coordinate.h"
+#include "model/location_search_result.h"
+#include "model/map_region.h"
+#include "rx/cancellable.h"
+#include "rx/current_value_subject.h"
+#include "rx/passthrough_subject.h"
+#include "rx/store_property.h"
+
+#include <QList>
+#include <QObject>
+#include <QSizeF>
+
+#include <concepts>
+#include <memory>
+#include <optional>
+
+namespace journeys {
+// The chosen journey; the map only holds the one whose details card is open.
+class JourneyDetailItem;
+} // namespace journeys
+
+namespace map {
+
+// The state of one journey-planner map: the selection, the markers and lines to draw, the active filter,
+// the visible region, the style type and a few layout switches, and the two region-driven queries that
+// fill the map with stops and parking. The map view draws from it and writes the region, the heading
+// and its annotation managers back; the cards, the map screen and the dashboard read and write the
+// selection and switches. Everything runs on the main loop; query answers and stay changes arrive on a
+// later turn of it.
+class MapStore : public QObject, public rx::ObservableObject {
+    Q_OBJECT
+
+public:
+    using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
+    using ParkingList = QList<POIParkingAnnotationPtr>;
+    using OptionalParkingList = std::optional<ParkingList>;
+    using OptionalStopList = std::optional<QList<PointOfInterestAnnotationPtr>>;
+    using JourneyDetailItemPtr = std::shared_ptr<journeys::JourneyDetailItem>;
+
+    // Origin and destination of the open journey.
+    struct FromTo {
+        LocationSearchResultPtr from;
+        LocationSearchResultPtr to;
+    };
+    // A request to move the camera to the user while keeping the points in view.
+    struct Reposition {
+        model::Coordinate user;
+        QList<model::Coordinate> points;
+    };
+    // The launch configuration's map values: one object that is all three (the launch-configuration
+    // store), or three fakes in tests.
+    struct Configuration {
+        template <class C>
+        requires std::derived_from<C, backend::FeaturesConfiguration> &&
+            std::derived_from<C, backend::POIQueryToleranceConfiguration> &&
+            std::derived_from<C, backend::ZoomLevelConfiguration>
+            Configuration(C& all)
+            : features(all)
+            , tolerance(all)
+            , zoom(all)
+        {
+        }
+        Configuration(backend::FeaturesConfiguration& f, backend::POIQueryToleranceConfiguration& t,
+                      backend::ZoomLevelConfiguration& z)
+            : features(f)
+            , tolerance(t)
+            , zoom(z)
+        {
+        }
+        backend::FeaturesConfiguration& features;
+        backend::POIQueryToleranceConfiguration& tolerance;
+        backend::ZoomLevelConfiguration& zoom;
+    };
+
+private:
+    // The stop whose card is open; set and cleared by the card coordinator.
+    RX_PUBLISHED(PointOfInterestAnnotationPtr, selectedAnnotation, setSelectedAnnotation)
+    // The parking whose card is open; replaced by the fresh marker of the same parking after each answer.
+    RX_PUBLISHED(POIParkingAnnotationPtr, selectedParkingAnnotation, setSelectedParkingAnnotation)
+    // The place chosen in destination search; the parking query's centre when set.
+    RX_PUBLISHED(LocationSearchResultPtr, selectedSearchResult, setSelectedSearchResult)
+    RX_PUBLISHED(LoadingState, loadingState, setLoadingState, LoadingState::loading)
+    // The stops of the last stop answer.
+    RX_PUBLISHED(OptionalStopList, pointAnnotations, setPointAnnotations)
+    // Every parking marker of the last parking answer.
+    RX_PUBLISHED(OptionalParkingList, pOIParkingAnnotations, setPOIParkingAnnotations)
+    // The off-street car parks of the last parking answer, in the filter's sort order.
+    RX_PUBLISHED(OptionalParkingList, pOIAreaOffstreetParkingAnnotations,
+                 setPOIAreaOffstreetParkingAnnotations)
+    // The dropped pin and the search results shown on the map.
+    RX_PUBLISHED(QList<PinOnMapAnnotationPtr>, pinOnMapAnnotations, setPinOnMapAnnotations)
+    // One pin per favourite place (rebuildFavouriteAnnotationsItem()).
+    RX_PUBLISHED(QList<FavouriteItemAnnotationPtr>, favouriteItemsAnnotations, setFavouriteItemsAnnotations)
+    RX_PUBLISHED(std::optional<FromTo>, fromToCoordinates, setFromToCoordinates)
+    // The lines of the open journey; while there are any, marker taps are ignored.
+    RX_PUBLISHED(std::optional<QList<PolylineRoute>>, polylineRoutes, setPolylineRoutes)
+    // The layer shown now (the chips, or the card coordinator for a card or a journey).
+    RX_PUBLISHED(FilterPOIType, filterActive, setFilterActive, FilterPOIType::public_transport)
+    // The filter the user chose; the region queries decide by it.
+    RX_PUBLISHED(FilterPOIType, lastFilterActive, setLastFilterActive, FilterPOIType::public_transport)
+    // The visible region, written by the map view after each camera change; drives the queries.
+    RX_PUBLISHED(std::optional<model::MapRegion>, mapRegion, setMapRegion)
+    // The measured size of the floating map controls.
+    RX_PROPERTY(QSizeF, overlayControlsViewSize, setOverlayControlsViewSize)
+    // Whether the location source knows the user's position.
+    RX_PROPERTY_READONLY(bool, hasUserLocation, setHasUserLocation, false)
+    RX_PROPERTY(bool, isMapOnNorth, setIsMapOnNorth, true)
+    // The parking filter of the parking query and the off-street order; replaced by updateParkingFilter().
+    RX_PUBLISHED(std::shared_ptr<ParkingFilterStore>, filterParkingState, setFilterParkingState,
+                 std::make_shared<ParkingFilterStore>())
+    RX_PUBLISHED(MapStoreType, mapType, setMapType, MapStoreType::publicTransport)
+    RX_PUBLISHED(JourneyDetailItemPtr, journeyDetailsItem, setJourneyDetailsItem)
+    // The last parking answer was empty: the dashboard's no-parking notice.
+    RX_PROPERTY(bool, showNoParkingThisArea, setShowNoParkingThisArea, false)
+    // Raised when an answer around the user's position arrives; never lowered here.
+    RX_PROPERTY(bool, makeNearestParkingVisible, setMakeNearestParkingVisible, false)
+    // The dashboard's zoom-in hint for parking.
+    RX_PROPERTY(bool, shouldShowZoomingToViewParkings, setShouldShowZoomingToViewParkings, false)
+
+public:
+    // Starts following the region (stop or parking query), the user's position and the stay preset.
+    // Takes ownership of parkingTimeStore (a new one when null); the sources, the configuration and the
+    // favourites must outlive the store.
+    MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
+             Configuration configuration, MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
+             std::shared_ptr<OfferDiscountSource> offerDiscountStore, const FavouritesSource& favourites,
+             QObject* parent = nullptr);
+    // Resets and writes "deinit MapStore".
+    ~MapStore() override;
+
+    // The parking on-street items last handed to the drawing; kept by the parking layers.
+    const ParkingList& onStreetLayers() const { return m_onStreetLayers; }
+    void setOnStreetLayers(const ParkingList& layers) { m_onStreetLayers = layers; }
+
+    // The map view's annotation managers, set when it makes them; null until then.
+    mapkit::PointAnnotationManager* poiParkingAnnotationManager = nullptr;
+    mapkit::PointAnnotationManager* pointAnnotationManager = nullptr;
+    mapkit::PointAnnotationManager* pinOnMapAnnotationManager = nullptr;
+    mapkit::PointAnnotationManager* searchDestinationResultAnnotationManager = nullptr;
+    mapkit::PointAnnotationManager* journeyRouteAnnotationManager = nullptr;
+    mapkit::PointAnnotationManager* favouriteItemAnnotationManager = nullptr;
+
+    // Requests to move the camera to the user; sent by repositionWithUsersLocation().
+    rx::PassthroughSubject<Reposition>& repositionMapForUsersLocationPublisher()
+    {
+        return m_repositionMapForUsersLocationPublisher;
+    }
+    // The last query failure, or none while a query runs; replays to a late subscriber.
+    rx::CurrentValueSubject<std::optional<backend::BackendError>>& presentErrorAlertPublisher()
+    {
+        return m_presentErrorAlertPublisher;
+    }
+
+    // The planned parking stay, handed on to the parking list, pickers and car-park card.
+    ParkingTimeStore& parkingTimeStore() const { return *m_parkingTimeStore; }
+    // Held for the dashboard.
+    const std::shared_ptr<OfferDiscountSource>& offerDiscountStore() const { return m_offerDiscountStore; }
+    // The favourites the map's markers look up (journey end markers, favourite pins).
+    const FavouritesSource& favourites() const { return m_favourites; }
+
+    // Show the cycling style even on a public-transport map (set for a cycling journey's details).
+    bool preferCycleStyle() const { return m_preferCycleStyle; }
+    void setPreferCycleStyle(bool value) { m_preferCycleStyle = value; }
+    // Whether a long press drops a pin.
+    bool shouldAllowLongPress() const { return m_shouldAllowLongPress; }
+    void setShouldAllowLongPress(bool value) { m_shouldAllowLongPress = value; }
+
+    // A cycling map, or a public-transport one that prefers the cycling style.
+    bool isCyclingMap() const;
+    // The configured default zoom, 14 without a configuration.
+    double defaultZoomLevel() const;
+    // The style for the appearance: cycling or standard, light or dark.
+    std::optional<mapkit::StyleUri> styleURLFor(kit::Appearance appearance) const;
+
+    // A filter chip: sets lastFilterActive, then filterActive.
+    void setActiveMap(FilterPOIType mapType);
+    // Stops every query and subscription; the store no longer follows the region, position or stay.
+    void reset();
+    // Clears the no-parking notice and the off-street list, then (with a known position) asks the map to
+    // move to the user, keeping the selected stop, else the chosen place, else the journey's ends in view.
+    void repositionWithUsersLocation();
+    // One new favourite pin per favourite place, as one change.
+    void rebuildFavouriteAnnotationsItem();
+    // Publishes the favourite pins again so that they are redrawn.
+    void reloadFavouriteAnnotations();
+
+    // Whether a region has moved or zoomed enough for a new query (never under the cycling filter).
+    bool shouldProceedWithPOIQueryOnMapRegionUpdate(const model::MapRegion& region);
+    // The stop query for the current region, if any.
+    void retryFetchPointsOfInterest();
+    // The parking query for the current region, if any, with the store's filter.
+    void retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload);
+    // The query of the user's filter for the current region, if any: stops under public transport,
+    // else parking (without the user's position, not forced). For the load-error retry.
+    void retryRegionQuery();
+    // Adopts a filter from the side menu when its kinds or height differ, and queries parking again.
+    void updateParkingFilter(const std::shared_ptr<ParkingFilterStore>& filter);
+    // Orders the off-street list again by the filter's sort order; no request.
+    void resortParking();
+
+private:
+    void deliverRegion(const model::MapRegion& region);
+    void fetchPointsOfInterest(const model::MapRegion& region);
+    void fetchPointsOfInterestParking(const model::MapRegion& region, bool shouldUseUserPosition,
+                                      bool forceReload, std::shared_ptr<ParkingFilterStore> filterParking);
+    void receiveParking(ParkingList list, bool nearby);
+    void receiveFailure(const backend::BackendError& error);
+    ParkingList sortParking(const ParkingList& list) const;
+
+    ParkingList m_onStreetLayers;
+    rx::PassthroughSubject<Reposition> m_repositionMapForUsersLocationPublisher;
+    rx::CurrentValueSubject<std::optional<backend::BackendError>> m_presentErrorAlertPublisher;
+    std::optional<model::MapRegion> m_lastQueriedMapRegion;
+    backend::MapDataSource& m_dataSource;
+    backend::UserLocationDataSource& m_usersLocationDataSource;
+    Configuration m_configuration;
+    ParkingTimeStore* m_parkingTimeStore;
+    std::shared_ptr<OfferDiscountSource> m_offerDiscountStore;
+    const FavouritesSource& m_favourites;
+    bool m_onInitialParkingFetching = false;
+    bool m_preferCycleStyle = false;
+    bool m_shouldAllowLongPress = true;
+    rx::CancellableSet m_cancellables;
+    rx::Cancellable m_fetchPointsOfInterestCancellable;
+    rx::Cancellable m_fetchPOIParkingCancellable;
+};
+
+} // namespace map

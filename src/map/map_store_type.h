@@ -1,0 +1,8 @@
+#pragma once
+
+namespace map {
+
+// The style type of a map.
+enum class MapStoreType { publicTransport, cycling };
+
+} // namespace map

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace map {
+
+// Which end of the planned stay the parking time picker edits.
+enum class ParkingDateTimeSelectionType { arriving, leaving };
+
+} // namespace map

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/parking_sort_type.h"
+#include "rx/store_property.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+namespace map {
+
+// The parking filter: the parking kinds chosen (positions in listMultiChoice, in the order chosen),
+// the vehicle's entry height (below 1 m means any) and the off-street list's sort order. Two filters are
+// equal when they choose the same kinds in the same order and the same height; the sort order does not
+// count.
+class ParkingFilterStore : public QObject, public rx::ObservableObject {
+    Q_OBJECT
+    RX_PUBLISHED(model::ParkingSortType, isSortBy, setIsSortBy, model::ParkingSortType::price)
+    RX_PROPERTY(QList<int>, parkingTypeSelect, setParkingTypeSelect, QList<int>{0, 1})
+    RX_PROPERTY(double, heightValue, setHeightValue, 0)
+
+public:
+    using Choice = QPair<QString, QString>; // key (a parking kind's raw value), title
+
+    explicit ParkingFilterStore(QObject* parent = nullptr);
+    // A copy of the other's choices, height and sort order, for editing in the side menu.
+    ParkingFilterStore(const ParkingFilterStore& other, QObject* parent);
+
+    // ("off_street", its title), ("on_street", its title).
+    const QList<Choice>& listMultiChoice() const { return m_listMultiChoice; }
+
+    // Kinds other than both in their first order, or a height limit of 1 m or more.
+    bool isdifferenceWithDefault() const;
+    // The key of the one chosen kind, else "parking".
+    QString getfilterType() const;
+
+    friend bool operator==(const ParkingFilterStore& a, const ParkingFilterStore& b)
+    {
+        return a.parkingTypeSelect() == b.parkingTypeSelect() && a.heightValue() == b.heightValue();
+    }
+
+private:
+    QList<Choice> m_listMultiChoice;
+};
+
+} // namespace map

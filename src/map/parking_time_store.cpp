@@ -1,0 +1,73 @@
+#include "map/parking_time_store.h"
+
+#include "kit/localized_string.h"
+#include "kit/lumra_date_formatters.h"
+#include "platform/clock.h"
+#include "rx/combine_latest.h"
+
+namespace map {
+
+ParkingTimeStore::ParkingTimeStore(QObject* parent)
+    : QObject(parent)
+{
+    using Titles = kit::LocalizedString::ParkingTime;
+    m_parkingTimeList = {Titles::oneHrFromNow(),   Titles::twoHrsFromNow(), Titles::threeHrsFromNow(),
+                         Titles::fourHrsFromNow(), Titles::allDay(),        Titles::setTimesDay()};
+    // One reading of the clock: the stay lasts exactly the default.
+    const QDateTime now = platform::Clock::current().now();
+    m_startDate.set(now);
+    m_endDate.set(now.addSecs(defaultStaySeconds));
+    setTmpStartDate(startDate());
+    setTmpEndDate(endDate());
+
+    m_cancellables.insert(rx::combineLatest(m_startDate.publisher(), m_endDate.publisher(),
+                                            [](const QDateTime& start, const QDateTime& end) {
+                                                return calcParkingTimeRange(start, end);
+                                            })
+                              .assign(m_parkingTimeRange));
+}
+
+void ParkingTimeStore::setStartDate(const QDateTime& date)
+{
+    m_startDate.set(date);
+    setTmpStartDate(date);
+}
+
+void ParkingTimeStore::setEndDate(const QDateTime& date)
+{
+    m_endDate.set(date);
+    setTmpEndDate(date);
+}
+
+void ParkingTimeStore::resetTmpParkingTime()
+{
+    setTmpStartDate(startDate());
+    setTmpEndDate(endDate());
+}
+
+QString ParkingTimeStore::calcParkingTimeRange(const QDateTime& start, const QDateTime& end)
+{
+    using Output = kit::LumraDateFormatters::Output;
+    const platform::Clock& clock = platform::Clock::current();
+    const QTimeZone zone = clock.timeZone();
+    const QDateTime now = clock.now().toTimeZone(zone);
+    const QDateTime localStart = start.toTimeZone(zone);
+    const QDateTime localEnd = end.toTimeZone(zone);
+
+    const bool withinToday = localStart.date() == now.date() && localEnd.date() == now.date();
+    if (withinToday) {
+        const bool startsNow = localStart.time().hour() == now.time().hour() &&
+                               localStart.time().minute() == now.time().minute();
+        const qint64 seconds = start.msecsTo(end) / 1000; // toward zero
+        if (startsNow && seconds <= 3599)
+            return QStringLiteral("Parking now for ") + QString::number(30) + QStringLiteral(" min");
+        if (startsNow && seconds == 3600)
+            return QStringLiteral("Parking now for 1 hour");
+        return QStringLiteral("Parking today from ") + Output::timeParkingOut(start, zone) +
+               QStringLiteral(" to ") + Output::timeParkingOut(end, zone);
+    }
+    return QStringLiteral("Parking from ") + Output::dateTimeParkingOut(start, zone) +
+           QStringLiteral(" to ") + Output::dateTimeParkingOut(end, zone);
+}
+
+} // namespace map

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace map {
+
+// The stay presets. Note the raw value "fourHrsForNow".
+enum class ParkingTimeType {
+    oneHrFromNow,
+    twoHrsFromNow,
+    threeHrsFromNow,
+    fourHrsForNow,
+    allDay,
+    setTimesDay
+};
+
+QString rawValue(ParkingTimeType type);
+std::optional<ParkingTimeType> parkingTimeTypeFromRawValue(QStringView text);
+QList<ParkingTimeType> allParkingTimeTypes();
+
+} // namespace map

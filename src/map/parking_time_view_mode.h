@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+namespace map {
+
+// How the stay presets are presented.
+enum class ParkingTimeViewMode { listTimeMode = 0, setTimesDayMode = 1 };
+
+inline std::optional<ParkingTimeViewMode> parkingTimeViewModeFromRawValue(int raw)
+{
+    if (raw == 0 || raw == 1)
+        return ParkingTimeViewMode(raw);
+    return std::nullopt;
+}
+
+} // namespace map

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "mapkit/map_types.h"
+#include "model/journey_leg_type.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+namespace map {
+
+// One coloured line of a journey.
+struct PolylineRoute {
+    qint64 id = 0; // the line's number within its journey
+    QList<mapkit::LatLng> coordinates;
+    QColor lineColor;
+    model::JourneyLegType type = model::JourneyLegType::walk;
+
+    // The id of the line's source and layer: "polyline-<id>", "_from<lat>,<lng>" of the first point,
+    // "_to<lat>,<lng>" of the last when there are two or more, then "_" and the colour's hex text:
+    // polyline-2_from-37.81,144.96_to-37.8,144.97_#FF0000.
+    QString reuseIdentifier() const;
+
+    friend bool operator==(const PolylineRoute&, const PolylineRoute&) = default;
+};
+
+} // namespace map

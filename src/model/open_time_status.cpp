@@ -1,0 +1,187 @@
+#include "model/open_time_status.h"
+
+#include "model/number_text.h"
+#include "model/raw_value_table.h"
+#include "platform/clock.h"
+
+#include <QTimeZone>
+
+#include <array>
+
+namespace model {
+
+namespace {
+
+constexpr std::array<const char16_t*, 3> raws{u"closes_soon", u"open", u"closed"};
+constexpr double minutesPerDay = 1440;
+constexpr double closesSoonMinutes = 30;
+constexpr double noonMinutes = 720;
+
+// The zone in which the car parks publish their hours.
+const QTimeZone& carParkZone()
+{
+    static const QTimeZone zone("Australia/Melbourne");
+    return zone;
+}
+
+// One evaluation: a single reading of the clock, the device's zone and the car park's hours.
+struct Evaluation {
+    QDateTime now;
+    QTimeZone deviceZone;
+    const QList<OpeningHour>& hours;
+
+    QDate dayOf(const QDateTime& date) const { return date.toTimeZone(deviceZone).date(); }
+    bool isToday(const QDateTime& date) const { return dayOf(date) == dayOf(now); }
+    QDateTime nextDay(const QDateTime& date) const { return date.toTimeZone(deviceZone).addDays(1); }
+
+    std::optional<OpeningHour> hoursOn(const QDateTime& date) const
+    {
+        return startParkingDateWorkingHours(date.toTimeZone(deviceZone), hours);
+    }
+
+    OpenTimeStatus inRange(const QDateTime& date, double open, double close) const
+    {
+        const double t = toDoubleHHmm(date.toTimeZone(carParkZone()).toString(QStringLiteral("HH:mm")));
+        if (open == close)
+            return OpenTimeStatus::open; // around the clock
+        if (t < open || t >= close)
+            return OpenTimeStatus::closed;
+        if (!isToday(date))
+            return OpenTimeStatus::open;
+        return close - t < closesSoonMinutes ? OpenTimeStatus::closes_soon : OpenTimeStatus::open;
+    }
+
+    bool runsIntoNextDay(const QDateTime& date) const
+    {
+        const auto day = hoursOn(date);
+        const auto next = hoursOn(nextDay(date));
+        if (!day || !next)
+            return false;
+        const auto isMidnight = [](const QString& t) {
+            return t == QLatin1String("24:00") || t == QLatin1String("00:00");
+        };
+        if (isMidnight(day->hour.closeTime) && isMidnight(next->hour.openTime))
+            return true;
+        return toDoubleHHmm(day->hour.openTime) == toDoubleHHmm(day->hour.closeTime);
+    }
+
+    OpenTimeStatus atMoment(const QDateTime& date, const OpeningHour& workHours) const
+    {
+        QString closeTime = workHours.hour.closeTime;
+        if (closeTime == QLatin1String("00:00") && closeTime != workHours.hour.openTime)
+            closeTime = QStringLiteral("24:00");
+        const double open = toDoubleHHmm(workHours.hour.openTime);
+        const double close = toDoubleHHmm(closeTime);
+        if (open <= close) {
+            const OpenTimeStatus s = inRange(date, open, close);
+            if (s == OpenTimeStatus::closes_soon && runsIntoNextDay(date))
+                return OpenTimeStatus::open;
+            return s;
+        }
+        // Overnight hours: an evening part to midnight and a morning part from midnight. The evening
+        // part runs on past midnight, so its last half hour is still open; the morning part closes.
+        const OpenTimeStatus evening = inRange(date, open, minutesPerDay);
+        const OpenTimeStatus morning = inRange(date, 0, close);
+        if (evening != OpenTimeStatus::closed || morning == OpenTimeStatus::open)
+            return OpenTimeStatus::open;
+        return morning;
+    }
+};
+
+} // namespace
+
+QString rawValue(OpenTimeStatus status)
+{
+    return QString::fromUtf16(raws[size_t(status)]);
+}
+
+std::optional<OpenTimeStatus> openTimeStatusFromRawValue(QStringView text)
+{
+    return RawValueTable<OpenTimeStatus>::find(raws, text);
+}
+
+std::optional<OpeningHour> startParkingDateWorkingHours(const QDateTime& date,
+                                                        const QList<OpeningHour>& openingHours)
+{
+    if (openingHours.isEmpty())
+        return std::nullopt;
+    // By the weekday's number rather than its name in the device's language, so that a device set to
+    // another language still finds the day.
+    const int dayOfWeek = date.toTimeZone(platform::Clock::current().timeZone()).date().dayOfWeek();
+    const auto weekday = OpeningHourType(dayOfWeek - 1); // mon ... sun
+    for (const OpeningHour& entry : openingHours) {
+        if (entry.openingHourType == weekday)
+            return entry;
+    }
+    return openingHours.first();
+}
+
+OpenTimeStatus openTimeStatus(const QDateTime& startDate, const QDateTime& endDate,
+                              const QList<OpeningHour>& openingHours)
+{
+    const platform::Clock& clock = platform::Clock::current();
+    const Evaluation e{clock.now(), clock.timeZone(), openingHours};
+
+    const auto startHours = e.hoursOn(startDate);
+    const auto endHours = e.hoursOn(endDate);
+    const bool sameDay = e.dayOf(startDate) == e.dayOf(endDate);
+    const QDateTime moment = sameDay && e.isToday(startDate) ? e.now : startDate;
+    if (!startHours || !endHours)
+        return OpenTimeStatus::closed;
+
+    if (sameDay) {
+        const auto startWeekday = OpeningHourType(e.dayOf(startDate).dayOfWeek() - 1);
+        if (startHours->openingHourType != startWeekday)
+            return OpenTimeStatus::closed; // the lookup fell back to another day's entry
+        return e.atMoment(moment, *startHours);
+    }
+
+    // Every day strictly between must be open around the clock. The end never comes before the start;
+    // the comparison only keeps a reversed stay from walking on for ever.
+    const QDate endDay = e.dayOf(endDate);
+    for (QDateTime day = e.nextDay(startDate); e.dayOf(day) < endDay; day = e.nextDay(day)) {
+        const auto hours = e.hoursOn(day);
+        if (!hours || hours->hour.openTime != hours->hour.closeTime)
+            return OpenTimeStatus::closed;
+    }
+    if (e.atMoment(startDate, *startHours) == OpenTimeStatus::closed ||
+        e.atMoment(endDate, *endHours) == OpenTimeStatus::closed)
+        return OpenTimeStatus::closed;
+    return e.runsIntoNextDay(startDate) ? OpenTimeStatus::open : OpenTimeStatus::closed;
+}
+
+double toDoubleHHmm(QStringView text)
+{
+    QString cleaned = text.toString();
+    cleaned.remove(QLatin1Char(' '));
+    const QStringList parts = cleaned.trimmed().split(QLatin1Char(':'));
+    if (parts.size() < 2)
+        return 0;
+    const double hours = NumberText::parseDouble(parts[0]).value_or(0);
+    const double minutes = NumberText::parseDouble(parts[1]).value_or(0);
+    return hours * 60 + minutes;
+}
+
+QString tohhmma(QStringView text)
+{
+    QString cleaned = text.toString();
+    cleaned.remove(QLatin1Char(' '));
+    cleaned = cleaned.trimmed();
+    const QStringList parts = cleaned.split(QLatin1Char(':'));
+    if (parts.size() < 2)
+        return cleaned;
+    const double t = toDoubleHHmm(cleaned);
+    const int h = parts[0].toInt();
+    QString hour;
+    QString suffix;
+    if (t < noonMinutes) {
+        hour = h == 0 ? QStringLiteral("12") : QString::number(h);
+        suffix = QStringLiteral("am");
+    } else {
+        hour = h == 12 ? QStringLiteral("12") : QString::number(h - 12);
+        suffix = QStringLiteral("pm");
+    }
+    return hour + QLatin1Char(':') + parts[1] + suffix;
+}
+
+} // namespace model

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/opening_hour.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace model {
+
+// A car park's status for a planned stay.
+enum class OpenTimeStatus { closes_soon, open, closed };
+
+QString rawValue(OpenTimeStatus status);
+std::optional<OpenTimeStatus> openTimeStatusFromRawValue(QStringView text);
+
+// The status of a stay over a car park's weekly hours. Times of day are read in the car parks' own
+// zone ("Australia/Melbourne"); days, weekdays and "now" come from the installed platform::Clock. A
+// stay on one day is judged at the current time when that day is today, else at its start; closes
+// soon means open but closing within 30 minutes on the current day. An empty list gives closed.
+OpenTimeStatus openTimeStatus(const QDateTime& startDate, const QDateTime& endDate,
+                              const QList<OpeningHour>& openingHours);
+
+// The entry for the date's weekday in the device's zone, else the list's first entry; nothing for an
+// empty list. "holiday" and "other" entries never match a weekday.
+std::optional<OpeningHour> startParkingDateWorkingHours(const QDateTime& date,
+                                                        const QList<OpeningHour>& openingHours);
+
+// "HH:mm" as minutes since midnight: blanks removed, then hours x 60 + minutes, each part that is no
+// number counting 0; a text without ":" is 0. "24:00" is 1440.
+double toDoubleHHmm(QStringView text);
+
+// "HH:mm" in 12-hour form without a blank: "08:05" -> "8:05am", "00:30" -> "12:30am",
+// "13:45" -> "1:45pm". A text without ":" comes back trimmed and unchanged.
+QString tohhmma(QStringView text);
+
+} // namespace model

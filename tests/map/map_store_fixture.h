@@ -1,0 +1,172 @@
+#pragma once
+
+#include "map/map_store.h"
+#include "map_test_support.h"
+#include "platform/console_capture.h"
+#include "platform/manual_clock.h"
+#include "rx/passthrough_subject.h"
+#include "rx/virtual_scheduler.h"
+
+#include <QTimeZone>
+
+#include <memory>
+
+namespace maptest {
+
+// The backend of the map's queries: records each request and answers when the test says so.
+class FakeMapDataSource final : public backend::MapDataSource {
+public:
+    using Answer = rx::PassthroughSubject<QByteArray, backend::BackendError>;
+
+    struct StopRequest {
+        std::optional<QString> type;
+        double latitude;
+        double longitude;
+        qint64 radius;
+        double zoom;
+        std::shared_ptr<Answer> answer;
+    };
+    struct ParkingRequest {
+        std::optional<QString> startTime;
+        std::optional<QString> endTime;
+        double latitude;
+        double longitude;
+        qint64 radius;
+        backend::LumraApi::Bounds bounds;
+        double zoom;
+        double vehicleHeight;
+        std::shared_ptr<Answer> answer;
+    };
+
+    QList<StopRequest> stops;
+    QList<ParkingRequest> parking;
+
+    rx::Publisher<QByteArray, backend::BackendError> fetchPointsOfInterest(const std::optional<QString>& type,
+                                                                           double latitude, double longitude,
+                                                                           qint64 radius,
+                                                                           double zoom) override
+    {
+        auto answer = std::make_shared<Answer>();
+        stops.append({type, latitude, longitude, radius, zoom, answer});
+        return answer->publisher();
+    }
+    rx::Publisher<QByteArray, backend::BackendError>
+    fetchPOIParking(const std::optional<QString>& startTime, const std::optional<QString>& endTime,
+                    double latitude, double longitude, qint64 radius, const backend::LumraApi::Bounds& bounds,
+                    double zoom, double vehicleHeight) override
+    {
+        auto answer = std::make_shared<Answer>();
+        parking.append(
+            {startTime, endTime, latitude, longitude, radius, bounds, zoom, vehicleHeight, answer});
+        return answer->publisher();
+    }
+};
+
+class FakeLocation final : public backend::UserLocationDataSource {
+public:
+    rx::CurrentValueSubject<OptionalCoordinate> location;
+
+    const rx::CurrentValueSubject<OptionalCoordinate>& usersLocation() const override { return location; }
+    bool hasLocationPermissions() const override { return true; }
+};
+
+class FakeConfiguration final : public backend::FeaturesConfiguration,
+                                public backend::POIQueryToleranceConfiguration,
+                                public backend::ZoomLevelConfiguration {
+public:
+    bool parking = true;
+    double searchPadding = 0.7;
+    double requeryTolerance = 0.7;
+    double zoom = 14;
+
+    bool isParkingEnabled() const override { return parking; }
+    bool isTurnByTurnEnabled() const override { return false; }
+    bool isFavouritesEnabled() const override { return false; }
+    bool isOffersAndDiscountsEnabled() const override { return false; }
+    std::optional<model::LaunchConfiguration::TurnByTurn> turnByTurn() const override { return std::nullopt; }
+    double searchPaddingPercent() const override { return searchPadding; }
+    double requeryPaddingTolerancePercent() const override { return requeryTolerance; }
+    double defaultZoomLevel() const override { return zoom; }
+};
+
+// A region around a centre whose visible corners are `visibleDistance` metres apart.
+inline model::MapRegion region(double latitude, double longitude, double zoom = 14,
+                               double visibleDistance = 2000)
+{
+    model::MapRegion r;
+    r.centerCoordinate = model::Coordinate{latitude, longitude};
+    r.visibleCoordinateBounds = {{latitude + 0.01, longitude + 0.01}, {latitude - 0.01, longitude - 0.01}};
+    r.enLargeVisibleCoordinateBounds = {{latitude + 0.02, longitude + 0.02},
+                                        {latitude - 0.02, longitude - 0.02}};
+    r.visibleDistance = visibleDistance;
+    r.zoomLevel = zoom;
+    r.searchRadius = static_cast<qint64>(visibleDistance) / 2;
+    r.visiblePolygon = {{latitude - 0.01, longitude - 0.01},
+                        {latitude + 0.01, longitude - 0.01},
+                        {latitude + 0.01, longitude + 0.01},
+                        {latitude - 0.01, longitude + 0.01}};
+    r.visibleEnlargePolygon = {{latitude - 0.02, longitude - 0.02},
+                               {latitude + 0.02, longitude - 0.02},
+                               {latitude + 0.02, longitude + 0.02},
+                               {latitude - 0.02, longitude + 0.02}};
+    return r;
+}
+
+inline const QTimeZone& melbourne()
+{
+    static const QTimeZone zone("Australia/Melbourne");
+    return zone;
+}
+
+// A store over fakes, on virtual time, at 10:30 on Monday 1 May 2023 in Melbourne.
+class MapStoreFixture : public ::testing::Test {
+protected:
+    static constexpr double cbdLatitude = -37.8136;
+    static constexpr double cbdLongitude = 144.9631;
+
+    std::unique_ptr<map::MapStore> makeStore(map::MapStoreType type = map::MapStoreType::publicTransport)
+    {
+        return std::make_unique<map::MapStore>(
+            m_data, m_location, map::MapStore::Configuration(m_configuration), type,
+            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), m_favourites);
+    }
+    // The store, made on first use and given the loop's first turn, as the app's is before the map
+    // writes a region.
+    map::MapStore& store()
+    {
+        if (!m_store) {
+            m_store = makeStore();
+            m_scheduler.runUntilIdle();
+        }
+        return *m_store;
+    }
+    // Lets the map rest long enough for the region to pass, then delivers what was posted.
+    void rest() { m_scheduler.advance(200); }
+    void answerStops(const QByteArray& body, qsizetype index = -1)
+    {
+        auto& answer = *m_data.stops.at(index < 0 ? m_data.stops.size() - 1 : index).answer;
+        answer.send(body);
+        answer.finish();
+        m_scheduler.runUntilIdle();
+    }
+    void answerParking(const QByteArray& body, qsizetype index = -1)
+    {
+        auto& answer = *m_data.parking.at(index < 0 ? m_data.parking.size() - 1 : index).answer;
+        answer.send(body);
+        answer.finish();
+        m_scheduler.runUntilIdle();
+    }
+
+    rx::VirtualScheduler m_scheduler;
+    rx::ScopedMainScheduler m_main{m_scheduler};
+    platform::ManualClock m_clock{QDateTime(QDate(2023, 5, 1), QTime(10, 30), melbourne()), melbourne()};
+    platform::ScopedClock m_installedClock{m_clock};
+    platform::ConsoleCapture m_console;
+    FakeMapDataSource m_data;
+    FakeLocation m_location;
+    FakeConfiguration m_configuration;
+    Favourites m_favourites;
+    std::unique_ptr<map::MapStore> m_store;
+};
+
+} // namespace maptest

@@ -1,0 +1,212 @@
+#include "backend/launch_configuration_store.h"
+#include "kit/lumra_static_content.h"
+#include "map_store_fixture.h"
+#include "platform/info_list.h"
+
+using namespace map;
+using maptest::MapStoreFixture;
+
+namespace {
+
+class MapStoreState : public MapStoreFixture {};
+
+TEST_F(MapStoreState, EachEditionStartsOnItsFilter)
+{
+    const struct {
+        const char* edition;
+        FilterPOIType filter;
+    } cases[] = {{"lumra", FilterPOIType::public_transport},
+                 {"vesk", FilterPOIType::public_transport},
+                 {"qorin", FilterPOIType::cycling}};
+    for (const auto& c : cases) {
+        platform::InfoList::install({{QStringLiteral("APP_FLAVOUR"), QString::fromLatin1(c.edition)}});
+        kit::LumraStaticContent::resetCacheForTesting();
+        const auto store = makeStore();
+        EXPECT_EQ(store->filterActive(), c.filter) << c.edition;
+        EXPECT_EQ(store->lastFilterActive(), c.filter) << c.edition;
+        EXPECT_EQ(store->loadingState(), LoadingState::loading);
+        EXPECT_TRUE(store->isMapOnNorth());
+        EXPECT_TRUE(store->shouldAllowLongPress());
+        EXPECT_FALSE(store->pointAnnotations());
+        EXPECT_EQ(store->filterParkingState()->isSortBy(), model::ParkingSortType::price);
+    }
+    platform::InfoList::install({});
+    kit::LumraStaticContent::resetCacheForTesting();
+}
+
+TEST_F(MapStoreState, TheStyleFollowsTheMapTypeThePreferenceAndTheAppearance)
+{
+    const struct {
+        MapStoreType type;
+        bool preferCycle;
+        kit::Appearance appearance;
+        const char* style;
+    } cases[] = {
+        {MapStoreType::publicTransport, false, kit::Appearance::light, "lumra://styles/standard-light"},
+        {MapStoreType::publicTransport, false, kit::Appearance::dark, "lumra://styles/standard-dark"},
+        {MapStoreType::publicTransport, true, kit::Appearance::dark, "lumra://styles/cycling-dark"},
+        {MapStoreType::cycling, false, kit::Appearance::light, "lumra://styles/cycling-light"},
+    };
+    for (const auto& c : cases) {
+        const auto store = makeStore(c.type);
+        store->setPreferCycleStyle(c.preferCycle);
+        EXPECT_EQ(store->isCyclingMap(), QByteArray(c.style).contains("cycling"));
+        const auto style = store->styleURLFor(c.appearance);
+        ASSERT_TRUE(style);
+        EXPECT_EQ(style->toString(), c.style);
+    }
+}
+
+TEST_F(MapStoreState, TheZoomComesFromTheLaunchConfigurationOnceThereIsOne)
+{
+    // The launch-configuration store itself, before its first answer.
+    struct NoAnswer final : backend::LaunchConfigurationDataSource {
+        rx::Publisher<model::LaunchConfiguration, backend::BackendError> fetchLaunchConfiguration() override
+        {
+            return {};
+        }
+    } never;
+    backend::LaunchConfigurationStore configuration(never, QStringLiteral("1.0"), std::nullopt);
+    MapStore store(m_data, m_location, MapStore::Configuration(configuration), MapStoreType::publicTransport,
+                   nullptr, nullptr, m_favourites);
+    EXPECT_EQ(store.defaultZoomLevel(), 14.0);
+    EXPECT_EQ(store.parkingTimeStore().parent(), &store);
+
+    m_configuration.zoom = 15.5;
+    EXPECT_EQ(makeStore()->defaultZoomLevel(), 15.5);
+}
+
+TEST_F(MapStoreState, ThePositionFlagFollowsTheSourceAtOnce)
+{
+    m_location.location.send(model::Coordinate{cbdLatitude, cbdLongitude, 3, 5});
+    const auto store = makeStore();
+    EXPECT_TRUE(store->hasUserLocation());
+    m_location.location.send(std::nullopt);
+    EXPECT_FALSE(store->hasUserLocation());
+    m_location.location.send(model::Coordinate{1, 2});
+    EXPECT_TRUE(store->hasUserLocation());
+}
+
+TEST_F(MapStoreState, AFilterChipSetsTheChosenFilterBeforeTheShownOne)
+{
+    QList<FilterPOIType> chosenWhenShown;
+    rx::CancellableSet subscriptions;
+    subscriptions.insert(store().filterActivePublisher().dropFirst().sink(
+        [&](FilterPOIType) { chosenWhenShown.append(store().lastFilterActive()); }));
+    store().setActiveMap(FilterPOIType::parking);
+    EXPECT_EQ(chosenWhenShown, QList<FilterPOIType>{FilterPOIType::parking});
+    EXPECT_EQ(store().filterActive(), FilterPOIType::parking);
+}
+
+class Recentring : public MapStoreFixture {
+protected:
+    QList<MapStore::Reposition> m_sent;
+    rx::CancellableSet m_subscriptions;
+
+    void SetUp() override
+    {
+        m_subscriptions.insert(store().repositionMapForUsersLocationPublisher().publisher().sink(
+            [this](const MapStore::Reposition& r) { m_sent.append(r); }));
+    }
+    QList<model::Coordinate> points() const
+    {
+        return m_sent.isEmpty() ? QList<model::Coordinate>{} : m_sent.last().points;
+    }
+};
+
+TEST_F(Recentring, WithoutAPositionOnlyClearsTheParkingNotices)
+{
+    store().setShowNoParkingThisArea(true);
+    store().setPOIAreaOffstreetParkingAnnotations(MapStore::ParkingList{
+        std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, "off_street_1")});
+    store().repositionWithUsersLocation();
+    EXPECT_FALSE(store().showNoParkingThisArea());
+    ASSERT_TRUE(store().pOIAreaOffstreetParkingAnnotations());
+    EXPECT_TRUE(store().pOIAreaOffstreetParkingAnnotations()->isEmpty());
+    EXPECT_TRUE(m_sent.isEmpty());
+
+    store().setPOIAreaOffstreetParkingAnnotations(std::nullopt);
+    store().repositionWithUsersLocation();
+    EXPECT_FALSE(store().pOIAreaOffstreetParkingAnnotations()); // stays none
+}
+
+TEST_F(Recentring, KeepsTheSelectedStopElseThePlaceElseTheJourneyInView)
+{
+    const model::Coordinate user{cbdLatitude, cbdLongitude, 4.5, 12};
+    m_location.location.send(user);
+    auto stop = std::make_shared<PointOfInterestAnnotation>(model::PointOfInterestType::tram_stop, "2172");
+    stop->updatePointCoordinate({-37.815, 144.966});
+    const auto place = maptest::place("p", -37.82, 144.95);
+    const auto from = maptest::place("f", -37.80, 144.90);
+    const auto to = maptest::place("t", -37.85, 145.00);
+
+    store().repositionWithUsersLocation();
+    ASSERT_EQ(m_sent.size(), 1);
+    EXPECT_EQ(m_sent[0].user.speed, 4.5); // as the source gave it
+    EXPECT_TRUE(points().isEmpty());
+
+    store().setFromToCoordinates(MapStore::FromTo{from, to});
+    store().repositionWithUsersLocation();
+    EXPECT_EQ(points(), (QList<model::Coordinate>{{-37.80, 144.90}, {-37.85, 145.00}}));
+
+    store().setSelectedSearchResult(place);
+    store().repositionWithUsersLocation();
+    EXPECT_EQ(points(), (QList<model::Coordinate>{{-37.82, 144.95}}));
+
+    store().setSelectedAnnotation(stop);
+    store().repositionWithUsersLocation();
+    ASSERT_EQ(points().size(), 1);
+    EXPECT_EQ(points()[0], (model::Coordinate{-37.815, 144.966}));
+    EXPECT_EQ(points()[0].speed, -1);
+    EXPECT_EQ(points()[0].horizontalAccuracy, -1);
+}
+
+TEST_F(MapStoreState, FavouritePinsAreRebuiltAsOneChange)
+{
+    store().rebuildFavouriteAnnotationsItem();
+    EXPECT_TRUE(store().favouriteItemsAnnotations().isEmpty());
+
+    m_favourites.places = {
+        FavouritePlace{"h", "Home", std::nullopt, -37.9, 145.1, FavouriteType::home},
+        FavouritePlace{"w", "Work", QStringLiteral("Collins St"), -37.81, 144.97, FavouriteType::work}};
+    int changes = 0;
+    rx::CancellableSet subscriptions;
+    subscriptions.insert(store().objectWillChange().sink([&] { ++changes; }));
+    store().rebuildFavouriteAnnotationsItem();
+    EXPECT_EQ(changes, 1);
+    const auto first = store().favouriteItemsAnnotations();
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_EQ(first[0]->pointId(), "h");
+    EXPECT_EQ(first[1]->address(), "Collins St");
+    EXPECT_EQ(first[1]->favType(), FavouriteType::work);
+    EXPECT_EQ(first[1]->pointAnnotation().point, (mapkit::LatLng{-37.81, 144.97}));
+
+    store().rebuildFavouriteAnnotationsItem();
+    EXPECT_NE(store().favouriteItemsAnnotations()[0]->pointAnnotation().id(),
+              first[0]->pointAnnotation().id());
+
+    // A reload publishes the same pins again.
+    QList<FavouriteItemAnnotationPtr> published;
+    subscriptions.insert(store().favouriteItemsAnnotationsPublisher().dropFirst().sink(
+        [&](const QList<FavouriteItemAnnotationPtr>& pins) { published = pins; }));
+    store().reloadFavouriteAnnotations();
+    EXPECT_EQ(published, store().favouriteItemsAnnotations());
+}
+
+TEST_F(MapStoreState, AResetStoreFollowsNothingAndSaysGoodbyeWhenItGoes)
+{
+    store().setShowNoParkingThisArea(true);
+    store().reset();
+    EXPECT_FALSE(store().showNoParkingThisArea());
+    store().setMapRegion(maptest::region(cbdLatitude, cbdLongitude));
+    rest();
+    EXPECT_TRUE(m_data.stops.isEmpty());
+    m_location.location.send(model::Coordinate{1, 2});
+    EXPECT_FALSE(store().hasUserLocation());
+
+    m_console.clear();
+    m_store.reset();
+    EXPECT_EQ(m_console.lines(), QStringList{"deinit MapStore"});
+}
+
+} // namespace

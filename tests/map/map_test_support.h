@@ -1,0 +1,81 @@
+#pragma once
+
+#include "model/location_search_result.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace maptest {
+
+inline QByteArray readFixture(const QString& relativePath)
+{
+    QFile file(QStringLiteral(LUMRA_FIXTURES_DIR "/") + relativePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing fixture " << relativePath.toStdString();
+        return {};
+    }
+    return file.readAll();
+}
+
+// A chosen place.
+class Place final : public model::LocationSearchResult {
+public:
+    Place(QString id, double latitude, double longitude)
+        : m_id(std::move(id))
+        , m_latitude(latitude)
+        , m_longitude(longitude)
+    {
+    }
+    QString id() const override { return m_id; }
+    model::Geometry geometry() const override { return model::Geometry::point(m_latitude, m_longitude); }
+    QString name() const override { return QStringLiteral("Place ") + m_id; }
+    std::optional<QString> address() const override { return std::nullopt; }
+
+private:
+    QString m_id;
+    double m_latitude;
+    double m_longitude;
+};
+
+inline std::shared_ptr<const model::LocationSearchResult> place(const QString& id, double latitude,
+                                                                double longitude)
+{
+    return std::make_shared<Place>(id, latitude, longitude);
+}
+
+} // namespace maptest
+
+#include "map/favourites_source.h"
+
+namespace maptest {
+
+// Favourites as the favourites store would give them.
+class Favourites final : public map::FavouritesSource {
+public:
+    QList<map::FavouritePlace> places;
+    QList<model::PointOfInterest> stops;
+
+    QList<map::FavouritePlace> favouriteItems() const override { return places; }
+    QList<model::PointOfInterest> favouritePOIItems() const override { return stops; }
+};
+
+inline model::PointOfInterest favouriteStop(const QString& id, model::PointOfInterestType type)
+{
+    model::PointOfInterest stop;
+    stop.id = id;
+    stop.type = type;
+    return stop;
+}
+
+} // namespace maptest

@@ -1,0 +1,192 @@
+#include "map/journey_route_annotation.h"
+#include "map/poi_parking_annotation.h"
+#include "map/point_of_interest_annotation.h"
+#include "map/polygon_helper.h"
+#include "map/polyline_route.h"
+#include "map/search_destination_result_annotation.h"
+#include "map_test_support.h"
+#include "platform/console_capture.h"
+
+#include <QUuid>
+
+using namespace map;
+
+namespace {
+
+QByteArray collection(const QString& features)
+{
+    return (QStringLiteral(R"({"type": "FeatureCollection", "features": [)") + features +
+            QStringLiteral("]}"))
+        .toUtf8();
+}
+
+QString stop(const QString& id, const QString& type, double latitude, double longitude)
+{
+    return QStringLiteral(R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [%1, %2]},
+                              "properties": {"id": "%3", "type": "%4"}})")
+        .arg(longitude, 0, 'g', 17)
+        .arg(latitude, 0, 'g', 17)
+        .arg(id, type);
+}
+
+QStringList ids(const QList<PointOfInterestAnnotationPtr>& markers)
+{
+    QStringList out;
+    for (const auto& m : markers)
+        out << m->pointID();
+    return out;
+}
+
+TEST(StopAnswer, EveryStopOfARecordedAnswerBecomesAMarker)
+{
+    platform::ConsoleCapture console;
+    const auto markers = PointOfInterestAnnotation::pointAnnotationsFromData(
+        maptest::readFixture("points-of-interest/region.json"));
+    EXPECT_EQ(ids(markers), (QStringList{"19843", "2172", "20110", "F-3"}));
+    ASSERT_EQ(markers.size(), 4);
+    const auto& tram = *markers[1];
+    EXPECT_EQ(tram.type(), model::PointOfInterestType::tram_stop);
+    EXPECT_EQ(tram.pointAnnotation().id(), "2172");
+    EXPECT_EQ(tram.pointAnnotation().iconImage, "tram_stop");
+    EXPECT_EQ(tram.pointAnnotation().point, (mapkit::LatLng{-37.81587, 144.96593})); // altitude ignored
+    EXPECT_FALSE(tram.isFavourited());
+    EXPECT_FALSE(tram.isOnEditing());
+    EXPECT_TRUE(console.lines().isEmpty());
+}
+
+TEST(StopAnswer, ReadsUntilABrokenFeatureAndSkipsWhatItCannotDraw)
+{
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QStringList ids;
+        QStringList console;
+    };
+    const QString a = stop("A", "bus_stop", -37.8, 144.9);
+    const QString b = stop("B", "tram_stop", -37.7, 144.8);
+    const QString parseError = QStringLiteral("parse pointAnnotationsFromData error *");
+    const Case cases[] = {
+        {"a list, not a collection", "[]", {}, {parseError}},
+        {"not JSON", "{", {}, {parseError}},
+        {"an id that is a number ends the reading",
+         collection(a + "," + R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [1, 2]},
+                                  "properties": {"id": 7, "type": "bus_stop"}})" +
+                    "," + b),
+         {"A"},
+         {parseError}},
+        {"empty properties end the reading",
+         collection(a + "," + R"({"type": "Feature", "geometry": null, "properties": {}})" + "," + b),
+         {"A"},
+         {parseError}},
+        {"an unknown kind is left out",
+         collection(a + "," + stop("X", "tram_station", 1, 2) + "," + b),
+         {"A", "B"},
+         {"Unsupported Type : tram_station - X"}},
+        {"a line is left out silently",
+         collection(a + "," + R"({"type": "Feature", "properties": {"id": "L", "type": "bus_stop"},
+                                  "geometry": {"type": "LineString", "coordinates": [[1, 2], [3, 4]]}})" +
+                    "," + b),
+         {"A", "B"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        platform::ConsoleCapture console;
+        EXPECT_EQ(ids(PointOfInterestAnnotation::pointAnnotationsFromData(c.body)), c.ids) << c.name;
+        ASSERT_EQ(console.lines().size(), c.console.size())
+            << c.name << ": " << console.lines().join('|').toStdString();
+        for (qsizetype i = 0; i < c.console.size(); ++i) {
+            const QString& expected = c.console[i];
+            if (expected.endsWith('*'))
+                EXPECT_TRUE(console.lines()[i].startsWith(expected.chopped(1))) << c.name;
+            else
+                EXPECT_EQ(console.lines()[i], expected) << c.name;
+        }
+    }
+}
+
+TEST(StopAnswer, StopsSharingAPlaceAreStackedNorthwardsWithinOneAnswer)
+{
+    const double x = -37.81;
+    const double y = 144.96;
+    const auto markers = PointOfInterestAnnotation::pointAnnotationsFromData(
+        collection(stop("1", "bus_stop", x, y) + "," + stop("2", "tram_stop", x, y) + "," +
+                   stop("3", "bus_stop", x, y) + "," + stop("4", "bus_stop", x + 0.0002, y)));
+    ASSERT_EQ(markers.size(), 4);
+    EXPECT_EQ(markers[0]->pointAnnotation().point, (mapkit::LatLng{x, y}));
+    EXPECT_EQ(markers[1]->pointAnnotation().point, (mapkit::LatLng{x + 0.0002, y}));
+    EXPECT_EQ(markers[2]->pointAnnotation().point, (mapkit::LatLng{(x + 0.0002) + 0.0002, y}));
+    // Its own place is a different key: it may coincide with the second stop.
+    EXPECT_EQ(markers[3]->pointAnnotation().point, (mapkit::LatLng{x + 0.0002, y}));
+
+    // A later answer starts afresh.
+    const auto again =
+        PointOfInterestAnnotation::pointAnnotationsFromData(collection(stop("2", "tram_stop", x, y)));
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again[0]->pointAnnotation().point, (mapkit::LatLng{x, y}));
+}
+
+TEST(MarkerIdentity, MarkersAreEqualByTheirPointAnnotationsIdAlone)
+{
+    PointOfInterestAnnotation stopHere(model::PointOfInterestType::bus_stop, "19843");
+    PointOfInterestAnnotation stopThere(model::PointOfInterestType::train_station, "19843");
+    stopThere.updatePointCoordinate({-37.8, 145});
+    POIParkingAnnotation parking(model::POIParkingType::off_street, "19843");
+    const auto chosen = SearchDestinationResultAnnotation::create(maptest::place("19843", 0, 0));
+    EXPECT_TRUE(stopHere == stopThere);
+    EXPECT_TRUE(stopHere == parking); // the class does not count
+    ASSERT_TRUE(chosen);
+    EXPECT_FALSE(stopHere == *chosen);
+    EXPECT_FALSE(QUuid::fromString(chosen->pointAnnotation().id()).isNull());
+    EXPECT_TRUE(sameMarker(nullptr, nullptr));
+    EXPECT_FALSE(sameMarker(&stopHere, nullptr));
+}
+
+TEST(MarkerIdentity, ReuseIdentifiersUseTheShortestDecimals)
+{
+    BasePointAnnotation marker(QStringLiteral("m"), {-37.8, 144.97});
+    EXPECT_EQ(marker.reuseIdentifier(), "-37.8,144.97");
+    marker.updatePointCoordinate({-37.80000000000001, 145});
+    EXPECT_EQ(marker.reuseIdentifier(), "-37.80000000000001,145");
+}
+
+TEST(RouteLines, IdentifiersNameTheEndsAndTheColour)
+{
+    struct Case {
+        QList<mapkit::LatLng> points;
+        QString identifier;
+    };
+    const Case cases[] = {
+        {{{-37.81, 144.96}, {-37.805, 144.965}, {-37.8, 144.97}},
+         "polyline-2_from-37.81,144.96_to-37.8,144.97_#FF0000"},
+        {{{-37.81, 144.96}}, "polyline-2_from-37.81,144.96_#FF0000"},
+        {{}, "polyline-2_#FF0000"},
+    };
+    for (const Case& c : cases) {
+        const PolylineRoute line{2, c.points, QColor(255, 0, 0), model::JourneyLegType::tram};
+        EXPECT_EQ(line.reuseIdentifier(), c.identifier);
+    }
+}
+
+TEST(PointInPolygon, EdgesCountAsInsideAndCornersAsTwoCrossings)
+{
+    const QList<QPointF> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    struct Case {
+        QPointF p;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{5, 5}, true}, {{15, 5}, false}, {{-1, 5}, false}, {{10, 5}, true}, // on the right edge
+        {{5, 0}, true}, {{0, 0}, true},   {{5, 10}, true},  {{5, 11}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PolygonHelper::isInside(square, square.size(), c.p), c.inside) << c.p.x() << "," << c.p.y();
+    EXPECT_FALSE(PolygonHelper::isInside({{0, 0}, {10, 0}}, 2, {5, 0}));
+
+    // A ray through a corner where the outline crosses it meets both edges there: the centre of this
+    // diamond reads as outside, a point just below the corners' line as inside.
+    const QList<QPointF> diamond{{5, 0}, {10, 5}, {5, 10}, {0, 5}};
+    EXPECT_FALSE(PolygonHelper::isInside(diamond, diamond.size(), {3, 5}));
+    EXPECT_TRUE(PolygonHelper::isInside(diamond, diamond.size(), {5, 4}));
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+#include "backend/api_error.h"
+#include "map/poi_parking_annotation.h"
+#include "map_test_support.h"
+#include "platform/console_capture.h"
+#include "platform/manual_clock.h"
+
+#include <QTimeZone>
+
+using namespace map;
+using model::OffStreetParking;
+
+namespace {
+
+const QTimeZone melbourne("Australia/Melbourne");
+// Monday 1 May 2023, 10:00 in Melbourne, and a stay of half an hour from then.
+const QDateTime monday10(QDate(2023, 5, 1), QTime(10, 0), melbourne);
+
+class ParkingAnswer : public ::testing::Test {
+protected:
+    QList<POIParkingAnnotationPtr> read(const QByteArray& body, const QList<QPointF>& polygon = {})
+    {
+        return POIParkingAnnotation::pOIParkingFromData(body, polygon, monday10, monday10.addSecs(1800));
+    }
+    static QByteArray collection(const QStringList& features)
+    {
+        return (QStringLiteral(R"({"type": "FeatureCollection", "features": [)") + features.join(',') +
+                QStringLiteral("]}"))
+            .toUtf8();
+    }
+    // A car park at (latitude -37.81, longitude 144.96) with extra properties.
+    static QString carPark(const QString& id, const QString& extra = {}, const QString& type = "off_street")
+    {
+        return QStringLiteral(
+                   R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [144.96, -37.81]},
+            "properties": {"id": "%1", "type": "%2", "parking-availability": "vacancies" %3}})")
+            .arg(id, type, extra.isEmpty() ? QString() : "," + extra);
+    }
+    static QStringList ids(const QList<POIParkingAnnotationPtr>& items)
+    {
+        QStringList out;
+        for (const auto& item : items)
+            out << item->pointID();
+        return out;
+    }
+
+    platform::ManualClock m_clock{monday10, melbourne};
+    platform::ScopedClock m_installed{m_clock};
+    platform::ConsoleCapture m_console;
+};
+
+TEST_F(ParkingAnswer, ARecordedAnswerGivesCarParksAndStreetParking)
+{
+    const auto items = read(maptest::readFixture("parking-locations/map_layer.json"));
+    ASSERT_EQ(ids(items), (QStringList{"off_street_P-301", "off_street_P-302", "on_street_S-7781"}));
+    EXPECT_TRUE(m_console.lines().isEmpty());
+
+    const POIParkingAnnotation& market = *items[0];
+    EXPECT_EQ(market.type(), model::POIParkingType::off_street);
+    EXPECT_EQ(market.pointAnnotation().id(), "off_street_P-301");
+    EXPECT_EQ(market.pointAnnotation().point, (mapkit::LatLng{-37.8076, 144.9568}));
+    EXPECT_EQ(market.parkingAvailabilityType, model::ParkingAvailabilityType::vacancies);
+    EXPECT_EQ(market.parkingAvailabilityTypeV2, OffStreetParking::rate); // open 08:00 to 18:00 on Mondays
+    EXPECT_EQ(market.cost, 12.5f);
+    EXPECT_EQ(market.originCost, -1.0f);
+    EXPECT_EQ(market.freeBays, 41);
+    EXPECT_EQ(market.numOfBays, 420);
+    EXPECT_EQ(market.name, "Queen Victoria Market Car Park");
+    EXPECT_EQ(market.address, "Therry St");
+    EXPECT_EQ(market.suburb, "Melbourne");
+    EXPECT_EQ(market.detailUrl, "/parking/locations/off_street/P-301");
+    EXPECT_EQ(market.propertyIdentifier, "point_of_interest_parking_offstreet");
+    EXPECT_EQ(market.pointAnnotation().userInfo.value("name").toString(),
+              "Car Park, Queen Victoria Market Car Park");
+    ASSERT_EQ(market.openingHours.size(), 2);
+    EXPECT_EQ(market.openingHours[1],
+              (model::OpeningHour{model::OpeningHourType::sat, model::Hour{"09:00", "00:00"}}));
+    ASSERT_TRUE(market.eta);
+    EXPECT_EQ(market.eta->transportType, model::JourneyLegType::drive);
+    EXPECT_EQ(market.eta->durationSec, 672);
+    EXPECT_EQ(market.eta->distance, 1520.4f);
+    EXPECT_TRUE(market.eta->arrivalTime);
+    EXPECT_FALSE(market.multiPolygonPoints || market.multiPolygonPoints3D || market.isMultiline);
+
+    const POIParkingAnnotation& garage = *items[1];
+    EXPECT_EQ(garage.parkingAvailabilityType, model::ParkingAvailabilityType::full);
+    EXPECT_EQ(garage.parkingAvailabilityTypeV2, OffStreetParking::notprovided); // no hours
+    EXPECT_EQ(garage.cost, -1.0f);
+    EXPECT_EQ(garage.freeBays, -1);
+    ASSERT_TRUE(garage.eta);
+    EXPECT_EQ(garage.eta->transportType, model::JourneyLegType::walk);
+    EXPECT_FALSE(garage.eta->arrivalTime);
+    EXPECT_EQ(garage.eta->distance, -1.0f);
+
+    const POIParkingAnnotation& street = *items[2];
+    EXPECT_EQ(street.type(), model::POIParkingType::on_street);
+    EXPECT_TRUE(street.isMultiline);
+    ASSERT_TRUE(street.multiPolygonPoints3D);
+    ASSERT_EQ(street.multiPolygonPoints3D->size(), 1);
+    EXPECT_EQ(street.multiPolygonPoints3D->at(0).at(0).size(), 4); // the closing position kept
+    // The mean of all four positions, the closing one included.
+    EXPECT_DOUBLE_EQ(street.pointAnnotation().point.latitude, (-37.8139 - 37.8137 - 37.8140 - 37.8139) / 4);
+    EXPECT_DOUBLE_EQ(street.pointAnnotation().point.longitude,
+                     (144.9612 + 144.9618 + 144.9619 + 144.9612) / 4);
+    EXPECT_EQ(street.pointAnnotation().userInfo.value("name").toString(), "On-street Parking");
+    ASSERT_TRUE(street.eta);
+    EXPECT_EQ(street.eta->transportType, model::JourneyLegType::drive); // "scooter"
+    EXPECT_EQ(street.eta->distance, 980.0f);
+}
+
+TEST_F(ParkingAnswer, ABrokenFeatureEndsTheReadingWithWhatCameBefore)
+{
+    const QString badResponse = QStringLiteral("parse pOIParkingFromData error ") +
+                                backend::APIError::badResponse().debugDescription();
+    const struct {
+        const char* name;
+        QByteArray body;
+        QStringList ids;
+        QStringList console;
+    } cases[] = {
+        {"no availability",
+         collection({carPark("A"),
+                     carPark("B").replace(R"("parking-availability": "vacancies")", R"("x": 1)"),
+                     carPark("C")}),
+         {"off_street_A"},
+         {badResponse}},
+        {"an unknown availability",
+         collection({carPark("A").replace("vacancies", "plenty"), carPark("C")}),
+         {},
+         {badResponse}},
+        {"an id that is no text",
+         collection({carPark("A"), carPark("B").replace(R"("id": "B")", R"("id": 4)")}),
+         {"off_street_A"},
+         {badResponse}},
+        {"an unknown kind is left out",
+         collection({carPark("A", {}, "garage"), carPark("C")}),
+         {"off_street_C"},
+         {"Unsupported Type : garage - A"}},
+        {"an empty id is left out",
+         collection({carPark(""), carPark("C")}),
+         {"off_street_C"},
+         {"pOIParkingFromData invalid id"}},
+        {"one id under both kinds, then again",
+         collection({carPark("7", {}, "on_street"), carPark("7"), carPark("7")}),
+         {"on_street_7", "off_street_7"},
+         {"pOIParkingFromData duplicate id: 7", "pOIParkingFromData duplicate composedId: off_street_7"}},
+    };
+    for (const auto& c : cases) {
+        m_console.clear();
+        EXPECT_EQ(ids(read(c.body)), c.ids) << c.name;
+        EXPECT_EQ(m_console.lines(), c.console) << c.name;
+    }
+
+    m_console.clear();
+    EXPECT_TRUE(read("[1, 2]").isEmpty());
+    ASSERT_EQ(m_console.lines().size(), 1);
+    EXPECT_TRUE(m_console.lines()[0].startsWith("parse pOIParkingFromData error "));
+}
+
+TEST_F(ParkingAnswer, PointsOutsideTheVisibleAreaAreLeftOut)
+{
+    const QByteArray body =
+        collection({carPark("in"), carPark("out").replace("[144.96, -37.81]", "[145.5, -37.81]")});
+    // x is latitude, y longitude.
+    const QList<QPointF> area{{-37.9, 144.9}, {-37.7, 144.9}, {-37.7, 145.0}, {-37.9, 145.0}};
+    EXPECT_EQ(ids(read(body, area)), QStringList{"off_street_in"});
+    EXPECT_TRUE(m_console.lines().isEmpty());
+    EXPECT_EQ(read(body, {}).size(), 2);
+    EXPECT_EQ(read(body, area.mid(0, 3)).size(), 2);
+}
+
+TEST_F(ParkingAnswer, AStreetLineStandsAtTheMeanOfItsPoints)
+{
+    const auto items = read(collection({QStringLiteral(R"({"type": "Feature",
+        "geometry": {"type": "LineString", "coordinates": [[144.90, -37.80], [144.94, -37.82]]},
+        "properties": {"id": "L", "type": "on_street", "parking-availability": "full"}})")}));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_DOUBLE_EQ(items[0]->pointAnnotation().point.latitude, -37.81);
+    EXPECT_DOUBLE_EQ(items[0]->pointAnnotation().point.longitude, 144.92);
+    ASSERT_TRUE(items[0]->multiPolygonPoints);
+    EXPECT_EQ(*items[0]->multiPolygonPoints,
+              (QList<QList<mapkit::LatLng>>{{{-37.80, 144.90}, {-37.82, 144.94}}}));
+    EXPECT_FALSE(items[0]->isMultiline);
+}
+
+TEST_F(ParkingAnswer, NumbersAndTravelEstimates)
+{
+    const auto items = read(collection({
+        carPark("a", R"("free-bays": 7.9, "cost": 12.5, "number-of-bays": -3.5)"),
+        carPark("b", R"("free-bays": "7", "cost": null, "number-of-bays": 1e30)"),
+        carPark("c", R"("routes": [{"transportType": "hovercraft", "arrivalTime": "x", "durationSec": 60}],
+                      "distance": 250)"),
+        carPark("d", R"("routes": [{"transportType": "walk", "arrivalTime": "x"}], "distance": 250)"),
+        carPark("e", R"("routes": ["walk"], "distance": 250)"),
+    }));
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[0]->freeBays, 7);
+    EXPECT_EQ(items[0]->cost, 12.5f);
+    EXPECT_EQ(items[0]->numOfBays, -3);
+    EXPECT_EQ(items[1]->freeBays, -1);
+    EXPECT_EQ(items[1]->cost, -1.0f);
+    EXPECT_EQ(items[1]->numOfBays, -1);
+    ASSERT_TRUE(items[2]->eta);
+    EXPECT_EQ(items[2]->eta->transportType, model::JourneyLegType::drive);
+    EXPECT_EQ(items[2]->eta->distance, 250.0f);
+    EXPECT_FALSE(items[3]->eta);
+    EXPECT_FALSE(items[4]->eta);
+}
+
+TEST_F(ParkingAnswer, TheIconStateIsTheCarParksStatusForTheStay)
+{
+    const struct {
+        const char* name;
+        const char* hours; // none: no "opening-hours"
+        OffStreetParking state;
+    } cases[] = {
+        {"no hours", nullptr, OffStreetParking::notprovided},
+        {"empty hours", "{}", OffStreetParking::closed},
+        {"open", R"({"mon": {"openTime": "08:00", "closeTime": "18:00"}})", OffStreetParking::rate},
+        {"closes soon", R"({"mon": {"openTime": "08:00", "closeTime": "10:20"}})", OffStreetParking::closed},
+        {"closed", R"({"mon": {"openTime": "11:00", "closeTime": "18:00"}})", OffStreetParking::closed},
+        {"a malformed day is ignored", R"({"mon": {"openTime": "08:00"}, "tue": "all day"})",
+         OffStreetParking::closed},
+    };
+    for (const auto& c : cases) {
+        const QString extra = c.hours ? QStringLiteral(R"("opening-hours": )") + c.hours : QString();
+        const auto items = read(collection({carPark("x", extra)}));
+        ASSERT_EQ(items.size(), 1) << c.name;
+        EXPECT_EQ(items[0]->parkingAvailabilityTypeV2, c.state) << c.name;
+    }
+}
+
+TEST_F(ParkingAnswer, OpeningHoursAreReadInDayOrder)
+{
+    const auto items = read(collection({carPark("x", R"("opening-hours": {
+        "other": {"openTime": "01:00", "closeTime": "02:00"},
+        "sun": {"openTime": "10:00", "closeTime": "16:00"},
+        "mon": {"openTime": "08:00", "closeTime": "18:00"},
+        "holiday": {"openTime": "09:00"}})")}));
+    ASSERT_EQ(items.size(), 1);
+    QStringList days;
+    for (const auto& h : items[0]->openingHours)
+        days << model::rawValue(h.openingHourType);
+    EXPECT_EQ(days, (QStringList{"mon", "sun", "other"}));
+}
+
+TEST(ParkingFeature, CarriesTheMarkersPropertiesForTheClusteredSource)
+{
+    POIParkingAnnotation car(model::POIParkingType::off_street, "off_street_P-1");
+    car.updatePointCoordinate({-37.81, 144.96});
+    const auto feature =
+        car.featureFromPointAnnotation("point_of_interest_parking_offstreet", "rate_selected", car.pointID(),
+                                       "$12", "", FeatureType::parking);
+    EXPECT_TRUE(feature.identifier.isNull());
+    EXPECT_TRUE(feature.geometry.isPoint());
+    const QJsonObject& p = feature.properties;
+    EXPECT_EQ(p["property-identifier"].toString(), "point_of_interest_parking_offstreet");
+    EXPECT_EQ(p["type"].toString(), "rate_selected");
+    EXPECT_EQ(p["id"].toString(), "off_street_P-1");
+    EXPECT_EQ(p["note"].toString(), "$12");
+    EXPECT_EQ(p["noteFontSize"].toInt(), 12);
+    EXPECT_EQ(p["noteFontType"].toString(), "Arial Unicode MS Bold");
+    EXPECT_EQ(p["freebaysFont"].toInt(), 12);
+    EXPECT_EQ(p["freebaysNote"].toString(), "");
+    EXPECT_EQ(p["feature_type"].toString(), "parking");
+    EXPECT_TRUE(p["noteColor"].toString().startsWith('#'));
+    EXPECT_EQ(p["noteColor"].toString().size(), 7);
+    EXPECT_NE(p["noteColor"],
+              car.featureFromPointAnnotation("", "", "", "", "", FeatureType::parking, kit::Appearance::dark)
+                  .properties["noteColor"]);
+
+    const auto longer =
+        car.featureFromPointAnnotation("", "rate", car.pointID(), "$120", "41", FeatureType::poi);
+    EXPECT_EQ(longer.properties["noteFontSize"].toInt(), 8);
+    EXPECT_EQ(longer.properties["freebaysNote"].toString(), "41\n\n\n\n");
+    EXPECT_EQ(longer.properties["feature_type"].toString(), "poi");
+}
+
+TEST(ParkingRepeats, OnlyAnAnswerThatDrawsTheSameNeedsNoRedraw)
+{
+    const auto item = [](const QString& id, float cost) {
+        auto p = std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, id);
+        p->cost = cost;
+        p->updatePointCoordinate({-37.81, 144.96});
+        return p;
+    };
+    const QList<POIParkingAnnotationPtr> before{item("a", 5), item("b", 7)};
+    EXPECT_TRUE(POIParkingAnnotation::sameDrawnContent(before, {item("b", 7), item("a", 5)}));
+    EXPECT_TRUE(POIParkingAnnotation::sameDrawnContent({}, {}));
+
+    // The second car park's new price: the old check probed only the first price and missed it.
+    EXPECT_FALSE(POIParkingAnnotation::sameDrawnContent(before, {item("a", 5), item("b", 9)}));
+    auto closed = item("b", 7);
+    closed->parkingAvailabilityTypeV2 = OffStreetParking::closed;
+    EXPECT_FALSE(POIParkingAnnotation::sameDrawnContent(before, {item("a", 5), closed}));
+    auto full = item("b", 7);
+    full->parkingAvailabilityType = model::ParkingAvailabilityType::full;
+    EXPECT_FALSE(POIParkingAnnotation::sameDrawnContent(before, {item("a", 5), full}));
+    auto moved = item("b", 7);
+    moved->multiPolygonPoints = QList<QList<mapkit::LatLng>>{{{-37.8, 144.9}, {-37.81, 144.91}}};
+    EXPECT_FALSE(POIParkingAnnotation::sameDrawnContent(before, {item("a", 5), moved}));
+    EXPECT_FALSE(POIParkingAnnotation::sameDrawnContent(before, {item("a", 5), item("c", 7)}));
+    EXPECT_FALSE(POIParkingAnnotation::sameDrawnContent(before, {item("a", 5)}));
+}
+
+} // namespace

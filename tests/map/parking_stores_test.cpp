@@ -1,0 +1,132 @@
+#include "map/parking_filter_store.h"
+#include "map/parking_time_store.h"
+#include "map_test_support.h"
+#include "platform/manual_clock.h"
+
+#include <QTimeZone>
+
+using namespace map;
+
+namespace {
+
+const QTimeZone melbourne("Australia/Melbourne");
+
+QDateTime dec(int day, int hour, int minute, int second = 0, int ms = 0)
+{
+    return QDateTime(QDate(2023, 12, day), QTime(hour, minute, second, ms), melbourne);
+}
+
+class ParkingStay : public ::testing::Test {
+protected:
+    platform::ManualClock m_clock{dec(9, 10, 0), melbourne};
+    platform::ScopedClock m_installed{m_clock};
+};
+
+TEST_F(ParkingStay, StartsAsHalfAnHourFromNow)
+{
+    ParkingTimeStore store;
+    EXPECT_EQ(store.startDate(), dec(9, 10, 0));
+    EXPECT_EQ(store.endDate(), dec(9, 10, 30));
+    EXPECT_EQ(store.tmpStartDate(), store.startDate());
+    EXPECT_EQ(store.tmpEndDate(), store.endDate());
+    EXPECT_EQ(store.parkingTimeRange(), "Parking now for 30 min");
+    EXPECT_EQ(store.parkingTimeType(), ParkingTimeType::oneHrFromNow);
+    EXPECT_EQ(store.parkingTimeList().size(), 6);
+    EXPECT_EQ(store.parkingTimeList().first(), "1 hour from now");
+    EXPECT_EQ(rawValue(ParkingTimeType::fourHrsForNow), "fourHrsForNow");
+
+    m_clock.setNow(dec(9, 23, 45));
+    ParkingTimeStore late;
+    EXPECT_EQ(late.parkingTimeRange(), "Parking from 9 Dec 23:45 to 10 Dec 00:15");
+}
+
+TEST_F(ParkingStay, SummariesAgainstTheCurrentMinute)
+{
+    const struct {
+        QDateTime start;
+        QDateTime end;
+        const char* summary;
+    } cases[] = {
+        {dec(9, 10, 0, 30), dec(9, 10, 45), "Parking now for 30 min"}, // any length under an hour
+        {dec(9, 10, 0), dec(9, 11, 0), "Parking now for 1 hour"},
+        {dec(9, 10, 0), dec(9, 11, 0, 0, 900), "Parking now for 1 hour"},
+        {dec(9, 10, 0), dec(9, 11, 0, 1), "Parking today from 10:00 to 11:00"},
+        {dec(9, 10, 1), dec(9, 12, 0), "Parking today from 10:01 to 12:00"},
+        {dec(10, 9, 0), dec(10, 11, 0), "Parking from 10 Dec 09:00 to 10 Dec 11:00"},
+        {dec(9, 10, 0), dec(10, 9, 0), "Parking from 9 Dec 10:00 to 10 Dec 09:00"},
+        {dec(9, 10, 0), dec(9, 9, 0), "Parking now for 30 min"}, // an end before the start
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParkingTimeStore::calcParkingTimeRange(c.start, c.end), c.summary) << c.summary;
+}
+
+TEST_F(ParkingStay, AWrittenDateUpdatesTheSummaryThenItsCopy)
+{
+    ParkingTimeStore store;
+    QStringList events;
+    rx::CancellableSet subscriptions;
+    subscriptions.insert(store.parkingTimeRangePublisher().dropFirst().sink(
+        [&](const QString& summary) { events << "summary " + summary; }));
+    subscriptions.insert(store.tmpEndDatePublisher().dropFirst().sink([&](const QDateTime& copy) {
+        events << "copy " + copy.toTimeZone(melbourne).toString("HH:mm") + " summary then " +
+                      store.parkingTimeRange();
+    }));
+    store.setEndDate(dec(9, 12, 0));
+    EXPECT_EQ(events, (QStringList{"summary Parking today from 10:00 to 12:00",
+                                   "copy 12:00 summary then Parking today from 10:00 to 12:00"}));
+
+    // The summary does not follow the clock, only writes.
+    m_clock.setNow(dec(9, 11, 0));
+    EXPECT_EQ(store.parkingTimeRange(), "Parking today from 10:00 to 12:00");
+
+    events.clear();
+    store.resetTmpParkingTime();
+    EXPECT_EQ(events, QStringList{"copy 12:00 summary then Parking today from 10:00 to 12:00"});
+}
+
+TEST(ParkingFilter, TheChosenKindsAndTheHeightMakeTheFilter)
+{
+    ParkingFilterStore filter;
+    EXPECT_EQ(filter.isSortBy(), model::ParkingSortType::price);
+    EXPECT_EQ(filter.parkingTypeSelect(), (QList<int>{0, 1}));
+    EXPECT_EQ(filter.heightValue(), 0);
+    ASSERT_EQ(filter.listMultiChoice().size(), 2);
+    EXPECT_EQ(filter.listMultiChoice()[0].first, "off_street");
+    EXPECT_EQ(filter.listMultiChoice()[1].first, "on_street");
+
+    const struct {
+        QList<int> kinds;
+        double height;
+        const char* type;
+        bool differs;
+    } cases[] = {
+        {{0, 1}, 0, "parking", false},  {{1, 0}, 0, "parking", true}, {{}, 0, "parking", true},
+        {{0}, 0, "off_street", true},   {{1}, 0, "on_street", true},  {{0, 1}, 0.9, "parking", false},
+        {{0, 1}, 1.0, "parking", true}, {{5}, 0, "parking", true},
+    };
+    for (const auto& c : cases) {
+        filter.setParkingTypeSelect(c.kinds);
+        filter.setHeightValue(c.height);
+        EXPECT_EQ(filter.getfilterType(), c.type);
+        EXPECT_EQ(filter.isdifferenceWithDefault(), c.differs);
+    }
+}
+
+TEST(ParkingFilter, EqualityLeavesTheSortOrderOut)
+{
+    ParkingFilterStore filter;
+    filter.setIsSortBy(model::ParkingSortType::distance);
+    filter.setHeightValue(2.1);
+    ParkingFilterStore copy(filter, nullptr);
+    EXPECT_EQ(copy.isSortBy(), model::ParkingSortType::distance);
+    EXPECT_TRUE(copy == filter);
+    copy.setIsSortBy(model::ParkingSortType::price);
+    EXPECT_TRUE(copy == filter);
+    copy.setHeightValue(2.2);
+    EXPECT_FALSE(copy == filter);
+    ParkingFilterStore reordered(filter, nullptr);
+    reordered.setParkingTypeSelect({1, 0});
+    EXPECT_FALSE(reordered == filter);
+}
+
+} // namespace
