@@ -1,6 +1,6 @@
 #pragma once
 
-#include "favourites/favourite_type.h"
+#include "model/favourite_type.h"
 
 #include <QString>
 
@@ -8,7 +8,7 @@
 
 namespace map {
 
-using FavouriteType = favourites::FavouriteType;
+using FavouriteType = model::FavouriteType;
 
 // What the map reads of one of the user's favourite places.
 struct FavouritePlace {
