@@ -96,6 +96,7 @@ protected:
             makeController(availableTopSpace);
         m_controller->viewDidLoad();
         m_scheduler.runUntilIdle();
+        m_measurement.clear();
         return *m_controller;
     }
 
