@@ -1,0 +1,72 @@
+#pragma once
+
+#include "rx/cancellable.h"
+
+namespace map {
+
+class MapViewController;
+
+// A drawing part of the journey-planner map (the parking layers, the journey lines and pins, the stop
+// layers) that plugs into MapViewController.
+//
+// The controller makes its subscriptions once, in a fixed order, and answers every map-loaded event
+// with a fixed sequence; a component takes part at the steps it needs and ignores the others. The
+// order is the controller's, whatever order the components were added in: at each step every
+// component is called, in the order they were added.
+//
+// Set-up, from MapViewController::viewDidLoad(), once, in this order:
+//   appEnterForeground     the controller: recentre on the user when the app comes back
+//   stopMarkers            the stop list drawn into the stop manager
+//   parkingSelection       the selected car park or on-street stretch
+//   parkingMarkers         the parking list drawn into the parking sources
+//   selectedStop           the selected stop's highlight
+//   journeysAndPins        journey lines and end markers, the filter's style and selection rules, pins,
+//                          favourite pins (in that order)
+//   reposition             the controller: recentre requests and the overlay controls' size
+//   nearestParking         the camera move to the nearest car parks
+// then, when the store's map type is cycling, the style refresh, then the map-event handlers.
+//
+// Map loaded, on every map-loaded event (each style load), in this order: the controller's console
+// line, none sent on mapLoadingError and the region update; then
+//   markerImages           the stop and parking style images, then the favourited stop images
+//   journeyLines           the store's journey lines (an empty list when none)
+//   parking                only while the store's filter is parking: every parking layer again
+// and finally the controller stops ignoring long presses (isRegionChanging()).
+//
+// A component runs on the main loop only. It reaches the map through controller.mapView(), the
+// store through controller.store() (null once the store is gone: do nothing then), the camera
+// insets through controller.currentEdgeInset(), and the camera helpers in map_view_extensions.h.
+// Subscriptions go into the set it is handed (the controller's), so they end with the controller;
+// closures hold the controller weakly (QPointer<MapViewController>).
+class MapLayerComponent {
+public:
+    enum class SetUpStep {
+        appEnterForeground,
+        stopMarkers,
+        parkingSelection,
+        parkingMarkers,
+        selectedStop,
+        journeysAndPins,
+        reposition,
+        nearestParking,
+    };
+    enum class MapLoadedStep { markerImages, journeyLines, parking };
+
+    virtual ~MapLayerComponent() = default;
+
+    // One step of the controller's set-up; called for every step, in step order.
+    virtual void setUp(MapViewController& controller, SetUpStep step, rx::CancellableSet& cancellables)
+    {
+        (void)controller;
+        (void)step;
+        (void)cancellables;
+    }
+    // One step of a map-loaded event; parking only while the store's filter is parking.
+    virtual void mapDidLoad(MapViewController& controller, MapLoadedStep step)
+    {
+        (void)controller;
+        (void)step;
+    }
+};
+
+} // namespace map

@@ -1,0 +1,5 @@
+#include <QtQml/qqmlextensionplugin.h>
+
+// The map's and the kit's QML modules are linked statically.
+Q_IMPORT_QML_PLUGIN(Lumra_MapPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_KitPlugin)
