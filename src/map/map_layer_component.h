@@ -33,6 +33,10 @@ class MapViewController;
 //   parking                only while the store's filter is parking: every parking layer again
 // and finally the controller stops ignoring long presses (isRegionChanging()).
 //
+// Registering: MapViewController::addComponent() before viewDidLoad(); the map view (LumraMapView) adds
+// the app's components through addStandardMapComponents() (standard_map_components.cpp), where each
+// drawing part adds its own. The stop layers (StopLayers) are the controller's own, always first.
+//
 // A component runs on the main loop only. It reaches the map through controller.mapView(), the
 // store through controller.store() (null once the store is gone: do nothing then), the camera
 // insets through controller.currentEdgeInset(), and the camera helpers in map_view_extensions.h.

@@ -193,6 +193,7 @@ void MapViewController::componentComplete()
     }
     addStandardMapComponents(*this);
     viewDidLoad();
+    adjustMapboxLogoPos();
 }
 
 // The map view

@@ -152,7 +152,7 @@ public:
     // Loads the store's style for the appearance unless the map shows it already.
     void refreshMapStyleFromStoreIfRequired();
     // Puts the logo above the bottom card (lower while journey lines are drawn).
-    void adjustMapboxLogoPos();
+    Q_INVOKABLE void adjustMapboxLogoPos();
     // Writes the visible region into the store.
     void updateForMapRegionChanges();
 
@@ -178,7 +178,7 @@ public:
         setAppearance(dark ? kit::Appearance::dark : kit::Appearance::light);
     }
     void classBegin() override {}
-    // Adds the standard components and loads the view.
+    // Adds the standard components, loads the view and places the logo.
     void componentComplete() override;
 
 Q_SIGNALS:

@@ -17,18 +17,18 @@
 namespace maptest {
 
 // The stops of a stop answer, one feature per stop.
-struct StopSpec {
+struct StopFeature {
     const char* id;
     const char* type;
     double latitude;
     double longitude;
 };
 
-inline QByteArray stopAnswer(std::initializer_list<StopSpec> stops)
+inline QByteArray stopAnswer(std::initializer_list<StopFeature> stops)
 {
     QByteArray body = R"({"type":"FeatureCollection","features":[)";
     bool first = true;
-    for (const StopSpec& s : stops) {
+    for (const StopFeature& s : stops) {
         if (!first)
             body += ',';
         first = false;
@@ -42,9 +42,9 @@ inline QByteArray stopAnswer(std::initializer_list<StopSpec> stops)
     return body + "]}";
 }
 
-inline QList<map::PointOfInterestAnnotationPtr> stops(std::initializer_list<StopSpec> specs)
+inline QList<map::PointOfInterestAnnotationPtr> stops(std::initializer_list<StopFeature> features)
 {
-    return map::PointOfInterestAnnotation::pointAnnotationsFromData(stopAnswer(specs));
+    return map::PointOfInterestAnnotation::pointAnnotationsFromData(stopAnswer(features));
 }
 
 // A map view controller over a headless map on virtual time, with the map store over fakes, the

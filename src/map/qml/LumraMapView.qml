@@ -16,6 +16,9 @@ Item {
     property bool showMapboxLogoAndAttribition: true
     readonly property MapViewController controller: controller
 
+    // Each new space left by the cards moves the camera to what is selected and places the logo again.
+    onAvailableTopSpaceChanged: controller.adjustMapboxLogoPos()
+
     MapItem {
         id: mapView
         objectName: "map-view"
