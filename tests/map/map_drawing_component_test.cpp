@@ -161,7 +161,7 @@ TEST_F(MapDrawingComponentTest, ScreenshotsOfTheParkingViewInBothAppearances)
             return f.layerId == "ONStreetLineIdentifier" && f.properties.value("type") == "vacancies";
         }));
 
-        const QString path = harness.saveScreenshot(dark ? "map_parking_dark" : "map_parking_light");
+        const QString path = harness.saveScreenshot(dark ? "map-parking-dark" : "map-parking-light");
         ASSERT_FALSE(path.isEmpty());
         EXPECT_GT(QFileInfo(path).size(), 0);
     }
