@@ -1,0 +1,212 @@
+#include "map/clustered_parking_layers.h"
+
+#include "kit/color_catalog.h"
+#include "kit/lumra_string_formatters.h"
+#include "kit/lumra_ui_color.h"
+#include "kit/system_color.h"
+#include "map/map_drawing_host.h"
+#include "map/map_store.h"
+#include "map/style_color_text.h"
+#include "mapkit/map_engine.h"
+#include "platform/console.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTextBoundaryFinder>
+
+namespace map {
+
+namespace {
+
+qsizetype characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+QJsonArray get(const char* property)
+{
+    return QJsonArray{QStringLiteral("get"), QString::fromLatin1(property)};
+}
+
+QJsonArray isCluster()
+{
+    return QJsonArray{QStringLiteral("=="), get("cluster"), true};
+}
+
+// The radius of a cluster circle by its count: 14, scaled up at each lower bound.
+QJsonArray clusterRadiusSteps()
+{
+    constexpr double base = 14;
+    const std::pair<int, double> steps[] = {{20, 1.1}, {50, 1.2}, {100, 1.4}, {200, 1.6}};
+    QJsonArray expression{QStringLiteral("step"), get("point_count"), base};
+    for (const auto& [lowerBound, factor] : steps) {
+        expression.append(lowerBound);
+        expression.append(base * factor);
+    }
+    return expression;
+}
+
+} // namespace
+
+ClusteredParkingLayers::ClusteredParkingLayers(MapDrawingHost& host)
+    : m_host(host)
+{
+}
+
+QJsonValue ClusteredParkingLayers::unClustedIconExpName()
+{
+    QJsonArray expression{QStringLiteral("match"), get("type")};
+    for (const char* name :
+         {"notprovided", "notprovided_selected", "rate", "rate_selected", "closed", "closed_selected"}) {
+        expression.append(QString::fromLatin1(name));
+        expression.append(QString::fromLatin1(name));
+    }
+    expression.append(QStringLiteral("notprovided"));
+    return expression;
+}
+
+mapkit::Feature ClusteredParkingLayers::feature(const POIParkingAnnotation& marker, bool isSelected) const
+{
+    QString icon;
+    QString note;
+    switch (marker.parkingAvailabilityTypeV2) {
+    case model::OffStreetParking::notprovided:
+        icon = QStringLiteral("notprovided");
+        break;
+    case model::OffStreetParking::closed:
+        icon = QStringLiteral("closed");
+        break;
+    case model::OffStreetParking::rate:
+    case model::OffStreetParking::rateAndVacancies:
+        if (marker.cost == -1) {
+            icon = QStringLiteral("notprovided");
+        } else {
+            icon = QStringLiteral("rate");
+            note = kit::LumraStringFormatters::Output::getPriceString(marker.cost);
+        }
+        break;
+    }
+    if (isSelected)
+        icon += QStringLiteral("_selected");
+
+    mapkit::Feature feature = marker.featureFromPointAnnotation(
+        QStringLiteral("point_of_interest_parking_offstreet"), icon, marker.pointID(), note, QString(),
+        FeatureType::parking, m_host.appearance());
+    feature.identifier = marker.reuseIdentifier();
+    if (isSelected) {
+        feature.properties.insert(QStringLiteral("noteFontSize"), characterCount(note) < 4 ? 16 : 12);
+        feature.properties.insert(QStringLiteral("offset"), QJsonArray{0, -0.3});
+    }
+    return feature;
+}
+
+void ClusteredParkingLayers::addPOIs(const QList<std::shared_ptr<BasePointAnnotation>>& markers)
+{
+    QList<POIParkingAnnotationPtr> parking;
+    parking.reserve(markers.size());
+    for (const auto& marker : markers) {
+        auto car = std::dynamic_pointer_cast<POIParkingAnnotation>(marker);
+        if (!car)
+            return;
+        parking.append(std::move(car));
+    }
+    addPOIs(parking);
+}
+
+void ClusteredParkingLayers::addPOIs(const QList<POIParkingAnnotationPtr>& markers)
+{
+    const MapStore* store = m_host.store();
+    const POIParkingAnnotationPtr selected = store ? store->selectedParkingAnnotation() : nullptr;
+    mapkit::FeatureList features;
+    features.reserve(std::size_t(markers.size()));
+    for (const auto& marker : markers) {
+        if (marker)
+            features.push_back(feature(*marker, selected && selected->pointID() == marker->pointID()));
+    }
+
+    mapkit::Style& style = m_host.mapView().style();
+    const QString sourceId = QLatin1String(sourceIdentifier);
+    if (!style.sourceExists(sourceId)) {
+        configMapSource(style, std::move(features));
+        return;
+    }
+    const mapkit::Status updated = style.setSourceData(sourceId, std::move(features));
+    if (!updated)
+        platform::Console::print(QStringLiteral("UpdateGEOJSONSource Error: ") + updated.error());
+}
+
+void ClusteredParkingLayers::configMapSource(mapkit::Style& style, mapkit::FeatureList features)
+{
+    mapkit::GeoJsonSourceOptions options;
+    options.cluster = true;
+    options.clusterRadius = clusterRadius;
+    options.clusterMaxZoom = clusterMaxZoom;
+    const QString sourceId = QLatin1String(sourceIdentifier);
+    const mapkit::Status added = style.addSource(sourceId, options, std::move(features));
+    if (!added) {
+        platform::Console::print(QStringLiteral("ConfigMapSource error: ") + added.error());
+        return;
+    }
+    configUnclusteredIcon(style, sourceId);
+    configClusteredIcon(style, sourceId);
+}
+
+void ClusteredParkingLayers::configUnclusteredIcon(mapkit::Style& style, const QString& sourceID)
+{
+    mapkit::StyleLayer layer(QLatin1String(unclusteredLayerIdentifier), mapkit::LayerType::Symbol, sourceID);
+    layer.setFilter(QJsonArray{QStringLiteral("!="), get("cluster"), true});
+    layer.setProperties(QJsonObject{
+        {QStringLiteral("icon-image"), unClustedIconExpName()},
+        {QStringLiteral("icon-allow-overlap"), true},
+        {QStringLiteral("text-allow-overlap"), false},
+        {QStringLiteral("text-field"), get("note")},
+        {QStringLiteral("text-font"), get("noteFontType")},
+        {QStringLiteral("text-size"), get("noteFontSize")},
+        {QStringLiteral("text-color"), get("noteColor")},
+        {QStringLiteral("text-offset"), get("offset")},
+    });
+    const mapkit::Status added = style.addLayer(std::move(layer));
+    if (!added)
+        platform::Console::print(QStringLiteral("configUnclusteredIcon error: ") + added.error());
+}
+
+void ClusteredParkingLayers::configClusteredIcon(mapkit::Style& style, const QString& sourceID)
+{
+    const kit::Appearance appearance = m_host.appearance();
+    const QColor circleColor = kit::ColorCatalog::named(QStringLiteral("not_provided"))
+                                   .value_or(kit::SystemColor::label())
+                                   .resolved(appearance);
+
+    mapkit::StyleLayer circle(QLatin1String(clusterCircleLayerIdentifier), mapkit::LayerType::Circle,
+                              sourceID);
+    circle.setFilter(isCluster());
+    circle.setProperties(QJsonObject{
+        {QStringLiteral("circle-color"), styleColorText(circleColor)},
+        {QStringLiteral("circle-opacity"), 0.75},
+        {QStringLiteral("circle-radius"), clusterRadiusSteps()},
+        {QStringLiteral("circle-stroke-color"), styleColorText(QColor::fromRgbF(1, 1, 1, 0.75f))},
+        {QStringLiteral("circle-stroke-width"), 2},
+    });
+    if (const mapkit::Status added = style.addLayer(std::move(circle)); !added) {
+        platform::Console::print(QStringLiteral("configClusteredIcon error: ") + added.error());
+        return;
+    }
+
+    mapkit::StyleLayer number(QLatin1String(clusterNumberLayerIdentifier), mapkit::LayerType::Symbol,
+                              sourceID);
+    number.setFilter(isCluster());
+    number.setProperties(QJsonObject{
+        {QStringLiteral("text-field"), get("point_count")},
+        {QStringLiteral("text-size"), QJsonArray{QStringLiteral("step"), get("point_count"), 16, 1000, 12}},
+        {QStringLiteral("text-color"),
+         styleColorText(kit::LumraUIColor::Map::POI::ClusteredColor::poi_count().resolved(appearance))},
+    });
+    if (const mapkit::Status added = style.addLayer(std::move(number)); !added)
+        platform::Console::print(QStringLiteral("configClusteredIcon error: ") + added.error());
+}
+
+} // namespace map
