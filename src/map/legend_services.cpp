@@ -43,6 +43,9 @@ QList<std::pair<QString, kit::DynamicColor>> legendColors()
         {QStringLiteral("busy"), LumraUIColor::Transport::routeColor(OnStreetParking::busy)},
         {QStringLiteral("notProvided"),
          LumraUIColor::Transport::routeColor(OnStreetParking::notprovidedOnStreet)},
+        // The rate pin is a light tag: its price is written in the map's price colour, as on the map.
+        {QStringLiteral("price"),
+         LumraUIColor::Map::POI::UnClusteredColor::cost().value_or(LumraUIColor::appTextColor())},
     };
 }
 

@@ -264,6 +264,19 @@ TEST_F(LegendViewTest, ParkingShowsThePinsWithTheRateLabelOnTheRatePinOnlyAndThe
     }
     // No string-table entry: the label is its key.
     EXPECT_EQ(harness.text("parking-legend-plOffStreetRate-rate-label"), "$12");
+    // The price reads on the pin: the label's colour differs clearly from the pin under it.
+    {
+        QQuickItem* label = harness.find("parking-legend-plOffStreetRate-rate-label");
+        ASSERT_NE(label, nullptr);
+        const QImage shot = harness.window()->grabWindow();
+        const QPointF centre = label->mapToScene({label->width() / 2, label->height() / 2});
+        const QColor under =
+            shot.pixelColor(QPoint(int(centre.x() - label->width() / 2 - 2), int(centre.y())));
+        const QColor text =
+            harness.property("parking-legend-plOffStreetRate-rate-label", "color").value<QColor>();
+        const auto distance = std::abs(text.lightness() - under.lightness());
+        EXPECT_GT(distance, 100) << text.name().toStdString() << " on " << under.name().toStdString();
+    }
 
     using model::OnStreetParking;
     struct OnStreet {

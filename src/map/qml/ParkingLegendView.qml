@@ -98,7 +98,7 @@ Item {
                             anchors.centerIn: parent
                             text: Legends.textOrKey("$12")
                             font: Theme.font(10, "medium")
-                            color: "white"
+                            color: Legends.colors.price
                         }
                     }
 
