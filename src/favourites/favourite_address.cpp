@@ -30,7 +30,9 @@ FavouriteAddress FavouriteAddress::fromJson(model::json::Element value)
 
 QString FavouriteAddress::coordinateId(double latitude, double longitude)
 {
-    return model::NumberText::shortest(latitude) + QLatin1Char('_') + model::NumberText::shortest(longitude);
+    // The body carries -0 as 0: one id for both, or a saved place comes back under another id.
+    const auto text = [](double d) { return model::NumberText::shortest(d == 0 ? 0.0 : d); };
+    return text(latitude) + QLatin1Char('_') + text(longitude);
 }
 
 } // namespace favourites
