@@ -10,12 +10,12 @@
 
 namespace {
 
-void require(bool condition, const char* what)
+// Stops with what went wrong and the body that was written, for the report.
+void require(bool condition, const char* what, const QByteArray& written)
 {
     if (condition)
         return;
-    std::fputs(what, stderr);
-    std::fputc('\n', stderr);
+    std::fprintf(stderr, "%s\nthe body written:\n%s\n", what, written.constData());
     std::abort();
 }
 
@@ -53,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QByteArray written = body(first.value());
     const auto second = favourites::decodeFavouritableResults(written);
-    require(second.ok(), "the written favourites body does not read back");
-    require(second->size() == first->size(), "the written favourites body reads back another count");
+    require(second.ok(), "the written favourites body does not read back", written);
+    require(second->size() == first->size(), "the written favourites body reads back another count", written);
     for (qsizetype i = 0; i < first->size(); ++i)
-        require(sameOnTheWire(first->at(i), second->at(i)), "a favourite reads back changed");
-    require(body(second.value()) == written, "the favourites read back write another body");
+        require(sameOnTheWire(first->at(i), second->at(i)), "a favourite reads back changed", written);
+    require(body(second.value()) == written, "the favourites read back write another body", written);
     return 0;
 }
