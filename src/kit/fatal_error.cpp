@@ -38,11 +38,10 @@ void FatalErrorUtil::restoreFatalError()
     fatalErrorClosure = defaultFatalErrorClosure;
 }
 
-void fatalError(const QString& message, const std::source_location& location)
+void fatalError(const QString& message, const char* file, int line)
 {
-    const int line = int(location.line());
     if (FatalErrorUtil::fatalErrorClosure)
-        FatalErrorUtil::fatalErrorClosure(message, location.file_name(), line);
+        FatalErrorUtil::fatalErrorClosure(message, file, line);
     std::abort();
 }
 

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <functional>
-#include <source_location>
 
 namespace kit {
 
@@ -20,9 +19,10 @@ public:
     static void restoreFatalError();
 };
 
-// Hands message, file and line to the installed closure; stops the process should it return.
-[[noreturn]] void fatalError(const QString& message = {},
-                             const std::source_location& location = std::source_location::current());
+// Hands message, file and line to the installed closure; stops the process should it return. The
+// caller's place comes from the builtins: clang 14 (the sanitizer build) has no std::source_location.
+[[noreturn]] void fatalError(const QString& message = {}, const char* file = __builtin_FILE(),
+                             int line = __builtin_LINE());
 
 // Runs the calling thread's event loop for ever.
 [[noreturn]] void unreachable();

@@ -30,7 +30,9 @@ FavouriteAddress FavouriteAddress::fromJson(json::Element value)
 
 QString FavouriteAddress::coordinateId(double latitude, double longitude)
 {
-    return NumberText::shortest(latitude) + QLatin1Char('_') + NumberText::shortest(longitude);
+    // The body carries -0 as 0: one id for both, or a saved place comes back under another id.
+    const auto text = [](double d) { return NumberText::shortest(d == 0 ? 0.0 : d); };
+    return text(latitude) + QLatin1Char('_') + text(longitude);
 }
 
 } // namespace model

@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <memory>
 #include <random>
 
 using namespace mapkit;
@@ -224,10 +225,11 @@ TEST_F(Screenshots, TheQuickItemTurnsMouseTouchAndWheelIntoGestures)
 
     log.clear();
     const double zoom = item.engine().cameraState().zoom;
-    QPointingDevice* touch = QTest::createTouchDevice();
-    QTest::touchEvent(&window, touch).press(0, QPoint(145, 422)).press(1, QPoint(245, 422));
-    QTest::touchEvent(&window, touch).stationary(0).move(1, QPoint(345, 422));
-    QTest::touchEvent(&window, touch).release(0, QPoint(145, 422)).release(1, QPoint(345, 422));
+    // The test owns the device it makes.
+    const std::unique_ptr<QPointingDevice> touch(QTest::createTouchDevice());
+    QTest::touchEvent(&window, touch.get()).press(0, QPoint(145, 422)).press(1, QPoint(245, 422));
+    QTest::touchEvent(&window, touch.get()).stationary(0).move(1, QPoint(345, 422));
+    QTest::touchEvent(&window, touch.get()).release(0, QPoint(145, 422)).release(1, QPoint(345, 422));
     EXPECT_NEAR(item.engine().cameraState().zoom, zoom + 1, 1e-6);
     EXPECT_EQ(log, (std::vector<std::string>{"began pinch", "ended pinch"}));
 

@@ -99,6 +99,7 @@ TEST(FavouritesAnswer, CoordinateIdsUseTheShortestRoundTripText)
     EXPECT_EQ(FavouriteAddress::coordinateId(-37.8136, 144.9631), "-37.8136_144.9631");
     EXPECT_EQ(FavouriteAddress::coordinateId(-37, 145), "-37.0_145.0");
     EXPECT_EQ(FavouriteAddress::coordinateId(0.00001, 0), "1e-05_0.0");
+    EXPECT_EQ(FavouriteAddress::coordinateId(-0.0, -0.0), "0.0_0.0"); // the body writes -0 as 0
 }
 
 static_assert(Jsonable<model::PointOfInterest> && Jsonable<model::Route> && Jsonable<model::Disruption> &&

@@ -28,11 +28,16 @@ TEST(BuildInfo, InformationListCarriesTheBuiltEditionAndVersion)
 
 TEST(BuildInfo, ApiBaseIsTheHostsHttpsAddressUnlessSetWhole)
 {
+    // What the build was given: a whole base address (development builds), or none.
+    const QString setWhole(LUMRA_API_BASE_SETTING);
     const QString base(BuildConfig::apiBase);
-    if (base.startsWith("https://" + QString(BuildConfig::apiHost))) {
-        EXPECT_EQ(base, "https://" + QString(BuildConfig::apiHost) + "/api");
+    if (setWhole.isEmpty()) {
+        EXPECT_FALSE(QString(BuildConfig::apiHost).isEmpty());
+        EXPECT_EQ(base.toStdString(), "https://" + QString(BuildConfig::apiHost).toStdString() + "/api");
+    } else {
+        EXPECT_EQ(base.toStdString(), setWhole.toStdString());
     }
-    EXPECT_TRUE(QUrl(base).isValid());
+    EXPECT_TRUE(QUrl(base, QUrl::StrictMode).isValid()) << base.toStdString();
 }
 
 TEST(BuildInfo, ClientCredentialsHaveTheirForm)
