@@ -27,7 +27,7 @@ QByteArray body(const QList<model::Favouritable>& list)
 // Equal in everything the body carries; "order" is always written as 1.
 bool sameOnTheWire(const model::Favouritable& sent, const model::Favouritable& read)
 {
-    using namespace favourites;
+    using namespace model;
     if (sent.index() != read.index())
         return false;
     if (const auto* a = std::get_if<FavouriteAddress>(&sent)) {
