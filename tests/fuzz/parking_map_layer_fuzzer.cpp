@@ -1,0 +1,13 @@
+// The parking answer of a map area, as the map turns it into car-park and street markers.
+#include "fuzz/fuzz_input.h"
+#include "map/poi_parking_annotation.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const QDateTime start(QDate(2026, 3, 2), QTime(9, 0), fuzz::deviceZone());
+    const auto markers = map::POIParkingAnnotation::pOIParkingFromData(fuzz::bytes(data, size), {}, start,
+                                                                       start.addSecs(7200));
+    for (const auto& marker : markers)
+        static_cast<void>(marker->reuseIdentifier());
+    return 0;
+}
