@@ -1,4 +1,4 @@
-#include "app/empty_main_screen.h"
+#include "app/map_main_screen.h"
 #include "backend/analytics_manager.h"
 #include "backend/crash_reporting_manager.h"
 #include "backend/firebase_provider.h"
@@ -40,6 +40,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 // The app's QML modules are linked statically.
+Q_IMPORT_QML_PLUGIN(Lumra_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_MapPlugin)
 Q_IMPORT_QML_PLUGIN(Lumra_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Lumra_KitPlugin)
 
@@ -114,14 +116,18 @@ int main(int argc, char* argv[])
     shell::SignInAlerts signInAlerts(userStore);
 
     shell::QtApplication application;
+    // Until the cards compose the full map screen, the main screen is the map: its stops and parking
+    // come from the API client, the puck from the device position, its switches from the launch
+    // configuration. It outlives the views the engine makes of it.
+    app::MapMainScreen mainScreen(networkManager, locationManager,
+                                  map::MapStore::Configuration(launchConfigurationStore));
+    app::MapMainScreen::setSharedInstance(&mainScreen);
     QQmlApplicationEngine engine;
     // The app's modules sit at qrc:/Lumra/<Name>.
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
-    // The map screen is not built yet: the main screen stays empty.
-    app::EmptyMainScreen mainScreen;
     shell::SceneDelegate sceneDelegate(
         application, mainScreen, [&engine](shell::AppHostingController& rootViewController) {
             engine.setInitialProperties(

@@ -1,0 +1,7 @@
+#include <QtQml/qqmlextensionplugin.h>
+
+// The app's, the map's, the shell's and the kit's QML modules are linked statically.
+Q_IMPORT_QML_PLUGIN(Lumra_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_MapPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_KitPlugin)
