@@ -446,13 +446,13 @@ class City:
                     best = (off, street, lerp(a, b, t))
         return best
 
-    def place_car_parks(self, spec):
-        if not spec:
+    def place_car_parks(self, rules):
+        if not rules:
             return []
         where = f"{self.source}: car_parks"
-        count = require(spec, "count", int, where)
-        nearest, farthest = require(spec, "nearest", float, where), require(spec, "farthest", float, where)
-        random = SampleRandom(require(spec, "seed", int, where))
+        count = require(rules, "count", int, where)
+        nearest, farthest = require(rules, "nearest", float, where), require(rules, "farthest", float, where)
+        random = SampleRandom(require(rules, "seed", int, where))
         parks = []
         for _ in range(count * 200):
             if len(parks) == count:
@@ -471,13 +471,13 @@ class City:
             raise DescriptionError(f"{where}: room for only {len(parks)} of {count} car parks")
         return parks
 
-    def place_kerbs(self, spec):
-        if not spec:
+    def place_kerbs(self, rules):
+        if not rules:
             return []
         where = f"{self.source}: kerbs"
-        count = require(spec, "count", int, where)
-        within = require(spec, "within", float, where) * self.spacing
-        random = SampleRandom(require(spec, "seed", int, where))
+        count = require(rules, "count", int, where)
+        within = require(rules, "within", float, where) * self.spacing
+        random = SampleRandom(require(rules, "seed", int, where))
         kerbs = []
         streets = [s for s in self.streets if not s.pier]
         for _ in range(count * 200):
