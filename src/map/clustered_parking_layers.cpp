@@ -12,20 +12,10 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTextBoundaryFinder>
 
 namespace map {
 
 namespace {
-
-qsizetype characterCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
 
 QJsonArray get(const char* property)
 {
@@ -98,7 +88,8 @@ mapkit::Feature ClusteredParkingLayers::feature(const POIParkingAnnotation& mark
         FeatureType::parking, m_host.appearance());
     feature.identifier = marker.reuseIdentifier();
     if (isSelected) {
-        feature.properties.insert(QStringLiteral("noteFontSize"), characterCount(note) < 4 ? 16 : 12);
+        feature.properties.insert(QStringLiteral("noteFontSize"),
+                                  POIParkingAnnotation::noteCharacterCount(note) < 4 ? 16 : 12);
         feature.properties.insert(QStringLiteral("offset"), QJsonArray{0, -0.3});
     }
     return feature;

@@ -144,15 +144,6 @@ QString hexText(const std::optional<kit::DynamicColor>& color, kit::Appearance a
     return color ? kit::ColorConversion::hexValue(color->resolved(appearance)) : QString();
 }
 
-qsizetype characterCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
 } // namespace
 
 POIParkingAnnotation::POIParkingAnnotation(model::POIParkingType type, const QString& pointID)
@@ -160,6 +151,15 @@ POIParkingAnnotation::POIParkingAnnotation(model::POIParkingType type, const QSt
     , m_type(type)
     , m_pointID(pointID)
 {
+}
+
+qsizetype POIParkingAnnotation::noteCharacterCount(const QString& note)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, note);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
 }
 
 QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArrayView bytes,
@@ -296,7 +296,7 @@ mapkit::Feature POIParkingAnnotation::featureFromPointAnnotation(
     properties.insert(QStringLiteral("id"), pointID);
     properties.insert(QStringLiteral("note"), note);
     properties.insert(QStringLiteral("noteColor"), hexText(Colors::cost(), appearance));
-    properties.insert(QStringLiteral("noteFontSize"), characterCount(note) < 4 ? 12 : 8);
+    properties.insert(QStringLiteral("noteFontSize"), noteCharacterCount(note) < 4 ? 12 : 8);
     properties.insert(QStringLiteral("noteFontType"), QStringLiteral("Arial Unicode MS Bold"));
     properties.insert(QStringLiteral("freebaysFont"), 12);
     properties.insert(QStringLiteral("freebaysNote"),

@@ -76,6 +76,8 @@ public:
     bool drawsLike(const POIParkingAnnotation& other) const;
     // Whether a new parking answer would draw exactly what the previous one drew: the same items, each
     // drawn alike. An identical answer needs no redraw; any changed price, state or shape does.
+    // The characters a reader sees in a price note (grapheme clusters): short notes are drawn larger.
+    static qsizetype noteCharacterCount(const QString& note);
     static bool sameDrawnContent(const QList<POIParkingAnnotationPtr>& previous,
                                  const QList<POIParkingAnnotationPtr>& next);
 
