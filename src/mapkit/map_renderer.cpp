@@ -173,6 +173,10 @@ void drawScaleBar(QPainter& painter, const OrnamentOptions& o, QSizeF viewport, 
     QFont font = QGuiApplication::font();
     font.setPixelSize(10);
     const QRectF box = placed(QSizeF(length + 2, 18), o, viewport);
+    // A light backing, like the logo's, so the dark bar and label read on dark styles too.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 210));
+    painter.drawRoundedRect(box, 3, 3);
     painter.setPen(QPen(QColor(60, 60, 60), 1.5));
     painter.setBrush(Qt::NoBrush);
     const double y = box.bottom() - 1;
