@@ -4,8 +4,8 @@ import Lumra.Kit
 import Lumra.Map
 
 // The journey-planner map that the map screen lays under its cards: the map, drawn by its controller
-// from the store, in the app's appearance. The map screen hands in the store, its request subjects
-// and the height its cards leave visible.
+// from the store, in the app's appearance. It answers failed map queries with the update alert or the
+// retry banner and reports the map's screen state each time it comes on screen.
 Item {
     id: root
 
@@ -14,25 +14,45 @@ Item {
     // The height of the map the cards leave visible, from the top.
     required property real availableTopSpace
     property bool showMapboxLogoAndAttribition: true
-    readonly property MapViewController controller: controller
-
-    // Each new space left by the cards moves the camera to what is selected and places the logo again.
-    onAvailableTopSpaceChanged: controller.adjustMapboxLogoPos()
+    // The caller's wish for the map's accessibility elements; they stay hidden either way.
+    property bool accessibilityElementsHidden: true
+    // The map screen's banner; failures other than a cancelled request show on it.
+    property LumraBannerStore bannerViewStore: null
+    readonly property MapViewController controller: representable.controller
 
     MapItem {
         id: mapView
         objectName: "map-view"
         anchors.fill: parent
+        Accessible.ignored: representable.mapAccessibilityElementsHidden
     }
 
-    MapViewController {
-        id: controller
-        objectName: "map-view-controller"
+    MapViewRepresentable {
+        id: representable
         mapItem: mapView
         store: root.store
         subjects: root.subjects
         availableTopSpace: root.availableTopSpace
-        darkAppearance: Theme.isDark
         showMapboxLogoAndAttribition: root.showMapboxLogoAndAttribition
+        accessibilityElementsHidden: root.accessibilityElementsHidden
+        darkAppearance: Theme.isDark
     }
+
+    LumraMapViewState {
+        id: viewState
+        objectName: "map-view-state"
+        store: root.store
+        subjects: root.subjects
+        bannerViewStore: root.bannerViewStore
+    }
+
+    // The banner store is observed: each change of it redraws the wrapper, which updates the map.
+    Connections {
+        target: root.bannerViewStore
+        function onIsShowBannerChanged() { representable.updateUIViewController() }
+        function onBannerDataChanged() { representable.updateUIViewController() }
+    }
+
+    onVisibleChanged: if (visible) viewState.viewDidAppear()
+    Component.onCompleted: if (visible) viewState.viewDidAppear()
 }
