@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace scenarios {
 namespace {
 
@@ -72,6 +74,11 @@ struct EditionStart {
     bool asksForGuest;
     QStringList filters;
 };
+
+void PrintTo(const EditionStart& start, std::ostream* out)
+{
+    *out << start.edition;
+}
 
 class OtherEdition : public ::testing::TestWithParam<EditionStart> {};
 
