@@ -60,9 +60,11 @@ Composition::Composition(Options options)
     if (qEnvironmentVariable("LUMRA_APPEARANCE") == QLatin1String("dark"))
         kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::dark);
 
-    // Launch: the outside services, in the app delegate's order; the identity service among them.
+    // The backend's address, when the caller gives another than the build's.
     if (!options.apiBase.isEmpty())
         backend::LumraApi::setBaseUrlOverride(options.apiBase.toString());
+
+    // Launch: the outside services, in the app delegate's order; the identity service among them.
     m_pushNotifications = std::make_unique<platform::ConsolePushNotifications>();
     m_trafficInspector = std::make_unique<shell::ConsoleTrafficInspector>();
     m_appDelegate = std::make_unique<shell::AppDelegate>(
