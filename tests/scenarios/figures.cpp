@@ -40,8 +40,8 @@ void Figures::report(const QString& scenario, const char* key, const QString& na
     ::testing::Test::RecordProperty(key, value.toStdString());
     const QString folder = QStringLiteral(LUMRA_SCENARIO_DIR "/") + scenario;
     QDir().mkpath(folder);
-    QFile file(folder + QStringLiteral("/figures.txt"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    QFile file(folder + QLatin1Char('/') + QLatin1String(key) + QStringLiteral(".txt"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         file.write((line + u'\n').toUtf8());
 }
 

@@ -14,8 +14,8 @@ public:
     // This process's resident memory, from /proc/self/status; none where it cannot be read.
     static std::optional<qint64> residentKilobytes();
     static double median(QList<double> values);
-    // "<name>: <value>" on the console, as the test's property <key>, and appended to
-    // <build>/scenarios/<scenario>/figures.txt.
+    // "<name>: <value>" on the console, as the test's property <key>, and in
+    // <build>/scenarios/<scenario>/<key>.txt (this run's only).
     static void report(const QString& scenario, const char* key, const QString& name, const QString& value);
 };
 

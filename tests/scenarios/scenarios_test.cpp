@@ -60,7 +60,7 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheMapOfTheCityWithItsStops)
 
     const auto resident = Figures::residentKilobytes();
     ASSERT_TRUE(resident);
-    Figures::report(QStringLiteral("main-new-user"), "resident_kB",
+    Figures::report(QStringLiteral("main-new-user"), "resident_MB",
                     QStringLiteral("resident memory after the scenario"),
                     QString::number(double(*resident) / 1024, 'f', 1) + QStringLiteral(" MB"));
 }
