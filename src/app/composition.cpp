@@ -1,0 +1,178 @@
+#include "app/composition.h"
+
+#include "app/map_main_screen.h"
+#include "backend/analytics_manager.h"
+#include "backend/crash_reporting_manager.h"
+#include "backend/firebase_provider.h"
+#include "backend/launch_configuration_store.h"
+#include "backend/lumra_api.h"
+#include "backend/lumra_location_manager.h"
+#include "backend/mapbox_manager.h"
+#include "backend/network_manager.h"
+#include "backend/reachability_service.h"
+#include "backend/user_store.h"
+#include "kit/bundle.h"
+#include "kit/lumra_font.h"
+#include "kit/lumra_ui_color.h"
+#include "kit/ui/kit_theme.h"
+#include "kit/ui/reachability_network_availability.h"
+#include "platform/console_push_notifications.h"
+#include "platform/event_loop_scheduler.h"
+#include "platform/linux_reachability.h"
+#include "platform/notification_center.h"
+#include "platform/qt_location_source.h"
+#include "platform/secret_store.h"
+#include "platform/system_device_info.h"
+#include "platform/user_defaults.h"
+#include "shell/app_container.h"
+#include "shell/app_delegate.h"
+#include "shell/app_hosting_controller.h"
+#include "shell/application.h"
+#include "shell/application_notifications.h"
+#include "shell/scene_delegate.h"
+#include "shell/sign_in_alerts.h"
+#include "shell/traffic_inspector.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+namespace app {
+
+Composition::Composition()
+    : Composition(Options{})
+{
+}
+
+Composition::Composition(Options options)
+{
+    // Platform: the main loop's scheduler and the user defaults.
+    m_mainLoop = std::make_unique<platform::EventLoopScheduler>();
+    m_installMainLoop = std::make_unique<rx::ScopedMainScheduler>(*m_mainLoop);
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    // The secrets are opened before anything else runs on the loop: it may wait a moment for the
+    // desktop's keyring.
+    platform::SecretStore::standard();
+
+    // Kit: the bundled fonts and the appearance. Qt here cannot read the system's light or dark
+    // appearance, so the environment gives it.
+    kit::LumraFont::registerBundledFonts();
+    if (qEnvironmentVariable("LUMRA_APPEARANCE") == QLatin1String("dark"))
+        kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::dark);
+
+    // The backend's address, when the caller gives another than the build's.
+    if (!options.apiBase.isEmpty())
+        backend::LumraApi::setBaseUrlOverride(options.apiBase.toString());
+
+    // Launch: the outside services, in the app delegate's order; the identity service among them.
+    m_pushNotifications = std::make_unique<platform::ConsolePushNotifications>();
+    m_trafficInspector = std::make_unique<shell::ConsoleTrafficInspector>();
+    m_appDelegate = std::make_unique<shell::AppDelegate>(
+        *m_pushNotifications, *m_trafficInspector, defaults,
+        shell::AppDelegate::LaunchServices{
+            [] { backend::CrashReportingManager::initialise(kit::LumraUIColor::blue().light); },
+            [] { backend::MapboxManager::initialise(); },
+            [identityBase = options.identityBase] {
+                auto configuration = backend::FirebaseProvider::Configuration::build();
+                if (!identityBase.isEmpty())
+                    configuration.serviceBase = identityBase;
+                backend::FirebaseProvider::initialise(configuration);
+            },
+            // The identity service here verifies numbers without silent pushes: it takes no payload.
+            [](const QVariantMap&) { return false; },
+        });
+    m_appDelegate->didFinishLaunching();
+
+    // Backend: analytics; the identity provider over the configured service; the session over the
+    // provider; the API client over the session; the launch configuration, whose fetch starts at once;
+    // the device position.
+    m_analytics = std::make_unique<backend::AnalyticsManager>();
+    backend::AnalyticsManager::setSharedInstance(m_analytics.get());
+    m_identity = backend::FirebaseProvider::create(backend::FirebaseProvider::configuredService());
+    backend::FirebaseProvider::setSharedInstance(m_identity);
+    m_userStore = std::make_unique<backend::UserStore>(m_identity, defaults);
+    backend::UserStore::setSharedInstance(m_userStore.get());
+    m_networkManager =
+        std::make_unique<backend::NetworkManager>(nullptr, std::nullopt, *m_userStore, m_identity,
+                                                  std::make_shared<platform::SystemDeviceInfo>(defaults));
+    backend::NetworkManager::setSharedInstance(m_networkManager.get());
+    m_launchConfigurationStore = std::make_unique<backend::LaunchConfigurationStore>(
+        *m_networkManager, kit::Bundle::versionNumberString(), kit::Bundle::ciBuildNumber());
+    backend::LaunchConfigurationStore::setSharedInstance(m_launchConfigurationStore.get());
+    std::shared_ptr<platform::LocationSource> locationSource = std::move(options.locationSource);
+    if (!locationSource)
+        locationSource = platform::QtLocationSource::createDefault();
+    m_locationManager = std::make_unique<backend::LumraLocationManager>(std::move(locationSource));
+    backend::LumraLocationManager::setSharedInstance(m_locationManager.get());
+
+    // The network path: the backend follows it, and the banners of the UI kit read it from there.
+    m_reachability =
+        std::make_unique<backend::ReachabilityService>(std::make_shared<platform::LinuxReachability>());
+    backend::ReachabilityService::setSharedInstance(m_reachability.get());
+    m_networkAvailability = std::make_unique<kit::ReachabilityNetworkAvailability>(*m_reachability);
+    kit::NetworkAvailability::setShared(m_networkAvailability.get());
+
+    // Shell: the session's failures become alerts for the whole run; then the scene and its window.
+    m_signInAlerts = std::make_unique<shell::SignInAlerts>(*m_userStore);
+
+    m_application = std::make_unique<shell::QtApplication>();
+
+    // --- The main screen ---
+    // Until the cards compose the full map screen, the main screen is the map: its stops and parking
+    // come from the API client, the puck from the device position, its switches from the launch
+    // configuration. It outlives the views the engine makes of it.
+    m_mainScreen = std::make_unique<MapMainScreen>(*m_networkManager, *m_locationManager,
+                                                   map::MapStore::Configuration(*m_launchConfigurationStore));
+    MapMainScreen::setSharedInstance(m_mainScreen.get());
+    shell::MainScreen& mainScreen = *m_mainScreen;
+    // --- end of the main screen ---
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    // The app's modules sit at qrc:/Lumra/<Name>.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(
+        m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    m_sceneDelegate = std::make_unique<shell::SceneDelegate>(
+        *m_application, mainScreen,
+        [engine = m_engine.get()](shell::AppHostingController& rootViewController) {
+            engine->setInitialProperties(
+                {{QStringLiteral("controller"), QVariant::fromValue(&rootViewController)}});
+            engine->load(QUrl(QStringLiteral("qrc:/Lumra/App/qml/Main.qml")));
+        });
+    m_sceneDelegate->sceneWillConnect();
+
+    // The window's activation is the scene's: every time it becomes active again.
+    shell::SceneDelegate* sceneDelegate = m_sceneDelegate.get();
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, sceneDelegate,
+                     [sceneDelegate, previous = Qt::ApplicationInactive](Qt::ApplicationState state) mutable {
+                         if (state == Qt::ApplicationActive && previous != Qt::ApplicationActive) {
+                             if (previous == Qt::ApplicationHidden || previous == Qt::ApplicationSuspended)
+                                 platform::NotificationCenter::defaultCenter().post(
+                                     shell::ApplicationNotification::willEnterForeground);
+                             platform::NotificationCenter::defaultCenter().post(
+                                 shell::ApplicationNotification::didBecomeActive);
+                             sceneDelegate->sceneDidBecomeActive();
+                         }
+                         previous = state;
+                     });
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+        platform::NotificationCenter::defaultCenter().post(shell::ApplicationNotification::didBecomeActive);
+        m_sceneDelegate->sceneDidBecomeActive();
+    }
+}
+
+Composition::~Composition()
+{
+    // The window and its views go before what they show, so that no binding reads a root that is gone;
+    // then the rest in the reverse order of their making.
+    m_engine.reset();
+}
+
+QQuickWindow* Composition::window() const
+{
+    const auto roots = m_engine->rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+}
+
+} // namespace app

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QUrl>
+
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace platform {
+class ConsolePushNotifications;
+class EventLoopScheduler;
+class LocationSource;
+} // namespace platform
+
+namespace rx {
+class ScopedMainScheduler;
+}
+
+namespace backend {
+class AnalyticsManager;
+class FirebaseProvider;
+class LaunchConfigurationStore;
+class LumraLocationManager;
+class NetworkManager;
+class ReachabilityService;
+class UserStore;
+} // namespace backend
+
+namespace kit {
+class ReachabilityNetworkAvailability;
+}
+
+namespace shell {
+class AppDelegate;
+class ConsoleTrafficInspector;
+class QtApplication;
+class SceneDelegate;
+class SignInAlerts;
+} // namespace shell
+
+namespace app {
+
+class MapMainScreen;
+
+// The composition root: each process-wide object is made here, below what uses it, handed what it
+// uses, and installed where callers reach it by sharedInstance(); then the window opens. Each lives as
+// long as the composition. The application object must exist first; the caller runs its loop.
+class Composition {
+public:
+    // What a caller other than the app may put in place of the app's own.
+    struct Options {
+        // The device position; null: the platform's source (or the NMEA log that LUMRA_NMEA_LOG names).
+        std::shared_ptr<platform::LocationSource> locationSource;
+        // The speech engine takes its place here once the app speaks.
+
+        // The backend's API base and the identity service's address; empty: the build's.
+        QUrl apiBase;
+        QUrl identityBase;
+    };
+
+    Composition();
+    explicit Composition(Options options);
+    ~Composition();
+    Composition(const Composition&) = delete;
+    Composition& operator=(const Composition&) = delete;
+
+    QQmlApplicationEngine& engine() { return *m_engine; }
+    // The app's window; null until the engine has made it (or when it could not).
+    QQuickWindow* window() const;
+
+private:
+    // Platform
+    std::unique_ptr<platform::EventLoopScheduler> m_mainLoop;
+    std::unique_ptr<rx::ScopedMainScheduler> m_installMainLoop;
+
+    // Launch
+    std::unique_ptr<platform::ConsolePushNotifications> m_pushNotifications;
+    std::unique_ptr<shell::ConsoleTrafficInspector> m_trafficInspector;
+    std::unique_ptr<shell::AppDelegate> m_appDelegate;
+
+    // Backend
+    std::unique_ptr<backend::AnalyticsManager> m_analytics;
+    std::shared_ptr<backend::FirebaseProvider> m_identity;
+    std::unique_ptr<backend::UserStore> m_userStore;
+    std::unique_ptr<backend::NetworkManager> m_networkManager;
+    std::unique_ptr<backend::LaunchConfigurationStore> m_launchConfigurationStore;
+    std::unique_ptr<backend::LumraLocationManager> m_locationManager;
+    std::unique_ptr<backend::ReachabilityService> m_reachability;
+    std::unique_ptr<kit::ReachabilityNetworkAvailability> m_networkAvailability;
+
+    // Shell
+    std::unique_ptr<shell::SignInAlerts> m_signInAlerts;
+    std::unique_ptr<shell::QtApplication> m_application;
+
+    // --- The main screen ---
+    std::unique_ptr<MapMainScreen> m_mainScreen;
+    // --- end of the main screen ---
+
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<shell::SceneDelegate> m_sceneDelegate;
+};
+
+} // namespace app

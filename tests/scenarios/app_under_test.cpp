@@ -1,0 +1,126 @@
+#include "app_under_test.h"
+
+#include "app/composition.h"
+#include "platform/clock.h"
+#include "platform/file_secret_store.h"
+#include "platform/info_list.h"
+#include "platform/qt_location_source.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTimeZone>
+
+#include <utility>
+
+namespace scenarios {
+
+namespace {
+
+bool isQorin(const QString& edition)
+{
+    return edition == QLatin1String("qorin");
+}
+
+} // namespace
+
+QDateTime AppUnderTest::startInstant()
+{
+    // Tuesday 14 May 2024, 8:30 in the morning at +10:00.
+    return QDateTime(QDate(2024, 5, 14), QTime(8, 30), QTimeZone(10 * 3600));
+}
+
+AppUnderTest::AppUnderTest(const QString& edition)
+    : m_edition(edition)
+    , m_clock(startInstant(), QTimeZone(10 * 3600))
+{
+}
+
+AppUnderTest::~AppUnderTest()
+{
+    m_composition.reset();
+    platform::Clock::install(nullptr);
+}
+
+bool AppUnderTest::start()
+{
+    if (!m_backend.start(m_edition) || !m_backend.setClock(startInstant())) {
+        m_error = m_backend.error();
+        return false;
+    }
+    return startApp(m_backend.apiBase(), m_backend.identityBase());
+}
+
+bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
+{
+    // What the app makes and caches once per process would belong to the first app started here.
+    static bool started = false;
+    if (std::exchange(started, true)) {
+        m_error =
+            QStringLiteral("the app starts once per process: run each scenario in a process of its own");
+        return false;
+    }
+    platform::Clock::install(&m_clock);
+    installInformationList();
+    // The app's own fallback when the desktop has no secret service; a desktop's keyring is not the
+    // scenario's to touch.
+    m_secrets = std::make_unique<platform::FileSecretStore>(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Secrets.json"));
+    platform::SecretStore::install(m_secrets.get());
+
+    auto positions = platform::QtLocationSource::createNmeaReplay(positionLog());
+    if (!positions) {
+        m_error = QStringLiteral("cannot replay ") + positionLog();
+        return false;
+    }
+    app::Composition::Options options;
+    options.locationSource = std::make_shared<platform::QtLocationSource>(std::move(positions));
+    options.apiBase = apiBase;
+    options.identityBase = identityBase;
+    m_composition = std::make_unique<app::Composition>(std::move(options));
+    return true;
+}
+
+QQuickWindow* AppUnderTest::window() const
+{
+    return m_composition ? m_composition->window() : nullptr;
+}
+
+double AppUnderTest::cityLatitude() const
+{
+    return isQorin(m_edition) ? -33.8688 : -37.8124517;
+}
+
+double AppUnderTest::cityLongitude() const
+{
+    return isQorin(m_edition) ? 151.2093 : 144.9595111;
+}
+
+QString AppUnderTest::positionLog() const
+{
+    // The "lumra" and "vesk" editions share the town of Lumra.
+    return isQorin(m_edition) ? QStringLiteral(LUMRA_SCENARIO_SOURCE_DIR "/qorin_standing.nmea")
+                              : QStringLiteral(LUMRA_SOURCE_DIR "/resources/location/sample_trip.nmea");
+}
+
+void AppUnderTest::installInformationList()
+{
+    // The build's list, as the edition's own build would have it.
+    QFile file(QString::fromLatin1(platform::InfoList::resourcePath));
+    QVariantMap values;
+    if (file.open(QIODevice::ReadOnly))
+        values = QJsonDocument::fromJson(file.readAll()).object().toVariantMap();
+    const QString builtDomain = values.value(QStringLiteral("SUPPORT_EMAIL")).toString().section(u'@', 1);
+    const QString domain = m_edition + QStringLiteral(".example");
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it->typeId() == QMetaType::QString && !builtDomain.isEmpty())
+            *it = it->toString().replace(builtDomain, domain);
+    }
+    values.insert(QStringLiteral("APP_FLAVOUR"), m_edition);
+    values.insert(QStringLiteral("FIREBASE_PLIST_FILENAME"), QStringLiteral("IdentityService-") + m_edition);
+    platform::InfoList::install(values);
+}
+
+} // namespace scenarios

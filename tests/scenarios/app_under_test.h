@@ -1,0 +1,65 @@
+#pragma once
+
+#include "sample_backend_process.h"
+
+#include "platform/manual_clock.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+class QQuickWindow;
+
+namespace app {
+class Composition;
+}
+
+namespace platform {
+class SecretStore;
+}
+
+namespace scenarios {
+
+// The assembled app of one edition in this process, as its user starts it: the app's own composition
+// with its positions from an NMEA log of a phone standing in the edition's city, against the sample
+// backend of that edition on loopback. The app's clock and the backend's stand at the same instant.
+// Only one per process: the app's objects are process-wide.
+class AppUnderTest {
+public:
+    // The instant both clocks start at, on a weekday morning in the city.
+    static QDateTime startInstant();
+
+    explicit AppUnderTest(const QString& edition);
+    ~AppUnderTest();
+    AppUnderTest(const AppUnderTest&) = delete;
+    AppUnderTest& operator=(const AppUnderTest&) = delete;
+
+    // Starts the edition's backend with its clock set, then the app against it; false (with error())
+    // when either cannot start.
+    bool start();
+    // Starts only the app, against a backend that runs already.
+    bool startApp(const QUrl& apiBase, const QUrl& identityBase);
+    QString error() const { return m_error; }
+
+    QQuickWindow* window() const;
+    SampleBackendProcess& backend() { return m_backend; }
+    platform::ManualClock& clock() { return m_clock; }
+
+    // The edition's city centre and the NMEA log of a phone standing in it.
+    double cityLatitude() const;
+    double cityLongitude() const;
+    QString positionLog() const;
+
+private:
+    void installInformationList();
+
+    QString m_edition;
+    SampleBackendProcess m_backend;
+    platform::ManualClock m_clock;
+    std::unique_ptr<platform::SecretStore> m_secrets;
+    std::unique_ptr<app::Composition> m_composition;
+    QString m_error;
+};
+
+} // namespace scenarios

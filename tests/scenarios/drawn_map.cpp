@@ -1,0 +1,57 @@
+#include "drawn_map.h"
+
+#include "mapkit/map_item.h"
+#include "platform/geodesic.h"
+
+#include <QQuickWindow>
+
+namespace scenarios {
+
+namespace {
+
+// The stop markers are the annotations of the map's stop manager, drawn as a layer of that name.
+const QString stopLayer = QStringLiteral("POIShapeSourceIdentifier");
+
+mapkit::MapItem* visibleMap(QQuickItem* item)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (auto* map = qobject_cast<mapkit::MapItem*>(item); map && map->width() > 0 && map->height() > 0)
+        return map;
+    for (QQuickItem* child : item->childItems()) {
+        if (auto* map = visibleMap(child))
+            return map;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+DrawnMap::DrawnMap(QQuickWindow* window)
+    : m_map(window ? visibleMap(window->contentItem()) : nullptr)
+{
+}
+
+int DrawnMap::stopMarkers() const
+{
+    if (!m_map)
+        return 0;
+    int drawn = 0;
+    for (const auto& layer : m_map->engine().frame().layers) {
+        if (layer.sourceId != stopLayer)
+            continue;
+        for (const auto& marker : layer.items)
+            drawn += marker.iconShown ? 1 : 0;
+    }
+    return drawn;
+}
+
+std::optional<double> DrawnMap::metresFromCentreTo(double latitude, double longitude) const
+{
+    if (!m_map)
+        return std::nullopt;
+    const auto centre = m_map->engine().cameraState().center;
+    return platform::geodesicDistance(centre.latitude, centre.longitude, latitude, longitude);
+}
+
+} // namespace scenarios

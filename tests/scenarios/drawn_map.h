@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+class QQuickWindow;
+
+namespace mapkit {
+class MapItem;
+}
+
+namespace scenarios {
+
+// What the window's map draws in its current frame, read from the frame the map paints: the stop
+// markers shown and where the map is centred.
+class DrawnMap {
+public:
+    // The first visible map in the window; the map is none while no map is shown.
+    explicit DrawnMap(QQuickWindow* window);
+
+    bool isShown() const { return m_map != nullptr; }
+    // The stop markers whose icons are drawn (a marker hidden by another is not counted).
+    int stopMarkers() const;
+    // How far the map's centre lies from a place, in metres; none without a map.
+    std::optional<double> metresFromCentreTo(double latitude, double longitude) const;
+
+private:
+    mapkit::MapItem* m_map = nullptr;
+};
+
+} // namespace scenarios

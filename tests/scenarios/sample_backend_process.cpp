@@ -1,0 +1,96 @@
+#include "sample_backend_process.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+
+namespace scenarios {
+
+SampleBackendProcess::~SampleBackendProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool SampleBackendProcess::start(const QString& edition, int timeoutMs)
+{
+    if (!m_dataDir.isValid()) {
+        m_error = QStringLiteral("no data folder: ") + m_dataDir.errorString();
+        return false;
+    }
+    m_controlToken = QUuid::createUuid().toByteArray(QUuid::Id128);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(QStringLiteral(LUMRA_SAMPLE_BACKEND),
+                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--edition"), edition,
+                     QStringLiteral("--data-dir"), m_dataDir.path(), QStringLiteral("--control-token"),
+                     QString::fromLatin1(m_controlToken)});
+    static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));
+    QRegularExpressionMatch match;
+    const bool listens = QTest::qWaitFor(
+        [&] {
+            match = listening.match(console());
+            return match.hasMatch() || m_process.state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    if (!listens || !match.hasMatch()) {
+        m_error = QStringLiteral("the sample backend did not start: ") + m_process.errorString() +
+                  QStringLiteral("\n") + console();
+        return false;
+    }
+    m_baseUrl = QUrl(match.captured(1));
+    return true;
+}
+
+QUrl SampleBackendProcess::apiBase() const
+{
+    return m_baseUrl.resolved(QUrl(QStringLiteral("/api")));
+}
+
+QUrl SampleBackendProcess::identityBase() const
+{
+    return m_baseUrl.resolved(QUrl(QStringLiteral("/identity/v1")));
+}
+
+QString SampleBackendProcess::console()
+{
+    m_output += m_process.readAll();
+    return QString::fromUtf8(m_output);
+}
+
+bool SampleBackendProcess::setClock(const QDateTime& now)
+{
+    return control(QStringLiteral("/_control/clock"),
+                   QJsonDocument(QJsonObject{{QStringLiteral("now"), now.toString(Qt::ISODate)}})
+                       .toJson(QJsonDocument::Compact));
+}
+
+bool SampleBackendProcess::control(const QString& path, const QByteArray& json)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(m_baseUrl.resolved(QUrl(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader(QByteArrayLiteral("X-Control-Token"), m_controlToken);
+    std::unique_ptr<QNetworkReply> reply(network.post(request, json));
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000)) {
+        m_error = path + QStringLiteral(": no answer");
+        return false;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200) {
+        m_error = path + QStringLiteral(": ") + QString::number(status) + QLatin1Char(' ') +
+                  QString::fromUtf8(reply->readAll());
+        return false;
+    }
+    return true;
+}
+
+} // namespace scenarios

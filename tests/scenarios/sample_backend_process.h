@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace scenarios {
+
+// The sample backend as its own program on a free loopback port, with a data folder of its own that
+// goes with it. Its console is kept for the failure messages and for steps that read it (the SMS code).
+class SampleBackendProcess {
+public:
+    SampleBackendProcess() = default;
+    ~SampleBackendProcess();
+    SampleBackendProcess(const SampleBackendProcess&) = delete;
+    SampleBackendProcess& operator=(const SampleBackendProcess&) = delete;
+
+    // Starts it for the edition and waits until it listens; false (with error()) when it does not.
+    bool start(const QString& edition, int timeoutMs = 10000);
+    // Sets its clock through its controls; false (with error()) when it refuses.
+    bool setClock(const QDateTime& now);
+
+    QUrl baseUrl() const { return m_baseUrl; }
+    QUrl apiBase() const;
+    QUrl identityBase() const;
+    QString dataDir() const { return m_dataDir.path(); }
+    // Everything it has written so far.
+    QString console();
+    QString error() const { return m_error; }
+
+private:
+    bool control(const QString& path, const QByteArray& json);
+
+    QTemporaryDir m_dataDir;
+    QProcess m_process;
+    QByteArray m_output;
+    QUrl m_baseUrl;
+    QByteArray m_controlToken;
+    QString m_error;
+};
+
+} // namespace scenarios

@@ -1,0 +1,229 @@
+#include "scenario.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace scenarios {
+
+namespace {
+
+QQuickItem* findItem(QObject* object, const QString& name)
+{
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item && item->objectName() == name)
+        return item;
+    // Delegates of views and repeaters are visual children only, so walk both trees.
+    if (item) {
+        for (QQuickItem* child : item->childItems()) {
+            if (auto* found = findItem(child, name))
+                return found;
+        }
+    }
+    for (QObject* child : object->children()) {
+        if (auto* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void collect(QObject* object, const QRegularExpression& name, QList<QQuickItem*>& found)
+{
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item && !item->isVisible())
+        return;
+    if (item && name.match(item->objectName()).hasMatch() && !found.contains(item))
+        found.append(item);
+    if (item) {
+        for (QQuickItem* child : item->childItems())
+            collect(child, name, found);
+    }
+    for (QObject* child : object->children())
+        collect(child, name, found);
+}
+
+QPointF centreOf(const QQuickItem& item)
+{
+    return item.mapToScene(QPointF(item.width() / 2, item.height() / 2));
+}
+
+QString seconds(Scenario::Timeout timeout)
+{
+    return QString::number(double(timeout.count()) / 1000) + QStringLiteral(" s");
+}
+
+} // namespace
+
+Scenario::Scenario(const QString& name, std::function<QQuickWindow*()> window)
+    : m_name(name)
+    , m_folder(QStringLiteral(LUMRA_SCENARIO_DIR "/") + name)
+    , m_window(std::move(window))
+{
+    // Screenshots of an earlier run would pass for this one's.
+    QDir(m_folder).removeRecursively();
+    QDir().mkpath(m_folder);
+}
+
+QQuickItem* Scenario::item(const QString& objectName) const
+{
+    QQuickWindow* shown = window();
+    return shown ? findItem(shown->contentItem(), objectName) : nullptr;
+}
+
+QVariant Scenario::property(const QString& objectName, const char* name) const
+{
+    QQuickItem* found = item(objectName);
+    return found ? found->property(name) : QVariant();
+}
+
+QList<QQuickItem*> Scenario::itemsFromLeft(const QRegularExpression& objectName) const
+{
+    QList<QQuickItem*> found;
+    if (QQuickWindow* shown = window())
+        collect(shown->contentItem(),
+                QRegularExpression(QRegularExpression::anchoredPattern(objectName.pattern())), found);
+    std::sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene(QPointF()).x() < b->mapToScene(QPointF()).x();
+    });
+    return found;
+}
+
+QQuickItem* Scenario::waitForControl(const QString& objectName, Timeout timeout)
+{
+    QPointer<QQuickItem> control;
+    std::optional<QPointF> lastCentre;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            control = item(objectName);
+            QQuickWindow* shown = window();
+            if (!control || !shown || !control->isVisible() || control->width() <= 0 ||
+                control->height() <= 0) {
+                lastCentre.reset();
+                return false;
+            }
+            // A control that is still moving in (a page, a sliding sheet) is not where a finger goes yet.
+            const QPointF centre = centreOf(*control);
+            const bool still = lastCentre && *lastCentre == centre;
+            lastCentre = centre;
+            return still && QRectF(QPointF(0, 0), QSizeF(shown->size())).contains(centre);
+        },
+        int(timeout.count()));
+    return found ? control.data() : nullptr;
+}
+
+bool Scenario::see(const QString& step, const QString& objectName, Timeout timeout)
+{
+    if (m_failed)
+        return false;
+    return finish(step, waitForControl(objectName, timeout) != nullptr,
+                  QStringLiteral("a visible control \"") + objectName + QStringLiteral("\" within ") +
+                      seconds(timeout));
+}
+
+bool Scenario::tap(const QString& step, const QString& objectName, Timeout timeout)
+{
+    if (m_failed)
+        return false;
+    QQuickItem* control = waitForControl(objectName, timeout);
+    if (control)
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(*control).toPoint());
+    return finish(step, control != nullptr,
+                  QStringLiteral("a visible control \"") + objectName + QStringLiteral("\" to tap within ") +
+                      seconds(timeout));
+}
+
+bool Scenario::type(const QString& step, const QString& objectName, const QString& text, Timeout timeout)
+{
+    if (m_failed)
+        return false;
+    QQuickItem* control = waitForControl(objectName, timeout);
+    bool focused = false;
+    if (control) {
+        QQuickWindow* shown = window();
+        shown->requestActivate();
+        (void)QTest::qWaitForWindowActive(shown, 2000);
+        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, centreOf(*control).toPoint());
+        focused = QTest::qWaitFor([&] { return control->hasActiveFocus(); }, 2000);
+        for (const QChar ch : (focused ? text : QString())) {
+            const int key = ch == u' '                                    ? int(Qt::Key_Space)
+                            : ch.isLetterOrNumber() && ch.unicode() < 128 ? int(ch.toUpper().unicode())
+                                                                          : int(Qt::Key_unknown);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(shown, &press);
+            QCoreApplication::sendEvent(shown, &release);
+        }
+    }
+    return finish(step, focused,
+                  QStringLiteral("a visible control \"") + objectName +
+                      QStringLiteral("\" that takes the keys after a tap, within ") + seconds(timeout));
+}
+
+bool Scenario::swipe(const QString& step, const QString& objectName, double dx, Timeout timeout)
+{
+    if (m_failed)
+        return false;
+    QQuickItem* control = waitForControl(objectName, timeout);
+    if (control) {
+        const QPointF from = centreOf(*control);
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from.toPoint());
+        for (int i = 1; i <= 5; ++i)
+            QTest::mouseMove(window(), (from + QPointF(dx * i / 5, 0)).toPoint());
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, (from + QPointF(dx, 0)).toPoint());
+    }
+    return finish(step, control != nullptr,
+                  QStringLiteral("a visible control \"") + objectName +
+                      QStringLiteral("\" to swipe within ") + seconds(timeout));
+}
+
+bool Scenario::waitUntil(const QString& step, const QString& what, const std::function<bool()>& condition,
+                         Timeout timeout)
+{
+    if (m_failed)
+        return false;
+    const bool held = QTest::qWaitFor(condition, int(timeout.count()));
+    return finish(step, held, what + QStringLiteral(", within ") + seconds(timeout));
+}
+
+bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
+{
+    ++m_steps;
+    // What the step left on the screen is drawn before it is saved.
+    if (ok)
+        QCoreApplication::processEvents();
+    const QString path = screenshot(step);
+    if (!ok) {
+        m_failed = true;
+        ADD_FAILURE() << "scenario \"" << m_name.toStdString() << "\", step " << m_steps << " \""
+                      << step.toStdString() << "\" failed: it looked for " << lookedFor.toStdString()
+                      << "\n  screenshot: " << path.toStdString();
+    }
+    return ok;
+}
+
+QString Scenario::screenshot(const QString& step)
+{
+    QString slug = step.toLower();
+    static const QRegularExpression notWord(QStringLiteral("[^a-z0-9]+"));
+    slug.replace(notWord, QStringLiteral("-"));
+    while (slug.endsWith(QLatin1Char('-')))
+        slug.chop(1);
+    while (slug.startsWith(QLatin1Char('-')))
+        slug.remove(0, 1);
+    const QString path =
+        m_folder + QStringLiteral("/%1-%2.png").arg(m_steps, 2, 10, QLatin1Char('0')).arg(slug);
+    QQuickWindow* shown = window();
+    if (!shown || !shown->grabWindow().save(path))
+        return QStringLiteral("(none: ") + (shown ? QStringLiteral("the window could not be grabbed)")
+                                                  : QStringLiteral("no window yet)"));
+    return path;
+}
+
+} // namespace scenarios

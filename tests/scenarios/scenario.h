@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QString>
+#include <QVariant>
+
+#include <chrono>
+#include <functional>
+
+class QQuickItem;
+class QRegularExpression;
+
+namespace scenarios {
+
+// The steps of one scenario over the app's window, as a person takes them: find a control by its
+// objectName, tap it, type into it, swipe across it, and wait for what the screen shows. Each step is
+// numbered and leaves a screenshot, <build>/scenarios/<scenario>/<nn>-<step>.png. A step that fails
+// reports itself, what it looked for and its screenshot, and the steps after it do nothing: every step
+// answers whether the scenario still holds.
+class Scenario {
+public:
+    using Timeout = std::chrono::milliseconds;
+    static constexpr Timeout defaultTimeout{20000};
+
+    // The window is asked for at every step: the app makes it once its engine has loaded.
+    Scenario(const QString& name, std::function<QQuickWindow*()> window);
+
+    // Waits until the control exists, is visible with a size and stays where it is.
+    bool see(const QString& step, const QString& objectName, Timeout timeout = defaultTimeout);
+    // A press and a release at the control's centre.
+    bool tap(const QString& step, const QString& objectName, Timeout timeout = defaultTimeout);
+    // Taps the control, then types the text key by key.
+    bool type(const QString& step, const QString& objectName, const QString& text,
+              Timeout timeout = defaultTimeout);
+    // Drags a finger from the control's centre dx points across, and lets go.
+    bool swipe(const QString& step, const QString& objectName, double dx, Timeout timeout = defaultTimeout);
+    // Turns the event loop until the condition on the screen holds; what is the condition in words.
+    bool waitUntil(const QString& step, const QString& what, const std::function<bool()>& condition,
+                   Timeout timeout = defaultTimeout);
+
+    bool passed() const { return !m_failed; }
+    QString folder() const { return m_folder; }
+
+    // What the screen shows now: the first control with that objectName (null when none), and its
+    // properties.
+    QQuickItem* item(const QString& objectName) const;
+    QVariant property(const QString& objectName, const char* name) const;
+    // Every visible control whose whole objectName matches, from left to right.
+    QList<QQuickItem*> itemsFromLeft(const QRegularExpression& objectName) const;
+    QQuickWindow* window() const { return m_window(); }
+
+private:
+    QQuickItem* waitForControl(const QString& objectName, Timeout timeout);
+    bool finish(const QString& step, bool ok, const QString& lookedFor);
+    QString screenshot(const QString& step);
+
+    QString m_name;
+    QString m_folder;
+    std::function<QQuickWindow*()> m_window;
+    int m_steps = 0;
+    bool m_failed = false;
+};
+
+} // namespace scenarios

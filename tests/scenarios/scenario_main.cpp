@@ -1,0 +1,69 @@
+#include "cold_start.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+// The app's QML modules are linked statically.
+Q_IMPORT_QML_PLUGIN(Lumra_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_MapPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_KitPlugin)
+
+namespace {
+
+// The home of this process and of the processes it starts.
+constexpr const char* homeVariable = "LUMRA_SCENARIO_HOME";
+
+void setPath(const char* variable, const QString& path)
+{
+    QDir().mkpath(path);
+    setenv(variable, QFile::encodeName(path).constData(), 1);
+}
+
+} // namespace
+
+// Each scenario runs in a process of its own, in UTC and the C locale, offscreen with the software scene
+// graph, and in a home of its own, so that it starts as a new user of a new machine.
+int main(int argc, char** argv)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QUICK_BACKEND", "software", 1);
+    std::unique_ptr<QTemporaryDir> ownHome;
+    if (!getenv(homeVariable)) {
+        ownHome =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lumra-scenario-XXXXXX"));
+        if (!ownHome->isValid())
+            return 2;
+        setenv(homeVariable, QFile::encodeName(ownHome->path()).constData(), 1);
+    }
+    const QString home = QFile::decodeName(getenv(homeVariable));
+    setPath("HOME", home);
+    setPath("XDG_CONFIG_HOME", home + QStringLiteral("/config"));
+    setPath("XDG_DATA_HOME", home + QStringLiteral("/data"));
+    setPath("XDG_CACHE_HOME", home + QStringLiteral("/cache"));
+    setPath("XDG_RUNTIME_DIR", home + QStringLiteral("/runtime"));
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
+    QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
+
+    if (const QString endpoints = qEnvironmentVariable(scenarios::ColdStart::childVariable);
+        !endpoints.isEmpty())
+        return scenarios::ColdStart::runChild(endpoints);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,117 @@
+#include "app_under_test.h"
+#include "drawn_map.h"
+#include "figures.h"
+#include "scenario.h"
+
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace scenarios {
+namespace {
+
+// The filter chips over the map, named by their filter, from left to right.
+QStringList filterChips(const Scenario& scenario)
+{
+    QStringList names;
+    for (QQuickItem* chip : scenario.itemsFromLeft(QRegularExpression(QStringLiteral("filter-chip-[a-z_]+"))))
+        names.append(chip->objectName().mid(int(qstrlen("filter-chip-"))));
+    return names;
+}
+
+// The map of the edition's city: a map is shown, centred within a few kilometres of the city's centre,
+// and, when asked for, with stop markers drawn.
+bool showsTheCity(const AppUnderTest& app, bool withStops)
+{
+    const DrawnMap map(app.window());
+    const auto metres = map.metresFromCentreTo(app.cityLatitude(), app.cityLongitude());
+    return map.isShown() && metres && *metres < 3000 && (!withStops || map.stopMarkers() > 0);
+}
+
+const QString theCity = QStringLiteral("a map centred within 3 km of the city's centre");
+const QString theCityWithStops = theCity + QStringLiteral(" with stop markers drawn");
+
+// A new user of the main edition: the walkthrough, continue as a guest, the map of the city with its stops.
+TEST(Scenario, ANewUserOfTheMainEditionReachesTheMapOfTheCityWithItsStops)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(QStringLiteral("main-new-user"), [&app] { return app.window(); });
+
+    // The walkthrough, page by page, as a finger turns them.
+    ASSERT_TRUE(s.see("walkthrough", "page-0"));
+    ASSERT_TRUE(s.swipe("swipe to the second page", "page-view-pager", -200));
+    ASSERT_TRUE(s.see("second page", "page-1"));
+    ASSERT_TRUE(s.swipe("swipe to the third page", "page-view-pager", -200));
+    ASSERT_TRUE(s.see("third page", "page-2"));
+    ASSERT_TRUE(s.tap("done", "page-view-button"));
+
+    // The choice between signing in and continuing as a guest.
+    ASSERT_TRUE(s.tap("continue as guest", "continue-as-guest-button"));
+
+    // The map opens on the city with its stops, under the edition's filters.
+    ASSERT_TRUE(
+        s.waitUntil("the city with its stops", theCityWithStops, [&] { return showsTheCity(app, true); }));
+    ASSERT_TRUE(s.waitUntil("the filters", "the filter chips public transport, cycling, parking", [&] {
+        return filterChips(s) == QStringList{"public_transport", "cycling", "parking"};
+    })) << filterChips(s).join(", ").toStdString();
+
+    const auto resident = Figures::residentKilobytes();
+    ASSERT_TRUE(resident);
+    Figures::report(QStringLiteral("main-new-user"), "resident_MB",
+                    QStringLiteral("resident memory after the scenario"),
+                    QString::number(double(*resident) / 1024, 'f', 1) + QStringLiteral(" MB"));
+}
+
+// The other editions: their own splash and first screens, then the map of their city under their first
+// filter, the filters in their order, and the city's stops.
+struct EditionStart {
+    const char* edition;
+    // What follows the splash, and whether it is the choice of signing in or continuing as a guest.
+    const char* firstScreen;
+    bool asksForGuest;
+    QStringList filters;
+};
+
+void PrintTo(const EditionStart& start, std::ostream* out)
+{
+    *out << start.edition;
+}
+
+class OtherEdition : public ::testing::TestWithParam<EditionStart> {};
+
+TEST_P(OtherEdition, StartsWithItsSplashAndFirstScreensAndOpensOnItsCity)
+{
+    const EditionStart& edition = GetParam();
+    AppUnderTest app(QString::fromLatin1(edition.edition));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(QString::fromLatin1(edition.edition) + QStringLiteral("-start"),
+               [&app] { return app.window(); });
+
+    ASSERT_TRUE(s.see("splash", "animated-qorin-splash-screen"));
+    ASSERT_TRUE(s.see("first screen", edition.firstScreen));
+    if (edition.asksForGuest) {
+        ASSERT_TRUE(s.tap("continue as guest", "continue-as-guest-button"));
+    }
+    ASSERT_TRUE(s.waitUntil("the city", theCity, [&] { return showsTheCity(app, false); }));
+    ASSERT_TRUE(s.waitUntil("the filters", "the filter chips " + edition.filters.join(", "), [&] {
+        return filterChips(s) == edition.filters;
+    })) << filterChips(s).join(", ").toStdString();
+    // The first filter is the one shown; the stops are public transport's.
+    if (edition.filters.first() != QLatin1String("public_transport")) {
+        ASSERT_TRUE(s.tap("public transport", "filter-chip-public_transport"));
+    }
+    ASSERT_TRUE(s.waitUntil("the city's stops", theCityWithStops, [&] { return showsTheCity(app, true); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenario, OtherEdition,
+    ::testing::Values(
+        EditionStart{"qorin", "user-onboarding-view", true, {"cycling", "public_transport", "parking"}},
+        EditionStart{"vesk", "placeholder-loading-vesk", false, {"public_transport", "cycling", "parking"}}),
+    [](const auto& info) { return std::string(info.param.edition); });
+
+} // namespace
+} // namespace scenarios
