@@ -142,9 +142,25 @@ public:
         return m_requiresFullScreenPublisher;
     }
 
-    // A favourite action on the open stop waits for the user to sign in.
+    // The favourite actions of the cards that may wait for sign-in: the open stop's, the chosen place's.
+    enum class FavouriteItemAction { pointOfInterest, searchItem };
+
+    // A favourite action on a card waits for the user to sign in: the open stop's, unless
+    // holdFavouriteItemAction() named another. Lowering the mark forgets which.
     bool shouldContinueHandleFavouriteItem() const { return m_shouldContinueHandleFavouriteItem; }
-    void setShouldContinueHandleFavouriteItem(bool value) { m_shouldContinueHandleFavouriteItem = value; }
+    void setShouldContinueHandleFavouriteItem(bool value)
+    {
+        m_shouldContinueHandleFavouriteItem = value;
+        if (!value)
+            m_heldFavouriteItemAction = FavouriteItemAction::pointOfInterest;
+    }
+    // Raises the mark for this action, so that a sign-in resumes that one.
+    void holdFavouriteItemAction(FavouriteItemAction action)
+    {
+        m_shouldContinueHandleFavouriteItem = true;
+        m_heldFavouriteItemAction = action;
+    }
+    FavouriteItemAction heldFavouriteItemAction() const { return m_heldFavouriteItemAction; }
     // Adding a new favourite waits for the user to sign in.
     bool shouldContinueHandleAddFavouriteItem() const { return m_shouldContinueHandleAddFavouriteItem; }
     void setShouldContinueHandleAddFavouriteItem(bool value)
@@ -176,6 +192,7 @@ private:
     rx::PassthroughSubject<map::FavouriteItemAnnotationPtr> m_presentFavouritedPinOnMapCard;
     bool m_shouldContinueHandleFavouriteItem = false;
     bool m_shouldContinueHandleAddFavouriteItem = false;
+    FavouriteItemAction m_heldFavouriteItemAction = FavouriteItemAction::pointOfInterest;
     std::optional<Animation> m_currentAnimation;
     // Last, so that the derivation ends before the flags and subjects it follows go.
     rx::CancellableSet m_cancellables;

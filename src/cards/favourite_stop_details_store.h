@@ -14,6 +14,8 @@ public:
     virtual QString pointOfInterestId() const = 0;
     // The route ids its departures store polls.
     virtual QStringList filteredRouteIds() const = 0;
+    // Stops its running details request, if any; its departures are left alone.
+    virtual void cancelFetchDetails() {}
 };
 
 } // namespace cards

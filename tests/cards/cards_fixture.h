@@ -1,9 +1,12 @@
 #pragma once
 
+#include "backend/firebase_provider.h"
 #include "backend/map_data_source.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_location_data_source.h"
+#include "backend/user_store.h"
 #include "cards/card_favourites.h"
+#include "cards/card_favourites_session.h"
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
@@ -14,6 +17,7 @@
 #include "platform/console_capture.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
+#include "platform/notification_center.h"
 #include "rx/virtual_scheduler.h"
 
 #include <QStringList>
@@ -234,7 +238,9 @@ protected:
     {
         m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
             *m_store, viewState(), cardAnimation, m_banner,
-            cards::CardPresentationStateCoordinator::Services{m_stopFactory, m_parkingFactory, m_favourites});
+            cards::CardPresentationStateCoordinator::Services{m_stopFactory, m_parkingFactory, m_favourites,
+                                                              m_favouritesSession, m_userStore,
+                                                              m_notifications});
         return *m_coordinator;
     }
     // The coordinator after its set-up has settled.
@@ -261,6 +267,13 @@ protected:
     FakeFavourites m_favourites;
     FakeStopDetailsStoreFactory m_stopFactory;
     FakeParkingDetailsStoreFactory m_parkingFactory;
+    cards::CardFavouritesSession m_favouritesSession;
+    std::shared_ptr<backend::ScriptedIdentityService> m_userIdentity =
+        std::make_shared<backend::ScriptedIdentityService>();
+    backend::UserStore m_userStore{
+        backend::FirebaseProvider::create(m_userIdentity, backend::FirebaseProvider::Options{true}),
+        m_defaults};
+    platform::NotificationCenter m_notifications;
     kit::NetworkAvailabilitySubject m_network;
     kit::LumraBannerStore m_banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, m_network};
     std::unique_ptr<cards::CardPresentationStore> m_store;
@@ -346,6 +359,158 @@ private:
 inline QString animated(const QString& change)
 {
     return change + QStringLiteral(" animated %1 300").arg(int(QEasingCurve::InQuad));
+}
+
+// The map's backend, noting each parking query: its centre and its radius (-1 for none). No query
+// answers.
+class RecordingMapData final : public backend::MapDataSource {
+public:
+    struct ParkingQuery {
+        double latitude = 0;
+        double longitude = 0;
+        qint64 radius = 0;
+
+        friend bool operator==(const ParkingQuery&, const ParkingQuery&) = default;
+        friend void PrintTo(const ParkingQuery& q, std::ostream* os)
+        {
+            *os << '(' << q.latitude << ", " << q.longitude << ", " << q.radius << ')';
+        }
+    };
+    QList<ParkingQuery> parkingQueries;
+
+    rx::Publisher<QByteArray, backend::BackendError>
+    fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override
+    {
+        return {};
+    }
+    rx::Publisher<QByteArray, backend::BackendError>
+    fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double latitude,
+                    double longitude, qint64 radius, const backend::LumraApi::Bounds&, double,
+                    double) override
+    {
+        parkingQueries.append({latitude, longitude, radius});
+        return {};
+    }
+};
+
+// The favourites store as the coordinator sees it: lists it reads, a log of what it was told, and a
+// fetch that answers when the test says.
+class FakeFavouritesSession final : public cards::CardFavouritesSession {
+public:
+    QList<map::FavouritePlace> places;
+    QList<model::PointOfInterest> stops;
+    QList<FavouriteStopDetailsStorePtr> stopStores;
+    QStringList log;
+    // One per fetch, answered by the test.
+    QList<std::shared_ptr<rx::PassthroughSubject<rx::Unit, backend::BackendError>>> fetches;
+
+    QList<map::FavouritePlace> favouriteItems() const override { return places; }
+    QList<model::PointOfInterest> favouritePOIItems() const override { return stops; }
+    QList<FavouriteStopDetailsStorePtr> favouritePOIItemsStore() const override { return stopStores; }
+
+    FetchPublisher fetchFavouritesFromServer() override
+    {
+        log.append(QStringLiteral("fetch"));
+        fetches.append(std::make_shared<rx::PassthroughSubject<rx::Unit, backend::BackendError>>());
+        return fetches.last()->publisher();
+    }
+    void setFavouriteItems(const QList<map::FavouritePlace>& value) override
+    {
+        places = value;
+        log.append(QStringLiteral("places %1").arg(value.size()));
+    }
+    void setFavouritePOIItems(const QList<model::PointOfInterest>& value) override
+    {
+        stops = value;
+        log.append(QStringLiteral("stops %1").arg(value.size()));
+    }
+    void setFavouritePOIItemsStore(const QList<FavouriteStopDetailsStorePtr>& value) override
+    {
+        stopStores = value;
+        log.append(QStringLiteral("stop stores %1").arg(value.size()));
+    }
+};
+
+// The card trio over a map store that notes its parking queries and reads its favourites from a
+// session fake, which the coordinator is given too.
+class MapRulesFixture : public CardsFixture {
+protected:
+    MapRulesFixture()
+    {
+        auto mapStore = std::make_unique<map::MapStore>(
+            m_mapQueries, m_location, map::MapStore::Configuration(m_configuration),
+            map::MapStoreType::publicTransport, new map::ParkingTimeStore,
+            std::make_shared<map::OfferDiscountSource>(), m_session);
+        m_store = std::make_unique<cards::CardPresentationStore>(
+            std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
+        settle();
+    }
+    ~MapRulesFixture() override
+    {
+        // Before the sources they read.
+        m_coordinator.reset();
+        m_store.reset();
+    }
+
+    cards::CardPresentationStateCoordinator& makeCoordinator()
+    {
+        m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
+            *m_store, viewState(), cardAnimation, m_banner,
+            cards::CardPresentationStateCoordinator::Services{m_stopFactory, m_parkingFactory, m_session,
+                                                              m_session, m_userStore, m_notifications});
+        return *m_coordinator;
+    }
+    cards::CardPresentationStateCoordinator& start()
+    {
+        makeCoordinator();
+        settle();
+        return *m_coordinator;
+    }
+    QList<RecordingMapData::ParkingQuery> takeParkingQueries()
+    {
+        return std::exchange(m_mapQueries.parkingQueries, {});
+    }
+
+    RecordingMapData m_mapQueries;
+    FakeFavouritesSession m_session;
+};
+
+// A place at its own position.
+class PlaceAt final : public model::LocationSearchResult {
+public:
+    PlaceAt(QString id, double latitude, double longitude)
+        : m_id(std::move(id))
+        , m_latitude(latitude)
+        , m_longitude(longitude)
+    {
+    }
+    QString id() const override { return m_id; }
+    model::Geometry geometry() const override { return model::Geometry::point(m_latitude, m_longitude); }
+    QString name() const override { return QStringLiteral("Place ") + m_id; }
+    std::optional<QString> address() const override { return QStringLiteral("1 Main St"); }
+
+private:
+    QString m_id;
+    double m_latitude;
+    double m_longitude;
+};
+
+inline std::shared_ptr<const model::LocationSearchResult> placeAt(const QString& id, double latitude,
+                                                                  double longitude)
+{
+    return std::make_shared<PlaceAt>(id, latitude, longitude);
+}
+
+// A visible region around a centre at a zoom level.
+inline model::MapRegion regionAt(double latitude, double longitude, double zoomLevel)
+{
+    model::MapRegion region;
+    region.centerCoordinate = model::Coordinate{latitude, longitude};
+    region.visibleCoordinateBounds = {model::Coordinate{latitude + 0.01, longitude + 0.01},
+                                      model::Coordinate{latitude - 0.01, longitude - 0.01}};
+    region.enLargeVisibleCoordinateBounds = region.visibleCoordinateBounds;
+    region.zoomLevel = zoomLevel;
+    return region;
 }
 
 } // namespace cardstest

@@ -1,0 +1,248 @@
+#include "cards_fixture.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace cardstest;
+using map::FilterPOIType;
+using Query = RecordingMapData::ParkingQuery;
+
+namespace {
+
+constexpr double userLatitude = -37.80;
+constexpr double userLongitude = 144.90;
+constexpr double regionLatitude = -37.70;
+constexpr double regionLongitude = 145.10;
+// The parking query's radius with and without the user's position.
+constexpr qint64 aroundUser = 800;
+constexpr qint64 noRadius = -1;
+
+// The map shows a region near the user, with the stops layer, before the coordinator comes.
+class ParkingRulesTest : public MapRulesFixture {
+protected:
+    ParkingRulesTest()
+    {
+        m_location.location.send(model::Coordinate{userLatitude, userLongitude});
+        mapStore().setMapRegion(regionAt(regionLatitude, regionLongitude, 15));
+        // The map store's own query of the region, after its debounce.
+        m_scheduler.advance(1000);
+        takeParkingQueries();
+    }
+
+    // Chooses a place in both the card store and the map's copy, as the chosen-place transition does.
+    void choose(const std::shared_ptr<const model::LocationSearchResult>& place)
+    {
+        m_store->setSelectedSearchResult(place);
+        mapStore().setSelectedSearchResult(place);
+    }
+    // A car park's card is open: a query that is not forced is skipped.
+    void openCarParkCard() { mapStore().setSelectedParkingAnnotation(carPark("9")); }
+};
+
+TEST_F(ParkingRulesTest, AtSetUpTheClosedPickersQueryTheKnownRegionAndResortOnce)
+{
+    int resorts = 0;
+    auto counting =
+        mapStore().pOIAreaOffstreetParkingAnnotationsPublisher().dropFirst().sink([&] { ++resorts; });
+
+    makeCoordinator();
+    EXPECT_EQ(takeParkingQueries(), (QList<Query>{{userLatitude, userLongitude, noRadius}}));
+    EXPECT_EQ(resorts, 1);
+    settle();
+    EXPECT_TRUE(takeParkingQueries().isEmpty());
+}
+
+TEST_F(ParkingRulesTest, SwitchingToParkingWithoutAPlaceRecentresThenQueriesAroundTheUserLater)
+{
+    start();
+    takeParkingQueries();
+    int repositions = 0;
+    auto counting =
+        mapStore().repositionMapForUsersLocationPublisher().publisher().sink([&] { ++repositions; });
+
+    mapStore().setActiveMap(FilterPOIType::parking);
+    EXPECT_EQ(repositions, 1);
+    m_scheduler.advance(299);
+    EXPECT_TRUE(takeParkingQueries().isEmpty());
+    m_scheduler.advance(1);
+    EXPECT_EQ(takeParkingQueries(), (QList<Query>{{userLatitude, userLongitude, aroundUser}}));
+}
+
+TEST_F(ParkingRulesTest, SwitchingToParkingWithAPlaceQueriesAroundThePlaceWithoutRecentring)
+{
+    start();
+    choose(placeAt("A", -37.60, 145.20));
+    settle();
+    takeParkingQueries();
+    int repositions = 0;
+    auto counting =
+        mapStore().repositionMapForUsersLocationPublisher().publisher().sink([&] { ++repositions; });
+
+    mapStore().setActiveMap(FilterPOIType::parking);
+    // On the next turn, once the map holds the new layer.
+    turn();
+    EXPECT_EQ(takeParkingQueries(), (QList<Query>{{-37.60, 145.20, noRadius}}));
+    settle();
+    EXPECT_TRUE(takeParkingQueries().isEmpty());
+    EXPECT_EQ(repositions, 0);
+}
+
+TEST_F(ParkingRulesTest, OnlyASwitchToParkingFromAnotherLayerQueries)
+{
+    const struct {
+        FilterPOIType from;
+        FilterPOIType to;
+    } cases[] = {
+        {FilterPOIType::parking, FilterPOIType::parking},
+        {FilterPOIType::parking, FilterPOIType::public_transport},
+        {FilterPOIType::public_transport, FilterPOIType::cycling},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.from).toStdString() + " to " + rawValue(c.to).toStdString());
+        mapStore().setFilterActive(c.from);
+        start();
+        takeParkingQueries();
+        mapStore().setFilterActive(c.to);
+        settle();
+        EXPECT_TRUE(takeParkingQueries().isEmpty());
+    }
+}
+
+TEST_F(ParkingRulesTest, ClosingTheStayPickerForcesAQueryOnAnyLayerAndOpeningItDoesNothing)
+{
+    start();
+    openCarParkCard();
+    takeParkingQueries();
+
+    viewState().setIsParkingTimePickerPresented(true);
+    EXPECT_TRUE(takeParkingQueries().isEmpty());
+    viewState().setIsParkingTimePickerPresented(false);
+    EXPECT_EQ(takeParkingQueries(), (QList<Query>{{userLatitude, userLongitude, noRadius}}));
+    // A repeated close is not a new close.
+    viewState().setIsParkingTimePickerPresented(false);
+    EXPECT_TRUE(takeParkingQueries().isEmpty());
+}
+
+TEST_F(ParkingRulesTest, OpeningAndClosingTheSortPickerEachResortOnce)
+{
+    start();
+    int resorts = 0;
+    auto counting =
+        mapStore().pOIAreaOffstreetParkingAnnotationsPublisher().dropFirst().sink([&] { ++resorts; });
+
+    viewState().setShowSortByParkingTimePickerPresented(true);
+    viewState().setShowSortByParkingTimePickerPresented(true);
+    EXPECT_EQ(resorts, 1);
+    viewState().setShowSortByParkingTimePickerPresented(false);
+    EXPECT_EQ(resorts, 2);
+}
+
+TEST_F(ParkingRulesTest, AChangedPlaceForcesAQueryAroundTheNewPlaceWhileParkingIsTheChosenLayer)
+{
+    const auto a = placeAt("A", -37.60, 145.20);
+    const auto sameA = placeAt("A", -37.61, 145.21);
+    const auto b = placeAt("B", -37.50, 145.30);
+    const struct {
+        const char* name;
+        std::shared_ptr<const model::LocationSearchResult> before;
+        std::shared_ptr<const model::LocationSearchResult> after;
+        FilterPOIType chosenLayer;
+        QList<Query> queries;
+    } cases[] = {
+        {"chosen", nullptr, a, FilterPOIType::parking, {{-37.60, 145.20, noRadius}}},
+        {"replaced", a, b, FilterPOIType::parking, {{-37.50, 145.30, noRadius}}},
+        {"removed", a, nullptr, FilterPOIType::parking, {{userLatitude, userLongitude, noRadius}}},
+        {"same id", a, sameA, FilterPOIType::parking, {}},
+        {"chosen on another layer", nullptr, a, FilterPOIType::public_transport, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mapStore().setLastFilterActive(c.chosenLayer);
+        start();
+        mapStore().setSelectedSearchResult(c.before);
+        settle();
+        openCarParkCard();
+        takeParkingQueries();
+
+        mapStore().setSelectedSearchResult(c.after);
+        settle();
+        EXPECT_EQ(takeParkingQueries(), c.queries);
+        mapStore().setSelectedParkingAnnotation(nullptr);
+    }
+}
+
+TEST_F(ParkingRulesTest, TheZoomHintShowsOnTheParkingLayerAtZoomFourteenOrFurtherOut)
+{
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        FilterPOIType layer;
+        std::optional<double> zoom;
+        bool shown;
+    } cases[] = {
+        {FilterPOIType::parking, 14.0, true},          {FilterPOIType::parking, 9.5, true},
+        {FilterPOIType::parking, 14.5, false},         {FilterPOIType::parking, notANumber, false},
+        {FilterPOIType::parking, std::nullopt, false}, {FilterPOIType::public_transport, 10.0, false},
+        {FilterPOIType::cycling, 10.0, false},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.layer).toStdString() + " at " + (c.zoom ? std::to_string(*c.zoom) : "none"));
+        mapStore().setFilterActive(c.layer);
+        mapStore().setMapRegion(c.zoom ? std::optional(regionAt(regionLatitude, regionLongitude, *c.zoom))
+                                       : std::nullopt);
+        EXPECT_EQ(mapStore().shouldShowZoomingToViewParkings(), c.shown);
+    }
+}
+
+TEST_F(ParkingRulesTest, TheZoomHintIsWrittenOnlyWhenItChanges)
+{
+    start();
+    QList<bool> written;
+    auto recording = mapStore().shouldShowZoomingToViewParkingsPublisher().dropFirst().sink(
+        [&](bool shown) { written.append(shown); });
+
+    mapStore().setMapRegion(regionAt(regionLatitude, regionLongitude, 13));
+    mapStore().setFilterActive(FilterPOIType::parking);
+    mapStore().setMapRegion(regionAt(regionLatitude, regionLongitude, 12));
+    mapStore().setMapRegion(regionAt(regionLatitude, regionLongitude, 16));
+    EXPECT_EQ(written, (QList<bool>{true, false}));
+}
+
+TEST_F(ParkingRulesTest, APinMayBeDroppedOnTheHomeCardWhileFindingOnTheMapOrOnAPinCardButNotOverAPlaceCard)
+{
+    const struct {
+        const char* name;
+        bool placeCard;
+        bool homeCard;
+        bool findingOnMap;
+        bool pinCard;
+        bool allowed;
+    } cases[] = {
+        {"home card", false, true, false, false, true},
+        {"finding on the map", false, false, true, false, true},
+        {"dropped-pin card", false, false, false, true, true},
+        {"stop or car-park card", false, false, false, false, false},
+        {"place card over the home card", true, true, false, false, false},
+        {"place card while finding", true, false, true, true, false},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewState().setSelectedSearchResultCardPresented(c.placeCard);
+        viewState().setDashboardCardPresented(c.homeCard);
+        viewState().setFindingOnMapPresented(c.findingOnMap);
+        viewState().setPinOnMapDetailInfoCardPresented(c.pinCard);
+        EXPECT_EQ(mapStore().shouldAllowLongPress(), c.allowed);
+    }
+}
+
+TEST_F(ParkingRulesTest, TheLongPressRuleIsWrittenAgainOnEveryFlagValue)
+{
+    start();
+    ASSERT_TRUE(mapStore().shouldAllowLongPress());
+    mapStore().setShouldAllowLongPress(false);
+    viewState().setFindingOnMapPresented(false);
+    EXPECT_TRUE(mapStore().shouldAllowLongPress());
+}
+
+} // namespace
