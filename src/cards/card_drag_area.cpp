@@ -32,15 +32,26 @@ Phase phaseOf(const QEvent* event)
     }
 }
 
-bool isVerticallyFlickable(const QQuickItem& flickable)
+// Flickable.AutoFlickDirection, HorizontalFlick, VerticalFlick, HorizontalAndVerticalFlick.
+bool flicks(const QQuickItem& flickable, Qt::Orientation orientation)
 {
-    // Flickable.AutoFlickDirection, HorizontalFlick, VerticalFlick, HorizontalAndVerticalFlick.
     const int direction = flickable.property("flickableDirection").toInt();
-    if (direction == 1)
+    if (direction == 0) {
+        return orientation == Qt::Vertical
+                   ? flickable.property("contentHeight").toReal() != flickable.height()
+                   : flickable.property("contentWidth").toReal() != flickable.width();
+    }
+    return direction == 3 || direction == (orientation == Qt::Vertical ? 2 : 1);
+}
+
+// A sideways swipe over a list that scrolls sideways is the list's.
+bool scrollsSideways(const QQuickItem& flickable, QPointF moved)
+{
+    if (std::abs(moved.x()) <= std::abs(moved.y()) || !flickable.property("interactive").toBool() ||
+        !flicks(flickable, Qt::Horizontal))
         return false;
-    if (direction == 0)
-        return flickable.property("contentHeight").toReal() != flickable.height();
-    return true;
+    return moved.x() > 0 ? !flickable.property("atXBeginning").toBool()
+                         : !flickable.property("atXEnd").toBool();
 }
 
 } // namespace
@@ -63,7 +74,7 @@ void CardDragArea::setMinimumDistance(qreal distance)
 
 bool CardDragArea::canScroll(const QQuickItem& flickable, qreal dy)
 {
-    if (!flickable.property("interactive").toBool() || !isVerticallyFlickable(flickable))
+    if (!flickable.property("interactive").toBool() || !flicks(flickable, Qt::Vertical))
         return false;
     if (dy > 0)
         return !flickable.property("atYBeginning").toBool();
@@ -129,10 +140,13 @@ bool CardDragArea::handle(QPointerEvent* event, bool own)
         if (m_state == State::Pending) {
             if (std::hypot(moved.x(), moved.y()) < m_minimumDistance)
                 return false;
-            QQuickItem* flickable = own ? nullptr : flickableAt(m_pressScenePosition);
-            if (flickable && canScroll(*flickable, moved.y())) {
-                setState(State::Ignored);
-                return false;
+            const QList<QQuickItem*> flickables =
+                own ? QList<QQuickItem*>() : flickablesAt(m_pressScenePosition);
+            for (const QQuickItem* flickable : flickables) {
+                if (canScroll(*flickable, moved.y()) || scrollsSideways(*flickable, moved)) {
+                    setState(State::Ignored);
+                    return false;
+                }
             }
             setState(State::Dragging);
             setKeepMouseGrab(true);
@@ -164,9 +178,9 @@ bool CardDragArea::handle(QPointerEvent* event, bool own)
     return false;
 }
 
-QQuickItem* CardDragArea::flickableAt(const QPointF& scenePosition) const
+QList<QQuickItem*> CardDragArea::flickablesAt(const QPointF& scenePosition) const
 {
-    QQuickItem* found = nullptr;
+    QList<QQuickItem*> found;
     const QQuickItem* item = this;
     while (item) {
         const QQuickItem* next = nullptr;
@@ -185,7 +199,7 @@ QQuickItem* CardDragArea::flickableAt(const QPointF& scenePosition) const
             }
         }
         if (next && next->inherits("QQuickFlickable"))
-            found = const_cast<QQuickItem*>(next);
+            found.prepend(const_cast<QQuickItem*>(next));
         item = next;
     }
     return found;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
@@ -13,8 +14,8 @@ namespace cards {
 // The drag gesture of a card, over the card's content. It watches every press inside the card without
 // taking it, so buttons and lists keep working; once a finger has moved minimumDistance it decides
 // who owns the movement: a list under the finger that can still scroll the way the finger moves keeps
-// it, otherwise the card takes it from whatever had it and reports the vertical translation from the
-// press until the finger lifts.
+// it (a sideways swipe over a list that scrolls sideways too), otherwise the card takes it from whatever had
+// it and reports the vertical translation from the press until the finger lifts.
 class CardDragArea : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -53,8 +54,8 @@ private:
 
     // Returns whether the card took the event.
     bool handle(QPointerEvent* event, bool own);
-    // The innermost flickable under the scene position, if any.
-    QQuickItem* flickableAt(const QPointF& scenePosition) const;
+    // The flickables under the scene position, the innermost first.
+    QList<QQuickItem*> flickablesAt(const QPointF& scenePosition) const;
     void setState(State state);
     void finish();
 

@@ -134,7 +134,14 @@ protected:
             "    Rectangle { color: Theme.colors.listViewBackground\n"
             "      CardHeaderView { id: header; isDraggable: true; closeAction: () => root.closes++\n"
             "        Text { width: parent.width; height: 44; text: 'Central Station'; leftPadding: 16;"
-            " font: Theme.font(20, 'bold'); color: Theme.colors.appTextColor } }\n"
+            " font: Theme.font(20, 'bold'); color: Theme.colors.appTextColor }\n"
+            "        ListView { objectName: 'routes'; width: parent.width; height: 40; orientation: "
+            "ListView.Horizontal;"
+            " spacing: 8; leftMargin: 16; model: 12\n"
+            "          delegate: Rectangle { required property int index; width: 64; height: 32; radius: 16;"
+            " color: '#3c6fd8'\n"
+            "            Text { anchors.centerIn: parent; text: 'T' + (parent.index + 1); color: 'white' } } "
+            "} }\n"
             "      ListView { objectName: 'departures'; y: header.height; width: parent.width;"
             " height: parent.height - header.height; clip: true; model: 40\n"
             "        delegate: Rectangle { required property int index; width: 390; height: 50;"
@@ -153,16 +160,17 @@ protected:
     }
     qreal shownTop() const { return item("card")->property("shownTopPadding").toReal(); }
     qreal listY() const { return harness.property("departures", "contentY").toReal(); }
-    // A mouse drag in steps of 10 points from the start by dy, released at the end.
-    void mouseDrag(QPoint from, int dy, bool release = true)
+    // A mouse drag in steps of about 10 points from the start, released at the end.
+    void mouseDrag(QPoint from, QPoint by, bool release = true)
     {
         QTest::mousePress(harness.window(), Qt::LeftButton, {}, from);
-        const int steps = std::abs(dy) / 10;
+        const int steps = std::max(1, by.manhattanLength() / 10);
         for (int i = 1; i <= steps; ++i)
-            QTest::mouseMove(harness.window(), from + QPoint(0, dy * i / steps));
+            QTest::mouseMove(harness.window(), from + by * i / steps);
         if (release)
-            QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, from + QPoint(0, dy));
+            QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, from + by);
     }
+    void mouseDrag(QPoint from, int dy, bool release = true) { mouseDrag(from, QPoint(0, dy), release); }
     void advance(int ms) { animation.advanceBy(ms); }
     void finishAnimations() { animation.advanceBy(2000); }
 
@@ -248,6 +256,20 @@ TEST_F(ExpandableCardViewTest, AListThatCanScrollTakesTheDragAndAtItsTopADragDow
     // A tap on a row still reaches it.
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, onList);
     EXPECT_EQ(harness.root()->property("rowTaps").toInt(), 1);
+}
+
+TEST_F(ExpandableCardViewTest, ASidewaysSwipeOverSidewaysListScrollsItWhileAnUpwardDragThereMovesTheCard)
+{
+    ASSERT_TRUE(loadCard());
+    const QPoint onRoutes = sceneRect("routes").center().toPoint();
+    mouseDrag(onRoutes, QPoint(-150, 0));
+    finishAnimations();
+    EXPECT_GT(harness.property("routes", "contentX").toReal(), 0);
+    EXPECT_EQ(shownTop(), 240);
+
+    mouseDrag(onRoutes, -200);
+    finishAnimations();
+    EXPECT_EQ(shownTop(), 60) << "the routes do not scroll up and down";
 }
 
 TEST_F(ExpandableCardViewTest, ATouchDragUpOnTheListAtItsEndExpandsTheCard)
