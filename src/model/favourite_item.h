@@ -32,7 +32,11 @@ public:
     double lng() const { return m_lng; }
     FavouriteType type() const { return m_type; }
 
-    friend bool operator==(const FavouriteItem&, const FavouriteItem&) = default;
+    friend bool operator==(const FavouriteItem& a, const FavouriteItem& b)
+    {
+        return a.m_id == b.m_id && a.m_name == b.m_name && a.m_originName == b.m_originName &&
+               a.m_address == b.m_address && a.m_lat == b.m_lat && a.m_lng == b.m_lng && a.m_type == b.m_type;
+    }
 
 private:
     QString m_id;

@@ -9,6 +9,7 @@
 #include "cards/card_presentation_view_state.h"
 #include "cards/parking_details_store_factory.h"
 #include "cards/stop_details_store_factory.h"
+#include "coordinator_service_fakes.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "platform/console_capture.h"
@@ -159,6 +160,9 @@ public:
 
     QList<model::PointOfInterest> favouritePOIItems() const override { return stops; }
     QList<FavouriteStopDetailsStorePtr> favouritePOIItemsStore() const override { return stopStores; }
+
+    QList<model::FavouriteItem> places;
+    QList<model::FavouriteItem> favouritePlaceItems() const override { return places; }
 };
 
 // A chosen place.
@@ -234,7 +238,10 @@ protected:
     {
         m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
             *m_store, viewState(), cardAnimation, m_banner,
-            cards::CardPresentationStateCoordinator::Services{m_stopFactory, m_parkingFactory, m_favourites});
+            cards::CardPresentationStateCoordinator::Services{
+                m_stopFactory, m_parkingFactory, m_favourites, m_fakes.destinationSearch,
+                m_fakes.journeyPlanner, m_fakes.guidance, m_fakes.placeSearch, m_fakes.userStore, m_mapData,
+                m_location, map::MapStore::Configuration(m_configuration)});
         return *m_coordinator;
     }
     // The coordinator after its set-up has settled.
@@ -263,6 +270,7 @@ protected:
     FakeParkingDetailsStoreFactory m_parkingFactory;
     kit::NetworkAvailabilitySubject m_network;
     kit::LumraBannerStore m_banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, m_network};
+    CoordinatorServiceFakes m_fakes;
     std::unique_ptr<cards::CardPresentationStore> m_store;
     std::unique_ptr<ViewState> m_viewState;
     std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
