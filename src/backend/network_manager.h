@@ -10,6 +10,7 @@
 #include "backend/point_of_interest_details_data_source.h"
 #include "backend/scheduled_departures_data_source.h"
 #include "backend/search_destination_data_source.h"
+#include "backend/search_place_data_source.h"
 #include "backend/tbt_feedback_data_source.h"
 #include "model/location_batch.h"
 #include "platform/device_info.h"
@@ -39,6 +40,7 @@ class NetworkManager final : public QObject,
                              public DepartureTimetableDataSource,
                              public POIParkingDetailsDataSource,
                              public SearchDestinationDataSource,
+                             public SearchPlaceDataSource,
                              public JourneySearchDataSource,
                              public TBTFeedbackDataSource,
                              public FavouritesDataSource {
@@ -96,7 +98,7 @@ public:
     rx::Publisher<QByteArray, BackendError>
     searchDestinationsData(const QString& searchText,
                            const std::optional<model::Coordinate>& proximityCoordinate) override;
-    rx::Publisher<QByteArray, BackendError> searchPlaceData(const model::Coordinate& coordinate);
+    rx::Publisher<QByteArray, BackendError> searchPlaceData(const model::Coordinate& coordinate) override;
     rx::Publisher<model::JourneyRoutes, BackendError>
     searchJourneyPlanner(const model::Coordinate& fromCoordinate, const model::Coordinate& toCoordinate,
                          const QString& transportTypes, const std::optional<QDateTime>& departingAt,

@@ -2,6 +2,7 @@
 
 #include "cards/favourite_stop_details_store.h"
 #include "map/favourites_source.h"
+#include "model/favourite_item.h"
 
 #include <QList>
 
@@ -17,6 +18,8 @@ public:
     using FavouriteStopDetailsStorePtr = std::shared_ptr<FavouriteStopDetailsStore>;
 
     virtual QList<FavouriteStopDetailsStorePtr> favouritePOIItemsStore() const { return {}; }
+    // The favourite places themselves, in the same order as favouriteItems().
+    virtual QList<model::FavouriteItem> favouritePlaceItems() const { return {}; }
 };
 
 } // namespace cards

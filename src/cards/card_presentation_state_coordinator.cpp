@@ -1,13 +1,21 @@
 #include "cards/card_presentation_state_coordinator.h"
 
+#include "backend/search_place_data_source.h"
 #include "backend/user_store.h"
+#include "kit/color_conversion.h"
+#include "kit/localized_string.h"
 #include "kit/lumra_constants.h"
+#include "kit/lumra_ui_color.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/favourite_pin_on_map_annotation.h"
 #include "map/map_store.h"
 #include "map/parking_time_store.h"
+#include "model/encoded_polyline.h"
 #include "model/favourite_item.h"
+#include "model/geojson_decoder.h"
+#include "model/journey_detail_item.h"
 #include "model/user.h"
+#include "platform/console.h"
 #include "platform/notification_center.h"
 #include "rx/combine_latest.h"
 #include "rx/scheduler.h"
@@ -15,6 +23,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <type_traits>
 
@@ -51,6 +60,16 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
     setupDashboardCardSubscribers();
     setupSelectedPointOfInterestSubscribers();
     setupSelectedParkingSubscribers();
+    setupSearchDestinationSubscribers();
+    setupSearchResultSubscribers();
+    setupJourneySearchSubscribers();
+    setupJourneyDetailsSubscribers();
+    setupMapLoadingErrorSubscribers();
+    setupPickerDateTimeSubscribers();
+    setupTurnByTurnSubscribers();
+    setupPinOnMapSubscribers();
+    setupViewSearchItemsOnMapSubscribers();
+    setupFavouritePinOnMapSubscribers();
     setupParkingTimeChangedSubscriber();
     setupSortByParkingTimeChangedSubscriber();
     setupZoomInToViewDetailSubscriber();
@@ -222,29 +241,534 @@ void CardPresentationStateCoordinator::pOIParkingDetailsCardClosed()
     m_store.mapStore().setSelectedParkingAnnotation(nullptr);
 }
 
-// --- Favourite pins on the map ---
+// --- Destination search, chosen place, journey planner, journey details, guidance, map error, date
+// picker, dropped pins, results on the map and favourite pins ---
 
-void CardPresentationStateCoordinator::presentFavouriteItemOnMap(
-    const std::shared_ptr<const model::FavouriteItem>& item, bool unFavourited)
+namespace {
+
+// A point of the map as a place's geometry.
+model::Geometry geometryOf(const map::PinOnMapAnnotation& pin)
+{
+    const mapkit::LatLng& point = pin.pointAnnotation().point;
+    return model::Geometry::point(point.latitude, point.longitude);
+}
+
+// A pressed point the lookup could not name.
+std::shared_ptr<const model::DestinationResult> unknownPlace(const map::PinOnMapAnnotation& pin)
+{
+    const QString text = kit::LocalizedString::Map::FindingOnMap::unknown_location_pin();
+    return std::make_shared<model::DestinationResult>(pin.reuseIdentifier(), geometryOf(pin), text, text,
+                                                      std::nullopt);
+}
+
+// The pin of a favourite place among the pins on the map.
+map::FavouritePlace favouritePlace(const model::FavouriteItem& item)
+{
+    return map::FavouritePlace{item.id(), item.name(), item.address(), item.lat(), item.lng(), item.type()};
+}
+
+std::optional<model::Coordinate> mapCenterCoordinate(const map::MapStore& mapStore)
+{
+    if (const auto& region = mapStore.mapRegion())
+        return region->centerCoordinate;
+    return std::nullopt;
+}
+
+} // namespace
+
+void CardPresentationStateCoordinator::setupSearchDestinationSubscribers()
+{
+    receiveOnMain(m_viewState.presentSearchDestinationView().publisher(),
+                  &CardPresentationStateCoordinator::presentSearchDestinationView);
+}
+
+void CardPresentationStateCoordinator::presentSearchDestinationView()
+{
+    // Made once and reused, so its centre stays that of the first opening.
+    if (const auto& search = m_store.searchDestinationStore()) {
+        search->cancelSearch();
+        search->setSearchText(QString());
+        search->setSearchResults({});
+    } else {
+        m_store.setSearchDestinationStore(
+            m_services.destinationSearch.makeStore(mapCenterCoordinate(m_store.mapStore())));
+    }
+    m_viewState.withAnimation(m_animation, [this] {
+        m_store.setSelectedSearchResult(nullptr);
+        m_viewState.setSelectedSearchResultCardPresented(false);
+        m_viewState.setSearchDestinationViewPresented(true);
+    });
+}
+
+void CardPresentationStateCoordinator::setupSearchResultSubscribers()
+{
+    receiveOnMain(m_viewState.presentSelectedSearchResultView().publisher(),
+                  &CardPresentationStateCoordinator::presentSelectedSearchResultView);
+    receiveOnMain(m_viewState.selectedSearchResultCardPresentedPublisher().dropFirst(),
+                  &CardPresentationStateCoordinator::closeSearchBehindNewCard);
+    receiveOnMain(m_viewState.editFavoutiteItemCardPresentedPublisher().dropFirst(),
+                  &CardPresentationStateCoordinator::closeSearchBehindNewCard);
+    // Synchronous: the map sees the chosen place in the same call that changes it.
+    m_store.selectedSearchResultPublisher()
+        .sink([&mapStore = m_store.mapStore()](const CardPresentationStore::LocationSearchResultPtr& result) {
+            mapStore.setSelectedSearchResult(result);
+        })
+        .storeIn(m_cancellables);
+}
+
+void CardPresentationStateCoordinator::presentSelectedSearchResultView(
+    const CardPresentationViewState::LocationSearchResultPtr& result)
+{
+    if (!result)
+        return;
+    m_viewState.withAnimation(m_animation, [this, &result] {
+        if (m_viewState.isAddNewFavouriteViaLocationSearch()) {
+            // The editor opens on an unsaved favourite for the place; it clears the mark itself.
+            const auto draft = std::make_shared<model::FavouriteItem>(
+                model::FavouriteItem::draftItem(*result, model::FavouriteType::other));
+            m_viewState.setEditFavoutiteItemCardPresented(true);
+            presentFavouriteItemOnMap(*draft, false);
+            m_store.setSelectedSearchResult(draft);
+            return;
+        }
+        m_store.setSelectedSearchResult(result);
+        m_viewState.setSelectedSearchResultCardPresented(true);
+    });
+}
+
+void CardPresentationStateCoordinator::closeSearchBehindNewCard(bool presented)
+{
+    if (!presented)
+        return;
+    m_viewState.withAnimation(m_animation, [this] {
+        if (m_viewState.searchDestinationViewPresented())
+            m_viewState.setSearchDestinationViewPresented(false);
+    });
+}
+
+void CardPresentationStateCoordinator::presentFavouriteItemOnMap(const model::FavouriteItem& item,
+                                                                 bool unFavourited)
+{
+    auto pins = m_store.mapStore().pinOnMapAnnotations();
+    const auto pin = map::FavouritePinOnMapAnnotation::create(favouritePlace(item), unFavourited);
+    const auto found = std::find_if(pins.begin(), pins.end(), [&item](const map::PinOnMapAnnotationPtr& p) {
+        return p && p->pointId() == item.id();
+    });
+    if (found != pins.end())
+        *found = pin;
+    else
+        pins.append(pin);
+    // The map's pins change when the request is served.
+    CardPresentationViewState::SearchItemsOnMapRequest request{{}, true};
+    for (const auto& shown : pins)
+        request.data.append(shown);
+    m_viewState.presentSearchItemsOnMap().send(request);
+}
+
+void CardPresentationStateCoordinator::setupJourneySearchSubscribers()
+{
+    receiveOnMain(m_viewState.presentJourneySearchView().publisher(),
+                  &CardPresentationStateCoordinator::presentJourneySearchView);
+}
+
+void CardPresentationStateCoordinator::presentJourneySearchView(
+    const CardPresentationViewState::JourneySearchRequest& request)
+{
+    auto& mapStore = m_store.mapStore();
+    // The layer to bring back when the home card returns.
+    mapStore.setLastFilterActive(mapStore.filterActive());
+    if (const auto& previous = m_store.journeySearchStore())
+        previous->reset();
+    m_store.setJourneySearchStore(
+        m_services.journeyPlanner.makeStore(request.source, request.target, mapCenterCoordinate(mapStore)));
+    m_viewState.withAnimation(m_animation, [this] {
+        m_viewState.setJourneySearchViewPresented(true);
+        m_store.setSelectedSearchResult(nullptr);
+        m_viewState.setSelectedSearchResultCardPresented(false);
+    });
+}
+
+void CardPresentationStateCoordinator::setupJourneyDetailsSubscribers()
+{
+    receiveOnMain(m_viewState.presentJourneyDetailsCard().publisher(),
+                  &CardPresentationStateCoordinator::presentJourneyDetailsCard);
+    receiveOnMain(
+        m_viewState.journeyDetailsCardPresentedPublisher().filter([](bool presented) { return !presented; }),
+        &CardPresentationStateCoordinator::journeyDetailsCardClosed);
+}
+
+void CardPresentationStateCoordinator::presentJourneyDetailsCard(
+    const CardPresentationViewState::JourneyDetailItemPtr& item)
 {
     if (!item)
         return;
-    auto pins = m_store.mapStore().pinOnMapAnnotations();
-    const auto pin = map::FavouritePinOnMapAnnotation::create(
-        map::FavouritePlace{item->id(), item->name(), item->address(), item->lat(), item->lng(),
-                            item->type()},
-        unFavourited);
-    const auto same = std::find_if(pins.begin(), pins.end(), [&](const map::PinOnMapAnnotationPtr& existing) {
-        return existing && existing->pointId() == item->id();
+    // The distance of each instruction from the previous one, from what remains after each. Without
+    // both remaining distances the step keeps what it has; a later step never counts as behind.
+    if (auto& directions = item->directions; directions && directions->size() >= 2) {
+        const QList<model::Direction> before = *directions;
+        for (qsizetype i = 1; i < before.size(); ++i) {
+            const auto& previous = before.at(i - 1).remaining.distanceMeters;
+            const auto& current = before.at(i).remaining.distanceMeters;
+            if (previous && current)
+                (*directions)[i].setDistanceForward(std::max(0.0, *previous - *current));
+        }
+    }
+    m_services.userStore.setMainRouteId(item->routeId);
+    m_store.setJourneyDetailsItem(item);
+    auto& mapStore = m_store.mapStore();
+    mapStore.setJourneyDetailsItem(item);
+    mapStore.setFromToCoordinates(map::MapStore::FromTo{item->fromDestination, item->toDestination});
+
+    QList<map::PolylineRoute> routes;
+    for (const auto& leg : item->journeyTripChain) {
+        map::PolylineRoute route;
+        route.id = leg.id;
+        if (const auto points = model::EncodedPolyline::decode(leg.leg.encodedPolyline)) {
+            for (const auto& point : *points)
+                route.coordinates.append(mapkit::LatLng{point.latitude, point.longitude});
+        }
+        route.lineColor = leg.route ? kit::ColorConversion::fromHex(leg.route->hexColor)
+                                    : kit::LumraUIColor::Transport::routeColor(leg.type).light;
+        route.type = leg.type;
+        routes.append(route);
+    }
+    mapStore.setPolylineRoutes(routes);
+    mapStore.setPreferCycleStyle(item->isOnlyCycleJourney);
+    mapStore.setFilterActive(item->isOnlyCycleJourney ? map::FilterPOIType::cycling
+                                                      : map::FilterPOIType::public_transport);
+    m_viewState.withAnimation(m_animation, [this] { m_viewState.setJourneyDetailsCardPresented(true); });
+}
+
+void CardPresentationStateCoordinator::journeyDetailsCardClosed()
+{
+    m_viewState.withAnimation(m_animation, [this] {
+        m_store.setJourneyDetailsItem(nullptr);
+        auto& mapStore = m_store.mapStore();
+        mapStore.setJourneyDetailsItem(nullptr);
+        mapStore.setFromToCoordinates(std::nullopt);
+        mapStore.setPolylineRoutes(std::nullopt);
+        mapStore.setPreferCycleStyle(false);
     });
-    if (same != pins.end())
-        *same = pin;
-    else
+}
+
+void CardPresentationStateCoordinator::setupMapLoadingErrorSubscribers()
+{
+    receiveOnMain(m_viewState.mapLoadingError().publisher(),
+                  &CardPresentationStateCoordinator::mapLoadingErrorChanged);
+}
+
+void CardPresentationStateCoordinator::mapLoadingErrorChanged(
+    const CardPresentationViewState::MapLoadingError& error)
+{
+    m_viewState.withAnimation(m_animation,
+                              [this, &error] { m_viewState.setMapLoadingErrorPresented(error.has_value()); });
+}
+
+void CardPresentationStateCoordinator::setupPickerDateTimeSubscribers()
+{
+    receiveOnMain(m_viewState.presentPickerDateTimeView().publisher(),
+                  &CardPresentationStateCoordinator::presentPickerDateTimeView);
+}
+
+void CardPresentationStateCoordinator::presentPickerDateTimeView()
+{
+    m_viewState.withAnimation(m_animation, [this] { m_viewState.setPickerDateTimePresented(true); });
+}
+
+void CardPresentationStateCoordinator::setupTurnByTurnSubscribers()
+{
+    receiveOnMain(m_viewState.presentTbTNavigation().publisher(),
+                  &CardPresentationStateCoordinator::presentTbTNavigation);
+}
+
+void CardPresentationStateCoordinator::presentTbTNavigation(
+    const CardPresentationViewState::JourneyDetailItemPtr& item)
+{
+    m_viewState.withAnimation(m_animation, [this, &item] {
+        if (const auto& previous = m_store.turnByTurnNavigationStore())
+            previous->reset();
+        // The guidance follows the journey on a cycling map of its own; the screen's map is left as is.
+        auto mapStore = std::make_unique<map::MapStore>(
+            m_services.mapData, m_services.usersLocation, m_services.mapConfiguration,
+            map::MapStoreType::cycling, new map::ParkingTimeStore,
+            std::make_shared<map::OfferDiscountSource>(), m_services.favourites);
+        m_store.setTurnByTurnNavigationStore(
+            m_services.guidance.makeStore(std::move(mapStore), item, false, false));
+        m_store.setTurnByTurnNavigationState(m_services.guidance.makeViewState());
+        m_viewState.setTurnbyTurnNavigationPresented(true);
+    });
+}
+
+void CardPresentationStateCoordinator::setupPinOnMapSubscribers()
+{
+    receiveOnMain(m_viewState.presentPinOnMapCard().publisher(),
+                  &CardPresentationStateCoordinator::presentPinOnMapCard);
+    // A closed card is never reopened by the lookup of its pin. Synchronous, so that no answer lands
+    // between the close and the cancel.
+    const auto cancelWhenClosed = [weak = QPointer<CardPresentationStateCoordinator>(this)](bool presented) {
+        if (!presented && weak)
+            weak->cancelPlaceSearch();
+    };
+    m_viewState.pinOnMapDetailInfoCardPresentedPublisher().sink(cancelWhenClosed).storeIn(m_cancellables);
+    m_viewState.editFavoutiteItemCardPresentedPublisher().sink(cancelWhenClosed).storeIn(m_cancellables);
+}
+
+void CardPresentationStateCoordinator::presentPinOnMapCard(
+    const CardPresentationViewState::PinOnMapCardRequest& request)
+{
+    const auto& pin = request.pin;
+    if (!pin)
+        return;
+    auto& mapStore = m_store.mapStore();
+    m_viewState.setPointOfInterestDetailsCardPresented(false);
+    mapStore.setSelectedAnnotation(nullptr);
+    m_viewState.setPOIParkingDetailsCardPresented(false);
+    mapStore.setSelectedParkingAnnotation(nullptr);
+    if (!request.isForReviewing && !mapStore.shouldAllowLongPress())
+        return;
+    // The answer for another pin would name this one's card.
+    if (m_placeSearchPin != pin)
+        cancelPlaceSearch();
+
+    const bool reviewing = request.isForReviewing;
+    const auto place = std::make_shared<model::DestinationResult>(
+        pin->pointId(), geometryOf(*pin), reviewing ? pin->name() : QString(),
+        reviewing ? pin->address() : QString(), QString());
+    handleDestinationResult(pin, place, reviewing);
+    if (!reviewing) {
+        const mapkit::LatLng& point = pin->pointAnnotation().point;
+        searchDestination(model::Coordinate{point.latitude, point.longitude, -1, -1}, pin);
+    }
+}
+
+void CardPresentationStateCoordinator::handleDestinationResult(const map::PinOnMapAnnotationPtr& annotation,
+                                                               const DestinationResultPtr& result,
+                                                               bool isForReviewing)
+{
+    auto& mapStore = m_store.mapStore();
+    // Two places not named yet are not the same place.
+    const QString& id = result->id();
+    if (const auto& selected = m_store.selectedSearchResult();
+        selected && !id.isEmpty() && selected->id() == id)
+        return;
+    m_store.setSelectedSearchResult(result);
+    if (!id.isEmpty())
+        mapStore.reloadFavouriteAnnotations();
+    m_viewState.withAnimation(m_animation, [this] {
+        if (m_viewState.isAddNewFavouriteViaLocationSearch())
+            m_viewState.setEditFavoutiteItemCardPresented(true);
+        else
+            m_viewState.setPinOnMapDetailInfoCardPresented(true);
+    });
+
+    // By identity: every pin not named yet has an empty id.
+    auto pins = mapStore.pinOnMapAnnotations();
+    const auto shown =
+        std::find_if(pins.begin(), pins.end(), [&annotation](const map::PinOnMapAnnotationPtr& pin) {
+            return map::sameMarker(pin.get(), annotation.get());
+        });
+    if (shown != pins.end()) {
+        (*shown)->setPointId(id);
+        if (!id.isEmpty()) {
+            for (const auto& favourite : m_services.favourites.favouritePlaceItems()) {
+                if (favourite.id() == id) {
+                    m_store.setSelectedSearchResult(std::make_shared<model::FavouriteItem>(favourite));
+                    break;
+                }
+            }
+        }
+        return;
+    }
+    // A new press replaces the pins of an earlier one or of shown results.
+    if (!isForReviewing)
+        pins.clear();
+    pins.append(annotation);
+    mapStore.setPinOnMapAnnotations(pins);
+    mapStore.reloadFavouriteAnnotations();
+}
+
+void CardPresentationStateCoordinator::searchDestination(const model::Coordinate& coordinate,
+                                                         const map::PinOnMapAnnotationPtr& annotation)
+{
+    cancelPlaceSearch();
+    m_placeSearchPin = annotation;
+    const QPointer<CardPresentationStateCoordinator> weak(this);
+    m_placeSearchCancellable =
+        m_services.placeSearch.searchPlaceData(coordinate)
+            .receiveOn(rx::Scheduler::main())
+            .tryMap([](const QByteArray& body) {
+                auto decoded = model::GeoJSONDecoder::decodeSearchDestinationResults(body);
+                if (!decoded)
+                    throw backend::BackendError::decoding(decoded.error());
+                return std::move(decoded).value();
+            })
+            .sink(
+                [weak, annotation](const QList<model::DestinationResult>& results) {
+                    if (!weak)
+                        return;
+                    if (results.isEmpty()) {
+                        weak->placeSearchAnswered(annotation, unknownPlace(*annotation));
+                        return;
+                    }
+                    // Named by its address, at the pressed point rather than the result's.
+                    const model::DestinationResult& first = results.first();
+                    weak->placeSearchAnswered(annotation, std::make_shared<model::DestinationResult>(
+                                                              first.id(), geometryOf(*annotation),
+                                                              first.address().value_or(QString()),
+                                                              first.address(), first.type()));
+                },
+                [weak, annotation](const rx::Completion<backend::BackendError>& completion) {
+                    if (completion.isFinished())
+                        return;
+                    platform::Console::print("Error :", completion.error().description());
+                    if (weak)
+                        weak->placeSearchAnswered(annotation, unknownPlace(*annotation));
+                });
+}
+
+void CardPresentationStateCoordinator::placeSearchAnswered(const map::PinOnMapAnnotationPtr& annotation,
+                                                           const DestinationResultPtr& place)
+{
+    if (m_placeSearchPin == annotation)
+        m_placeSearchPin = nullptr;
+    // A pin that has left the map, or whose card has closed, stays gone.
+    const auto pins = m_store.mapStore().pinOnMapAnnotations();
+    const bool shown =
+        std::any_of(pins.begin(), pins.end(), [&annotation](const map::PinOnMapAnnotationPtr& pin) {
+            return map::sameMarker(pin.get(), annotation.get());
+        });
+    const bool cardOpen =
+        m_viewState.pinOnMapDetailInfoCardPresented() || m_viewState.editFavoutiteItemCardPresented();
+    if (shown && cardOpen)
+        handleDestinationResult(annotation, place, false);
+}
+
+void CardPresentationStateCoordinator::cancelPlaceSearch()
+{
+    m_placeSearchCancellable.cancel();
+    m_placeSearchPin = nullptr;
+}
+
+void CardPresentationStateCoordinator::setupViewSearchItemsOnMapSubscribers()
+{
+    receiveOnMain(m_viewState.presentSearchItemsOnMap().publisher(),
+                  &CardPresentationStateCoordinator::presentSearchItemsOnMap);
+}
+
+void CardPresentationStateCoordinator::presentSearchItemsOnMap(
+    const CardPresentationViewState::SearchItemsOnMapRequest& request)
+{
+    auto& mapStore = m_store.mapStore();
+    mapStore.setPinOnMapAnnotations({});
+    QList<map::PinOnMapAnnotationPtr> pins;
+    for (const auto& item : request.data) {
+        if (const auto* pin = std::get_if<map::PinOnMapAnnotationPtr>(&item)) {
+            if (*pin)
+                pins.append(*pin);
+            continue;
+        }
+        const auto& row = std::get<SearchDestinationListItemPtr>(item);
+        if (!row)
+            continue;
+        const model::Geometry geometry = row->destinationResult().geometry();
+        auto pin =
+            std::make_shared<map::PinOnMapAnnotation>(mapkit::LatLng{geometry.latitude, geometry.longitude});
+        pin->setPointId(row->destinationResult().id());
+        pin->setName(row->name());
+        pin->setAddress(row->address().value_or(QString()));
+        if (const auto& type = row->type()) {
+            if (const auto locationType = model::locationTypeFromRawValue(*type))
+                pin->setLocationType(*locationType);
+        }
         pins.append(pin);
-    QList<CardPresentationViewState::SearchItemOnMap> data;
-    for (const auto& each : pins)
-        data.append(each);
-    m_viewState.presentSearchItemsOnMap().send({data, true});
+    }
+    mapStore.setPinOnMapAnnotations(mapStore.pinOnMapAnnotations() + pins);
+    mapStore.reloadFavouriteAnnotations();
+    if (request.forceHideDashboard)
+        m_viewState.withAnimation(m_animation, [this] { m_viewState.setDashboardCardPresented(false); });
+}
+
+void CardPresentationStateCoordinator::setupFavouritePinOnMapSubscribers()
+{
+    receiveOnMain(m_viewState.presentFavouritedPinOnMapCard().publisher(),
+                  &CardPresentationStateCoordinator::presentFavouritedPinOnMapCard);
+}
+
+void CardPresentationStateCoordinator::presentFavouritedPinOnMapCard(
+    const map::FavouriteItemAnnotationPtr& annotation)
+{
+    if (!annotation)
+        return;
+    auto& mapStore = m_store.mapStore();
+    m_viewState.setPOIParkingDetailsCardPresented(false);
+    mapStore.setSelectedParkingAnnotation(nullptr);
+    m_viewState.setPointOfInterestDetailsCardPresented(false);
+    mapStore.setSelectedAnnotation(nullptr);
+    m_viewState.setSelectedSearchResultCardPresented(false);
+
+    const auto favourites = m_services.favourites.favouritePlaceItems();
+    const auto found =
+        std::find_if(favourites.begin(), favourites.end(), [&annotation](const model::FavouriteItem& item) {
+            return item.id() == annotation->pointId();
+        });
+    if (found == favourites.end())
+        return;
+    mapStore.setPinOnMapAnnotations({});
+    m_store.setSelectedSearchResult(nullptr);
+
+    const QPointer<CardPresentationStateCoordinator> weak(this);
+    rx::Scheduler::main()
+        .postAfter(std::chrono::milliseconds(100),
+                   [weak, favourite = *found] {
+                       if (!weak)
+                           return;
+                       weak->presentFavouriteItemOnMap(favourite, false);
+                       weak->m_store.setSelectedSearchResult(
+                           std::make_shared<model::FavouriteItem>(favourite));
+                       weak->m_store.mapStore().reloadFavouriteAnnotations();
+                       weak->m_viewState.setPinOnMapDetailInfoCardPresented(true);
+                   })
+        .storeIn(m_cancellables);
+}
+
+void CardPresentationStateCoordinator::quickSelectFavouriteItemForRouting(const model::FavouriteItem& item)
+{
+    auto& mapStore = m_store.mapStore();
+    mapStore.setPinOnMapAnnotations({});
+    presentFavouriteItemOnMap(item, false);
+    const auto chosen = std::make_shared<model::FavouriteItem>(item);
+    m_store.setSelectedSearchResult(chosen);
+    mapStore.setSelectedSearchResult(chosen);
+    mapStore.reloadFavouriteAnnotations();
+    m_viewState.setPinOnMapDetailInfoCardPresented(true);
+}
+
+void CardPresentationStateCoordinator::quickSelectFavouritePOIItemForRouting(
+    const model::PointOfInterest& pointOfInterest)
+{
+    auto& mapStore = m_store.mapStore();
+    mapStore.setLastFilterActive(map::FilterPOIType::public_transport);
+    mapStore.setFilterActive(map::FilterPOIType::public_transport);
+
+    map::PointOfInterestAnnotationPtr marker;
+    if (const auto& markers = mapStore.pointAnnotations()) {
+        const auto found = std::find_if(markers->begin(), markers->end(),
+                                        [&pointOfInterest](const map::PointOfInterestAnnotationPtr& m) {
+                                            return m && m->pointID() == pointOfInterest.id;
+                                        });
+        if (found != markers->end())
+            marker = *found;
+    }
+    if (!marker) {
+        // Not among the loaded markers: one at the stop's own position.
+        marker = std::make_shared<map::PointOfInterestAnnotation>(pointOfInterest.type, pointOfInterest.id);
+        marker->setPointAnnotation(mapkit::PointAnnotation(
+            mapkit::LatLng{pointOfInterest.geometry.latitude, pointOfInterest.geometry.longitude},
+            pointOfInterest.id));
+    }
+    marker->setIsFavourited(true);
+    mapStore.setSelectedAnnotation(marker);
+    m_viewState.presentPointOfInterestDetailsCard().send(marker);
 }
 
 // --- Parking time and sort, zoom hint and long press ---
@@ -492,8 +1016,9 @@ void CardPresentationStateCoordinator::continueHandleFavouriteSeachItemAction()
         return;
     auto favourite = std::dynamic_pointer_cast<const model::FavouriteItem>(place);
     if (!favourite)
-        favourite = model::FavouriteItem::draftItem(*place, model::FavouriteType::other);
-    presentFavouriteItemOnMap(favourite, false);
+        favourite = std::make_shared<const model::FavouriteItem>(
+            model::FavouriteItem::draftItem(*place, model::FavouriteType::other));
+    presentFavouriteItemOnMap(*favourite, false);
     m_store.setSelectedSearchResult(favourite);
 }
 

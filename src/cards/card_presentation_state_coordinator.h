@@ -4,11 +4,18 @@
 #include "cards/card_favourites_session.h"
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
+#include "cards/destination_search_store_factory.h"
+#include "cards/guidance_store_factory.h"
+#include "cards/journey_planner_store_factory.h"
 #include "cards/parking_details_store_factory.h"
 #include "cards/stop_details_store_factory.h"
 #include "map/filter_poi_type.h"
+#include "map/map_store.h"
 #include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
+#include "model/destination_result.h"
+#include "model/favourite_item.h"
+#include "model/point_of_interest.h"
 #include "rx/cancellable.h"
 #include "rx/publisher.h"
 
@@ -18,8 +25,12 @@
 #include <optional>
 
 namespace backend {
+class MapDataSource;
+class SearchPlaceDataSource;
+class UserLocationDataSource;
 class UserStore;
-}
+} // namespace backend
+
 namespace kit {
 class LumraBannerStore;
 }
@@ -52,9 +63,19 @@ public:
         StopDetailsStoreFactory& stopDetails;
         ParkingDetailsStoreFactory& parkingDetails;
         const CardFavourites& favourites;
-        // The signed-in user, whose favourites the map shows, and where sign-in ends are posted.
-        CardFavouritesSession& favouritesSession;
+        DestinationSearchStoreFactory& destinationSearch;
+        JourneyPlannerStoreFactory& journeyPlanner;
+        GuidanceStoreFactory& guidance;
+        // Names a dropped pin.
+        backend::SearchPlaceDataSource& placeSearch;
+        // Takes the chosen journey's route id.
         backend::UserStore& userStore;
+        // What each guidance's own map store is made with.
+        backend::MapDataSource& mapData;
+        backend::UserLocationDataSource& usersLocation;
+        map::MapStore::Configuration mapConfiguration;
+        // The signed-in user's favourites, and where sign-in ends are posted.
+        CardFavouritesSession& favouritesSession;
         platform::NotificationCenter& notifications;
     };
 
@@ -74,10 +95,13 @@ public:
     // the dropped pins and redraws the favourite pins.
     void hidePinOnMapDetailPopup();
 
-    // Shows a favourite's pin among the pins on the map, in place of the pin with its id if there is
-    // one, and hides the home card. The map store's own pins are not changed here.
-    void presentFavouriteItemOnMap(const std::shared_ptr<const model::FavouriteItem>& item,
-                                   bool unFavourited);
+    // Shows the favourite's pin among the pins on the map (replacing the pin of the same place) and
+    // hides the home card; the pin is the plain one when unFavourited.
+    void presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited);
+    // A favourite place picked in the destination search: its pin and its card, at once.
+    void quickSelectFavouriteItemForRouting(const model::FavouriteItem& item);
+    // A favourite stop picked on the home card: the public-transport layer and the stop's card.
+    void quickSelectFavouritePOIItemForRouting(const model::PointOfInterest& pointOfInterest);
 
     // Opens the favourite editor for the stop whose card is open.
     void continueHandleFavouriteItemAction();
@@ -111,6 +135,45 @@ private:
     void presentPOIParkingDetailsCard(const map::POIParkingAnnotationPtr& annotation);
     void pOIParkingDetailsCardClosed();
     void requiresFullScreenChanged(bool requiresFullScreen);
+
+    // --- Destination search, chosen place, journey planner, journey details, guidance, map error, date
+    // picker, dropped pins, results on the map and favourite pins ---
+    using DestinationResultPtr = std::shared_ptr<const model::DestinationResult>;
+
+    void setupSearchDestinationSubscribers();
+    void setupSearchResultSubscribers();
+    void setupJourneySearchSubscribers();
+    void setupJourneyDetailsSubscribers();
+    void setupMapLoadingErrorSubscribers();
+    void setupPickerDateTimeSubscribers();
+    void setupTurnByTurnSubscribers();
+    void setupPinOnMapSubscribers();
+    void setupViewSearchItemsOnMapSubscribers();
+    void setupFavouritePinOnMapSubscribers();
+
+    void presentSearchDestinationView();
+    void presentSelectedSearchResultView(const CardPresentationViewState::LocationSearchResultPtr& result);
+    void closeSearchBehindNewCard(bool presented);
+    void presentJourneySearchView(const CardPresentationViewState::JourneySearchRequest& request);
+    void presentJourneyDetailsCard(const CardPresentationViewState::JourneyDetailItemPtr& item);
+    void journeyDetailsCardClosed();
+    void mapLoadingErrorChanged(const CardPresentationViewState::MapLoadingError& error);
+    void presentPickerDateTimeView();
+    void presentTbTNavigation(const CardPresentationViewState::JourneyDetailItemPtr& item);
+    void presentPinOnMapCard(const CardPresentationViewState::PinOnMapCardRequest& request);
+    // Makes the place the chosen one and shows its pin and card.
+    void handleDestinationResult(const map::PinOnMapAnnotationPtr& annotation,
+                                 const DestinationResultPtr& result, bool isForReviewing);
+    // Starts the reverse place lookup of a pressed point, in place of any running one.
+    void searchDestination(const model::Coordinate& coordinate, const map::PinOnMapAnnotationPtr& annotation);
+    void placeSearchAnswered(const map::PinOnMapAnnotationPtr& annotation, const DestinationResultPtr& place);
+    void cancelPlaceSearch();
+    void presentSearchItemsOnMap(const CardPresentationViewState::SearchItemsOnMapRequest& request);
+    void presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotationPtr& annotation);
+
+    // The running reverse place lookup and the pin it names.
+    rx::Cancellable m_placeSearchCancellable;
+    map::PinOnMapAnnotationPtr m_placeSearchPin;
 
     // Parking time and sort, zoom hint, long press; favourites of the signed-in user.
     void setupParkingTimeChangedSubscriber();

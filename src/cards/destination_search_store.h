@@ -1,5 +1,10 @@
 #pragma once
 
+#include "cards/search_destination_list_item.h"
+
+#include <QList>
+#include <QString>
+
 namespace cards {
 
 // The destination search's store as the card store holds it; the search subsystem's store implements it
@@ -7,6 +12,11 @@ namespace cards {
 class DestinationSearchStore {
 public:
     virtual ~DestinationSearchStore() = default;
+
+    // Stops the running place search, if any.
+    virtual void cancelSearch() = 0;
+    virtual void setSearchText(const QString& text) = 0;
+    virtual void setSearchResults(const QList<SearchDestinationListItemPtr>& results) = 0;
 };
 
 } // namespace cards

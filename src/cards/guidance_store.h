@@ -7,6 +7,9 @@ namespace cards {
 class GuidanceStore {
 public:
     virtual ~GuidanceStore() = default;
+
+    // Ends the guidance: resets its map store and cancels its reroute request and subscriptions.
+    virtual void reset() = 0;
 };
 
 } // namespace cards

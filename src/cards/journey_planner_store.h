@@ -7,6 +7,9 @@ namespace cards {
 class JourneyPlannerStore {
 public:
     virtual ~JourneyPlannerStore() = default;
+
+    // Ends the planner: resets its own place search and cancels its planning and subscriptions.
+    virtual void reset() = 0;
 };
 
 } // namespace cards

@@ -37,10 +37,10 @@
 #include <memory>
 #include <optional>
 
-namespace journeys {
+namespace model {
 // The chosen journey; the map only holds the one whose details card is open.
-class JourneyDetailItem;
-} // namespace journeys
+struct JourneyDetailItem;
+} // namespace model
 
 namespace map {
 
@@ -58,7 +58,7 @@ public:
     using ParkingList = QList<POIParkingAnnotationPtr>;
     using OptionalParkingList = std::optional<ParkingList>;
     using OptionalStopList = std::optional<QList<PointOfInterestAnnotationPtr>>;
-    using JourneyDetailItemPtr = std::shared_ptr<journeys::JourneyDetailItem>;
+    using JourneyDetailItemPtr = std::shared_ptr<model::JourneyDetailItem>;
 
     // Origin and destination of the open journey.
     struct FromTo {

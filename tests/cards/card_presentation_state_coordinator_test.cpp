@@ -35,7 +35,7 @@ protected:
 TEST_F(CoordinatorTest, AtSetUpEveryRuleTakesItsCurrentValueOnTheFirstTurnInSetUpOrder)
 {
     // What the screen held before the coordinator came.
-    struct Planner final : cards::JourneyPlannerStore {};
+    using Planner = FakeJourneyPlannerStore;
     m_store->setJourneySearchStore(std::make_shared<Planner>());
     m_store->setPointOfInterestDetailsStore(std::make_shared<FakeStopDetailsStore>());
     mapStore().setSelectedAnnotation(stop("1"));
@@ -141,7 +141,7 @@ TEST_F(CoordinatorTest, EveryChangeOfTheTenLowersTheHomeCardAgainWhileOneCardSta
 
 TEST_F(CoordinatorTest, TheReturningHomeCardResetsTheStoreOnlyOnTheHomePage)
 {
-    struct Planner final : cards::JourneyPlannerStore {};
+    using Planner = FakeJourneyPlannerStore;
     start();
     const char* modes[] = {"findingOnMapPresented", "searchItemsOnMapPresented",
                            "pinOnMapDetailInfoCardPresented", "journeySearchViewPresented", nullptr};

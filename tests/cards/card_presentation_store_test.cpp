@@ -136,9 +136,9 @@ TEST_F(CardStoreTest, TheFirstLaunchSignsTheUserOutOnceEvenWhenTheSignOutFails)
 
 TEST_F(CardStoreTest, ResetDropsThePlannerAndTheMapsPlaceAndEndsOnly)
 {
-    struct Planner final : cards::JourneyPlannerStore {};
-    struct Search final : cards::DestinationSearchStore {};
-    struct Guidance final : cards::GuidanceStore {};
+    using Planner = FakeJourneyPlannerStore;
+    using Search = FakeDestinationSearchStore;
+    using Guidance = FakeGuidanceStore;
     struct GuidanceState final : cards::GuidanceViewState {};
     const auto stopStore = std::make_shared<FakeStopDetailsStore>();
     const auto parkingStore = std::make_shared<FakeParkingDetailsStore>();

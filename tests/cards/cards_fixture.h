@@ -12,14 +12,17 @@
 #include "cards/card_presentation_view_state.h"
 #include "cards/parking_details_store_factory.h"
 #include "cards/stop_details_store_factory.h"
+#include "coordinator_service_fakes.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "platform/console_capture.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
+#include "platform/string_table.h"
 #include "rx/virtual_scheduler.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -40,6 +43,24 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 }
 
 namespace cardstest {
+
+// Puts the app's own texts back after a test that installed a table of its own, so the tests after it
+// read what the app reads, whatever the order.
+class ScopedStringTable {
+public:
+    explicit ScopedStringTable(QHash<QString, platform::StringTable::Entry> table)
+    {
+        platform::StringTable::install(std::move(table));
+    }
+    ~ScopedStringTable()
+    {
+        QFile bundled(QString::fromLatin1(platform::StringTable::resourcePath));
+        if (bundled.open(QIODevice::ReadOnly))
+            platform::StringTable::loadJson(bundled.readAll());
+    }
+    ScopedStringTable(const ScopedStringTable&) = delete;
+    ScopedStringTable& operator=(const ScopedStringTable&) = delete;
+};
 
 // The map's backend: its queries never answer.
 class NoMapData final : public backend::MapDataSource {
@@ -163,6 +184,9 @@ public:
 
     QList<model::PointOfInterest> favouritePOIItems() const override { return stops; }
     QList<FavouriteStopDetailsStorePtr> favouritePOIItemsStore() const override { return stopStores; }
+
+    QList<model::FavouriteItem> places;
+    QList<model::FavouriteItem> favouritePlaceItems() const override { return places; }
 };
 
 // A chosen place.
@@ -238,9 +262,11 @@ protected:
     {
         m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
             *m_store, viewState(), cardAnimation, m_banner,
-            cards::CardPresentationStateCoordinator::Services{m_stopFactory, m_parkingFactory, m_favourites,
-                                                              m_favouritesSession, m_userStore,
-                                                              m_notifications});
+            cards::CardPresentationStateCoordinator::Services{
+                m_stopFactory, m_parkingFactory, m_favourites, m_fakes.destinationSearch,
+                m_fakes.journeyPlanner, m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData,
+                m_location, map::MapStore::Configuration(m_configuration), m_favouritesSession,
+                m_notifications});
         return *m_coordinator;
     }
     // The coordinator after its set-up has settled.
@@ -276,6 +302,7 @@ protected:
     platform::NotificationCenter m_notifications;
     kit::NetworkAvailabilitySubject m_network;
     kit::LumraBannerStore m_banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, m_network};
+    CoordinatorServiceFakes m_fakes;
     std::unique_ptr<cards::CardPresentationStore> m_store;
     std::unique_ptr<ViewState> m_viewState;
     std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
@@ -456,8 +483,10 @@ protected:
     {
         m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
             *m_store, viewState(), cardAnimation, m_banner,
-            cards::CardPresentationStateCoordinator::Services{m_stopFactory, m_parkingFactory, m_session,
-                                                              m_session, m_userStore, m_notifications});
+            cards::CardPresentationStateCoordinator::Services{
+                m_stopFactory, m_parkingFactory, m_session, m_fakes.destinationSearch, m_fakes.journeyPlanner,
+                m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData, m_location,
+                map::MapStore::Configuration(m_configuration), m_session, m_notifications});
         return *m_coordinator;
     }
     cards::CardPresentationStateCoordinator& start()

@@ -259,8 +259,7 @@ TEST_F(FavouritesSessionTest, AnAbandonedSignInForgetsBothWaitingActions)
 TEST_F(FavouritesSessionTest, TheChosenPlacesEditorOpensOnTheFavouriteItselfOrOnANewFavouriteOfKindOther)
 {
     const auto savedHome = std::make_shared<const model::FavouriteItem>(
-        "home-1", "Home", QStringLiteral("2 High St"), model::Geometry::point(-37.8, 144.9),
-        model::FavouriteType::home);
+        "home-1", "Home", "Home", QStringLiteral("2 High St"), -37.8, 144.9, model::FavouriteType::home);
     const struct {
         const char* name;
         std::shared_ptr<const model::LocationSearchResult> chosen;

@@ -1,5 +1,7 @@
 #include "canonical.h"
+#include "model/destination_result.h"
 #include "model/favouritable.h"
+#include "model/favourite_item.h"
 #include "model/point_of_interest.h"
 
 #include <QJsonDocument>
@@ -104,5 +106,19 @@ TEST(FavouritesAnswer, CoordinateIdsUseTheShortestRoundTripText)
 
 static_assert(Jsonable<model::PointOfInterest> && Jsonable<model::Route> && Jsonable<model::Disruption> &&
               Jsonable<FavouriteAddress> && Jsonable<FavouriteTransport> && Jsonable<Stop>);
+
+TEST(FavouriteItem, ADraftTakesThePlaceOrItsPositionWhenTheIdIsEmpty)
+{
+    for (const QString& id : {QStringLiteral("place-1"), QString()}) {
+        const DestinationResult place(id, Geometry::point(-37.8136, 144.9631), "Cafe",
+                                      QStringLiteral("1 Main St"), std::nullopt);
+        const auto draft = FavouriteItem::draftItem(place, FavouriteType::work);
+        EXPECT_EQ(draft.id(), id.isEmpty() ? QStringLiteral("-37.8136_144.9631") : id);
+        EXPECT_EQ(draft.name(), "Cafe");
+        EXPECT_EQ(draft.address(), "1 Main St");
+        EXPECT_EQ(draft.type(), FavouriteType::work);
+        EXPECT_EQ(draft.geometry(), Geometry::point(-37.8136, 144.9631));
+    }
+}
 
 } // namespace

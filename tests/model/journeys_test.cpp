@@ -1,4 +1,5 @@
 #include "canonical.h"
+#include "model/encoded_polyline.h"
 #include "model/journey_routes.h"
 #include "platform/string_table.h"
 
@@ -330,6 +331,23 @@ TEST(Direction, DistanceForwardTexts)
         EXPECT_EQ(d.distanceForward, c.distance);
         EXPECT_EQ(d.distanceForwardString, c.text);
     }
+}
+
+TEST(EncodedPolyline, DecodesPointsAndRefusesBrokenTexts)
+{
+    const auto points = EncodedPolyline::decode(u"_p~iF~ps|U_ulLnnqC_mqNvxq`@");
+    ASSERT_TRUE(points);
+    ASSERT_EQ(points->size(), 3);
+    const QList<std::pair<double, double>> expected{{38.5, -120.2}, {40.7, -120.95}, {43.252, -126.453}};
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_DOUBLE_EQ(points->at(i).latitude, expected[i].first) << i;
+        EXPECT_DOUBLE_EQ(points->at(i).longitude, expected[i].second) << i;
+    }
+    EXPECT_EQ(EncodedPolyline::decode(u""), QList<Coordinate>{});
+    // Ends inside a number, a latitude without its longitude, a character outside the format, a number
+    // too long for the format.
+    for (const char16_t* broken : {u"_p~iF~ps|", u"_p~iF", u"_p~iF~ps|U_ ulL", u"~~~~~~~~??"})
+        EXPECT_EQ(EncodedPolyline::decode(broken), std::nullopt) << QString::fromUtf16(broken).toStdString();
 }
 
 } // namespace
