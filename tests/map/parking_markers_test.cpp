@@ -273,6 +273,7 @@ TEST(ParkingFeature, CarriesTheMarkersPropertiesForTheClusteredSource)
     EXPECT_EQ(longer.properties["noteFontSize"].toInt(), 8);
     EXPECT_EQ(longer.properties["freebaysNote"].toString(), "41\n\n\n\n");
     EXPECT_EQ(longer.properties["feature_type"].toString(), "poi");
+    EXPECT_EQ(longer.properties["noteColor"], p["noteColor"]) << "back to the light colour after a dark one";
 }
 
 TEST(ParkingRepeats, OnlyAnAnswerThatDrawsTheSameNeedsNoRedraw)
