@@ -15,8 +15,12 @@
 #include <QSet>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace map {
 
@@ -180,6 +184,9 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
     QSet<QString> seen;
     // Each kind's label, made on first use: every item of an answer carries one.
     std::optional<QString> kindLabels[2];
+    // Car parks mostly keep one of a few sets of hours: each set's state for the stay is worked out once.
+    constexpr std::size_t maxKnownHours = 16;
+    std::vector<std::pair<QList<model::OpeningHour>, model::OffStreetParking>> iconTypes;
     try {
         for (const GeoJsonReading::Object feature : features) {
             const auto properties = GeoJsonReading::object(feature, "properties");
@@ -250,8 +257,17 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
 
             if (const auto hours = GeoJsonReading::object(*properties, "opening-hours")) {
                 item->openingHours = parseOpenHours(*hours);
-                item->parkingAvailabilityTypeV2 =
-                    parseIconType(item->openingHours, item->cost, startDate, endDate);
+                const auto known = std::find_if(iconTypes.cbegin(), iconTypes.cend(), [&](const auto& entry) {
+                    return entry.first == item->openingHours;
+                });
+                if (known != iconTypes.cend()) {
+                    item->parkingAvailabilityTypeV2 = known->second;
+                } else {
+                    item->parkingAvailabilityTypeV2 =
+                        parseIconType(item->openingHours, item->cost, startDate, endDate);
+                    if (iconTypes.size() < maxKnownHours)
+                        iconTypes.emplace_back(item->openingHours, item->parkingAvailabilityTypeV2);
+                }
             }
             item->eta = estimate(*properties);
             if (const auto distance = GeoJsonReading::number(*properties, "distance"); distance && item->eta)

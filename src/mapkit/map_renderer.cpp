@@ -90,7 +90,7 @@ private:
     };
     // Enough for every marker picture of a style; pictures that come and go (annotation pictures)
     // start it afresh when it is full.
-    static constexpr std::size_t kCapacity = 512;
+    static constexpr std::size_t kCapacity = 256;
 
     const QImage& find(const QPainter& painter, const QImage& icon, double sx, double sy)
     {
