@@ -282,9 +282,15 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
 
 QList<model::OpeningHour> POIParkingAnnotation::parseOpenHours(simdjson::dom::object hours)
 {
+    // The days' keys, in day order, made once.
+    static const std::vector<std::pair<model::OpeningHourType, QByteArray>> days = [] {
+        std::vector<std::pair<model::OpeningHourType, QByteArray>> out;
+        for (const model::OpeningHourType day : model::allOpeningHourTypes())
+            out.emplace_back(day, model::rawValue(day).toLatin1());
+        return out;
+    }();
     QList<model::OpeningHour> out;
-    for (const model::OpeningHourType day : model::allOpeningHourTypes()) {
-        const QByteArray key = model::rawValue(day).toLatin1();
+    for (const auto& [day, key] : days) {
         const auto entry =
             GeoJsonReading::object(hours, std::string_view(key.constData(), size_t(key.size())));
         if (!entry)
@@ -320,6 +326,8 @@ mapkit::Feature POIParkingAnnotation::featureFromPointAnnotation(
         std::optional<QColor> cost;
         std::optional<QColor> freeBay;
         QJsonObject properties;
+        // The shared ones with each icon and note size; answers hold a few of each.
+        QHash<std::pair<QString, int>, QJsonObject> byLook;
     };
     thread_local std::optional<Shared> shared;
     auto resolved = [appearance](const std::optional<kit::DynamicColor>& color) {
@@ -341,13 +349,19 @@ mapkit::Feature POIParkingAnnotation::featureFromPointAnnotation(
         // Placeholders, so that the car park's own values replace rather than insert.
         for (const char* key : {"type", "id", "note", "noteFontSize"})
             common.insert(QLatin1String(key), QJsonValue());
-        shared = Shared{propIdentifier, freebaysNote, featureType, cost, freeBay, std::move(common)};
+        shared = Shared{propIdentifier, freebaysNote, featureType, cost, freeBay, std::move(common), {}};
     }
-    QJsonObject properties = shared->properties;
-    properties[QLatin1String("type")] = type;
+    const int noteFontSize = noteCharacterCount(note) < 4 ? 12 : 8;
+    auto look = shared->byLook.find({type, noteFontSize});
+    if (look == shared->byLook.end()) {
+        QJsonObject withLook = shared->properties;
+        withLook[QLatin1String("type")] = type;
+        withLook[QLatin1String("noteFontSize")] = noteFontSize;
+        look = shared->byLook.insert({type, noteFontSize}, withLook);
+    }
+    QJsonObject properties = *look;
     properties[QLatin1String("id")] = pointID;
     properties[QLatin1String("note")] = note;
-    properties[QLatin1String("noteFontSize")] = noteCharacterCount(note) < 4 ? 12 : 8;
     return mapkit::Feature{QJsonValue(), properties, mapkit::Geometry::point(pointAnnotation().point)};
 }
 
