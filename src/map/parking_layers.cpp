@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <numeric>
 
 namespace map {
@@ -240,6 +241,8 @@ mapkit::FeatureList ParkingLayers::onStreetFeatures(const ParkingList& items) co
     const POIParkingAnnotationPtr selected = store ? store->selectedParkingAnnotation() : nullptr;
     mapkit::FeatureList features;
     features.reserve(std::size_t(items.size()));
+    // A stretch's properties take a handful of values: each is made once and shared.
+    std::map<std::pair<model::ParkingAvailabilityType, bool>, QJsonObject> lineProperties;
     for (const auto& item : items) {
         const QString availability = availabilityText(item->parkingAvailabilityType);
         mapkit::Geometry geometry;
@@ -248,10 +251,13 @@ mapkit::FeatureList ParkingLayers::onStreetFeatures(const ParkingList& items) co
         else if (item->multiPolygonPoints)
             geometry = mapkit::Geometry::multiLineString(*item->multiPolygonPoints);
         if (geometry.type != mapkit::GeometryType::Empty) {
-            features.push_back(mapkit::Feature{QStringLiteral("onstreet_") + item->pointID(),
-                                               QJsonObject{{QStringLiteral("type"), availability},
-                                                           {QStringLiteral("isMultiline"), item->isMultiline},
-                                                           {QStringLiteral("isInlinePoint"), false}},
+            auto [shared, made] =
+                lineProperties.try_emplace({item->parkingAvailabilityType, item->isMultiline});
+            if (made)
+                shared->second = QJsonObject{{QStringLiteral("type"), availability},
+                                             {QStringLiteral("isMultiline"), item->isMultiline},
+                                             {QStringLiteral("isInlinePoint"), false}};
+            features.push_back(mapkit::Feature{QStringLiteral("onstreet_") + item->pointID(), shared->second,
                                                std::move(geometry)});
         }
         if (selected && selected->pointID() == item->pointID()) {

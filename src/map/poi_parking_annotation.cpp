@@ -15,8 +15,12 @@
 #include <QSet>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace map {
 
@@ -178,6 +182,11 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
 
     // Composed and raw ids in one set.
     QSet<QString> seen;
+    // Each kind's label, made on first use: every item of an answer carries one.
+    std::optional<QString> kindLabels[2];
+    // Car parks mostly keep one of a few sets of hours: each set's state for the stay is worked out once.
+    constexpr std::size_t maxKnownHours = 16;
+    std::vector<std::pair<QList<model::OpeningHour>, model::OffStreetParking>> iconTypes;
     try {
         for (const GeoJsonReading::Object feature : features) {
             const auto properties = GeoJsonReading::object(feature, "properties");
@@ -230,10 +239,13 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
             item->freeBays = whole(GeoJsonReading::number(*properties, "free-bays"));
             item->numOfBays = whole(GeoJsonReading::number(*properties, "number-of-bays"));
 
-            const QString kindLabel = model::LocalizedText::capitalized(
-                *kind == model::POIParkingType::off_street
-                    ? kit::LocalizedString::TransportType::accessibility_off_street()
-                    : kit::LocalizedString::TransportType::accessibility_on_street());
+            const bool offStreet = *kind == model::POIParkingType::off_street;
+            std::optional<QString>& label = kindLabels[offStreet ? 1 : 0];
+            if (!label)
+                label = model::LocalizedText::capitalized(
+                    offStreet ? kit::LocalizedString::TransportType::accessibility_off_street()
+                              : kit::LocalizedString::TransportType::accessibility_on_street());
+            const QString& kindLabel = *label;
             QVariantMap userInfo;
             if (const auto name = GeoJsonReading::string(*properties, "name")) {
                 item->name = *name;
@@ -245,8 +257,17 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
 
             if (const auto hours = GeoJsonReading::object(*properties, "opening-hours")) {
                 item->openingHours = parseOpenHours(*hours);
-                item->parkingAvailabilityTypeV2 =
-                    parseIconType(item->openingHours, item->cost, startDate, endDate);
+                const auto known = std::find_if(iconTypes.cbegin(), iconTypes.cend(), [&](const auto& entry) {
+                    return entry.first == item->openingHours;
+                });
+                if (known != iconTypes.cend()) {
+                    item->parkingAvailabilityTypeV2 = known->second;
+                } else {
+                    item->parkingAvailabilityTypeV2 =
+                        parseIconType(item->openingHours, item->cost, startDate, endDate);
+                    if (iconTypes.size() < maxKnownHours)
+                        iconTypes.emplace_back(item->openingHours, item->parkingAvailabilityTypeV2);
+                }
             }
             item->eta = estimate(*properties);
             if (const auto distance = GeoJsonReading::number(*properties, "distance"); distance && item->eta)
@@ -261,9 +282,15 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
 
 QList<model::OpeningHour> POIParkingAnnotation::parseOpenHours(simdjson::dom::object hours)
 {
+    // The days' keys, in day order, made once.
+    static const std::vector<std::pair<model::OpeningHourType, QByteArray>> days = [] {
+        std::vector<std::pair<model::OpeningHourType, QByteArray>> out;
+        for (const model::OpeningHourType day : model::allOpeningHourTypes())
+            out.emplace_back(day, model::rawValue(day).toLatin1());
+        return out;
+    }();
     QList<model::OpeningHour> out;
-    for (const model::OpeningHourType day : model::allOpeningHourTypes()) {
-        const QByteArray key = model::rawValue(day).toLatin1();
+    for (const auto& [day, key] : days) {
         const auto entry =
             GeoJsonReading::object(hours, std::string_view(key.constData(), size_t(key.size())));
         if (!entry)
@@ -290,19 +317,51 @@ mapkit::Feature POIParkingAnnotation::featureFromPointAnnotation(
     const QString& freebaysNote, FeatureType featureType, kit::Appearance appearance) const
 {
     using Colors = kit::LumraUIColor::Map::POI::UnClusteredColor;
-    QJsonObject properties;
-    properties.insert(QStringLiteral("property-identifier"), propIdentifier);
-    properties.insert(QStringLiteral("type"), type);
-    properties.insert(QStringLiteral("id"), pointID);
-    properties.insert(QStringLiteral("note"), note);
-    properties.insert(QStringLiteral("noteColor"), hexText(Colors::cost(), appearance));
-    properties.insert(QStringLiteral("noteFontSize"), noteCharacterCount(note) < 4 ? 12 : 8);
-    properties.insert(QStringLiteral("noteFontType"), QStringLiteral("Arial Unicode MS Bold"));
-    properties.insert(QStringLiteral("freebaysFont"), 12);
-    properties.insert(QStringLiteral("freebaysNote"),
+    // The car parks of an answer share all but four of these: the shared ones are made once per kind
+    // of drawing and copied, which costs a fraction of making them for each car park.
+    struct Shared {
+        QString propIdentifier;
+        QString freebaysNote;
+        FeatureType featureType;
+        std::optional<QColor> cost;
+        std::optional<QColor> freeBay;
+        QJsonObject properties;
+        // The shared ones with each icon and note size; answers hold a few of each.
+        QHash<std::pair<QString, int>, QJsonObject> byLook;
+    };
+    thread_local std::optional<Shared> shared;
+    auto resolved = [appearance](const std::optional<kit::DynamicColor>& color) {
+        return color ? std::optional(color->resolved(appearance)) : std::nullopt;
+    };
+    const std::optional<QColor> cost = resolved(Colors::cost());
+    const std::optional<QColor> freeBay = resolved(Colors::freeBay());
+    if (!shared || shared->propIdentifier != propIdentifier || shared->freebaysNote != freebaysNote ||
+        shared->featureType != featureType || shared->cost != cost || shared->freeBay != freeBay) {
+        QJsonObject common;
+        common.insert(QStringLiteral("property-identifier"), propIdentifier);
+        common.insert(QStringLiteral("noteColor"), hexText(Colors::cost(), appearance));
+        common.insert(QStringLiteral("noteFontType"), QStringLiteral("Arial Unicode MS Bold"));
+        common.insert(QStringLiteral("freebaysFont"), 12);
+        common.insert(QStringLiteral("freebaysNote"),
                       freebaysNote.isEmpty() ? QString() : freebaysNote + QStringLiteral("\n\n\n\n"));
-    properties.insert(QStringLiteral("freebaysColor"), hexText(Colors::freeBay(), appearance));
-    properties.insert(QStringLiteral("feature_type"), rawValue(featureType));
+        common.insert(QStringLiteral("freebaysColor"), hexText(Colors::freeBay(), appearance));
+        common.insert(QStringLiteral("feature_type"), rawValue(featureType));
+        // Placeholders, so that the car park's own values replace rather than insert.
+        for (const char* key : {"type", "id", "note", "noteFontSize"})
+            common.insert(QLatin1String(key), QJsonValue());
+        shared = Shared{propIdentifier, freebaysNote, featureType, cost, freeBay, std::move(common), {}};
+    }
+    const int noteFontSize = noteCharacterCount(note) < 4 ? 12 : 8;
+    auto look = shared->byLook.find({type, noteFontSize});
+    if (look == shared->byLook.end()) {
+        QJsonObject withLook = shared->properties;
+        withLook[QLatin1String("type")] = type;
+        withLook[QLatin1String("noteFontSize")] = noteFontSize;
+        look = shared->byLook.insert({type, noteFontSize}, withLook);
+    }
+    QJsonObject properties = *look;
+    properties[QLatin1String("id")] = pointID;
+    properties[QLatin1String("note")] = note;
     return mapkit::Feature{QJsonValue(), properties, mapkit::Geometry::point(pointAnnotation().point)};
 }
 

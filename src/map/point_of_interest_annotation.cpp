@@ -1,11 +1,13 @@
 #include "map/point_of_interest_annotation.h"
 
-#include "map/coordinate_text.h"
 #include "map/geojson_reading.h"
 #include "model/decoding_error.h"
 #include "platform/console.h"
 
 #include <QHash>
+
+#include <bit>
+#include <utility>
 
 namespace map {
 
@@ -47,8 +49,9 @@ QList<PointOfInterestAnnotationPtr> PointOfInterestAnnotation::pointAnnotationsF
         return markers;
     }
 
-    // Positions already used in this answer, by "<latitude>_<longitude>", with the last place given.
-    QHash<QString, mapkit::LatLng> placed;
+    // Positions already used in this answer, with the last place given. Keyed by the numbers' bits:
+    // two positions read alike exactly when their shortest texts do, without making the texts.
+    QHash<std::pair<quint64, quint64>, mapkit::LatLng> placed;
     markers.reserve(features.size());
     for (qsizetype index = 0; index < features.size(); ++index) {
         const GeoJsonReading::Object feature = features[index];
@@ -84,8 +87,8 @@ QList<PointOfInterestAnnotationPtr> PointOfInterestAnnotation::pointAnnotationsF
         if (!point)
             continue;
 
-        const QString key =
-            coordinateText(point->latitude) + QLatin1Char('_') + coordinateText(point->longitude);
+        const std::pair<quint64, quint64> key{std::bit_cast<quint64>(point->latitude),
+                                              std::bit_cast<quint64>(point->longitude)};
         mapkit::LatLng coordinate = *point;
         if (const auto previous = placed.constFind(key); previous != placed.constEnd())
             coordinate = mapkit::LatLng{previous->latitude + stackStep, previous->longitude};

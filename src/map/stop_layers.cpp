@@ -17,16 +17,23 @@ namespace {
 using StopList = QList<PointOfInterestAnnotationPtr>;
 using Images = QList<std::pair<QString, QImage>>;
 
-// The same stops: as many, and every previous one among the new (by id).
+// The same stops: as many, and every previous one among the new (by id). Answers hold thousands of
+// stops, so the new ids are looked up in a set.
 bool sameStops(const StopList& previous, const StopList& next)
 {
     if (previous.size() != next.size())
         return false;
+    QSet<QString> ids;
+    ids.reserve(next.size());
+    bool nextHasNone = false;
+    for (const auto& marker : next) {
+        if (marker)
+            ids.insert(marker->pointAnnotation().id());
+        else
+            nextHasNone = true;
+    }
     for (const auto& marker : previous) {
-        const bool found = std::any_of(next.begin(), next.end(), [&](const auto& other) {
-            return sameMarker(marker.get(), other.get());
-        });
-        if (!found)
+        if (marker ? !ids.contains(marker->pointAnnotation().id()) : !nextHasNone)
             return false;
     }
     return true;

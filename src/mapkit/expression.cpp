@@ -27,9 +27,10 @@ enum class Op {
 
 struct Expression::Node {
     Op op = Op::Literal;
-    QJsonValue value;                            // literal
-    std::optional<QColor> color;                 // literal, pre-parsed when it reads as a colour
-    std::vector<Node> args;                      // operands; for match: input, outputs..., default
+    QJsonValue value;            // literal
+    std::optional<QColor> color; // literal, pre-parsed when it reads as a colour
+    QString text;                // literal, when a string: property names are read per feature
+    std::vector<Node> args;      // operands; for match: input, outputs..., default
     std::vector<std::vector<QJsonValue>> labels; // match labels per output
     std::vector<double> stops;                   // step and interpolate stop inputs
 };
@@ -50,8 +51,10 @@ Node literalNode(const QJsonValue& v)
     Node n;
     n.op = Op::Literal;
     n.value = v;
-    if (v.isString())
-        n.color = ColorParser::parse(v.toString());
+    if (v.isString()) {
+        n.text = v.toString();
+        n.color = ColorParser::parse(n.text);
+    }
     return n;
 }
 
@@ -232,8 +235,7 @@ QJsonValue eval(const Node& n, const EvaluationContext& c)
             return QJsonValue();
         // Keys are nearly always literal: skip copying them through a value.
         const Node& key = n.args[0];
-        const QJsonValue v =
-            c.properties->value(key.op == Op::Literal ? key.value.toString() : eval(key, c).toString());
+        const QJsonValue v = c.properties->value(key.op == Op::Literal ? key.text : eval(key, c).toString());
         return v.isUndefined() ? QJsonValue() : v;
     }
     case Op::Has:

@@ -151,6 +151,38 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
     return true;
 }
 
+bool insideRings(QPointF p, const std::vector<QPolygonF>& rings)
+{
+    bool inside = false;
+    for (const QPolygonF& ring : rings) {
+        const qsizetype n = ring.size();
+        for (qsizetype i = 0, j = n - 1; i < n; j = i++) {
+            const QPointF& a = ring[i];
+            const QPointF& b = ring[j];
+            if ((a.y() > p.y()) != (b.y() > p.y()) &&
+                p.x() < (b.x() - a.x()) * (p.y() - a.y()) / (b.y() - a.y()) + a.x())
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+// Whether polygon rings leave the rectangle bare: no edge reaches into it, and its centre (so all of
+// it) is outside. An area whose box overlaps the view while its shape does not costs the rasteriser
+// as much as one that covers the view.
+bool coversNothingOf(const std::vector<QPolygonF>& rings, const QRectF& r)
+{
+    for (const QPolygonF& ring : rings) {
+        for (qsizetype i = 0; i < ring.size(); ++i) {
+            QPointF a = ring[i];
+            QPointF b = ring[(i + 1) % ring.size()];
+            if (clipSegment(a, b, r))
+                return false;
+        }
+    }
+    return !insideRings(r.center(), rings);
+}
+
 // Where a symbol stands on a line: halfway along the longest of its segments that the view shows.
 std::optional<QPointF> lineLabelPoint(const QPolygonF& line, const QRectF& view)
 {
@@ -302,7 +334,7 @@ void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, FrameLa
             bounds = bounds.united(projected.boundingRect());
             p.paths.push_back(std::move(projected));
         }
-        if (p.paths.empty() || !bounds.intersects(m_c.view))
+        if (p.paths.empty() || !bounds.intersects(m_c.view) || coversNothingOf(p.paths, m_c.view))
             return;
         p.color = color(layer, "fill-color", c, Qt::black);
         p.opacity = number(layer, "fill-opacity", c, 1);
@@ -415,22 +447,6 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b)
     t = std::clamp(t, 0.0, 1.0);
     const QPointF d = p - (a + ab * t);
     return std::hypot(d.x(), d.y());
-}
-
-bool insideRings(QPointF p, const std::vector<QPolygonF>& rings)
-{
-    bool inside = false;
-    for (const QPolygonF& ring : rings) {
-        const qsizetype n = ring.size();
-        for (qsizetype i = 0, j = n - 1; i < n; j = i++) {
-            const QPointF& a = ring[i];
-            const QPointF& b = ring[j];
-            if ((a.y() > p.y()) != (b.y() > p.y()) &&
-                p.x() < (b.x() - a.x()) * (p.y() - a.y()) / (b.y() - a.y()) + a.x())
-                inside = !inside;
-        }
-    }
-    return inside;
 }
 
 bool hits(const FrameLayer& layer, const FramePrimitive& item, QPointF p, double tol)

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <tuple>
 
 namespace mapkit {
 
@@ -232,18 +234,29 @@ void MapEngine::syncManager(PointAnnotationManager& manager)
 {
     FeatureList features;
     features.reserve(std::size_t(manager.annotations().size()));
+    // Thousands of markers draw a handful of icons: each look's properties are made once and shared.
+    // Offsets by their bits, so that each look is told apart exactly (-0, NaN).
+    using Look = std::tuple<QString, IconAnchor, quint64, quint64>;
+    std::map<Look, QJsonObject> looks;
     for (const PointAnnotation& a : manager.annotations()) {
         if (a.image && !a.image->name.isEmpty()) {
             const StyleImage* existing = m_style->image(a.image->name);
             if (!existing || existing->image.cacheKey() != a.image->image.cacheKey())
                 m_style->addImage(a.image->name, a.image->image);
         }
+        auto [look, made] =
+            looks.try_emplace(Look{a.iconImage, a.iconAnchor, std::bit_cast<quint64>(a.iconOffset.x()),
+                                   std::bit_cast<quint64>(a.iconOffset.y())});
+        if (made) {
+            look->second.insert(QStringLiteral("icon-image"), a.iconImage);
+            look->second.insert(QStringLiteral("icon-anchor"), PointAnnotation::anchorName(a.iconAnchor));
+            look->second.insert(QStringLiteral("icon-offset"),
+                                QJsonArray{a.iconOffset.x(), a.iconOffset.y()});
+        }
         Feature f;
         f.identifier = a.id();
         f.geometry = Geometry::point(a.point);
-        f.properties.insert(QStringLiteral("icon-image"), a.iconImage);
-        f.properties.insert(QStringLiteral("icon-anchor"), PointAnnotation::anchorName(a.iconAnchor));
-        f.properties.insert(QStringLiteral("icon-offset"), QJsonArray{a.iconOffset.x(), a.iconOffset.y()});
+        f.properties = look->second;
         features.push_back(std::move(f));
     }
     m_style->setSourceData(manager.id(), std::move(features));

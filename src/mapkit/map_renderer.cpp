@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace mapkit {
 
@@ -33,6 +35,90 @@ QList<qreal> drawnDashPattern(const QList<qreal>& dash, Qt::PenCapStyle cap)
     }
     return out;
 }
+
+// Icons made for a denser screen than the one drawn on are scaled down each time they are drawn, which
+// costs the raster engine a transformed fill per symbol. Drawn at whole device pixels, a scaled icon
+// comes out the same wherever it lands: it is scaled once per picture and device scale (into a
+// transparent image, by the same painter settings) and then blended one to one.
+class ScaledIcons {
+public:
+    // Draws the icon with its top left at a point; false when the painter's state calls for the plain
+    // drawing (a turned or sheared view, fractional device pixels, opacity or another blend mode).
+    bool draw(QPainter& painter, QPoint at, const QImage& icon)
+    {
+        const QTransform device = painter.deviceTransform();
+        if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0 ||
+            painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        const QPointF corner = device.map(QPointF(at));
+        const QPoint pixel = corner.toPoint();
+        if (std::abs(corner.x() - pixel.x()) > 1e-6 || std::abs(corner.y() - pixel.y()) > 1e-6)
+            return false;
+        // The raster engine blits these already.
+        if (device.type() <= QTransform::TxTranslate && icon.devicePixelRatio() == 1)
+            return false;
+        const QImage& scaled = find(painter, icon, device.m11(), device.m22());
+        if (device.type() <= QTransform::TxTranslate) {
+            painter.drawImage(pixel - QPointF(device.dx(), device.dy()), scaled);
+            return true;
+        }
+        // Only the blended copy needs one device pixel per point.
+        painter.save();
+        painter.setWorldTransform(QTransform::fromTranslate(pixel.x(), pixel.y()) * device.inverted() *
+                                  painter.worldTransform());
+        painter.drawImage(QPointF(0, 0), scaled);
+        painter.restore();
+        return true;
+    }
+
+private:
+    struct Key {
+        qint64 image;
+        double sx;
+        double sy;
+        QPainter::RenderHints hints;
+        bool operator==(const Key& o) const
+        {
+            return image == o.image && sx == o.sx && sy == o.sy && hints == o.hints;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            return qHashMulti(0, k.image, k.sx, k.sy, k.hints.toInt());
+        }
+    };
+    // Enough for every marker picture of a style; pictures that come and go (annotation pictures)
+    // start it afresh when it is full.
+    static constexpr std::size_t kCapacity = 256;
+
+    const QImage& find(const QPainter& painter, const QImage& icon, double sx, double sy)
+    {
+        const QPainter::RenderHints hints =
+            painter.renderHints() & (QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        const Key key{icon.cacheKey(), sx, sy, hints};
+        if (auto found = m_images.find(key); found != m_images.end())
+            return found->second;
+        if (m_images.size() >= kCapacity)
+            m_images.clear();
+        const QSizeF size = icon.deviceIndependentSize();
+        QImage scaled(int(std::ceil(size.width() * sx - 1e-9)), int(std::ceil(size.height() * sy - 1e-9)),
+                      QImage::Format_ARGB32_Premultiplied);
+        scaled.fill(Qt::transparent);
+        {
+            QPainter p(&scaled);
+            p.setRenderHints(hints);
+            p.setTransform(QTransform::fromScale(sx, sy));
+            p.drawImage(QPointF(0, 0), icon);
+        }
+        return m_images.emplace(key, std::move(scaled)).first->second;
+    }
+
+    std::unordered_map<Key, QImage, KeyHash> m_images;
+};
+
+// Views may paint on more than one thread (a render thread per window).
+thread_local ScaledIcons scaledIcons;
 
 void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport)
 {
@@ -83,10 +169,12 @@ void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport)
         for (const FramePrimitive& p : layer.items) {
             if (!p.iconShown)
                 ;
-            else if (p.iconRect.size() == p.icon.deviceIndependentSize())
+            else if (p.iconRect.size() == p.icon.deviceIndependentSize()) {
                 // Whole points keep icons crisp and take the raster engine's plain blit.
-                painter.drawImage(p.iconRect.topLeft().toPoint(), p.icon);
-            else
+                const QPoint at = p.iconRect.topLeft().toPoint();
+                if (!scaledIcons.draw(painter, at, p.icon))
+                    painter.drawImage(at, p.icon);
+            } else
                 painter.drawImage(p.iconRect, p.icon);
             if (p.textShown) {
                 painter.setFont(*p.font);

@@ -227,6 +227,20 @@ TEST_F(ParkingAnswer, TheIconStateIsTheCarParksStatusForTheStay)
         ASSERT_EQ(items.size(), 1) << c.name;
         EXPECT_EQ(items[0]->parkingAvailabilityTypeV2, c.state) << c.name;
     }
+
+    // One answer holding every case twice over, so that car parks of equal hours share the result
+    // and others do not.
+    QStringList all;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            all.append(carPark(QString("%1-%2").arg(round).arg(i),
+                               cases[i].hours ? QStringLiteral(R"("opening-hours": )") + cases[i].hours
+                                              : QString()));
+    const auto items = read(collection(all));
+    ASSERT_EQ(items.size(), qsizetype(2 * std::size(cases)));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i]->parkingAvailabilityTypeV2, cases[std::size_t(i) % std::size(cases)].state)
+            << cases[std::size_t(i) % std::size(cases)].name;
 }
 
 TEST_F(ParkingAnswer, OpeningHoursAreReadInDayOrder)
@@ -273,6 +287,7 @@ TEST(ParkingFeature, CarriesTheMarkersPropertiesForTheClusteredSource)
     EXPECT_EQ(longer.properties["noteFontSize"].toInt(), 8);
     EXPECT_EQ(longer.properties["freebaysNote"].toString(), "41\n\n\n\n");
     EXPECT_EQ(longer.properties["feature_type"].toString(), "poi");
+    EXPECT_EQ(longer.properties["noteColor"], p["noteColor"]) << "back to the light colour after a dark one";
 }
 
 TEST(ParkingRepeats, OnlyAnAnswerThatDrawsTheSameNeedsNoRedraw)

@@ -1,0 +1,359 @@
+#include "backend/lumra_location_manager.h"
+#include "backend/map_data_source.h"
+#include "backend/user_location_data_source.h"
+#include "kit/lumra_static_content.h"
+#include "map/favourites_source.h"
+#include "map/map_store.h"
+#include "map/map_view_controller.h"
+#include "map/map_view_subjects.h"
+#include "map/offer_discount_source.h"
+#include "map/parking_layers.h"
+#include "map/parking_time_store.h"
+#include "map/point_of_interest_annotation.h"
+#include "map/standard_map_components.h"
+#include "mapkit/map_engine.h"
+#include "platform/console_capture.h"
+#include "platform/info_list.h"
+#include "platform/manual_clock.h"
+#include "platform/scripted_location_source.h"
+#include "rx/passthrough_subject.h"
+#include "rx/virtual_scheduler.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QTimeZone>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+const mapkit::LatLng kCity{-37.8124517, 144.9595111};
+const QSizeF kView(390, 844);
+
+// The backend as the map store sees it: every request stays open until the benchmark answers it.
+class OpenDataSource final : public backend::MapDataSource {
+public:
+    using Answer = rx::PassthroughSubject<QByteArray, backend::BackendError>;
+
+    rx::Publisher<QByteArray, backend::BackendError>
+    fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override
+    {
+        return open();
+    }
+    rx::Publisher<QByteArray, backend::BackendError>
+    fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double, qint64,
+                    const backend::LumraApi::Bounds&, double, double) override
+    {
+        return open();
+    }
+    // Answers the latest request, and forgets the others.
+    void answerLatest(const QByteArray& body)
+    {
+        std::shared_ptr<Answer> answer = std::move(m_answers.back());
+        m_answers.clear();
+        answer->send(body);
+        answer->finish();
+    }
+    bool hasRequest() const { return !m_answers.empty(); }
+
+private:
+    rx::Publisher<QByteArray, backend::BackendError> open()
+    {
+        m_answers.push_back(std::make_shared<Answer>());
+        return m_answers.back()->publisher();
+    }
+    std::vector<std::shared_ptr<Answer>> m_answers;
+};
+
+class NoLocation final : public backend::UserLocationDataSource {
+public:
+    const rx::CurrentValueSubject<OptionalCoordinate>& usersLocation() const override { return m_location; }
+    bool hasLocationPermissions() const override { return true; }
+
+private:
+    rx::CurrentValueSubject<OptionalCoordinate> m_location;
+};
+
+class Configuration final : public backend::FeaturesConfiguration,
+                            public backend::POIQueryToleranceConfiguration,
+                            public backend::ZoomLevelConfiguration {
+public:
+    bool isParkingEnabled() const override { return true; }
+    bool isTurnByTurnEnabled() const override { return false; }
+    bool isFavouritesEnabled() const override { return false; }
+    bool isOffersAndDiscountsEnabled() const override { return false; }
+    std::optional<model::LaunchConfiguration::TurnByTurn> turnByTurn() const override { return std::nullopt; }
+    double searchPaddingPercent() const override { return 0.7; }
+    double requeryPaddingTolerancePercent() const override { return 0.7; }
+    double defaultZoomLevel() const override { return 15; }
+};
+
+class NoFavourites final : public map::FavouritesSource {
+public:
+    QList<map::FavouritePlace> favouriteItems() const override { return {}; }
+    QList<model::PointOfInterest> favouritePOIItems() const override { return {}; }
+};
+
+const QTimeZone& melbourne()
+{
+    static const QTimeZone zone("Australia/Melbourne");
+    return zone;
+}
+
+// The app's map screen without its QML: the "lumra" edition's light style, the store, the view
+// controller with the app's drawing components and marker images, on virtual time at 10:30 on a
+// Monday.
+struct MapScreen {
+    platform::ConsoleCapture console;
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    platform::ManualClock clock{QDateTime(QDate(2023, 5, 1), QTime(10, 30), melbourne()), melbourne()};
+    platform::ScopedClock installedClock{clock};
+    OpenDataSource data;
+    NoLocation location;
+    Configuration configuration;
+    NoFavourites favourites;
+    std::shared_ptr<platform::ScriptedLocationSource> locationSource =
+        std::make_shared<platform::ScriptedLocationSource>(
+            platform::LocationAuthorizationStatus::AuthorizedWhenInUse);
+    backend::LumraLocationManager locationManager{locationSource};
+    map::MapStore store{data,
+                        location,
+                        map::MapStore::Configuration(configuration),
+                        map::MapStoreType::publicTransport,
+                        new map::ParkingTimeStore,
+                        std::make_shared<map::OfferDiscountSource>(),
+                        favourites};
+    map::MapViewSubjects subjects;
+    map::MapViewSubjects::PointOfInterestSubject stopRequests;
+    map::MapViewSubjects::ParkingSubject parkingRequests;
+    map::MapViewSubjects::PinSubject pinRequests;
+    map::MapViewSubjects::FavouriteItemSubject favouriteRequests;
+    map::MapViewSubjects::RegionChangingSubject regionChanging;
+    map::MapViewSubjects::MapLoadingErrorSubject loadingError;
+    mapkit::MapEngine engine{scheduler, kView};
+    std::unique_ptr<map::MapViewController> controller;
+    QImage image{kView.toSize(), QImage::Format_ARGB32_Premultiplied};
+
+    MapScreen()
+    {
+        platform::InfoList::install({{QStringLiteral("APP_FLAVOUR"), QStringLiteral("lumra")}});
+        kit::LumraStaticContent::resetCacheForTesting();
+        subjects.selectedPointOfInterestAnnotation = &stopRequests;
+        subjects.selectedPOIParkingAnnotation = &parkingRequests;
+        subjects.selectedPinOnMapAnnotation = &pinRequests;
+        subjects.selectedFavouriteItemAnnotation = &favouriteRequests;
+        subjects.mapRegionChanging = &regionChanging;
+        subjects.mapLoadingError = &loadingError;
+        scheduler.runUntilIdle();
+        controller = std::make_unique<map::MapViewController>(engine);
+        controller->setLocationManager(&locationManager);
+        controller->setStore(&store);
+        controller->setSubjects(&subjects);
+        controller->setAvailableTopSpace(594);
+        map::addStandardMapComponents(*controller);
+        controller->viewDidLoad();
+        scheduler.runUntilIdle();
+    }
+    ~MapScreen()
+    {
+        controller.reset();
+        platform::InfoList::install({});
+        kit::LumraStaticContent::resetCacheForTesting();
+    }
+
+    void settle()
+    {
+        scheduler.runUntilIdle();
+        console.clear();
+    }
+    void render()
+    {
+        QPainter painter(&image);
+        engine.render(painter);
+    }
+};
+
+const char* const kStopKinds[] = {"bus_stop",      "tram_stop",  "train_station",
+                                  "vline_station", "ferry_stop", "night_bus_stop"};
+
+// A stop answer of n stops as the backend sends it, spread over the view and a margin around it at
+// street level. Each seed gives other stops, so that consecutive answers are drawn afresh.
+QByteArray stopAnswer(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> dLat(-0.011, 0.011), dLon(-0.0075, 0.0075);
+    std::uniform_int_distribution<int> kind(0, 5), id(1000, 99999);
+    QByteArray out = R"({"type":"FeatureCollection","features":[)";
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            out += ',';
+        const QByteArray stopId = QByteArray::number(id(rng)) + '-' + QByteArray::number(i);
+        const double lat = kCity.latitude + dLat(rng);
+        const double lon = kCity.longitude + dLon(rng);
+        out += R"({"type":"Feature","id":"stop-)" + stopId +
+               R"(","geometry":{"type":"Point","coordinates":[)" + QByteArray::number(lon, 'f', 6) + ',' +
+               QByteArray::number(lat, 'f', 6) +
+               R"(]},"properties":{"property-identifier":"point_of_interest","id":")" + stopId +
+               R"(","name":"Stop )" + stopId + R"(","type":")" + kStopKinds[kind(rng)] +
+               R"(","point-of-interest-details":{"address":"Collins St, Melbourne VIC 3000","routes":[)"
+               R"({"id":"R-5","name":"5","color":"D1202F","nightService":false},)"
+               R"({"id":"R-1","name":"1","color":"B5BD00","nightService":false}],"disruptions":[]}}})";
+    }
+    return out + "]}";
+}
+
+void BM_StopAnswerToFrame(benchmark::State& state)
+{
+    MapScreen screen;
+    screen.store.setFilterActive(map::FilterPOIType::public_transport);
+    screen.settle();
+    const int n = int(state.range(0));
+    const QByteArray answers[] = {stopAnswer(n, 1), stopAnswer(n, 2)};
+    std::size_t drawn = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        const auto markers = map::PointOfInterestAnnotation::pointAnnotationsFromData(answers[turn]);
+        turn ^= 1;
+        screen.store.setPointAnnotations(markers);
+        screen.settle();
+        screen.render();
+        drawn = screen.engine.frame().layers.size();
+    }
+    if (screen.store.pointAnnotationManager->annotations().size() != n || drawn == 0)
+        state.SkipWithError("the stops were not drawn");
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+}
+BENCHMARK(BM_StopAnswerToFrame)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A parking answer: car parks (priced, free, some with hours that close them for the stay) and
+// on-street stretches (mostly lines, a few areas), all inside the queried view. The price moves with
+// the seed, so that consecutive answers are drawn afresh.
+QByteArray parkingAnswer(const QList<QPointF>& visible, int carParks, int streets, unsigned seed)
+{
+    // The middle of the queried view, as latitude and longitude.
+    const QRectF box = QPolygonF(visible).boundingRect();
+    const QRectF inner = box.adjusted(box.width() / 4, box.height() / 4, -box.width() / 4, -box.height() / 4);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> lats(inner.left(), inner.right()),
+        lons(inner.top(), inner.bottom()), step(-0.0008, 0.0008);
+    std::uniform_int_distribution<int> cents(200, 4000), bays(20, 900), metres(100, 4000);
+    const char* const availability[] = {"vacancies", "full", "not_provided"};
+    QByteArray out = R"({"type":"FeatureCollection","features":[)";
+    auto coordinate = [](double lat, double lon) {
+        return '[' + QByteArray::number(lon, 'f', 6) + ',' + QByteArray::number(lat, 'f', 6) + ']';
+    };
+    for (int i = 0; i < carParks; ++i) {
+        if (i)
+            out += ',';
+        const QByteArray id = QByteArray::number(i);
+        const double lat = lats(rng), lon = lons(rng);
+        const QByteArray cost = i % 9 == 0 ? QByteArray("-1") : QByteArray::number(cents(rng) / 100.0);
+        const QByteArray hours =
+            i % 7 == 0
+                ? R"({"mon":{"openTime":"12:00","closeTime":"18:00"}})"
+                : R"({"mon":{"openTime":"06:00","closeTime":"23:00"},"tue":{"openTime":"06:00","closeTime":"23:00"}})";
+        out +=
+            R"({"type":"Feature","geometry":{"type":"Point","coordinates":)" + coordinate(lat, lon) +
+            R"(},"properties":{"property-identifier":"point_of_interest_parking_offstreet","id":"P-)" + id +
+            R"(","type":"off_street","name":"Car Park )" + id +
+            R"(","address":"Therry St","suburb":"Melbourne","detail-url":"/parking/locations/off_street/P-)" +
+            id + R"(","parking-availability":"vacancies","cost":)" + cost +
+            R"(,"free-bays":41,"number-of-bays":)" + QByteArray::number(bays(rng)) + R"(,"distance":)" +
+            QByteArray::number(metres(rng)) + R"(,"opening-hours":)" + hours +
+            R"(,"routes":[{"transportType":"road","arrivalTime":"2023-05-01T10:41:12.5+1000","durationSec":672}]}})";
+    }
+    for (int i = 0; i < streets; ++i) {
+        out += ',';
+        const QByteArray id = QByteArray::number(i);
+        double lat = lats(rng), lon = lons(rng);
+        QByteArray geometry;
+        if (i % 10 == 0) {
+            const double d = 0.0003;
+            geometry = R"({"type":"MultiPolygon","coordinates":[[[)" + coordinate(lat, lon) + ',' +
+                       coordinate(lat, lon + d) + ',' + coordinate(lat + d, lon + d) + ',' +
+                       coordinate(lat, lon) + "]]]}";
+        } else {
+            geometry = R"({"type":"LineString","coordinates":[)" + coordinate(lat, lon);
+            for (int k = 0; k < 4; ++k) {
+                lat += step(rng) / 4;
+                lon += step(rng);
+                geometry += ',' + coordinate(lat, lon);
+            }
+            geometry += "]}";
+        }
+        out +=
+            R"({"type":"Feature","geometry":)" + geometry +
+            R"(,"properties":{"property-identifier":"point_of_interest_parking_onstreet","id":"S-)" + id +
+            R"(","type":"on_street","address":"Collins St between Queen St and William St","parking-availability":")" +
+            availability[(i + int(seed)) % 3] +
+            R"(","cost":7.2,"distance":980,)"
+            R"("routes":[{"transportType":"scooter","arrivalTime":"2023-05-01T10:35:40.0+1000","durationSec":240}]}})";
+    }
+    return out + "]}";
+}
+
+void BM_ParkingAnswerToLayers(benchmark::State& state)
+{
+    MapScreen screen;
+    screen.store.setActiveMap(map::FilterPOIType::parking);
+    screen.settle();
+    const QList<QPointF> visible = screen.store.mapRegion().value().visiblePolygon;
+    const QByteArray answers[] = {parkingAnswer(visible, 300, 500, 1), parkingAnswer(visible, 300, 500, 2)};
+    int turn = 0;
+    for (auto _ : state) {
+        screen.store.retryFetchPOIParking(false, true);
+        screen.data.answerLatest(answers[turn]);
+        turn ^= 1;
+        screen.settle();
+    }
+    const mapkit::Style& style = screen.engine.style();
+    const auto* carParks = style.source(QLatin1String(map::ClusteredParkingLayers::sourceIdentifier));
+    const auto* streets = style.source(QLatin1String(map::ParkingLayers::onStreetSourceIdentifier));
+    if (!carParks || carParks->features().size() != 300 || !streets || streets->features().size() != 500 ||
+        screen.store.pOIAreaOffstreetParkingAnnotations().value_or(map::MapStore::ParkingList()).size() !=
+            300)
+        state.SkipWithError("the parking was not drawn");
+    state.SetItemsProcessed(int64_t(state.iterations()) * 800);
+}
+BENCHMARK(BM_ParkingAnswerToLayers)->Unit(benchmark::kMillisecond);
+
+// A pan across the city centre with 2,000 stops in view: each frame moves the camera a few points
+// and is laid out and drawn afresh.
+void BM_RenderFrame2000(benchmark::State& state)
+{
+    MapScreen screen;
+    screen.store.setFilterActive(map::FilterPOIType::public_transport);
+    screen.settle();
+    screen.store.setPointAnnotations(
+        map::PointOfInterestAnnotation::pointAnnotationsFromData(stopAnswer(2000, 3)));
+    screen.settle();
+    double dx = 6;
+    int frames = 20; // half a swing each way
+    for (auto _ : state) {
+        if (++frames % 40 == 0)
+            dx = -dx; // back and forth, so that the stops stay in view
+        screen.engine.panBy(QPointF(dx, dx / 2));
+        screen.render();
+    }
+    screen.settle();
+    if (screen.store.pointAnnotationManager->annotations().size() != 2000)
+        state.SkipWithError("the stops were not drawn");
+}
+BENCHMARK(BM_RenderFrame2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
