@@ -18,7 +18,7 @@ Item {
     property var focusAction: null
 
     readonly property var departure: scheduledDeparture
-    readonly property bool hasDeparted: scheduledDeparture.hasDeparted
+    readonly property bool hasDeparted: scheduledDeparture?.hasDeparted ?? false
     readonly property bool inert: !isInQuickPreviewMode && hasDeparted
     readonly property string onSchedule: DepartureRowPresenter.onScheduleName(scheduledDeparture)
     // Early blue, late red, else the label colour.
@@ -28,7 +28,7 @@ Item {
     readonly property real horizontalPadding: isInQuickPreviewMode ? 0 : 16
     readonly property real verticalPadding: isInQuickPreviewMode ? 8 : 16
 
-    objectName: "departure-" + scheduledDeparture.departureId
+    objectName: "departure-" + (scheduledDeparture?.departureId ?? "")
     implicitHeight: content.height + 2 * verticalPadding
     height: implicitHeight
 
@@ -83,14 +83,14 @@ Item {
                     }
                     Text {
                         objectName: "departure-on-schedule-label"
-                        text: root.scheduledDeparture.departingOnScheduleLabel
+                        text: (root.scheduledDeparture?.departingOnScheduleLabel ?? "")
                         font: Theme.font(12, "regular")
                         color: root.scheduleColor
                     }
                 }
             }
             Item {
-                visible: root.scheduledDeparture.disruptionCount > 0
+                visible: (root.scheduledDeparture?.disruptionCount ?? 0) > 0
                 width: details.width
                 height: visible ? alertsButton.height + 8 : 0
 
@@ -118,7 +118,7 @@ Item {
                         Text {
                             id: alertsText
                             objectName: "departure-alerts-title"
-                            text: DepartureRowPresenter.alertsText(root.scheduledDeparture.disruptionCount)
+                            text: DepartureRowPresenter.alertsText((root.scheduledDeparture?.disruptionCount ?? 0))
                             font: Theme.font(12, "bold")
                             color: Theme.colors.Disruption_Orange
                         }
@@ -141,10 +141,10 @@ Item {
             spacing: 0
             readonly property color tint: root.hasDeparted ? Theme.colors.appTextColor : root.scheduleColor
             Accessible.role: Accessible.StaticText
-            Accessible.name: DepartureRowPresenter.countdownAccessibleText(root.scheduledDeparture.departingNow,
+            Accessible.name: DepartureRowPresenter.countdownAccessibleText((root.scheduledDeparture?.departingNow ?? false),
                                                                            root.hasDeparted,
-                                                                           root.scheduledDeparture.departingInTimeTitle,
-                                                                           root.scheduledDeparture.departingInTimeSubtitle)
+                                                                           (root.scheduledDeparture?.departingInTimeTitle ?? ""),
+                                                                           (root.scheduledDeparture?.departingInTimeSubtitle ?? ""))
 
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -156,10 +156,10 @@ Item {
                 }
                 Text {
                     objectName: "departure-departing-in-title"
-                    text: root.scheduledDeparture.departingInTimeTitle
+                    text: (root.scheduledDeparture?.departingInTimeTitle ?? "")
                     font: Theme.font(DepartureRowPresenter.countdownFontSize(root.hasDeparted,
-                                                                             root.scheduledDeparture.departingNow,
-                                                                             root.scheduledDeparture.departingLater),
+                                                                             (root.scheduledDeparture?.departingNow ?? false),
+                                                                             (root.scheduledDeparture?.departingLater ?? false)),
                                      root.hasDeparted ? "medium" : "bold")
                     color: departingIn.tint
                 }
@@ -178,7 +178,7 @@ Item {
                 objectName: "departure-departing-in-subtitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: text !== ""
-                text: root.scheduledDeparture.departingInTimeSubtitle
+                text: (root.scheduledDeparture?.departingInTimeSubtitle ?? "")
                 font: Theme.font(16, "regular")
                 color: departingIn.tint
             }

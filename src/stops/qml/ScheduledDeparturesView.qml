@@ -112,12 +112,28 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: visible ? root.store.departures : null
 
-        delegate: ScheduledDepartureListItemView {
+        delegate: Item {
+            id: row
+            required property ScheduledDepartureListItem scheduledDeparture
             width: list.width
-            alertStore: root.alertStore
-            isInQuickPreviewMode: false
-            stopName: ""
-            focusAction: departure => root.store.focusedDeparture = departure
+            height: rowView.height + 1
+
+            ScheduledDepartureListItemView {
+                id: rowView
+                width: row.width
+                scheduledDeparture: row.scheduledDeparture
+                alertStore: root.alertStore
+                isInQuickPreviewMode: false
+                stopName: ""
+                focusAction: departure => root.store.focusedDeparture = departure
+            }
+            // The list's single-line separator, edge to edge.
+            Rectangle {
+                y: rowView.height
+                width: row.width
+                height: 1
+                color: RouteCapsuleStyle.systemGray3(Theme.isDark)
+            }
         }
     }
 }
