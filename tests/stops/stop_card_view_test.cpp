@@ -12,6 +12,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace stops_test;
@@ -65,11 +66,12 @@ protected:
 
     bool loadCard()
     {
-        const bool loaded = harness.load(QUrl(u"qrc:/Lumra/Stops/PointOfInterestDetailsCardView.qml"_qs),
-                                         {{u"viewState"_qs, QVariant::fromValue<QObject*>(card.get())}});
+        const bool loaded = harness.load(
+            QUrl(u"qrc:/Lumra/Stops/PointOfInterestDetailsCardView.qml"_qs),
+            {{u"viewState"_qs, QVariant::fromValue<QObject*>(card.get())}, {u"topPadding"_qs, 100}});
         EXPECT_TRUE(loaded) << harness.errors().toStdString();
         if (loaded)
-            size(QSize(390, 700));
+            size(QSize(390, 844));
         settle();
         return loaded;
     }
@@ -98,6 +100,17 @@ protected:
         }
         if (harness.root() && harness.window())
             (void)harness.window()->grabWindow();
+    }
+    // Clicks the close button of the named card header.
+    bool clickClose(const QString& header)
+    {
+        QQuickItem* item = harness.find(header);
+        auto* close = item ? item->findChild<QQuickItem*>(u"card-close-button"_qs) : nullptr;
+        if (!close || !close->isVisible())
+            return false;
+        const QPointF centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, centre.toPoint());
+        return true;
     }
     bool visible(const QString& name) const
     {
@@ -201,7 +214,7 @@ TEST_F(StopCardViewTest, TappingADepartureOpensItsTimetableAndItsCloseButtonRetu
         EXPECT_EQ(harness.property(u"timetable-list"_qs, "count").toInt(), 3);
         harness.saveScreenshot(u"stop-card-timetable-"_qs + scheme(dark));
 
-        ASSERT_TRUE(harness.click(u"stop-card-focused-close"_qs));
+        ASSERT_TRUE(clickClose(u"stop-card-focused-header"_qs));
         settle();
         EXPECT_TRUE(visible(u"stop-card-stop"_qs));
         EXPECT_EQ(card->focusedDeparture(), nullptr);
@@ -236,7 +249,7 @@ TEST_F(StopCardViewTest, AFailingRunIsRequestedOnceWhileTheBannerComesAndGoes)
     // The banner's close button dismisses the modal and hides the banner, even offline.
     network.set(false);
     timetables.requests.clear();
-    ASSERT_TRUE(harness.click(u"stop-card-focused-close"_qs));
+    ASSERT_TRUE(clickClose(u"stop-card-focused-header"_qs));
     settle();
     ASSERT_TRUE(harness.click(u"departure-dep-1"_qs));
     settle();
@@ -386,6 +399,24 @@ TEST_F(StopCardViewTest, DisruptionAlertsCardFitsItsContentBetweenItsMargins)
         delete harness.root();
         settle();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StopCardViewTest, TheHeadersCloseButtonAndTheBackButtonCloseTheCard)
+{
+    openCard();
+    ASSERT_TRUE(clickClose(u"stop-card-header-view"_qs));
+    settle();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(presentation.pointOfInterestDetailsCardPresented());
+
+    presentation.setPointOfInterestDetailsCardPresented(true);
+    ASSERT_TRUE(harness.click(u"stop-card-back"_qs));
+    EXPECT_EQ(closes, 2);
+    EXPECT_FALSE(presentation.pointOfInterestDetailsCardPresented());
 }
 
 } // namespace
