@@ -34,6 +34,7 @@ Item {
     readonly property real textOpacity: isInPast ? 0.3 : 1
     readonly property real horizontalInset: isListItem ? 16 : 0
 
+    // The owner writes the new state back to isExpanded.
     signal expandToggled(bool expanded)
 
     implicitHeight: rowHeight
@@ -53,6 +54,7 @@ Item {
 
         TimetableLineView {
             id: line
+            objectName: "timetable-line"
             anchors.verticalCenter: parent.verticalCenter
             lineColor: root.lineColor
             // One point beyond the row at each end, so the pieces join.
@@ -90,12 +92,16 @@ Item {
                 }
             }
             TapHandler {
-                onTapped: root.expandToggled(!root.isExpanded)
+                onTapped: {
+                    root.expandToggled(!root.isExpanded)
+                    TimetableStepActions.expandTapped(root.title)
+                }
             }
         }
 
         Row {
             id: texts
+            objectName: "timetable-texts"
             visible: !(root.isExpandButton && root.isExpandable)
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - line.width - 8
