@@ -420,3 +420,37 @@ TEST_F(StopCardViewTest, TheHeadersCloseButtonAndTheBackButtonCloseTheCard)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StopCardViewTest, TheTimetableFadesPassedStopsAndScrollsToTheCurrentOneWhenItShows)
+{
+    openCard();
+    ASSERT_TRUE(harness.click(u"departure-dep-1"_qs));
+    settle();
+    // Forty stops a minute apart from ten minutes before the departure's scheduled 5:30pm.
+    model::DepartureTimetable run;
+    for (int i = 0; i < 40; ++i) {
+        model::DepartureStop stop;
+        stop.stopId = u"S"_qs + QString::number(i);
+        stop.stopName = u"Stop "_qs + QString::number(i);
+        stop.departureTime = {origin().addSecs(60 * (i - 10)), plusTen};
+        run.stops.append(stop);
+    }
+    timetables.requests.back().resolve(run);
+    settle();
+    QQuickItem* list = harness.find(u"timetable-list"_qs);
+    ASSERT_TRUE(list);
+    const qreal top = list->property("contentY").toReal();
+    device.scheduler.advance(299ms);
+    settle();
+    EXPECT_EQ(list->property("contentY").toReal(), top) << "not before 0.3 s";
+    device.scheduler.advance(1ms);
+    settle();
+    EXPECT_GT(list->property("contentY").toReal(), top + 9 * 34) << "stop 10 at the top";
+    EXPECT_TRUE(harness.find(u"stop_10"_qs)->property("fill").toBool());
+    EXPECT_TRUE(harness.find(u"stop_9"_qs)->property("isInPast").toBool());
+    harness.saveScreenshot(u"stop-card-timetable-scrolled-light"_qs);
+}
+
+} // namespace
