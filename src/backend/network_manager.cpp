@@ -463,6 +463,9 @@ NetworkManager::fetchScheduledDepartures(const QString& pointOfInterestId, const
 rx::Publisher<model::DepartureTimetable, BackendError>
 NetworkManager::fetchDepartureTimetable(const QString& path)
 {
+    // Without a run address the request would go to the API base itself.
+    if (path.isEmpty())
+        return failure<model::DepartureTimetable>(APIError::invalidURL(apiBase()));
     return decoded<model::DepartureTimetable>(send(apiBase() + path, headers(), 1));
 }
 

@@ -37,6 +37,16 @@ PointOfInterestDetailsStore::~PointOfInterestDetailsStore()
     m_scheduledDeparturesStore.reset();
 }
 
+void PointOfInterestDetailsStore::cancelFetchDetails()
+{
+    m_fetchDetailsCancellable.cancel();
+}
+
+void PointOfInterestDetailsStore::setFilteredRouteIds(const QStringList& routeIds)
+{
+    m_scheduledDeparturesStore->setFilteredRouteIds(routeIds);
+}
+
 void PointOfInterestDetailsStore::fetchDetails()
 {
     m_fetchDetailsCancellable.cancel();

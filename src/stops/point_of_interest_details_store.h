@@ -5,6 +5,7 @@
 #include "backend/point_of_interest_details_data_source.h"
 #include "backend/scheduled_departures_configuration.h"
 #include "backend/scheduled_departures_data_source.h"
+#include "cards/stop_details_store.h"
 #include "model/location_search_result.h"
 #include "model/point_of_interest.h"
 #include "model/route.h"
@@ -28,7 +29,9 @@ namespace stops {
 // The model of one open stop card: the stop's details, fetched once; the route filter and the
 // departures store that polls under it; and the timetable store of the focused departure, one per
 // focus: made when a departure is focused and dropped when the focus clears, whatever the card redraws.
-class PointOfInterestDetailsStore : public QObject, public rx::ObservableObject {
+class PointOfInterestDetailsStore : public QObject,
+                                    public rx::ObservableObject,
+                                    public cards::StopDetailsStore {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Stop stores are made by the card coordinator")
@@ -62,6 +65,10 @@ public:
 
     // One details request; a running one is cancelled and the last error cleared first.
     Q_INVOKABLE void fetchDetails();
+    // Stops a running details request; the departures go on polling.
+    void cancelFetchDetails() override;
+    // The route ids the departures store polls, written without telling its observers.
+    void setFilteredRouteIds(const QStringList& routeIds) override;
 
     // The last failure of the details fetch, or none; replays it to a new subscriber.
     const rx::Publisher<OptionalError>& presentErrorAlertPublisher() const

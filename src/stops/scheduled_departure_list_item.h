@@ -38,6 +38,7 @@ class ScheduledDepartureListItem : public QObject,
     Q_PROPERTY(QString estimatedDepartureTime READ estimatedDepartureTime CONSTANT)
     Q_PROPERTY(QString routeName READ routeName CONSTANT)
     Q_PROPERTY(QString routeHexColor READ routeHexColor CONSTANT)
+    Q_PROPERTY(bool nightService READ nightService CONSTANT)
     Q_PROPERTY(int disruptionCount READ disruptionCount CONSTANT)
 
 public:
@@ -72,6 +73,7 @@ public:
     QVariant routeDescriptionValue() const;
     const QString& routeName() const { return m_route.name; }
     const QString& routeHexColor() const { return m_route.hexColor; }
+    bool nightService() const { return m_route.nightService; }
     int disruptionCount() const { return int(m_disruptions.size()); }
 
     // Same departure, route and times; the countdown takes no part.

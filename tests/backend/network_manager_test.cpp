@@ -461,6 +461,29 @@ TEST_F(ClientFixture, AnswersThatDoNotDecodeAndUnusableAddresses)
     EXPECT_EQ(server.requests().size(), before);
 }
 
+TEST_F(ClientFixture, ATimetableWithoutARunAddressFailsAtOnceAndSendsNothing)
+{
+    server.setAnswer(u"/api"_qs, Answer::json(200, fixture("timetable/run_951.json")));
+    int values = 0;
+    int failures = 0;
+    std::optional<BackendError> error;
+    const auto subscription = client->fetchDepartureTimetable(QString()).sink(
+        [&values](const model::DepartureTimetable&) { ++values; },
+        [&](const rx::Completion<BackendError>& completion) {
+            if (completion.isFailure()) {
+                ++failures;
+                error = completion.error();
+            }
+        });
+    EXPECT_EQ(failures, 1) << "fails on subscription, before any turn of the loop";
+    ASSERT_TRUE(drain());
+    EXPECT_EQ(values, 0);
+    EXPECT_EQ(failures, 1);
+    ASSERT_TRUE(error && error->apiError());
+    EXPECT_EQ(error->apiError()->kind(), APIError::Kind::invalidURL);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST_F(ClientFixture, StatusesAreMappedAndTransportFailuresRetriedExceptForDetails)
 {
     server.setAnswer(u"/api/points-of-interest/404"_qs,

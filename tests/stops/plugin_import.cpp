@@ -1,4 +1,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
-// The stops' QML module is linked statically.
+// The stops' QML module and the modules it imports are linked statically.
 Q_IMPORT_QML_PLUGIN(Lumra_StopsPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_CardsPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_MapPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_KitPlugin)

@@ -1,4 +1,5 @@
 #include "stops/point_of_interest_details_store.h"
+#include "stops/point_of_interest_details_store_factory.h"
 
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/network_availability.h"
@@ -6,6 +7,7 @@
 #include "stops_fixture.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using stops::DepartureTimetableStore;
@@ -253,4 +255,35 @@ TEST_F(DetailsFixture, ARunThatCannotLoadIsRequestedOnceWhateverTheBannerDoes)
     }
     EXPECT_EQ(timetables.requests.size(), 1u);
     EXPECT_EQ(watched.size(), 1u);
+}
+
+TEST_F(DetailsFixture, TheCardCoordinatorsFactoryAndHandle)
+{
+    stops::PointOfInterestDetailsStoreFactory factory(
+        PointOfInterestDetailsStore::Services{details, departures, configuration, timetables, favourites});
+    const auto handle = factory.makeStore(u"77"_qs, {route(u"R-10"_qs)}, {route(u"R-86"_qs)});
+    auto* made = dynamic_cast<PointOfInterestDetailsStore*>(handle.get());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->pointOfInterestId(), u"77"_qs);
+    ASSERT_EQ(details.requests.size(), 1u) << "the details fetch starts at once";
+    EXPECT_EQ(details.requests.back().id, u"77"_qs);
+    EXPECT_EQ(made->favouriteRoutes(), QList<model::Route>{route(u"R-86"_qs)});
+    device.scheduler.runUntilIdle();
+    ASSERT_EQ(departures.requests.size(), 1u);
+    EXPECT_EQ(departures.requests.back().routeIds, QStringList{u"R-10"_qs});
+
+    // The ids are written silently; the next reload uses them.
+    QSignalSpy filter(made, &PointOfInterestDetailsStore::selectedRoutesFiltersChanged);
+    handle->setFilteredRouteIds({u"R-2"_qs});
+    EXPECT_EQ(filter.count(), 0);
+    EXPECT_EQ(departures.requests.size(), 1u);
+    made->scheduledDeparturesStore()->reloadScheduledDepartures();
+    ASSERT_EQ(departures.requests.size(), 2u);
+    EXPECT_EQ(departures.requests.back().routeIds, QStringList{u"R-2"_qs});
+
+    // A cancelled details request never answers into the store.
+    handle->cancelFetchDetails();
+    details.requests.back().resolve(fixture("points-of-interest/stop_details.json"));
+    device.scheduler.runUntilIdle();
+    EXPECT_FALSE(made->pointOfInterest());
 }

@@ -1,0 +1,104 @@
+#include "stops/departure_timetable_view_state.h"
+
+#include "backend/analytics_manager.h"
+#include "kit/ui/modal_presenter.h"
+#include "rx/scheduler.h"
+#include "stops/timetable_rows.h"
+
+#include <QVariantMap>
+
+namespace stops {
+
+DepartureTimetableViewState::DepartureTimetableViewState(QObject* parent)
+    : QObject(parent)
+{
+}
+
+DepartureTimetableViewState::~DepartureTimetableViewState()
+{
+    m_scroll.cancel();
+    m_errorSubscription.cancel();
+}
+
+void DepartureTimetableViewState::setStore(DepartureTimetableStore* store)
+{
+    if (m_store == store)
+        return;
+    disconnect(m_stopsConnection);
+    m_errorSubscription.cancel();
+    m_scroll.cancel();
+    m_store = store;
+    if (store) {
+        m_stopsConnection = connect(store, &DepartureTimetableStore::stopsChanged, this,
+                                    &DepartureTimetableViewState::rowsChanged);
+        m_errorSubscription = store->presentErrorAlertPublisher().sink(
+            [this](const backend::BackendError& error) { showError(error); });
+    }
+    Q_EMIT storeChanged();
+    Q_EMIT rowsChanged();
+}
+
+void DepartureTimetableViewState::setAlertStore(kit::LumraBannerStore* alertStore)
+{
+    if (m_alertStore == alertStore)
+        return;
+    m_alertStore = alertStore;
+    Q_EMIT alertStoreChanged();
+}
+
+QVariantList DepartureTimetableViewState::rows() const
+{
+    if (!m_store)
+        return {};
+    QVariantList list;
+    for (const auto& row :
+         TimetableRows::rows(m_store->stops(), m_store->scheduledDeparture()->scheduledDepartureDate())) {
+        list.append(QVariantMap{
+            {u"title"_qs, row.title},
+            {u"time"_qs, row.time},
+            {u"isFirst"_qs, row.isFirst},
+            {u"isLast"_qs, row.isLast},
+            {u"fillCircle"_qs, row.fillCircle},
+            {u"isInPast"_qs, row.isInPast},
+            {u"isPreviousInPast"_qs, row.isPreviousInPast},
+            {u"identifier"_qs, row.identifier},
+        });
+    }
+    return list;
+}
+
+void DepartureTimetableViewState::listShown()
+{
+    m_scroll = rx::Scheduler::main().postAfter(scrollDelay, [this] {
+        if (!m_store)
+            return;
+        // Read now, not when the scroll was asked for.
+        const int row = TimetableRows::scrollableRow(m_store->currentStopIndex(), m_store->stops().size());
+        if (row >= 0)
+            Q_EMIT scrollToRow(row);
+    });
+}
+
+void DepartureTimetableViewState::reportShown() const
+{
+    backend::AnalyticsManager::sharedInstance().trackState(u"lumra:map:poi_timetable"_qs,
+                                                           backend::AnalyticsUseCase::StateData());
+}
+
+void DepartureTimetableViewState::showError(const backend::BackendError& error)
+{
+    if (!m_alertStore)
+        return;
+    QPointer<kit::LumraBannerStore> alertStore = m_alertStore;
+    m_alertStore->showGenericBanner(
+        error,
+        [alertStore] {
+            kit::ModalPresenter::dismissModalPublisher().send(rx::Unit{});
+            // The dismiss request alone would leave the banner up while the network is down.
+            if (alertStore)
+                alertStore->setIsShowBanner(false);
+        },
+        kit::Banner::BannerType::close);
+}
+
+} // namespace stops

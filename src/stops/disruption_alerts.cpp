@@ -1,0 +1,68 @@
+#include "stops/disruption_alerts.h"
+
+#include "backend/analytics_manager.h"
+#include "kit/localized_string.h"
+#include "kit/ui/modal_presenter.h"
+#include "kit/ui/url_opener.h"
+
+#include <QVariantMap>
+
+namespace stops {
+
+DisruptionAlerts::DisruptionAlerts(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QUrl DisruptionAlerts::view()
+{
+    return QUrl(u"qrc:/Lumra/Stops/DisruptionAlertsView.qml"_qs);
+}
+
+void DisruptionAlerts::present(const std::optional<QString>& title, const std::optional<QString>& subtitle,
+                               const QList<model::Disruption>& disruptions)
+{
+    kit::Modal modal;
+    modal.view = view();
+    modal.viewProperties = {
+        {u"title"_qs, title.value_or(kit::LocalizedString::Disruptions::disruption_alerts())},
+        {u"subtitle"_qs, subtitle ? QVariant(*subtitle) : QVariant()},
+        {u"disruptions"_qs, entries(disruptions)},
+    };
+    modal.presentationStyle = kit::Modal::PresentationStyle::overCurrentContext;
+    modal.transitionStyle = kit::Modal::TransitionStyle::crossDissolve;
+    kit::ModalPresenter::presentModalPublisher().send(modal);
+}
+
+QVariantList DisruptionAlerts::entries(const QList<model::Disruption>& disruptions)
+{
+    QVariantList list;
+    for (const auto& d : disruptions) {
+        const bool opens = d.url && kit::UrlOpener::shared().canOpenUrl(*d.url);
+        list.append(QVariantMap{
+            {u"id"_qs, d.id},
+            {u"title"_qs, d.title ? QVariant(*d.title) : QVariant()},
+            {u"description"_qs, d.description.value_or(QString())},
+            {u"link"_qs, opens ? QVariant(*d.url) : QVariant()},
+        });
+    }
+    return list;
+}
+
+void DisruptionAlerts::dismiss() const
+{
+    kit::ModalPresenter::dismissModalPublisher().send(rx::Unit{});
+}
+
+void DisruptionAlerts::openLink(const QUrl& url) const
+{
+    kit::UrlOpener::shared().openUrl(url);
+}
+
+void DisruptionAlerts::reportShown() const
+{
+    backend::AnalyticsManager::sharedInstance().trackState(u"lumra:disruption:home"_qs,
+                                                           backend::AnalyticsUseCase::StateData());
+}
+
+} // namespace stops

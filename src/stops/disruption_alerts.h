@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/disruption.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace stops {
+
+// The modal list of service disruptions: how it is asked for, and what its view does. QML reaches the
+// actions as the singleton DisruptionAlerts.
+class DisruptionAlerts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit DisruptionAlerts(QObject* parent = nullptr);
+
+    static QUrl view();
+    // Sends the request for the list over the current screen, cross-dissolving. Without a title the
+    // header reads the disruption-alerts text; without a subtitle it has one line.
+    static void present(const std::optional<QString>& title, const std::optional<QString>& subtitle,
+                        const QList<model::Disruption>& disruptions);
+    // The entries as the view reads them: id, title (absent: undefined), description ("" when absent)
+    // and link (undefined when absent or when nothing on the device opens it).
+    static QVariantList entries(const QList<model::Disruption>& disruptions);
+
+    // The OK button: the only way out.
+    Q_INVOKABLE void dismiss() const;
+    Q_INVOKABLE void openLink(const QUrl& url) const;
+    Q_INVOKABLE void reportShown() const;
+};
+
+} // namespace stops

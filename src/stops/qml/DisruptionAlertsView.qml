@@ -1,0 +1,224 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Lumra.Kit
+import Lumra.Map
+import Lumra.Stops
+
+// The modal list of service disruptions: a centred card with a warning header, the scrolling entries
+// (title, description, a link to learn more) and a full-width OK button, the only way out. The card
+// fits its content, at least 200 points tall, and scrolls only when it would come closer than 40
+// points to the top or bottom edge.
+Item {
+    id: root
+
+    required property string title
+    // An optional second header line; undefined leaves it out.
+    property var subtitle
+    // Entries as DisruptionAlerts.entries() makes them.
+    required property var disruptions
+
+    readonly property real fittingHeight: Math.max(200, header.height + list.contentHeight + okButton.height + 2)
+
+    objectName: "disruption-alerts"
+    width: parent ? parent.width : 390
+    height: parent ? parent.height : 844
+
+    Component.onCompleted: DisruptionAlerts.reportShown()
+
+    SoftShadow {
+        x: card.x
+        y: card.y
+        width: card.width
+        height: card.height
+        color: Theme.colors.CardDropShadow
+        radius: card.radius
+        blur: 1.5
+        offsetY: 5
+    }
+
+    Rectangle {
+        id: card
+        objectName: "disruption-alerts-card"
+        width: Math.min(500, root.width - 64)
+        height: Math.min(root.fittingHeight, root.height - 80)
+        anchors.centerIn: parent
+        radius: 15
+        antialiasing: true
+        color: Theme.colors.appSystemBackground
+        clip: true
+
+        Row {
+            id: header
+            objectName: "disruption-alerts-header"
+            x: 16
+            width: card.width - 32
+            topPadding: 16
+            bottomPadding: 16
+            spacing: 8
+
+            TintedImage {
+                y: 5
+                width: 20
+                height: 18
+                source: Theme.symbol("exclamationmark.triangle")
+                color: Theme.colors.Disruption_Orange
+            }
+            Column {
+                width: header.width - 28
+                spacing: 4
+                Text {
+                    objectName: "disruption-alerts-title"
+                    width: parent.width
+                    text: root.title
+                    font: Theme.font(17, "semibold")
+                    color: Theme.colors.Disruption_Orange
+                    wrapMode: Text.WordWrap
+                }
+                Text {
+                    objectName: "disruption-alerts-subtitle"
+                    visible: typeof root.subtitle === "string"
+                    width: parent.width
+                    text: visible ? root.subtitle : ""
+                    font: Theme.font(13, "bold")
+                    color: Theme.colors.appTextColor
+                    wrapMode: Text.WordWrap
+                }
+            }
+        }
+        Rectangle {
+            id: topDivider
+            y: header.height
+            width: card.width
+            height: 1
+            color: RouteCapsuleStyle.systemGray3(Theme.isDark)
+        }
+
+        Flickable {
+            id: list
+            objectName: "disruption-alerts-list"
+            y: topDivider.y + 1
+            width: card.width
+            height: Math.max(0, bottomDivider.y - y)
+            contentWidth: width
+            contentHeight: entries.height
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollIndicator.vertical: ScrollIndicator {}
+
+            Column {
+                id: entries
+                width: list.width
+                spacing: 8
+
+                Repeater {
+                    model: root.disruptions
+                    delegate: Column {
+                        id: entry
+                        required property var modelData
+                        required property int index
+                        objectName: "disruption-" + index
+                        width: entries.width
+
+                        Column {
+                            x: 16
+                            width: entry.width - 32
+                            topPadding: 12
+                            bottomPadding: 12
+
+                            Text {
+                                objectName: entry.objectName + "-title"
+                                visible: typeof entry.modelData.title === "string"
+                                width: parent.width
+                                bottomPadding: 8
+                                text: visible ? entry.modelData.title : ""
+                                font: Theme.font(16, "bold")
+                                color: Theme.colors.appTextColor
+                                wrapMode: Text.WordWrap
+                                lineHeightMode: Text.FixedHeight
+                                lineHeight: font.pixelSize + 5
+                            }
+                            Text {
+                                objectName: entry.objectName + "-description"
+                                width: parent.width
+                                text: entry.modelData.description
+                                font: Theme.font(13, "regular")
+                                color: Theme.colors.appTextColor
+                                wrapMode: Text.WordWrap
+                                lineHeightMode: Text.FixedHeight
+                                lineHeight: font.pixelSize + 5
+                            }
+                            Item {
+                                visible: entry.modelData.link !== undefined
+                                width: parent.width
+                                height: visible ? link.height + 8 : 0
+
+                                Row {
+                                    id: link
+                                    objectName: entry.objectName + "-link"
+                                    anchors.right: parent.right
+                                    y: 8
+                                    spacing: 4
+                                    Text {
+                                        text: Theme.text("disruption_learn_more")
+                                        font: Theme.font(13, "regular")
+                                        color: Theme.colors.blue
+                                    }
+                                    TintedImage {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: 12
+                                        height: 12
+                                        source: Theme.image("icnExternalLink")
+                                        color: Theme.colors.blue
+                                    }
+                                    TapHandler {
+                                        onTapped: DisruptionAlerts.openLink(entry.modelData.link)
+                                    }
+                                }
+                            }
+                        }
+                        Rectangle {
+                            width: entry.width
+                            height: 1
+                            color: RouteCapsuleStyle.systemGray3(Theme.isDark)
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            id: bottomDivider
+            y: okButton.y - 1
+            width: card.width
+            height: 1
+            color: RouteCapsuleStyle.systemGray3(Theme.isDark)
+        }
+        Item {
+            id: okButton
+            objectName: "disruption-alerts-ok"
+            y: card.height - height
+            width: card.width
+            height: okText.implicitHeight + 32
+            Accessible.role: Accessible.Button
+            Accessible.name: okText.text
+            Accessible.onPressAction: DisruptionAlerts.dismiss()
+
+            Text {
+                id: okText
+                objectName: "disruption-alerts-ok-title"
+                anchors.centerIn: parent
+                text: Theme.text("shared_ok").toUpperCase()
+                font: Theme.font(16, "regular")
+                color: Theme.colors.blue
+                opacity: okTap.pressed ? 0.5 : 1
+            }
+            MouseArea {
+                id: okTap
+                anchors.fill: parent
+                onClicked: DisruptionAlerts.dismiss()
+            }
+        }
+    }
+}

@@ -1,0 +1,60 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Stops
+
+// A departure's route capsule, platform and direction, and scheduled time; in the compact form the
+// stop's name in place of the capsule and without the time. Also the header of a focused departure.
+Column {
+    id: root
+
+    required property ScheduledDepartureListItem scheduledDeparture
+    required property bool isInQuickPreviewMode
+    required property string stopName
+
+    spacing: 4
+
+    Item {
+        visible: !root.isInQuickPreviewMode
+        width: capsule.width
+        height: capsule.height + 4
+
+        RouteCapsuleView {
+            id: capsule
+            objectName: "departure-route"
+            name: root.scheduledDeparture?.routeName ?? ""
+            color: RouteCapsuleStyle.routeColor(root.scheduledDeparture?.routeHexColor ?? "")
+            isNightService: root.scheduledDeparture?.nightService ?? false
+            isFilled: true
+            isForFavouriteSelection: false
+            showFavIndicator: false
+            font: Theme.font(12, "regular")
+            padding: Qt.size(6, 2)
+            maxWidth: Math.max(0, root.width - 132)
+        }
+    }
+    Text {
+        objectName: "departure-stop-name"
+        visible: root.isInQuickPreviewMode
+        text: root.stopName
+        font: Theme.font(12, "medium")
+        color: Theme.colors.appTextColor
+    }
+    Text {
+        objectName: "departure-platform-direction"
+        width: root.width
+        text: DepartureRowPresenter.platformDirection(root.scheduledDeparture)
+        font: Theme.font(12, "regular")
+        color: Theme.colors.appTextColor
+        elide: Text.ElideRight
+    }
+    Text {
+        objectName: "departure-scheduled-at"
+        visible: !root.isInQuickPreviewMode
+        width: root.width
+        text: DepartureRowPresenter.scheduledAtText(root.scheduledDeparture)
+        font: Theme.font(17, "bold")
+        color: Theme.colors.appTextColor
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,213 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Stops
+
+// One departure as a row: its details column (route, platform and direction, scheduled time, early or
+// late label, alerts button) and the live countdown. A departed row is dimmed and shaded; in the stop
+// card it takes no taps, on the dashboard (the compact form) it still does.
+Item {
+    id: root
+
+    required property ScheduledDepartureListItem scheduledDeparture
+    // Kept for the row's alerts; the row draws nothing from it.
+    property LumraBannerStore alertStore: null
+    required property bool isInQuickPreviewMode
+    required property string stopName
+    // Called with the departure when the row is tapped; null: nothing happens.
+    property var focusAction: null
+
+    readonly property var departure: scheduledDeparture
+    readonly property bool hasDeparted: scheduledDeparture?.hasDeparted ?? false
+    readonly property bool inert: !isInQuickPreviewMode && hasDeparted
+    readonly property string onSchedule: DepartureRowPresenter.onScheduleName(scheduledDeparture)
+    // Early blue, late red, else the label colour.
+    readonly property color scheduleColor: onSchedule === "early" ? Theme.colors.Disruption_Blue
+                                           : onSchedule === "delayed" ? Theme.colors.Disruption_Red
+                                           : Theme.colors.appTextColor
+    readonly property real horizontalPadding: isInQuickPreviewMode ? 0 : 16
+    readonly property real verticalPadding: isInQuickPreviewMode ? 8 : 16
+
+    objectName: "departure-" + (scheduledDeparture?.departureId ?? "")
+    implicitHeight: content.height + 2 * verticalPadding
+    height: implicitHeight
+
+    function tapped() {
+        if (typeof root.focusAction === "function")
+            root.focusAction(root.scheduledDeparture)
+    }
+
+    // The gaps between the texts take the tap too.
+    Rectangle {
+        anchors.fill: parent
+        color: "white"
+        opacity: 0.01
+    }
+
+    Row {
+        id: content
+        x: root.horizontalPadding
+        y: root.verticalPadding
+        width: root.width - 2 * root.horizontalPadding
+        spacing: 8
+        opacity: root.hasDeparted ? 0.7 : 1
+
+        Column {
+            id: details
+            anchors.verticalCenter: parent.verticalCenter
+            width: content.width - 8 - departingIn.width
+            spacing: 0
+
+            ScheduledDepartureDetailsInfoView {
+                width: details.width
+                scheduledDeparture: root.scheduledDeparture
+                isInQuickPreviewMode: root.isInQuickPreviewMode
+                stopName: root.stopName
+            }
+            Item {
+                visible: root.onSchedule !== "onSchedule"
+                width: details.width
+                height: visible ? scheduleLabel.height + 8 : 0
+
+                Row {
+                    id: scheduleLabel
+                    objectName: "departure-on-schedule"
+                    y: 8
+                    spacing: 4
+                    TintedImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 10
+                        height: 10
+                        source: Theme.symbol("info.circle.fill")
+                        color: root.scheduleColor
+                    }
+                    Text {
+                        objectName: "departure-on-schedule-label"
+                        text: (root.scheduledDeparture?.departingOnScheduleLabel ?? "")
+                        font: Theme.font(12, "regular")
+                        color: root.scheduleColor
+                    }
+                }
+            }
+            Item {
+                visible: (root.scheduledDeparture?.disruptionCount ?? 0) > 0
+                width: details.width
+                height: visible ? alertsButton.height + 8 : 0
+
+                Item {
+                    id: alertsButton
+                    objectName: "departure-alerts"
+                    y: 8
+                    width: alertsLabel.width
+                    height: alertsLabel.height
+                    opacity: alertsTap.pressed ? 0.5 : 1
+                    Accessible.role: Accessible.Button
+                    Accessible.name: alertsText.text
+                    Accessible.onPressAction: if (!root.inert) DepartureRowPresenter.viewAlert(root.scheduledDeparture)
+
+                    Row {
+                        id: alertsLabel
+                        spacing: 4
+                        TintedImage {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 13
+                            height: 12
+                            source: Theme.symbol("exclamationmark.triangle")
+                            color: Theme.colors.Disruption_Orange
+                        }
+                        Text {
+                            id: alertsText
+                            objectName: "departure-alerts-title"
+                            text: DepartureRowPresenter.alertsText((root.scheduledDeparture?.disruptionCount ?? 0))
+                            font: Theme.font(12, "bold")
+                            color: Theme.colors.Disruption_Orange
+                        }
+                    }
+                    MouseArea {
+                        id: alertsTap
+                        anchors.fill: parent
+                        enabled: !root.inert
+                        onClicked: DepartureRowPresenter.viewAlert(root.scheduledDeparture)
+                    }
+                }
+            }
+        }
+
+        // The live countdown.
+        Column {
+            id: departingIn
+            objectName: "departure-departing-in"
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 0
+            readonly property color tint: root.hasDeparted ? Theme.colors.appTextColor : root.scheduleColor
+            Accessible.role: Accessible.StaticText
+            Accessible.name: DepartureRowPresenter.countdownAccessibleText((root.scheduledDeparture?.departingNow ?? false),
+                                                                           root.hasDeparted,
+                                                                           (root.scheduledDeparture?.departingInTimeTitle ?? ""),
+                                                                           (root.scheduledDeparture?.departingInTimeSubtitle ?? ""))
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 0
+                Item {
+                    visible: !root.hasDeparted
+                    width: 10
+                    height: 1
+                }
+                Text {
+                    objectName: "departure-departing-in-title"
+                    text: (root.scheduledDeparture?.departingInTimeTitle ?? "")
+                    font: Theme.font(DepartureRowPresenter.countdownFontSize(root.hasDeparted,
+                                                                             (root.scheduledDeparture?.departingNow ?? false),
+                                                                             (root.scheduledDeparture?.departingLater ?? false)),
+                                     root.hasDeparted ? "medium" : "bold")
+                    color: departingIn.tint
+                }
+                TintedImage {
+                    objectName: "departure-live"
+                    visible: !root.hasDeparted
+                    y: -2
+                    width: 10
+                    height: 10
+                    rotation: -40
+                    source: Theme.symbol("radiowaves.right")
+                    color: Theme.colors.appTextColor
+                }
+            }
+            Text {
+                objectName: "departure-departing-in-subtitle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: text !== ""
+                text: (root.scheduledDeparture?.departingInTimeSubtitle ?? "")
+                font: Theme.font(16, "regular")
+                color: departingIn.tint
+            }
+        }
+    }
+
+    // On the dashboard a departed row is shaded inside and still takes the tap.
+    Rectangle {
+        visible: root.isInQuickPreviewMode && root.hasDeparted
+        x: -16
+        y: root.verticalPadding - 4
+        width: root.width + 32
+        height: content.height + 12
+        color: Qt.rgba(0, 0, 0, 0.1)
+    }
+
+    MouseArea {
+        objectName: root.objectName + "-tap"
+        anchors.fill: parent
+        z: -1
+        enabled: !root.inert
+        onClicked: root.tapped()
+    }
+
+    // In the stop card a departed row is shaded over its whole padded area.
+    Rectangle {
+        objectName: root.objectName + "-shade"
+        anchors.fill: parent
+        visible: root.inert
+        color: Qt.rgba(0, 0, 0, 0.1)
+    }
+}

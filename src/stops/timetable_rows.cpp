@@ -1,0 +1,53 @@
+#include "stops/timetable_rows.h"
+
+#include "kit/lumra_date_formatters.h"
+
+namespace stops {
+
+int TimetableRows::markedIndex(const QList<model::DepartureStop>& stops,
+                               const QDateTime& scheduledDepartureDate)
+{
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        if (stops.at(i).departureTime.date >= scheduledDepartureDate)
+            return int(i);
+    }
+    return 0;
+}
+
+QList<TimetableRows::Row> TimetableRows::rows(const QList<model::DepartureStop>& stops,
+                                              const QDateTime& scheduledDepartureDate)
+{
+    const int n = int(stops.size());
+    const int m = markedIndex(stops, scheduledDepartureDate);
+    QList<Row> rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const auto& stop = stops.at(i);
+        Row row;
+        row.title = stop.stopName;
+        row.time =
+            kit::LumraDateFormatters::Output::timeOut(stop.departureTime.date, stop.departureTime.timeZone);
+        row.fillCircle = i == m;
+        if (i == 0) {
+            // A single stop is first, not last.
+            row.isFirst = true;
+            row.isInPast = m > 0;
+        } else if (i == n - 1) {
+            row.isLast = true;
+            row.isPreviousInPast = m > n - 2;
+        } else {
+            row.isInPast = i < m;
+            row.isPreviousInPast = i - 1 < m;
+            row.identifier = identifier(i);
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+int TimetableRows::scrollableRow(int index, qsizetype stopCount)
+{
+    return index >= 1 && index <= stopCount - 2 ? index : -1;
+}
+
+} // namespace stops

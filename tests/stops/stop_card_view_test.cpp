@@ -1,0 +1,456 @@
+#include "kit/ui/kit_theme.h"
+#include "kit/ui/recording_url_opener.h"
+#include "kit/ui/url_opener.h"
+#include "model/departure_timetable.h"
+#include "model/json_reader.h"
+#include "model/scheduled_departures.h"
+#include "stop_card_fixture.h"
+#include "support/qml_harness.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace stops_test;
+
+namespace {
+
+const QTimeZone plusTen(10 * 3600);
+
+QStringList ids(const QList<model::Route>& routes)
+{
+    QStringList list;
+    for (const auto& r : routes)
+        list << r.id;
+    return list;
+}
+
+// The fixture's answer with more of the stop's routes: on time, early, late, an hour ahead and a
+// night service, as the card would show them a little after 5:30pm.
+model::ScheduledDepartures departuresAnswer()
+{
+    auto answer =
+        model::decode<model::ScheduledDepartures>(fixture("departures/flinders_street.json"), plusTen);
+    EXPECT_TRUE(answer.ok());
+    model::ScheduledDepartures a = answer.value();
+    a.routes.append(model::Route{u"R-NB"_qs, u"Night Bus"_qs, u"1D1D1B"_qs, true});
+    a.routes.append(model::Route{u"R-2"_qs, u"2"_qs, u"00A7E5"_qs, false});
+    auto early = departure(u"dep-3"_qs, u"R-2"_qs, 40, origin().addSecs(100), -60, plusTen);
+    early.departureArea = u"Stop 1"_qs;
+    early.routeDescription = u"St Kilda Beach"_qs;
+    auto later = departure(u"dep-4"_qs, u"R-NB"_qs, 4200, origin().addSecs(4200), 0, plusTen);
+    later.routeDescription = u"Frankston"_qs;
+    a.departures.append(early);
+    a.departures.append(later);
+    return a;
+}
+
+class StopCardViewTest : public StopCardFixture {
+protected:
+    StopCardViewTest()
+    {
+        kit::UrlOpener::setShared(&opener);
+        harness.engine().addImportPath(u"qrc:/"_qs);
+    }
+    ~StopCardViewTest() override
+    {
+        delete harness.root();
+        settle();
+        kit::KitTheme::sharedInstance().setIsDark(false);
+        kit::UrlOpener::setShared(nullptr);
+    }
+
+    bool loadCard()
+    {
+        const bool loaded = harness.load(
+            QUrl(u"qrc:/Lumra/Stops/PointOfInterestDetailsCardView.qml"_qs),
+            {{u"viewState"_qs, QVariant::fromValue<QObject*>(card.get())}, {u"topPadding"_qs, 100}});
+        EXPECT_TRUE(loaded) << harness.errors().toStdString();
+        if (loaded)
+            size(QSize(390, 844));
+        settle();
+        return loaded;
+    }
+    bool load(const QString& view, const QVariantMap& properties, QSize window)
+    {
+        const bool loaded = harness.load(QUrl(u"qrc:/Lumra/Stops/"_qs + view + u".qml"_qs), properties);
+        EXPECT_TRUE(loaded) << harness.errors().toStdString();
+        if (loaded)
+            size(window);
+        settle();
+        return loaded;
+    }
+    void size(QSize window)
+    {
+        harness.window()->resize(window);
+        qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(window));
+        harness.window()->setColor(
+            kit::KitTheme::sharedInstance().colors()->value(u"modalBackground"_qs).value<QColor>());
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            device.scheduler.runUntilIdle();
+        }
+        if (harness.root() && harness.window())
+            (void)harness.window()->grabWindow();
+    }
+    // Clicks the close button of the named card header.
+    bool clickClose(const QString& header)
+    {
+        QQuickItem* item = harness.find(header);
+        auto* close = item ? item->findChild<QQuickItem*>(u"card-close-button"_qs) : nullptr;
+        if (!close || !close->isVisible())
+            return false;
+        const QPointF centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+    bool visible(const QString& name) const
+    {
+        QQuickItem* item = harness.find(name);
+        return item && item->isVisible();
+    }
+    // The card loaded with its stop and departures.
+    void openCard()
+    {
+        make();
+        ASSERT_TRUE(loadCard());
+        answerDetails();
+        answerDepartures(departuresAnswer());
+        settle();
+    }
+    static QString scheme(bool dark) { return dark ? u"dark"_qs : u"light"_qs; }
+
+    kit::RecordingUrlOpener opener;
+    testsupport::QmlHarness harness;
+};
+
+TEST_F(StopCardViewTest, WhileTheDetailsLoadTheHeaderShimmersAndOffersNoFavouriteNorCapsules)
+{
+    make();
+    ASSERT_TRUE(loadCard());
+    EXPECT_TRUE(visible(u"stop-card-header-loading"_qs));
+    QQuickItem* favourite = harness.find(u"stop-card-favourite"_qs);
+    ASSERT_TRUE(favourite);
+    EXPECT_EQ(favourite->opacity(), 0);
+    EXPECT_FALSE(favourite->isEnabled());
+    EXPECT_FALSE(visible(u"route-filter-all"_qs));
+    EXPECT_EQ(harness.find(u"departures-loading"_qs)->childItems().size() - 1, 5) << "five placeholder rows";
+    EXPECT_EQ(marketing.trackedStates(), QStringList{u"lumra:map:poi_details"_qs});
+
+    answerDetails();
+    settle();
+    EXPECT_FALSE(visible(u"stop-card-header-loading"_qs));
+    EXPECT_EQ(harness.text(u"stop-card-name"_qs), u"Flinders Street Station"_qs);
+    EXPECT_EQ(harness.text(u"stop-card-alerts-title"_qs), u"Station alerts (2)"_qs);
+    EXPECT_EQ(favourite->opacity(), 1);
+    EXPECT_TRUE(favourite->isEnabled());
+}
+
+TEST_F(StopCardViewTest, DeparturesWithTheirCountdownsAndTheRouteFilter)
+{
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(scheme(dark).toStdString());
+        kit::KitTheme::sharedInstance().setIsDark(dark);
+        openCard();
+        EXPECT_TRUE(visible(u"departures-list"_qs));
+        EXPECT_EQ(harness.property(u"departures-list"_qs, "count").toInt(), 4);
+        harness.saveScreenshot(u"stop-card-departures-"_qs + scheme(dark));
+        delete harness.root();
+        settle();
+    }
+
+    // Show all is filled, the routes outlined; a tap on a route filters the departures by it.
+    kit::KitTheme::sharedInstance().setIsDark(false);
+    openCard();
+    EXPECT_TRUE(harness.property(u"route-filter-all"_qs, "selected").toBool());
+    EXPECT_FALSE(harness.property(u"route-filter-R-86"_qs, "selected").toBool());
+    const auto before = departureSource.requests.size();
+    ASSERT_TRUE(harness.click(u"route-filter-R-86"_qs));
+    settle();
+    EXPECT_EQ(ids(store->selectedRoutesFilters()), QStringList{u"R-86"_qs});
+    EXPECT_TRUE(harness.property(u"route-filter-R-86"_qs, "selected").toBool());
+    EXPECT_FALSE(harness.property(u"route-filter-all"_qs, "selected").toBool());
+    ASSERT_EQ(departureSource.requests.size(), before + 1);
+    EXPECT_EQ(departureSource.requests.back().routeIds, QStringList{u"R-86"_qs});
+
+    ASSERT_TRUE(harness.click(u"route-filter-all"_qs));
+    settle();
+    EXPECT_TRUE(store->selectedRoutesFilters().isEmpty());
+    EXPECT_EQ(departureSource.requests.size(), before + 2);
+}
+
+TEST_F(StopCardViewTest, TappingADepartureOpensItsTimetableAndItsCloseButtonReturns)
+{
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(scheme(dark).toStdString());
+        kit::KitTheme::sharedInstance().setIsDark(dark);
+        openCard();
+        ASSERT_TRUE(harness.click(u"departure-dep-1"_qs));
+        settle();
+        ASSERT_TRUE(card->focusedDeparture());
+        EXPECT_EQ(card->focusedDeparture()->departureId(), u"dep-1"_qs);
+        EXPECT_TRUE(visible(u"stop-card-focused"_qs));
+        EXPECT_FALSE(visible(u"stop-card-stop"_qs));
+        EXPECT_EQ(harness.find(u"timetable-loading"_qs)->childItems().size() - 1, 7);
+        EXPECT_FALSE(visible(u"timetable-transport-icon"_qs));
+
+        ASSERT_EQ(timetables.requests.size(), dark ? 2u : 1u);
+        EXPECT_EQ(timetables.requests.back().path, u"/runs/run-951/timetable"_qs);
+        auto run = model::decode<model::DepartureTimetable>(fixture("timetable/run_951.json"), plusTen);
+        ASSERT_TRUE(run.ok());
+        timetables.requests.back().resolve(run.value());
+        settle();
+        device.scheduler.advance(300ms);
+        settle();
+        EXPECT_TRUE(visible(u"timetable-transport-icon"_qs));
+        EXPECT_EQ(harness.property(u"timetable-list"_qs, "count").toInt(), 3);
+        harness.saveScreenshot(u"stop-card-timetable-"_qs + scheme(dark));
+
+        ASSERT_TRUE(clickClose(u"stop-card-focused-header"_qs));
+        settle();
+        EXPECT_TRUE(visible(u"stop-card-stop"_qs));
+        EXPECT_EQ(card->focusedDeparture(), nullptr);
+        EXPECT_TRUE(presentation.pointOfInterestDetailsCardPresented());
+        delete harness.root();
+        settle();
+    }
+}
+
+TEST_F(StopCardViewTest, AFailingRunIsRequestedOnceWhileTheBannerComesAndGoes)
+{
+    openCard();
+    ASSERT_TRUE(harness.click(u"departure-dep-1"_qs));
+    settle();
+    ASSERT_EQ(timetables.requests.size(), 1u);
+    timetables.requests.back().reject(platform::UrlError(platform::UrlError::NotConnectedToInternet));
+    settle();
+    ASSERT_TRUE(banner.isShowBanner());
+
+    // The offline banner comes and goes; the card redraws; the run is not requested again.
+    for (int i = 0; i < 3; ++i) {
+        banner.setIsShowBanner(false);
+        settle();
+        banner.showGenericBanner({}, {}, kit::Banner::BannerType::retry);
+        settle();
+        device.scheduler.advance(30s);
+        settle();
+    }
+    EXPECT_EQ(timetables.requests.size(), 1u);
+    EXPECT_TRUE(visible(u"stop-card-focused"_qs));
+
+    // The banner's close button dismisses the modal and hides the banner, even offline.
+    network.set(false);
+    timetables.requests.clear();
+    ASSERT_TRUE(clickClose(u"stop-card-focused-header"_qs));
+    settle();
+    ASSERT_TRUE(harness.click(u"departure-dep-1"_qs));
+    settle();
+    ASSERT_EQ(timetables.requests.size(), 1u) << "a new focus is a new run";
+    timetables.requests.back().reject(statusError(500));
+    settle();
+    ASSERT_EQ(banner.type(), kit::Banner::BannerType::close);
+    banner.handleBannerAction();
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_FALSE(banner.isShowBanner());
+}
+
+TEST_F(StopCardViewTest, DeparturesAreaShowsOneStateByTheFirstRuleThatHolds)
+{
+    openCard();
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* shown;
+        QString text;
+    };
+    const Case cases[] = {
+        {"loading over a list", [&] { departures().setIsLoading(true); }, "departures-loading", {}},
+        {"offline",
+         [&] {
+             departures().setIsLoading(false);
+             departures().setError(platform::UrlError(platform::UrlError::NotConnectedToInternet));
+         },
+         "departures-error", u"This stop is taking too long to load."_qs},
+        {"server error", [&] { departures().setError(statusError(500)); }, "departures-error",
+         u"We couldn't load this stop."_qs},
+        {"nothing",
+         [&] {
+             departures().setError(std::nullopt);
+             departures().setScheduledDepartures({});
+         },
+         "departures-none", u"No departures available right now."_qs},
+    };
+    const QStringList all{u"departures-loading"_qs, u"departures-error"_qs, u"departures-none"_qs,
+                          u"departures-list"_qs};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        settle();
+        for (const QString& name : all)
+            EXPECT_EQ(visible(name), name == QString::fromLatin1(c.shown)) << name.toStdString();
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(harness.text(QString::fromLatin1(c.shown) + u"-text-title"_qs), c.text);
+        }
+    }
+}
+
+TEST_F(StopCardViewTest, RetryHidesTheBannerAndFetchesWithTheLastRoutes)
+{
+    openCard();
+    store->setSelectedRoutesFilters({route(u"R-10"_qs)});
+    device.scheduler.runUntilIdle();
+    departureSource.requests.back().reject(statusError(500));
+    settle();
+    ASSERT_TRUE(visible(u"departures-error"_qs));
+    banner.showGenericBanner({}, {}, std::nullopt);
+    const auto before = departureSource.requests.size();
+
+    ASSERT_TRUE(harness.click(u"departures-retry"_qs));
+    EXPECT_FALSE(banner.isShowBanner());
+    settle();
+    EXPECT_TRUE(visible(u"departures-loading"_qs));
+    ASSERT_EQ(departureSource.requests.size(), before + 1);
+    EXPECT_EQ(departureSource.requests.back().routeIds, QStringList{u"R-10"_qs});
+}
+
+TEST_F(StopCardViewTest, ADepartedRowIsShadedAndTakesNoTaps)
+{
+    openCard();
+    EXPECT_TRUE(visible(u"departure-dep-2-shade"_qs)) << "dep-2 left 45 s before the answer";
+    ASSERT_TRUE(harness.click(u"departure-dep-2"_qs));
+    settle();
+    EXPECT_EQ(card->focusedDeparture(), nullptr);
+    EXPECT_FALSE(visible(u"departure-dep-1-shade"_qs));
+}
+
+TEST_F(StopCardViewTest, DisruptionAlertsFromTheStopCard)
+{
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(scheme(dark).toStdString());
+        kit::KitTheme::sharedInstance().setIsDark(dark);
+        openCard();
+        modals.clear();
+        ASSERT_TRUE(harness.click(u"stop-card-alerts"_qs));
+        ASSERT_EQ(modals.size(), 1);
+        const kit::Modal modal = modals.first();
+        delete harness.root();
+        settle();
+
+        ASSERT_TRUE(load(u"DisruptionAlertsView"_qs, modal.viewProperties, QSize(390, 844)));
+        EXPECT_EQ(harness.text(u"disruption-alerts-title"_qs), u"Station alerts"_qs);
+        EXPECT_EQ(harness.text(u"disruption-alerts-subtitle"_qs), u"Flinders Street Station"_qs);
+        EXPECT_TRUE(visible(u"disruption-0-link"_qs));
+        EXPECT_FALSE(visible(u"disruption-1-link"_qs)) << "a relative address opens nothing";
+        EXPECT_FALSE(visible(u"disruption-1-title"_qs));
+        harness.saveScreenshot(u"disruption-alerts-"_qs + scheme(dark));
+
+        ASSERT_TRUE(harness.click(u"disruption-alerts-ok"_qs));
+        EXPECT_EQ(dismissals, dark ? 2 : 1);
+        delete harness.root();
+        settle();
+    }
+    EXPECT_TRUE(marketing.trackedStates().contains(u"lumra:disruption:home"_qs));
+}
+
+TEST_F(StopCardViewTest, DisruptionAlertsCardFitsItsContentBetweenItsMargins)
+{
+    struct Case {
+        const char* name;
+        int entries;
+        QSize window;
+        qreal expectedWidth;
+        bool fillsHeight;
+    };
+    const Case cases[] = {
+        {"none", 0, {390, 844}, 390 - 64, false},
+        {"thirty on a small screen", 30, {320, 568}, 320 - 64, true},
+        {"wide screen", 2, {1024, 768}, 500, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantList entries;
+        for (int i = 0; i < c.entries; ++i) {
+            entries.append(
+                QVariantMap{{u"id"_qs, QString::number(i)},
+                            {u"title"_qs, u"Buses replace trains"_qs},
+                            {u"description"_qs, u"Buses replace trains between Flinders Street and "
+                                                u"Richmond from 20:00 until the last service."_qs},
+                            {u"link"_qs, QVariant()}});
+        }
+        ASSERT_TRUE(load(u"DisruptionAlertsView"_qs,
+                         {{u"title"_qs, u"Disruption alerts"_qs}, {u"disruptions"_qs, entries}}, c.window));
+        QQuickItem* cardItem = harness.find(u"disruption-alerts-card"_qs);
+        ASSERT_TRUE(cardItem);
+        EXPECT_DOUBLE_EQ(cardItem->width(), c.expectedWidth);
+        EXPECT_DOUBLE_EQ(cardItem->x(), (c.window.width() - c.expectedWidth) / 2);
+        if (c.fillsHeight)
+            EXPECT_DOUBLE_EQ(cardItem->height(), c.window.height() - 80);
+        else
+            EXPECT_GE(cardItem->height(), 200);
+        EXPECT_FALSE(visible(u"disruption-alerts-subtitle"_qs));
+        delete harness.root();
+        settle();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StopCardViewTest, TheHeadersCloseButtonAndTheBackButtonCloseTheCard)
+{
+    openCard();
+    ASSERT_TRUE(clickClose(u"stop-card-header-view"_qs));
+    settle();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(presentation.pointOfInterestDetailsCardPresented());
+
+    presentation.setPointOfInterestDetailsCardPresented(true);
+    ASSERT_TRUE(harness.click(u"stop-card-back"_qs));
+    EXPECT_EQ(closes, 2);
+    EXPECT_FALSE(presentation.pointOfInterestDetailsCardPresented());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StopCardViewTest, TheTimetableFadesPassedStopsAndScrollsToTheCurrentOneWhenItShows)
+{
+    openCard();
+    ASSERT_TRUE(harness.click(u"departure-dep-1"_qs));
+    settle();
+    // Forty stops a minute apart from ten minutes before the departure's scheduled 5:30pm.
+    model::DepartureTimetable run;
+    for (int i = 0; i < 40; ++i) {
+        model::DepartureStop stop;
+        stop.stopId = u"S"_qs + QString::number(i);
+        stop.stopName = u"Stop "_qs + QString::number(i);
+        stop.departureTime = {origin().addSecs(60 * (i - 10)), plusTen};
+        run.stops.append(stop);
+    }
+    timetables.requests.back().resolve(run);
+    settle();
+    QQuickItem* list = harness.find(u"timetable-list"_qs);
+    ASSERT_TRUE(list);
+    const qreal top = list->property("contentY").toReal();
+    device.scheduler.advance(299ms);
+    settle();
+    EXPECT_EQ(list->property("contentY").toReal(), top) << "not before 0.3 s";
+    device.scheduler.advance(1ms);
+    settle();
+    EXPECT_GT(list->property("contentY").toReal(), top + 9 * 34) << "stop 10 at the top";
+    EXPECT_TRUE(harness.find(u"stop_10"_qs)->property("fill").toBool());
+    EXPECT_TRUE(harness.find(u"stop_9"_qs)->property("isInPast").toBool());
+    harness.saveScreenshot(u"stop-card-timetable-scrolled-light"_qs);
+}
+
+} // namespace

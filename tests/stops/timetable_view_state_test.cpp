@@ -1,0 +1,215 @@
+#include "stops/departure_timetable_view_state.h"
+#include "stops/timetable_rows.h"
+
+#include "backend/outside_services.h"
+#include "kit/ui/lumra_banner_store.h"
+#include "kit/ui/modal_presenter.h"
+#include "kit/ui/network_availability.h"
+#include "platform/recording_analytics.h"
+#include "stops_fixture.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using stops::DepartureTimetableStore;
+using stops::DepartureTimetableViewState;
+using stops::ScheduledDepartureListItem;
+using stops::TimetableRows;
+using namespace stops_test;
+
+namespace {
+
+// Stops a minute apart from the origin; ids "s0", "s1", ...
+QList<model::DepartureStop> run(int count, int firstOffsetMin = 0)
+{
+    QList<model::DepartureStop> stops;
+    for (int i = 0; i < count; ++i) {
+        model::DepartureStop stop;
+        stop.stopId = u"s"_qs + QString::number(i);
+        stop.stopName = u"Stop "_qs + QString::number(i);
+        stop.departureTime = {origin().addSecs(60 * (firstOffsetMin + i)), QTimeZone(10 * 3600)};
+        stops.append(stop);
+    }
+    return stops;
+}
+
+struct Flags {
+    bool isFirst, isLast, fillCircle, isInPast, isPreviousInPast;
+    const char* identifier;
+};
+
+void expectFlags(const QList<TimetableRows::Row>& rows, const std::vector<Flags>& expected)
+{
+    ASSERT_EQ(rows.size(), qsizetype(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& r = rows[qsizetype(i)];
+        const auto& e = expected[i];
+        EXPECT_EQ(r.isFirst, e.isFirst);
+        EXPECT_EQ(r.isLast, e.isLast);
+        EXPECT_EQ(r.fillCircle, e.fillCircle);
+        EXPECT_EQ(r.isInPast, e.isInPast);
+        EXPECT_EQ(r.isPreviousInPast, e.isPreviousInPast);
+        EXPECT_EQ(r.identifier, QString::fromLatin1(e.identifier));
+    }
+}
+
+} // namespace
+
+TEST(TimetableRows, MarkedStopAndRowFlags)
+{
+    const QDateTime scheduled = origin().addSecs(120);
+    {
+        SCOPED_TRACE("five stops, the third at the scheduled time");
+        const auto rows = TimetableRows::rows(run(5), scheduled);
+        expectFlags(rows, {{true, false, false, true, false, ""},
+                           {false, false, false, true, true, "stop_1"},
+                           {false, false, true, false, true, "stop_2"},
+                           {false, false, false, false, false, "stop_3"},
+                           {false, true, false, false, false, ""}});
+    }
+    {
+        SCOPED_TRACE("every stop earlier: the first is marked, nothing faded");
+        expectFlags(TimetableRows::rows(run(3, -10), scheduled),
+                    {{true, false, true, false, false, ""},
+                     {false, false, false, false, false, "stop_1"},
+                     {false, true, false, false, false, ""}});
+    }
+    {
+        SCOPED_TRACE("the last stop marked");
+        expectFlags(TimetableRows::rows(run(3, 0), origin().addSecs(110)),
+                    {{true, false, false, true, false, ""},
+                     {false, false, false, true, true, "stop_1"},
+                     {false, true, true, false, true, ""}});
+    }
+    {
+        SCOPED_TRACE("one stop: first, not last, filled");
+        expectFlags(TimetableRows::rows(run(1, 5), scheduled), {{true, false, true, false, false, ""}});
+    }
+    {
+        SCOPED_TRACE("two stops: no identifiers");
+        expectFlags(TimetableRows::rows(run(2, 5), scheduled),
+                    {{true, false, true, false, false, ""}, {false, true, false, false, false, ""}});
+    }
+    EXPECT_TRUE(TimetableRows::rows({}, scheduled).isEmpty());
+}
+
+TEST(TimetableRows, TimesAreShownInEachStopsZone)
+{
+    auto stops = run(2);
+    stops[1].departureTime.timeZone = QTimeZone::utc();
+    const auto rows = TimetableRows::rows(stops, origin());
+    EXPECT_EQ(rows[0].title, u"Stop 0"_qs);
+    EXPECT_EQ(rows[0].time, u"5:30pm"_qs);
+    EXPECT_EQ(rows[1].time, u"7:31am"_qs);
+}
+
+struct TimetableViewStateTest : ::testing::Test {
+    Device device;
+    FakeTimetables timetables;
+    kit::NetworkAvailabilitySubject network;
+    kit::LumraBannerStore banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, network};
+    platform::RecordingMarketingAnalytics marketing;
+    int dismissals = 0;
+    rx::CancellableSet subscriptions;
+
+    TimetableViewStateTest()
+    {
+        network.set(false);
+        kit::ModalPresenter::dismissModalPublisher()
+            .publisher()
+            .sink([this] { ++dismissals; })
+            .storeIn(subscriptions);
+    }
+
+    // A departure of run "dep-x"; its id names stop s3.
+    static DepartureTimetableStore::Row departure(const QString& id = u"dep-s3"_qs)
+    {
+        return ScheduledDepartureListItem::make(
+            stops_test::departure(id, u"R-1"_qs, 120, origin().addSecs(60)), route(u"R-1"_qs), {}, origin());
+    }
+};
+
+TEST_F(TimetableViewStateTest, ScrollsToTheCurrentStopReadWhenTheDeferralRuns)
+{
+    DepartureTimetableStore store(departure(), timetables);
+    DepartureTimetableViewState state;
+    state.setStore(&store);
+    QSignalSpy scrolls(&state, &DepartureTimetableViewState::scrollToRow);
+
+    timetables.requests.back().resolve(model::DepartureTimetable{run(2)});
+    device.scheduler.runUntilIdle();
+    state.listShown();
+    // The run changes before the scroll runs: the index is read then.
+    store.setStops(run(6));
+    device.scheduler.advance(299ms);
+    EXPECT_EQ(scrolls.count(), 0);
+    device.scheduler.advance(1ms);
+    ASSERT_EQ(scrolls.count(), 1);
+    EXPECT_EQ(scrolls.at(0).at(0).toInt(), 3) << "the stop the departure id names";
+    EXPECT_EQ(state.rows().size(), 6);
+}
+
+TEST_F(TimetableViewStateTest, NoScrollToAFirstOrLastStopNorAfterTheViewHasGone)
+{
+    struct Case {
+        const char* name;
+        QString departureId;
+        int stops;
+    };
+    const Case cases[] = {
+        {"first stop", u"dep-s0"_qs, 5},
+        {"last stop", u"dep-s4"_qs, 5},
+        {"two stops", u"dep-s1"_qs, 2},
+        {"no stops", u"dep"_qs, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DepartureTimetableStore store(departure(c.departureId), timetables);
+        DepartureTimetableViewState state;
+        state.setStore(&store);
+        QSignalSpy scrolls(&state, &DepartureTimetableViewState::scrollToRow);
+        timetables.requests.back().resolve(model::DepartureTimetable{run(c.stops)});
+        device.scheduler.runUntilIdle();
+        state.listShown();
+        device.scheduler.advance(1s);
+        EXPECT_EQ(scrolls.count(), 0);
+    }
+
+    DepartureTimetableStore store(departure(), timetables);
+    timetables.requests.back().resolve(model::DepartureTimetable{run(6)});
+    device.scheduler.runUntilIdle();
+    auto state = std::make_unique<DepartureTimetableViewState>();
+    state->setStore(&store);
+    state->listShown();
+    state.reset();
+    device.scheduler.advance(1s); // nothing left to run on
+}
+
+TEST_F(TimetableViewStateTest, AFailedLoadRaisesACloseBannerThatDismissesAndHidesEvenOffline)
+{
+    DepartureTimetableStore store(departure(), timetables);
+    DepartureTimetableViewState state;
+    state.setStore(&store);
+    state.setAlertStore(&banner);
+    timetables.requests.back().reject(statusError(500));
+    device.scheduler.runUntilIdle();
+
+    ASSERT_TRUE(banner.isShowBanner());
+    ASSERT_EQ(banner.type(), kit::Banner::BannerType::close);
+    EXPECT_FALSE(store.isLoading());
+    EXPECT_TRUE(store.stops().isEmpty());
+
+    // The network is down: the banner's own rule would keep it up.
+    banner.handleBannerAction();
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_FALSE(banner.isShowBanner());
+}
+
+TEST_F(TimetableViewStateTest, ReportsItsScreenState)
+{
+    backend::ScopedOutsideServices services(backend::OutsideServices{nullptr, &marketing});
+    DepartureTimetableViewState state;
+    state.reportShown();
+    EXPECT_EQ(marketing.trackedStates(), QStringList{u"lumra:map:poi_timetable"_qs});
+}
