@@ -1,5 +1,9 @@
 #pragma once
 
+#include "model/coordinate.h"
+
+#include <optional>
+
 namespace cards {
 
 // A running turn-by-turn guidance as the card store holds it; the guidance subsystem's store implements
@@ -7,6 +11,11 @@ namespace cards {
 class GuidanceStore {
 public:
     virtual ~GuidanceStore() = default;
+
+    // Stops recording the travelled positions. This base records none.
+    virtual void stopTracking() {}
+    // Where the guided journey ends; none without a journey (as in this base).
+    virtual std::optional<model::Coordinate> journeyDestination() const { return std::nullopt; }
 };
 
 } // namespace cards
