@@ -1,4 +1,4 @@
-#include "app/map_main_screen.h"
+#include "app/map_presentation_screen.h"
 #include "backend/analytics_manager.h"
 #include "backend/crash_reporting_manager.h"
 #include "backend/firebase_provider.h"
@@ -10,6 +10,7 @@
 #include "backend/user_store.h"
 #include "kit/bundle.h"
 #include "kit/lumra_font.h"
+#include "kit/lumra_static_content.h"
 #include "kit/lumra_ui_color.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/reachability_network_availability.h"
@@ -41,6 +42,7 @@
 
 // The app's QML modules are linked statically.
 Q_IMPORT_QML_PLUGIN(Lumra_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_CardsPlugin)
 Q_IMPORT_QML_PLUGIN(Lumra_MapPlugin)
 Q_IMPORT_QML_PLUGIN(Lumra_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Lumra_KitPlugin)
@@ -116,12 +118,14 @@ int main(int argc, char* argv[])
     shell::SignInAlerts signInAlerts(userStore);
 
     shell::QtApplication application;
-    // Until the cards compose the full map screen, the main screen is the map: its stops and parking
-    // come from the API client, the puck from the device position, its switches from the launch
-    // configuration. It outlives the views the engine makes of it.
-    app::MapMainScreen mainScreen(networkManager, locationManager,
-                                  map::MapStore::Configuration(launchConfigurationStore));
-    app::MapMainScreen::setSharedInstance(&mainScreen);
+    // The main screen is the map screen: its stops and parking come from the API client, the puck from
+    // the device position, its switches from the launch configuration. It outlives the views the engine
+    // makes of it.
+    app::MapPresentationScreen mainScreen(app::MapPresentationScreen::Services{
+        networkManager, locationManager, map::MapStore::Configuration(launchConfigurationStore),
+        identity->service(), defaults, userStore, launchConfigurationStore,
+        kit::LumraStaticContent::isLumraFlavour()});
+    app::MapPresentationScreen::setSharedInstance(&mainScreen);
     QQmlApplicationEngine engine;
     // The app's modules sit at qrc:/Lumra/<Name>.
     engine.addImportPath(QStringLiteral("qrc:/"));
