@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlparserstatus.h>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace cards {
+
+// The drag rules of the dockable card, which rests minimized, in the middle (docked) or maximized.
+// Lengths are points from the top of the screen; a larger top padding puts the card lower. The view
+// binds to topPadding and animates it while settling is true; the rest positions follow the inputs,
+// and the card starts minimized or in the middle once the inputs are set.
+class ExpandableDockableCardDrag : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    // The minimized position.
+    Q_PROPERTY(qreal initialTopPadding READ initialTopPadding WRITE setInitialTopPadding NOTIFY inputsChanged)
+    Q_PROPERTY(qreal dockerHeight READ dockerHeight WRITE setDockerHeight NOTIFY inputsChanged)
+    Q_PROPERTY(qreal topExtraAppendingViewHeight READ topExtraAppendingViewHeight WRITE
+                   setTopExtraAppendingViewHeight NOTIFY inputsChanged)
+    Q_PROPERTY(bool hasMiddle READ hasMiddle WRITE setHasMiddle NOTIFY inputsChanged)
+    // The height of the screen the card lies on.
+    Q_PROPERTY(qreal screenHeight READ screenHeight WRITE setScreenHeight NOTIFY inputsChanged)
+    Q_PROPERTY(bool shouldMinimize READ shouldMinimize WRITE setShouldMinimize NOTIFY inputsChanged)
+    Q_PROPERTY(qreal middlePadding READ middlePadding NOTIFY inputsChanged)
+    Q_PROPERTY(qreal fullscreenTopPosX READ fullscreenTopPosX NOTIFY inputsChanged)
+    Q_PROPERTY(qreal startingTopPadding READ startingTopPadding NOTIFY startingTopPaddingChanged)
+    Q_PROPERTY(qreal topPadding READ topPadding NOTIFY topPaddingChanged)
+    // The last change came from the end of a drag or from a request: the view animates it.
+    Q_PROPERTY(bool settling READ settling NOTIFY settlingChanged)
+
+public:
+    enum class PositionMode { Minimize, Maximize, Middle };
+    Q_ENUM(PositionMode)
+
+    // The drag length beyond which a drag moves the card on where no other threshold applies.
+    static constexpr qreal triggerDistance = 150;
+
+    explicit ExpandableDockableCardDrag(QObject* parent = nullptr);
+
+    qreal initialTopPadding() const { return m_initialTopPadding; }
+    void setInitialTopPadding(qreal padding);
+    qreal dockerHeight() const { return m_dockerHeight; }
+    void setDockerHeight(qreal height);
+    qreal topExtraAppendingViewHeight() const { return m_topExtraAppendingViewHeight; }
+    void setTopExtraAppendingViewHeight(qreal height);
+    bool hasMiddle() const { return m_hasMiddle; }
+    void setHasMiddle(bool hasMiddle);
+    qreal screenHeight() const { return m_screenHeight; }
+    void setScreenHeight(qreal height);
+    bool shouldMinimize() const { return m_shouldMinimize; }
+    void setShouldMinimize(bool shouldMinimize);
+
+    qreal middlePadding() const { return m_screenHeight - m_dockerHeight - m_topExtraAppendingViewHeight; }
+    qreal fullscreenTopPosX() const { return 40 - m_topExtraAppendingViewHeight; }
+    qreal startingTopPadding() const { return m_startingTopPadding; }
+    qreal topPadding() const { return m_topPadding; }
+    bool settling() const { return m_settling; }
+
+    // Places the card at its start: minimized when it should be, else in the middle.
+    Q_INVOKABLE void reset();
+    // A move of the finger, dy its vertical distance from where the drag began (positive downwards).
+    Q_INVOKABLE void dragChanged(qreal dy);
+    // The finger lifted after moving dy: the card settles, and tells where when it moved on.
+    Q_INVOKABLE void dragEnded(qreal dy);
+    // The owner's requests; neither reports a position.
+    Q_INVOKABLE void collapse();
+    Q_INVOKABLE void refresh(qreal topPadding);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void inputsChanged();
+    void startingTopPaddingChanged();
+    void topPaddingChanged();
+    void settlingChanged();
+    // Where the card settled after a drag.
+    void positionSettled(cards::ExpandableDockableCardDrag::PositionMode mode);
+
+private:
+    std::optional<PositionMode> updatePosition(qreal distance);
+    void settleAt(qreal padding);
+    void setStartingTopPadding(qreal padding);
+    void setTopPadding(qreal padding);
+    void setSettling(bool settling);
+    template <typename T>
+    void setInput(T& field, T value);
+
+    qreal m_initialTopPadding = 0;
+    qreal m_dockerHeight = 0;
+    qreal m_topExtraAppendingViewHeight = 0;
+    bool m_hasMiddle = true;
+    qreal m_screenHeight = 0;
+    bool m_shouldMinimize = true;
+    qreal m_startingTopPadding = 0;
+    qreal m_topPadding = 0;
+    bool m_settling = false;
+    // The screen's height was unknown when the card was placed: it is placed again once it is known,
+    // unless the user or the owner has moved it by then.
+    bool m_awaitsScreenHeight = false;
+};
+
+} // namespace cards

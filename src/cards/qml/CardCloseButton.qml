@@ -1,0 +1,39 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+
+// The round close button of a card header. Runs its action on every tap.
+Item {
+    id: root
+
+    // A function without arguments.
+    required property var action
+
+    objectName: "card-close-button"
+    implicitWidth: 20
+    implicitHeight: 20
+
+    Accessible.role: Accessible.Button
+    Accessible.name: Theme.text("shared_close")
+    Accessible.onPressAction: root.run()
+
+    function run() {
+        if (typeof root.action === "function")
+            root.action()
+    }
+
+    TintedImage {
+        objectName: "card-close-button-image"
+        anchors.fill: parent
+        source: Theme.symbol("xmark.circle.fill")
+        // The greyed colour of a favourite star that is off.
+        color: "#A4ACBF"
+        opacity: tap.pressed ? 0.4 : 1.0
+    }
+
+    MouseArea {
+        id: tap
+        anchors.fill: parent
+        onClicked: root.run()
+    }
+}

@@ -1,0 +1,109 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Cards
+
+// The bottom card of the stop and car-park details: it starts topPadding below the top of the screen,
+// a drag up expands it to just below the filter bar, a drag down collapses it again, and a fling down
+// from its collapsed position dismisses it when it may. Lists inside it keep scrolling while they can.
+CardContainingView {
+    id: root
+
+    // The collapsed position, from the top of the screen.
+    required property real topPadding
+    // The card's flag: lowered when the card is dismissed; the owner writes it back to its own.
+    property bool isPresented: true
+    // A function without arguments, run when the card is dismissed by a fling; or null.
+    property var closeAction: null
+    property bool canDismissWithGesture: true
+    // Animations as { duration: milliseconds, easing: an Easing type }.
+    property var dismissAnimation: ({ duration: 350, easing: Easing.InOutQuad })
+    property var repositionAnimation: ({ duration: 200, easing: Easing.OutQuad })
+    // One item: it fills the card.
+    default property Item cardContent: null
+
+    readonly property ExpandableCardDrag dragRules: ExpandableCardDrag {
+        id: rules
+        initialTopPadding: root.topPadding
+        canDismissWithGesture: root.canDismissWithGesture
+    }
+    // Where the card is drawn, animations included.
+    readonly property real shownTopPadding: card.shownPadding
+    readonly property real shownYOffset: card.shownOffset + card.exitOffset
+
+    objectName: "expandable-card-container"
+    alignBottom: true
+
+    function dismiss() {
+        if (typeof root.closeAction === "function")
+            root.closeAction()
+        root.isPresented = false
+        exit.start()
+    }
+
+    content: Item {
+        id: card
+
+        property real shownPadding: rules.topPadding
+        property real shownOffset: rules.yOffset
+        property real exitOffset: 0
+
+        Behavior on shownPadding {
+            enabled: rules.settling
+            NumberAnimation {
+                duration: root.repositionAnimation.duration
+                easing.type: root.repositionAnimation.easing
+            }
+        }
+        Behavior on shownOffset {
+            enabled: rules.settling
+            NumberAnimation {
+                duration: root.repositionAnimation.duration
+                easing.type: root.repositionAnimation.easing
+            }
+        }
+        NumberAnimation {
+            id: exit
+            target: card
+            property: "exitOffset"
+            to: root.height
+            duration: root.dismissAnimation.duration
+            easing.type: root.dismissAnimation.easing
+        }
+
+        objectName: "expandable-card"
+        width: root.width
+        height: Math.max(0, root.height - card.shownPadding)
+        transform: Translate { y: card.shownOffset + card.exitOffset }
+
+        CardDragArea {
+            id: dragArea
+            objectName: "expandable-card-drag-area"
+            anchors.fill: parent
+            minimumDistance: 20
+            onDragChanged: (translationY) => rules.dragChanged(translationY)
+            onDragEnded: (translationY) => {
+                if (rules.dragEnded(translationY) === ExpandableCardDrag.Dismissed)
+                    root.dismiss()
+            }
+
+            CardCornerClip {
+                id: clip
+                objectName: "expandable-card-clip"
+                anchors.fill: parent
+                radius: 20
+                corners: RoundedCorner.TopLeft | RoundedCorner.TopRight
+            }
+        }
+    }
+
+    onCardContentChanged: placeCard()
+    Component.onCompleted: placeCard()
+
+    function placeCard() {
+        if (!root.cardContent)
+            return
+        root.cardContent.parent = clip
+        root.cardContent.anchors.fill = clip
+    }
+}

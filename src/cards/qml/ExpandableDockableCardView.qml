@@ -1,0 +1,140 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Window
+import Lumra.Kit
+import Lumra.Cards
+
+// A bottom card with three rests, minimized, middle (docked) and maximized, between which the user
+// drags it; it tells its owner where it settled after each drag. The owner can also collapse it or move
+// it to any top padding without a drag. Lengths are points from the top of the screen.
+CardContainingView {
+    id: root
+
+    // The minimized position.
+    required property real topPadding
+    required property real dockedHeight
+    property real topExtraAppendingViewHeight: 0
+    property bool hasMiddle: true
+    property bool shouldMinimize: true
+    // { duration: milliseconds, easing: an Easing type }
+    property var repositionAnimation: ({ duration: 200, easing: Easing.OutQuad })
+    // A signal without arguments: each emission collapses the card to its minimized position; or null.
+    property var collapseCard: null
+    // A signal with a length: each emission moves the card to that top padding; or null.
+    property var refreshCard: null
+    // A function taking an ExpandableDockableCardDrag.PositionMode, told where a drag left the card.
+    property var cardPositionCallback: null
+    // The height of the screen; the window's unless the owner says otherwise.
+    property real screenHeight: root.Window.height > 0 ? root.Window.height : root.height
+    // One item: it fills the card.
+    default property Item cardContent: null
+
+    readonly property ExpandableDockableCardDrag dragRules: ExpandableDockableCardDrag {
+        id: rules
+        initialTopPadding: root.topPadding
+        dockerHeight: root.dockedHeight
+        topExtraAppendingViewHeight: root.topExtraAppendingViewHeight
+        hasMiddle: root.hasMiddle
+        shouldMinimize: root.shouldMinimize
+        screenHeight: root.screenHeight
+        onPositionSettled: (mode) => {
+            if (typeof root.cardPositionCallback === "function")
+                root.cardPositionCallback(mode)
+        }
+    }
+    // Where the card is drawn, animations included.
+    readonly property real shownTopPadding: card.shownPadding
+
+    objectName: "expandable-dockable-card-container"
+    alignBottom: false
+
+    function collapse() {
+        rules.collapse()
+    }
+    function refresh(topPadding) {
+        rules.refresh(topPadding)
+    }
+
+    // The owner's signals the card listens to now.
+    property var connectedCollapse: null
+    property var connectedRefresh: null
+    onCollapseCardChanged: connectRequests()
+    onRefreshCardChanged: connectRequests()
+    Component.onDestruction: {
+        if (root.connectedCollapse)
+            root.connectedCollapse.disconnect(root.collapse)
+        if (root.connectedRefresh)
+            root.connectedRefresh.disconnect(root.refresh)
+    }
+
+    function connectRequests() {
+        if (root.connectedCollapse !== root.collapseCard) {
+            if (root.connectedCollapse)
+                root.connectedCollapse.disconnect(root.collapse)
+            if (root.collapseCard)
+                root.collapseCard.connect(root.collapse)
+            root.connectedCollapse = root.collapseCard
+        }
+        if (root.connectedRefresh !== root.refreshCard) {
+            if (root.connectedRefresh)
+                root.connectedRefresh.disconnect(root.refresh)
+            if (root.refreshCard)
+                root.refreshCard.connect(root.refresh)
+            root.connectedRefresh = root.refreshCard
+        }
+    }
+
+    // The card hangs from its top padding and reaches the bottom of the screen.
+    content: Item {
+        width: root.width
+        height: root.height
+
+        Item {
+            id: card
+
+            property real shownPadding: rules.topPadding
+
+            Behavior on shownPadding {
+                enabled: rules.settling
+                NumberAnimation {
+                    duration: root.repositionAnimation.duration
+                    easing.type: root.repositionAnimation.easing
+                }
+            }
+
+            objectName: "expandable-dockable-card"
+            y: card.shownPadding
+            width: parent.width
+            height: Math.max(0, parent.height - card.shownPadding)
+
+            CardDragArea {
+                objectName: "expandable-dockable-card-drag-area"
+                anchors.fill: parent
+                minimumDistance: 20
+                onDragChanged: (translationY) => rules.dragChanged(translationY)
+                onDragEnded: (translationY) => rules.dragEnded(translationY)
+
+                CardCornerClip {
+                    id: clip
+                    objectName: "expandable-dockable-card-clip"
+                    anchors.fill: parent
+                    radius: 10
+                    corners: RoundedCorner.TopLeft | RoundedCorner.TopRight
+                }
+            }
+        }
+    }
+
+    onCardContentChanged: placeCard()
+    Component.onCompleted: {
+        placeCard()
+        connectRequests()
+    }
+
+    function placeCard() {
+        if (!root.cardContent)
+            return
+        root.cardContent.parent = clip
+        root.cardContent.anchors.fill = clip
+    }
+}

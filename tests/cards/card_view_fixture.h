@@ -1,0 +1,95 @@
+#pragma once
+
+#include "kit/ui/kit_theme.h"
+#include "rx/virtual_scheduler.h"
+#include "support/qml_harness.h"
+
+#include <QAbstractAnimation>
+#include <QColor>
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace cardstest {
+
+// Animation time that moves only when the test says so.
+class ManualAnimationDriver final : public QAnimationDriver {
+public:
+    void advanceBy(int ms)
+    {
+        // Animations that were just started join the timer through two posted calls.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        m_elapsed += ms;
+        advance();
+    }
+    qint64 elapsed() const override { return m_elapsed; }
+
+    // Takes over from the driver of a window's render loop, which installs its own when it first shows.
+    void takeOver()
+    {
+        release();
+        install();
+        m_installed = true;
+    }
+    void release()
+    {
+        if (m_installed)
+            uninstall();
+        m_installed = false;
+    }
+
+private:
+    qint64 m_elapsed = 0;
+    bool m_installed = false;
+};
+
+// A view test of the card containers: a harness whose engine finds Lumra.Cards and the modules it
+// imports, in the light appearance at the start, with the main loop on virtual time.
+class CardViewTest : public ::testing::Test {
+protected:
+    CardViewTest() { harness.engine().addImportPath(QStringLiteral("qrc:/")); }
+    ~CardViewTest() override { kit::KitTheme::sharedInstance().setIsDark(false); }
+
+    static void setDark(bool dark) { kit::KitTheme::sharedInstance().setIsDark(dark); }
+    static QColor themeColor(const QString& name)
+    {
+        return kit::KitTheme::sharedInstance().colors()->value(name).value<QColor>();
+    }
+
+    QQuickItem* item(const QString& objectName) const { return harness.find(objectName); }
+    // The item's rectangle in the window.
+    QRectF sceneRect(const QString& objectName) const
+    {
+        QQuickItem* found = harness.find(objectName);
+        return found ? found->mapRectToScene(QRectF(0, 0, found->width(), found->height())) : QRectF();
+    }
+    QString accessibleName(const QString& objectName) const
+    {
+        QQuickItem* found = harness.find(objectName);
+        return found ? QQmlProperty(found, QStringLiteral("Accessible.name"), qmlContext(found))
+                           .read()
+                           .toString()
+                     : QString();
+    }
+    bool accessibleIgnored(const QString& objectName) const
+    {
+        QQuickItem* found = harness.find(objectName);
+        return found &&
+               QQmlProperty(found, QStringLiteral("Accessible.ignored"), qmlContext(found)).read().toBool();
+    }
+    // Turns the real event loop until the condition holds, at most a second: for layout passes.
+    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 1000); }
+
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler mainScheduler{scheduler};
+    testsupport::QmlHarness harness;
+};
+
+} // namespace cardstest
