@@ -195,6 +195,7 @@ TEST_F(MapPresentationScreenTest, ADroppedPinShowsItsPlacesCardInPlaceOfTheHomeC
         m_screen->viewState().setPinOnMapDetailInfoCardPresented(true);
         settle();
         ASSERT_TRUE(visible("placeholder-dropped-pin-card"));
+        EXPECT_TRUE(visible("dropped-pin-back-button"));
         EXPECT_EQ(m_harness->text("placeholder-dropped-pin-card-detail"), "Swanston Street");
         EXPECT_FALSE(visible("placeholder-dashboard-card"));
         EXPECT_FALSE(visible("map-filter-bar"));
@@ -204,10 +205,10 @@ TEST_F(MapPresentationScreenTest, ADroppedPinShowsItsPlacesCardInPlaceOfTheHomeC
         ASSERT_TRUE(m_harness->click("placeholder-dropped-pin-card-close"));
         settle();
         EXPECT_FALSE(m_screen->store().selectedSearchResult());
-        EXPECT_FALSE(visible("placeholder-dropped-pin-card-card"));
-        ASSERT_TRUE(m_harness->click("placeholder-dropped-pin-card-back"));
-        settle();
         EXPECT_FALSE(m_harness->find("placeholder-dropped-pin-card"));
+        ASSERT_TRUE(m_harness->click("dropped-pin-back-button"));
+        settle();
+        EXPECT_FALSE(visible("dropped-pin-back-button"));
         EXPECT_TRUE(visible("placeholder-dashboard-card"));
         EXPECT_TRUE(visible("map-filter-bar"));
     }

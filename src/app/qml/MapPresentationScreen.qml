@@ -59,10 +59,7 @@ MapPresentationView {
             name: "chosen-place"
             title: "Chosen place"
             detail: root.screen.selectedPlaceName
-            cardShown: root.layers.chosenPlaceCard
-            backable: true
             onCloseRequested: root.screen.closeChosenPlace()
-            onBackRequested: root.screen.backFromChosenPlace()
         }
     }
     journeyPlanner: Component {
@@ -104,20 +101,7 @@ MapPresentationView {
             name: "dropped-pin-card"
             title: "Dropped pin"
             detail: root.screen.selectedPlaceName
-            cardShown: root.layers.droppedPinCard
-            backable: true
             onCloseRequested: root.screen.closeDroppedPinCard()
-            onBackRequested: root.screen.backFromDroppedPin()
-        }
-    }
-    resultsOnMap: Component {
-        CardPlaceholder {
-            name: "results-on-map"
-            title: "Results on the map"
-            cardHeight: 120
-            closable: false
-            backable: true
-            onBackRequested: root.screen.backFromResultsOnMap()
         }
     }
     favouriteEditor: Component {

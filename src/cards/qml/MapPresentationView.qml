@@ -28,7 +28,6 @@ Item {
     property Component guidance
     property Component findingOnMap
     property Component droppedPin
-    property Component resultsOnMap
     property Component favouriteEditor
     property Component endOfTripFeedback
     property Component parkingStayPicker
@@ -36,6 +35,8 @@ Item {
     property Component settingsPanel
 
     readonly property var layers: controller.layers
+    // Where the back buttons over the map sit, below the top safe area.
+    readonly property real backButtonTop: safeAreaTop + 12
 
     objectName: "map-presentation-view"
 
@@ -138,16 +139,47 @@ Item {
         }
     }
 
-    // The dropped pin and results on the map lie under the home card, which gives way to them.
-    CardSlot {
-        objectName: "slot-dropped-pin"
-        shown: root.layers.droppedPin
-        card: root.droppedPin
+    // The dropped pin and results on the map lie under the home card, which gives way to them. Each
+    // has a back button over the map; over the parking map the dropped pin keeps only its button.
+    Item {
+        objectName: "layer-dropped-pin"
+        anchors.fill: parent
+        visible: root.layers.droppedPin
+
+        CardSlot {
+            objectName: "slot-dropped-pin"
+            z: 5
+            shown: root.layers.droppedPinCard
+            card: root.droppedPin
+        }
+        MapCardBackButton {
+            objectName: "dropped-pin-back-button"
+            y: root.backButtonTop
+            action: () => root.controller.backFromDroppedPin()
+        }
     }
-    CardSlot {
-        objectName: "slot-results-on-map"
-        shown: root.layers.resultsOnMap
-        card: root.resultsOnMap
+    Item {
+        objectName: "layer-results-on-map"
+        anchors.fill: parent
+        visible: root.layers.resultsOnMap
+
+        MapCardBackButton {
+            objectName: "results-on-map-back-button"
+            y: root.backButtonTop
+            action: () => root.controller.backFromResultsOnMap()
+        }
+        // The floating map controls at the bottom, higher while the user's position is known.
+        Loader {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: root.controller.mapStore.hasUserLocation ? 120 : 60
+            active: root.layers.resultsOnMap
+
+            sourceComponent: MapOverlayControlsView {
+                store: root.controller.mapStore
+            }
+        }
     }
     CardSlot {
         objectName: "slot-home-card"
@@ -155,11 +187,22 @@ Item {
         shown: root.layers.homeCard
         card: root.homeCard
     }
-    CardSlot {
-        objectName: "slot-chosen-place"
+    Item {
+        objectName: "layer-chosen-place"
+        anchors.fill: parent
         z: 2.2
-        shown: root.layers.chosenPlace
-        card: root.chosenPlace
+        visible: root.layers.chosenPlace
+
+        CardSlot {
+            objectName: "slot-chosen-place"
+            shown: root.layers.chosenPlaceCard
+            card: root.chosenPlace
+        }
+        MapCardBackButton {
+            objectName: "chosen-place-back-button"
+            y: root.backButtonTop
+            action: () => root.controller.backFromChosenPlace()
+        }
     }
     CardSlot {
         objectName: "slot-destination-search"

@@ -4,7 +4,7 @@ import Lumra.Kit
 
 // Stands in for a card whose subsystem is not built yet: a plain card with its name at the bottom of
 // the screen (or over all of it), a close control where the card would have one, and a back control
-// over the map where its layer has one.
+// over the map where the card brings its own.
 Item {
     id: root
 
@@ -15,8 +15,6 @@ Item {
     property string detail
     property bool closable: true
     property bool backable: false
-    // The layer may keep only its back button.
-    property bool cardShown: true
     property bool fullScreen: false
     property real cardHeight: 220
 
@@ -56,7 +54,6 @@ Item {
     }
     Rectangle {
         objectName: root.objectName + "-card"
-        visible: root.cardShown
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
