@@ -6,6 +6,7 @@
 #include "kit/localized_string.h"
 #include "map/parking_filter_store.h"
 #include "map/parking_time_store.h"
+#include "map/poi_parking_annotation.h"
 #include "model/localized_text.h"
 #include "platform/geodesic.h"
 #include "rx/scheduler.h"
@@ -227,6 +228,31 @@ MapPresentationLayers MapPresentationController::evaluateLayers() const
     return layers;
 }
 
+ParkingETAInfo MapPresentationController::makeParkingDistanceInfo() const
+{
+    const auto& mapStore = m_store.mapStore();
+    ParkingETAInfo info;
+    QString from;
+    if (const auto& place = mapStore.selectedSearchResult()) {
+        from = kit::LocalizedString::Shared::from() + QLatin1Char(' ') + place->name();
+        info.nearbyDestination = true;
+    } else if (m_services.location.usersLocation().value()) {
+        from = kit::LocalizedString::NewParking::moving_from_current_location();
+    }
+    const auto& carPark = mapStore.selectedParkingAnnotation();
+    info.cost = carPark ? carPark->cost : -1.0f;
+    info.transportType = info.nearbyDestination ? model::JourneyLegType::walk : model::JourneyLegType::drive;
+    const std::optional<model::ETAModel> eta = carPark ? carPark->eta : std::nullopt;
+    info.distance = eta && eta->distance ? double(*eta->distance) : -1.0;
+    const QString drivingText = eta ? eta->etaText(model::JourneyLegType::drive) : QString();
+    const QString walkingText = eta ? eta->etaText(model::JourneyLegType::walk) : QString();
+    // The driving text ends in a blank of its own; the walking text is used as it is.
+    info.text = drivingText.trimmed() + QLatin1Char(' ') + from;
+    if (info.nearbyDestination)
+        info.text += QStringLiteral(" \u2022 ") + walkingText;
+    return info;
+}
+
 // --- The redraw ---
 
 void MapPresentationController::scheduleRedraw()
@@ -269,6 +295,15 @@ void MapPresentationController::redraw()
             m_sortPickerFilter ? m_sortPickerFilter->isSortBy() : model::ParkingSortType::price;
     } else if (!layers.sortPicker) {
         m_sortPickerFilter.reset();
+    }
+    if (layers.parkingCard && !m_parkingCardFollowsSelection.isActive()) {
+        m_parkingCardFollowsSelection = mapStore.selectedParkingAnnotationPublisher().sink(
+            [this](const map::POIParkingAnnotationPtr& marker) {
+                if (const auto& details = m_store.pOIParkingDetailsStore(); details && marker)
+                    details->updateParking(marker);
+            });
+    } else if (!layers.parkingCard) {
+        m_parkingCardFollowsSelection = {};
     }
     if (layers == m_layers)
         return;

@@ -5,6 +5,7 @@
 #include "cards/card_presentation_view_state.h"
 #include "cards/limited_text_model.h"
 #include "cards/map_presentation_layers.h"
+#include "cards/parking_eta_info.h"
 #include "cards/parking_stay_picker_state.h"
 #include "kit/ui/lumra_alert.h"
 #include "map/filter_poi_type.h"
@@ -55,6 +56,8 @@ class MapPresentationController : public QObject {
     // Set while the stay picker is open.
     Q_PROPERTY(cards::ParkingStayPickerState* parkingStayPickerState READ parkingStayPickerState NOTIFY
                    layersChanged)
+    // The selected car park's distance line, as of the last redraw that changed the layers.
+    Q_PROPERTY(cards::ParkingETAInfo parkingDistanceInfo READ makeParkingDistanceInfo NOTIFY layersChanged)
     // The sort orders the sort picker offers (model::ParkingSortType values), price first, and the one
     // chosen when it opened.
     Q_PROPERTY(QList<int> sortPickerItems READ sortPickerItems CONSTANT)
@@ -120,6 +123,8 @@ public:
     bool isHomeCardShown() const;
     // The height above the cards left to the map, for the current screen height.
     double availableTopSpace() const;
+    // The selected car park's distance line, from the stores as they are now.
+    ParkingETAInfo makeParkingDistanceInfo() const;
     // The layers the rules call for now (without the tidy-ups of a redraw).
     MapPresentationLayers evaluateLayers() const;
 
@@ -199,6 +204,8 @@ private:
     map::MapViewSubjects::MapLoadingErrorSubject m_mapLoadingError;
     std::unique_ptr<map::MapViewSubjects> m_mapViewSubjects;
 
+    // While the car-park card is drawn: it follows the map's selected car park.
+    rx::Cancellable m_parkingCardFollowsSelection;
     rx::CancellableSet m_cancellables;
 };
 

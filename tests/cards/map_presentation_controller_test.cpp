@@ -594,6 +594,93 @@ TEST_F(MapPresentationControllerTest, DroppedPinAndChosenPlaceActions)
     EXPECT_EQ(mapStore().pinOnMapAnnotations()[0]->pointId(), "q");
 }
 
+TEST_F(MapPresentationControllerTest, TheCarParksDistanceLine)
+{
+    const QString from = kit::LocalizedString::Shared::from() + " Place p";
+    const QString moving = kit::LocalizedString::NewParking::moving_from_current_location();
+    const auto estimate = [](std::optional<float> distance, double durationSec) {
+        model::ETAModel eta(model::JourneyLegType::drive, QStringView(), durationSec);
+        eta.distance = distance;
+        return eta;
+    };
+    const model::ETAModel farAway = estimate(1500.0f, 600);
+    const model::ETAModel noDistance = estimate(std::nullopt, 300);
+    struct Case {
+        const char* name;
+        bool place;
+        bool position;
+        bool carPark;
+        std::optional<model::ETAModel> eta;
+        float cost;
+        QString text;
+        double distance;
+    };
+    const QList<Case> cases{
+        {"nothing known", false, false, false, {}, -1, " ", -1},
+        {"driving from the user", false, true, true, farAway, 3.5f, "1.5km " + moving, 1500},
+        {"walking from a place, an estimate without a distance", true, true, true, noDistance, -1,
+         " " + from + " \u2022 " + noDistance.etaText(model::JourneyLegType::walk), -1},
+        {"a car park without an estimate near a place",
+         true,
+         false,
+         true,
+         {},
+         4.5f,
+         " " + from + " \u2022 ",
+         -1},
+    };
+    auto& screen = controller();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mapStore().setSelectedSearchResult(c.place ? place("p") : nullptr);
+        m_location.location.send(c.position ? std::optional(model::Coordinate{-37.81, 144.96})
+                                            : std::nullopt);
+        map::POIParkingAnnotationPtr selected;
+        if (c.carPark) {
+            selected = carPark("9");
+            selected->cost = c.cost;
+            selected->eta = c.eta;
+        }
+        mapStore().setSelectedParkingAnnotation(selected);
+        const auto info = screen.makeParkingDistanceInfo();
+        EXPECT_EQ(info.text, c.text);
+        EXPECT_EQ(info.nearbyDestination, c.place);
+        EXPECT_EQ(info.transportType, c.place ? model::JourneyLegType::walk : model::JourneyLegType::drive);
+        EXPECT_DOUBLE_EQ(info.distance, c.distance);
+        EXPECT_FLOAT_EQ(info.cost, c.carPark ? c.cost : -1.0f);
+    }
+}
+
+TEST_F(MapPresentationControllerTest, AnOpenCarParkCardFollowsTheMapsSelectedCarPark)
+{
+    struct FollowingStore final : cards::ParkingDetailsStore {
+        QStringList updates;
+        void cancelFetchDetails() override {}
+        void updateParking(const map::POIParkingAnnotationPtr& marker) override
+        {
+            updates.append(marker->pointID());
+        }
+    };
+    auto& screen = controller();
+    auto details = std::make_shared<FollowingStore>();
+    m_store->setPOIParkingDetailsStore(details);
+    mapStore().setSelectedParkingAnnotation(carPark("1"));
+    EXPECT_TRUE(details->updates.isEmpty());
+    viewState().setPOIParkingDetailsCardPresented(true);
+    turn();
+    ASSERT_TRUE(screen.layers().parkingCard);
+    // The marker of the moment when the card came, then each new one; an empty selection is skipped.
+    mapStore().setSelectedParkingAnnotation(nullptr);
+    mapStore().setSelectedParkingAnnotation(carPark("2"));
+    EXPECT_EQ(details->updates, (QStringList{"off_street_1", "off_street_2"}));
+
+    // A closed card follows nothing.
+    viewState().setPOIParkingDetailsCardPresented(false);
+    turn();
+    mapStore().setSelectedParkingAnnotation(carPark("3"));
+    EXPECT_EQ(details->updates.size(), 2);
+}
+
 // --- The return from guidance ---
 
 TEST_F(MapPresentationControllerTest, ReturnFromGuidanceAsksFeedbackByEditionFinishedAndDistance)
