@@ -1,6 +1,6 @@
 #include "app/composition.h"
 
-#include "app/map_main_screen.h"
+#include "app/map_presentation_screen.h"
 #include "backend/analytics_manager.h"
 #include "backend/crash_reporting_manager.h"
 #include "backend/firebase_provider.h"
@@ -13,6 +13,7 @@
 #include "backend/user_store.h"
 #include "kit/bundle.h"
 #include "kit/lumra_font.h"
+#include "kit/lumra_static_content.h"
 #include "kit/lumra_ui_color.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/reachability_network_availability.h"
@@ -118,12 +119,14 @@ Composition::Composition(Options options)
     m_application = std::make_unique<shell::QtApplication>();
 
     // --- The main screen ---
-    // Until the cards compose the full map screen, the main screen is the map: its stops and parking
-    // come from the API client, the puck from the device position, its switches from the launch
-    // configuration. It outlives the views the engine makes of it.
-    m_mainScreen = std::make_unique<MapMainScreen>(*m_networkManager, *m_locationManager,
-                                                   map::MapStore::Configuration(*m_launchConfigurationStore));
-    MapMainScreen::setSharedInstance(m_mainScreen.get());
+    // The map screen: its stops and parking come from the API client, the puck from the device position,
+    // its switches from the launch configuration. It outlives the views the engine makes of it.
+    m_mainScreen = std::make_unique<MapPresentationScreen>(MapPresentationScreen::Services{
+        *m_networkManager, *m_networkManager, *m_locationManager,
+        map::MapStore::Configuration(*m_launchConfigurationStore), m_identity->service(), defaults,
+        *m_userStore, *m_launchConfigurationStore, platform::NotificationCenter::defaultCenter(),
+        kit::LumraStaticContent::isLumraFlavour()});
+    MapPresentationScreen::setSharedInstance(m_mainScreen.get());
     shell::MainScreen& mainScreen = *m_mainScreen;
     // --- end of the main screen ---
 

@@ -41,7 +41,7 @@ class SignInAlerts;
 
 namespace app {
 
-class MapMainScreen;
+class MapPresentationScreen;
 
 // The composition root: each process-wide object is made here, below what uses it, handed what it
 // uses, and installed where callers reach it by sharedInstance(); then the window opens. Each lives as
@@ -94,7 +94,7 @@ private:
     std::unique_ptr<shell::QtApplication> m_application;
 
     // --- The main screen ---
-    std::unique_ptr<MapMainScreen> m_mainScreen;
+    std::unique_ptr<MapPresentationScreen> m_mainScreen;
     // --- end of the main screen ---
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "model/coordinate.h"
+
+#include <optional>
+
 namespace cards {
 
 // A running turn-by-turn guidance as the card store holds it; the guidance subsystem's store implements
@@ -10,6 +14,10 @@ public:
 
     // Ends the guidance: resets its map store and cancels its reroute request and subscriptions.
     virtual void reset() = 0;
+    // Stops recording the travelled positions. This base records none.
+    virtual void stopTracking() {}
+    // Where the guided journey ends; none without a journey (as in this base).
+    virtual std::optional<model::Coordinate> journeyDestination() const { return std::nullopt; }
 };
 
 } // namespace cards

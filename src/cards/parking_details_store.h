@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/poi_parking_annotation.h"
+
 namespace cards {
 
 // What the card coordinator does with the store of an open car-park card. The parking subsystem's
@@ -10,6 +12,9 @@ public:
 
     // Stops the running details request, if any.
     virtual void cancelFetchDetails() = 0;
+    // The open card follows the map's selected car park: its marker, with its latest price and
+    // estimate. This base keeps nothing.
+    virtual void updateParking(const map::POIParkingAnnotationPtr& /*searchPoi*/) {}
 };
 
 } // namespace cards

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "app/placeholders/placeholder_destination_search_store_factory.h"
+#include "app/placeholders/placeholder_guidance_store_factory.h"
+#include "app/placeholders/placeholder_journey_planner_store_factory.h"
+#include "app/placeholders/placeholder_parking_details_store_factory.h"
+#include "app/placeholders/placeholder_stop_details_store_factory.h"
+#include "cards/card_favourites_session.h"
+#include "cards/card_presentation_state_coordinator.h"
+#include "cards/card_presentation_store.h"
+#include "cards/card_presentation_view_state.h"
+#include "cards/map_presentation_controller.h"
+#include "kit/ui/lumra_banner_store.h"
+#include "map/map_store.h"
+#include "shell/main_screen.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace backend {
+class FeaturesConfiguration;
+class SearchPlaceDataSource;
+class IdentityService;
+class MapDataSource;
+class UserLocationDataSource;
+class UserStore;
+} // namespace backend
+
+namespace platform {
+class NotificationCenter;
+class UserDefaults;
+} // namespace platform
+
+namespace app {
+
+// The main screen: the journey-planner map with the bottom cards over it. It owns the card stores (the
+// map store among them), the card flags, the coordinator that turns requests into card transitions and
+// the screen's controller; the cards of subsystems not built yet are placeholders. The root loads the
+// view by its address alone, so the view reaches this object as the singleton MapScreen.
+class MapPresentationScreen final : public QObject, public shell::MainScreen {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MapScreen)
+    QML_SINGLETON
+    Q_PROPERTY(cards::MapPresentationController* controller READ controller CONSTANT)
+
+public:
+    // What the screen is built from; all must outlive it.
+    struct Services {
+        backend::MapDataSource& mapData;
+        // Names dropped pins.
+        backend::SearchPlaceDataSource& placeSearch;
+        backend::UserLocationDataSource& location;
+        map::MapStore::Configuration configuration;
+        // Signed out on the first launch of an installation.
+        backend::IdentityService& identity;
+        platform::UserDefaults& defaults;
+        backend::UserStore& user;
+        const backend::FeaturesConfiguration& features;
+        // Where sign-in ends are posted.
+        platform::NotificationCenter& notifications;
+        bool isMainEdition = false;
+    };
+
+    explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
+    ~MapPresentationScreen() override;
+
+    // The screen the composition root installed (not owned; nullptr to remove it).
+    static MapPresentationScreen* sharedInstance();
+    static void setSharedInstance(MapPresentationScreen* screen);
+    static MapPresentationScreen* create(QQmlEngine*, QJSEngine*);
+
+    cards::CardPresentationStore& store() const { return *m_store; }
+    cards::CardPresentationViewState& viewState() const { return *m_viewState; }
+    cards::CardPresentationStateCoordinator& coordinator() const { return *m_coordinator; }
+    cards::MapPresentationController* controller() const { return m_controller.get(); }
+
+    QUrl view() const override;
+    bool isOnboardingShown() const override { return m_isOnboardingShown; }
+    void setIsOnboardingShown(bool shown) override { m_isOnboardingShown = shown; }
+    shell::ViewStateRequiresFullScreen& journeyPlannerViewState() override { return *m_viewState; }
+
+private:
+    bool m_isOnboardingShown = false;
+    // Until the favourites store exists there are none; the map store reads them, so they come first.
+    cards::CardFavouritesSession m_favourites;
+    PlaceholderStopDetailsStoreFactory m_stopDetails;
+    PlaceholderParkingDetailsStoreFactory m_parkingDetails;
+    PlaceholderDestinationSearchStoreFactory m_destinationSearch;
+    PlaceholderJourneyPlannerStoreFactory m_journeyPlanner;
+    PlaceholderGuidanceStoreFactory m_guidance;
+    kit::LumraBannerStore m_alertStore;
+    std::unique_ptr<cards::CardPresentationStore> m_store;
+    std::unique_ptr<cards::CardPresentationViewState> m_viewState;
+    std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
+    std::unique_ptr<cards::MapPresentationController> m_controller;
+};
+
+} // namespace app

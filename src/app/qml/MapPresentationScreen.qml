@@ -1,0 +1,147 @@
+// Not bound: the slots' components are made by the map screen's loaders, in the screen's context.
+import QtQuick
+import Lumra.Kit
+import Lumra.Cards
+import Lumra.App
+
+// The main screen: the map screen with its card slots filled. The cards whose subsystems are not built
+// yet are placeholders, each wired to the screen action its card will run.
+MapPresentationView {
+    id: root
+
+    readonly property MapPresentationController screen: MapScreen.controller
+    readonly property real cardHeight: height - screen.layers.availableTopSpace
+
+    objectName: "map-presentation-screen"
+    controller: MapScreen.controller
+
+    mapLoadingErrorCard: Component {
+        CardPlaceholder {
+            name: "map-error-card"
+            title: "Map error"
+            onCloseRequested: root.screen.retryMapLoading()
+        }
+    }
+    homeCard: Component {
+        CardPlaceholder {
+            name: "dashboard-card"
+            title: "Dashboard"
+            closable: false
+            cardHeight: Math.max(200, root.safeAreaBottom + 160)
+        }
+    }
+    stopCard: Component {
+        CardPlaceholder {
+            name: "stop-card"
+            title: "Stop"
+            cardHeight: root.cardHeight
+            onCloseRequested: root.screen.closeStopCard()
+        }
+    }
+    parkingCard: Component {
+        CardPlaceholder {
+            name: "parking-card"
+            title: "Car park"
+            cardHeight: root.cardHeight
+            onCloseRequested: root.screen.closeParkingCard()
+        }
+    }
+    destinationSearch: Component {
+        CardPlaceholder {
+            name: "destination-search"
+            title: "Destination search"
+            fullScreen: true
+            onCloseRequested: root.screen.viewState.searchDestinationViewPresented = false
+        }
+    }
+    chosenPlace: Component {
+        CardPlaceholder {
+            name: "chosen-place"
+            title: "Chosen place"
+            detail: root.screen.selectedPlaceName
+            onCloseRequested: root.screen.closeChosenPlace()
+        }
+    }
+    journeyPlanner: Component {
+        CardPlaceholder {
+            name: "journey-planner"
+            title: "Journey planner"
+            fullScreen: true
+            onCloseRequested: root.screen.viewState.journeySearchViewPresented = false
+        }
+    }
+    journeyDetails: Component {
+        CardPlaceholder {
+            name: "journey-details"
+            title: "Journey details"
+            cardHeight: root.cardHeight
+            onCloseRequested: root.screen.viewState.journeyDetailsCardPresented = false
+        }
+    }
+    guidance: Component {
+        CardPlaceholder {
+            name: "guidance"
+            title: "Guidance"
+            fullScreen: true
+            onCloseRequested: root.screen.resetToHomeScreenFromTBT(false)
+        }
+    }
+    findingOnMap: Component {
+        CardPlaceholder {
+            name: "finding-on-map"
+            title: "Finding on the map"
+            cardHeight: 120
+            closable: false
+            backable: true
+            onBackRequested: root.screen.backToDestinationOrJourneySearch()
+        }
+    }
+    droppedPin: Component {
+        CardPlaceholder {
+            name: "dropped-pin-card"
+            title: "Dropped pin"
+            detail: root.screen.selectedPlaceName
+            onCloseRequested: root.screen.closeDroppedPinCard()
+        }
+    }
+    favouriteEditor: Component {
+        CardPlaceholder {
+            name: "favourite-editor"
+            title: "Favourite editor"
+            fullScreen: true
+            onCloseRequested: root.screen.viewState.editFavoutiteItemCardPresented = false
+        }
+    }
+    endOfTripFeedback: Component {
+        CardPlaceholder {
+            name: "end-of-trip-feedback"
+            title: "End-of-trip feedback"
+            fullScreen: true
+            onCloseRequested: root.screen.closeEndOfTripFeedback()
+        }
+    }
+    parkingStayPicker: Component {
+        CardPlaceholder {
+            name: "parking-stay-picker"
+            title: "Parking stay"
+            fullScreen: true
+            onCloseRequested: root.screen.finishParkingStayPicker()
+        }
+    }
+    sortPicker: Component {
+        CardPlaceholder {
+            name: "sort-picker"
+            title: "Sort car parks"
+            fullScreen: true
+            onCloseRequested: root.screen.cancelSortPicker()
+        }
+    }
+    settingsPanel: Component {
+        CardPlaceholder {
+            name: "settings-panel"
+            title: "Settings"
+            fullScreen: true
+            onCloseRequested: root.screen.closeSettings()
+        }
+    }
+}

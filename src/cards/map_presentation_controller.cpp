@@ -1,0 +1,600 @@
+#include "cards/map_presentation_controller.h"
+
+#include "backend/features_configuration.h"
+#include "backend/user_location_data_source.h"
+#include "backend/user_store.h"
+#include "kit/localized_string.h"
+#include "map/parking_filter_store.h"
+#include "map/parking_time_store.h"
+#include "map/poi_parking_annotation.h"
+#include "model/localized_text.h"
+#include "platform/geodesic.h"
+#include "rx/scheduler.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace cards {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The smallest visible height of the home card above the bottom safe area.
+constexpr double minDashboardVisibleHeightAboveSafeArea = 160;
+// The end of guidance moves the map and opens the feedback form this long after the cards close.
+constexpr auto afterGuidanceDelay = 500ms;
+
+} // namespace
+
+MapPresentationController::MapPresentationController(CardPresentationStateCoordinator& coordinator,
+                                                     Services services, QObject* parent)
+    : QObject(parent)
+    , m_coordinator(coordinator)
+    , m_store(coordinator.store())
+    , m_viewState(coordinator.viewState())
+    , m_services(services)
+    , m_nickNameInputModel(std::make_unique<LimitedTextModel>(nickNameLimit))
+    , m_mapViewSubjects(std::make_unique<map::MapViewSubjects>())
+{
+    // The map's selections are the view state's requests; where the payloads differ they are passed on.
+    m_mapViewSubjects->selectedPointOfInterestAnnotation = &m_viewState.presentPointOfInterestDetailsCard();
+    m_mapViewSubjects->selectedPOIParkingAnnotation = &m_viewState.presentPOIParkingDetailsCard();
+    m_mapViewSubjects->selectedFavouriteItemAnnotation = &m_viewState.presentFavouritedPinOnMapCard();
+    m_mapViewSubjects->selectedPinOnMapAnnotation = &m_selectedPin;
+    m_mapViewSubjects->mapRegionChanging = &m_mapRegionChanging;
+    m_mapViewSubjects->mapLoadingError = &m_mapLoadingError;
+    m_selectedPin.publisher()
+        .sink([this](const map::MapViewSubjects::PinSelection& selection) {
+            m_viewState.presentPinOnMapCard().send({selection.pin, selection.isForReviewing});
+        })
+        .storeIn(m_cancellables);
+    m_mapLoadingError.publisher()
+        .sink([this](const std::optional<backend::BackendError>& error) {
+            m_viewState.mapLoadingError().send(error ? std::optional(error->localizedDescription())
+                                                     : std::nullopt);
+        })
+        .storeIn(m_cancellables);
+
+    const auto redrawOnChange = [this](const rx::ObservableObject& object) {
+        object.objectWillChange().sink([this](rx::Unit) { scheduleRedraw(); }).storeIn(m_cancellables);
+    };
+    redrawOnChange(m_viewState);
+    redrawOnChange(m_store);
+    redrawOnChange(m_store.mapStore());
+    // The filter bar's rule: each filter closes the cards that do not belong to its layer.
+    m_store.mapStore()
+        .filterActivePublisher()
+        .sink([this](map::FilterPOIType filter) { filterActiveChanged(filter); })
+        .storeIn(m_cancellables);
+
+    // The first redraw, like any other, on the next turn.
+    scheduleRedraw();
+}
+
+MapPresentationController::~MapPresentationController() = default;
+
+void MapPresentationController::setScreenHeight(qreal height)
+{
+    if (qFuzzyCompare(m_screenHeight, height))
+        return;
+    m_screenHeight = height;
+    Q_EMIT geometryChanged();
+    scheduleRedraw();
+}
+
+void MapPresentationController::setSafeAreaBottom(qreal inset)
+{
+    if (qFuzzyCompare(m_safeAreaBottom, inset))
+        return;
+    m_safeAreaBottom = inset;
+    Q_EMIT geometryChanged();
+    scheduleRedraw();
+}
+
+QString MapPresentationController::selectedPlaceName() const
+{
+    const auto& place = m_store.selectedSearchResult();
+    return place ? place->name() : QString();
+}
+
+QList<int> MapPresentationController::sortPickerItems() const
+{
+    return {static_cast<int>(model::ParkingSortType::price),
+            static_cast<int>(model::ParkingSortType::distance)};
+}
+
+// --- The rules ---
+
+bool MapPresentationController::isJourneyDetailsShown() const
+{
+    return m_store.journeyDetailsItem() && m_viewState.journeyDetailsCardPresented();
+}
+
+bool MapPresentationController::isPointOfInterestDetailsShown() const
+{
+    return m_store.pointOfInterestDetailsStore() && m_viewState.pointOfInterestDetailsCardPresented() &&
+           !m_viewState.editFavoutiteItemCardPresented();
+}
+
+bool MapPresentationController::isPOIParkingDetailsShown() const
+{
+    return m_store.pOIParkingDetailsStore() && m_viewState.pOIParkingDetailsCardPresented();
+}
+
+bool MapPresentationController::isSearchDestinationShown() const
+{
+    return m_viewState.searchDestinationViewPresented() && m_store.searchDestinationStore() &&
+           !isJourneyDetailsShown();
+}
+
+bool MapPresentationController::isSearchResultDestinationDetailsShown() const
+{
+    return m_store.selectedSearchResult() && m_viewState.selectedSearchResultCardPresented() &&
+           !m_viewState.searchDestinationViewPresented() &&
+           !m_viewState.pointOfInterestDetailsCardPresented() &&
+           !m_viewState.editFavoutiteItemCardPresented() && !isJourneyDetailsShown();
+}
+
+bool MapPresentationController::isJourneySearchShown() const
+{
+    return m_store.journeySearchStore() && m_viewState.journeySearchViewPresented() &&
+           !isJourneyDetailsShown();
+}
+
+bool MapPresentationController::isPinOnMapDetailInfoCardShown() const
+{
+    return m_viewState.pinOnMapDetailInfoCardPresented() && !isPointOfInterestDetailsShown() &&
+           !isPOIParkingDetailsShown() && !m_viewState.editFavoutiteItemCardPresented();
+}
+
+bool MapPresentationController::isFindingOnMapCardShown() const
+{
+    return m_viewState.findingOnMapPresented() && !isPointOfInterestDetailsShown() &&
+           !isPOIParkingDetailsShown() && !isPinOnMapDetailInfoCardShown() &&
+           !m_viewState.editFavoutiteItemCardPresented();
+}
+
+bool MapPresentationController::isNearbyParkingDestinationShown() const
+{
+    return (isSearchResultDestinationDetailsShown() || isPinOnMapDetailInfoCardShown()) &&
+           !isPOIParkingDetailsShown() && m_store.mapStore().filterActive() == map::FilterPOIType::parking;
+}
+
+bool MapPresentationController::isNoViewDetailCardShown() const
+{
+    return !isJourneyDetailsShown() && !isPointOfInterestDetailsShown() && !isPOIParkingDetailsShown() &&
+           !isPinOnMapDetailInfoCardShown() && !m_viewState.searchItemsOnMapPresented() &&
+           !isFindingOnMapCardShown() && !m_viewState.editFavoutiteItemCardPresented() &&
+           !isSearchResultDestinationDetailsShown();
+}
+
+bool MapPresentationController::isHomeCardShown() const
+{
+    return (m_viewState.dashboardCardPresented() && !isFindingOnMapCardShown() &&
+            !isPinOnMapDetailInfoCardShown() && !isPOIParkingDetailsShown()) ||
+           isNearbyParkingDestinationShown();
+}
+
+double MapPresentationController::availableTopSpace() const
+{
+    if (isPointOfInterestDetailsShown() || isPOIParkingDetailsShown())
+        return 0.3 * m_screenHeight;
+    if (isJourneyDetailsShown())
+        return 0.75 * m_screenHeight;
+    const double minDashboardVisibleHeight = m_safeAreaBottom + minDashboardVisibleHeightAboveSafeArea;
+    return m_screenHeight - std::max(200.0, minDashboardVisibleHeight) - 50;
+}
+
+MapPresentationLayers MapPresentationController::evaluateLayers() const
+{
+    MapPresentationLayers layers;
+    layers.mapLoadingError = m_viewState.mapLoadingErrorPresented();
+    layers.filterBar = !layers.mapLoadingError && isNoViewDetailCardShown();
+    layers.settingsButton = layers.filterBar && !m_viewState.isSettingPresented();
+    layers.settingsPanel = m_viewState.isSettingPresented();
+    layers.parkingStayPicker =
+        m_viewState.pickerDateTimePresented() || m_viewState.isParkingTimePickerPresented();
+    layers.sortPicker = m_viewState.showSortByParkingTimePickerPresented();
+    layers.homeCard = isHomeCardShown();
+
+    if (isPointOfInterestDetailsShown()) {
+        layers.stopCard = true;
+    } else if (isPOIParkingDetailsShown()) {
+        layers.parkingCard = true;
+    } else {
+        layers.destinationSearch = isSearchDestinationShown();
+        layers.chosenPlace = isSearchResultDestinationDetailsShown();
+        layers.journeyPlanner = isJourneySearchShown();
+        layers.journeyDetails = isJourneyDetailsShown();
+        const bool overParking = m_store.mapStore().filterActive() == map::FilterPOIType::parking;
+        layers.chosenPlaceCard = layers.chosenPlace && !overParking;
+        if (m_viewState.turnbyTurnNavigationPresented())
+            layers.guidance = true;
+        else if (isFindingOnMapCardShown())
+            layers.findingOnMap = true;
+        else if (isPinOnMapDetailInfoCardShown())
+            layers.droppedPin = true;
+        else if (m_viewState.searchItemsOnMapPresented())
+            layers.resultsOnMap = true;
+        layers.droppedPinCard = layers.droppedPin && !overParking && m_store.selectedSearchResult();
+        // The editor edits the open stop or the chosen place; with neither its slot stays empty.
+        if (m_viewState.editFavoutiteItemCardPresented())
+            layers.favouriteEditor = m_store.pointOfInterestDetailsStore() || m_store.selectedSearchResult();
+        else
+            layers.endOfTripFeedback = m_viewState.endOfTripFeedbackPresented();
+    }
+    layers.availableTopSpace = availableTopSpace();
+    return layers;
+}
+
+ParkingETAInfo MapPresentationController::makeParkingDistanceInfo() const
+{
+    const auto& mapStore = m_store.mapStore();
+    ParkingETAInfo info;
+    QString from;
+    if (const auto& place = mapStore.selectedSearchResult()) {
+        from = kit::LocalizedString::Shared::from() + QLatin1Char(' ') + place->name();
+        info.nearbyDestination = true;
+    } else if (m_services.location.usersLocation().value()) {
+        from = kit::LocalizedString::NewParking::moving_from_current_location();
+    }
+    const auto& carPark = mapStore.selectedParkingAnnotation();
+    info.cost = carPark ? carPark->cost : -1.0f;
+    info.transportType = info.nearbyDestination ? model::JourneyLegType::walk : model::JourneyLegType::drive;
+    const std::optional<model::ETAModel> eta = carPark ? carPark->eta : std::nullopt;
+    info.distance = eta && eta->distance ? double(*eta->distance) : -1.0;
+    const QString drivingText = eta ? eta->etaText(model::JourneyLegType::drive) : QString();
+    const QString walkingText = eta ? eta->etaText(model::JourneyLegType::walk) : QString();
+    // The driving text ends in a blank of its own; the walking text is used as it is.
+    info.text = drivingText.trimmed() + QLatin1Char(' ') + from;
+    if (info.nearbyDestination)
+        info.text += QStringLiteral(" \u2022 ") + walkingText;
+    return info;
+}
+
+// --- The redraw ---
+
+void MapPresentationController::scheduleRedraw()
+{
+    if (m_redrawPending)
+        return;
+    m_redrawPending = true;
+    rx::Scheduler::main().post([weak = QPointer<MapPresentationController>(this)] {
+        if (weak)
+            weak->redraw();
+    });
+}
+
+void MapPresentationController::redraw()
+{
+    m_redrawPending = false;
+    // The card of a stop or car park that the map no longer selects closes. Only a raised flag is
+    // lowered: lowering a lowered one would ask for another redraw, and so on for ever.
+    auto& mapStore = m_store.mapStore();
+    if (!mapStore.selectedAnnotation() && m_store.pointOfInterestDetailsStore() &&
+        m_viewState.pointOfInterestDetailsCardPresented())
+        m_viewState.setPointOfInterestDetailsCardPresented(false);
+    if (!mapStore.selectedParkingAnnotation() && m_store.pOIParkingDetailsStore() &&
+        m_viewState.pOIParkingDetailsCardPresented())
+        m_viewState.setPOIParkingDetailsCardPresented(false);
+
+    const MapPresentationLayers layers = evaluateLayers();
+    // Each picker's state is made when its sheet opens and lives until it closes.
+    if (layers.parkingStayPicker && !m_parkingStayPickerState) {
+        const auto& stay = mapStore.parkingTimeStore();
+        m_parkingStayPickerState = new ParkingStayPickerState(stay.startDate(), stay.endDate(), this);
+    } else if (!layers.parkingStayPicker && m_parkingStayPickerState) {
+        // The closing sheet may still read it this turn.
+        m_parkingStayPickerState->deleteLater();
+        m_parkingStayPickerState.clear();
+    }
+    if (layers.sortPicker && !m_layers.sortPicker) {
+        m_sortPickerFilter = mapStore.filterParkingState();
+        m_sortPickerSelection =
+            m_sortPickerFilter ? m_sortPickerFilter->isSortBy() : model::ParkingSortType::price;
+    } else if (!layers.sortPicker) {
+        m_sortPickerFilter.reset();
+    }
+    if (layers.parkingCard && !m_parkingCardFollowsSelection.isActive()) {
+        m_parkingCardFollowsSelection = mapStore.selectedParkingAnnotationPublisher().sink(
+            [this](const map::POIParkingAnnotationPtr& marker) {
+                if (const auto& details = m_store.pOIParkingDetailsStore(); details && marker)
+                    details->updateParking(marker);
+            });
+    } else if (!layers.parkingCard) {
+        m_parkingCardFollowsSelection = {};
+    }
+    if (layers == m_layers)
+        return;
+    m_layers = layers;
+    Q_EMIT layersChanged();
+}
+
+void MapPresentationController::filterActiveChanged(map::FilterPOIType filter)
+{
+    switch (filter) {
+    case map::FilterPOIType::public_transport:
+        m_viewState.setPOIParkingDetailsCardPresented(false);
+        break;
+    case map::FilterPOIType::parking:
+        m_viewState.setPointOfInterestDetailsCardPresented(false);
+        break;
+    default:
+        m_viewState.setPOIParkingDetailsCardPresented(false);
+        m_viewState.setPointOfInterestDetailsCardPresented(false);
+        break;
+    }
+}
+
+// --- The screen actions ---
+
+void MapPresentationController::resetToShowDashboard()
+{
+    m_viewState.setPinOnMapDetailInfoCardPresented(false);
+    m_viewState.setSearchItemsOnMapPresented(false);
+    m_viewState.setFindingOnMapPresented(false);
+    m_viewState.setEditFavoutiteItemCardPresented(false);
+    m_viewState.setIsAddNewFavouriteViaLocationSearch(false);
+    m_store.setJourneySearchStore(nullptr);
+    auto& mapStore = m_store.mapStore();
+    mapStore.setPinOnMapAnnotations({});
+    mapStore.reloadFavouriteAnnotations();
+}
+
+void MapPresentationController::backToDestinationOrJourneySearch()
+{
+    m_viewState.setPinOnMapDetailInfoCardPresented(false);
+    const bool fromSearch = m_viewState.findingOnMapPresented() || m_viewState.searchItemsOnMapPresented() ||
+                            m_viewState.isAddNewFavouriteViaLocationSearch();
+    m_viewState.setFindingOnMapPresented(false);
+    m_viewState.setSearchItemsOnMapPresented(false);
+    m_viewState.presentSearchItemsOnMap().send(
+        {{}, m_store.mapStore().filterActive() == map::FilterPOIType::public_transport});
+    if (!fromSearch) {
+        resetToShowDashboard();
+        return;
+    }
+    m_viewState.setDashboardCardPresented(false);
+    if (const auto planner = m_store.journeySearchStore()) {
+        // The planner reopens on its search page when it has an end to search from; else no card opens.
+        if (planner->toDestination() || planner->fromDestination()) {
+            m_viewState.setJourneySearchViewPresented(true);
+            planner->setIsSearchPresented(true);
+        }
+        return;
+    }
+    m_viewState.setSearchDestinationViewPresented(true);
+}
+
+void MapPresentationController::routeToDestination(const LocationSearchResultPtr& source,
+                                                   const LocationSearchResultPtr& target)
+{
+    m_viewState.setJourneySearchViewPresented(true);
+    m_viewState.setPinOnMapDetailInfoCardPresented(false);
+    m_viewState.setSearchItemsOnMapPresented(false);
+    m_viewState.setFindingOnMapPresented(false);
+    m_viewState.setPointOfInterestDetailsCardPresented(false);
+    m_viewState.setPOIParkingDetailsCardPresented(false);
+    auto& mapStore = m_store.mapStore();
+    mapStore.setPinOnMapAnnotations({});
+    mapStore.reloadFavouriteAnnotations();
+    m_viewState.presentJourneySearchView().send({source, target});
+}
+
+void MapPresentationController::resetToHomeScreenFromTBT(bool finished)
+{
+    m_viewState.setJourneyDetailsCardPresented(false);
+    m_viewState.setJourneySearchViewPresented(false);
+    m_viewState.setTurnbyTurnNavigationPresented(false);
+    const auto guidance = m_store.turnByTurnNavigationStore();
+    if (guidance)
+        guidance->stopTracking();
+
+    bool asksFeedback = false;
+    if (m_services.isMainEdition) {
+        m_services.user.setMainRouteId(std::nullopt);
+    } else if (finished) {
+        asksFeedback = true;
+    } else if (const auto& here = m_services.location.usersLocation().value(); here && guidance) {
+        if (const auto destination = guidance->journeyDestination()) {
+            double radius = defaultDestinationCompleteMeters;
+            if (const auto turnByTurn = m_services.features.turnByTurn();
+                turnByTurn && turnByTurn->destinationCompleteMeters)
+                radius = *turnByTurn->destinationCompleteMeters;
+            asksFeedback = platform::geodesicDistance(here->latitude, here->longitude, destination->latitude,
+                                                      destination->longitude) <= radius;
+        }
+    }
+    // Both run whatever happens to the screen meanwhile, on the stores of this moment; the form first.
+    if (asksFeedback) {
+        rx::Scheduler::main()
+            .postAfter(afterGuidanceDelay,
+                       [viewState = QPointer<CardPresentationViewState>(&m_viewState)] {
+                           if (viewState)
+                               viewState->setEndOfTripFeedbackPresented(true);
+                       })
+            .storeIn(m_cancellables);
+    }
+    rx::Scheduler::main()
+        .postAfter(afterGuidanceDelay,
+                   [mapStore = QPointer<map::MapStore>(&m_store.mapStore())] {
+                       if (mapStore)
+                           mapStore->repositionWithUsersLocation();
+                   })
+        .storeIn(m_cancellables);
+    m_store.mapStore().reloadFavouriteAnnotations();
+}
+
+// --- The cards' actions ---
+
+void MapPresentationController::retryMapLoading()
+{
+    m_viewState.mapLoadingError().send(std::nullopt);
+}
+
+void MapPresentationController::openSettings()
+{
+    m_viewState.setIsSettingPresented(true);
+}
+
+void MapPresentationController::closeSettings()
+{
+    m_viewState.setIsSettingPresented(false);
+}
+
+void MapPresentationController::closeStopCard()
+{
+    m_viewState.setPointOfInterestDetailsCardPresented(false);
+    resetToShowDashboard();
+}
+
+void MapPresentationController::closeParkingCard()
+{
+    m_viewState.setPOIParkingDetailsCardPresented(false);
+}
+
+void MapPresentationController::backFromDroppedPin()
+{
+    m_store.setSelectedSearchResult(nullptr);
+    auto& mapStore = m_store.mapStore();
+    mapStore.setSelectedSearchResult(nullptr);
+    mapStore.reloadFavouriteAnnotations();
+    backToDestinationOrJourneySearch();
+    // Over the parking map the home card stands in for the pin's card.
+    if (mapStore.filterActive() == map::FilterPOIType::parking)
+        m_viewState.setDashboardCardPresented(true);
+}
+
+void MapPresentationController::droppedPinCardBack()
+{
+    m_store.setSelectedSearchResult(nullptr);
+    m_store.mapStore().reloadFavouriteAnnotations();
+    backToDestinationOrJourneySearch();
+}
+
+void MapPresentationController::closeDroppedPinCard()
+{
+    m_coordinator.hidePinOnMapDetailPopup();
+}
+
+void MapPresentationController::routeToSelectedPlace()
+{
+    routeToDestination(nullptr, m_store.selectedSearchResult());
+}
+
+void MapPresentationController::backFromChosenPlace()
+{
+    m_viewState.setSearchDestinationViewPresented(true);
+    m_viewState.setSelectedSearchResultCardPresented(false);
+    m_store.setSelectedSearchResult(nullptr);
+    m_viewState.setPOIParkingDetailsCardPresented(false);
+    m_store.mapStore().setSelectedParkingAnnotation(nullptr);
+}
+
+void MapPresentationController::closeChosenPlace()
+{
+    m_viewState.setSelectedSearchResultCardPresented(false);
+    const auto place = m_store.selectedSearchResult();
+    if (!place)
+        return;
+    m_store.setSelectedSearchResult(nullptr);
+    auto& mapStore = m_store.mapStore();
+    auto pins = mapStore.pinOnMapAnnotations();
+    pins.removeIf(
+        [id = place->id()](const map::PinOnMapAnnotationPtr& pin) { return pin && pin->pointId() == id; });
+    mapStore.setPinOnMapAnnotations(pins);
+    mapStore.reloadFavouriteAnnotations();
+}
+
+void MapPresentationController::backFromResultsOnMap()
+{
+    m_viewState.withAnimation(m_coordinator.animation(), [this] { backToDestinationOrJourneySearch(); });
+}
+
+void MapPresentationController::closeEndOfTripFeedback()
+{
+    m_viewState.setEndOfTripFeedbackPresented(false);
+    m_services.user.setMainRouteId(std::nullopt);
+}
+
+void MapPresentationController::openParkingTimePicker()
+{
+    m_viewState.setPickerDateTimePresented(false);
+    m_viewState.setIsParkingTimePickerPresented(true);
+}
+
+void MapPresentationController::finishParkingStayPicker()
+{
+    m_viewState.setIsParkingTimePickerPresented(false);
+    m_viewState.setPickerDateTimePresented(false);
+}
+
+void MapPresentationController::cancelSortPicker()
+{
+    m_viewState.setShowSortByParkingTimePickerPresented(false);
+}
+
+void MapPresentationController::applySortOrder(int sortType)
+{
+    const auto order = static_cast<model::ParkingSortType>(sortType);
+    if (order != model::ParkingSortType::price && order != model::ParkingSortType::distance)
+        return;
+    if (m_sortPickerFilter)
+        m_sortPickerFilter->setIsSortBy(order);
+    m_viewState.setShowSortByParkingTimePickerPresented(false);
+}
+
+// --- Favourites ---
+
+void MapPresentationController::runFavouriteAction(const std::function<void()>& action)
+{
+    if (m_services.user.isSignedIn()) {
+        action();
+        return;
+    }
+    kit::LumraAlert::presentAlertPublisher().send(requiresSignInAlert());
+    m_viewState.setShouldContinueHandleFavouriteItem(true);
+}
+
+void MapPresentationController::handleAddNewFavouriteAction()
+{
+    if (m_services.user.isSignedIn()) {
+        m_viewState.setIsAddNewFavouriteViaLocationSearch(true);
+        m_viewState.presentSearchDestinationView().send();
+        return;
+    }
+    kit::LumraAlert::presentAlertPublisher().send(requiresSignInAlert());
+    m_viewState.setShouldContinueHandleAddFavouriteItem(true);
+}
+
+kit::LumraAlert::Alert MapPresentationController::requiresSignInAlert() const
+{
+    kit::LumraAlert::Alert alert;
+    alert.id = kit::LumraAlert::LumraAlertId::signIn;
+    alert.title = kit::LocalizedString::SignInRequired::offers_title();
+    alert.message = kit::LocalizedString::SignInRequired::offers_message();
+    alert.preferredStyle = kit::LumraAlert::AlertStyle::alert;
+    alert.primaryAction = kit::LumraAlert::Alert::AlertAction{
+        model::LocalizedText::capitalized(kit::LocalizedString::SignInRequired::sign_in()),
+        kit::LumraAlert::ActionStyle::defaultStyle,
+        [] { backend::UserStore::requiresSignInPublisher().send(true); }};
+    alert.cancelAction = kit::LumraAlert::Alert::AlertAction{
+        model::LocalizedText::capitalized(kit::LocalizedString::Shared::cancel()), std::nullopt,
+        [viewState = QPointer<CardPresentationViewState>(&m_viewState)] {
+            if (!viewState)
+                return;
+            viewState->setShouldContinueHandleFavouriteItem(false);
+            viewState->setShouldContinueHandleAddFavouriteItem(false);
+        }};
+    return alert;
+}
+
+bool MapPresentationController::isFavouritePlace(const QString& id) const
+{
+    const auto places = m_store.mapStore().favourites().favouriteItems();
+    return std::any_of(places.begin(), places.end(),
+                       [&id](const map::FavouritePlace& place) { return place.id == id; });
+}
+
+} // namespace cards

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "cards/card_presentation_state_coordinator.h"
+#include "cards/card_presentation_store.h"
+#include "cards/card_presentation_view_state.h"
+#include "cards/limited_text_model.h"
+#include "cards/map_presentation_layers.h"
+#include "cards/parking_eta_info.h"
+#include "cards/parking_stay_picker_state.h"
+#include "kit/ui/lumra_alert.h"
+#include "map/filter_poi_type.h"
+#include "map/map_store.h"
+#include "map/map_view_subjects.h"
+#include "model/location_search_result.h"
+#include "model/parking_sort_type.h"
+#include "rx/cancellable.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace backend {
+class FeaturesConfiguration;
+class UserLocationDataSource;
+class UserStore;
+} // namespace backend
+
+namespace cards {
+
+// The rules of the map screen, which its view binds to: which layers and cards are drawn (a flag alone
+// is not enough: most cards also need their store and give way to others), the space above the cards
+// left to the map, and the screen's own actions. Like a redraw, the layers are worked out again on the
+// turn of the main loop after any change of the view state, the card store or the map store; the
+// tidy-ups that a redraw makes (closing the card of a stop or car park the map no longer selects) run
+// there, never inside a view's binding.
+class MapPresentationController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The composition root makes the map screen")
+
+    // The main screen's height and bottom safe-area inset, which the view reports.
+    Q_PROPERTY(qreal screenHeight READ screenHeight WRITE setScreenHeight NOTIFY geometryChanged)
+    Q_PROPERTY(qreal safeAreaBottom READ safeAreaBottom WRITE setSafeAreaBottom NOTIFY geometryChanged)
+    Q_PROPERTY(cards::MapPresentationLayers layers READ layers NOTIFY layersChanged)
+    Q_PROPERTY(double filterMapBarHeight READ filterMapBarHeight CONSTANT)
+    // The card flags, which the cards' own controls lower.
+    Q_PROPERTY(cards::CardPresentationViewState* viewState READ viewStatePointer CONSTANT)
+    Q_PROPERTY(map::MapStore* mapStore READ mapStorePointer CONSTANT)
+    Q_PROPERTY(map::MapViewSubjects* mapViewSubjects READ mapViewSubjects CONSTANT)
+    Q_PROPERTY(cards::LimitedTextModel* nickNameInputModel READ nickNameInputModel CONSTANT)
+    // The name of the chosen place, as the dropped-pin and chosen-place cards show it.
+    Q_PROPERTY(QString selectedPlaceName READ selectedPlaceName NOTIFY layersChanged)
+    // Set while the stay picker is open.
+    Q_PROPERTY(cards::ParkingStayPickerState* parkingStayPickerState READ parkingStayPickerState NOTIFY
+                   layersChanged)
+    // The selected car park's distance line, as of the last redraw that changed the layers.
+    Q_PROPERTY(cards::ParkingETAInfo parkingDistanceInfo READ makeParkingDistanceInfo NOTIFY layersChanged)
+    // The sort orders the sort picker offers (model::ParkingSortType values), price first, and the one
+    // chosen when it opened.
+    Q_PROPERTY(QList<int> sortPickerItems READ sortPickerItems CONSTANT)
+    Q_PROPERTY(int sortPickerSelection READ sortPickerSelection NOTIFY layersChanged)
+
+public:
+    using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
+
+    // The height of the filter bar over the map, and the upper resting offset of the expandable card.
+    static constexpr double kFilterMapBarHeight = 60;
+    // The favourite editor's nickname is at most this long.
+    static constexpr int nickNameLimit = 25;
+    // The arrival radius of guidance when the launch configuration gives none.
+    static constexpr double defaultDestinationCompleteMeters = 30;
+
+    // What the screen reads besides the coordinator's stores; all must outlive the controller.
+    struct Services {
+        // Who is signed in, for the favourite actions, and the finished trip's route id.
+        backend::UserStore& user;
+        // The arrival radius of guidance.
+        const backend::FeaturesConfiguration& features;
+        const backend::UserLocationDataSource& location;
+        // The main edition asks no feedback at the end of a trip.
+        bool isMainEdition = false;
+    };
+
+    // The coordinator (and through it the card store and the view state) must outlive the controller.
+    MapPresentationController(CardPresentationStateCoordinator& coordinator, Services services,
+                              QObject* parent = nullptr);
+    ~MapPresentationController() override;
+
+    qreal screenHeight() const { return m_screenHeight; }
+    void setScreenHeight(qreal height);
+    qreal safeAreaBottom() const { return m_safeAreaBottom; }
+    void setSafeAreaBottom(qreal inset);
+
+    static double filterMapBarHeight() { return kFilterMapBarHeight; }
+    // The layers as of the last redraw.
+    const MapPresentationLayers& layers() const { return m_layers; }
+    CardPresentationViewState* viewStatePointer() const { return &m_viewState; }
+    map::MapStore* mapStorePointer() const { return &m_store.mapStore(); }
+    map::MapViewSubjects* mapViewSubjects() const { return m_mapViewSubjects.get(); }
+    LimitedTextModel* nickNameInputModel() const { return m_nickNameInputModel.get(); }
+    QString selectedPlaceName() const;
+    ParkingStayPickerState* parkingStayPickerState() const { return m_parkingStayPickerState.data(); }
+    QList<int> sortPickerItems() const;
+    int sortPickerSelection() const { return static_cast<int>(m_sortPickerSelection); }
+    // Sent on by the map whenever its region changes; collapses the home card.
+    rx::PassthroughSubject<rx::Unit>& mapRegionChanging() { return m_mapRegionChanging; }
+
+    // The visibility rules, read from the stores as they are now.
+    bool isPointOfInterestDetailsShown() const;
+    bool isPOIParkingDetailsShown() const;
+    bool isSearchDestinationShown() const;
+    bool isSearchResultDestinationDetailsShown() const;
+    bool isJourneySearchShown() const;
+    bool isFindingOnMapCardShown() const;
+    bool isPinOnMapDetailInfoCardShown() const;
+    bool isNearbyParkingDestinationShown() const;
+    bool isNoViewDetailCardShown() const;
+    // A journey is chosen and its details card is flagged.
+    bool isJourneyDetailsShown() const;
+    bool isHomeCardShown() const;
+    // The height above the cards left to the map, for the current screen height.
+    double availableTopSpace() const;
+    // The selected car park's distance line, from the stores as they are now.
+    ParkingETAInfo makeParkingDistanceInfo() const;
+    // The layers the rules call for now (without the tidy-ups of a redraw).
+    MapPresentationLayers evaluateLayers() const;
+
+    // Back to the home card: the map's own modes end, the journey planner and the dropped pins go.
+    Q_INVOKABLE void resetToShowDashboard();
+    // Back from a place chosen on the map to the search that led there, or home when none did.
+    Q_INVOKABLE void backToDestinationOrJourneySearch();
+    // Opens the journey planner from source (none: not chosen) to target, closing the map's cards.
+    void routeToDestination(const LocationSearchResultPtr& source, const LocationSearchResultPtr& target);
+    // The end of guidance: finished when the traveller arrived or guidance said the trip is done.
+    Q_INVOKABLE void resetToHomeScreenFromTBT(bool finished);
+
+    // The map-error card's retry: the map is asked to load again, with no error.
+    Q_INVOKABLE void retryMapLoading();
+    // The settings button and the panel's back button.
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void closeSettings();
+    // The stop card's close button (it lowers its own flag first) and the car park's.
+    Q_INVOKABLE void closeStopCard();
+    Q_INVOKABLE void closeParkingCard();
+    // The dropped-pin layer: the back button over the map, and the card's back, close and route.
+    Q_INVOKABLE void backFromDroppedPin();
+    Q_INVOKABLE void droppedPinCardBack();
+    Q_INVOKABLE void closeDroppedPinCard();
+    Q_INVOKABLE void routeToSelectedPlace();
+    // The chosen-place card: its back button and its close action.
+    Q_INVOKABLE void backFromChosenPlace();
+    Q_INVOKABLE void closeChosenPlace();
+    // The back button over results on the map.
+    Q_INVOKABLE void backFromResultsOnMap();
+    // The end-of-trip form's close and skip buttons.
+    Q_INVOKABLE void closeEndOfTripFeedback();
+    // The car-park card's stay button, the stay picker's done button, the sort picker's buttons.
+    Q_INVOKABLE void openParkingTimePicker();
+    Q_INVOKABLE void finishParkingStayPicker();
+    Q_INVOKABLE void cancelSortPicker();
+    Q_INVOKABLE void applySortOrder(int sortType);
+
+    // The favourite sign-in gate: runs the action when a user is signed in; otherwise asks for sign-in
+    // and marks the favourite action as waiting for it.
+    void runFavouriteAction(const std::function<void()>& action);
+    // The home card's add-a-favourite button: destination search opens to pick the place, or sign-in
+    // is asked for first.
+    Q_INVOKABLE void handleAddNewFavouriteAction();
+    // The alert that asks for sign-in before a favourite action; a new value each time.
+    kit::LumraAlert::Alert requiresSignInAlert() const;
+    // One of the user's favourite places has this id.
+    bool isFavouritePlace(const QString& id) const;
+
+Q_SIGNALS:
+    void layersChanged();
+    void geometryChanged();
+
+private:
+    void scheduleRedraw();
+    void redraw();
+    void filterActiveChanged(map::FilterPOIType filter);
+
+    CardPresentationStateCoordinator& m_coordinator;
+    CardPresentationStore& m_store;
+    CardPresentationViewState& m_viewState;
+    Services m_services;
+    qreal m_screenHeight = 0;
+    qreal m_safeAreaBottom = 0;
+    MapPresentationLayers m_layers;
+    bool m_redrawPending = false;
+    std::unique_ptr<LimitedTextModel> m_nickNameInputModel;
+    QPointer<ParkingStayPickerState> m_parkingStayPickerState;
+    // The filter store the open sort picker applies to, as it was when the picker opened.
+    std::shared_ptr<map::ParkingFilterStore> m_sortPickerFilter;
+    model::ParkingSortType m_sortPickerSelection = model::ParkingSortType::price;
+
+    // What the map view sends on; the payloads the view state's requests take differently are passed
+    // on by the controller.
+    rx::PassthroughSubject<rx::Unit> m_mapRegionChanging;
+    map::MapViewSubjects::PinSubject m_selectedPin;
+    map::MapViewSubjects::MapLoadingErrorSubject m_mapLoadingError;
+    std::unique_ptr<map::MapViewSubjects> m_mapViewSubjects;
+
+    // While the car-park card is drawn: it follows the map's selected car park.
+    rx::Cancellable m_parkingCardFollowsSelection;
+    rx::CancellableSet m_cancellables;
+};
+
+} // namespace cards

@@ -1,0 +1,279 @@
+// Not bound: the slots' components come from the file that fills them and are made by this one.
+import QtQuick
+import Lumra.Kit
+import Lumra.Map
+import Lumra.Cards
+
+// The map screen: the map slot (the map with the filter bar and the settings button over it, or the
+// map-error card), and over it the cards and overlays its controller's rules call for, each in its
+// slot at its fixed stacking order. Each slot is a component that the composition root fills with the
+// card of the subsystem that owns it; an empty slot draws nothing.
+Item {
+    id: root
+
+    required property MapPresentationController controller
+    // The lowest layer of the map slot; without one the cards lie over the plain background.
+    property Component mapLayer: journeyPlannerMap
+    property real safeAreaTop: 0
+    property real safeAreaBottom: 0
+
+    property Component mapLoadingErrorCard
+    property Component homeCard
+    property Component stopCard
+    property Component parkingCard
+    property Component destinationSearch
+    property Component chosenPlace
+    property Component journeyPlanner
+    property Component journeyDetails
+    property Component guidance
+    property Component findingOnMap
+    property Component droppedPin
+    property Component favouriteEditor
+    property Component endOfTripFeedback
+    property Component parkingStayPicker
+    property Component sortPicker
+    property Component settingsPanel
+
+    readonly property var layers: controller.layers
+    // Where the back buttons over the map sit, below the top safe area.
+    readonly property real backButtonTop: safeAreaTop + 12
+
+    objectName: "map-presentation-view"
+
+    Binding {
+        target: root.controller
+        property: "screenHeight"
+        value: root.height
+    }
+    Binding {
+        target: root.controller
+        property: "safeAreaBottom"
+        value: root.safeAreaBottom
+    }
+
+    Component {
+        id: journeyPlannerMap
+
+        LumraMapView {
+            store: root.controller.mapStore
+            subjects: root.controller.mapViewSubjects
+            availableTopSpace: root.layers.availableTopSpace
+        }
+    }
+
+    // The map slot.
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.appSystemBackground
+
+        Loader {
+            objectName: "map-slot-map"
+            anchors.fill: parent
+            active: !root.layers.mapLoadingError && root.mapLayer !== null
+            sourceComponent: root.mapLayer
+        }
+        Loader {
+            objectName: "map-slot-error"
+            anchors.fill: parent
+            active: root.layers.mapLoadingError
+            sourceComponent: root.mapLoadingErrorCard
+        }
+        Item {
+            objectName: "map-filter-bar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: filters.height
+            visible: root.layers.filterBar
+
+            // The chips lie above the settings button, clear of it on the leading side.
+            FilterPOIView {
+                id: filters
+                z: 0.1
+                anchors.left: parent.left
+                anchors.leftMargin: root.controller.filterMapBarHeight
+                anchors.right: parent.right
+                store: root.controller.mapStore
+                screenWidth: root.width - root.controller.filterMapBarHeight
+                topSafeAreaInset: root.safeAreaTop
+            }
+            Item {
+                id: settingsButton
+                objectName: "map-settings-button"
+                x: 16
+                width: 36
+                height: 36
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenterOffset: root.safeAreaTop / 2
+                visible: root.layers.settingsButton
+                Accessible.role: Accessible.Button
+                Accessible.name: objectName
+                Accessible.onPressAction: root.controller.openSettings()
+
+                SoftShadow {
+                    anchors.fill: parent
+                    color: Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g,
+                                   Theme.colors.appTextColor.b, 0.32)
+                    radius: 18
+                    blur: 2
+                    offsetY: 1
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 18
+                    antialiasing: true
+                    color: Theme.colors.appSystemBackground
+                }
+                TintedImage {
+                    anchors.centerIn: parent
+                    width: 24
+                    height: 24
+                    source: Theme.image("setting_ic")
+                    color: Theme.colors.appTextColor
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.controller.openSettings()
+                }
+            }
+        }
+    }
+
+    // The dropped pin and results on the map lie under the home card, which gives way to them. Each
+    // has a back button over the map; over the parking map the dropped pin keeps only its button.
+    Item {
+        objectName: "layer-dropped-pin"
+        anchors.fill: parent
+        visible: root.layers.droppedPin
+
+        CardSlot {
+            objectName: "slot-dropped-pin"
+            z: 5
+            shown: root.layers.droppedPinCard
+            card: root.droppedPin
+        }
+        MapCardBackButton {
+            objectName: "dropped-pin-back-button"
+            y: root.backButtonTop
+            action: () => root.controller.backFromDroppedPin()
+        }
+    }
+    Item {
+        objectName: "layer-results-on-map"
+        anchors.fill: parent
+        visible: root.layers.resultsOnMap
+
+        MapCardBackButton {
+            objectName: "results-on-map-back-button"
+            y: root.backButtonTop
+            action: () => root.controller.backFromResultsOnMap()
+        }
+        // The floating map controls at the bottom, higher while the user's position is known.
+        Loader {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: root.controller.mapStore.hasUserLocation ? 120 : 60
+            active: root.layers.resultsOnMap
+
+            sourceComponent: MapOverlayControlsView {
+                store: root.controller.mapStore
+            }
+        }
+    }
+    CardSlot {
+        objectName: "slot-home-card"
+        z: 1
+        shown: root.layers.homeCard
+        card: root.homeCard
+    }
+    Item {
+        objectName: "layer-chosen-place"
+        anchors.fill: parent
+        z: 2.2
+        visible: root.layers.chosenPlace
+
+        CardSlot {
+            objectName: "slot-chosen-place"
+            shown: root.layers.chosenPlaceCard
+            card: root.chosenPlace
+        }
+        MapCardBackButton {
+            objectName: "chosen-place-back-button"
+            y: root.backButtonTop
+            action: () => root.controller.backFromChosenPlace()
+        }
+    }
+    CardSlot {
+        objectName: "slot-destination-search"
+        z: 2.3
+        shown: root.layers.destinationSearch
+        card: root.destinationSearch
+    }
+    CardSlot {
+        objectName: "slot-journey-details"
+        z: 2.4
+        shown: root.layers.journeyDetails
+        card: root.journeyDetails
+    }
+    CardSlot {
+        objectName: "slot-stop-card"
+        z: 2.5
+        shown: root.layers.stopCard
+        card: root.stopCard
+    }
+    CardSlot {
+        objectName: "slot-parking-card"
+        z: 2.5
+        shown: root.layers.parkingCard
+        card: root.parkingCard
+    }
+    CardSlot {
+        objectName: "slot-journey-planner"
+        z: 2.5
+        shown: root.layers.journeyPlanner
+        card: root.journeyPlanner
+    }
+    CardSlot {
+        objectName: "slot-guidance"
+        z: 3
+        shown: root.layers.guidance
+        card: root.guidance
+    }
+    CardSlot {
+        objectName: "slot-finding-on-map"
+        z: 4
+        shown: root.layers.findingOnMap
+        card: root.findingOnMap
+    }
+    CardSlot {
+        objectName: "slot-favourite-editor"
+        z: 9
+        shown: root.layers.favouriteEditor
+        card: root.favouriteEditor
+    }
+    CardSlot {
+        objectName: "slot-end-of-trip-feedback"
+        z: 10
+        shown: root.layers.endOfTripFeedback
+        card: root.endOfTripFeedback
+    }
+    CardSlot {
+        objectName: "slot-parking-stay-picker"
+        z: 12
+        shown: root.layers.parkingStayPicker
+        card: root.parkingStayPicker
+    }
+    CardSlot {
+        objectName: "slot-sort-picker"
+        z: 12
+        shown: root.layers.sortPicker
+        card: root.sortPicker
+    }
+    CardSlot {
+        objectName: "slot-settings-panel"
+        z: 13
+        shown: root.layers.settingsPanel
+        card: root.settingsPanel
+    }
+}
