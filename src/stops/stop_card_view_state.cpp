@@ -174,7 +174,9 @@ void StopCardViewState::handleError(const PointOfInterestDetailsStore::OptionalE
         kit::LumraAlert::appUpdateAlert(kit::LumraAlert::LumraAlertId::poiDetailsCard, refetch, false);
         return;
     }
-    m_alertStore.showGenericBanner(*error, refetch, std::nullopt);
+    // The card closes now, so a given retry must not hold this store.
+    m_alertStore.showGenericBanner(*error, m_actions.retry ? m_actions.retry : std::function<void()>(refetch),
+                                   std::nullopt);
     setPresented(false);
 }
 

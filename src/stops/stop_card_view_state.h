@@ -49,6 +49,8 @@ public:
         std::function<void()> close;
         std::function<void(LocationSearchResultPtr origin, LocationSearchResultPtr destination)> route;
         std::function<void()> favourite;
+        // The error banner's retry; none: the card's own store fetches again.
+        std::function<void()> retry;
     };
 
     // All references must outlive the view state; `search` is the open journey planner, or none.
