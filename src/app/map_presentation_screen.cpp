@@ -1,6 +1,7 @@
 #include "app/map_presentation_screen.h"
 
 #include "map/parking_time_store.h"
+#include "stops/favourite_stops.h"
 
 #include <QJSEngine>
 
@@ -17,6 +18,9 @@ const cards::CardPresentationViewState::Animation cardAnimation{QEasingCurve::In
 
 MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     : QObject(parent)
+    , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
+          services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
+          stops::FavouriteStops::none()})
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
@@ -34,10 +38,14 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     m_controller = std::make_unique<cards::MapPresentationController>(
         *m_coordinator, cards::MapPresentationController::Services{
                             services.user, services.features, services.location, services.isMainEdition});
+    m_stopCardSlot = std::make_unique<StopCardSlot>(
+        StopCardSlot::Services{*m_coordinator, *m_controller, services.features, m_favourites});
 }
 
 MapPresentationScreen::~MapPresentationScreen()
 {
+    // The stop card goes before the stores it reads.
+    m_stopCardSlot.reset();
     if (installed == this)
         installed = nullptr;
 }

@@ -4,7 +4,7 @@
 #include "app/placeholders/placeholder_guidance_store_factory.h"
 #include "app/placeholders/placeholder_journey_planner_store_factory.h"
 #include "app/placeholders/placeholder_parking_details_store_factory.h"
-#include "app/placeholders/placeholder_stop_details_store_factory.h"
+#include "app/stop_card_slot.h"
 #include "cards/card_favourites_session.h"
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_presentation_store.h"
@@ -13,6 +13,7 @@
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "shell/main_screen.h"
+#include "stops/point_of_interest_details_store_factory.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -26,7 +27,11 @@ namespace backend {
 class FeaturesConfiguration;
 class SearchPlaceDataSource;
 class IdentityService;
+class DepartureTimetableDataSource;
 class MapDataSource;
+class PointOfInterestDetailsDataSource;
+class ScheduledDeparturesConfiguration;
+class ScheduledDeparturesDataSource;
 class UserLocationDataSource;
 class UserStore;
 } // namespace backend
@@ -40,13 +45,15 @@ namespace app {
 
 // The main screen: the journey-planner map with the bottom cards over it. It owns the card stores (the
 // map store among them), the card flags, the coordinator that turns requests into card transitions and
-// the screen's controller; the cards of subsystems not built yet are placeholders. The root loads the
+// the screen's controller, and what fills the stop card's slot; the cards of subsystems not built yet
+// are placeholders. The root loads the
 // view by its address alone, so the view reaches this object as the singleton MapScreen.
 class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_OBJECT
     QML_NAMED_ELEMENT(MapScreen)
     QML_SINGLETON
     Q_PROPERTY(cards::MapPresentationController* controller READ controller CONSTANT)
+    Q_PROPERTY(app::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -55,6 +62,11 @@ public:
         // Names dropped pins.
         backend::SearchPlaceDataSource& placeSearch;
         backend::UserLocationDataSource& location;
+        // The stop card's details, departures and timetables, and how often its departures are polled.
+        backend::PointOfInterestDetailsDataSource& stopDetails;
+        backend::ScheduledDeparturesDataSource& departures;
+        const backend::ScheduledDeparturesConfiguration& departuresConfiguration;
+        backend::DepartureTimetableDataSource& timetables;
         map::MapStore::Configuration configuration;
         // Signed out on the first launch of an installation.
         backend::IdentityService& identity;
@@ -78,6 +90,7 @@ public:
     cards::CardPresentationViewState& viewState() const { return *m_viewState; }
     cards::CardPresentationStateCoordinator& coordinator() const { return *m_coordinator; }
     cards::MapPresentationController* controller() const { return m_controller.get(); }
+    StopCardSlot* stopCardSlot() const { return m_stopCardSlot.get(); }
 
     QUrl view() const override;
     bool isOnboardingShown() const override { return m_isOnboardingShown; }
@@ -88,7 +101,7 @@ private:
     bool m_isOnboardingShown = false;
     // Until the favourites store exists there are none; the map store reads them, so they come first.
     cards::CardFavouritesSession m_favourites;
-    PlaceholderStopDetailsStoreFactory m_stopDetails;
+    stops::PointOfInterestDetailsStoreFactory m_stopDetails;
     PlaceholderParkingDetailsStoreFactory m_parkingDetails;
     PlaceholderDestinationSearchStoreFactory m_destinationSearch;
     PlaceholderJourneyPlannerStoreFactory m_journeyPlanner;
@@ -98,6 +111,7 @@ private:
     std::unique_ptr<cards::CardPresentationViewState> m_viewState;
     std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
     std::unique_ptr<cards::MapPresentationController> m_controller;
+    std::unique_ptr<StopCardSlot> m_stopCardSlot;
 };
 
 } // namespace app

@@ -1,20 +1,28 @@
 #include "app/map_presentation_screen.h"
+#include "app/stop_card_slot.h"
 #include "backend/firebase_provider.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/search_place_data_source.h"
 #include "backend/user_store.h"
 #include "kit/ui/kit_theme.h"
+#include "kit/ui/lumra_alert.h"
+#include "kit/ui/lumra_banner_store.h"
 #include "map/map_view_fixture.h"
 #include "mapkit/map_item.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
 #include "rx/just.h"
+#include "stop_sources.h"
+#include "stops/point_of_interest_details_store.h"
+#include "stops/stop_card_view_state.h"
 #include "support/qml_harness.h"
 
 #include <QLineF>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace maptest;
@@ -73,15 +81,23 @@ protected:
         kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
     }
 
-    bool load(kit::Appearance appearance)
+    // The screen alone, as the composition root makes it.
+    void makeScreen()
     {
-        kit::KitTheme::sharedInstance().setAppearance(appearance);
+        m_stopSources.detailsRequests.clear();
         m_harness.reset();
         m_screen.reset();
         m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
-            m_data, m_placeSearch, m_location, map::MapStore::Configuration(m_launchStore), *m_identity,
-            m_defaults, m_user, m_launchStore, m_notifications, true});
+            m_data, m_placeSearch, m_location, m_stopSources, m_stopSources, m_stopSources, m_stopSources,
+            map::MapStore::Configuration(m_launchStore), *m_identity, m_defaults, m_user, m_launchStore,
+            m_notifications, true});
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
+        m_scheduler.runUntilIdle();
+    }
+    bool load(kit::Appearance appearance)
+    {
+        kit::KitTheme::sharedInstance().setAppearance(appearance);
+        makeScreen();
         m_harness = std::make_unique<testsupport::QmlHarness>();
         // As the app's engine: the modules sit at qrc:/Lumra/<Name>.
         m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
@@ -117,6 +133,7 @@ protected:
     }
 
     platform::MemoryUserDefaults m_defaults;
+    apptest::StopSources m_stopSources;
     SilentPlaceSearch m_placeSearch;
     platform::NotificationCenter m_notifications;
     platform::UserDefaults* m_previousDefaults = nullptr;
@@ -177,18 +194,30 @@ TEST_F(MapPresentationScreenTest, TappingAStopOpensItsCardOverTheMapAndItsCloseB
         QTest::mouseClick(m_harness->window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
         settle();
 
-        ASSERT_TRUE(visible("placeholder-stop-card"));
+        // The stop's own card, with the stop's details and its departures from the fakes.
+        ASSERT_TRUE(visible("stop-card"));
         ASSERT_TRUE(screenStore().selectedAnnotation());
         EXPECT_EQ(screenStore().selectedAnnotation()->pointID(), tram->pointID());
+        EXPECT_EQ(m_stopSources.detailsRequests, QStringList{tram->pointID()});
+        EXPECT_EQ(m_harness->text("stop-card-name"), "Flinders Street Station");
+        EXPECT_TRUE(visible("departures-list"));
+        EXPECT_TRUE(visible("departure-dep-1"));
+        EXPECT_FALSE(m_harness->text("departure-departing-in-title").isEmpty());
         // The stop card covers the home card and the filter bar; the map keeps 30 % of the screen.
         EXPECT_FALSE(visible("placeholder-dashboard-card"));
         EXPECT_FALSE(visible("map-filter-bar"));
         EXPECT_DOUBLE_EQ(m_screen->controller()->layers().availableTopSpace, 0.3 * 844);
         screenshot("app-map-screen-stop-card", appearance);
 
-        ASSERT_TRUE(m_harness->click("placeholder-stop-card-close"));
+        // The header's close button.
+        QQuickItem* header = m_harness->find("stop-card-header-view");
+        auto* close = header ? header->findChild<QQuickItem*>("card-close-button") : nullptr;
+        ASSERT_TRUE(close && close->isVisible());
+        QTest::mouseClick(m_harness->window(), Qt::LeftButton, Qt::NoModifier,
+                          close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
         settle();
-        EXPECT_FALSE(m_harness->find("placeholder-stop-card"));
+        EXPECT_FALSE(visible("stop-card"));
+        EXPECT_FALSE(m_screen->stopCardSlot()->viewState());
         EXPECT_FALSE(screenStore().selectedAnnotation());
         EXPECT_TRUE(visible("placeholder-dashboard-card"));
         EXPECT_TRUE(visible("map-settings-button"));
@@ -248,6 +277,118 @@ TEST_F(MapPresentationScreenTest, TheChipsSwitchTheMapBetweenTheFilters)
     settle();
     EXPECT_EQ(screenStore().filterActive(), map::FilterPOIType::cycling);
     EXPECT_EQ(mapItem()->engine().styleUri()->toString(), "lumra://styles/cycling-light");
+}
+
+// The stop slot's card, without its view: what the screen makes for an open stop card and what the
+// card's actions do on the screen.
+class StopCardSlotTest : public MapPresentationScreenTest {
+protected:
+    StopCardSlotTest()
+    {
+        makeScreen();
+        kit::LumraAlert::presentAlertPublisher()
+            .publisher()
+            .sink([this](const kit::LumraAlert::Alert& alert) { m_alerts.append(alert); })
+            .storeIn(m_subscriptions);
+        QObject::connect(&slot(), &app::StopCardSlot::viewStateChanged, [this] {
+            if (card())
+                m_madeStores.append(card()->store());
+        });
+    }
+    void tapStop(const char* id)
+    {
+        m_screen->viewState().presentPointOfInterestDetailsCard().send(
+            maptest::stops({{id, "train_station", -37.8136, 144.9631}}).first());
+        settle();
+    }
+    app::StopCardSlot& slot() const { return *m_screen->stopCardSlot(); }
+    stops::StopCardViewState* card() const { return slot().viewState(); }
+
+    QList<kit::LumraAlert::Alert> m_alerts;
+    // The store of each card the slot made, while it lives.
+    QList<QPointer<stops::PointOfInterestDetailsStore>> m_madeStores;
+    rx::CancellableSet m_subscriptions;
+};
+
+TEST_F(StopCardSlotTest, MakesOneViewStatePerOpenCardAndDropsItWithItsStoreWhenTheCardCloses)
+{
+    EXPECT_FALSE(card());
+    QSignalSpy changes(&slot(), &app::StopCardSlot::viewStateChanged);
+    tapStop("19843");
+    ASSERT_TRUE(card());
+    EXPECT_EQ(card()->store()->pointOfInterestId(), "19843");
+    EXPECT_EQ(card()->stopName(), "Flinders Street Station");
+    const QPointer<stops::StopCardViewState> first = card();
+    const QPointer<stops::PointOfInterestDetailsStore> firstStore = card()->store();
+
+    // Redraws of the screen keep the card.
+    m_screen->controller()->setScreenHeight(700);
+    m_screen->viewState().setIsSettingPresented(true);
+    settle();
+    m_screen->viewState().setIsSettingPresented(false);
+    settle();
+    EXPECT_EQ(card(), first);
+    EXPECT_EQ(changes.size(), 1);
+
+    // Another stop: a new card with a new store; the first goes with its store.
+    tapStop("19854");
+    ASSERT_TRUE(card());
+    EXPECT_NE(card(), first);
+    EXPECT_EQ(card()->store()->pointOfInterestId(), "19854");
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(firstStore);
+
+    // The close button returns home: no stop selected, no store, no card, the home card back.
+    const QPointer<stops::PointOfInterestDetailsStore> secondStore = card()->store();
+    card()->close();
+    settle();
+    EXPECT_FALSE(card());
+    EXPECT_FALSE(secondStore) << "a closed card's departures must stop polling";
+    EXPECT_FALSE(m_screen->store().pointOfInterestDetailsStore());
+    EXPECT_FALSE(screenStore().selectedAnnotation());
+    EXPECT_TRUE(m_screen->controller()->layers().homeCard);
+    EXPECT_FALSE(m_screen->controller()->layers().stopCard);
+}
+
+TEST_F(StopCardSlotTest, TheBannersRetryOfAFailedCardSendsTheStopAgainAndHoldsNoClosedStore)
+{
+    m_stopSources.detailsFail = true;
+    tapStop("19843");
+    kit::LumraBannerStore& banner = m_screen->coordinator().alertStore();
+    ASSERT_TRUE(banner.isShowBanner());
+    ASSERT_EQ(m_madeStores.size(), 1);
+    EXPECT_FALSE(m_madeStores.first()) << "the banner holds no store of the closed card";
+    EXPECT_FALSE(card()) << "a failed card closes";
+    EXPECT_FALSE(m_screen->viewState().pointOfInterestDetailsCardPresented());
+
+    m_stopSources.detailsFail = false;
+    const int departuresBefore = m_stopSources.departuresRequests;
+    banner.handleBannerAction();
+    settle();
+    EXPECT_EQ(m_stopSources.detailsRequests, (QStringList{"19843", "19843"}));
+    ASSERT_TRUE(card());
+    EXPECT_EQ(m_madeStores.size(), 2);
+    EXPECT_TRUE(card()->isLoaded());
+    EXPECT_TRUE(m_screen->viewState().pointOfInterestDetailsCardPresented());
+    EXPECT_TRUE(m_screen->controller()->layers().stopCard);
+    EXPECT_EQ(m_stopSources.departuresRequests, departuresBefore + 1) << "one fresh departures store";
+}
+
+TEST_F(StopCardSlotTest, RouteOpensThePlannerToTheStopAndFavouriteAsksAGuestToSignIn)
+{
+    tapStop("19843");
+    ASSERT_TRUE(card());
+    card()->favourite();
+    ASSERT_EQ(m_alerts.size(), 1);
+    EXPECT_EQ(m_alerts.first().id, kit::LumraAlert::LumraAlertId::signIn);
+    EXPECT_TRUE(m_screen->viewState().shouldContinueHandleFavouriteItem());
+    EXPECT_FALSE(m_screen->viewState().editFavoutiteItemCardPresented());
+
+    card()->route();
+    settle();
+    EXPECT_TRUE(m_screen->viewState().journeySearchViewPresented());
+    EXPECT_FALSE(m_screen->viewState().pointOfInterestDetailsCardPresented());
+    EXPECT_FALSE(card());
 }
 
 } // namespace

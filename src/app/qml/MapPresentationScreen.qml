@@ -2,14 +2,16 @@
 import QtQuick
 import Lumra.Kit
 import Lumra.Cards
+import Lumra.Stops
 import Lumra.App
 
-// The main screen: the map screen with its card slots filled. The cards whose subsystems are not built
-// yet are placeholders, each wired to the screen action its card will run.
+// The main screen: the map screen with its card slots filled: the stop card, and placeholders for the
+// cards whose subsystems are not built yet, each wired to the screen action its card will run.
 MapPresentationView {
     id: root
 
     readonly property MapPresentationController screen: MapScreen.controller
+    readonly property StopCardSlot stopCardSlot: MapScreen.stopCardSlot
     readonly property real cardHeight: height - screen.layers.availableTopSpace
 
     objectName: "map-presentation-screen"
@@ -31,11 +33,17 @@ MapPresentationView {
         }
     }
     stopCard: Component {
-        CardPlaceholder {
-            name: "stop-card"
-            title: "Stop"
-            cardHeight: root.cardHeight
-            onCloseRequested: root.screen.closeStopCard()
+        // One card view per open card: the slot's view state is made when the stop's store is, and
+        // goes with it.
+        Item {
+            Repeater {
+                model: root.stopCardSlot.viewState ? [root.stopCardSlot.viewState] : []
+                delegate: PointOfInterestDetailsCardView {
+                    required property StopCardViewState modelData
+                    viewState: modelData
+                    topPadding: root.screen.layers.availableTopSpace
+                }
+            }
         }
     }
     parkingCard: Component {

@@ -1,0 +1,97 @@
+#include "app/stop_card_slot.h"
+
+#include "map/favourites_source.h"
+#include "rx/scheduler.h"
+#include "stops/journey_search_ends.h"
+#include "stops/point_of_interest_details_store.h"
+
+#include <algorithm>
+
+namespace app {
+
+StopCardSlot::StopCardSlot(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    // Built on the turn after the change, as a redraw would be: the coordinator has finished the
+    // transition (the card's flag is up) before the card sees its store's first answer.
+    m_services.coordinator.store()
+        .pointOfInterestDetailsStorePublisher()
+        .receiveOn(rx::Scheduler::main())
+        .sink([this](const std::shared_ptr<cards::StopDetailsStore>&) {
+            storeChanged(m_services.coordinator.store().pointOfInterestDetailsStore());
+        })
+        .storeIn(m_cancellables);
+    connect(&m_services.controller, &cards::MapPresentationController::layersChanged, this,
+            &StopCardSlot::refreshFavouriteMark);
+}
+
+StopCardSlot::~StopCardSlot()
+{
+    m_cancellables.cancelAll();
+    delete m_viewState.data();
+}
+
+void StopCardSlot::storeChanged(const std::shared_ptr<cards::StopDetailsStore>& store)
+{
+    if (store == m_store)
+        return;
+    drop();
+    auto* details = dynamic_cast<stops::PointOfInterestDetailsStore*>(store.get());
+    if (!details)
+        return;
+    m_store = store;
+
+    cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
+    cards::MapPresentationController& controller = m_services.controller;
+    // The planner the card routes into, when one is open; held as long as the card that reads it.
+    const auto planner = coordinator.store().journeySearchStore();
+    const auto* search = dynamic_cast<const stops::JourneySearchEnds*>(planner.get());
+
+    stops::StopCardViewState::Actions actions;
+    actions.close = [&controller] { controller.resetToShowDashboard(); };
+    actions.route = [&controller](const stops::StopCardViewState::LocationSearchResultPtr& origin,
+                                  const stops::StopCardViewState::LocationSearchResultPtr& destination) {
+        controller.routeToDestination(origin, destination);
+    };
+    actions.favourite = [&controller, &coordinator] {
+        controller.runFavouriteAction([&coordinator] { coordinator.continueHandleFavouriteItemAction(); });
+    };
+    // Holds the stop's marker only: a retry opens the card again with a fresh store.
+    actions.retry = coordinator.pointOfInterestDetailsRetryAction();
+
+    auto* viewState = new stops::StopCardViewState(*details, coordinator.alertStore(),
+                                                   coordinator.viewState(), coordinator.animation(),
+                                                   m_services.features, std::move(actions), search);
+    // The card reads the store and the planner for as long as it lives, which may be a turn longer
+    // than the slot holds it.
+    connect(viewState, &QObject::destroyed, [store, planner] {});
+    m_viewState = viewState;
+    refreshFavouriteMark();
+    Q_EMIT viewStateChanged();
+}
+
+void StopCardSlot::drop()
+{
+    m_store.reset();
+    if (!m_viewState)
+        return;
+    // The card's view may still read it until the loop turns.
+    m_viewState->deleteLater();
+    m_viewState.clear();
+    Q_EMIT viewStateChanged();
+}
+
+void StopCardSlot::refreshFavouriteMark()
+{
+    if (!m_viewState)
+        return;
+    const QString& id = m_viewState->store()->pointOfInterestId();
+    const auto favourites = m_services.favourites.favouritePOIItems();
+    const bool favourited = std::any_of(favourites.begin(), favourites.end(),
+                                        [&id](const model::PointOfInterest& stop) { return stop.id == id; });
+    if (m_viewState->isFavourited() != favourited)
+        m_viewState->setIsFavourited(favourited);
+}
+
+} // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "cards/card_presentation_state_coordinator.h"
+#include "cards/map_presentation_controller.h"
+#include "rx/cancellable.h"
+#include "stops/stop_card_view_state.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace backend {
+class FeaturesConfiguration;
+}
+namespace map {
+class FavouritesSource;
+}
+
+namespace app {
+
+// What fills the map screen's stop slot: the view state of the open stop card, made once when the card
+// store takes a stop's store and dropped when it lets it go, with the actions the screen gives the
+// card. Redraws of the screen reuse it; they only refresh its favourite mark.
+class StopCardSlot final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The map screen makes its stop slot")
+    // The open card's view state; null while no stop card is open.
+    Q_PROPERTY(stops::StopCardViewState* viewState READ viewState NOTIFY viewStateChanged)
+
+public:
+    // All must outlive the slot.
+    struct Services {
+        cards::CardPresentationStateCoordinator& coordinator;
+        cards::MapPresentationController& controller;
+        const backend::FeaturesConfiguration& features;
+        const map::FavouritesSource& favourites;
+    };
+
+    explicit StopCardSlot(Services services, QObject* parent = nullptr);
+    ~StopCardSlot() override;
+
+    stops::StopCardViewState* viewState() const { return m_viewState.data(); }
+
+Q_SIGNALS:
+    void viewStateChanged();
+
+private:
+    void storeChanged(const std::shared_ptr<cards::StopDetailsStore>& store);
+    void drop();
+    void refreshFavouriteMark();
+
+    Services m_services;
+    std::shared_ptr<cards::StopDetailsStore> m_store;
+    QPointer<stops::StopCardViewState> m_viewState;
+    rx::CancellableSet m_cancellables;
+};
+
+} // namespace app
