@@ -3,7 +3,10 @@
 #include "mapkit/map_item.h"
 #include "platform/geodesic.h"
 
+#include <QLineF>
 #include <QQuickWindow>
+
+#include <algorithm>
 
 namespace scenarios {
 
@@ -44,6 +47,29 @@ int DrawnMap::stopMarkers() const
             drawn += marker.iconShown ? 1 : 0;
     }
     return drawn;
+}
+
+std::optional<QPointF> DrawnMap::stopMarkerWithin(const QRectF& area, double clearance) const
+{
+    if (!m_map)
+        return std::nullopt;
+    QList<QPointF> drawn;
+    for (const auto& layer : m_map->engine().frame().layers) {
+        if (layer.sourceId != stopLayer)
+            continue;
+        for (const auto& marker : layer.items) {
+            if (marker.iconShown)
+                drawn.append(m_map->mapToScene(marker.point));
+        }
+    }
+    for (const QPointF& candidate : drawn) {
+        const bool clear = std::none_of(drawn.begin(), drawn.end(), [&](const QPointF& other) {
+            return &other != &candidate && QLineF(candidate, other).length() < clearance;
+        });
+        if (clear && area.contains(candidate))
+            return candidate;
+    }
+    return std::nullopt;
 }
 
 std::optional<double> DrawnMap::metresFromCentreTo(double latitude, double longitude) const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointF>
+#include <QRectF>
+
 #include <optional>
 
 class QQuickWindow;
@@ -20,6 +23,9 @@ public:
     bool isShown() const { return m_map != nullptr; }
     // The stop markers whose icons are drawn (a marker hidden by another is not counted).
     int stopMarkers() const;
+    // The window point of a drawn stop marker inside the window area, at least `clearance` points from
+    // every other drawn marker, so that a tap there is taken for that stop alone; none when no marker is.
+    std::optional<QPointF> stopMarkerWithin(const QRectF& area, double clearance) const;
     // How far the map's centre lies from a place, in metres; none without a map.
     std::optional<double> metresFromCentreTo(double latitude, double longitude) const;
 

@@ -5,48 +5,73 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace scenarios {
 
 namespace {
 
-QQuickItem* findItem(QObject* object, const QString& name)
+// Every object under the root once, depth first, each item before its children. Delegates of views and
+// repeaters are visual children only, so both trees are walked; an object in both is visited once (else
+// a deep card is walked once per path, which doubles at every level). Hidden items are skipped with
+// their children when visibleOnly; visit returns true to stop.
+bool walk(QObject* object, bool visibleOnly, const std::function<bool(QQuickItem*)>& visit,
+          QSet<QObject*>& seen)
 {
+    if (seen.contains(object))
+        return false;
+    seen.insert(object);
     auto* item = qobject_cast<QQuickItem*>(object);
-    if (item && item->objectName() == name)
-        return item;
-    // Delegates of views and repeaters are visual children only, so walk both trees.
+    if (item && visibleOnly && !item->isVisible())
+        return false;
+    if (item && visit(item))
+        return true;
     if (item) {
         for (QQuickItem* child : item->childItems()) {
-            if (auto* found = findItem(child, name))
-                return found;
+            if (walk(child, visibleOnly, visit, seen))
+                return true;
         }
     }
     for (QObject* child : object->children()) {
-        if (auto* found = findItem(child, name))
-            return found;
+        if (walk(child, visibleOnly, visit, seen))
+            return true;
     }
-    return nullptr;
+    return false;
 }
 
-void collect(QObject* object, const QRegularExpression& name, QList<QQuickItem*>& found)
+QQuickItem* findItem(QObject* root, const QString& name, bool visibleOnly)
 {
-    auto* item = qobject_cast<QQuickItem*>(object);
-    if (item && !item->isVisible())
-        return;
-    if (item && name.match(item->objectName()).hasMatch() && !found.contains(item))
-        found.append(item);
-    if (item) {
-        for (QQuickItem* child : item->childItems())
-            collect(child, name, found);
-    }
-    for (QObject* child : object->children())
-        collect(child, name, found);
+    QQuickItem* found = nullptr;
+    QSet<QObject*> seen;
+    walk(
+        root, visibleOnly,
+        [&](QQuickItem* item) {
+            if (item->objectName() != name)
+                return false;
+            found = item;
+            return true;
+        },
+        seen);
+    return found;
+}
+
+void collect(QObject* root, const QRegularExpression& name, QList<QQuickItem*>& found)
+{
+    QSet<QObject*> seen;
+    walk(
+        root, true,
+        [&](QQuickItem* item) {
+            if (name.match(item->objectName()).hasMatch())
+                found.append(item);
+            return false;
+        },
+        seen);
 }
 
 QPointF centreOf(const QQuickItem& item)
@@ -74,7 +99,12 @@ Scenario::Scenario(const QString& name, std::function<QQuickWindow*()> window)
 QQuickItem* Scenario::item(const QString& objectName) const
 {
     QQuickWindow* shown = window();
-    return shown ? findItem(shown->contentItem(), objectName) : nullptr;
+    if (!shown)
+        return nullptr;
+    // Cards keep hidden faces with controls of the same name: the one on screen is the one meant.
+    if (QQuickItem* visible = findItem(shown->contentItem(), objectName, true))
+        return visible;
+    return findItem(shown->contentItem(), objectName, false);
 }
 
 QVariant Scenario::property(const QString& objectName, const char* name) const
@@ -137,6 +167,23 @@ bool Scenario::tap(const QString& step, const QString& objectName, Timeout timeo
     return finish(step, control != nullptr,
                   QStringLiteral("a visible control \"") + objectName + QStringLiteral("\" to tap within ") +
                       seconds(timeout));
+}
+
+bool Scenario::tapAt(const QString& step, const QString& what,
+                     const std::function<std::optional<QPointF>()>& point, Timeout timeout)
+{
+    if (m_failed)
+        return false;
+    std::optional<QPointF> at;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            at = point();
+            return at.has_value();
+        },
+        int(timeout.count()));
+    if (found)
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at->toPoint());
+    return finish(step, found, what + QStringLiteral(" to tap within ") + seconds(timeout));
 }
 
 bool Scenario::type(const QString& step, const QString& objectName, const QString& text, Timeout timeout)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QQuickItem;
 class QRegularExpression;
@@ -31,6 +33,9 @@ public:
     bool see(const QString& step, const QString& objectName, Timeout timeout = defaultTimeout);
     // A press and a release at the control's centre.
     bool tap(const QString& step, const QString& objectName, Timeout timeout = defaultTimeout);
+    // A tap at the window point that `point` gives once it gives one; what is that point in words.
+    bool tapAt(const QString& step, const QString& what, const std::function<std::optional<QPointF>()>& point,
+               Timeout timeout = defaultTimeout);
     // Taps the control, then types the text key by key.
     bool type(const QString& step, const QString& objectName, const QString& text,
               Timeout timeout = defaultTimeout);
@@ -43,8 +48,8 @@ public:
     bool passed() const { return !m_failed; }
     QString folder() const { return m_folder; }
 
-    // What the screen shows now: the first control with that objectName (null when none), and its
-    // properties.
+    // What the screen shows now: the first visible control with that objectName (else the first hidden
+    // one; null when none), and its properties.
     QQuickItem* item(const QString& objectName) const;
     QVariant property(const QString& objectName, const char* name) const;
     // Every visible control whose whole objectName matches, from left to right.

@@ -30,11 +30,26 @@ bool showsTheCity(const AppUnderTest& app, bool withStops)
     return map.isShown() && metres && *metres < 3000 && (!withStops || map.stopMarkers() > 0);
 }
 
+// The topmost departure row the stop card shows; its objectName is "departure-<run>@<stop>".
+QQuickItem* departureRow(const Scenario& scenario)
+{
+    QQuickItem* top = nullptr;
+    for (QQuickItem* row :
+         scenario.itemsFromLeft(QRegularExpression(QStringLiteral("departure-[^@]+@[^@]+")))) {
+        if (row->objectName().endsWith(QLatin1String("-tap")) ||
+            row->objectName().endsWith(QLatin1String("-shade")))
+            continue;
+        if (!top || row->mapToScene(QPointF()).y() < top->mapToScene(QPointF()).y())
+            top = row;
+    }
+    return top;
+}
+
 const QString theCity = QStringLiteral("a map centred within 3 km of the city's centre");
 const QString theCityWithStops = theCity + QStringLiteral(" with stop markers drawn");
 
 // A new user of the main edition: the walkthrough, continue as a guest, the map of the city with its stops.
-TEST(Scenario, ANewUserOfTheMainEditionReachesTheMapOfTheCityWithItsStops)
+TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
 {
     AppUnderTest app(QStringLiteral("lumra"));
     ASSERT_TRUE(app.start()) << app.error().toStdString();
@@ -57,6 +72,29 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheMapOfTheCityWithItsStops)
     ASSERT_TRUE(s.waitUntil("the filters", "the filter chips public transport, cycling, parking", [&] {
         return filterChips(s) == QStringList{"public_transport", "cycling", "parking"};
     })) << filterChips(s).join(", ").toStdString();
+
+    // A stop on the map: its card, its departures counting down, one departure's timetable, and home.
+    const QRectF openMap(40, 150, 310, 400);
+    ASSERT_TRUE(s.tapAt("tap a stop", "a stop marker clear of the others in the open map",
+                        [&] { return DrawnMap(app.window()).stopMarkerWithin(openMap, 40); }));
+    ASSERT_TRUE(s.see("the stop's card", "stop-card"));
+    ASSERT_TRUE(s.waitUntil("its departures", "a departure row counting down", [&] {
+        QQuickItem* row = departureRow(s);
+        return row && !s.property("departure-departing-in-title", "text").toString().isEmpty();
+    }));
+    const QString departure = departureRow(s)->objectName();
+    ASSERT_TRUE(s.tap("open a departure", departure));
+    ASSERT_TRUE(s.waitUntil("its timetable", "the timetable list with its stops", [&] {
+        return s.item("timetable-list") && s.item("timetable-list")->isVisible() &&
+               s.property("timetable-list", "count").toInt() > 0;
+    }));
+    ASSERT_TRUE(s.tap("back to the stop", "card-close-button"));
+    ASSERT_TRUE(s.see("the stop's departures again", departure));
+    ASSERT_TRUE(s.tap("close the card", "card-close-button"));
+    ASSERT_TRUE(s.waitUntil("home again", "the home card and no stop card", [&] {
+        return !s.item("stop-card") && s.item("placeholder-dashboard-card") &&
+               s.item("placeholder-dashboard-card")->isVisible();
+    }));
 
     const auto resident = Figures::residentKilobytes();
     ASSERT_TRUE(resident);
