@@ -307,6 +307,10 @@ void MapPresentationController::redraw()
     } else if (!layers.parkingCard) {
         m_parkingCardFollowsSelection = {};
     }
+    if (const QString name = selectedPlaceName(); name != m_selectedPlaceName) {
+        m_selectedPlaceName = name;
+        Q_EMIT selectedPlaceNameChanged();
+    }
     const bool isStopFavourited = evaluateIsStopFavourited();
     const JourneySearchType journeySearchType = evaluateJourneySearchType();
     if (isStopFavourited != m_isStopFavourited || journeySearchType != m_journeySearchType) {

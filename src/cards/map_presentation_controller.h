@@ -53,7 +53,7 @@ class MapPresentationController : public QObject {
     Q_PROPERTY(map::MapViewSubjects* mapViewSubjects READ mapViewSubjects CONSTANT)
     Q_PROPERTY(cards::LimitedTextModel* nickNameInputModel READ nickNameInputModel CONSTANT)
     // The name of the chosen place, as the dropped-pin and chosen-place cards show it.
-    Q_PROPERTY(QString selectedPlaceName READ selectedPlaceName NOTIFY layersChanged)
+    Q_PROPERTY(QString selectedPlaceName READ selectedPlaceName NOTIFY selectedPlaceNameChanged)
     // Set while the stay picker is open.
     Q_PROPERTY(cards::ParkingStayPickerState* parkingStayPickerState READ parkingStayPickerState NOTIFY
                    layersChanged)
@@ -209,6 +209,7 @@ Q_SIGNALS:
     void layersChanged();
     void geometryChanged();
     void cardInputsChanged();
+    void selectedPlaceNameChanged();
 
 private:
     void scheduleRedraw();
@@ -231,6 +232,8 @@ private:
     MapPresentationLayers m_layers;
     bool m_redrawPending = false;
     bool m_isStopFavourited = false;
+    // The chosen place's name as of the last redraw: a reverse lookup names a place whose card is open.
+    QString m_selectedPlaceName;
     JourneySearchType m_journeySearchType = JourneySearchType::all;
     std::unique_ptr<LimitedTextModel> m_nickNameInputModel;
     QPointer<ParkingStayPickerState> m_parkingStayPickerState;
