@@ -7,6 +7,8 @@
 #include "map/parking_filter_store.h"
 #include "map/parking_time_store.h"
 #include "map/poi_parking_annotation.h"
+#include "model/destination_result.h"
+#include "model/favourite_item.h"
 #include "model/localized_text.h"
 #include "platform/geodesic.h"
 #include "rx/scheduler.h"
@@ -305,10 +307,38 @@ void MapPresentationController::redraw()
     } else if (!layers.parkingCard) {
         m_parkingCardFollowsSelection = {};
     }
+    if (const QString name = selectedPlaceName(); name != m_selectedPlaceName) {
+        m_selectedPlaceName = name;
+        Q_EMIT selectedPlaceNameChanged();
+    }
+    const bool isStopFavourited = evaluateIsStopFavourited();
+    const JourneySearchType journeySearchType = evaluateJourneySearchType();
+    if (isStopFavourited != m_isStopFavourited || journeySearchType != m_journeySearchType) {
+        m_isStopFavourited = isStopFavourited;
+        m_journeySearchType = journeySearchType;
+        Q_EMIT cardInputsChanged();
+    }
     if (layers == m_layers)
         return;
     m_layers = layers;
     Q_EMIT layersChanged();
+}
+
+bool MapPresentationController::evaluateIsStopFavourited() const
+{
+    const auto details = m_store.pointOfInterestDetailsStore();
+    if (!details)
+        return false;
+    const QString id = details->stopId();
+    const auto stops = m_store.mapStore().favourites().favouritePOIItems();
+    return !id.isEmpty() && std::any_of(stops.begin(), stops.end(),
+                                        [&id](const model::PointOfInterest& stop) { return stop.id == id; });
+}
+
+MapPresentationController::JourneySearchType MapPresentationController::evaluateJourneySearchType() const
+{
+    return m_store.mapStore().lastFilterActive() == map::FilterPOIType::cycling ? JourneySearchType::cycle
+                                                                                : JourneySearchType::all;
 }
 
 void MapPresentationController::filterActiveChanged(map::FilterPOIType filter)
@@ -547,14 +577,114 @@ void MapPresentationController::applySortOrder(int sortType)
 
 // --- Favourites ---
 
-void MapPresentationController::runFavouriteAction(const std::function<void()>& action)
+void MapPresentationController::runFavouriteAction(FavouriteItemAction action)
 {
-    if (m_services.user.isSignedIn()) {
-        action();
+    if (!m_services.user.isSignedIn()) {
+        kit::LumraAlert::presentAlertPublisher().send(requiresSignInAlert());
+        m_viewState.holdFavouriteItemAction(action);
         return;
     }
-    kit::LumraAlert::presentAlertPublisher().send(requiresSignInAlert());
-    m_viewState.setShouldContinueHandleFavouriteItem(true);
+    if (action == FavouriteItemAction::searchItem)
+        m_coordinator.continueHandleFavouriteSeachItemAction();
+    else
+        m_coordinator.continueHandleFavouriteItemAction();
+}
+
+void MapPresentationController::abandonNewFavourite()
+{
+    auto& mapStore = m_store.mapStore();
+    mapStore.setPinOnMapAnnotations({});
+    mapStore.reloadFavouriteAnnotations();
+    backToDestinationOrJourneySearch();
+}
+
+void MapPresentationController::refreshSelectedStopMarker(
+    const std::function<void(map::PointOfInterestAnnotation&)>& change)
+{
+    auto& mapStore = m_store.mapStore();
+    if (const auto marker = mapStore.selectedAnnotation()) {
+        change(*marker);
+        // Assigned again so that its observers see the change.
+        mapStore.setSelectedAnnotation(marker);
+    }
+}
+
+namespace {
+
+// A plain copy of a place, no longer a favourite of any kind.
+std::shared_ptr<const model::LocationSearchResult> plainPlace(const model::LocationSearchResult& place)
+{
+    return std::make_shared<const model::DestinationResult>(place.id(), place.geometry(), place.name(),
+                                                            place.address(), QString());
+}
+
+} // namespace
+
+void MapPresentationController::discardEditingItem()
+{
+    if (m_viewState.isAddNewFavouriteViaLocationSearch()) {
+        abandonNewFavourite();
+    } else {
+        if (const auto place = m_store.selectedSearchResult()) {
+            const bool saved = isFavouritePlace(place->id());
+            if (const auto favourite = std::dynamic_pointer_cast<const model::FavouriteItem>(place))
+                m_coordinator.presentFavouriteItemOnMap(*favourite, !saved);
+            else
+                m_coordinator.presentFavouriteItemOnMap(
+                    model::FavouriteItem::draftItem(*place, model::FavouriteType::other), true);
+            if (!saved)
+                m_store.setSelectedSearchResult(plainPlace(*place));
+        }
+        refreshSelectedStopMarker(
+            [](map::PointOfInterestAnnotation& marker) { marker.setIsOnEditing(false); });
+    }
+    m_viewState.setEditFavoutiteItemCardPresented(false);
+}
+
+void MapPresentationController::saveAndSelectEditedItem(const FavouriteEditorStore::Item& item)
+{
+    if (m_services.favouriteEditor && !std::holds_alternative<std::monostate>(item))
+        m_services.favouriteEditor->saveFavourite(item);
+    const auto* place = std::get_if<LocationSearchResultPtr>(&item);
+    if (place && *place) {
+        m_store.setSelectedSearchResult(*place);
+        if (m_viewState.isAddNewFavouriteViaLocationSearch())
+            m_viewState.setPinOnMapDetailInfoCardPresented(true);
+    } else if (const auto* stop = std::get_if<model::PointOfInterest>(&item)) {
+        refreshSelectedStopMarker(
+            [](map::PointOfInterestAnnotation& marker) { marker.setIsFavourited(true); });
+        if (const auto details = m_store.pointOfInterestDetailsStore())
+            details->showEditedPointOfInterest(*stop);
+        m_viewState.setPointOfInterestDetailsCardPresented(true);
+    }
+    m_viewState.setEditFavoutiteItemCardPresented(false);
+    if (place && *place) {
+        if (const auto favourite = std::dynamic_pointer_cast<const model::FavouriteItem>(*place))
+            m_coordinator.presentFavouriteItemOnMap(*favourite, false);
+    }
+    m_viewState.setIsAddNewFavouriteViaLocationSearch(false);
+}
+
+void MapPresentationController::deleteFavouriteOrDraftItem(const FavouriteEditorStore::Item& item)
+{
+    if (m_services.favouriteEditor && !std::holds_alternative<std::monostate>(item))
+        m_services.favouriteEditor->deleteFavourite(item);
+    const auto* place = std::get_if<LocationSearchResultPtr>(&item);
+    if (m_viewState.isAddNewFavouriteViaLocationSearch()) {
+        abandonNewFavourite();
+    } else if (place && *place) {
+        m_store.setSelectedSearchResult(plainPlace(**place));
+        if (const auto favourite = std::dynamic_pointer_cast<const model::FavouriteItem>(*place))
+            m_coordinator.presentFavouriteItemOnMap(*favourite, true);
+    } else if (const auto* stop = std::get_if<model::PointOfInterest>(&item)) {
+        if (const auto details = m_store.pointOfInterestDetailsStore())
+            details->showEditedPointOfInterest(*stop);
+        refreshSelectedStopMarker([](map::PointOfInterestAnnotation& marker) {
+            marker.setIsFavourited(false);
+            marker.setIsOnEditing(false);
+        });
+    }
+    m_viewState.setEditFavoutiteItemCardPresented(false);
 }
 
 void MapPresentationController::handleAddNewFavouriteAction()

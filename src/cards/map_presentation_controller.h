@@ -3,6 +3,7 @@
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
+#include "cards/favourite_editor_store.h"
 #include "cards/limited_text_model.h"
 #include "cards/map_presentation_layers.h"
 #include "cards/parking_eta_info.h"
@@ -52,7 +53,7 @@ class MapPresentationController : public QObject {
     Q_PROPERTY(map::MapViewSubjects* mapViewSubjects READ mapViewSubjects CONSTANT)
     Q_PROPERTY(cards::LimitedTextModel* nickNameInputModel READ nickNameInputModel CONSTANT)
     // The name of the chosen place, as the dropped-pin and chosen-place cards show it.
-    Q_PROPERTY(QString selectedPlaceName READ selectedPlaceName NOTIFY layersChanged)
+    Q_PROPERTY(QString selectedPlaceName READ selectedPlaceName NOTIFY selectedPlaceNameChanged)
     // Set while the stay picker is open.
     Q_PROPERTY(cards::ParkingStayPickerState* parkingStayPickerState READ parkingStayPickerState NOTIFY
                    layersChanged)
@@ -62,9 +63,21 @@ class MapPresentationController : public QObject {
     // chosen when it opened.
     Q_PROPERTY(QList<int> sortPickerItems READ sortPickerItems CONSTANT)
     Q_PROPERTY(int sortPickerSelection READ sortPickerSelection NOTIFY layersChanged)
+    // The open stop is one of the user's favourite stops, as of the last redraw.
+    Q_PROPERTY(bool isStopFavourited READ isStopFavourited NOTIFY cardInputsChanged)
+    // What the journey planner searches for, as of the last redraw.
+    Q_PROPERTY(JourneySearchType journeySearchType READ journeySearchType NOTIFY cardInputsChanged)
+    // The shared card animation, with which the cards move in from and out to the bottom edge.
+    Q_PROPERTY(int cardAnimationDuration READ cardAnimationDuration CONSTANT)
+    Q_PROPERTY(int cardAnimationEasing READ cardAnimationEasing CONSTANT)
 
 public:
     using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
+    using FavouriteItemAction = CardPresentationViewState::FavouriteItemAction;
+
+    // The journeys the planner searches: every mode, or cycling only.
+    enum class JourneySearchType { all, cycle };
+    Q_ENUM(JourneySearchType)
 
     // The height of the filter bar over the map, and the upper resting offset of the expandable card.
     static constexpr double kFilterMapBarHeight = 60;
@@ -82,6 +95,8 @@ public:
         const backend::UserLocationDataSource& location;
         // The main edition asks no feedback at the end of a trip.
         bool isMainEdition = false;
+        // Keeps what the favourite editor saves and deletes; none while there is no favourites store.
+        FavouriteEditorStore* favouriteEditor = nullptr;
     };
 
     // The coordinator (and through it the card store and the view state) must outlive the controller.
@@ -105,6 +120,10 @@ public:
     ParkingStayPickerState* parkingStayPickerState() const { return m_parkingStayPickerState.data(); }
     QList<int> sortPickerItems() const;
     int sortPickerSelection() const { return static_cast<int>(m_sortPickerSelection); }
+    bool isStopFavourited() const { return m_isStopFavourited; }
+    JourneySearchType journeySearchType() const { return m_journeySearchType; }
+    int cardAnimationDuration() const { return m_coordinator.animation().durationMs; }
+    int cardAnimationEasing() const { return static_cast<int>(m_coordinator.animation().curve); }
     // Sent on by the map whenever its region changes; collapses the home card.
     rx::PassthroughSubject<rx::Unit>& mapRegionChanging() { return m_mapRegionChanging; }
 
@@ -163,9 +182,21 @@ public:
     Q_INVOKABLE void cancelSortPicker();
     Q_INVOKABLE void applySortOrder(int sortType);
 
-    // The favourite sign-in gate: runs the action when a user is signed in; otherwise asks for sign-in
-    // and marks the favourite action as waiting for it.
-    void runFavouriteAction(const std::function<void()>& action);
+    // The favourite sign-in gate: runs the coordinator's action when a user is signed in; otherwise
+    // asks for sign-in and holds that action back, so that the sign-in resumes it.
+    void runFavouriteAction(FavouriteItemAction action);
+    // The favourite buttons: the stop card's and the dropped-pin card's open the editor through the
+    // stop action, the chosen place's through the place action.
+    Q_INVOKABLE void favouriteStop() { runFavouriteAction(FavouriteItemAction::pointOfInterest); }
+    Q_INVOKABLE void favouriteDroppedPin() { runFavouriteAction(FavouriteItemAction::pointOfInterest); }
+    Q_INVOKABLE void favouriteChosenPlace() { runFavouriteAction(FavouriteItemAction::searchItem); }
+    // The favourite editor's back button: a new favourite's place is dropped and the search that
+    // picked it comes back; else the chosen place's pin and the stop's marker show their saved state.
+    Q_INVOKABLE void discardEditingItem();
+    // The editor's save: the item is kept among the favourites and the map screen shows it chosen.
+    void saveAndSelectEditedItem(const FavouriteEditorStore::Item& item);
+    // The editor's delete: the item leaves the favourites and the map screen shows it unfavourited.
+    void deleteFavouriteOrDraftItem(const FavouriteEditorStore::Item& item);
     // The home card's add-a-favourite button: destination search opens to pick the place, or sign-in
     // is asked for first.
     Q_INVOKABLE void handleAddNewFavouriteAction();
@@ -177,11 +208,20 @@ public:
 Q_SIGNALS:
     void layersChanged();
     void geometryChanged();
+    void cardInputsChanged();
+    void selectedPlaceNameChanged();
 
 private:
     void scheduleRedraw();
     void redraw();
     void filterActiveChanged(map::FilterPOIType filter);
+    // The stop card's favourite mark and the planner's search type, from the stores as they are now.
+    bool evaluateIsStopFavourited() const;
+    JourneySearchType evaluateJourneySearchType() const;
+    // A new favourite's place is given up: its pins go and the search that picked it comes back.
+    void abandonNewFavourite();
+    // Shows the stop marker's favourite marks anew, to the map's observers too.
+    void refreshSelectedStopMarker(const std::function<void(map::PointOfInterestAnnotation&)>& change);
 
     CardPresentationStateCoordinator& m_coordinator;
     CardPresentationStore& m_store;
@@ -191,6 +231,10 @@ private:
     qreal m_safeAreaBottom = 0;
     MapPresentationLayers m_layers;
     bool m_redrawPending = false;
+    bool m_isStopFavourited = false;
+    // The chosen place's name as of the last redraw: a reverse lookup names a place whose card is open.
+    QString m_selectedPlaceName;
+    JourneySearchType m_journeySearchType = JourneySearchType::all;
     std::unique_ptr<LimitedTextModel> m_nickNameInputModel;
     QPointer<ParkingStayPickerState> m_parkingStayPickerState;
     // The filter store the open sort picker applies to, as it was when the picker opened.

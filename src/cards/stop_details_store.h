@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/point_of_interest.h"
+
+#include <QString>
 #include <QStringList>
 
 namespace cards {
@@ -14,6 +17,10 @@ public:
     virtual void cancelFetchDetails() = 0;
     // The route ids the departures store polls, written without telling its observers.
     virtual void setFilteredRouteIds(const QStringList& routeIds) = 0;
+    // The stop the card was made for; empty for a store that cannot tell.
+    virtual QString stopId() const { return {}; }
+    // The stop as the favourite editor saved or deleted it, with its new favourite mark.
+    virtual void showEditedPointOfInterest(const model::PointOfInterest&) {}
 };
 
 } // namespace cards

@@ -69,6 +69,8 @@ public:
     void cancelFetchDetails() override;
     // The route ids the departures store polls, written without telling its observers.
     void setFilteredRouteIds(const QStringList& routeIds) override;
+    QString stopId() const override { return m_pointOfInterestId; }
+    void showEditedPointOfInterest(const model::PointOfInterest& stop) override { setPointOfInterest(stop); }
 
     // The last failure of the details fetch, or none; replays it to a new subscriber.
     const rx::Publisher<OptionalError>& presentErrorAlertPublisher() const

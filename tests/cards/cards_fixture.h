@@ -111,6 +111,11 @@ public:
 
     void cancelFetchDetails() override { ++cancelCount; }
     void setFilteredRouteIds(const QStringList& routeIds) override { filteredRouteIds = routeIds; }
+
+    // The stop the favourite editor last handed back.
+    std::optional<model::PointOfInterest> editedStop;
+    QString stopId() const override { return pointOfInterestId; }
+    void showEditedPointOfInterest(const model::PointOfInterest& stop) override { editedStop = stop; }
 };
 
 class FakeStopDetailsStoreFactory final : public cards::StopDetailsStoreFactory {
@@ -187,6 +192,9 @@ public:
 
     QList<model::FavouriteItem> places;
     QList<model::FavouriteItem> favouritePlaceItems() const override { return places; }
+
+    QList<map::FavouritePlace> mapPlaces;
+    QList<map::FavouritePlace> favouriteItems() const override { return mapPlaces; }
 };
 
 // A chosen place.

@@ -4,8 +4,11 @@
 #include "backend/user_store.h"
 #include "cards/map_presentation_controller.h"
 #include "kit/localized_string.h"
+#include "map/favourite_pin_on_map_annotation.h"
 #include "map/parking_filter_store.h"
 #include "map/parking_time_store.h"
+#include "model/destination_result.h"
+#include "model/favourite_item.h"
 #include "platform/geodesic.h"
 
 #include "model/journey_detail_item.h"
@@ -57,6 +60,14 @@ struct DestinationSearch final : cards::DestinationSearchStore {
     void setSearchText(const QString&) override {}
     void setSearchResults(const QList<cards::SearchDestinationListItemPtr>&) override {}
 };
+
+model::PointOfInterest namedStop(const QString& id, const QString& name)
+{
+    model::PointOfInterest stop;
+    stop.id = id;
+    stop.name = name;
+    return stop;
+}
 
 map::PinOnMapAnnotationPtr pinWithId(const QString& id)
 {
@@ -782,14 +793,17 @@ TEST_F(MapPresentationControllerTest, ClosingTheFeedbackFormForgetsTheTripsRoute
 TEST_F(MapPresentationControllerTest, FavouriteActionsWaitForSignIn)
 {
     auto& screen = controller();
-    int ran = 0;
-    screen.runFavouriteAction([&] { ++ran; });
-    EXPECT_EQ(ran, 0);
+    // Each card holds back its own coordinator action, so that sign-in resumes the right one.
+    screen.favouriteStop();
+    EXPECT_EQ(viewState().heldFavouriteItemAction(), ViewState::FavouriteItemAction::pointOfInterest);
+    screen.favouriteChosenPlace();
+    EXPECT_EQ(viewState().heldFavouriteItemAction(), ViewState::FavouriteItemAction::searchItem);
+    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
     EXPECT_TRUE(viewState().shouldContinueHandleFavouriteItem());
     screen.handleAddNewFavouriteAction();
     EXPECT_TRUE(viewState().shouldContinueHandleAddFavouriteItem());
     EXPECT_FALSE(viewState().isAddNewFavouriteViaLocationSearch());
-    ASSERT_EQ(m_alerts.size(), 2);
+    ASSERT_EQ(m_alerts.size(), 3);
     const auto& alert = m_alerts[0];
     EXPECT_EQ(alert.id, kit::LumraAlert::LumraAlertId::signIn);
     EXPECT_EQ(alert.title, kit::LocalizedString::SignInRequired::offers_title());
@@ -812,13 +826,233 @@ TEST_F(MapPresentationControllerTest, FavouriteActionsWaitForSignIn)
     int searches = 0;
     rx::Cancellable searchWatch =
         viewState().presentSearchDestinationView().publisher().sink([&](rx::Unit) { ++searches; });
-    screen.runFavouriteAction([&] { ++ran; });
+    m_store->setSelectedSearchResult(place("p1"));
+    screen.favouriteChosenPlace();
+    // The chosen place's editor opens on a draft favourite of it.
+    EXPECT_TRUE(viewState().editFavoutiteItemCardPresented());
+    EXPECT_TRUE(std::dynamic_pointer_cast<const model::FavouriteItem>(m_store->selectedSearchResult()));
     screen.handleAddNewFavouriteAction();
-    EXPECT_EQ(ran, 1);
     EXPECT_EQ(searches, 1);
     EXPECT_TRUE(viewState().isAddNewFavouriteViaLocationSearch());
     EXPECT_FALSE(viewState().shouldContinueHandleFavouriteItem());
-    EXPECT_EQ(m_alerts.size(), 2);
+    EXPECT_EQ(m_alerts.size(), 3);
+}
+
+// --- The favourite editor ---
+
+class RecordingFavouriteEditorStore final : public cards::FavouriteEditorStore {
+public:
+    QStringList log;
+    void saveFavourite(const Item& item) override { log.append(QStringLiteral("save ") + describe(item)); }
+    void deleteFavourite(const Item& item) override
+    {
+        log.append(QStringLiteral("delete ") + describe(item));
+    }
+
+private:
+    static QString describe(const Item& item)
+    {
+        if (const auto* place = std::get_if<LocationSearchResultPtr>(&item))
+            return *place ? (*place)->id() : QStringLiteral("none");
+        if (const auto* stop = std::get_if<model::PointOfInterest>(&item))
+            return QStringLiteral("stop ") + stop->id;
+        return QStringLiteral("nothing");
+    }
+};
+
+class FavouriteEditorTest : public MapPresentationControllerTest {
+protected:
+    FavouriteEditorTest()
+    {
+        start();
+        m_controller = std::make_unique<cards::MapPresentationController>(
+            *m_coordinator, cards::MapPresentationController::Services{m_user, m_features, m_location, false,
+                                                                       &m_editorStore});
+        settle();
+    }
+    static std::shared_ptr<const model::FavouriteItem> favourite(const QString& id)
+    {
+        return std::make_shared<const model::FavouriteItem>(id, QStringLiteral("Home"),
+                                                            QStringLiteral("1 Main St"), std::nullopt, -37.8,
+                                                            144.9, model::FavouriteType::home);
+    }
+    void saveAsFavourite(const QString& id)
+    {
+        m_favourites.mapPlaces.append(map::FavouritePlace{id, QStringLiteral("Home"), std::nullopt, -37.8,
+                                                          144.9, model::FavouriteType::home});
+    }
+    // The favourite mark of the place's pin on the map, once the coordinator has drawn it.
+    std::optional<bool> pinFavourited(const QString& id)
+    {
+        settle();
+        for (const auto& pin : mapStore().pinOnMapAnnotations()) {
+            if (pin && pin->pointId() == id) {
+                const auto favouritePin = std::dynamic_pointer_cast<map::FavouritePinOnMapAnnotation>(pin);
+                return favouritePin && favouritePin->favourited();
+            }
+        }
+        return std::nullopt;
+    }
+    // The chosen place was replaced by a plain copy of the place with this id.
+    void expectPlainChosenPlace(const QString& id)
+    {
+        const auto plain =
+            std::dynamic_pointer_cast<const model::DestinationResult>(m_store->selectedSearchResult());
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->id(), id);
+        EXPECT_EQ(plain->type(), QString());
+    }
+    // The open stop card, its marker in editing, with the editor over it.
+    std::shared_ptr<FakeStopDetailsStore> editStop(const QString& id)
+    {
+        viewState().presentPointOfInterestDetailsCard().send(stop(id));
+        settle();
+        m_coordinator->continueHandleFavouriteItemAction();
+        settle();
+        return m_stopFactory.made.last();
+    }
+
+    RecordingFavouriteEditorStore m_editorStore;
+};
+
+TEST_F(FavouriteEditorTest, LeavingShowsTheChosenPlaceAndTheStopAsTheyAreSaved)
+{
+    auto& screen = *m_controller;
+    // A place that is not saved: a plain copy of it stays chosen and its pin is unfavourited.
+    m_store->setSelectedSearchResult(place("p1"));
+    viewState().setEditFavoutiteItemCardPresented(true);
+    screen.discardEditingItem();
+    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
+    expectPlainChosenPlace("p1");
+    EXPECT_EQ(pinFavourited("p1"), false);
+
+    // A saved favourite stays chosen as it is, its pin favourited.
+    saveAsFavourite("f1");
+    const auto saved = favourite("f1");
+    m_store->setSelectedSearchResult(saved);
+    screen.discardEditingItem();
+    EXPECT_EQ(m_store->selectedSearchResult(), saved);
+    EXPECT_EQ(pinFavourited("f1"), true);
+
+    // A stop's marker leaves editing.
+    m_store->setSelectedSearchResult(nullptr);
+    editStop("s1");
+    ASSERT_TRUE(mapStore().selectedAnnotation()->isOnEditing());
+    screen.discardEditingItem();
+    EXPECT_FALSE(mapStore().selectedAnnotation()->isOnEditing());
+    EXPECT_TRUE(m_editorStore.log.isEmpty());
+}
+
+TEST_F(FavouriteEditorTest, LeavingOrDeletingANewFavouriteGoesBackToTheSearchThatPickedItsPlace)
+{
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "delete" : "leave");
+        viewState().setIsAddNewFavouriteViaLocationSearch(true);
+        viewState().setSearchDestinationViewPresented(false);
+        mapStore().setPinOnMapAnnotations({pinWithId("p1")});
+        m_store->setSelectedSearchResult(place("p1"));
+        viewState().setEditFavoutiteItemCardPresented(true);
+        if (deleting)
+            m_controller->deleteFavouriteOrDraftItem(place("p1"));
+        else
+            m_controller->discardEditingItem();
+        EXPECT_TRUE(mapStore().pinOnMapAnnotations().isEmpty());
+        EXPECT_TRUE(viewState().searchDestinationViewPresented());
+        EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
+        viewState().setIsAddNewFavouriteViaLocationSearch(false);
+    }
+    EXPECT_EQ(m_editorStore.log, QStringList{"delete p1"});
+}
+
+TEST_F(FavouriteEditorTest, SavingKeepsTheItemAndShowsItChosen)
+{
+    auto& screen = *m_controller;
+    // A new favourite's place: chosen, its pin card shown and favourited, the picking over.
+    viewState().setIsAddNewFavouriteViaLocationSearch(true);
+    viewState().setEditFavoutiteItemCardPresented(true);
+    const auto item = favourite("f1");
+    screen.saveAndSelectEditedItem(item);
+    EXPECT_EQ(m_store->selectedSearchResult(), item);
+    EXPECT_TRUE(viewState().pinOnMapDetailInfoCardPresented());
+    EXPECT_FALSE(viewState().isAddNewFavouriteViaLocationSearch());
+    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
+    EXPECT_EQ(pinFavourited("f1"), true);
+
+    // A stop: its marker is marked favourite and its card comes back with the saved stop.
+    const auto details = editStop("s1");
+    viewState().setPointOfInterestDetailsCardPresented(false);
+    screen.saveAndSelectEditedItem(namedStop("s1", "Stop 1"));
+    EXPECT_TRUE(mapStore().selectedAnnotation()->isFavourited());
+    ASSERT_TRUE(details->editedStop);
+    EXPECT_EQ(details->editedStop->id, "s1");
+    EXPECT_TRUE(viewState().pointOfInterestDetailsCardPresented());
+    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
+
+    // Anything else only closes the editor.
+    viewState().setEditFavoutiteItemCardPresented(true);
+    viewState().setIsAddNewFavouriteViaLocationSearch(true);
+    screen.saveAndSelectEditedItem({});
+    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
+    EXPECT_FALSE(viewState().isAddNewFavouriteViaLocationSearch());
+    EXPECT_EQ(m_editorStore.log, (QStringList{"save f1", "save stop s1"}));
+}
+
+TEST_F(FavouriteEditorTest, DeletingShowsThePlaceAndTheStopUnfavourited)
+{
+    auto& screen = *m_controller;
+    saveAsFavourite("f1");
+    m_store->setSelectedSearchResult(favourite("f1"));
+    viewState().setEditFavoutiteItemCardPresented(true);
+    screen.deleteFavouriteOrDraftItem(favourite("f1"));
+    expectPlainChosenPlace("f1");
+    EXPECT_EQ(pinFavourited("f1"), false);
+    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
+
+    m_store->setSelectedSearchResult(nullptr);
+    const auto details = editStop("s1");
+    mapStore().selectedAnnotation()->setIsFavourited(true);
+    screen.deleteFavouriteOrDraftItem(namedStop("s1", "Stop 1"));
+    EXPECT_FALSE(mapStore().selectedAnnotation()->isFavourited());
+    EXPECT_FALSE(mapStore().selectedAnnotation()->isOnEditing());
+    ASSERT_TRUE(details->editedStop);
+    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
+    EXPECT_EQ(m_editorStore.log, (QStringList{"delete f1", "delete stop s1"}));
+}
+
+// --- What the cards are given ---
+
+TEST_F(MapPresentationControllerTest, TheStopCardsFavouriteMarkFollowsTheFavouriteStopsById)
+{
+    auto& screen = controller();
+    viewState().presentPointOfInterestDetailsCard().send(stop("s1"));
+    settle();
+    EXPECT_FALSE(screen.isStopFavourited());
+    // The same name under another id is another stop.
+    m_favourites.stops = {namedStop("s2", "Place s1")};
+    viewState().setIsSettingPresented(true);
+    settle();
+    EXPECT_FALSE(screen.isStopFavourited());
+    QSignalSpy changed(&screen, &cards::MapPresentationController::cardInputsChanged);
+    m_favourites.stops.append(namedStop("s1", "Other"));
+    viewState().setIsSettingPresented(false);
+    settle();
+    EXPECT_TRUE(screen.isStopFavourited());
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(MapPresentationControllerTest, TheJourneyPlannerSearchesCyclingOnlyAfterTheCyclingFilter)
+{
+    using Type = cards::MapPresentationController::JourneySearchType;
+    auto& screen = controller();
+    for (const auto& [filter, expected] :
+         QList<std::pair<FilterPOIType, Type>>{{FilterPOIType::cycling, Type::cycle},
+                                               {FilterPOIType::public_transport, Type::all},
+                                               {FilterPOIType::parking, Type::all},
+                                               {FilterPOIType::none, Type::all}}) {
+        mapStore().setLastFilterActive(filter);
+        settle();
+        EXPECT_EQ(screen.journeySearchType(), expected) << int(filter);
+    }
 }
 
 TEST_F(MapPresentationControllerTest, TheNicknameRefusesATextLongerThanItsLimitOnTheNextTurn)

@@ -2,11 +2,34 @@ pragma ComponentBehavior: Bound
 import QtQuick
 
 // One layer of the map screen: the whole screen, holding its card while the screen's rules show it.
-Loader {
+// A sliding slot moves its card in from the bottom edge and back out with the card animation; a card
+// that leaves stays until it is out of sight.
+Item {
+    id: slot
+
     required property bool shown
     required property Component card
+    property bool slides: false
+    property int duration: 300
+    property int easing: Easing.InQuad
+    readonly property alias item: loader.item
 
     anchors.fill: parent
-    active: shown && card !== null
-    sourceComponent: card
+
+    Loader {
+        id: loader
+        width: slot.width
+        height: slot.height
+        y: slot.shown ? 0 : slot.height
+        active: slot.card !== null && (slot.shown || y < slot.height)
+        sourceComponent: slot.card
+
+        Behavior on y {
+            enabled: slot.slides
+            NumberAnimation {
+                duration: slot.duration
+                easing.type: slot.easing
+            }
+        }
+    }
 }

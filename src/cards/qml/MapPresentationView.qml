@@ -1,5 +1,6 @@
 // Not bound: the slots' components come from the file that fills them and are made by this one.
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Lumra.Kit
 import Lumra.Map
 import Lumra.Cards
@@ -16,6 +17,8 @@ Item {
     property Component mapLayer: journeyPlannerMap
     property real safeAreaTop: 0
     property real safeAreaBottom: 0
+    // The cards move in from and out to the bottom edge with the card animation.
+    property bool animatesCards: false
 
     property Component mapLoadingErrorCard
     property Component homeCard
@@ -86,16 +89,41 @@ Item {
             height: filters.height
             visible: root.layers.filterBar
 
-            // The chips lie above the settings button, clear of it on the leading side.
-            FilterPOIView {
-                id: filters
+            // The chips lie above the settings button, clear of it on the leading side, and fade out
+            // towards that side. The software scene graph runs no shader effects: there they do not fade.
+            Item {
+                objectName: "map-filter-fade"
                 z: 0.1
-                anchors.left: parent.left
-                anchors.leftMargin: root.controller.filterMapBarHeight
-                anchors.right: parent.right
-                store: root.controller.mapStore
-                screenWidth: root.width - root.controller.filterMapBarHeight
-                topSafeAreaInset: root.safeAreaTop
+                anchors.fill: parent
+                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+                layer.effect: OpacityMask {
+                    maskSource: LinearGradient {
+                        width: root.width
+                        height: filters.height
+                        start: Qt.point(width / 2, 0)
+                        end: Qt.point(0, 0)
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: "black" }
+                            GradientStop { position: 1 / 7; color: "black" }
+                            GradientStop { position: 2 / 7; color: "black" }
+                            GradientStop { position: 3 / 7; color: "black" }
+                            GradientStop { position: 4 / 7; color: "black" }
+                            GradientStop { position: 5 / 7; color: "transparent" }
+                            GradientStop { position: 6 / 7; color: "transparent" }
+                            GradientStop { position: 1; color: "transparent" }
+                        }
+                    }
+                }
+
+                FilterPOIView {
+                    id: filters
+                    anchors.left: parent.left
+                    anchors.leftMargin: root.controller.filterMapBarHeight
+                    anchors.right: parent.right
+                    store: root.controller.mapStore
+                    screenWidth: root.width - root.controller.filterMapBarHeight
+                    topSafeAreaInset: root.safeAreaTop
+                }
             }
             Item {
                 id: settingsButton
@@ -140,21 +168,25 @@ Item {
     }
 
     // The dropped pin and results on the map lie under the home card, which gives way to them. Each
-    // has a back button over the map; over the parking map the dropped pin keeps only its button.
+    // has a back button over the map; over the parking map the dropped pin keeps only its button. A
+    // layer's card leaves on its own, so the layer itself stays visible.
     Item {
         objectName: "layer-dropped-pin"
         anchors.fill: parent
-        visible: root.layers.droppedPin
 
         CardSlot {
             objectName: "slot-dropped-pin"
             z: 5
             shown: root.layers.droppedPinCard
             card: root.droppedPin
+            slides: root.animatesCards
+            duration: root.controller.cardAnimationDuration
+            easing: root.controller.cardAnimationEasing
         }
         MapCardBackButton {
             objectName: "dropped-pin-back-button"
             y: root.backButtonTop
+            visible: root.layers.droppedPin
             action: () => root.controller.backFromDroppedPin()
         }
     }
@@ -186,21 +218,27 @@ Item {
         z: 1
         shown: root.layers.homeCard
         card: root.homeCard
+        slides: root.animatesCards
+        duration: root.controller.cardAnimationDuration
+        easing: root.controller.cardAnimationEasing
     }
     Item {
         objectName: "layer-chosen-place"
         anchors.fill: parent
         z: 2.2
-        visible: root.layers.chosenPlace
 
         CardSlot {
             objectName: "slot-chosen-place"
             shown: root.layers.chosenPlaceCard
             card: root.chosenPlace
+            slides: root.animatesCards
+            duration: root.controller.cardAnimationDuration
+            easing: root.controller.cardAnimationEasing
         }
         MapCardBackButton {
             objectName: "chosen-place-back-button"
             y: root.backButtonTop
+            visible: root.layers.chosenPlace
             action: () => root.controller.backFromChosenPlace()
         }
     }
@@ -209,30 +247,45 @@ Item {
         z: 2.3
         shown: root.layers.destinationSearch
         card: root.destinationSearch
+        slides: root.animatesCards
+        duration: root.controller.cardAnimationDuration
+        easing: root.controller.cardAnimationEasing
     }
     CardSlot {
         objectName: "slot-journey-details"
         z: 2.4
         shown: root.layers.journeyDetails
         card: root.journeyDetails
+        slides: root.animatesCards
+        duration: root.controller.cardAnimationDuration
+        easing: root.controller.cardAnimationEasing
     }
     CardSlot {
         objectName: "slot-stop-card"
         z: 2.5
         shown: root.layers.stopCard
         card: root.stopCard
+        slides: root.animatesCards
+        duration: root.controller.cardAnimationDuration
+        easing: root.controller.cardAnimationEasing
     }
     CardSlot {
         objectName: "slot-parking-card"
         z: 2.5
         shown: root.layers.parkingCard
         card: root.parkingCard
+        slides: root.animatesCards
+        duration: root.controller.cardAnimationDuration
+        easing: root.controller.cardAnimationEasing
     }
     CardSlot {
         objectName: "slot-journey-planner"
         z: 2.5
         shown: root.layers.journeyPlanner
         card: root.journeyPlanner
+        slides: root.animatesCards
+        duration: root.controller.cardAnimationDuration
+        easing: root.controller.cardAnimationEasing
     }
     CardSlot {
         objectName: "slot-guidance"
@@ -245,35 +298,53 @@ Item {
         z: 4
         shown: root.layers.findingOnMap
         card: root.findingOnMap
+        slides: root.animatesCards
+        duration: root.controller.cardAnimationDuration
+        easing: root.controller.cardAnimationEasing
     }
     CardSlot {
         objectName: "slot-favourite-editor"
         z: 9
         shown: root.layers.favouriteEditor
         card: root.favouriteEditor
+        slides: root.animatesCards
+        duration: root.controller.cardAnimationDuration
+        easing: root.controller.cardAnimationEasing
     }
     CardSlot {
         objectName: "slot-end-of-trip-feedback"
         z: 10
         shown: root.layers.endOfTripFeedback
         card: root.endOfTripFeedback
+        slides: root.animatesCards
+        duration: root.controller.cardAnimationDuration
+        easing: root.controller.cardAnimationEasing
     }
     CardSlot {
         objectName: "slot-parking-stay-picker"
         z: 12
         shown: root.layers.parkingStayPicker
         card: root.parkingStayPicker
+        slides: root.animatesCards
+        duration: root.controller.cardAnimationDuration
+        easing: root.controller.cardAnimationEasing
     }
     CardSlot {
         objectName: "slot-sort-picker"
         z: 12
         shown: root.layers.sortPicker
         card: root.sortPicker
+        slides: root.animatesCards
+        duration: root.controller.cardAnimationDuration
+        easing: root.controller.cardAnimationEasing
     }
     CardSlot {
         objectName: "slot-settings-panel"
         z: 13
         shown: root.layers.settingsPanel
         card: root.settingsPanel
+        slides: root.animatesCards
+        duration: root.controller.cardAnimationDuration
+        easing: root.controller.cardAnimationEasing
     }
 }
