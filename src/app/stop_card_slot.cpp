@@ -54,9 +54,7 @@ void StopCardSlot::storeChanged(const std::shared_ptr<cards::StopDetailsStore>& 
                                   const stops::StopCardViewState::LocationSearchResultPtr& destination) {
         controller.routeToDestination(origin, destination);
     };
-    actions.favourite = [&controller, &coordinator] {
-        controller.runFavouriteAction([&coordinator] { coordinator.continueHandleFavouriteItemAction(); });
-    };
+    actions.favourite = [&controller] { controller.favouriteStop(); };
     // Holds the stop's marker only: a retry opens the card again with a fresh store.
     actions.retry = coordinator.pointOfInterestDetailsRetryAction();
 
