@@ -41,6 +41,30 @@ QList<GeoJsonReading::Object> GeoJsonReading::features(QByteArrayView bytes)
     return out;
 }
 
+std::optional<std::string_view> GeoJsonReading::text(const std::optional<Element>& value)
+{
+    std::string_view out;
+    if (!value || value->get_string().get(out))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<GeoJsonReading::Object> GeoJsonReading::object(const std::optional<Element>& value)
+{
+    Object out;
+    if (!value || value->get_object().get(out))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<double> GeoJsonReading::number(const std::optional<Element>& value)
+{
+    double out = 0;
+    if (!value || !value->is_number() || value->get_double().get(out))
+        return std::nullopt;
+    return out;
+}
+
 std::optional<GeoJsonReading::Element> GeoJsonReading::member(Object object, std::string_view key)
 {
     Element value;

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 namespace map {
 
@@ -405,13 +407,25 @@ MapStore::ParkingList MapStore::sortParking(const ParkingList& list) const
     const bool byDistance = filterParkingState()->isSortBy() == model::ParkingSortType::distance;
     const QDateTime start = m_parkingTimeStore->startDate();
     const QDateTime end = m_parkingTimeStore->endDate();
+    // Car parks mostly keep one of a few sets of hours (those of one answer share their list): each
+    // set's status for the stay is worked out once.
+    constexpr std::size_t maxKnownHours = 16;
+    std::vector<std::pair<QList<model::OpeningHour>, bool>> knownHours;
+    const auto isOpen = [&](const QList<model::OpeningHour>& hours) {
+        for (const auto& [known, open] : knownHours) {
+            if (known == hours)
+                return open;
+        }
+        const bool open = model::openTimeStatus(start, end, hours) == model::OpenTimeStatus::open;
+        if (knownHours.size() < maxKnownHours)
+            knownHours.emplace_back(hours, open);
+        return open;
+    };
     QList<Key> keys;
     keys.reserve(list.size());
     for (const auto& item : list) {
         const float distance = item->eta ? item->eta->distance.value_or(0.0f) : 0.0f;
-        const bool pricedAndOpen =
-            !byDistance && item->cost >= 0 &&
-            model::openTimeStatus(start, end, item->openingHours) == model::OpenTimeStatus::open;
+        const bool pricedAndOpen = !byDistance && item->cost >= 0 && isOpen(item->openingHours);
         keys.append(Key{distance, item->cost, pricedAndOpen});
     }
 

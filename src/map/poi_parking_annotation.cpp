@@ -16,9 +16,11 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -84,15 +86,19 @@ std::optional<QList<QList<QList<mapkit::LatLng>>>> polygons(GeoJsonReading::Elem
 }
 
 // Sets the item's geometry and place; false when a point lies outside the visible polygon.
-bool placeItem(POIParkingAnnotation& item, GeoJsonReading::Object feature,
+bool placeItem(POIParkingAnnotation& item, const std::optional<GeoJsonReading::Element>& geometryValue,
                const QList<QPointF>& visiblePolygon)
 {
-    const QString type = GeoJsonReading::geometryType(feature);
-    const auto geometry = GeoJsonReading::object(feature, "geometry");
-    const auto coordinates = geometry ? GeoJsonReading::member(*geometry, "coordinates") : std::nullopt;
+    const auto geometry = GeoJsonReading::object(geometryValue);
+    if (!geometry)
+        return true;
+    static constexpr std::array<std::string_view, 2> keys{"type", "coordinates"};
+    const auto members = GeoJsonReading::members(*geometry, keys);
+    const auto& coordinates = members[1];
     if (!coordinates)
         return true;
-    if (type == QLatin1String("MultiPolygon")) {
+    const std::string_view type = GeoJsonReading::text(members[0]).value_or(std::string_view());
+    if (type == "MultiPolygon") {
         auto areas = polygons(*coordinates);
         if (!areas)
             return true;
@@ -104,14 +110,14 @@ bool placeItem(POIParkingAnnotation& item, GeoJsonReading::Object feature,
         item.isMultiline = true;
         item.updatePointCoordinate(mean(all));
         item.multiPolygonPoints3D = std::move(*areas);
-    } else if (type == QLatin1String("LineString")) {
+    } else if (type == "LineString") {
         auto line = GeoJsonReading::positions(*coordinates);
         if (!line)
             return true;
         item.isMultiline = false;
         item.updatePointCoordinate(mean(*line));
         item.multiPolygonPoints = QList<QList<mapkit::LatLng>>{std::move(*line)};
-    } else if (type == QLatin1String("Point")) {
+    } else if (type == "Point") {
         const auto point = GeoJsonReading::position(*coordinates);
         if (!point)
             return true;
@@ -123,23 +129,38 @@ bool placeItem(POIParkingAnnotation& item, GeoJsonReading::Object feature,
     return true;
 }
 
-std::optional<model::ETAModel> estimate(GeoJsonReading::Object properties)
+std::optional<model::ETAModel> estimate(const std::optional<GeoJsonReading::Element>& routes)
 {
-    const auto routes = GeoJsonReading::member(properties, "routes");
     simdjson::dom::array list;
     if (!routes || routes->get_array().get(list) || list.size() == 0)
         return std::nullopt;
     simdjson::dom::object first;
     if (list.at(0).get_object().get(first))
         return std::nullopt;
-    const auto transportType = GeoJsonReading::string(first, "transportType");
-    const auto arrivalTime = GeoJsonReading::string(first, "arrivalTime");
-    const auto durationSec = GeoJsonReading::number(first, "durationSec");
+    static constexpr std::array<std::string_view, 3> keys{"transportType", "arrivalTime", "durationSec"};
+    const auto members = GeoJsonReading::members(first, keys);
+    const auto transportType = GeoJsonReading::text(members[0]);
+    const auto arrivalTime = GeoJsonReading::text(members[1]);
+    const auto durationSec = GeoJsonReading::number(members[2]);
     if (!transportType || !arrivalTime || !durationSec)
         return std::nullopt;
-    return model::ETAModel(
-        model::journeyLegTypeFromRawValue(*transportType).value_or(model::JourneyLegType::drive),
-        *arrivalTime, *durationSec);
+    const model::JourneyLegType legType = GeoJsonReading::withUtf16(*transportType, [](QStringView text) {
+                                              return model::journeyLegTypeFromRawValue(text);
+                                          }).value_or(model::JourneyLegType::drive);
+    return GeoJsonReading::withUtf16(
+        *arrivalTime, [&](QStringView text) { return model::ETAModel(legType, text, *durationSec); });
+}
+
+// The item's id: "<type>_<facility id>", made in one allocation. The type is a known kind, so ASCII.
+QString composedId(std::string_view type, const QString& id)
+{
+    QString out(qsizetype(type.size()) + 1 + id.size(), Qt::Uninitialized);
+    QChar* p = out.data();
+    for (const char c : type)
+        *p++ = QLatin1Char(c);
+    *p++ = QLatin1Char('_');
+    std::copy(id.cbegin(), id.cend(), p);
+    return out;
 }
 
 // Text colour of a marker feature; empty without its colour set.
@@ -182,62 +203,110 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
 
     // Composed and raw ids in one set.
     QSet<QString> seen;
+    seen.reserve(2 * features.size());
     // Each kind's label, made on first use: every item of an answer carries one.
     std::optional<QString> kindLabels[2];
-    // Car parks mostly keep one of a few sets of hours: each set's state for the stay is worked out once.
+    // Car parks mostly keep one of a few sets of hours: each set's state for the stay is worked out
+    // once, and the car parks that keep it share one list.
     constexpr std::size_t maxKnownHours = 16;
     std::vector<std::pair<QList<model::OpeningHour>, model::OffStreetParking>> iconTypes;
+    // In the order the backend writes them.
+    enum Property {
+        propertyIdentifierKey,
+        idKey,
+        typeKey,
+        nameKey,
+        addressKey,
+        suburbKey,
+        detailUrlKey,
+        availabilityKey,
+        costKey,
+        freeBaysKey,
+        numberOfBaysKey,
+        distanceKey,
+        openingHoursKey,
+        routesKey,
+        propertyCount
+    };
+    static constexpr std::array<std::string_view, propertyCount> propertyKeys{"property-identifier",
+                                                                              "id",
+                                                                              "type",
+                                                                              "name",
+                                                                              "address",
+                                                                              "suburb",
+                                                                              "detail-url",
+                                                                              "parking-availability",
+                                                                              "cost",
+                                                                              "free-bays",
+                                                                              "number-of-bays",
+                                                                              "distance",
+                                                                              "opening-hours",
+                                                                              "routes"};
+    static constexpr std::array<std::string_view, 2> featureKeys{"geometry", "properties"};
+    const auto string = [](const std::optional<GeoJsonReading::Element>& value) {
+        const auto text = GeoJsonReading::text(value);
+        return text ? model::json::toQString(*text) : QString();
+    };
     try {
         for (const GeoJsonReading::Object feature : features) {
-            const auto properties = GeoJsonReading::object(feature, "properties");
+            const auto parts = GeoJsonReading::members(feature, featureKeys);
+            const auto properties = GeoJsonReading::object(parts[1]);
             if (!properties || properties->size() == 0)
                 throw FeatureFailure{};
-            const auto type = GeoJsonReading::string(*properties, "type");
-            const auto id = GeoJsonReading::string(*properties, "id");
-            if (!type || !id)
+            const auto values = GeoJsonReading::members(*properties, propertyKeys);
+            const auto type = GeoJsonReading::text(values[typeKey]);
+            const auto idText = GeoJsonReading::text(values[idKey]);
+            if (!type || !idText)
                 throw FeatureFailure{};
-            const auto kind = model::poiParkingTypeFromRawValue(*type);
+            const QString id = model::json::toQString(*idText);
+            const auto kind = GeoJsonReading::withUtf16(
+                *type, [](QStringView text) { return model::poiParkingTypeFromRawValue(text); });
             if (!kind) {
-                platform::Console::print(QStringLiteral("Unsupported Type : ") + *type +
-                                         QStringLiteral(" - ") + *id);
+                platform::Console::print(QStringLiteral("Unsupported Type : ") +
+                                         model::json::toQString(*type) + QStringLiteral(" - ") + id);
                 continue;
             }
-            if (id->isEmpty()) {
+            if (id.isEmpty()) {
                 platform::Console::print("pOIParkingFromData invalid id");
                 continue;
             }
-            const QString composedId = *type + QLatin1Char('_') + *id;
-            if (seen.contains(composedId)) {
+            const QString pointID = composedId(*type, id);
+            if (seen.contains(pointID)) {
                 platform::Console::print(QStringLiteral("pOIParkingFromData duplicate composedId: ") +
-                                         composedId);
+                                         pointID);
                 continue;
             }
-            if (seen.contains(*id))
-                platform::Console::print(QStringLiteral("pOIParkingFromData duplicate id: ") + *id);
-            seen.insert(composedId);
-            seen.insert(*id);
+            if (seen.contains(id))
+                platform::Console::print(QStringLiteral("pOIParkingFromData duplicate id: ") + id);
+            seen.insert(pointID);
+            seen.insert(id);
 
-            auto item = std::make_shared<POIParkingAnnotation>(*kind, composedId);
-            if (!placeItem(*item, feature, visiblePolygon))
+            auto item = std::make_shared<POIParkingAnnotation>(*kind, pointID);
+            if (!placeItem(*item, parts[0], visiblePolygon))
                 continue;
 
-            const auto availabilityText = GeoJsonReading::string(*properties, "parking-availability");
-            const auto availability = availabilityText
-                                          ? model::parkingAvailabilityTypeFromRawValue(*availabilityText)
-                                          : std::nullopt;
+            const auto availabilityText = GeoJsonReading::text(values[availabilityKey]);
+            const auto availability =
+                availabilityText
+                    ? GeoJsonReading::withUtf16(
+                          *availabilityText,
+                          [](QStringView text) { return model::parkingAvailabilityTypeFromRawValue(text); })
+                    : std::nullopt;
             if (!availability)
                 throw FeatureFailure{};
             item->parkingAvailabilityType = *availability;
 
-            item->address = GeoJsonReading::string(*properties, "address").value_or(QString());
-            item->detailUrl = GeoJsonReading::string(*properties, "detail-url").value_or(QString());
-            item->propertyIdentifier =
-                GeoJsonReading::string(*properties, "property-identifier").value_or(QString());
-            item->suburb = GeoJsonReading::string(*properties, "suburb").value_or(QString());
-            if (const auto cost = GeoJsonReading::number(*properties, "cost"))
+            item->address = string(values[addressKey]);
+            item->detailUrl = string(values[detailUrlKey]);
+            // The same few words on every item of a kind.
+            if (const auto text = GeoJsonReading::text(values[propertyIdentifierKey]))
+                item->propertyIdentifier = model::json::sharedText(*text);
+            if (const auto text = GeoJsonReading::text(values[suburbKey]))
+                item->suburb = model::json::sharedText(*text);
+            if (const auto cost = GeoJsonReading::number(values[costKey]))
                 item->cost = single(*cost);
-            item->freeBays = whole(GeoJsonReading::number(*properties, "free-bays"));
-            item->numOfBays = whole(GeoJsonReading::number(*properties, "number-of-bays"));
+            item->freeBays = whole(GeoJsonReading::number(values[freeBaysKey]));
+            item->numOfBays = whole(GeoJsonReading::number(values[numberOfBaysKey]));
 
             const bool offStreet = *kind == model::POIParkingType::off_street;
             std::optional<QString>& label = kindLabels[offStreet ? 1 : 0];
@@ -247,30 +316,32 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
                               : kit::LocalizedString::TransportType::accessibility_on_street());
             const QString& kindLabel = *label;
             QVariantMap userInfo;
-            if (const auto name = GeoJsonReading::string(*properties, "name")) {
-                item->name = *name;
-                userInfo.insert(QStringLiteral("name"), kindLabel + QStringLiteral(", ") + *name);
+            if (const auto name = GeoJsonReading::text(values[nameKey])) {
+                item->name = model::json::toQString(*name);
+                userInfo.insert(QStringLiteral("name"), kindLabel + QStringLiteral(", ") + item->name);
             } else {
                 userInfo.insert(QStringLiteral("name"), kindLabel);
             }
             item->pointAnnotation().userInfo = userInfo;
 
-            if (const auto hours = GeoJsonReading::object(*properties, "opening-hours")) {
-                item->openingHours = parseOpenHours(*hours);
+            if (const auto hours = GeoJsonReading::object(values[openingHoursKey])) {
+                QList<model::OpeningHour> openingHours = parseOpenHours(*hours);
                 const auto known = std::find_if(iconTypes.cbegin(), iconTypes.cend(), [&](const auto& entry) {
-                    return entry.first == item->openingHours;
+                    return entry.first == openingHours;
                 });
                 if (known != iconTypes.cend()) {
+                    item->openingHours = known->first;
                     item->parkingAvailabilityTypeV2 = known->second;
                 } else {
+                    item->openingHours = std::move(openingHours);
                     item->parkingAvailabilityTypeV2 =
                         parseIconType(item->openingHours, item->cost, startDate, endDate);
                     if (iconTypes.size() < maxKnownHours)
                         iconTypes.emplace_back(item->openingHours, item->parkingAvailabilityTypeV2);
                 }
             }
-            item->eta = estimate(*properties);
-            if (const auto distance = GeoJsonReading::number(*properties, "distance"); distance && item->eta)
+            item->eta = estimate(values[routesKey]);
+            if (const auto distance = GeoJsonReading::number(values[distanceKey]); distance && item->eta)
                 item->eta->distance = single(*distance);
             items.append(std::move(item));
         }
@@ -289,16 +360,33 @@ QList<model::OpeningHour> POIParkingAnnotation::parseOpenHours(simdjson::dom::ob
             out.emplace_back(day, model::rawValue(day).toLatin1());
         return out;
     }();
+    constexpr std::size_t maxDays = 16;
+    Q_ASSERT(days.size() <= maxDays);
+    // Each day's first entry, found in one pass over the object.
+    std::array<std::optional<GeoJsonReading::Element>, maxDays> entries;
+    for (auto field = hours.begin(); field != hours.end(); ++field) {
+        const std::string_view key(field.key_c_str(), field.key_length());
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            if (std::string_view(days[i].second.constData(), std::size_t(days[i].second.size())) == key) {
+                if (!entries[i])
+                    entries[i] = field.value();
+                break;
+            }
+        }
+    }
+    static constexpr std::array<std::string_view, 2> timeKeys{"openTime", "closeTime"};
     QList<model::OpeningHour> out;
-    for (const auto& [day, key] : days) {
-        const auto entry =
-            GeoJsonReading::object(hours, std::string_view(key.constData(), size_t(key.size())));
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const auto entry = GeoJsonReading::object(entries[i]);
         if (!entry)
             continue;
-        const auto openTime = GeoJsonReading::string(*entry, "openTime");
-        const auto closeTime = GeoJsonReading::string(*entry, "closeTime");
+        const auto times = GeoJsonReading::members(*entry, timeKeys);
+        const auto openTime = GeoJsonReading::text(times[0]);
+        const auto closeTime = GeoJsonReading::text(times[1]);
+        // "HH:mm" texts: a handful of distinct ones across all car parks.
         if (openTime && closeTime)
-            out.append(model::OpeningHour{day, model::Hour{*openTime, *closeTime}});
+            out.append(model::OpeningHour{days[i].first, model::Hour{model::json::sharedText(*openTime),
+                                                                     model::json::sharedText(*closeTime)}});
     }
     return out;
 }

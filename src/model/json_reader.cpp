@@ -421,7 +421,11 @@ void Object::failText(const Member& member)
 
 QString Object::requiredShared(const Member& member)
 {
-    const std::string_view text = requiredText(member);
+    return sharedText(requiredText(member));
+}
+
+QString sharedText(std::string_view text)
+{
     if (text.size() > InternedTexts::maxLength)
         return toQString(text);
     return t_interned.get(text);

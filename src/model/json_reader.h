@@ -25,6 +25,9 @@ namespace model::json {
 using Element = simdjson::dom::element;
 
 QString toQString(std::string_view text);
+// A short text that repeats across answers (names of kinds, suburbs, times of day): equal texts share
+// one copy of their characters, kept for good; a longer text is converted each time.
+QString sharedText(std::string_view text);
 [[noreturn]] void fail(DecodingError::Kind kind, QString detail = {});
 QString typeName(Element value);
 [[noreturn]] void failType(Element value, const char* expected);

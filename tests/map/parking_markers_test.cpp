@@ -257,6 +257,35 @@ TEST_F(ParkingAnswer, OpeningHoursAreReadInDayOrder)
     EXPECT_EQ(days, (QStringList{"mon", "sun", "other"}));
 }
 
+TEST_F(ParkingAnswer, TextsKeepEveryCharacterAndARepeatedKeyReadsItsFirstValue)
+{
+    const auto items = read(collection({
+        carPark("Š-1", QStringLiteral(R"("suburb": "Carlton N\u00f3rth", "name": "Caf\u00e9 \"Lot\"",
+            "property-identifier": "point_of_interest_parking_offstreet_with_a_longer_name",
+            "opening-hours": {"mon": {"openTime": "08:00", "closeTime": "18:00"},
+                              "mon": {"openTime": "11:00", "closeTime": "12:00"},
+                              "tue": {"openTime": "０８:00", "closeTime": "18:00"}},
+            "routes": [{"transportType": "w\u00e4lk", "arrivalTime": "2023-05-01T10:41:12.5+1000",
+                        "durationSec": 60}],
+            "cost": 3, "cost": 9)")),
+        carPark("A", {}, "gar\u00e1ge"),
+    }));
+    ASSERT_EQ(ids(items), QStringList{"off_street_Š-1"});
+    const POIParkingAnnotation& item = *items[0];
+    EXPECT_EQ(item.suburb, "Carlton Nórth");
+    EXPECT_EQ(item.name, "Café \"Lot\"");
+    EXPECT_EQ(item.propertyIdentifier, "point_of_interest_parking_offstreet_with_a_longer_name");
+    EXPECT_EQ(item.cost, 3.0f);
+    EXPECT_EQ(item.openingHours,
+              (QList<model::OpeningHour>{{model::OpeningHourType::mon, model::Hour{"08:00", "18:00"}},
+                                         {model::OpeningHourType::tue, model::Hour{"０８:00", "18:00"}}}));
+    EXPECT_EQ(item.parkingAvailabilityTypeV2, OffStreetParking::rate);
+    ASSERT_TRUE(item.eta);
+    EXPECT_EQ(item.eta->transportType, model::JourneyLegType::drive);
+    EXPECT_TRUE(item.eta->arrivalTime);
+    EXPECT_EQ(m_console.lines(), QStringList{"Unsupported Type : garáge - A"});
+}
+
 TEST(ParkingFeature, CarriesTheMarkersPropertiesForTheClusteredSource)
 {
     POIParkingAnnotation car(model::POIParkingType::off_street, "off_street_P-1");
