@@ -16,6 +16,7 @@
 #include "stop_sources.h"
 #include "stops/point_of_interest_details_store.h"
 #include "stops/stop_card_view_state.h"
+#include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 
 #include <QLineF>
@@ -72,6 +73,7 @@ protected:
     }
     ~MapPresentationScreenTest() override
     {
+        m_animations.release();
         m_harness.reset();
         m_screen.reset();
         app::MapPresentationScreen::setSharedInstance(nullptr);
@@ -85,6 +87,7 @@ protected:
     void makeScreen()
     {
         m_stopSources.detailsRequests.clear();
+        m_animations.release();
         m_harness.reset();
         m_screen.reset();
         m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
@@ -103,13 +106,20 @@ protected:
         m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         const bool loaded = m_harness->load(m_screen->view());
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
+        // The cards slide in and out on the test's animation time.
+        m_animations.takeOver();
         m_scheduler.runUntilIdle();
         return loaded;
     }
     map::MapStore& screenStore() { return m_screen->store().mapStore(); }
-    // Runs the loop's work and lets the cards that left go.
+    // Runs the loop's work, lets the cards finish sliding and lets the cards that left go.
     void settle()
     {
+        // A card that arrives a turn after its slot opens starts its slide then.
+        for (int step = 0; step < 2; ++step) {
+            m_scheduler.runUntilIdle();
+            m_animations.advanceBy(400);
+        }
         m_scheduler.runUntilIdle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -135,6 +145,7 @@ protected:
     platform::MemoryUserDefaults m_defaults;
     apptest::StopSources m_stopSources;
     SilentPlaceSearch m_placeSearch;
+    testsupport::ManualAnimationDriver m_animations;
     platform::NotificationCenter m_notifications;
     platform::UserDefaults* m_previousDefaults = nullptr;
     LaunchConfigurationWithParking m_launchAnswers;
@@ -191,6 +202,8 @@ TEST_F(MapPresentationScreenTest, TappingAStopOpensItsCardOverTheMapAndItsCloseB
             }
         }
         ASSERT_TRUE(tram);
+        // The home card has slid home and no longer covers the map.
+        settle();
         QTest::mouseClick(m_harness->window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
         settle();
 

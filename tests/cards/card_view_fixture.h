@@ -2,6 +2,7 @@
 
 #include "kit/ui/kit_theme.h"
 #include "rx/virtual_scheduler.h"
+#include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 
 #include <QAbstractAnimation>
@@ -12,43 +13,14 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace cardstest {
 
-// Animation time that moves only when the test says so.
-class ManualAnimationDriver final : public QAnimationDriver {
-public:
-    void advanceBy(int ms)
-    {
-        // Animations that were just started join the timer through two posted calls.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents();
-        m_elapsed += ms;
-        advance();
-    }
-    qint64 elapsed() const override { return m_elapsed; }
-
-    // Takes over from the driver of a window's render loop, which installs its own when it first shows.
-    void takeOver()
-    {
-        release();
-        install();
-        m_installed = true;
-    }
-    void release()
-    {
-        if (m_installed)
-            uninstall();
-        m_installed = false;
-    }
-
-private:
-    qint64 m_elapsed = 0;
-    bool m_installed = false;
-};
+using testsupport::ManualAnimationDriver;
 
 // A view test of the card containers: a harness whose engine finds Lumra.Cards and the modules it
 // imports, in the light appearance at the start, with the main loop on virtual time.

@@ -13,6 +13,7 @@
 #include "rx/cancellable.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
+#include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 
 #include <QAnimationDriver>
@@ -66,19 +67,7 @@ public:
     rx::CurrentValueSubject<OptionalCoordinate> location;
 };
 
-// Animation time that moves only when the test says so.
-class ManualAnimationDriver final : public QAnimationDriver {
-public:
-    void advanceBy(int ms)
-    {
-        m_elapsed += ms;
-        advance();
-    }
-    qint64 elapsed() const override { return m_elapsed; }
-
-private:
-    qint64 m_elapsed = 0;
-};
+using testsupport::ManualAnimationDriver;
 
 // The test bed of the map's chips, controls and legends: the main scheduler on virtual time, user
 // defaults in memory, the edition's information list, recording analytics, a record of modal

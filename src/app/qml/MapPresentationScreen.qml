@@ -10,6 +10,7 @@ import Lumra.App
 MapPresentationView {
     id: root
 
+    animatesCards: true
     readonly property MapPresentationController screen: MapScreen.controller
     readonly property StopCardSlot stopCardSlot: MapScreen.stopCardSlot
     readonly property real cardHeight: height - screen.layers.availableTopSpace
