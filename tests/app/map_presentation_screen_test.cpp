@@ -30,19 +30,6 @@ using namespace maptest;
 
 namespace {
 
-// The launch configuration's service: answers at once, with parking on.
-class LaunchConfigurationWithParking final : public backend::LaunchConfigurationDataSource {
-public:
-    rx::Publisher<model::LaunchConfiguration, backend::BackendError> fetchLaunchConfiguration() override
-    {
-        model::LaunchConfiguration configuration;
-        configuration.ios.minVersion = QStringLiteral("1.0");
-        configuration.features = model::LaunchConfiguration::Feature{};
-        configuration.features->parking = model::LaunchConfiguration::Parking{};
-        return rx::Just<model::LaunchConfiguration, backend::BackendError>(configuration);
-    }
-};
-
 // A place named by a reverse lookup.
 class NamedPlace final : public model::LocationSearchResult {
 public:

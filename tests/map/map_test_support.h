@@ -79,3 +79,23 @@ inline model::PointOfInterest favouriteStop(const QString& id, model::PointOfInt
 }
 
 } // namespace maptest
+
+#include "backend/launch_configuration_data_source.h"
+#include "rx/just.h"
+
+namespace maptest {
+
+// The launch configuration's service: answers at once, with parking on.
+class LaunchConfigurationWithParking final : public backend::LaunchConfigurationDataSource {
+public:
+    rx::Publisher<model::LaunchConfiguration, backend::BackendError> fetchLaunchConfiguration() override
+    {
+        model::LaunchConfiguration configuration;
+        configuration.ios.minVersion = QStringLiteral("1.0");
+        configuration.features = model::LaunchConfiguration::Feature{};
+        configuration.features->parking = model::LaunchConfiguration::Parking{};
+        return rx::Just<model::LaunchConfiguration, backend::BackendError>(configuration);
+    }
+};
+
+} // namespace maptest

@@ -21,19 +21,6 @@ using map::FilterPOIType;
 
 namespace {
 
-// The launch configuration: parking on, so that the row has its parking chip.
-class LaunchConfigurationWithParking final : public backend::LaunchConfigurationDataSource {
-public:
-    rx::Publisher<model::LaunchConfiguration, backend::BackendError> fetchLaunchConfiguration() override
-    {
-        model::LaunchConfiguration configuration;
-        configuration.ios.minVersion = QStringLiteral("1.0");
-        configuration.features = model::LaunchConfiguration::Feature{};
-        configuration.features->parking = model::LaunchConfiguration::Parking{};
-        return rx::Just<model::LaunchConfiguration, backend::BackendError>(configuration);
-    }
-};
-
 // The map as the map screen lays it out (the map, the filter chips over its top, the floating controls
 // at its bottom corner), over the backend client talking to the sample backend on loopback: the stops,
 // car parks and on-street stretches of the edition's city.
