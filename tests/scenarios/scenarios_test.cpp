@@ -92,8 +92,12 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
     ASSERT_TRUE(s.see("the stop's departures again", departure));
     ASSERT_TRUE(s.tap("close the card", "card-close-button"));
     ASSERT_TRUE(s.waitUntil("home again", "the home card and no stop card", [&] {
-        return !s.item("stop-card") && s.item("placeholder-dashboard-card") &&
-               s.item("placeholder-dashboard-card")->isVisible();
+        const QQuickItem* home = s.item("placeholder-dashboard-card");
+        if (s.item("stop-card") || !home || !home->isVisible())
+            return false;
+        // Slid all the way in: its bottom edge on the window's.
+        const QPointF bottom = home->mapToScene(QPointF(0, home->height()));
+        return qAbs(bottom.y() - home->window()->height()) < 1;
     }));
 
     const auto resident = Figures::residentKilobytes();
