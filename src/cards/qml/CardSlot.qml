@@ -20,11 +20,15 @@ Item {
         id: loader
         width: slot.width
         height: slot.height
-        y: slot.shown ? 0 : slot.height
-        active: slot.card !== null && (slot.shown || y < slot.height)
+        // How far out of sight the card is, as a share of the slot: only showing and hiding move it,
+        // so the slot taking its size at start-up slides nothing.
+        property real hidden: slot.shown ? 0 : 1
+
+        y: hidden * slot.height
+        active: slot.card !== null && (slot.shown || hidden < 1)
         sourceComponent: slot.card
 
-        Behavior on y {
+        Behavior on hidden {
             enabled: slot.slides
             NumberAnimation {
                 duration: slot.duration
