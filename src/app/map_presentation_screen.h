@@ -96,6 +96,8 @@ public:
     bool isOnboardingShown() const override { return m_isOnboardingShown; }
     void setIsOnboardingShown(bool shown) override { m_isOnboardingShown = shown; }
     shell::ViewStateRequiresFullScreen& journeyPlannerViewState() override { return *m_viewState; }
+    // The cards' banners and the window's launch banner are one.
+    kit::LumraBannerStore* alertStore() override { return &m_alertStore; }
 
 private:
     bool m_isOnboardingShown = false;

@@ -76,6 +76,11 @@ MapPresentationController::MapPresentationController(CardPresentationStateCoordi
 
 MapPresentationController::~MapPresentationController() = default;
 
+kit::LumraBannerStore* MapPresentationController::alertStore() const
+{
+    return &m_coordinator.alertStore();
+}
+
 void MapPresentationController::setScreenHeight(qreal height)
 {
     if (qFuzzyCompare(m_screenHeight, height))

@@ -9,6 +9,7 @@
 #include "cards/parking_eta_info.h"
 #include "cards/parking_stay_picker_state.h"
 #include "kit/ui/lumra_alert.h"
+#include "kit/ui/lumra_banner_store.h"
 #include "map/filter_poi_type.h"
 #include "map/map_store.h"
 #include "map/map_view_subjects.h"
@@ -50,6 +51,8 @@ class MapPresentationController : public QObject {
     // The card flags, which the cards' own controls lower.
     Q_PROPERTY(cards::CardPresentationViewState* viewState READ viewStatePointer CONSTANT)
     Q_PROPERTY(map::MapStore* mapStore READ mapStorePointer CONSTANT)
+    // Where the map's failed queries raise their banner.
+    Q_PROPERTY(kit::LumraBannerStore* alertStore READ alertStore CONSTANT)
     Q_PROPERTY(map::MapViewSubjects* mapViewSubjects READ mapViewSubjects CONSTANT)
     Q_PROPERTY(cards::LimitedTextModel* nickNameInputModel READ nickNameInputModel CONSTANT)
     // The name of the chosen place, as the dropped-pin and chosen-place cards show it.
@@ -114,6 +117,7 @@ public:
     const MapPresentationLayers& layers() const { return m_layers; }
     CardPresentationViewState* viewStatePointer() const { return &m_viewState; }
     map::MapStore* mapStorePointer() const { return &m_store.mapStore(); }
+    kit::LumraBannerStore* alertStore() const;
     map::MapViewSubjects* mapViewSubjects() const { return m_mapViewSubjects.get(); }
     LimitedTextModel* nickNameInputModel() const { return m_nickNameInputModel.get(); }
     QString selectedPlaceName() const;

@@ -2,6 +2,10 @@
 
 #include <QUrl>
 
+namespace kit {
+class LumraBannerStore;
+}
+
 namespace shell {
 
 class ViewStateRequiresFullScreen;
@@ -20,6 +24,9 @@ public:
     virtual void setIsOnboardingShown(bool shown) = 0;
     // Made on first use.
     virtual ViewStateRequiresFullScreen& journeyPlannerViewState() = 0;
+    // The window's one banner, when the screen's cards raise banners of their own; the root makes its
+    // own otherwise.
+    virtual kit::LumraBannerStore* alertStore() { return nullptr; }
 };
 
 } // namespace shell

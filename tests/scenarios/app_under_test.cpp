@@ -46,11 +46,16 @@ AppUnderTest::~AppUnderTest()
 
 bool AppUnderTest::start()
 {
-    if (!m_backend.start(m_edition) || !m_backend.setClock(startInstant())) {
+    return startBackend() && startApp(m_backend.apiBase(), m_backend.identityBase());
+}
+
+bool AppUnderTest::startBackend(const QStringList& options)
+{
+    if (!m_backend.start(m_edition, options) || !m_backend.setClock(startInstant())) {
         m_error = m_backend.error();
         return false;
     }
-    return startApp(m_backend.apiBase(), m_backend.identityBase());
+    return true;
 }
 
 bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)

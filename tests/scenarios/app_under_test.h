@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -38,6 +39,9 @@ public:
     // Starts the edition's backend with its clock set, then the app against it; false (with error())
     // when either cannot start.
     bool start();
+    // Starts only the edition's backend, with further command-line options, its clock set; the app
+    // then starts with startApp(backend().apiBase(), backend().identityBase()).
+    bool startBackend(const QStringList& options = {});
     // Starts only the app, against a backend that runs already.
     bool startApp(const QUrl& apiBase, const QUrl& identityBase);
     QString error() const { return m_error; }

@@ -21,7 +21,7 @@ SampleBackendProcess::~SampleBackendProcess()
     }
 }
 
-bool SampleBackendProcess::start(const QString& edition, int timeoutMs)
+bool SampleBackendProcess::start(const QString& edition, const QStringList& options, int timeoutMs)
 {
     if (!m_dataDir.isValid()) {
         m_error = QStringLiteral("no data folder: ") + m_dataDir.errorString();
@@ -29,10 +29,11 @@ bool SampleBackendProcess::start(const QString& edition, int timeoutMs)
     }
     m_controlToken = QUuid::createUuid().toByteArray(QUuid::Id128);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(QStringLiteral(LUMRA_SAMPLE_BACKEND),
-                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--edition"), edition,
-                     QStringLiteral("--data-dir"), m_dataDir.path(), QStringLiteral("--control-token"),
-                     QString::fromLatin1(m_controlToken)});
+    const QStringList arguments{QStringLiteral("--port"),          QStringLiteral("0"),
+                                QStringLiteral("--edition"),       edition,
+                                QStringLiteral("--data-dir"),      m_dataDir.path(),
+                                QStringLiteral("--control-token"), QString::fromLatin1(m_controlToken)};
+    m_process.start(QStringLiteral(LUMRA_SAMPLE_BACKEND), arguments + options);
     static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));
     QRegularExpressionMatch match;
     const bool listens = QTest::qWaitFor(
@@ -68,18 +69,29 @@ QString SampleBackendProcess::console()
 
 bool SampleBackendProcess::setClock(const QDateTime& now)
 {
-    return control(QStringLiteral("/_control/clock"),
+    return control(QByteArrayLiteral("POST"), QStringLiteral("/_control/clock"),
                    QJsonDocument(QJsonObject{{QStringLiteral("now"), now.toString(Qt::ISODate)}})
                        .toJson(QJsonDocument::Compact));
 }
 
-bool SampleBackendProcess::control(const QString& path, const QByteArray& json)
+bool SampleBackendProcess::injectFault(const QJsonObject& rule)
+{
+    return control(QByteArrayLiteral("POST"), QStringLiteral("/_control/faults"),
+                   QJsonDocument(rule).toJson(QJsonDocument::Compact));
+}
+
+bool SampleBackendProcess::clearFaults()
+{
+    return control(QByteArrayLiteral("DELETE"), QStringLiteral("/_control/faults"), QByteArrayLiteral("{}"));
+}
+
+bool SampleBackendProcess::control(const QByteArray& method, const QString& path, const QByteArray& json)
 {
     QNetworkAccessManager network;
     QNetworkRequest request(m_baseUrl.resolved(QUrl(path)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader(QByteArrayLiteral("X-Control-Token"), m_controlToken);
-    std::unique_ptr<QNetworkReply> reply(network.post(request, json));
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, json));
     if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000)) {
         m_error = path + QStringLiteral(": no answer");
         return false;

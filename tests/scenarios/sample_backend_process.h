@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -18,10 +20,14 @@ public:
     SampleBackendProcess(const SampleBackendProcess&) = delete;
     SampleBackendProcess& operator=(const SampleBackendProcess&) = delete;
 
-    // Starts it for the edition and waits until it listens; false (with error()) when it does not.
-    bool start(const QString& edition, int timeoutMs = 10000);
+    // Starts it for the edition, with further command-line options, and waits until it listens; false
+    // (with error()) when it does not.
+    bool start(const QString& edition, const QStringList& options = {}, int timeoutMs = 10000);
     // Sets its clock through its controls; false (with error()) when it refuses.
     bool setClock(const QDateTime& now);
+    // Adds a fault rule ({"path", "status", "drop", "times", ...}); clears every rule.
+    bool injectFault(const QJsonObject& rule);
+    bool clearFaults();
 
     QUrl baseUrl() const { return m_baseUrl; }
     QUrl apiBase() const;
@@ -32,7 +38,7 @@ public:
     QString error() const { return m_error; }
 
 private:
-    bool control(const QString& path, const QByteArray& json);
+    bool control(const QByteArray& method, const QString& path, const QByteArray& json);
 
     QTemporaryDir m_dataDir;
     QProcess m_process;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSet>
@@ -127,8 +128,12 @@ QList<QQuickItem*> Scenario::itemsFromLeft(const QRegularExpression& objectName)
 
 QQuickItem* Scenario::waitForControl(const QString& objectName, Timeout timeout)
 {
+    // A control that is still moving in (a page, a sliding sheet) is not where a finger goes yet; one
+    // whose animation has not taken its first step yet looks still for a frame or two.
+    constexpr qint64 stillForMs = 100;
     QPointer<QQuickItem> control;
     std::optional<QPointF> lastCentre;
+    QElapsedTimer stillSince;
     const bool found = QTest::qWaitFor(
         [&] {
             control = item(objectName);
@@ -138,11 +143,12 @@ QQuickItem* Scenario::waitForControl(const QString& objectName, Timeout timeout)
                 lastCentre.reset();
                 return false;
             }
-            // A control that is still moving in (a page, a sliding sheet) is not where a finger goes yet.
             const QPointF centre = centreOf(*control);
-            const bool still = lastCentre && *lastCentre == centre;
+            if (!lastCentre || *lastCentre != centre)
+                stillSince.start();
             lastCentre = centre;
-            return still && QRectF(QPointF(0, 0), QSizeF(shown->size())).contains(centre);
+            return stillSince.elapsed() >= stillForMs &&
+                   QRectF(QPointF(0, 0), QSizeF(shown->size())).contains(centre);
         },
         int(timeout.count()));
     return found ? control.data() : nullptr;

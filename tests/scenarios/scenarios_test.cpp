@@ -1,6 +1,7 @@
 #include "app_under_test.h"
 #include "drawn_map.h"
 #include "figures.h"
+#include "new_guest.h"
 #include "scenario.h"
 
 #include <QQuickItem>
@@ -55,16 +56,8 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(QStringLiteral("main-new-user"), [&app] { return app.window(); });
 
-    // The walkthrough, page by page, as a finger turns them.
-    ASSERT_TRUE(s.see("walkthrough", "page-0"));
-    ASSERT_TRUE(s.swipe("swipe to the second page", "page-view-pager", -200));
-    ASSERT_TRUE(s.see("second page", "page-1"));
-    ASSERT_TRUE(s.swipe("swipe to the third page", "page-view-pager", -200));
-    ASSERT_TRUE(s.see("third page", "page-2"));
-    ASSERT_TRUE(s.tap("done", "page-view-button"));
-
-    // The choice between signing in and continuing as a guest.
-    ASSERT_TRUE(s.tap("continue as guest", "continue-as-guest-button"));
+    // The walkthrough, then the choice between signing in and continuing as a guest.
+    ASSERT_TRUE(continueAsNewGuest(s));
 
     // The map opens on the city with its stops, under the edition's filters.
     ASSERT_TRUE(

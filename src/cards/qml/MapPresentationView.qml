@@ -60,6 +60,7 @@ Item {
         LumraMapView {
             store: root.controller.mapStore
             subjects: root.controller.mapViewSubjects
+            bannerViewStore: root.controller.alertStore
             availableTopSpace: root.layers.availableTopSpace
         }
     }

@@ -1,0 +1,81 @@
+#include "app_under_test.h"
+#include "drawn_map.h"
+#include "new_guest.h"
+#include "scenario.h"
+
+#include "kit/localized_string.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace scenarios {
+namespace {
+
+// The stops of the map's region come from here; the stop cards' details too.
+const QString stopsPath = QStringLiteral("/api/points-of-interest");
+
+// The stops answer 503 until the backend recovers; the banner's retry then brings them onto the map.
+TEST(Scenario, StopsThatFailUntilTheBackendRecoversComeBackWithTheBannersRetry)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.startBackend()) << app.error().toStdString();
+    ASSERT_TRUE(
+        app.backend().injectFault({{QStringLiteral("path"), stopsPath}, {QStringLiteral("status"), 503}}))
+        << app.backend().error().toStdString();
+    ASSERT_TRUE(app.startApp(app.backend().apiBase(), app.backend().identityBase()))
+        << app.error().toStdString();
+    Scenario s(QStringLiteral("main-stops-fail"), [&app] { return app.window(); });
+
+    ASSERT_TRUE(continueAsNewGuest(s));
+    ASSERT_TRUE(s.see("the failure's banner", "banner-button"));
+    ASSERT_TRUE(s.waitUntil("no stops", "a map without stop markers", [&] {
+        const DrawnMap map(app.window());
+        return map.isShown() && map.stopMarkers() == 0;
+    }));
+
+    ASSERT_TRUE(app.backend().clearFaults()) << app.backend().error().toStdString();
+    ASSERT_TRUE(s.tap("retry", "banner-button"));
+    ASSERT_TRUE(s.waitUntil("the stops again", "stop markers on the map",
+                            [&] { return DrawnMap(app.window()).stopMarkers() > 0; }));
+    ASSERT_TRUE(s.waitUntil("the banner gone", "no banner", [&] {
+        const QQuickItem* banner = s.item(QStringLiteral("banner-button"));
+        return !banner || !banner->isVisible();
+    }));
+}
+
+// A launch configuration that no longer allows this version: the update alert, with no way to close it.
+TEST(Scenario, ALaunchConfigurationDemandingANewerVersionForcesTheUpdate)
+{
+    QFile shipped(QStringLiteral(LUMRA_SOURCE_DIR "/tools/sample-backend/data/lumra.json"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QJsonObject configuration = QJsonDocument::fromJson(shipped.readAll()).object();
+    QJsonObject versions = configuration.value(QStringLiteral("ios")).toObject();
+    versions.insert(QStringLiteral("minVersion"), QStringLiteral("99.0.0"));
+    configuration.insert(QStringLiteral("ios"), versions);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile demanding(folder.filePath(QStringLiteral("config.json")));
+    ASSERT_TRUE(demanding.open(QIODevice::WriteOnly));
+    demanding.write(QJsonDocument(configuration).toJson());
+    demanding.close();
+
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.startBackend({QStringLiteral("--config"), demanding.fileName()}))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.startApp(app.backend().apiBase(), app.backend().identityBase()))
+        << app.error().toStdString();
+    Scenario s(QStringLiteral("main-forced-update"), [&app] { return app.window(); });
+
+    ASSERT_TRUE(s.see("the update alert", "alert-box"));
+    EXPECT_EQ(s.property("alert-title", "text").toString(), kit::LocalizedString::UpdateAlert::title());
+    ASSERT_TRUE(s.see("its one button", "alert-button-0"));
+    EXPECT_EQ(s.item(QStringLiteral("alert-button-1")), nullptr) << "a forced update cannot be closed";
+    EXPECT_EQ(s.item(QStringLiteral("page-0")), nullptr) << "nothing of the app past the alert";
+}
+
+} // namespace
+} // namespace scenarios
