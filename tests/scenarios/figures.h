@@ -14,6 +14,8 @@ public:
     // This process's resident memory, from /proc/self/status; none where it cannot be read.
     static std::optional<qint64> residentKilobytes();
     static double median(QList<double> values);
+    // The value at or below which `share` (0..1) of the values lie, by the nearest rank.
+    static double percentile(QList<double> values, double share);
     // "<name>: <value>" on the console, as the test's property <key>, and in
     // <build>/scenarios/<scenario>/<key>.txt (this run's only).
     static void report(const QString& scenario, const char* key, const QString& name, const QString& value);

@@ -1,9 +1,15 @@
 #include "app_under_test.h"
 #include "cold_start.h"
+#include "drawn_map.h"
 #include "figures.h"
+#include "new_guest.h"
+#include "rendered_frames.h"
 #include "sample_backend_process.h"
+#include "scenario.h"
 
+#include <QQuickWindow>
 #include <QStringList>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace scenarios {
@@ -33,6 +39,47 @@ TEST(Figures, ColdStartToTheMainScreensFirstFrame)
                     QStringLiteral("cold start to the main screen's first frame"),
                     QString::number(Figures::median(milliseconds), 'f', 0) +
                         QStringLiteral(" ms, the median of ") + each.join(QStringLiteral(", ")));
+}
+
+// The frames drawn while a finger pans the map back and forth above an open stop card, by Qt Quick's own
+// timing (offscreen, the software scene graph): the median and the 95th percentile. A figure to watch.
+TEST(Figures, FrameTimesPanningTheMapWithAStopCardOpen)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(QStringLiteral("panning"), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsNewGuest(s));
+    const QRectF openMap(40, 150, 310, 400);
+    ASSERT_TRUE(s.tapAt("tap a stop", "a stop marker clear of the others in the open map",
+                        [&] { return DrawnMap(app.window()).stopMarkerWithin(openMap, 40); }));
+    ASSERT_TRUE(s.see("the stop's card", "stop-card"));
+
+    // Each move waits for the frame it asks for, as a finger waits for the screen.
+    RenderedFrames frames;
+    constexpr int pans = 12;
+    constexpr int moves = 12;
+    const QPoint from(195, 200);
+    for (int pan = 0; pan < pans; ++pan) {
+        const int direction = pan % 2 ? 1 : -1;
+        QTest::mousePress(app.window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int move = 1; move <= moves; ++move) {
+            const int before = frames.count();
+            QTest::mouseMove(app.window(), from + QPoint(direction * 10 * move, 0));
+            (void)QTest::qWaitFor([&] { return frames.count() > before; }, 1000);
+        }
+        QTest::mouseRelease(app.window(), Qt::LeftButton, Qt::NoModifier,
+                            from + QPoint(direction * 10 * moves, 0));
+    }
+    const QList<double> milliseconds = frames.milliseconds();
+    ASSERT_GE(milliseconds.size(), pans * moves / 2) << "the pans drew too few frames to tell";
+    ASSERT_TRUE(s.see("the stop's card still", "stop-card"));
+    Figures::report(QStringLiteral("panning"), "frame_ms",
+                    QStringLiteral("frame times panning the map with a stop card open"),
+                    QStringLiteral("median ") + QString::number(Figures::median(milliseconds), 'f', 0) +
+                        QStringLiteral(" ms, 95th percentile ") +
+                        QString::number(Figures::percentile(milliseconds, 0.95), 'f', 0) +
+                        QStringLiteral(" ms, over ") + QString::number(milliseconds.size()) +
+                        QStringLiteral(" frames"));
 }
 
 } // namespace
