@@ -1,6 +1,6 @@
 #include "app_under_test.h"
 #include "drawn_map.h"
-#include "new_guest.h"
+#include "first_steps.h"
 #include "scenario.h"
 
 #include "kit/localized_string.h"

@@ -11,6 +11,10 @@ namespace scenarios {
 // record and in a file beside the scenario's screenshots.
 class Figures {
 public:
+    // Twice the first measurement after a scenario (about 100 MB), so that a change that doubles it
+    // fails; well under the 250 MB the app may take before any web page opens.
+    static constexpr qint64 residentBudgetKilobytes = 200 * 1024;
+
     // This process's resident memory, from /proc/self/status; none where it cannot be read.
     static std::optional<qint64> residentKilobytes();
     static double median(QList<double> values);

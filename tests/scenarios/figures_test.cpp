@@ -2,11 +2,12 @@
 #include "cold_start.h"
 #include "drawn_map.h"
 #include "figures.h"
-#include "new_guest.h"
+#include "first_steps.h"
 #include "rendered_frames.h"
 #include "sample_backend_process.h"
 #include "scenario.h"
 
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
@@ -15,15 +16,10 @@
 namespace scenarios {
 namespace {
 
-// Cold starts of a returning guest of the main edition, each a new process, to the first frame that
-// draws the main screen: the median of a few. A figure to watch, not a budget.
-TEST(Figures, ColdStartToTheMainScreensFirstFrame)
+// Cold starts, each a new process sharing this one's home, to the first frame that draws the main
+// screen: the median of a few, reported under the name. A figure to watch, not a budget.
+void reportColdStarts(const SampleBackendProcess& backend, const QString& scenario, const QString& name)
 {
-    SampleBackendProcess backend;
-    ASSERT_TRUE(backend.start(QStringLiteral("lumra"))) << backend.error().toStdString();
-    ASSERT_TRUE(backend.setClock(AppUnderTest::startInstant())) << backend.error().toStdString();
-    ColdStart::prepareReturningGuest();
-
     constexpr int runs = 9;
     QList<double> milliseconds;
     for (int run = 0; run < runs; ++run) {
@@ -35,10 +31,41 @@ TEST(Figures, ColdStartToTheMainScreensFirstFrame)
     QStringList each;
     for (double ms : milliseconds)
         each.append(QString::number(ms, 'f', 0));
-    Figures::report(QStringLiteral("cold-start"), "cold_start_ms",
-                    QStringLiteral("cold start to the main screen's first frame"),
+    Figures::report(scenario, "cold_start_ms", name,
                     QString::number(Figures::median(milliseconds), 'f', 0) +
                         QStringLiteral(" ms, the median of ") + each.join(QStringLiteral(", ")));
+}
+
+// A returning guest of the main edition.
+TEST(Figures, ColdStartToTheMainScreensFirstFrame)
+{
+    SampleBackendProcess backend;
+    ASSERT_TRUE(backend.start(QStringLiteral("lumra"))) << backend.error().toStdString();
+    ASSERT_TRUE(backend.setClock(AppUnderTest::startInstant())) << backend.error().toStdString();
+    ColdStart::prepareReturningGuest();
+    reportColdStarts(backend, QStringLiteral("cold-start"),
+                     QStringLiteral("cold start to the main screen's first frame"));
+}
+
+// A user of the main edition who signed in before: the same first frame, with the account restored.
+TEST(Figures, ColdStartOfASignedInUser)
+{
+    SampleBackendProcess backend;
+    ASSERT_TRUE(backend.start(QStringLiteral("lumra"))) << backend.error().toStdString();
+    ASSERT_TRUE(backend.setClock(AppUnderTest::startInstant())) << backend.error().toStdString();
+    {
+        // Signed in once, and gone: what it stored is saved as it goes.
+        AppUnderTest app(QStringLiteral("lumra"));
+        ASSERT_TRUE(app.startApp(backend.apiBase(), backend.identityBase())) << app.error().toStdString();
+        Scenario s(QStringLiteral("signed-in-cold-start"), [&app] { return app.window(); });
+        ASSERT_TRUE(signInAsNewUser(s, backend, QStringLiteral("0412 345 678")));
+        ASSERT_TRUE(s.waitUntil("the map", "the main screen's map with the sign-in gone", [&] {
+            const QQuickItem* signIn = s.item(QStringLiteral("sign-in-view"));
+            return DrawnMap(app.window()).isShown() && (!signIn || !signIn->isVisible());
+        }));
+    }
+    reportColdStarts(backend, QStringLiteral("signed-in-cold-start"),
+                     QStringLiteral("cold start of a signed-in user to the main screen's first frame"));
 }
 
 // The frames drawn while a finger pans the map back and forth above an open stop card, by Qt Quick's own

@@ -1,7 +1,7 @@
 #include "app_under_test.h"
 #include "drawn_map.h"
 #include "figures.h"
-#include "new_guest.h"
+#include "first_steps.h"
 #include "scenario.h"
 
 #include <QQuickItem>
@@ -98,6 +98,7 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
     Figures::report(QStringLiteral("main-new-user"), "resident_MB",
                     QStringLiteral("resident memory after the scenario"),
                     QString::number(double(*resident) / 1024, 'f', 1) + QStringLiteral(" MB"));
+    EXPECT_LT(*resident, Figures::residentBudgetKilobytes);
 }
 
 // The other editions: their own splash and first screens, then the map of their city under their first

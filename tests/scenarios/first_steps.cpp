@@ -1,0 +1,50 @@
+#include "first_steps.h"
+
+#include "sample_backend_process.h"
+#include "scenario.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace scenarios {
+
+namespace {
+
+bool walkthrough(Scenario& s)
+{
+    return s.see("walkthrough", "page-0") && s.swipe("swipe to the second page", "page-view-pager", -200) &&
+           s.see("second page", "page-1") && s.swipe("swipe to the third page", "page-view-pager", -200) &&
+           s.see("third page", "page-2") && s.tap("done", "page-view-button");
+}
+
+} // namespace
+
+bool continueAsNewGuest(Scenario& s)
+{
+    return walkthrough(s) && s.tap("continue as guest", "continue-as-guest-button");
+}
+
+bool signInAsNewUser(Scenario& s, SampleBackendProcess& backend, const QString& mobile)
+{
+    if (!walkthrough(s) || !s.tap("sign in with a mobile number", "sign-in-with-mobile-button") ||
+        !s.type("the mobile number", "phone-number-field-input", mobile) ||
+        !s.tap("continue", "continue-button"))
+        return false;
+    // The backend logs the code it "sent": "[identity] code for <number>: <code>".
+    static const QRegularExpression sent(QStringLiteral("\\[identity\\] code for [^:]+: (\\d+)"));
+    QString code;
+    if (!s.waitUntil("the code sent", "the backend's log of the code it sent", [&] {
+            const auto match = sent.match(backend.console());
+            code = match.captured(1);
+            return match.hasMatch();
+        }))
+        return false;
+    return s.type("the code", "verification-code-field-input", code) &&
+           s.tap("verify", "verify-code-button") &&
+           s.type("the new account's name", "full-name-field-input", QStringLiteral("Ada Tester")) &&
+           s.type("its email", "email-field-input", QStringLiteral("ada@example.com")) &&
+           s.tap("agree to the news by email", "marketing-consent-checkbox") &&
+           s.tap("create the account", "create-account-button");
+}
+
+} // namespace scenarios
