@@ -1,6 +1,11 @@
 #include "app/map_presentation_screen.h"
 
+#include "backend/outside_services.h"
+#include "dashboard/offer_discount_store.h"
+#include "kit/lumra_static_content.h"
+#include "kit/ui/mail_client_view.h"
 #include "map/parking_time_store.h"
+#include "shell/in_app_messenger.h"
 #include "stops/favourite_stops.h"
 
 #include <QJSEngine>
@@ -24,7 +29,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
-        new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), m_favourites);
+        new map::ParkingTimeStore, std::make_shared<dashboard::OfferDiscountStore>(), m_favourites);
     m_store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore),
         cards::CardPresentationStore::Services{services.location, services.identity, services.defaults});
@@ -40,11 +45,18 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                             services.user, services.features, services.location, services.isMainEdition});
     m_stopCardSlot = std::make_unique<StopCardSlot>(
         StopCardSlot::Services{*m_coordinator, *m_controller, services.features, m_favourites});
+    m_settingsPanel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
+        m_settings, services.user, services.features, services.configurationCompleted, nullptr,
+        shell::InAppMessenger::service(), backend::OutsideServices::sharedBugReporting(),
+        backend::OutsideServices::sharedDeviceInfo(), &kit::MailClientView::canSendMail,
+        services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
+        kit::LumraStaticContent::appFlavourString()});
 }
 
 MapPresentationScreen::~MapPresentationScreen()
 {
-    // The stop card goes before the stores it reads.
+    // The cards' views go before the stores they read.
+    m_settingsPanel.reset();
     m_stopCardSlot.reset();
     if (installed == this)
         installed = nullptr;

@@ -10,9 +10,11 @@
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/map_presentation_controller.h"
+#include "dashboard/setting_dash_board.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "shell/main_screen.h"
+#include "shell/settings_view_state.h"
 #include "stops/point_of_interest_details_store_factory.h"
 
 #include <QObject>
@@ -54,6 +56,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     QML_SINGLETON
     Q_PROPERTY(cards::MapPresentationController* controller READ controller CONSTANT)
     Q_PROPERTY(app::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
+    Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -76,6 +79,8 @@ public:
         // Where sign-in ends are posted.
         platform::NotificationCenter& notifications;
         bool isMainEdition = false;
+        // Fires when the launch configuration arrives; the settings page follows its switches.
+        const rx::Publisher<bool>* configurationCompleted = nullptr;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -91,6 +96,8 @@ public:
     cards::CardPresentationStateCoordinator& coordinator() const { return *m_coordinator; }
     cards::MapPresentationController* controller() const { return m_controller.get(); }
     StopCardSlot* stopCardSlot() const { return m_stopCardSlot.get(); }
+    dashboard::SettingDashBoard* settingsPanel() const { return m_settingsPanel.get(); }
+    shell::SettingsViewState& settings() { return m_settings; }
 
     QUrl view() const override;
     bool isOnboardingShown() const override { return m_isOnboardingShown; }
@@ -114,6 +121,9 @@ private:
     std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
     std::unique_ptr<cards::MapPresentationController> m_controller;
     std::unique_ptr<StopCardSlot> m_stopCardSlot;
+    // One for the screen's life: the settings page fills it and the dashboard presents its sheets.
+    shell::SettingsViewState m_settings;
+    std::unique_ptr<dashboard::SettingDashBoard> m_settingsPanel;
 };
 
 } // namespace app

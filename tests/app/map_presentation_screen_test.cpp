@@ -261,9 +261,9 @@ TEST_F(MapPresentationScreenTest, TheSettingsButtonOpensThePanelAboveEverythingA
     ASSERT_TRUE(load(kit::Appearance::light));
     ASSERT_TRUE(m_harness->click("map-settings-button"));
     settle();
-    EXPECT_TRUE(visible("placeholder-settings-panel"));
+    EXPECT_TRUE(visible("setting-dash-board"));
     EXPECT_FALSE(visible("map-settings-button"));
-    ASSERT_TRUE(m_harness->click("placeholder-settings-panel-close"));
+    ASSERT_TRUE(m_harness->click("settings-back-button"));
     settle();
     EXPECT_FALSE(m_screen->viewState().isSettingPresented());
     EXPECT_TRUE(visible("map-settings-button"));

@@ -3,6 +3,7 @@ import QtQuick
 import Lumra.Kit
 import Lumra.Cards
 import Lumra.Stops
+import Lumra.Dashboard
 import Lumra.App
 
 // The main screen: the map screen with its card slots filled: the stop card, and placeholders for the
@@ -146,11 +147,10 @@ MapPresentationView {
         }
     }
     settingsPanel: Component {
-        CardPlaceholder {
-            name: "settings-panel"
-            title: "Settings"
-            fullScreen: true
-            onCloseRequested: root.screen.closeSettings()
+        SettingsPage {
+            panel: MapScreen.settingsPanel
+            topInset: root.safeAreaTop
+            onBackRequested: root.screen.closeSettings()
         }
     }
 }

@@ -1,0 +1,138 @@
+#include "dashboard/offer_discount_store.h"
+#include "dashboard_fixture.h"
+#include "kit/ui/kit_theme.h"
+#include "support/qml_harness.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+using dashboardtest::SettingsPanel;
+
+namespace {
+
+const QByteArray page = R"(
+import QtQuick
+import Lumra.Dashboard
+SettingsPage {
+    width: 390
+    height: 844
+    topInset: 20
+}
+)";
+
+struct Appearance {
+    explicit Appearance(bool dark) { kit::KitTheme::sharedInstance().setIsDark(dark); }
+    ~Appearance() { kit::KitTheme::sharedInstance().setIsDark(false); }
+};
+
+} // namespace
+
+TEST(SettingsPage, EachEditionAndSignInStateInBothAppearances)
+{
+    struct Case {
+        const char* name;
+        const char* edition;
+        bool signedIn;
+        bool accountShown;
+        int rows;
+    };
+    for (const Case& c :
+         {Case{"main", "lumra", false, false, 3}, Case{"qorin-signed-out", "qorin", false, true, 4},
+          Case{"vesk-signed-in", "vesk", true, true, 4}}) {
+        for (bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (dark ? " dark" : " light"));
+            Appearance appearance(dark);
+            SettingsPanel s(QString::fromLatin1(c.edition));
+            if (c.signedIn)
+                s.signIn();
+            testsupport::QmlHarness harness;
+            harness.engine().addImportPath(u"qrc:/"_qs);
+            ASSERT_TRUE(harness.loadData(page, {{"panel", QVariant::fromValue<QObject*>(s.panel.get())}}))
+                << harness.errors().toStdString();
+            EXPECT_EQ(harness.find(u"settings-account"_qs)->isVisible(), c.accountShown);
+            EXPECT_EQ(harness.find(u"settings-log-out-button"_qs)->isVisible(), c.accountShown && c.signedIn);
+            EXPECT_EQ(harness.find(u"settings-sign-in-button"_qs)->isVisible(),
+                      c.accountShown && !c.signedIn);
+            EXPECT_NE(harness.find(u"settings-about-row-"_qs + QString::number(c.rows - 1)), nullptr);
+            EXPECT_EQ(harness.find(u"settings-about-row-"_qs + QString::number(c.rows)), nullptr);
+            EXPECT_TRUE(harness.text(u"settings-version"_qs).startsWith(u'V'));
+            EXPECT_EQ(harness.text(u"settings-device-identifier"_qs), s.panel->deviceIdentifier());
+            EXPECT_FALSE(harness
+                             .saveScreenshot(QStringLiteral("settings-") + QString::fromLatin1(c.name) +
+                                             (dark ? u"-dark"_qs : u"-light"_qs))
+                             .isEmpty());
+        }
+    }
+}
+
+TEST(SettingsPage, TapsReachThePanelAndTheBackButtonLeaves)
+{
+    SettingsPanel s(QStringLiteral("qorin"));
+    testsupport::QmlHarness harness;
+    harness.engine().addImportPath(u"qrc:/"_qs);
+    ASSERT_TRUE(harness.loadData(page, {{"panel", QVariant::fromValue<QObject*>(s.panel.get())}}))
+        << harness.errors().toStdString();
+    int backs = 0;
+    QObject::connect(harness.root(), SIGNAL(backRequested()), harness.root(), SLOT(deleteLater()));
+    QObject::connect(harness.root(), &QObject::destroyed, [&] { ++backs; });
+
+    ASSERT_TRUE(harness.click(u"settings-sign-in-button"_qs));
+    EXPECT_EQ(s.signInRequests, QList<bool>{true});
+    ASSERT_TRUE(harness.click(u"settings-about-row-text-2"_qs));
+    ASSERT_EQ(s.messaging.calls().size(), 1);
+    EXPECT_EQ(s.messaging.calls()[0].operation, u"presentHelpCenter");
+
+    ASSERT_TRUE(harness.click(u"settings-back-button"_qs));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(backs, 1);
+}
+
+TEST(OfferDiscountCell, ThreeCardsWithTheHairlineUnderTheLastAndLinksThatOpen)
+{
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        Appearance appearance(dark);
+        dashboard::OfferDiscountStore store;
+        testsupport::QmlHarness harness;
+        harness.engine().addImportPath(u"qrc:/"_qs);
+        ASSERT_TRUE(harness.loadData(R"(
+import QtQuick
+import Lumra.Kit
+import Lumra.Dashboard
+Rectangle {
+    id: list
+    property var offers: []
+    property string opened
+    width: 390
+    height: 844
+    color: Theme.colors.appSystemBackground
+    Column {
+        x: 16
+        y: 16
+        Repeater {
+            model: list.offers
+            delegate: OfferDiscountCell {
+                required property var modelData
+                required property int index
+                offer: modelData
+                isLast: index === list.offers.length - 1
+                openOfferDiscountCallback: address => list.opened = address
+            }
+        }
+    }
+}
+)",
+                                     {{"offers", store.property("data")}}))
+            << harness.errors().toStdString();
+        EXPECT_FALSE(harness.find(u"offer-cell-offer_1-hairline"_qs)->isVisible());
+        EXPECT_FALSE(harness.find(u"offer-cell-offer_2-hairline"_qs)->isVisible());
+        EXPECT_TRUE(harness.find(u"offer-cell-offer_3-hairline"_qs)->isVisible());
+        EXPECT_EQ(harness.text(u"offer-cell-offer_2-title"_qs), u"Top up your travel card");
+        EXPECT_EQ(harness.find(u"offer-cell-offer_1-card"_qs)->height(), 217);
+
+        ASSERT_TRUE(harness.click(u"offer-cell-offer_2-link"_qs));
+        EXPECT_EQ(harness.root()->property("opened").toString(), store.data()[1].sharingLink);
+        EXPECT_FALSE(harness.saveScreenshot(dark ? u"offers-dark"_qs : u"offers-light"_qs).isEmpty());
+    }
+}
