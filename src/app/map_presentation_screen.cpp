@@ -21,6 +21,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
           services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
           stops::FavouriteStops::none()})
+    , m_destinationSearch(services.placesSearch, services.location)
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
@@ -40,11 +41,15 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                             services.user, services.features, services.location, services.isMainEdition});
     m_stopCardSlot = std::make_unique<StopCardSlot>(
         StopCardSlot::Services{*m_coordinator, *m_controller, services.features, m_favourites});
+    m_searchCards = std::make_unique<search::MapSearchCards>(
+        search::MapSearchCards::Services{*m_coordinator, *m_controller, m_favourites, services.defaults,
+                                         services.features, services.isMainEdition});
 }
 
 MapPresentationScreen::~MapPresentationScreen()
 {
-    // The stop card goes before the stores it reads.
+    // The cards go before the stores they read.
+    m_searchCards.reset();
     m_stopCardSlot.reset();
     if (installed == this)
         installed = nullptr;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/placeholders/placeholder_destination_search_store_factory.h"
 #include "app/placeholders/placeholder_guidance_store_factory.h"
 #include "app/placeholders/placeholder_journey_planner_store_factory.h"
 #include "app/placeholders/placeholder_parking_details_store_factory.h"
@@ -12,6 +11,8 @@
 #include "cards/map_presentation_controller.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
+#include "search/map_search_cards.h"
+#include "search/search_destination_store_factory.h"
 #include "shell/main_screen.h"
 #include "stops/point_of_interest_details_store_factory.h"
 
@@ -30,6 +31,7 @@ class IdentityService;
 class DepartureTimetableDataSource;
 class MapDataSource;
 class PointOfInterestDetailsDataSource;
+class SearchDestinationDataSource;
 class ScheduledDeparturesConfiguration;
 class ScheduledDeparturesDataSource;
 class UserLocationDataSource;
@@ -54,6 +56,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     QML_SINGLETON
     Q_PROPERTY(cards::MapPresentationController* controller READ controller CONSTANT)
     Q_PROPERTY(app::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
+    Q_PROPERTY(search::MapSearchCards* searchCards READ searchCards CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -76,6 +79,8 @@ public:
         // Where sign-in ends are posted.
         platform::NotificationCenter& notifications;
         bool isMainEdition = false;
+        // The destination search's place searches.
+        backend::SearchDestinationDataSource& placesSearch;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -91,6 +96,7 @@ public:
     cards::CardPresentationStateCoordinator& coordinator() const { return *m_coordinator; }
     cards::MapPresentationController* controller() const { return m_controller.get(); }
     StopCardSlot* stopCardSlot() const { return m_stopCardSlot.get(); }
+    search::MapSearchCards* searchCards() const { return m_searchCards.get(); }
 
     QUrl view() const override;
     bool isOnboardingShown() const override { return m_isOnboardingShown; }
@@ -103,7 +109,7 @@ private:
     cards::CardFavouritesSession m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;
     PlaceholderParkingDetailsStoreFactory m_parkingDetails;
-    PlaceholderDestinationSearchStoreFactory m_destinationSearch;
+    search::SearchDestinationStoreFactory m_destinationSearch;
     PlaceholderJourneyPlannerStoreFactory m_journeyPlanner;
     PlaceholderGuidanceStoreFactory m_guidance;
     kit::LumraBannerStore m_alertStore;
@@ -112,6 +118,7 @@ private:
     std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
     std::unique_ptr<cards::MapPresentationController> m_controller;
     std::unique_ptr<StopCardSlot> m_stopCardSlot;
+    std::unique_ptr<search::MapSearchCards> m_searchCards;
 };
 
 } // namespace app

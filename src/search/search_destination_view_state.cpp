@@ -174,6 +174,11 @@ void SearchDestinationViewState::appeared()
     backend::AnalyticsManager::sharedInstance().trackState(
         backend::AnalyticsConstants::value(backend::AnalyticsConstants::ScreenName::searchHome),
         backend::AnalyticsUseCase::StateData());
+    // Each showing of the screen starts unfocused, as a new screen would.
+    if (m_searchIsResponder) {
+        m_searchIsResponder = false;
+        Q_EMIT searchIsResponderChanged();
+    }
     const QPointer<SearchDestinationViewState> weak(this);
     m_focusTimer = rx::Scheduler::main().postAfter(focusDelay, [weak] {
         if (!weak || weak->m_searchIsResponder)

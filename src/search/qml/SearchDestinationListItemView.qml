@@ -34,13 +34,22 @@ Column {
                 border.color: "white"
                 border.width: 1
 
+                // The station and airport pictures carry their own white mark on a disc: they fill the
+                // badge as drawn; the location mark is tinted on the badge's colour.
                 TintedImage {
                     objectName: "search-row-icon"
+                    visible: root.row.fgIconColor !== "white"
                     anchors.centerIn: parent
                     width: 11
                     height: 11
                     source: Theme.image(root.row.locationIcon)
-                    color: root.row.fgIconColor === "white" ? "white" : Theme.colors[root.row.fgIconColor]
+                    color: visible ? Theme.colors[root.row.fgIconColor] : "white"
+                }
+                Image {
+                    visible: root.row.fgIconColor === "white"
+                    anchors.fill: parent
+                    source: visible ? Theme.image(root.row.locationIcon) : ""
+                    sourceSize: Qt.size(44, 44)
                 }
             }
             Text {

@@ -14,6 +14,9 @@ Rectangle {
     readonly property int resultState: viewState.resultState
     // The host's top safe-area inset.
     property real topInset: viewState.topInset
+    // The host's keyboard observer, when it has one: the content keeps clear of the keyboard.
+    property KeyboardObserver keyboardObserver: null
+    property real kbHeight: 0
 
     objectName: "search-destination-view"
     color: Theme.colors.appSystemBackground
@@ -23,6 +26,16 @@ Rectangle {
     // Taps on the screen stay on it.
     MouseArea {
         anchors.fill: parent
+    }
+    Connections {
+        target: root.keyboardObserver
+        function onKeyboardRectChanged() {
+            const rect = root.keyboardObserver.keyboardRect
+            // Until the first keyboard notice the frame is unknown.
+            if (rect.x === -1 && rect.y === -1 && rect.width === -1 && rect.height === -1)
+                return
+            root.kbHeight = rect.height
+        }
     }
 
     Column {
@@ -98,6 +111,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: Math.max(0, root.kbHeight)
         clip: true
         contentWidth: width
         contentHeight: content.height
@@ -135,7 +149,7 @@ Rectangle {
                             height: pillRow.height + 16
                             radius: height / 2
                             color: "transparent"
-                            border.width: 0.5
+                            border.width: 1
                             border.color: "#B5B5B5"
                             Accessible.role: Accessible.Button
                             Accessible.name: pill.modelData.name
