@@ -262,6 +262,37 @@ TEST_F(MapPresentationScreenTest, ADroppedPinShowsItsPlacesCardInPlaceOfTheHomeC
     }
 }
 
+TEST_F(MapPresentationScreenTest, TheDestinationSearchLeadsToTheMapAndToTheChosenPlacesCard)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    m_screen->viewState().presentSearchDestinationView().send(rx::Unit());
+    settle();
+    ASSERT_TRUE(visible("search-destination-view"));
+    EXPECT_TRUE(visible("search-find-on-map"));
+
+    // Find on map: the overlay over the map, and its back button returns to the search.
+    ASSERT_TRUE(m_harness->click("search-find-on-map"));
+    settle();
+    EXPECT_FALSE(visible("search-destination-view"));
+    ASSERT_TRUE(visible("finding-on-map-card"));
+    ASSERT_TRUE(m_harness->click("finding-on-map-back-button"));
+    settle();
+    EXPECT_FALSE(visible("finding-on-map-card"));
+    EXPECT_TRUE(visible("search-destination-view"));
+
+    // A picked place opens its card in place of the search.
+    m_screen->viewState().presentSelectedSearchResultView().send(std::make_shared<NamedPlace>());
+    settle();
+    EXPECT_FALSE(visible("search-destination-view"));
+    ASSERT_TRUE(visible("search-result-card"));
+    EXPECT_EQ(m_harness->text("search-result-card-name"), "Swanston Street");
+    ASSERT_TRUE(m_harness->click("search-result-card-close"));
+    settle();
+    EXPECT_FALSE(m_screen->store().selectedSearchResult());
+    EXPECT_FALSE(visible("search-result-card"));
+}
+
 TEST_F(MapPresentationScreenTest, TheSettingsButtonOpensThePanelAboveEverythingAndItsBackButtonClosesIt)
 {
     ASSERT_TRUE(load(kit::Appearance::light));
