@@ -26,6 +26,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
           services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
           stops::FavouriteStops::none()})
+    , m_destinationSearch(services.placesSearch, services.location)
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
@@ -51,12 +52,16 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         backend::OutsideServices::sharedDeviceInfo(), &kit::MailClientView::canSendMail,
         services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
         kit::LumraStaticContent::appFlavourString()});
+    m_searchCards = std::make_unique<search::MapSearchCards>(
+        search::MapSearchCards::Services{*m_coordinator, *m_controller, m_favourites, services.defaults,
+                                         services.features, services.isMainEdition});
 }
 
 MapPresentationScreen::~MapPresentationScreen()
 {
-    // The cards' views go before the stores they read.
+    // The cards go before the stores they read.
     m_settingsPanel.reset();
+    m_searchCards.reset();
     m_stopCardSlot.reset();
     if (installed == this)
         installed = nullptr;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/placeholders/placeholder_destination_search_store_factory.h"
 #include "app/placeholders/placeholder_guidance_store_factory.h"
 #include "app/placeholders/placeholder_journey_planner_store_factory.h"
 #include "app/placeholders/placeholder_parking_details_store_factory.h"
@@ -13,6 +12,8 @@
 #include "dashboard/setting_dash_board.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
+#include "search/map_search_cards.h"
+#include "search/search_destination_store_factory.h"
 #include "shell/main_screen.h"
 #include "shell/settings_view_state.h"
 #include "stops/point_of_interest_details_store_factory.h"
@@ -32,6 +33,7 @@ class IdentityService;
 class DepartureTimetableDataSource;
 class MapDataSource;
 class PointOfInterestDetailsDataSource;
+class SearchDestinationDataSource;
 class ScheduledDeparturesConfiguration;
 class ScheduledDeparturesDataSource;
 class UserLocationDataSource;
@@ -57,6 +59,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(cards::MapPresentationController* controller READ controller CONSTANT)
     Q_PROPERTY(app::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
+    Q_PROPERTY(search::MapSearchCards* searchCards READ searchCards CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -81,6 +84,8 @@ public:
         bool isMainEdition = false;
         // Fires when the launch configuration arrives; the settings page follows its switches.
         const rx::Publisher<bool>* configurationCompleted = nullptr;
+        // The destination search's place searches.
+        backend::SearchDestinationDataSource& placesSearch;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -98,6 +103,7 @@ public:
     StopCardSlot* stopCardSlot() const { return m_stopCardSlot.get(); }
     dashboard::SettingDashBoard* settingsPanel() const { return m_settingsPanel.get(); }
     shell::SettingsViewState& settings() { return m_settings; }
+    search::MapSearchCards* searchCards() const { return m_searchCards.get(); }
 
     QUrl view() const override;
     bool isOnboardingShown() const override { return m_isOnboardingShown; }
@@ -112,7 +118,7 @@ private:
     cards::CardFavouritesSession m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;
     PlaceholderParkingDetailsStoreFactory m_parkingDetails;
-    PlaceholderDestinationSearchStoreFactory m_destinationSearch;
+    search::SearchDestinationStoreFactory m_destinationSearch;
     PlaceholderJourneyPlannerStoreFactory m_journeyPlanner;
     PlaceholderGuidanceStoreFactory m_guidance;
     kit::LumraBannerStore m_alertStore;
@@ -124,6 +130,7 @@ private:
     // One for the screen's life: the settings page fills it and the dashboard presents its sheets.
     shell::SettingsViewState m_settings;
     std::unique_ptr<dashboard::SettingDashBoard> m_settingsPanel;
+    std::unique_ptr<search::MapSearchCards> m_searchCards;
 };
 
 } // namespace app

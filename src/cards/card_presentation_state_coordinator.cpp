@@ -610,11 +610,17 @@ void CardPresentationStateCoordinator::searchDestination(const model::Coordinate
                         weak->placeSearchAnswered(annotation, unknownPlace(*annotation));
                         return;
                     }
-                    // Named by its address, at the pressed point rather than the result's.
+                    // Named by its address, at the pressed point rather than the result's. A place
+                    // without an address takes its own name, else the unknown-location text: an empty
+                    // name would leave its card loading for good.
                     const model::DestinationResult& first = results.first();
+                    QString name = first.address().value_or(QString());
+                    if (name.isEmpty())
+                        name = first.name();
+                    if (name.isEmpty())
+                        name = kit::LocalizedString::Map::FindingOnMap::unknown_location_pin();
                     weak->placeSearchAnswered(annotation, std::make_shared<model::DestinationResult>(
-                                                              first.id(), geometryOf(*annotation),
-                                                              first.address().value_or(QString()),
+                                                              first.id(), geometryOf(*annotation), name,
                                                               first.address(), first.type()));
                 },
                 [weak, annotation](const rx::Completion<backend::BackendError>& completion) {

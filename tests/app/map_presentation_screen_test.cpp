@@ -3,6 +3,7 @@
 #include "backend/firebase_provider.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/scripted_identity_service.h"
+#include "backend/search_destination_data_source.h"
 #include "backend/search_place_data_source.h"
 #include "backend/user_store.h"
 #include "kit/ui/kit_theme.h"
@@ -41,9 +42,15 @@ public:
 
 // The app's main screen offscreen, as the root loads it: by address, reaching the installed screen.
 // A reverse lookup that never answers: the dropped pin keeps its unnamed title.
-class SilentPlaceSearch final : public backend::SearchPlaceDataSource {
+class SilentPlaceSearch final : public backend::SearchPlaceDataSource,
+                                public backend::SearchDestinationDataSource {
 public:
     rx::Publisher<QByteArray, backend::BackendError> searchPlaceData(const model::Coordinate&) override
+    {
+        return {};
+    }
+    rx::Publisher<QByteArray, backend::BackendError>
+    searchDestinationsData(const QString&, const std::optional<model::Coordinate>&) override
     {
         return {};
     }
@@ -80,7 +87,7 @@ protected:
         m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
             m_data, m_placeSearch, m_location, m_stopSources, m_stopSources, m_stopSources, m_stopSources,
             map::MapStore::Configuration(m_launchStore), *m_identity, m_defaults, m_user, m_launchStore,
-            m_notifications, true});
+            m_notifications, true, nullptr, m_placeSearch});
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
     }
@@ -236,24 +243,54 @@ TEST_F(MapPresentationScreenTest, ADroppedPinShowsItsPlacesCardInPlaceOfTheHomeC
         m_screen->store().setSelectedSearchResult(std::make_shared<NamedPlace>());
         m_screen->viewState().setPinOnMapDetailInfoCardPresented(true);
         settle();
-        ASSERT_TRUE(visible("placeholder-dropped-pin-card"));
+        ASSERT_TRUE(visible("dropped-pin-card"));
         EXPECT_TRUE(visible("dropped-pin-back-button"));
-        EXPECT_EQ(m_harness->text("placeholder-dropped-pin-card-detail"), "Swanston Street");
+        EXPECT_EQ(m_harness->text("dropped-pin-card-title"), "Swanston Street");
+        EXPECT_EQ(m_harness->text("dropped-pin-card-content"), "Melbourne VIC 3000");
         EXPECT_FALSE(visible("placeholder-dashboard-card"));
         EXPECT_FALSE(visible("map-filter-bar"));
         screenshot("app-map-screen-dropped-pin", appearance);
 
-        // Closing the card leaves the layer's back button, which goes back home.
-        ASSERT_TRUE(m_harness->click("placeholder-dropped-pin-card-close"));
+        // The card's close button goes back where the pin came from: here, home.
+        ASSERT_TRUE(m_harness->click("dropped-pin-card-close"));
         settle();
         EXPECT_FALSE(m_screen->store().selectedSearchResult());
-        EXPECT_FALSE(m_harness->find("placeholder-dropped-pin-card"));
-        ASSERT_TRUE(m_harness->click("dropped-pin-back-button"));
-        settle();
+        EXPECT_FALSE(m_harness->find("dropped-pin-card"));
         EXPECT_FALSE(visible("dropped-pin-back-button"));
         EXPECT_TRUE(visible("placeholder-dashboard-card"));
         EXPECT_TRUE(visible("map-filter-bar"));
     }
+}
+
+TEST_F(MapPresentationScreenTest, TheDestinationSearchLeadsToTheMapAndToTheChosenPlacesCard)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    m_screen->viewState().presentSearchDestinationView().send(rx::Unit());
+    settle();
+    ASSERT_TRUE(visible("search-destination-view"));
+    EXPECT_TRUE(visible("search-find-on-map"));
+
+    // Find on map: the overlay over the map, and its back button returns to the search.
+    ASSERT_TRUE(m_harness->click("search-find-on-map"));
+    settle();
+    EXPECT_FALSE(visible("search-destination-view"));
+    ASSERT_TRUE(visible("finding-on-map-card"));
+    ASSERT_TRUE(m_harness->click("finding-on-map-back-button"));
+    settle();
+    EXPECT_FALSE(visible("finding-on-map-card"));
+    EXPECT_TRUE(visible("search-destination-view"));
+
+    // A picked place opens its card in place of the search.
+    m_screen->viewState().presentSelectedSearchResultView().send(std::make_shared<NamedPlace>());
+    settle();
+    EXPECT_FALSE(visible("search-destination-view"));
+    ASSERT_TRUE(visible("search-result-card"));
+    EXPECT_EQ(m_harness->text("search-result-card-name"), "Swanston Street");
+    ASSERT_TRUE(m_harness->click("search-result-card-close"));
+    settle();
+    EXPECT_FALSE(m_screen->store().selectedSearchResult());
+    EXPECT_FALSE(visible("search-result-card"));
 }
 
 TEST_F(MapPresentationScreenTest, TheSettingsButtonOpensThePanelAboveEverythingAndItsBackButtonClosesIt)

@@ -147,6 +147,27 @@ TEST_F(DroppedPinsTest, APointTheLookupCannotNameIsTheUnknownPlaceAtItsPosition)
     }
 }
 
+TEST_F(DroppedPinsTest, AFoundPlaceWithoutAnAddressIsNamedByItsOwnName)
+{
+    // The answer's reader gives a missing address as the empty text.
+    const char* const places[] = {R"("id": "p-1", "name": "Corner Park")",
+                                  R"("id": "p-2", "name": "Corner Park", "address": "")"};
+    start();
+    qsizetype i = 0;
+    for (const char* properties : places) {
+        press(pressAt(-37.5, 145.0 + i));
+        answer(i, QByteArray(R"({"type": "FeatureCollection", "features": [{"type": "Feature",
+            "geometry": {"type": "Point", "coordinates": [145.5, -38.5]}, "properties": {)") +
+                      properties + "}}]}");
+        const auto place = std::dynamic_pointer_cast<const model::DestinationResult>(chosen());
+        ASSERT_TRUE(place) << properties;
+        EXPECT_EQ(place->id(), QString::fromLatin1("p-") + QString::number(i + 1)) << properties;
+        EXPECT_EQ(place->name(), "Corner Park") << properties;
+        EXPECT_EQ(place->address(), QString()) << properties;
+        ++i;
+    }
+}
+
 TEST_F(DroppedPinsTest, TwoQuickPressesNameOnlyTheSecondPinAndLeaveTheFirstAlone)
 {
     start();

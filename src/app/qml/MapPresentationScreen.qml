@@ -4,16 +4,19 @@ import Lumra.Kit
 import Lumra.Cards
 import Lumra.Stops
 import Lumra.Dashboard
+import Lumra.Search
 import Lumra.App
 
-// The main screen: the map screen with its card slots filled: the stop card, and placeholders for the
-// cards whose subsystems are not built yet, each wired to the screen action its card will run.
+// The main screen: the map screen with its card slots filled: the stop card, the destination search
+// with its place cards and the find-on-map overlay, and placeholders for the cards whose subsystems are
+// not built yet, each wired to the screen action its card will run.
 MapPresentationView {
     id: root
 
     animatesCards: true
     readonly property MapPresentationController screen: MapScreen.controller
     readonly property StopCardSlot stopCardSlot: MapScreen.stopCardSlot
+    readonly property MapSearchCards searchCards: MapScreen.searchCards
     readonly property real cardHeight: height - screen.layers.availableTopSpace
 
     objectName: "map-presentation-screen"
@@ -57,19 +60,24 @@ MapPresentationView {
         }
     }
     destinationSearch: Component {
-        CardPlaceholder {
-            name: "destination-search"
-            title: "Destination search"
-            fullScreen: true
-            onCloseRequested: root.screen.viewState.searchDestinationViewPresented = false
+        // One view per search store: the screen's view state is made with it.
+        Item {
+            Repeater {
+                model: root.searchCards.searchView ? [root.searchCards.searchView] : []
+                delegate: SearchDestinationView {
+                    required property SearchDestinationViewState modelData
+                    width: root.width
+                    height: root.height
+                    viewState: modelData
+                    topInset: root.safeAreaTop
+                }
+            }
         }
     }
     chosenPlace: Component {
-        CardPlaceholder {
-            name: "chosen-place"
-            title: "Chosen place"
-            detail: root.screen.selectedPlaceName
-            onCloseRequested: root.screen.closeChosenPlace()
+        SearchResultDestinationDetailView {
+            cardState: root.searchCards.chosenPlace
+            mapStore: root.screen.mapStore
         }
     }
     journeyPlanner: Component {
@@ -97,21 +105,16 @@ MapPresentationView {
         }
     }
     findingOnMap: Component {
-        CardPlaceholder {
-            name: "finding-on-map"
-            title: "Finding on the map"
-            cardHeight: 120
-            closable: false
-            backable: true
-            onBackRequested: root.screen.backToDestinationOrJourneySearch()
+        FindingOnMapView {
+            mapStore: root.screen.mapStore
+            backAction: () => root.screen.backToDestinationOrJourneySearch()
+            backButtonTop: root.backButtonTop
         }
     }
     droppedPin: Component {
-        CardPlaceholder {
-            name: "dropped-pin-card"
-            title: "Dropped pin"
-            detail: root.screen.selectedPlaceName
-            onCloseRequested: root.screen.closeDroppedPinCard()
+        PinOnMapDestinationDetailView {
+            cardState: root.searchCards.droppedPin
+            mapStore: root.screen.mapStore
         }
     }
     favouriteEditor: Component {

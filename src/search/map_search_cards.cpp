@@ -1,0 +1,170 @@
+#include "search/map_search_cards.h"
+
+#include "backend/features_configuration.h"
+#include "cards/card_favourites.h"
+#include "cards/card_presentation_state_coordinator.h"
+#include "cards/map_presentation_controller.h"
+#include "search/search_destination_store.h"
+
+namespace search {
+
+namespace {
+
+const stops::JourneySearchEnds* plannerEnds(const cards::CardPresentationStore& store)
+{
+    return dynamic_cast<const stops::JourneySearchEnds*>(store.journeySearchStore().get());
+}
+
+} // namespace
+
+MapSearchCards::MapSearchCards(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
+    cards::MapPresentationController& controller = m_services.controller;
+    cards::CardPresentationStore& store = coordinator.store();
+    cards::CardPresentationViewState& viewState = coordinator.viewState();
+
+    SearchResultDestinationDetailState::Actions chosen;
+    chosen.route = [&controller](const auto& origin, const auto& destination) {
+        controller.routeToDestination(origin, destination);
+    };
+    chosen.favourite = [&controller] { controller.favouriteChosenPlace(); };
+    chosen.hide = [&coordinator, &viewState] {
+        viewState.withAnimation(coordinator.animation(),
+                                [&viewState] { viewState.setSelectedSearchResultCardPresented(false); });
+    };
+    chosen.close = [&controller] { controller.closeChosenPlace(); };
+    chosen.searchFor = [&store] {
+        const auto* ends = plannerEnds(store);
+        return ends ? ends->searchResultFor() : stops::JourneySearchEnds::SearchResultFor::to;
+    };
+    m_chosenPlace =
+        std::make_unique<SearchResultDestinationDetailState>(std::move(chosen), favouritesOffered());
+
+    PinOnMapDestinationDetailState::Actions dropped;
+    dropped.route = [&controller](const auto& origin, const auto& destination) {
+        controller.routeToDestination(origin, destination);
+    };
+    dropped.favourite = [&controller] { controller.favouriteDroppedPin(); };
+    dropped.back = [&controller] { controller.droppedPinCardBack(); };
+    dropped.searchStore = [&store] { return plannerEnds(store); };
+    m_droppedPin = std::make_unique<PinOnMapDestinationDetailState>(std::move(dropped), favouritesOffered());
+
+    // The cards follow the chosen place as it changes, the reverse lookup's naming included.
+    store.selectedSearchResultPublisher()
+        .sink([this](const std::shared_ptr<const model::LocationSearchResult>& place) {
+            selectedPlaceChanged(place);
+        })
+        .storeIn(m_cancellables);
+    store.searchDestinationStorePublisher()
+        .sink([this](const std::shared_ptr<cards::DestinationSearchStore>& search) {
+            searchStoreChanged(search);
+        })
+        .storeIn(m_cancellables);
+    connect(&controller, &cards::MapPresentationController::layersChanged, this, &MapSearchCards::refresh);
+    connect(&controller, &cards::MapPresentationController::cardInputsChanged, this,
+            &MapSearchCards::refresh);
+}
+
+MapSearchCards::~MapSearchCards()
+{
+    m_cancellables.cancelAll();
+    delete m_searchView.data();
+}
+
+bool MapSearchCards::favouritesOffered() const
+{
+    return SearchDestinationViewState::showsFavouritesStrip(m_services.isMainEdition,
+                                                            m_services.features.isFavouritesEnabled());
+}
+
+void MapSearchCards::selectedPlaceChanged(const std::shared_ptr<const model::LocationSearchResult>& place)
+{
+    const bool favourited = place && m_services.controller.isFavouritePlace(place->id());
+    m_chosenPlace->setResult(place);
+    m_chosenPlace->setIsFavourited(favourited);
+    m_droppedPin->setResult(place);
+    m_droppedPin->setIsFavourited(favourited);
+}
+
+void MapSearchCards::refresh()
+{
+    const bool offered = favouritesOffered();
+    const auto& place = m_services.coordinator.store().selectedSearchResult();
+    const bool favourited = place && m_services.controller.isFavouritePlace(place->id());
+    m_chosenPlace->setShowsFavourite(offered);
+    m_chosenPlace->setIsFavourited(favourited);
+    m_droppedPin->setFavouritesOffered(offered);
+    m_droppedPin->setIsFavourited(favourited);
+    m_droppedPin->refreshSearchFor();
+    if (m_searchView) {
+        m_searchView->setShowsFavourites(offered);
+        m_searchView->refreshFavourites();
+    }
+}
+
+void MapSearchCards::searchStoreChanged(const std::shared_ptr<cards::DestinationSearchStore>& store)
+{
+    if (store == m_searchStore)
+        return;
+    auto* search = dynamic_cast<SearchDestinationStore*>(store.get());
+    if (m_searchView) {
+        // Its view may still read it until the loop turns.
+        m_searchView->deleteLater();
+        m_searchView.clear();
+    }
+    m_searchStore = search ? store : nullptr;
+    if (search) {
+        SearchDestinationViewState::Options options;
+        options.showsFavourites = favouritesOffered();
+        auto* view = new SearchDestinationViewState(*search, m_services.defaults, searchHost(), options);
+        // The view reads the store for as long as it lives, which may be a turn longer than it is held.
+        connect(view, &QObject::destroyed, [store] {});
+        m_searchView = view;
+    }
+    Q_EMIT searchViewChanged();
+}
+
+SearchDestinationViewState::Host MapSearchCards::searchHost()
+{
+    cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
+    cards::CardPresentationStore& store = coordinator.store();
+    cards::CardPresentationViewState& viewState = coordinator.viewState();
+    const cards::CardFavourites& favourites = m_services.favourites;
+
+    SearchDestinationViewState::Host host;
+    host.withAnimation = [&coordinator, &viewState](const std::function<void()>& changes) {
+        viewState.withAnimation(coordinator.animation(), changes);
+    };
+    host.setPresented = [&viewState](bool on) { viewState.setSearchDestinationViewPresented(on); };
+    host.setJourneySearchPresented = [&viewState](bool on) { viewState.setJourneySearchViewPresented(on); };
+    host.setFindingOnMapPresented = [&viewState](bool on) { viewState.setFindingOnMapPresented(on); };
+    host.setSearchItemsOnMapPresented = [&viewState](bool on) { viewState.setSearchItemsOnMapPresented(on); };
+    host.presentSearchItemsOnMap = [&viewState](const SearchDestinationViewState::Items& data,
+                                                bool forceHideDashboard) {
+        cards::CardPresentationViewState::SearchItemsOnMapRequest request;
+        for (const auto& item : data)
+            request.data.append(item);
+        request.forceHideDashboard = forceHideDashboard;
+        viewState.presentSearchItemsOnMap().send(request);
+    };
+    host.selectedSearchResult =
+        [&viewState](const SearchDestinationViewState::LocationSearchResultPtr& result) {
+            viewState.presentSelectedSearchResultView().send(result);
+        };
+    host.recentSearchItems = store.recentSearchItemsPublisher();
+    host.setRecentSearchItems = [&store](const SearchDestinationViewState::Items& items) {
+        store.setRecentSearchItems(items);
+    };
+    host.favouriteItems = [&favourites] { return favourites.favouritePlaceItems(); };
+    host.selectFavouriteItem = [&coordinator](const model::FavouriteItem& item) {
+        coordinator.quickSelectFavouriteItemForRouting(item);
+    };
+    host.setIsAddFavourite = [&viewState](bool on) { viewState.setIsAddNewFavouriteViaLocationSearch(on); };
+    host.backAction = [&store] { store.mapStore().reloadFavouriteAnnotations(); };
+    return host;
+}
+
+} // namespace search

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "search/pin_on_map_destination_detail_state.h"
+#include "search/search_destination_view_state.h"
+#include "search/search_result_destination_detail_state.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace backend {
+class FeaturesConfiguration;
+}
+namespace cards {
+class CardFavourites;
+class CardPresentationStateCoordinator;
+class MapPresentationController;
+class DestinationSearchStore;
+} // namespace cards
+namespace platform {
+class UserDefaults;
+}
+
+namespace search {
+
+// What fills the map screen's destination-search, chosen-place and dropped-pin slots: the search
+// screen over the card store's search store (for a destination, without "your location", picks sent
+// to the card coordinator), and the two place cards following the chosen place, with the screen's
+// actions. Redraws of the screen refresh the favourite marks and the end being chosen.
+class MapSearchCards final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The map screen makes its search cards")
+
+    // Null until the search has been opened once.
+    Q_PROPERTY(search::SearchDestinationViewState* searchView READ searchView NOTIFY searchViewChanged)
+    Q_PROPERTY(search::SearchResultDestinationDetailState* chosenPlace READ chosenPlace CONSTANT)
+    Q_PROPERTY(search::PinOnMapDestinationDetailState* droppedPin READ droppedPin CONSTANT)
+
+public:
+    // All must outlive the cards.
+    struct Services {
+        cards::CardPresentationStateCoordinator& coordinator;
+        cards::MapPresentationController& controller;
+        const cards::CardFavourites& favourites;
+        platform::UserDefaults& defaults;
+        const backend::FeaturesConfiguration& features;
+        bool isMainEdition = false;
+    };
+
+    explicit MapSearchCards(Services services, QObject* parent = nullptr);
+    ~MapSearchCards() override;
+
+    SearchDestinationViewState* searchView() const { return m_searchView.data(); }
+    SearchResultDestinationDetailState* chosenPlace() const { return m_chosenPlace.get(); }
+    PinOnMapDestinationDetailState* droppedPin() const { return m_droppedPin.get(); }
+
+Q_SIGNALS:
+    void searchViewChanged();
+
+private:
+    void searchStoreChanged(const std::shared_ptr<cards::DestinationSearchStore>& store);
+    void selectedPlaceChanged(const std::shared_ptr<const model::LocationSearchResult>& place);
+    void refresh();
+    bool favouritesOffered() const;
+    SearchDestinationViewState::Host searchHost();
+
+    Services m_services;
+    std::shared_ptr<cards::DestinationSearchStore> m_searchStore;
+    QPointer<SearchDestinationViewState> m_searchView;
+    std::unique_ptr<SearchResultDestinationDetailState> m_chosenPlace;
+    std::unique_ptr<PinOnMapDestinationDetailState> m_droppedPin;
+    rx::CancellableSet m_cancellables;
+};
+
+} // namespace search

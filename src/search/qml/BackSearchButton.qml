@@ -1,0 +1,46 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Lumra.Kit
+
+// The round back button at the top of the search screens: a chevron on a 40-point disc with a soft
+// shadow.
+Item {
+    id: root
+
+    required property var action
+
+    width: 40
+    height: 40
+
+    Accessible.role: Accessible.Button
+    Accessible.name: Theme.text("shared_back")
+    Accessible.onPressAction: root.action()
+
+    Rectangle {
+        id: disc
+        anchors.fill: parent
+        radius: 20
+        color: Theme.colors.appSystemBackground
+        // The software scene graph draws no shadow: a faint ring stands in for it.
+        border.width: GraphicsInfo.api === GraphicsInfo.Software ? 1 : 0
+        border.color: Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g, Theme.colors.appTextColor.b, 0.22)
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: DropShadow {
+            color: Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g, Theme.colors.appTextColor.b, 0.22)
+            radius: 4
+            verticalOffset: 2
+            horizontalOffset: 0
+        }
+    }
+    TintedImage {
+        anchors.centerIn: parent
+        width: 14
+        height: 14
+        source: Theme.symbol("chevron.left")
+        color: Theme.colors.appTextColor
+    }
+    TapHandler {
+        onTapped: root.action()
+    }
+}

@@ -1,0 +1,96 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Lumra.Kit
+import Lumra.Map
+import Lumra.Cards
+
+// Picking a place on the map: a back button at the top, the map's floating controls, and a short card
+// at the bottom that asks for a long press on the map. Everything else lets taps and long presses
+// through to the map.
+Item {
+    id: root
+
+    required property QtObject mapStore
+    // A function without arguments: the way back to the search.
+    required property var backAction
+    property var proxySafeAreaInsets: ({ top: 0, leading: 0, bottom: 0, trailing: 0 })
+    property real backButtonTop: 12
+
+    objectName: "finding-on-map-view"
+
+    MapCardBackButton {
+        objectName: "finding-on-map-back-button"
+        y: root.backButtonTop
+        action: root.backAction
+    }
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        spacing: 16
+
+        MapOverlayControlsView {
+            width: column.width
+            height: root.mapStore.hasUserLocation ? 120 : 60
+            store: root.mapStore
+            proxySafeAreaInsets: root.proxySafeAreaInsets
+        }
+        Rectangle {
+            id: hintCard
+            objectName: "finding-on-map-card"
+            width: column.width
+            height: hint.height
+            color: Theme.colors.appSystemBackground
+            radius: 9
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+            layer.effect: DropShadow {
+                color: Qt.rgba(0, 0, 0, 0.07)
+                radius: 17
+                verticalOffset: -4
+            }
+
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: parent.radius
+                color: parent.color
+            }
+            MouseArea {
+                anchors.fill: parent
+            }
+            Column {
+                id: hint
+                width: parent.width
+                spacing: 8
+                topPadding: 27
+                bottomPadding: 30
+
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 24
+                    height: 29
+                    fillMode: Image.PreserveAspectFit
+                    source: Theme.image("hand_point_ic")
+                }
+                Text {
+                    objectName: "finding-on-map-title"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    topPadding: 12
+                    text: Theme.text("choose_on_map")
+                    font: Theme.font(20, "semibold")
+                    color: Theme.colors.appTextColor
+                }
+                Text {
+                    objectName: "finding-on-map-hint"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Theme.text("long_press_to_drop_pin")
+                    font: Theme.font(12, "regular")
+                    color: Theme.colors.appTextColor
+                    opacity: 0.7
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,110 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Search
+
+// One place of the destination search lists: the kind's round badge with the distance under it, then
+// the name and the address, above a divider. The row is a button's label: it takes no taps itself.
+Column {
+    id: root
+
+    required property SearchDestinationListItemRow row
+
+    width: parent ? parent.width : 390
+    spacing: 0
+
+    Item {
+        width: root.width
+        height: Math.max(badgeColumn.height, texts.height) + 32
+
+        Column {
+            id: badgeColumn
+            x: 16
+            y: 16
+            width: 50
+            spacing: 3
+
+            Rectangle {
+                objectName: "search-row-badge"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 22
+                height: 22
+                radius: 11
+                color: Theme.colors[root.row.bgIconColor]
+                border.color: "white"
+                border.width: 1
+
+                // The station and airport pictures carry their own white mark on a disc: they fill the
+                // badge as drawn; the location mark is tinted on the badge's colour.
+                TintedImage {
+                    objectName: "search-row-icon"
+                    visible: root.row.fgIconColor !== "white"
+                    anchors.centerIn: parent
+                    width: 11
+                    height: 11
+                    source: Theme.image(root.row.locationIcon)
+                    color: visible ? Theme.colors[root.row.fgIconColor] : "white"
+                }
+                Image {
+                    visible: root.row.fgIconColor === "white"
+                    anchors.fill: parent
+                    source: visible ? Theme.image(root.row.locationIcon) : ""
+                    sourceSize: Qt.size(44, 44)
+                }
+            }
+            Text {
+                objectName: "search-row-distance"
+                width: parent.width
+                text: root.row.distanceText
+                font: Theme.font(12, "regular")
+                color: Theme.colors.secondaryAppTextColor
+                horizontalAlignment: Text.AlignHCenter
+                maximumLineCount: 1
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: font.pixelSize / 2
+                lineHeightMode: Text.FixedHeight
+                lineHeight: font.pixelSize + 2
+                Accessible.name: root.row.distanceAccessibleName
+            }
+        }
+        Column {
+            id: texts
+            x: badgeColumn.x + badgeColumn.width + 16
+            y: 16
+            width: root.width - x - 16
+            spacing: 2
+
+            Text {
+                objectName: "search-row-name"
+                width: parent.width
+                text: root.row.name
+                font: Theme.font(17, "regular")
+                color: Theme.colors.appTextColor
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                lineHeightMode: Text.FixedHeight
+                lineHeight: font.pixelSize + 5
+            }
+            Text {
+                objectName: "search-row-address"
+                visible: root.row.hasAddress
+                width: parent.width
+                text: root.row.address
+                font: Theme.font(15, "regular")
+                color: Theme.colors.secondaryAppTextColor
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                lineHeightMode: Text.FixedHeight
+                lineHeight: font.pixelSize + 5
+            }
+        }
+    }
+    Rectangle {
+        x: 16
+        width: root.width - 16
+        height: 0.5
+        color: Theme.colors.secondaryAppTextColor
+        opacity: 0.4
+    }
+}

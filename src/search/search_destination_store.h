@@ -1,0 +1,109 @@
+#pragma once
+
+#include "backend/backend_error.h"
+#include "cards/destination_search_store.h"
+#include "cards/search_destination_list_item.h"
+#include "model/coordinate.h"
+#include "model/user_location_result.h"
+#include "rx/cancellable.h"
+#include "rx/current_value_subject.h"
+#include "rx/store_property.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace backend {
+class SearchDestinationDataSource;
+class UserLocationDataSource;
+} // namespace backend
+
+namespace search {
+
+// The state behind the destination search: the typed text, searched near one fixed centre once it has
+// rested for 500 ms, the rows of the last answer with their distances from the user, the last failure,
+// and the user's own position offered as a result. At most one search is in flight: a newer one, or an
+// emptied text, cancels it. Everything changes on the main loop.
+class SearchDestinationStore final : public QObject,
+                                     public rx::ObservableObject,
+                                     public cards::DestinationSearchStore {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The card coordinator or the journey planner makes the search store")
+
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
+    Q_PROPERTY(QString errorDescription READ errorDescription NOTIFY errorChanged)
+
+public:
+    using Rows = QList<cards::SearchDestinationListItemPtr>;
+    using OptionalError = std::optional<backend::BackendError>;
+    using UserLocationResultPtr = std::shared_ptr<const model::UserLocationResult>;
+
+    static constexpr std::chrono::milliseconds debounceDelay{500};
+
+    // The data sources must outlive the store. Without a centre the edition's own is taken (none for
+    // an unknown edition).
+    SearchDestinationStore(backend::SearchDestinationDataSource& dataSource,
+                           backend::UserLocationDataSource& usersLocationDataSource,
+                           const std::optional<model::Coordinate>& mapCenterCoordinate,
+                           QObject* parent = nullptr);
+    ~SearchDestinationStore() override;
+
+    // The centre of an edition: the main and "vesk" editions share one, "qorin" has its own.
+    static std::optional<model::Coordinate> editionCenterCoordinate();
+
+    // The text the field shows; the owners write it too.
+    RX_PROPERTY(QString, searchText, setSearchText)
+    // True once an answer has been shown for the current non-empty text.
+    RX_PROPERTY_READONLY(bool, hasPerformedSearch, setHasPerformedSearch, false)
+
+Q_SIGNALS:
+    void searchResultsChanged();
+    void errorChanged();
+    void userLocationResultChanged();
+
+    RX_PUBLISHED_NOTIFY(Rows, searchResults, setSearchResults, searchResultsChanged)
+    // The failure of the last search; kept until the next search starts.
+    RX_PUBLISHED_NOTIFY(OptionalError, error, setError, errorChanged)
+    RX_PUBLISHED_NOTIFY(UserLocationResultPtr, userLocationResult, setUserLocationResult,
+                        userLocationResultChanged)
+
+public:
+    const std::optional<model::Coordinate>& mapCenterCoordinate() const { return m_mapCenterCoordinate; }
+    bool hasError() const { return error().has_value(); }
+    QString errorDescription() const { return error() ? error()->description() : QString(); }
+    // The app may use the device position (for "your location").
+    bool hasLocationPermissions() const;
+    const backend::UserLocationDataSource& usersLocationDataSource() const
+    {
+        return m_usersLocationDataSource;
+    }
+
+    // Stops all work: the search in flight and every subscription; the values stay as they are.
+    void forceReset();
+
+    // cards::DestinationSearchStore
+    void cancelSearch() override;
+
+private:
+    void setupSearchTextSubscribers();
+    void setupUserLocationSubscribers();
+    // True for a non-empty text; an empty one clears the rows at once.
+    bool canPerformSearch(const QString& text);
+    void searchDestinations(const QString& text);
+    void clearForEmptyText();
+
+    backend::SearchDestinationDataSource& m_dataSource;
+    backend::UserLocationDataSource& m_usersLocationDataSource;
+    std::optional<model::Coordinate> m_mapCenterCoordinate;
+    // Every non-empty text, on its way into the debounce.
+    rx::CurrentValueSubject<QString> m_debouncedSearchTextPublisher{QString()};
+    rx::Cancellable m_searchDestinationsCancellable;
+    rx::CancellableSet m_cancellables;
+};
+
+} // namespace search

@@ -1,0 +1,20 @@
+#include "search/search_destination_store_factory.h"
+
+#include "search/search_destination_store.h"
+
+namespace search {
+
+SearchDestinationStoreFactory::SearchDestinationStoreFactory(backend::SearchDestinationDataSource& dataSource,
+                                                             backend::UserLocationDataSource& usersLocation)
+    : m_dataSource(dataSource)
+    , m_usersLocation(usersLocation)
+{
+}
+
+std::shared_ptr<cards::DestinationSearchStore>
+SearchDestinationStoreFactory::makeStore(const std::optional<model::Coordinate>& mapCenterCoordinate)
+{
+    return std::make_shared<SearchDestinationStore>(m_dataSource, m_usersLocation, mapCenterCoordinate);
+}
+
+} // namespace search

@@ -1,0 +1,107 @@
+#include "search/search_result_destination_detail_state.h"
+
+#include "backend/analytics_constants.h"
+#include "backend/analytics_manager.h"
+#include "kit/localized_string.h"
+#include "search/place_card_picture.h"
+
+namespace search {
+
+SearchResultDestinationDetailState::SearchResultDestinationDetailState(Actions actions, bool showsFavourite,
+                                                                       QObject* parent)
+    : QObject(parent)
+    , m_actions(std::move(actions))
+    , m_showsFavourite(showsFavourite)
+{
+}
+
+SearchResultDestinationDetailState::~SearchResultDestinationDetailState() = default;
+
+void SearchResultDestinationDetailState::setResult(const LocationSearchResultPtr& result)
+{
+    if (result == m_result)
+        return;
+    m_result = result;
+    Q_EMIT resultChanged();
+}
+
+void SearchResultDestinationDetailState::setIsFavourited(bool favourited)
+{
+    if (favourited == m_isFavourited)
+        return;
+    m_isFavourited = favourited;
+    Q_EMIT isFavouritedChanged();
+}
+
+void SearchResultDestinationDetailState::setShowsFavourite(bool shows)
+{
+    if (shows == m_showsFavourite)
+        return;
+    m_showsFavourite = shows;
+    Q_EMIT isFavouritedChanged();
+}
+
+QString SearchResultDestinationDetailState::name() const
+{
+    return m_result ? m_result->name() : QString();
+}
+
+bool SearchResultDestinationDetailState::hasAddress() const
+{
+    return m_result && m_result->address().has_value();
+}
+
+QString SearchResultDestinationDetailState::address() const
+{
+    return m_result ? m_result->address().value_or(QString()) : QString();
+}
+
+QUrl SearchResultDestinationDetailState::pinIcon() const
+{
+    return PlaceCardPicture::displayPinIcon(m_result.get());
+}
+
+QString SearchResultDestinationDetailState::routeText()
+{
+    return kit::LocalizedString::Shared::route().toUpper();
+}
+
+void SearchResultDestinationDetailState::routeToDestination()
+{
+    if (!m_result)
+        return;
+    const SearchResultFor end = m_actions.searchFor ? m_actions.searchFor() : SearchResultFor::to;
+    if (m_actions.route) {
+        if (end == SearchResultFor::from)
+            m_actions.route(m_result, nullptr);
+        else
+            m_actions.route(nullptr, m_result);
+    }
+    auto& analytics = backend::AnalyticsManager::sharedInstance();
+    analytics.trackEvent(backend::AnalyticsConstants::FacebookEvent::route_button_tapped);
+    analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::route_button_tapped,
+                                   routeText());
+}
+
+void SearchResultDestinationDetailState::favourite()
+{
+    if (m_actions.favourite)
+        m_actions.favourite();
+}
+
+void SearchResultDestinationDetailState::close()
+{
+    if (m_actions.hide)
+        m_actions.hide();
+    if (m_actions.close)
+        m_actions.close();
+}
+
+void SearchResultDestinationDetailState::appeared()
+{
+    backend::AnalyticsManager::sharedInstance().trackState(
+        backend::AnalyticsConstants::value(backend::AnalyticsConstants::ScreenName::mapSearchResult),
+        backend::AnalyticsUseCase::StateData());
+}
+
+} // namespace search

@@ -1,0 +1,244 @@
+#include "kit/localized_string.h"
+#include "kit/ui/kit_theme.h"
+#include "model/favourite_item.h"
+#include "search/pin_on_map_destination_detail_state.h"
+#include "search/search_result_destination_detail_state.h"
+#include "search_screen_fixture.h"
+#include "support/qml_harness.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQmlPropertyMap>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace searchtest;
+
+namespace {
+
+// A map store as the cards read it: only whether the user's position is known.
+struct CardMapStore : QQmlPropertyMap {
+    CardMapStore() { insert(u"hasUserLocation"_qs, false); }
+};
+
+class SearchViewsTest : public SearchScreenFixture {
+protected:
+    SearchViewsTest() { harness.engine().addImportPath(u"qrc:/"_qs); }
+    ~SearchViewsTest() override
+    {
+        delete harness.root();
+        settle();
+        kit::KitTheme::sharedInstance().setIsDark(false);
+    }
+
+    bool load(const QString& view, const QVariantMap& properties)
+    {
+        delete harness.root();
+        settle();
+        const bool loaded = harness.load(QUrl(u"qrc:/Lumra/Search/"_qs + view + u".qml"_qs), properties);
+        EXPECT_TRUE(loaded) << harness.errors().toStdString();
+        if (loaded) {
+            const QSize window(390, 844);
+            harness.window()->resize(window);
+            qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(window));
+            harness.window()->setColor(
+                kit::KitTheme::sharedInstance().colors()->value(u"listViewBackground"_qs).value<QColor>());
+        }
+        settle();
+        return loaded;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            device.scheduler.runUntilIdle();
+        }
+        if (harness.root() && harness.window())
+            (void)harness.window()->grabWindow();
+    }
+    bool visible(const QString& name) const
+    {
+        QQuickItem* item = harness.find(name);
+        return item && item->isVisible();
+    }
+    void screenshots(const QString& name, const std::function<void()>& open)
+    {
+        for (bool dark : {false, true}) {
+            kit::KitTheme::sharedInstance().setIsDark(dark);
+            open();
+            harness.saveScreenshot(name + (dark ? u"-dark"_qs : u"-light"_qs));
+        }
+        kit::KitTheme::sharedInstance().setIsDark(false);
+    }
+
+    std::unique_ptr<ViewState> screen;
+    CardMapStore mapStore;
+    testsupport::QmlHarness harness;
+};
+
+TEST_F(SearchViewsTest, AnEmptyFieldShowsTheRecentSearchesAndTheFindOnMapLink)
+{
+    location.location.send(model::Coordinate{kCentreLatitude, kCentreLongitude, -1, -1});
+    recentSearchItems.set(
+        {recentItem(u"r1"_qs, u"National Gallery"_qs), recentItem(u"r2"_qs, u"Town Hall"_qs)});
+    screen = makeViewState();
+    screenshots(u"search-recent-searches"_qs, [&] {
+        load(u"SearchDestinationView"_qs, {{u"viewState"_qs, QVariant::fromValue<QObject*>(screen.get())}});
+    });
+    EXPECT_TRUE(visible(u"search-recent-header"_qs));
+    EXPECT_TRUE(visible(u"search-recent-row-1"_qs));
+    EXPECT_FALSE(visible(u"search-not-found-hint"_qs));
+    EXPECT_TRUE(visible(u"search-find-on-map"_qs));
+    EXPECT_FALSE(visible(u"search-your-location"_qs));
+    EXPECT_FALSE(visible(u"search-favourites"_qs));
+
+    // A tap on a recent search sends its place.
+    ASSERT_TRUE(harness.click(u"search-recent-row-1"_qs));
+    settle();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first()->name(), u"Town Hall"_qs);
+
+    // The clear button empties them.
+    ASSERT_TRUE(harness.click(u"search-clear-recent"_qs));
+    settle();
+    EXPECT_FALSE(visible(u"search-recent-header"_qs));
+    EXPECT_TRUE(visible(u"search-find-on-map"_qs));
+}
+
+TEST_F(SearchViewsTest, ResultsShowTheirKindsDistancesAndTheViewOnMapLink)
+{
+    location.location.send(model::Coordinate{kCentreLatitude, kCentreLongitude, -1, -1});
+    ViewState::Options options;
+    options.allowsUserLocationSelection = true;
+    options.showsFavourites = true;
+    favourites = {model::FavouriteItem(u"f1"_qs, u"Home"_qs, u"Home"_qs, std::nullopt, -37.8, 144.9,
+                                       model::FavouriteType::home),
+                  model::FavouriteItem(u"f2"_qs, u"Work"_qs, u"Work"_qs, std::nullopt, -37.8, 144.9,
+                                       model::FavouriteType::work)};
+    screen = makeViewState(options);
+    searchAndAnswer(u"town"_qs, {{u"p1"_qs, u"Town Hall"_qs, kCentreLatitude + 0.002, kCentreLongitude,
+                                  u"90-130 Swanston St"_qs, u"location"_qs},
+                                 {u"p2"_qs, u"Townsville Airport"_qs, kCentreLatitude + 0.5,
+                                  kCentreLongitude + 0.3, u"Airport Dr"_qs, u"airport"_qs},
+                                 {u"p3"_qs, u"Town Station"_qs, kCentreLatitude - 0.01, kCentreLongitude,
+                                  std::nullopt, u"station"_qs}});
+    screenshots(u"search-results"_qs, [&] {
+        load(u"SearchDestinationView"_qs, {{u"viewState"_qs, QVariant::fromValue<QObject*>(screen.get())}});
+    });
+    EXPECT_TRUE(visible(u"search-results-header"_qs));
+    EXPECT_TRUE(visible(u"search-your-location"_qs));
+    EXPECT_TRUE(visible(u"search-favourite-1"_qs));
+    EXPECT_TRUE(visible(u"search-not-found-hint"_qs));
+    QQuickItem* third = harness.find(u"search-result-row-2"_qs);
+    ASSERT_TRUE(third);
+    auto* address = third->findChild<QQuickItem*>(u"search-row-address"_qs);
+    ASSERT_TRUE(address);
+    EXPECT_FALSE(address->isVisible());
+    auto* distance = third->findChild<QQuickItem*>(u"search-row-distance"_qs);
+    ASSERT_TRUE(distance);
+    EXPECT_EQ(distance->property("text").toString(), u"1.1 km"_qs);
+
+    // Typing into the field reaches the store.
+    ASSERT_TRUE(harness.typeText(u"search-bar-text-field-input"_qs, u"x"_qs));
+    settle();
+    EXPECT_EQ(store.searchText().size(), 5);
+    EXPECT_TRUE(store.searchText().contains(u'x'));
+
+    ASSERT_TRUE(harness.click(u"search-view-on-map"_qs));
+    settle();
+    ASSERT_TRUE(shownOnMap);
+    EXPECT_EQ(shownOnMap->size(), 3);
+}
+
+TEST_F(SearchViewsTest, AFailedSearchShowsOnlyTheError)
+{
+    screen = makeViewState();
+    searchAndAnswer(u"town"_qs, {{u"p1"_qs, u"Town Hall"_qs}});
+    store.setSearchText(u"town h"_qs);
+    device.scheduler.runOneTurn();
+    device.scheduler.advance(search::SearchDestinationStore::debounceDelay);
+    places.requests.back()->answer("<html>");
+    settle();
+    ASSERT_TRUE(
+        load(u"SearchDestinationView"_qs, {{u"viewState"_qs, QVariant::fromValue<QObject*>(screen.get())}}));
+    EXPECT_TRUE(visible(u"search-error"_qs));
+    EXPECT_FALSE(visible(u"search-result-row-0"_qs));
+    EXPECT_FALSE(visible(u"search-results-header"_qs));
+}
+
+TEST_F(SearchViewsTest, TheSelectedResultCard)
+{
+    QStringList log;
+    search::SearchResultDestinationDetailState::Actions actions;
+    actions.route = [&log](const auto&, const auto& destination) {
+        log << u"route to "_qs + destination->name();
+    };
+    actions.close = [&log] { log << u"close"_qs; };
+    search::SearchResultDestinationDetailState card(actions, true);
+    card.setResult(std::make_shared<model::DestinationResult>(
+        u"p1"_qs, model::Geometry::point(-37.8, 144.9), u"Royal Exhibition Building and Carlton Gardens"_qs,
+        u"9 Nicholson St, Carlton VIC 3053"_qs, u"location"_qs));
+    screenshots(u"search-selected-result-card"_qs, [&] {
+        load(u"SearchResultDestinationDetailView"_qs,
+             {{u"cardState"_qs, QVariant::fromValue<QObject*>(&card)},
+              {u"mapStore"_qs, QVariant::fromValue<QObject*>(&mapStore)}});
+    });
+    EXPECT_EQ(harness.text(u"search-result-card-address"_qs), u"9 Nicholson St, Carlton VIC 3053"_qs);
+    ASSERT_TRUE(harness.click(u"search-result-card-route"_qs));
+    ASSERT_TRUE(harness.click(u"search-result-card-close"_qs));
+    EXPECT_EQ(log, (QStringList{u"route to Royal Exhibition Building and Carlton Gardens"_qs, u"close"_qs}));
+}
+
+TEST_F(SearchViewsTest, TheDroppedPinCardWhileNamingAndOnceNamed)
+{
+    QStringList log;
+    search::PinOnMapDestinationDetailState::Actions actions;
+    actions.route = [&log](const auto&, const auto& destination) {
+        log << u"route to "_qs + destination->name();
+    };
+    actions.back = [&log] { log << u"back"_qs; };
+    search::PinOnMapDestinationDetailState card(actions, true);
+    card.setResult(std::make_shared<model::DestinationResult>(u""_qs, model::Geometry::point(-37.8, 144.9),
+                                                              QString(), QString(), QString()));
+    screenshots(u"search-dropped-pin-card-loading"_qs, [&] {
+        load(u"PinOnMapDestinationDetailView"_qs,
+             {{u"cardState"_qs, QVariant::fromValue<QObject*>(&card)},
+              {u"mapStore"_qs, QVariant::fromValue<QObject*>(&mapStore)}});
+    });
+    EXPECT_TRUE(visible(u"dropped-pin-card-loading"_qs));
+    EXPECT_FALSE(harness.find(u"dropped-pin-card-route"_qs)->isEnabled());
+    EXPECT_DOUBLE_EQ(harness.find(u"dropped-pin-card-route"_qs)->opacity(), 0.3);
+    ASSERT_TRUE(harness.click(u"dropped-pin-card-route"_qs));
+    EXPECT_TRUE(log.isEmpty());
+
+    card.setResult(std::make_shared<model::DestinationResult>(
+        u"p9"_qs, model::Geometry::point(-37.8, 144.9), u"120 Spencer St, Melbourne VIC 3000"_qs,
+        u"120 Spencer St, Melbourne VIC 3000"_qs, QString()));
+    screenshots(u"search-dropped-pin-card"_qs, [&] {
+        load(u"PinOnMapDestinationDetailView"_qs,
+             {{u"cardState"_qs, QVariant::fromValue<QObject*>(&card)},
+              {u"mapStore"_qs, QVariant::fromValue<QObject*>(&mapStore)}});
+    });
+    EXPECT_FALSE(visible(u"dropped-pin-card-loading"_qs));
+    EXPECT_EQ(harness.text(u"dropped-pin-card-title"_qs),
+              kit::LocalizedString::Map::FindingOnMap::dropped_pin());
+    EXPECT_EQ(harness.text(u"dropped-pin-card-content"_qs), u"120 Spencer St, Melbourne VIC 3000"_qs);
+    ASSERT_TRUE(harness.click(u"dropped-pin-card-route"_qs));
+    ASSERT_TRUE(harness.click(u"dropped-pin-card-close"_qs));
+    EXPECT_EQ(log, (QStringList{u"route to 120 Spencer St, Melbourne VIC 3000"_qs, u"back"_qs}));
+}
+
+TEST_F(SearchViewsTest, TheFindOnMapOverlayAsksForALongPress)
+{
+    screenshots(u"search-finding-on-map"_qs, [&] {
+        load(u"FindingOnMapView"_qs,
+             {{u"mapStore"_qs, QVariant::fromValue<QObject*>(&mapStore)}, {u"backAction"_qs, QVariant()}});
+    });
+    EXPECT_TRUE(visible(u"finding-on-map-card"_qs));
+    EXPECT_EQ(harness.text(u"finding-on-map-title"_qs),
+              kit::LocalizedString::Map::FindingOnMap::choose_on_map());
+}
+
+} // namespace
