@@ -1,5 +1,6 @@
 #include "app/map_presentation_screen.h"
 
+#include "backend/analytics_manager.h"
 #include "map/parking_time_store.h"
 #include "stops/favourite_stops.h"
 
@@ -21,6 +22,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
           services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
           stops::FavouriteStops::none()})
+    , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch,
+                       backend::AnalyticsManager::sharedInstance())
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,

@@ -2,7 +2,6 @@
 
 #include "app/placeholders/placeholder_destination_search_store_factory.h"
 #include "app/placeholders/placeholder_guidance_store_factory.h"
-#include "app/placeholders/placeholder_journey_planner_store_factory.h"
 #include "app/placeholders/placeholder_parking_details_store_factory.h"
 #include "app/stop_card_slot.h"
 #include "cards/card_favourites_session.h"
@@ -10,6 +9,7 @@
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/map_presentation_controller.h"
+#include "journeys/journey_search_store_factory.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "shell/main_screen.h"
@@ -27,6 +27,7 @@ namespace backend {
 class FeaturesConfiguration;
 class SearchPlaceDataSource;
 class IdentityService;
+class JourneySearchDataSource;
 class DepartureTimetableDataSource;
 class MapDataSource;
 class PointOfInterestDetailsDataSource;
@@ -76,6 +77,8 @@ public:
         // Where sign-in ends are posted.
         platform::NotificationCenter& notifications;
         bool isMainEdition = false;
+        // Plans the journeys of the planner card.
+        backend::JourneySearchDataSource& journeySearch;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -104,7 +107,7 @@ private:
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;
     PlaceholderParkingDetailsStoreFactory m_parkingDetails;
     PlaceholderDestinationSearchStoreFactory m_destinationSearch;
-    PlaceholderJourneyPlannerStoreFactory m_journeyPlanner;
+    journeys::JourneySearchStoreFactory m_journeyPlanner;
     PlaceholderGuidanceStoreFactory m_guidance;
     kit::LumraBannerStore m_alertStore;
     std::unique_ptr<cards::CardPresentationStore> m_store;
