@@ -23,6 +23,12 @@ void JourneyTimePickerState::start(const std::optional<QDateTime>& selectedDate,
 {
     setPickerDate(selectedDate.value_or(now()));
     setDateSelectionType(type);
+    refresh();
+}
+
+void JourneyTimePickerState::refresh()
+{
+    Q_EMIT daysChanged();
     Q_EMIT stateChanged();
 }
 

@@ -26,7 +26,7 @@ class JourneyTimePickerState : public QObject {
     Q_PROPERTY(QDateTime minimumDate READ minimumDate NOTIFY stateChanged)
     Q_PROPERTY(QDateTime maximumDate READ maximumDate NOTIFY stateChanged)
     // The calendar days of the range, and the shown date's parts.
-    Q_PROPERTY(QStringList dayTitles READ dayTitles NOTIFY stateChanged)
+    Q_PROPERTY(QStringList dayTitles READ dayTitles NOTIFY daysChanged)
     Q_PROPERTY(int dayIndex READ dayIndex NOTIFY pickerDateChanged)
     Q_PROPERTY(int hour READ hour NOTIFY pickerDateChanged)
     Q_PROPERTY(int minute READ minute NOTIFY pickerDateChanged)
@@ -61,7 +61,7 @@ public:
     Q_INVOKABLE void pick(int dayIndex, int hour, int minute);
     void setPickerDate(const QDateTime& date);
     // Reads the clock again: the range and the Now button follow the current time.
-    Q_INVOKABLE void refresh() { Q_EMIT stateChanged(); }
+    Q_INVOKABLE void refresh();
 
     // What Done writes back: no time when the shown time is in the current minute.
     std::optional<QDateTime> confirmedDate() const;
@@ -72,6 +72,8 @@ Q_SIGNALS:
     void pickerDateChanged();
     void dateSelectionChanged();
     void stateChanged();
+    // Only when the clock is read again: a new list would turn the day wheel back.
+    void daysChanged();
 
 private:
     static QDateTime now();

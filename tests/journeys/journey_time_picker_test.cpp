@@ -75,6 +75,8 @@ TEST_P(TimePickerTest, OffersFromADayBeforeToSevenDaysAfterNow)
     EXPECT_EQ(state.dayTitles().size(), 9);
     EXPECT_EQ(state.dayTitles().first(), QStringLiteral("Sun 13 Dec"));
     EXPECT_EQ(state.dayIndex(), 1);
+    // Picking keeps the list of days, so the day wheel stays where it was turned.
+    QSignalSpy days(&state, &JourneyTimePickerState::daysChanged);
     state.pick(0, 0, 0);
     EXPECT_EQ(state.pickerDate(), local(13, 10, 0, 30));
     state.pick(8, 23, 59);
@@ -83,6 +85,7 @@ TEST_P(TimePickerTest, OffersFromADayBeforeToSevenDaysAfterNow)
     EXPECT_EQ(state.pickerDate(), local(16, 7, 5));
     EXPECT_EQ(state.hour(), 7);
     EXPECT_EQ(state.minute(), 5);
+    EXPECT_EQ(days.count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, TimePickerTest, ::testing::Values(0, 10));
