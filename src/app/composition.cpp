@@ -128,7 +128,7 @@ Composition::Composition(Options options)
         map::MapStore::Configuration(*m_launchConfigurationStore), m_identity->service(), defaults,
         *m_userStore, *m_launchConfigurationStore, platform::NotificationCenter::defaultCenter(),
         kit::LumraStaticContent::isLumraFlavour(), &m_launchConfigurationStore->hasCompletedPublisher(),
-        *m_networkManager});
+        *m_networkManager, *m_networkManager});
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());
     shell::MainScreen& mainScreen = *m_mainScreen;
     // --- end of the main screen ---

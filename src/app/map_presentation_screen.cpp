@@ -4,6 +4,7 @@
 #include "dashboard/offer_discount_store.h"
 #include "kit/lumra_static_content.h"
 #include "kit/ui/mail_client_view.h"
+#include "backend/analytics_manager.h"
 #include "map/parking_time_store.h"
 #include "shell/in_app_messenger.h"
 #include "stops/favourite_stops.h"
@@ -27,6 +28,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
           services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
           stops::FavouriteStops::none()})
     , m_destinationSearch(services.placesSearch, services.location)
+    , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch,
+                       backend::AnalyticsManager::sharedInstance())
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/placeholders/placeholder_guidance_store_factory.h"
-#include "app/placeholders/placeholder_journey_planner_store_factory.h"
 #include "app/placeholders/placeholder_parking_details_store_factory.h"
 #include "app/stop_card_slot.h"
 #include "cards/card_favourites_session.h"
@@ -10,6 +9,7 @@
 #include "cards/card_presentation_view_state.h"
 #include "cards/map_presentation_controller.h"
 #include "dashboard/setting_dash_board.h"
+#include "journeys/journey_search_store_factory.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "search/map_search_cards.h"
@@ -30,6 +30,7 @@ namespace backend {
 class FeaturesConfiguration;
 class SearchPlaceDataSource;
 class IdentityService;
+class JourneySearchDataSource;
 class DepartureTimetableDataSource;
 class MapDataSource;
 class PointOfInterestDetailsDataSource;
@@ -86,6 +87,8 @@ public:
         const rx::Publisher<bool>* configurationCompleted = nullptr;
         // The destination search's place searches.
         backend::SearchDestinationDataSource& placesSearch;
+        // Plans the journeys of the planner card.
+        backend::JourneySearchDataSource& journeySearch;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -119,7 +122,7 @@ private:
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;
     PlaceholderParkingDetailsStoreFactory m_parkingDetails;
     search::SearchDestinationStoreFactory m_destinationSearch;
-    PlaceholderJourneyPlannerStoreFactory m_journeyPlanner;
+    journeys::JourneySearchStoreFactory m_journeyPlanner;
     PlaceholderGuidanceStoreFactory m_guidance;
     kit::LumraBannerStore m_alertStore;
     std::unique_ptr<cards::CardPresentationStore> m_store;

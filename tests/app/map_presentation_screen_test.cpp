@@ -87,7 +87,7 @@ protected:
         m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
             m_data, m_placeSearch, m_location, m_stopSources, m_stopSources, m_stopSources, m_stopSources,
             map::MapStore::Configuration(m_launchStore), *m_identity, m_defaults, m_user, m_launchStore,
-            m_notifications, true, nullptr, m_placeSearch});
+            m_notifications, true, nullptr, m_placeSearch, m_journeySearch});
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
     }
@@ -138,6 +138,7 @@ protected:
 
     platform::MemoryUserDefaults m_defaults;
     apptest::StopSources m_stopSources;
+    apptest::NoJourneys m_journeySearch;
     SilentPlaceSearch m_placeSearch;
     testsupport::ManualAnimationDriver m_animations;
     platform::NotificationCenter m_notifications;

@@ -2,6 +2,7 @@
 
 #include "backend/backend_error.h"
 #include "backend/departure_timetable_data_source.h"
+#include "backend/journey_search_data_source.h"
 #include "backend/point_of_interest_details_data_source.h"
 #include "backend/scheduled_departures_configuration.h"
 #include "backend/scheduled_departures_data_source.h"
@@ -57,6 +58,17 @@ struct StopSources final : backend::PointOfInterestDetailsDataSource,
         return rx::Just<model::DepartureTimetable, backend::BackendError>(
             model::decode<model::DepartureTimetable>(fixture("timetable/run_951.json"), QTimeZone::utc())
                 .value());
+    }
+};
+
+// The journey planner's backend: every plan answers with no journeys, at once.
+struct NoJourneys final : backend::JourneySearchDataSource {
+    rx::Publisher<model::JourneyRoutes, backend::BackendError>
+    searchJourneyPlanner(const model::Coordinate&, const model::Coordinate&, const QString&,
+                         const std::optional<QDateTime>&, const std::optional<QDateTime>&,
+                         model::SortType) override
+    {
+        return rx::Just<model::JourneyRoutes, backend::BackendError>(model::JourneyRoutes{});
     }
 };
 

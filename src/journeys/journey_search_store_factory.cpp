@@ -1,0 +1,28 @@
+#include "journeys/journey_search_store_factory.h"
+
+#include "journeys/journey_search_store.h"
+
+namespace journeys {
+
+JourneySearchStoreFactory::JourneySearchStoreFactory(backend::JourneySearchDataSource& dataSource,
+                                                     backend::UserLocationDataSource& usersLocationDataSource,
+                                                     cards::DestinationSearchStoreFactory& destinationSearch,
+                                                     backend::AnalyticsUseCase& analytics)
+    : m_dataSource(dataSource)
+    , m_usersLocationDataSource(usersLocationDataSource)
+    , m_destinationSearch(destinationSearch)
+    , m_analytics(analytics)
+{
+}
+
+std::shared_ptr<cards::JourneyPlannerStore>
+JourneySearchStoreFactory::makeStore(const LocationSearchResultPtr& fromDestination,
+                                     const LocationSearchResultPtr& toDestination,
+                                     const std::optional<model::Coordinate>& mapCenterCoordinate)
+{
+    return std::make_shared<JourneySearchStore>(fromDestination, toDestination, mapCenterCoordinate,
+                                                m_dataSource, m_usersLocationDataSource, m_destinationSearch,
+                                                m_analytics);
+}
+
+} // namespace journeys

@@ -1,0 +1,87 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Lumra.Kit
+import Lumra.Journeys
+
+// One transport chip: the mode's icon, or its title when it has none, filled when selected.
+Item {
+    id: root
+
+    // The chip's mode, as its raw value.
+    required property string filterItem
+    required property var currentSelectedTypes
+
+    signal tapped()
+
+    readonly property bool selected: TransportFilterChips.isSelected(currentSelectedTypes, filterItem)
+    readonly property url icon: TransportFilterChips.image(filterItem)
+    readonly property color background: selected ? Theme.colors.appTextColor : Theme.colors.appSystemBackground
+    readonly property color content: selected ? Theme.colors.appSystemBackground : Theme.colors.appTextColor
+    readonly property color border: selected ? Theme.colors.appTextColor : Theme.colors.appSystemBackground
+
+    objectName: "filter-transport-" + filterItem
+    implicitWidth: Math.max(60, label.implicitWidth + 20)
+    implicitHeight: 36
+    width: implicitWidth
+    height: implicitHeight
+
+    Accessible.role: Accessible.Button
+    Accessible.name: TransportFilterChips.title(filterItem)
+    Accessible.onPressAction: root.tapped()
+
+    RectangularGlow {
+        anchors.fill: chip
+        glowRadius: 6
+        spread: 0
+        cornerRadius: chip.radius + glowRadius
+        color: Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g, Theme.colors.appTextColor.b, 0.15)
+    }
+
+    Rectangle {
+        id: chip
+        objectName: root.objectName + "-fill"
+        anchors.fill: parent
+        radius: 22
+        color: root.background
+        border.width: 1
+        border.color: root.border
+        opacity: tap.pressed ? 0.7 : 1
+
+        Item {
+            id: label
+            anchors.centerIn: parent
+            implicitWidth: root.icon.toString() !== "" ? image.width : title.implicitWidth
+            width: implicitWidth
+            height: parent.height
+
+            TintedImage {
+                id: image
+                objectName: root.objectName + "-image"
+                visible: root.icon.toString() !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                source: root.icon
+                // The mode drawings carry their own colours on a disc of their own; tinting would
+                // flatten them into a blot.
+                color: "transparent"
+                height: 20
+                width: 20
+            }
+            Text {
+                id: title
+                objectName: root.objectName + "-title"
+                visible: !image.visible
+                anchors.verticalCenter: parent.verticalCenter
+                text: TransportFilterChips.title(root.filterItem)
+                font: Theme.font(15, "semibold")
+                color: root.content
+            }
+        }
+    }
+
+    MouseArea {
+        id: tap
+        anchors.fill: parent
+        onClicked: root.tapped()
+    }
+}
