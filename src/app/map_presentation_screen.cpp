@@ -1,5 +1,6 @@
 #include "app/map_presentation_screen.h"
 
+#include "guidance/qt_speech_synthesizer.h"
 #include "map/parking_time_store.h"
 #include "stops/favourite_stops.h"
 
@@ -21,6 +22,10 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
           services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
           stops::FavouriteStops::none()})
+    , m_guidance(guidance::GuidanceStoreFactory::Services{
+          services.guidanceJourneySearch, services.location, services.tripFeedback, services.notifications,
+          services.user, services.launchConfiguration,
+          [] { return std::make_unique<guidance::QtSpeechSynthesizer>(); }})
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/placeholders/placeholder_destination_search_store_factory.h"
-#include "app/placeholders/placeholder_guidance_store_factory.h"
 #include "app/placeholders/placeholder_journey_planner_store_factory.h"
 #include "app/placeholders/placeholder_parking_details_store_factory.h"
 #include "app/stop_card_slot.h"
@@ -10,6 +9,7 @@
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/map_presentation_controller.h"
+#include "guidance/guidance_store_factory.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "shell/main_screen.h"
@@ -25,6 +25,9 @@ class QQmlEngine;
 
 namespace backend {
 class FeaturesConfiguration;
+class JourneySearchDataSource;
+class LaunchConfigurationStore;
+class TBTFeedbackDataSource;
 class SearchPlaceDataSource;
 class IdentityService;
 class DepartureTimetableDataSource;
@@ -76,6 +79,10 @@ public:
         // Where sign-in ends are posted.
         platform::NotificationCenter& notifications;
         bool isMainEdition = false;
+        // Guidance: its reroute searches, the end-of-trip rating and its settings.
+        backend::JourneySearchDataSource& guidanceJourneySearch;
+        backend::TBTFeedbackDataSource& tripFeedback;
+        const backend::LaunchConfigurationStore& launchConfiguration;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -105,7 +112,7 @@ private:
     PlaceholderParkingDetailsStoreFactory m_parkingDetails;
     PlaceholderDestinationSearchStoreFactory m_destinationSearch;
     PlaceholderJourneyPlannerStoreFactory m_journeyPlanner;
-    PlaceholderGuidanceStoreFactory m_guidance;
+    guidance::GuidanceStoreFactory m_guidance;
     kit::LumraBannerStore m_alertStore;
     std::unique_ptr<cards::CardPresentationStore> m_store;
     std::unique_ptr<cards::CardPresentationViewState> m_viewState;

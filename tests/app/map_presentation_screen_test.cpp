@@ -1,9 +1,11 @@
 #include "app/map_presentation_screen.h"
 #include "app/stop_card_slot.h"
 #include "backend/firebase_provider.h"
+#include "backend/journey_search_data_source.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/search_place_data_source.h"
+#include "backend/tbt_feedback_data_source.h"
 #include "backend/user_store.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
@@ -49,6 +51,23 @@ public:
     }
 };
 
+// Guidance's backend: reroute searches and ratings go nowhere.
+class NoGuidanceBackend final : public backend::JourneySearchDataSource,
+                                public backend::TBTFeedbackDataSource {
+public:
+    rx::Publisher<model::JourneyRoutes, backend::BackendError>
+    searchJourneyPlanner(const model::Coordinate&, const model::Coordinate&, const QString&,
+                         const std::optional<QDateTime>&, const std::optional<QDateTime>&,
+                         model::SortType) override
+    {
+        return {};
+    }
+    rx::Publisher<QByteArray, backend::BackendError> feedback(qint64, const QString&, const QString&) override
+    {
+        return {};
+    }
+};
+
 class MapPresentationScreenTest : public MapViewFixture {
 protected:
     MapPresentationScreenTest()
@@ -80,7 +99,7 @@ protected:
         m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
             m_data, m_placeSearch, m_location, m_stopSources, m_stopSources, m_stopSources, m_stopSources,
             map::MapStore::Configuration(m_launchStore), *m_identity, m_defaults, m_user, m_launchStore,
-            m_notifications, true});
+            m_notifications, true, m_guidanceBackend, m_guidanceBackend, m_launchStore});
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
     }
@@ -132,6 +151,7 @@ protected:
     platform::MemoryUserDefaults m_defaults;
     apptest::StopSources m_stopSources;
     SilentPlaceSearch m_placeSearch;
+    NoGuidanceBackend m_guidanceBackend;
     testsupport::ManualAnimationDriver m_animations;
     platform::NotificationCenter m_notifications;
     platform::UserDefaults* m_previousDefaults = nullptr;
