@@ -183,6 +183,23 @@ TEST_F(EngineTest, OneInstructionRouteWorks)
     EXPECT_TRUE(store->isFinished());
 }
 
+TEST_F(EngineTest, BackgroundPositionsTrackStepsWithoutCameraOrMarkerAndAreIgnoredWhileActive)
+{
+    start(journey(straightRide()));
+    engine->backgroundLocationUpdate(at(0), true);
+    EXPECT_FALSE(engine->lastLocation());
+    EXPECT_TRUE(speech->spoken.isEmpty());
+
+    engine->backgroundLocationUpdate(at(0), false);
+    EXPECT_EQ(speech->spoken, QStringList{"Head north"});
+    engine->backgroundLocationUpdate(at(8), false);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(store->passedPoint(), 1);
+    EXPECT_EQ(map.travelled.size(), 1u);
+    EXPECT_TRUE(map.eases.empty());
+    EXPECT_TRUE(map.markers.empty());
+}
+
 TEST_F(EngineTest, EmptyLegChainArrivesAtTheFirstTest)
 {
     auto item = journey(straightRide());
