@@ -11,6 +11,8 @@
 #include "backend/network_manager.h"
 #include "backend/reachability_service.h"
 #include "backend/user_store.h"
+#include "guidance/guidance_store_factory.h"
+#include "guidance/location_batch_manager.h"
 #include "kit/bundle.h"
 #include "kit/lumra_font.h"
 #include "kit/lumra_static_content.h"
@@ -113,6 +115,13 @@ Composition::Composition(Options options)
     m_networkAvailability = std::make_unique<kit::ReachabilityNetworkAvailability>(*m_reachability);
     kit::NetworkAvailability::setShared(m_networkAvailability.get());
 
+    // The uploader of guidance's position batches, retrying at the configured interval as it stands now.
+    m_locationBatchManager = std::make_unique<guidance::LocationBatchManager>(
+        *m_networkManager, defaults, platform::NotificationCenter::defaultCenter(),
+        std::chrono::milliseconds(qint64(guidance::GuidanceStoreFactory::tunables(*m_launchConfigurationStore)
+                                             .positionRecordingBatchIntervalSec *
+                                         1000)));
+
     // Shell: the session's failures become alerts for the whole run; then the scene and its window.
     m_signInAlerts = std::make_unique<shell::SignInAlerts>(*m_userStore);
 
@@ -128,7 +137,7 @@ Composition::Composition(Options options)
         map::MapStore::Configuration(*m_launchConfigurationStore), m_identity->service(), defaults,
         *m_userStore, *m_launchConfigurationStore, platform::NotificationCenter::defaultCenter(),
         kit::LumraStaticContent::isLumraFlavour(), &m_launchConfigurationStore->hasCompletedPublisher(),
-        *m_networkManager, *m_networkManager});
+        *m_networkManager, *m_networkManager, *m_networkManager, *m_networkManager, *m_launchConfigurationStore});
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());
     shell::MainScreen& mainScreen = *m_mainScreen;
     // --- end of the main screen ---

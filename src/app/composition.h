@@ -27,6 +27,10 @@ class ReachabilityService;
 class UserStore;
 } // namespace backend
 
+namespace guidance {
+class LocationBatchManager;
+} // namespace guidance
+
 namespace kit {
 class ReachabilityNetworkAvailability;
 }
@@ -88,6 +92,9 @@ private:
     std::unique_ptr<backend::LumraLocationManager> m_locationManager;
     std::unique_ptr<backend::ReachabilityService> m_reachability;
     std::unique_ptr<kit::ReachabilityNetworkAvailability> m_networkAvailability;
+
+    // Sends the positions recorded during guidance, for the whole run.
+    std::unique_ptr<guidance::LocationBatchManager> m_locationBatchManager;
 
     // Shell
     std::unique_ptr<shell::SignInAlerts> m_signInAlerts;

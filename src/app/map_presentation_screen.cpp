@@ -5,6 +5,7 @@
 #include "kit/lumra_static_content.h"
 #include "kit/ui/mail_client_view.h"
 #include "backend/analytics_manager.h"
+#include "guidance/qt_speech_synthesizer.h"
 #include "map/parking_time_store.h"
 #include "shell/in_app_messenger.h"
 #include "stops/favourite_stops.h"
@@ -30,6 +31,10 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_destinationSearch(services.placesSearch, services.location)
     , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch,
                        backend::AnalyticsManager::sharedInstance())
+    , m_guidance(guidance::GuidanceStoreFactory::Services{
+          services.guidanceJourneySearch, services.location, services.tripFeedback, services.notifications,
+          services.user, services.launchConfiguration,
+          [] { return std::make_unique<guidance::QtSpeechSynthesizer>(); }})
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,

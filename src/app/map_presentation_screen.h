@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/placeholders/placeholder_guidance_store_factory.h"
 #include "app/placeholders/placeholder_parking_details_store_factory.h"
 #include "app/stop_card_slot.h"
 #include "cards/card_favourites_session.h"
@@ -10,6 +9,7 @@
 #include "cards/map_presentation_controller.h"
 #include "dashboard/setting_dash_board.h"
 #include "journeys/journey_search_store_factory.h"
+#include "guidance/guidance_store_factory.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "search/map_search_cards.h"
@@ -28,6 +28,9 @@ class QQmlEngine;
 
 namespace backend {
 class FeaturesConfiguration;
+class JourneySearchDataSource;
+class LaunchConfigurationStore;
+class TBTFeedbackDataSource;
 class SearchPlaceDataSource;
 class IdentityService;
 class JourneySearchDataSource;
@@ -89,6 +92,10 @@ public:
         backend::SearchDestinationDataSource& placesSearch;
         // Plans the journeys of the planner card.
         backend::JourneySearchDataSource& journeySearch;
+        // Guidance: its reroute searches, the end-of-trip rating and its settings.
+        backend::JourneySearchDataSource& guidanceJourneySearch;
+        backend::TBTFeedbackDataSource& tripFeedback;
+        const backend::LaunchConfigurationStore& launchConfiguration;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -123,7 +130,7 @@ private:
     PlaceholderParkingDetailsStoreFactory m_parkingDetails;
     search::SearchDestinationStoreFactory m_destinationSearch;
     journeys::JourneySearchStoreFactory m_journeyPlanner;
-    PlaceholderGuidanceStoreFactory m_guidance;
+    guidance::GuidanceStoreFactory m_guidance;
     kit::LumraBannerStore m_alertStore;
     std::unique_ptr<cards::CardPresentationStore> m_store;
     std::unique_ptr<cards::CardPresentationViewState> m_viewState;

@@ -4,6 +4,7 @@
 #include "backend/favourites_data_source.h"
 #include "backend/journey_search_data_source.h"
 #include "backend/launch_configuration_data_source.h"
+#include "backend/location_tracking_data_source.h"
 #include "backend/map_data_source.h"
 #include "backend/network_request_manager.h"
 #include "backend/poi_parking_details_data_source.h"
@@ -43,6 +44,7 @@ class NetworkManager final : public QObject,
                              public SearchPlaceDataSource,
                              public JourneySearchDataSource,
                              public TBTFeedbackDataSource,
+                             public LocationTrackingDataSource,
                              public FavouritesDataSource {
     Q_OBJECT
 public:
@@ -104,7 +106,8 @@ public:
                          const QString& transportTypes, const std::optional<QDateTime>& departingAt,
                          const std::optional<QDateTime>& arrivingBy, model::SortType sortType) override;
     // Sends the batch at once, once; the publisher gives that one upload's outcome to every subscriber.
-    rx::Publisher<QByteArray, BackendError> trackUserLocation(const model::LocationBatch& locationBatch);
+    rx::Publisher<QByteArray, BackendError>
+    trackUserLocation(const model::LocationBatch& locationBatch) override;
     // Sends at once, even when the publisher is dropped; nothing without a main route id.
     rx::Publisher<QByteArray, BackendError> feedback(qint64 score, const QString& code,
                                                      const QString& comment) override;

@@ -21,6 +21,7 @@ Direction Direction::fromJson(json::Element value)
     d.transportType = object.required<QString>("transportType");
     d.remaining = object.required<Remaining>("remaining");
     d.elevation = object.lenient<QList<QList<double>>>("elevation").value_or(QList<QList<double>>());
+    d.stepToken = StepToken::make();
     return d;
 }
 

@@ -1,10 +1,12 @@
 #include "app/map_presentation_screen.h"
 #include "app/stop_card_slot.h"
 #include "backend/firebase_provider.h"
+#include "backend/journey_search_data_source.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/search_destination_data_source.h"
 #include "backend/search_place_data_source.h"
+#include "backend/tbt_feedback_data_source.h"
 #include "backend/user_store.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
@@ -56,6 +58,23 @@ public:
     }
 };
 
+// Guidance's backend: reroute searches and ratings go nowhere.
+class NoGuidanceBackend final : public backend::JourneySearchDataSource,
+                                public backend::TBTFeedbackDataSource {
+public:
+    rx::Publisher<model::JourneyRoutes, backend::BackendError>
+    searchJourneyPlanner(const model::Coordinate&, const model::Coordinate&, const QString&,
+                         const std::optional<QDateTime>&, const std::optional<QDateTime>&,
+                         model::SortType) override
+    {
+        return {};
+    }
+    rx::Publisher<QByteArray, backend::BackendError> feedback(qint64, const QString&, const QString&) override
+    {
+        return {};
+    }
+};
+
 class MapPresentationScreenTest : public MapViewFixture {
 protected:
     MapPresentationScreenTest()
@@ -87,7 +106,8 @@ protected:
         m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
             m_data, m_placeSearch, m_location, m_stopSources, m_stopSources, m_stopSources, m_stopSources,
             map::MapStore::Configuration(m_launchStore), *m_identity, m_defaults, m_user, m_launchStore,
-            m_notifications, true, nullptr, m_placeSearch, m_journeySearch});
+            m_notifications, true, nullptr, m_placeSearch, m_journeySearch, m_guidanceBackend, m_guidanceBackend,
+            m_launchStore});
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
     }
@@ -140,6 +160,7 @@ protected:
     apptest::StopSources m_stopSources;
     apptest::NoJourneys m_journeySearch;
     SilentPlaceSearch m_placeSearch;
+    NoGuidanceBackend m_guidanceBackend;
     testsupport::ManualAnimationDriver m_animations;
     platform::NotificationCenter m_notifications;
     platform::UserDefaults* m_previousDefaults = nullptr;

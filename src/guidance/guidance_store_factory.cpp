@@ -1,0 +1,57 @@
+#include "guidance/guidance_store_factory.h"
+
+#include "backend/launch_configuration_store.h"
+#include "backend/user_store.h"
+#include "guidance/turn_by_turn_navigation_store.h"
+#include "guidance/turn_by_turn_navigation_view_state.h"
+#include "journeys/journey_list_item.h"
+
+namespace guidance {
+
+GuidanceStoreFactory::GuidanceStoreFactory(Services services)
+    : m_services(std::move(services))
+{
+}
+
+GuidanceTunables GuidanceStoreFactory::tunables(const backend::LaunchConfigurationStore& configuration)
+{
+    return GuidanceTunables::from(configuration.turnByTurn(), configuration.gpsUpdateDistanceMeters(),
+                                  configuration.defaultZoomLevel());
+}
+
+std::shared_ptr<cards::GuidanceStore>
+GuidanceStoreFactory::makeStore(std::unique_ptr<map::MapStore> mapStore,
+                                const JourneyDetailItemPtr& journeyDetailItem, bool isReroute,
+                                bool isRerouting)
+{
+    const auto turnByTurn = m_services.configuration.turnByTurn();
+    QList<model::FeedbackReasonCode> reasons;
+    if (turnByTurn && turnByTurn->feedback)
+        reasons = turnByTurn->feedback->reasonCodes;
+    TurnByTurnNavigationStore::Services services{
+        .journeySearch = m_services.journeySearch,
+        .location = m_services.location,
+        .feedback = m_services.feedback,
+        .notifications = m_services.notifications,
+        .mainRouteId = [userStore = &m_services.userStore] { return userStore->mainRouteId(); },
+        .tunables = tunables(m_services.configuration),
+        .feedbackReasons = reasons,
+        .makeSpeaker = m_services.makeSpeaker,
+        .makeDetailItem =
+            [](const model::Journey& journey, const model::JourneyRoutes& answer,
+               TurnByTurnNavigationStore::LocationSearchResultPtr from,
+               TurnByTurnNavigationStore::LocationSearchResultPtr to) {
+                return journeys::JourneyListItem::make(journey, answer.routes, answer.disruptions)
+                    ->makeDetailItem(from, to);
+            },
+    };
+    return std::make_shared<TurnByTurnNavigationStore>(std::move(services), std::move(mapStore),
+                                                       journeyDetailItem, isReroute, isRerouting);
+}
+
+std::shared_ptr<cards::GuidanceViewState> GuidanceStoreFactory::makeViewState()
+{
+    return std::make_shared<TurnByTurnNavigationViewState>();
+}
+
+} // namespace guidance

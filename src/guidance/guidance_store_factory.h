@@ -1,0 +1,50 @@
+#pragma once
+
+#include "backend/journey_search_data_source.h"
+#include "backend/tbt_feedback_data_source.h"
+#include "backend/user_location_data_source.h"
+#include "cards/guidance_store_factory.h"
+#include "guidance/guidance_tunables.h"
+#include "guidance/speech_synthesizer.h"
+#include "platform/notification_center.h"
+
+#include <functional>
+#include <memory>
+
+namespace backend {
+class LaunchConfigurationStore;
+class UserStore;
+} // namespace backend
+
+namespace guidance {
+
+// Makes the store and screen state of each new guidance for the card coordinator.
+class GuidanceStoreFactory final : public cards::GuidanceStoreFactory {
+public:
+    struct Services {
+        backend::JourneySearchDataSource& journeySearch;
+        backend::UserLocationDataSource& location;
+        backend::TBTFeedbackDataSource& feedback;
+        platform::NotificationCenter& notifications;
+        backend::UserStore& userStore;
+        const backend::LaunchConfigurationStore& configuration;
+        // A new speaker for each guidance run.
+        std::function<std::unique_ptr<SpeechSynthesizer>()> makeSpeaker;
+    };
+
+    // The services must outlive the factory and its stores.
+    explicit GuidanceStoreFactory(Services services);
+
+    std::shared_ptr<cards::GuidanceStore> makeStore(std::unique_ptr<map::MapStore> mapStore,
+                                                    const JourneyDetailItemPtr& journeyDetailItem,
+                                                    bool isReroute, bool isRerouting) override;
+    std::shared_ptr<cards::GuidanceViewState> makeViewState() override;
+
+    // The guidance settings of the launch configuration as it stands.
+    static GuidanceTunables tunables(const backend::LaunchConfigurationStore& configuration);
+
+private:
+    Services m_services;
+};
+
+} // namespace guidance

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "guidance/speech_synthesizer.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace guidance {
+
+// The spoken prompts of one guidance run: a queue of texts said one after the other, in English at a
+// slow pace. A prompt may cut off what is being said, or be dropped when something already waits.
+class LumraSpeech {
+public:
+    static constexpr float speechRate = 0.45F;
+    static inline const QString language = QStringLiteral("en-AU");
+
+    explicit LumraSpeech(std::unique_ptr<SpeechSynthesizer> speaker);
+    ~LumraSpeech();
+    LumraSpeech(const LumraSpeech&) = delete;
+    LumraSpeech& operator=(const LumraSpeech&) = delete;
+
+    void textToSpeech(const QString& text, bool isSpeechImmediately, bool isCanSkip);
+    void stopSound();
+    void pauseSound();
+    void resumeSound();
+
+    bool isPlaySoundOpen() const { return m_isPlaySoundOpen; }
+    void setIsPlaySoundOpen(bool open) { m_isPlaySoundOpen = open; }
+    // The first is being said; the others wait in arrival order.
+    const QStringList& speechTextList() const { return m_speechTextList; }
+    void clearSpeechTextList() { m_speechTextList.clear(); }
+    SpeechSynthesizer& speaker() { return *m_speaker; }
+
+private:
+    void speakFirst();
+    void didFinish();
+    void didCancel();
+
+    bool m_isPlaySoundOpen = true;
+    QStringList m_speechTextList;
+    std::unique_ptr<SpeechSynthesizer> m_speaker;
+};
+
+} // namespace guidance

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace guidance {
+
+// The device's speech synthesiser and audio output as the guidance prompts use them. One utterance at
+// a time: speak() replaces whatever is being said. The callbacks come on the main loop, never inside a
+// call to the synthesiser.
+class SpeechSynthesizer {
+public:
+    virtual ~SpeechSynthesizer() = default;
+
+    // rate on the 0 to 1 scale where 0.5 is the normal pace.
+    virtual void speak(const QString& text, const QString& language, float rate) = 0;
+    // Cut off at once; the utterance reports itself cancelled.
+    virtual void stopSpeaking() = 0;
+    virtual void pauseSpeaking() = 0;
+    virtual void continueSpeaking() = 0;
+    virtual bool isSpeaking() const = 0;
+
+    // The output for spoken prompts, ducking other audio while active; an error text on failure.
+    virtual std::optional<QString> setAudioCategory() = 0;
+    virtual std::optional<QString> activateAudioSession() = 0;
+    virtual std::optional<QString> deactivateAudioSession() = 0;
+
+    // Heard when the current utterance ended by itself, and when it was cut off.
+    void setCallbacks(std::function<void()> didFinish, std::function<void()> didCancel)
+    {
+        m_didFinish = std::move(didFinish);
+        m_didCancel = std::move(didCancel);
+    }
+
+protected:
+    void reportFinished()
+    {
+        if (m_didFinish)
+            m_didFinish();
+    }
+    void reportCancelled()
+    {
+        if (m_didCancel)
+            m_didCancel();
+    }
+
+private:
+    std::function<void()> m_didFinish;
+    std::function<void()> m_didCancel;
+};
+
+} // namespace guidance

@@ -1,0 +1,228 @@
+#include "guidance_fixture.h"
+
+#include "platform/console_capture.h"
+
+using namespace guidance_test;
+
+namespace {
+
+class EngineTest : public GuidanceFixture {};
+
+TEST_F(EngineTest, FirstFixOnlySpeaksTheFirstInstructionAndSlowFixesAddUp)
+{
+    start(journey(straightRide()));
+    fix(at(-50));
+    EXPECT_EQ(speech->spoken, QStringList{"Head north"});
+    EXPECT_TRUE(map.eases.empty());
+    EXPECT_TRUE(map.markers.empty());
+    ASSERT_TRUE(engine->lastLocation());
+
+    fix(at(-46)); // 4 m: dropped, the older position stays
+    EXPECT_DOUBLE_EQ(engine->lastLocation()->latitude, at(-50).latitude);
+    EXPECT_TRUE(map.markers.empty());
+    fix(at(-43)); // 7 m from the kept one
+    EXPECT_DOUBLE_EQ(engine->lastLocation()->latitude, at(-43).latitude);
+    ASSERT_EQ(map.markers.size(), 1u);
+    EXPECT_EQ(map.travelled.size(), 1u);
+}
+
+TEST_F(EngineTest, CameraFollowsAfterTheFixWithTheHeadingOfTravel)
+{
+    start(journey(straightRide()));
+    fix(at(0));
+    engine->locationUpdate(at(10));
+    EXPECT_TRUE(map.eases.empty()); // queued, not inside the fix
+    scheduler.runUntilIdle();
+    ASSERT_EQ(map.eases.size(), 1u);
+    EXPECT_NEAR(map.eases[0].bearing, 360, 1e-9);
+    EXPECT_EQ(map.eases[0].topInset, 300);
+    EXPECT_EQ(map.eases[0].pitch, 45);
+    EXPECT_EQ(map.eases[0].zoom, 14);
+    EXPECT_EQ(map.eases[0].durationMs, 500);
+    EXPECT_NEAR(map.markers.back().second, 360, 1e-9);
+
+    map.bearing = 358; // within 3 degrees: the camera keeps its bearing
+    fix(at(20));
+    EXPECT_EQ(map.eases.back().bearing, 358);
+
+    engine->trackingUserLocation(false);
+    EXPECT_EQ(map.markerVisible, false);
+    const auto eases = map.eases.size();
+    fix(at(30));
+    EXPECT_EQ(map.eases.size(), eases);
+    EXPECT_EQ(map.markers.size(), 3u); // the hidden marker still moves
+}
+
+TEST_F(EngineTest, ARideSpeaksEveryPromptOnceInOrderAndArrives)
+{
+    start(journey(straightRide()));
+    std::optional<bool> arrival;
+    auto sub = arrived->publisher().sink([&](bool v) { arrival = v; });
+    for (double north = 0; north <= 300 && !store->isFinished(); north += 7) {
+        fix(at(north));
+        finishSpeaking();
+    }
+    EXPECT_TRUE(store->isFinished());
+    EXPECT_EQ(arrival, true);
+    EXPECT_TRUE(map.stopped);
+    EXPECT_TRUE(map.markerRemoved);
+    EXPECT_EQ(speech->spoken,
+              (QStringList{"Head north", "In 90 meters Keep ahead", "Keep ahead", "In 90 meters Bear left",
+                           "Bear left", "In 80 meters You have arrived", "You have arrived"}));
+    EXPECT_EQ(store->userDirection()->instruction, "You have arrived");
+
+    // Later fixes change nothing and say nothing.
+    fix(at(310));
+    EXPECT_EQ(speech->spoken.size(), 7);
+}
+
+TEST_F(EngineTest, StepIsPassedOnMovingAwayFromItsPointAndNothingIsSpokenThen)
+{
+    start(journey(straightRide()));
+    fix(at(0));
+    fix(at(6));
+    ASSERT_TRUE(store->userDirection());
+    // The first instruction's point was closest at the first processed fix; moving on passes it.
+    EXPECT_EQ(store->passedPoint(), 1);
+    EXPECT_EQ(store->userDirection()->instruction, "Keep ahead");
+    EXPECT_EQ(speech->spoken, QStringList{"Head north"});
+}
+
+TEST_F(EngineTest, LeavingTheRouteAsksOnceForANewRouteAndAdoptsIt)
+{
+    start(journey(straightRide()));
+    fix(at(0));
+    fix(at(50));
+    fix(at(150, 80)); // far east of the segment
+    EXPECT_EQ(store->reRouteAction().value(), 1);
+    EXPECT_TRUE(store->isRerouting());
+    ASSERT_EQ(search.searches.size(), 1u);
+    EXPECT_EQ(search.searches[0].transportTypes, "bicycle");
+
+    // While rerouting steps are not tracked, but the camera and marker still follow.
+    const int passed = store->passedPoint();
+    const auto markers = map.markers.size();
+    fix(at(150, 120));
+    EXPECT_EQ(store->passedPoint(), passed);
+    EXPECT_EQ(map.markers.size(), markers + 1);
+    EXPECT_EQ(search.searches.size(), 1u);
+
+    model::Journey bus;
+    bus.transportType = model::JourneyTransportType::publicTransport;
+    bus.routeId = QStringLiteral("bus");
+    model::Journey ride;
+    ride.transportType = model::JourneyTransportType::cycle;
+    ride.routeId = QStringLiteral("route-2");
+    ride.directions = {step("Head west", 150, 250, 50), step("Arrive", 300, 0, 0)};
+    search.searches[0].answer->send(model::JourneyRoutes{{bus, ride}, {}, {}});
+    scheduler.runUntilIdle();
+    EXPECT_EQ(store->journeyDetailItem()->routeId, "route-2");
+    EXPECT_TRUE(store->isReroute());
+    EXPECT_FALSE(store->isRerouting());
+    EXPECT_EQ(store->passedPoint(), 0);
+    EXPECT_EQ(store->userDirection()->instruction, "Head west");
+    EXPECT_EQ(store->reRouteAction().value(), 1);
+
+    // The completion sets the counter back, cancelling the finishing search from inside itself.
+    search.searches[0].answer->finish();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(store->reRouteAction().value(), 0);
+    store->reRouteAction().send(1);
+    EXPECT_EQ(search.searches.size(), 2u);
+}
+
+TEST_F(EngineTest, PublicTransportIsNeverRerouted)
+{
+    start(journey(straightRide(), model::JourneyTransportType::publicTransport));
+    platform::ConsoleCapture console;
+    fix(at(0));
+    fix(at(150, 200));
+    EXPECT_EQ(store->reRouteAction().value(), 0);
+    EXPECT_TRUE(console.lines().join("\n").contains("TOO FAR CHECK LOCATION"));
+}
+
+TEST_F(EngineTest, RelocationOnANewRoutePicksTheSegmentTheUserIsOn)
+{
+    start(journey(straightRide()));
+    store->setIsNeedUpdateAfterRerouting(true);
+    // Nearest the second point, but on the segment after it.
+    const int index = engine->updatePassedCountAfterReroutingIfNeeded(*store->directions(), at(130), 0);
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(store->isNeedUpdateAfterRerouting());
+    EXPECT_EQ(store->userDirection()->instruction, "Bear left");
+
+    store->setIsNeedUpdateAfterRerouting(true);
+    EXPECT_EQ(engine->updatePassedCountAfterReroutingIfNeeded(*store->directions(), at(-20), 0), 0);
+    store->setIsNeedUpdateAfterRerouting(true);
+    EXPECT_EQ(engine->updatePassedCountAfterReroutingIfNeeded(*store->directions(), at(20), 0), 1);
+    // Without the flag the count is left alone.
+    EXPECT_EQ(engine->updatePassedCountAfterReroutingIfNeeded(*store->directions(), at(130), 3), 3);
+}
+
+TEST_F(EngineTest, PassingTheLastStepPointKeepsGuidanceAliveWhenArrivalIsMissed)
+{
+    tunables.destinationCompleteMeters = 1;
+    start(journey(straightRide(), model::JourneyTransportType::publicTransport, 1000));
+    for (double north = 3; north <= 400; north += 7) {
+        fix(at(north));
+        finishSpeaking();
+    }
+    EXPECT_FALSE(store->isFinished());
+    EXPECT_GE(store->passedPoint(), 4);
+    EXPECT_EQ(store->userDirection()->instruction, "You have arrived");
+}
+
+TEST_F(EngineTest, OneInstructionRouteWorks)
+{
+    start(journey({step("Ride to the end", 100, 0, 0)}, model::JourneyTransportType::cycle, 100));
+    fix(at(0));
+    fix(at(40));
+    store->setIsNeedUpdateAfterRerouting(true);
+    fix(at(60));
+    fix(at(80));
+    EXPECT_TRUE(store->isFinished());
+}
+
+TEST_F(EngineTest, BackgroundPositionsTrackStepsWithoutCameraOrMarkerAndAreIgnoredWhileActive)
+{
+    start(journey(straightRide()));
+    engine->backgroundLocationUpdate(at(0), true);
+    EXPECT_FALSE(engine->lastLocation());
+    EXPECT_TRUE(speech->spoken.isEmpty());
+
+    engine->backgroundLocationUpdate(at(0), false);
+    EXPECT_EQ(speech->spoken, QStringList{"Head north"});
+    engine->backgroundLocationUpdate(at(8), false);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(store->passedPoint(), 1);
+    EXPECT_EQ(map.travelled.size(), 1u);
+    EXPECT_TRUE(map.eases.empty());
+    EXPECT_TRUE(map.markers.empty());
+}
+
+TEST_F(EngineTest, EmptyLegChainArrivesAtTheFirstTest)
+{
+    auto item = journey(straightRide());
+    item->journeyTripChain.clear();
+    start(item);
+    EXPECT_TRUE(engine->showArrivedViewWarningIfReachDestination(std::nullopt));
+    EXPECT_TRUE(store->isFinished());
+}
+
+TEST_F(EngineTest, RemainingTimeFollowsTheShareOfTheSegmentAhead)
+{
+    start(journey({step("a", 0, 3000, 600), step("b", 1000, 2000, 400), step("c", 1000, 2000, 300)}));
+    const auto directions = *store->directions();
+    const QString before = store->remainTime();
+    engine->updateRemainTime(at(950), directions, 0);
+    EXPECT_EQ(store->remainTime(), before);
+    // 50 m of the 1000 m segment left: 400 s plus 5 % of its 200 s.
+    engine->updateRemainTime(at(950), directions, 1);
+    EXPECT_EQ(store->remainTime(), "6min");
+    EXPECT_EQ(store->arrivalTime(), "8:06am");
+    // Equal remaining distances: the whole time difference of the segment.
+    engine->updateRemainTime(at(1000), directions, 2);
+    EXPECT_EQ(store->remainTime(), "6min");
+}
+
+} // namespace
