@@ -1,9 +1,11 @@
 #include "app/map_presentation_screen.h"
 
+#include "backend/user_store.h"
 #include "map/parking_time_store.h"
-#include "stops/favourite_stops.h"
+#include "rx/scheduler.h"
 
 #include <QJSEngine>
+#include <QPointer>
 
 namespace app {
 
@@ -18,9 +20,13 @@ const cards::CardPresentationViewState::Animation cardAnimation{QEasingCurve::In
 
 MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     : QObject(parent)
-    , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
-          services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
-          stops::FavouriteStops::none()})
+    , m_favourites(services.favourites,
+                   favourites::FavouritePointOfInterestDetailsStore::Services{
+                       services.stopDetails, services.departures, services.departuresConfiguration},
+                   services.user.userPublisher())
+    , m_stopDetails(stops::PointOfInterestDetailsStore::Services{services.stopDetails, services.departures,
+                                                                 services.departuresConfiguration,
+                                                                 services.timetables, m_favourites})
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
@@ -36,15 +42,29 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
             services.placeSearch, services.user, services.mapData, services.location, services.configuration,
             m_favourites, services.notifications});
     m_controller = std::make_unique<cards::MapPresentationController>(
-        *m_coordinator, cards::MapPresentationController::Services{
-                            services.user, services.features, services.location, services.isMainEdition});
+        *m_coordinator,
+        cards::MapPresentationController::Services{services.user, services.features, services.location,
+                                                   services.isMainEdition, &m_favourites});
     m_stopCardSlot = std::make_unique<StopCardSlot>(
         StopCardSlot::Services{*m_coordinator, *m_controller, services.features, m_favourites});
+    m_favouriteEditorSlot = std::make_unique<FavouriteEditorSlot>(
+        FavouriteEditorSlot::Services{*m_coordinator, *m_controller, m_favourites});
+    // A load the store starts itself (after a change it could not send yet) changes the places too.
+    m_favourites.favouritePlacesPublisher()
+        .dropFirst()
+        .receiveOn(rx::Scheduler::main())
+        .sink([store = QPointer<cards::CardPresentationStore>(m_store.get())](const auto&) {
+            if (store)
+                store->mapStore().rebuildFavouriteAnnotationsItem();
+        })
+        .storeIn(m_cancellables);
 }
 
 MapPresentationScreen::~MapPresentationScreen()
 {
-    // The stop card goes before the stores it reads.
+    m_cancellables.cancelAll();
+    // The cards go before the stores they read.
+    m_favouriteEditorSlot.reset();
     m_stopCardSlot.reset();
     if (installed == this)
         installed = nullptr;

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "app/favourite_editor_slot.h"
 #include "app/placeholders/placeholder_destination_search_store_factory.h"
 #include "app/placeholders/placeholder_guidance_store_factory.h"
 #include "app/placeholders/placeholder_journey_planner_store_factory.h"
 #include "app/placeholders/placeholder_parking_details_store_factory.h"
 #include "app/stop_card_slot.h"
-#include "cards/card_favourites_session.h"
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/map_presentation_controller.h"
+#include "favourites/favourite_manager.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "shell/main_screen.h"
@@ -24,6 +25,7 @@ class QJSEngine;
 class QQmlEngine;
 
 namespace backend {
+class FavouritesDataSource;
 class FeaturesConfiguration;
 class SearchPlaceDataSource;
 class IdentityService;
@@ -54,6 +56,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     QML_SINGLETON
     Q_PROPERTY(cards::MapPresentationController* controller READ controller CONSTANT)
     Q_PROPERTY(app::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
+    Q_PROPERTY(app::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -76,6 +79,8 @@ public:
         // Where sign-in ends are posted.
         platform::NotificationCenter& notifications;
         bool isMainEdition = false;
+        // The signed-in user's favourites, loaded and saved whole.
+        backend::FavouritesDataSource& favourites;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -91,6 +96,8 @@ public:
     cards::CardPresentationStateCoordinator& coordinator() const { return *m_coordinator; }
     cards::MapPresentationController* controller() const { return m_controller.get(); }
     StopCardSlot* stopCardSlot() const { return m_stopCardSlot.get(); }
+    FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
+    favourites::FavouriteManager& favourites() { return m_favourites; }
 
     QUrl view() const override;
     bool isOnboardingShown() const override { return m_isOnboardingShown; }
@@ -99,8 +106,8 @@ public:
 
 private:
     bool m_isOnboardingShown = false;
-    // Until the favourites store exists there are none; the map store reads them, so they come first.
-    cards::CardFavouritesSession m_favourites;
+    // The map store and the stop card read them, so they come first.
+    favourites::FavouriteManager m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;
     PlaceholderParkingDetailsStoreFactory m_parkingDetails;
     PlaceholderDestinationSearchStoreFactory m_destinationSearch;
@@ -112,6 +119,8 @@ private:
     std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
     std::unique_ptr<cards::MapPresentationController> m_controller;
     std::unique_ptr<StopCardSlot> m_stopCardSlot;
+    std::unique_ptr<FavouriteEditorSlot> m_favouriteEditorSlot;
+    rx::CancellableSet m_cancellables;
 };
 
 } // namespace app

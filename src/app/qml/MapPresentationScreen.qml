@@ -3,16 +3,19 @@ import QtQuick
 import Lumra.Kit
 import Lumra.Cards
 import Lumra.Stops
+import Lumra.Favourites
 import Lumra.App
 
-// The main screen: the map screen with its card slots filled: the stop card, and placeholders for the
-// cards whose subsystems are not built yet, each wired to the screen action its card will run.
+// The main screen: the map screen with its card slots filled: the stop card, the favourite editor, and
+// placeholders for the cards whose subsystems are not built yet, each wired to the screen action its
+// card will run.
 MapPresentationView {
     id: root
 
     animatesCards: true
     readonly property MapPresentationController screen: MapScreen.controller
     readonly property StopCardSlot stopCardSlot: MapScreen.stopCardSlot
+    readonly property FavouriteEditorSlot favouriteEditorSlot: MapScreen.favouriteEditorSlot
     readonly property real cardHeight: height - screen.layers.availableTopSpace
 
     objectName: "map-presentation-screen"
@@ -114,11 +117,19 @@ MapPresentationView {
         }
     }
     favouriteEditor: Component {
-        CardPlaceholder {
-            name: "favourite-editor"
-            title: "Favourite editor"
-            fullScreen: true
-            onCloseRequested: root.screen.viewState.editFavoutiteItemCardPresented = false
+        // One editor view per opening: the slot's view state is made when the editor opens.
+        Item {
+            Repeater {
+                model: root.favouriteEditorSlot.viewState ? [root.favouriteEditorSlot.viewState] : []
+                delegate: EditFavouriteView {
+                    required property EditFavouriteViewState modelData
+                    width: parent?.width ?? 0
+                    height: parent?.height ?? 0
+                    viewState: modelData
+                    mapStore: root.screen.mapStore
+                    safeAreaBottom: root.safeAreaBottom
+                }
+            }
         }
     }
     endOfTripFeedback: Component {
