@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <utility>
 
 namespace favourites {
 
@@ -47,10 +48,12 @@ FavouriteManager::~FavouriteManager()
 
 void FavouriteManager::userChanged(const OptionalUser& user)
 {
-    if (user)
+    const QString previous = std::exchange(m_userId, user ? user->id : QString());
+    // The same user again (a changed profile, say) keeps the session.
+    if (user && (previous.isEmpty() || previous == user->id))
         return;
-    // The session ends: a late answer must not fill the lists of nobody, and the next user's list is
-    // not loaded yet.
+    // The session ends: a late answer must not fill the lists of nobody (or of the next user), and the
+    // next user's list is not loaded yet.
     m_fetchFavouritesCancellable.cancel();
     m_fetching = false;
     m_loadedForSession = false;

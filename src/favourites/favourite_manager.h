@@ -133,6 +133,8 @@ private:
 
     backend::FavouritesDataSource& m_dataSource;
     FavouritePointOfInterestDetailsStore::Services m_stopServices;
+    // The signed-in user's id; empty while nobody is.
+    QString m_userId;
     bool m_loadedForSession = false;
     bool m_fetching = false;
     // Changes made while the list was not loaded, and whether a save was refused then.

@@ -159,6 +159,17 @@ TEST_F(FavouritesTest, SignOutStopsARunningLoad)
     EXPECT_TRUE(departures.requests.empty());
     EXPECT_FALSE(store->isPOIFavourited(u"123"_qs));
     EXPECT_EQ(store->status(), Status::idle);
+
+    // Another user straight after the first: the first user's load is stopped as well.
+    user.send(model::User{u"uid-1"_qs, {}, {}, {}});
+    auto again = store->fetchFavouritesFromServer();
+    user.send(model::User{u"uid-1"_qs, u"+61400000000"_qs, {}, {}});
+    EXPECT_EQ(store->status(), Status::fetchingData) << "the same user keeps the load";
+    user.send(model::User{u"uid-2"_qs, {}, {}, {}});
+    backend.loads.back().resolve(answer({stopEntry(u"Central"_qs, u"123"_qs, {u"R1"_qs})}));
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(store->favouriteStops().isEmpty());
+    EXPECT_FALSE(store->isLoadedForSession());
 }
 
 TEST_F(FavouritesTest, TheSentListHasPlacesFirstThenStops)
