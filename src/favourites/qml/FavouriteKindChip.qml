@@ -56,6 +56,9 @@ Item {
             objectName: root.objectName + "-title"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, root.chipWidth - 18 - 9 - 16)
+            // A shrunk title stays centred on the icon.
+            height: 24
+            verticalAlignment: Text.AlignVCenter
             text: Theme.text(root.titleKey)
             font: Theme.font(15, "semibold")
             color: Theme.colors.appTextColor
