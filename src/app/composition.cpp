@@ -131,13 +131,28 @@ Composition::Composition(Options options)
     // The map screen: its stops, their details and departures, and parking come from the API client, the puck
     // from the device position, its switches from the launch configuration. It outlives the views the engine
     // makes of it.
-    m_mainScreen = std::make_unique<MapPresentationScreen>(MapPresentationScreen::Services{
-        *m_networkManager, *m_networkManager, *m_locationManager, *m_networkManager, *m_networkManager,
-        *m_launchConfigurationStore, *m_networkManager,
-        map::MapStore::Configuration(*m_launchConfigurationStore), m_identity->service(), defaults,
-        *m_userStore, *m_launchConfigurationStore, platform::NotificationCenter::defaultCenter(),
-        kit::LumraStaticContent::isLumraFlavour(), &m_launchConfigurationStore->hasCompletedPublisher(),
-        *m_networkManager, *m_networkManager, *m_networkManager, *m_networkManager, *m_launchConfigurationStore});
+    m_mainScreen = std::make_unique<MapPresentationScreen>(
+        MapPresentationScreen::Services{*m_networkManager,
+                                        *m_networkManager,
+                                        *m_locationManager,
+                                        *m_networkManager,
+                                        *m_networkManager,
+                                        *m_launchConfigurationStore,
+                                        *m_networkManager,
+                                        map::MapStore::Configuration(*m_launchConfigurationStore),
+                                        m_identity->service(),
+                                        defaults,
+                                        *m_userStore,
+                                        *m_launchConfigurationStore,
+                                        platform::NotificationCenter::defaultCenter(),
+                                        kit::LumraStaticContent::isLumraFlavour(),
+                                        &m_launchConfigurationStore->hasCompletedPublisher(),
+                                        *m_networkManager,
+                                        *m_networkManager,
+                                        *m_networkManager,
+                                        *m_networkManager,
+                                        *m_launchConfigurationStore,
+                                        *m_networkManager});
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());
     shell::MainScreen& mainScreen = *m_mainScreen;
     // --- end of the main screen ---

@@ -1,21 +1,11 @@
 #include "app/composition.h"
+#include "app/static_qml_plugins.h"
 #ifdef LUMRA_HAS_WEBENGINE
 #include "kit/ui/web_engine_setup.h"
 #include "shell/web_pages.h"
 #endif
 
 #include <QGuiApplication>
-#include <QtQml/qqmlextensionplugin.h>
-
-// The app's QML modules are linked statically.
-Q_IMPORT_QML_PLUGIN(Lumra_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_DashboardPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_SearchPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_StopsPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_CardsPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_MapPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_KitPlugin)
 
 int main(int argc, char* argv[])
 {

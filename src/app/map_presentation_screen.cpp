@@ -1,16 +1,18 @@
 #include "app/map_presentation_screen.h"
 
+#include "backend/analytics_manager.h"
 #include "backend/outside_services.h"
+#include "backend/user_store.h"
 #include "dashboard/offer_discount_store.h"
+#include "guidance/qt_speech_synthesizer.h"
 #include "kit/lumra_static_content.h"
 #include "kit/ui/mail_client_view.h"
-#include "backend/analytics_manager.h"
-#include "guidance/qt_speech_synthesizer.h"
 #include "map/parking_time_store.h"
+#include "rx/scheduler.h"
 #include "shell/in_app_messenger.h"
-#include "stops/favourite_stops.h"
 
 #include <QJSEngine>
+#include <QPointer>
 
 namespace app {
 
@@ -25,9 +27,13 @@ const cards::CardPresentationViewState::Animation cardAnimation{QEasingCurve::In
 
 MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     : QObject(parent)
-    , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
-          services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
-          stops::FavouriteStops::none()})
+    , m_favourites(services.favourites,
+                   favourites::FavouritePointOfInterestDetailsStore::Services{
+                       services.stopDetails, services.departures, services.departuresConfiguration},
+                   services.user.userPublisher())
+    , m_stopDetails(stops::PointOfInterestDetailsStore::Services{services.stopDetails, services.departures,
+                                                                 services.departuresConfiguration,
+                                                                 services.timetables, m_favourites})
     , m_destinationSearch(services.placesSearch, services.location)
     , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch,
                        backend::AnalyticsManager::sharedInstance())
@@ -50,8 +56,9 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
             services.placeSearch, services.user, services.mapData, services.location, services.configuration,
             m_favourites, services.notifications});
     m_controller = std::make_unique<cards::MapPresentationController>(
-        *m_coordinator, cards::MapPresentationController::Services{
-                            services.user, services.features, services.location, services.isMainEdition});
+        *m_coordinator,
+        cards::MapPresentationController::Services{services.user, services.features, services.location,
+                                                   services.isMainEdition, &m_favourites});
     m_stopCardSlot = std::make_unique<StopCardSlot>(
         StopCardSlot::Services{*m_coordinator, *m_controller, services.features, m_favourites});
     m_settingsPanel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
@@ -63,6 +70,17 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     m_searchCards = std::make_unique<search::MapSearchCards>(
         search::MapSearchCards::Services{*m_coordinator, *m_controller, m_favourites, services.defaults,
                                          services.features, services.isMainEdition});
+    m_favouriteEditorSlot = std::make_unique<FavouriteEditorSlot>(
+        FavouriteEditorSlot::Services{*m_coordinator, *m_controller, m_favourites});
+    // A load the store starts itself (after a change it could not send yet) changes the places too.
+    m_favourites.favouritePlacesPublisher()
+        .dropFirst()
+        .receiveOn(rx::Scheduler::main())
+        .sink([store = QPointer<cards::CardPresentationStore>(m_store.get())](const auto&) {
+            if (store)
+                store->mapStore().rebuildFavouriteAnnotationsItem();
+        })
+        .storeIn(m_cancellables);
 }
 
 MapPresentationScreen::~MapPresentationScreen()
@@ -70,6 +88,8 @@ MapPresentationScreen::~MapPresentationScreen()
     // The cards go before the stores they read.
     m_settingsPanel.reset();
     m_searchCards.reset();
+    m_cancellables.cancelAll();
+    m_favouriteEditorSlot.reset();
     m_stopCardSlot.reset();
     if (installed == this)
         installed = nullptr;

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "app/favourite_editor_slot.h"
 #include "app/placeholders/placeholder_parking_details_store_factory.h"
 #include "app/stop_card_slot.h"
-#include "cards/card_favourites_session.h"
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/map_presentation_controller.h"
 #include "dashboard/setting_dash_board.h"
-#include "journeys/journey_search_store_factory.h"
+#include "favourites/favourite_manager.h"
 #include "guidance/guidance_store_factory.h"
+#include "journeys/journey_search_store_factory.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "search/map_search_cards.h"
@@ -27,6 +28,7 @@ class QJSEngine;
 class QQmlEngine;
 
 namespace backend {
+class FavouritesDataSource;
 class FeaturesConfiguration;
 class JourneySearchDataSource;
 class LaunchConfigurationStore;
@@ -64,6 +66,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(app::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
     Q_PROPERTY(search::MapSearchCards* searchCards READ searchCards CONSTANT)
+    Q_PROPERTY(app::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -96,6 +99,8 @@ public:
         backend::JourneySearchDataSource& guidanceJourneySearch;
         backend::TBTFeedbackDataSource& tripFeedback;
         const backend::LaunchConfigurationStore& launchConfiguration;
+        // The signed-in user's favourites, loaded and saved whole.
+        backend::FavouritesDataSource& favourites;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -114,6 +119,8 @@ public:
     dashboard::SettingDashBoard* settingsPanel() const { return m_settingsPanel.get(); }
     shell::SettingsViewState& settings() { return m_settings; }
     search::MapSearchCards* searchCards() const { return m_searchCards.get(); }
+    FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
+    favourites::FavouriteManager& favourites() { return m_favourites; }
 
     QUrl view() const override;
     bool isOnboardingShown() const override { return m_isOnboardingShown; }
@@ -124,8 +131,8 @@ public:
 
 private:
     bool m_isOnboardingShown = false;
-    // Until the favourites store exists there are none; the map store reads them, so they come first.
-    cards::CardFavouritesSession m_favourites;
+    // The map store and the stop card read them, so they come first.
+    favourites::FavouriteManager m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;
     PlaceholderParkingDetailsStoreFactory m_parkingDetails;
     search::SearchDestinationStoreFactory m_destinationSearch;
@@ -141,6 +148,8 @@ private:
     shell::SettingsViewState m_settings;
     std::unique_ptr<dashboard::SettingDashBoard> m_settingsPanel;
     std::unique_ptr<search::MapSearchCards> m_searchCards;
+    std::unique_ptr<FavouriteEditorSlot> m_favouriteEditorSlot;
+    rx::CancellableSet m_cancellables;
 };
 
 } // namespace app

@@ -1,3 +1,4 @@
+#include "app/favourite_editor_slot.h"
 #include "app/map_presentation_screen.h"
 #include "app/stop_card_slot.h"
 #include "backend/firebase_provider.h"
@@ -8,6 +9,8 @@
 #include "backend/search_place_data_source.h"
 #include "backend/tbt_feedback_data_source.h"
 #include "backend/user_store.h"
+#include "favourite_sources.h"
+#include "kit/lumra_constants.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
@@ -103,11 +106,28 @@ protected:
         m_animations.release();
         m_harness.reset();
         m_screen.reset();
-        m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
-            m_data, m_placeSearch, m_location, m_stopSources, m_stopSources, m_stopSources, m_stopSources,
-            map::MapStore::Configuration(m_launchStore), *m_identity, m_defaults, m_user, m_launchStore,
-            m_notifications, true, nullptr, m_placeSearch, m_journeySearch, m_guidanceBackend, m_guidanceBackend,
-            m_launchStore});
+        m_screen = std::make_unique<app::MapPresentationScreen>(
+            app::MapPresentationScreen::Services{m_data,
+                                                 m_placeSearch,
+                                                 m_location,
+                                                 m_stopSources,
+                                                 m_stopSources,
+                                                 m_stopSources,
+                                                 m_stopSources,
+                                                 map::MapStore::Configuration(m_launchStore),
+                                                 *m_identity,
+                                                 m_defaults,
+                                                 m_user,
+                                                 m_launchStore,
+                                                 m_notifications,
+                                                 true,
+                                                 nullptr,
+                                                 m_placeSearch,
+                                                 m_journeySearch,
+                                                 m_guidanceBackend,
+                                                 m_guidanceBackend,
+                                                 m_launchStore,
+                                                 m_favouriteSources});
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
     }
@@ -159,6 +179,7 @@ protected:
     platform::MemoryUserDefaults m_defaults;
     apptest::StopSources m_stopSources;
     apptest::NoJourneys m_journeySearch;
+    apptest::FavouriteSources m_favouriteSources;
     SilentPlaceSearch m_placeSearch;
     NoGuidanceBackend m_guidanceBackend;
     testsupport::ManualAnimationDriver m_animations;
@@ -448,6 +469,50 @@ TEST_F(StopCardSlotTest, RouteOpensThePlannerToTheStopAndFavouriteAsksAGuestToSi
     EXPECT_TRUE(m_screen->viewState().journeySearchViewPresented());
     EXPECT_FALSE(m_screen->viewState().pointOfInterestDetailsCardPresented());
     EXPECT_FALSE(card());
+}
+
+TEST_F(StopCardSlotTest, AFavouriteActionHeldForSignInOpensTheEditorWhoseSaveSendsTheWholeList)
+{
+    // A place saved earlier on the server.
+    m_favouriteSources.stored =
+        QJsonArray{QJsonObject{{"label", "Home"},
+                               {"type", "home"},
+                               {"address", "1 Main St"},
+                               {"coordinate", QJsonObject{{"latitude", -37.8}, {"longitude", 144.9}}},
+                               {"order", 1}}};
+    tapStop("19843");
+    ASSERT_TRUE(card());
+    card()->favourite();
+    EXPECT_FALSE(m_screen->favouriteEditorSlot()->viewState());
+
+    // Signing in loads the favourites and resumes the held action: the editor opens for the stop.
+    m_user.setUser(model::User{"uid-1", QStringLiteral("+61400000000"), {}, {}});
+    m_notifications.post(QString(kit::NotificationName::signInSuccessNotification));
+    settle();
+    ASSERT_EQ(m_screen->favourites().favouritePlaces().size(), 1);
+    EXPECT_TRUE(m_screen->viewState().editFavoutiteItemCardPresented());
+    favourites::EditFavouriteViewState* editor = m_screen->favouriteEditorSlot()->viewState();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isPublicTransport());
+    EXPECT_FALSE(editor->isEdited());
+
+    editor->handleAddFavouriteItem();
+    settle();
+    ASSERT_EQ(m_favouriteSources.saved.size(), 1);
+    const QJsonArray sent = m_favouriteSources.saved.first();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].toObject().value("label").toString(), "Home");
+    EXPECT_EQ(sent[1].toObject().value("stopId").toString(), "19843");
+    EXPECT_TRUE(m_screen->favourites().isPOIFavourited("19843"));
+    EXPECT_FALSE(m_screen->viewState().editFavoutiteItemCardPresented());
+    EXPECT_FALSE(m_screen->favouriteEditorSlot()->viewState());
+    EXPECT_TRUE(m_screen->viewState().pointOfInterestDetailsCardPresented());
+
+    // Signing out empties the favourites.
+    m_user.setUser(std::nullopt);
+    settle();
+    EXPECT_FALSE(m_screen->favourites().isPOIFavourited("19843"));
+    EXPECT_TRUE(m_screen->favourites().favouritePlaces().isEmpty());
 }
 
 } // namespace

@@ -1,24 +1,14 @@
+#include "app/static_qml_plugins.h"
 #include "cold_start.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <memory>
-
-// The app's QML modules are linked statically.
-Q_IMPORT_QML_PLUGIN(Lumra_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_DashboardPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_SearchPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_StopsPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_CardsPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_MapPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Lumra_KitPlugin)
 
 namespace {
 

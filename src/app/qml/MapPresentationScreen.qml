@@ -7,9 +7,10 @@ import Lumra.Dashboard
 import Lumra.Search
 import Lumra.App
 
-// The main screen: the map screen with its card slots filled: the stop card, the destination search
-// with its place cards and the find-on-map overlay, and placeholders for the cards whose subsystems are
-// not built yet, each wired to the screen action its card will run.
+import Lumra.Favourites
+
+// The main screen: the map screen with its card slots filled by the built cards, and placeholders for
+// the cards whose subsystems are not built yet, each wired to the screen action its card will run.
 MapPresentationView {
     id: root
 
@@ -17,6 +18,7 @@ MapPresentationView {
     readonly property MapPresentationController screen: MapScreen.controller
     readonly property StopCardSlot stopCardSlot: MapScreen.stopCardSlot
     readonly property MapSearchCards searchCards: MapScreen.searchCards
+    readonly property FavouriteEditorSlot favouriteEditorSlot: MapScreen.favouriteEditorSlot
     readonly property real cardHeight: height - screen.layers.availableTopSpace
 
     objectName: "map-presentation-screen"
@@ -118,11 +120,19 @@ MapPresentationView {
         }
     }
     favouriteEditor: Component {
-        CardPlaceholder {
-            name: "favourite-editor"
-            title: "Favourite editor"
-            fullScreen: true
-            onCloseRequested: root.screen.viewState.editFavoutiteItemCardPresented = false
+        // One editor view per opening: the slot's view state is made when the editor opens.
+        Item {
+            Repeater {
+                model: root.favouriteEditorSlot.viewState ? [root.favouriteEditorSlot.viewState] : []
+                delegate: EditFavouriteView {
+                    required property EditFavouriteViewState modelData
+                    width: parent?.width ?? 0
+                    height: parent?.height ?? 0
+                    viewState: modelData
+                    mapStore: root.screen.mapStore
+                    safeAreaBottom: root.safeAreaBottom
+                }
+            }
         }
     }
     endOfTripFeedback: Component {

@@ -1,0 +1,78 @@
+#include "app/favourite_editor_slot.h"
+
+#include "favourites/favourite_manager.h"
+#include "rx/scheduler.h"
+#include "stops/point_of_interest_details_store.h"
+
+namespace app {
+
+FavouriteEditorSlot::FavouriteEditorSlot(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    // On the turn after the flag goes up, as a redraw would: the transition has chosen the place or
+    // the stop by then.
+    m_services.coordinator.viewState()
+        .editFavoutiteItemCardPresentedPublisher()
+        .receiveOn(rx::Scheduler::main())
+        .sink([this](bool) {
+            presentedChanged(m_services.coordinator.viewState().editFavoutiteItemCardPresented());
+        })
+        .storeIn(m_cancellables);
+}
+
+FavouriteEditorSlot::~FavouriteEditorSlot()
+{
+    m_cancellables.cancelAll();
+    delete m_viewState.data();
+}
+
+void FavouriteEditorSlot::presentedChanged(bool presented)
+{
+    if (!presented) {
+        drop();
+        return;
+    }
+    if (m_viewState)
+        return;
+    cards::CardPresentationStore& store = m_services.coordinator.store();
+    std::optional<model::PointOfInterest> stop;
+    if (const auto* details = dynamic_cast<const stops::PointOfInterestDetailsStore*>(
+            store.pointOfInterestDetailsStore().get()))
+        stop = details->pointOfInterest();
+    const auto place = store.selectedSearchResult();
+    if (!stop && !place)
+        return;
+
+    cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
+    cards::MapPresentationController& controller = m_services.controller;
+    favourites::EditFavouriteViewState::Actions actions;
+    actions.backAction = [&controller] { controller.discardEditingItem(); };
+    actions.onTrySwitchFavouriteType = [&coordinator](const model::FavouriteItem& item) {
+        coordinator.presentFavouriteItemOnMap(item, false);
+    };
+    actions.selectFavouriteItem = [&controller](const favourites::EditFavouriteViewState::Item& item) {
+        controller.saveAndSelectEditedItem(item);
+    };
+    actions.deleteFavouriteItem = [&controller](const favourites::EditFavouriteViewState::Item& item) {
+        controller.deleteFavouriteOrDraftItem(item);
+    };
+    actions.rebuildFavouriteAnnotations = [&store] { store.mapStore().rebuildFavouriteAnnotationsItem(); };
+
+    m_viewState = new favourites::EditFavouriteViewState(
+        m_services.favourites, stop.has_value(), stop ? nullptr : place, stop,
+        *controller.nickNameInputModel(), std::move(actions));
+    Q_EMIT viewStateChanged();
+}
+
+void FavouriteEditorSlot::drop()
+{
+    if (!m_viewState)
+        return;
+    // The editor's view may still read it until the loop turns.
+    m_viewState->deleteLater();
+    m_viewState.clear();
+    Q_EMIT viewStateChanged();
+}
+
+} // namespace app

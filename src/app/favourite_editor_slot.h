@@ -1,0 +1,52 @@
+#pragma once
+
+#include "cards/card_presentation_state_coordinator.h"
+#include "cards/map_presentation_controller.h"
+#include "favourites/edit_favourite_view_state.h"
+#include "rx/cancellable.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace favourites {
+class FavouriteManager;
+}
+
+namespace app {
+
+// What fills the map screen's favourite editor slot: the editor's view state, made when the editor
+// opens, for the open stop card's stop or else the chosen place, and dropped when it closes.
+class FavouriteEditorSlot final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The map screen makes its favourite editor slot")
+    // The open editor's view state; null while the editor is closed or has nothing to edit.
+    Q_PROPERTY(favourites::EditFavouriteViewState* viewState READ viewState NOTIFY viewStateChanged)
+
+public:
+    // All must outlive the slot.
+    struct Services {
+        cards::CardPresentationStateCoordinator& coordinator;
+        cards::MapPresentationController& controller;
+        favourites::FavouriteManager& favourites;
+    };
+
+    explicit FavouriteEditorSlot(Services services, QObject* parent = nullptr);
+    ~FavouriteEditorSlot() override;
+
+    favourites::EditFavouriteViewState* viewState() const { return m_viewState.data(); }
+
+Q_SIGNALS:
+    void viewStateChanged();
+
+private:
+    void presentedChanged(bool presented);
+    void drop();
+
+    Services m_services;
+    QPointer<favourites::EditFavouriteViewState> m_viewState;
+    rx::CancellableSet m_cancellables;
+};
+
+} // namespace app

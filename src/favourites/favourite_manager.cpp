@@ -1,0 +1,440 @@
+#include "favourites/favourite_manager.h"
+
+#include "platform/console.h"
+#include "rx/future.h"
+#include "rx/scheduler.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <utility>
+
+namespace favourites {
+
+namespace {
+
+bool sameKind(const model::FavouriteItem& a, const model::FavouriteItem& b)
+{
+    return a.id() == b.id() && a.type() == b.type();
+}
+
+QString describe(const QList<model::Favouritable>& list)
+{
+    return QString::fromUtf8(QJsonDocument(model::toJsonArray(list)).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+FavouriteManager::FavouriteManager(backend::FavouritesDataSource& dataSource,
+                                   FavouritePointOfInterestDetailsStore::Services stopServices,
+                                   const rx::Publisher<OptionalUser>& user, QObject* parent)
+    : QObject(parent)
+    , m_dataSource(dataSource)
+    , m_stopServices(stopServices)
+{
+    const QPointer<FavouriteManager> weak(this);
+    m_userCancellable = user.sink([weak](const OptionalUser& value) {
+        if (weak)
+            weak->userChanged(value);
+    });
+}
+
+FavouriteManager::~FavouriteManager()
+{
+    m_userCancellable.cancel();
+    m_fetchFavouritesCancellable.cancel();
+    m_saveFavouritesCancellable.cancel();
+}
+
+void FavouriteManager::userChanged(const OptionalUser& user)
+{
+    const QString previous = std::exchange(m_userId, user ? user->id : QString());
+    // The same user again (a changed profile, say) keeps the session.
+    if (user && (previous.isEmpty() || previous == user->id))
+        return;
+    // The session ends: a late answer must not fill the lists of nobody (or of the next user), and the
+    // next user's list is not loaded yet.
+    m_fetchFavouritesCancellable.cancel();
+    m_fetching = false;
+    m_loadedForSession = false;
+    m_heldChanges.clear();
+    m_saveRefused = false;
+    if (status() != Status::idle)
+        setStatus(Status::idle);
+}
+
+// --- Loading ---
+
+FavouriteManager::FetchPublisher FavouriteManager::fetchFavouritesFromServer()
+{
+    m_fetchFavouritesCancellable.cancel();
+    m_fetching = true;
+    setStatus(Status::fetchingData);
+
+    std::optional<rx::Promise<rx::Unit, backend::BackendError>> promise;
+    rx::Future<rx::Unit, backend::BackendError> result(
+        [&promise](rx::Promise<rx::Unit, backend::BackendError> p) { promise.emplace(p); });
+
+    const QPointer<FavouriteManager> weak(this);
+    m_fetchFavouritesCancellable =
+        m_dataSource.fetchFavourites()
+            .receiveOn(rx::Scheduler::main())
+            .tryMap([](const QByteArray& body) {
+                auto decoded = model::decodeFavouritableResults(body);
+                if (!decoded)
+                    throw backend::BackendError::decoding(decoded.error());
+                return std::move(decoded).value();
+            })
+            .sink(
+                [weak, promise = *promise](const QList<model::Favouritable>& list) {
+                    if (!weak)
+                        return;
+                    platform::Console::print("Recieved", list.size(), "Favourites:", describe(list));
+                    weak->m_fetching = false;
+                    weak->applyLoaded(list);
+                    weak->setStatus(Status::idle);
+                    weak->loadedForSession();
+                    promise.resolve(rx::Unit());
+                },
+                [weak, promise = *promise](const rx::Completion<backend::BackendError>& completion) {
+                    if (!weak || completion.isFinished())
+                        return;
+                    weak->m_fetching = false;
+                    weak->setStatus(Status::idle);
+                    const backend::BackendError& error = completion.error();
+                    platform::Console::print("Error :", error.description());
+                    if (error.statusCode() == 404) {
+                        // No favourites yet: the lists stay, and the list counts as loaded.
+                        weak->loadedForSession();
+                        promise.resolve(rx::Unit());
+                        return;
+                    }
+                    weak->setStatus(Status::hasFetchingError);
+                    promise.reject(error);
+                });
+    return result;
+}
+
+void FavouriteManager::applyLoaded(const QList<model::Favouritable>& list)
+{
+    Places places;
+    Stops stops;
+    if (list.isEmpty()) {
+        places = favouritePlaces();
+        stops = favouriteStops();
+    }
+    Places loadedPlaces;
+    for (const model::Favouritable& entry : list) {
+        if (const auto* place = std::get_if<model::FavouriteAddress>(&entry)) {
+            loadedPlaces.append(model::FavouriteItem(place->id, place->label, place->label, place->address,
+                                                     place->coordinate.latitude, place->coordinate.longitude,
+                                                     place->type));
+        } else if (const auto* stop = std::get_if<model::FavouriteTransport>(&entry)) {
+            model::PointOfInterest poi;
+            poi.id = stop->id;
+            poi.name = stop->label;
+            poi.type = model::PointOfInterestType::bus_stop;
+            poi.address = QString();
+            poi.isFavourite = true;
+            for (const model::Stop& route : stop->favouriteRoutes)
+                poi.favouritedRoutes.append(model::Route{route.id, QString(), QString(), false});
+            poi.geometry = model::Geometry::point(0, 0);
+            stops.append(poi);
+        }
+    }
+    places.append(loadedPlaces);
+    setFavouriteStops(stops);
+    setFavouritePlaces(places);
+    reOrderFavouriteItemsIfNeeded();
+    rebuildFavouritedPOIStore();
+}
+
+void FavouriteManager::loadedForSession()
+{
+    m_loadedForSession = true;
+    if (m_heldChanges.isEmpty() && !m_saveRefused)
+        return;
+    const QList<Change> held = std::exchange(m_heldChanges, {});
+    m_saveRefused = false;
+    for (const Change& change : held)
+        change();
+    saveFavouritesToServer();
+}
+
+// --- Saving ---
+
+void FavouriteManager::refuseSave()
+{
+    m_saveRefused = true;
+    m_saveFavouritesCancellable.cancel();
+    platform::Console::print("Error :",
+                             "The favourites are not loaded yet; the change is kept until they are.");
+    setStatus(Status::idle);
+    setStatus(Status::hasSavingError);
+    if (!m_fetching)
+        fetchFavouritesFromServer();
+}
+
+void FavouriteManager::saveFavouritesToServer(std::function<void()> onSuccess)
+{
+    if (!m_loadedForSession) {
+        refuseSave();
+        return;
+    }
+    m_saveFavouritesCancellable.cancel();
+    setStatus(Status::savingFavourites);
+
+    QList<model::Favouritable> list;
+    for (const model::FavouriteItem& place : favouritePlaces()) {
+        model::FavouriteAddress address;
+        address.label = place.name();
+        address.type = place.type();
+        address.order = 0;
+        address.id = place.id();
+        address.address = place.address().value_or(QString());
+        address.coordinate = model::Coordinate{place.lat(), place.lng(), -1, -1};
+        list.append(address);
+    }
+    for (const model::PointOfInterest& stop : favouriteStops())
+        list.append(stop.toCompactFavourite());
+
+    const QPointer<FavouriteManager> weak(this);
+    m_saveFavouritesCancellable =
+        m_dataSource.saveFavourites(list)
+            .receiveOn(rx::Scheduler::main())
+            .sink(
+                [onSuccess = std::move(onSuccess)](const QByteArray&) {
+                    if (onSuccess)
+                        onSuccess();
+                },
+                [weak](const rx::Completion<backend::BackendError>& completion) {
+                    if (!weak)
+                        return;
+                    weak->setStatus(Status::idle);
+                    if (completion.isFinished())
+                        return;
+                    platform::Console::print("Error :", completion.error().description());
+                    weak->setStatus(Status::hasSavingError);
+                });
+}
+
+void FavouriteManager::change(Change change)
+{
+    change();
+    if (!m_loadedForSession)
+        m_heldChanges.append(std::move(change));
+    saveFavouritesToServer();
+}
+
+// --- Changes ---
+
+bool FavouriteManager::itemCouldExistOne(model::FavouriteType type)
+{
+    return type == model::FavouriteType::home || type == model::FavouriteType::work ||
+           type == model::FavouriteType::education;
+}
+
+int FavouriteManager::rank(model::FavouriteType type)
+{
+    switch (type) {
+    case model::FavouriteType::home:
+        return 1;
+    case model::FavouriteType::work:
+        return 2;
+    case model::FavouriteType::education:
+        return 3;
+    case model::FavouriteType::public_transport:
+        return 4;
+    case model::FavouriteType::other:
+        break;
+    }
+    return 1000;
+}
+
+void FavouriteManager::reOrderFavouriteItemsIfNeeded()
+{
+    // Places of the same rank keep their order.
+    Places places = favouritePlaces();
+    std::stable_sort(places.begin(), places.end(),
+                     [](const model::FavouriteItem& a, const model::FavouriteItem& b) {
+                         return rank(a.type()) < rank(b.type());
+                     });
+    setFavouritePlaces(places);
+}
+
+void FavouriteManager::addFavouriteItem(const model::FavouriteItem& location)
+{
+    change([this, location] { applyAddPlace(location); });
+}
+
+void FavouriteManager::applyAddPlace(const model::FavouriteItem& location)
+{
+    Places places = favouritePlaces();
+    const bool single = itemCouldExistOne(location.type());
+    const auto found = std::find_if(places.begin(), places.end(), [&](const model::FavouriteItem& place) {
+        return single ? place.type() == location.type() : sameKind(place, location);
+    });
+    if (found != places.end())
+        *found = location;
+    else
+        places.append(location);
+    setFavouritePlaces(places);
+    reOrderFavouriteItemsIfNeeded();
+}
+
+void FavouriteManager::deleteFavouriteItem(const model::FavouriteItem& location)
+{
+    change([this, location] { applyDeletePlace(location); });
+}
+
+void FavouriteManager::applyDeletePlace(const model::FavouriteItem& location)
+{
+    Places places = favouritePlaces();
+    places.removeIf([&](const model::FavouriteItem& place) { return sameKind(place, location); });
+    setFavouritePlaces(places);
+}
+
+QList<model::Route> FavouriteManager::defaultSelectedRoutes(const model::PointOfInterest& poi)
+{
+    if (poi.favouritedRoutes.isEmpty())
+        return {};
+    return {poi.favouritedRoutes.first()};
+}
+
+FavouriteManager::StopStorePtr FavouriteManager::makeStopStore(const model::PointOfInterest& poi)
+{
+    return std::make_shared<FavouritePointOfInterestDetailsStore>(
+        poi.id, m_stopServices, poi.favouritedRoutes, defaultSelectedRoutes(poi), this);
+}
+
+void FavouriteManager::rebuildFavouritedPOIStore()
+{
+    for (const StopStorePtr& store : favouriteStopStores())
+        store->cancelFetchDetails();
+    setFavouriteStopStores({});
+    StopStores stores;
+    for (const model::PointOfInterest& stop : favouriteStops())
+        stores.append(makeStopStore(stop));
+    setFavouriteStopStores(stores);
+}
+
+void FavouriteManager::adddFavouritePOIItem(const model::PointOfInterest& poi)
+{
+    change([this, poi] { applyAddStop(poi); });
+}
+
+void FavouriteManager::applyAddStop(const model::PointOfInterest& poi)
+{
+    Stops stops = favouriteStops();
+    const auto found = std::find_if(stops.begin(), stops.end(),
+                                    [&](const model::PointOfInterest& stop) { return stop.id == poi.id; });
+    if (found != stops.end()) {
+        const qsizetype index = found - stops.begin();
+        *found = poi;
+        setFavouriteStops(stops);
+        const StopStores stores = favouriteStopStores();
+        if (index < stores.size())
+            stores[index]->setSelectedRoutesFilters(defaultSelectedRoutes(poi));
+        return;
+    }
+    stops.append(poi);
+    setFavouriteStops(stops);
+    StopStores stores = favouriteStopStores();
+    stores.append(makeStopStore(poi));
+    setFavouriteStopStores(stores);
+}
+
+void FavouriteManager::deleteFavouritePOIItem(const model::PointOfInterest& poi)
+{
+    change([this, id = poi.id] { applyDeleteStop(id); });
+}
+
+void FavouriteManager::applyDeleteStop(const QString& pointOfInterestId)
+{
+    Stops stops = favouriteStops();
+    stops.removeIf([&](const model::PointOfInterest& stop) { return stop.id == pointOfInterestId; });
+    setFavouriteStops(stops);
+    StopStores kept;
+    for (const StopStorePtr& store : favouriteStopStores()) {
+        if (store->pointOfInterestId() == pointOfInterestId)
+            store->cancelFetchDetails();
+        else
+            kept.append(store);
+    }
+    setFavouriteStopStores(kept);
+}
+
+bool FavouriteManager::isPOIFavourited(const QString& pointOfInterestId) const
+{
+    const Stops& stops = favouriteStops();
+    return std::any_of(stops.begin(), stops.end(),
+                       [&](const model::PointOfInterest& stop) { return stop.id == pointOfInterestId; });
+}
+
+void FavouriteManager::saveFavourite(const Item& item)
+{
+    if (const auto* place = std::get_if<LocationSearchResultPtr>(&item)) {
+        if (!*place)
+            return;
+        if (const auto favourite = std::dynamic_pointer_cast<const model::FavouriteItem>(*place))
+            addFavouriteItem(*favourite);
+        else
+            addFavouriteItem(model::FavouriteItem::draftItem(**place, model::FavouriteType::other));
+    } else if (const auto* stop = std::get_if<model::PointOfInterest>(&item)) {
+        adddFavouritePOIItem(*stop);
+    }
+}
+
+void FavouriteManager::deleteFavourite(const Item& item)
+{
+    if (const auto* place = std::get_if<LocationSearchResultPtr>(&item)) {
+        if (!*place)
+            return;
+        if (const auto favourite = std::dynamic_pointer_cast<const model::FavouriteItem>(*place))
+            deleteFavouriteItem(*favourite);
+        else
+            deleteFavouriteItem(model::FavouriteItem::draftItem(**place, model::FavouriteType::other));
+    } else if (const auto* stop = std::get_if<model::PointOfInterest>(&item)) {
+        deleteFavouritePOIItem(*stop);
+    }
+}
+
+// --- What the cards read ---
+
+QList<map::FavouritePlace> FavouriteManager::favouriteItems() const
+{
+    QList<map::FavouritePlace> places;
+    for (const model::FavouriteItem& item : favouritePlaces())
+        places.append(
+            map::FavouritePlace{item.id(), item.name(), item.address(), item.lat(), item.lng(), item.type()});
+    return places;
+}
+
+QList<FavouriteManager::FavouriteStopDetailsStorePtr> FavouriteManager::favouritePOIItemsStore() const
+{
+    QList<FavouriteStopDetailsStorePtr> stores;
+    for (const StopStorePtr& store : favouriteStopStores())
+        stores.append(store);
+    return stores;
+}
+
+void FavouriteManager::setFavouriteItems(const QList<map::FavouritePlace>& places)
+{
+    Places items;
+    for (const map::FavouritePlace& place : places)
+        items.append(model::FavouriteItem(place.id, place.name, place.name, place.address, place.lat,
+                                          place.lng, place.type));
+    setFavouritePlaces(items);
+}
+
+void FavouriteManager::setFavouritePOIItemsStore(const QList<FavouriteStopDetailsStorePtr>& stores)
+{
+    StopStores own;
+    for (const FavouriteStopDetailsStorePtr& store : stores) {
+        if (auto ownStore = std::dynamic_pointer_cast<FavouritePointOfInterestDetailsStore>(store))
+            own.append(ownStore);
+    }
+    setFavouriteStopStores(own);
+}
+
+} // namespace favourites

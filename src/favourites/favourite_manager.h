@@ -1,0 +1,148 @@
+#pragma once
+
+#include "backend/backend_error.h"
+#include "backend/favourites_data_source.h"
+#include "backend/favourites_store_status.h"
+#include "cards/card_favourites_session.h"
+#include "cards/favourite_editor_store.h"
+#include "favourites/favourite_point_of_interest_details_store.h"
+#include "model/favourite_item.h"
+#include "model/point_of_interest.h"
+#include "model/user.h"
+#include "rx/cancellable.h"
+#include "rx/publisher.h"
+#include "rx/store_property.h"
+#include "stops/favourite_stops.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace favourites {
+
+// The signed-in user's favourite places and stops, with one details-and-departures store per stop.
+// The backend keeps the whole list: it is loaded once the user signs in and sent back whole after
+// every change.
+//
+// A change is only sent once the list has been loaded for this session (a 404 or an empty list count
+// as loaded): sending a list that a failed load left empty or stale would erase the user's favourites
+// on the server. Until then a change is made locally and held, the saving error is reported and the
+// list is loaded again; the held changes are made again on the loaded list, which is then saved.
+class FavouriteManager final : public QObject,
+                               public rx::ObservableObject,
+                               public cards::CardFavouritesSession,
+                               public cards::FavouriteEditorStore,
+                               public stops::FavouriteStops {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The composition root makes the favourites store")
+
+public:
+    using Places = QList<model::FavouriteItem>;
+    using Stops = QList<model::PointOfInterest>;
+    using StopStorePtr = std::shared_ptr<FavouritePointOfInterestDetailsStore>;
+    using StopStores = QList<StopStorePtr>;
+    using Status = backend::FavouritesStoreStatus;
+    using OptionalUser = std::optional<model::User>;
+
+    // The data sources must outlive the store. Signing out (the user publisher sending none) ends the
+    // session: a running load is cancelled and the list counts as not loaded.
+    FavouriteManager(backend::FavouritesDataSource& dataSource,
+                     FavouritePointOfInterestDetailsStore::Services stopServices,
+                     const rx::Publisher<OptionalUser>& user, QObject* parent = nullptr);
+    ~FavouriteManager() override;
+
+    // The places in rank order (home, work, education, then the others), the stops in the order
+    // received or added, and one store per stop at the stop's position.
+    RX_PUBLISHED_NOTIFY(Places, favouritePlaces, setFavouritePlaces, favouritesChanged)
+    RX_PUBLISHED_NOTIFY(Stops, favouriteStops, setFavouriteStops, favouritesChanged)
+    RX_PUBLISHED_NOTIFY(StopStores, favouriteStopStores, setFavouriteStopStores, favouritesChanged)
+    RX_PUBLISHED_NOTIFY(Status, status, setStatus, statusChanged, Status::idle)
+
+public:
+    // The list was loaded since the user signed in.
+    bool isLoadedForSession() const { return m_loadedForSession; }
+
+    // Replaces the places and stops with the backend's list (an empty list keeps them); already running
+    // when returned, it sends one value once the lists are filled (nothing after a 404) or fails.
+    FetchPublisher fetchFavouritesFromServer() override;
+    // Sends the whole list; `onSuccess` runs once the backend has taken it.
+    void saveFavouritesToServer(std::function<void()> onSuccess = {});
+
+    // A home, work or education replaces the place of its kind; any other place replaces the place of
+    // the same id and kind, or is added.
+    void addFavouriteItem(const model::FavouriteItem& location);
+    // Removes the place of this id and kind.
+    void deleteFavouriteItem(const model::FavouriteItem& location);
+    // Replaces the stop of the same id (keeping its store, whose filter becomes the first chosen
+    // route), or adds it with a new store.
+    void adddFavouritePOIItem(const model::PointOfInterest& poi);
+    void deleteFavouritePOIItem(const model::PointOfInterest& poi);
+
+    // stops::FavouriteStops
+    bool isPOIFavourited(const QString& pointOfInterestId) const override;
+
+    // cards::FavouriteEditorStore: a place is kept as a favourite place (a place of another type as a
+    // new one of kind other), a stop as a favourite stop.
+    void saveFavourite(const Item& item) override;
+    void deleteFavourite(const Item& item) override;
+
+    // cards::CardFavouritesSession
+    QList<map::FavouritePlace> favouriteItems() const override;
+    QList<model::PointOfInterest> favouritePOIItems() const override { return favouriteStops(); }
+    QList<FavouriteStopDetailsStorePtr> favouritePOIItemsStore() const override;
+    QList<model::FavouriteItem> favouritePlaceItems() const override { return favouritePlaces(); }
+    void setFavouriteItems(const QList<map::FavouritePlace>& places) override;
+    void setFavouritePOIItems(const QList<model::PointOfInterest>& stops) override
+    {
+        setFavouriteStops(stops);
+    }
+    void setFavouritePOIItemsStore(const QList<FavouriteStopDetailsStorePtr>& stores) override;
+
+    // The route filter of a favourite stop's departures: its first chosen route, or all routes.
+    static QList<model::Route> defaultSelectedRoutes(const model::PointOfInterest& poi);
+    // The rank of a place's kind in the list.
+    static int rank(model::FavouriteType type);
+    // Home, work and education: one of each.
+    static bool itemCouldExistOne(model::FavouriteType type);
+
+Q_SIGNALS:
+    void favouritesChanged();
+    void statusChanged();
+
+private:
+    using Change = std::function<void()>;
+
+    // Makes the change on the lists, then sends them, or holds the change while the list is not loaded.
+    void change(Change change);
+    void applyAddPlace(const model::FavouriteItem& location);
+    void applyDeletePlace(const model::FavouriteItem& location);
+    void applyAddStop(const model::PointOfInterest& poi);
+    void applyDeleteStop(const QString& pointOfInterestId);
+    void reOrderFavouriteItemsIfNeeded();
+    void rebuildFavouritedPOIStore();
+    StopStorePtr makeStopStore(const model::PointOfInterest& poi);
+    void applyLoaded(const QList<model::Favouritable>& list);
+    // A load succeeded: the held changes are made on the loaded list, which is then sent.
+    void loadedForSession();
+    void refuseSave();
+    void userChanged(const OptionalUser& user);
+
+    backend::FavouritesDataSource& m_dataSource;
+    FavouritePointOfInterestDetailsStore::Services m_stopServices;
+    // The signed-in user's id; empty while nobody is.
+    QString m_userId;
+    bool m_loadedForSession = false;
+    bool m_fetching = false;
+    // Changes made while the list was not loaded, and whether a save was refused then.
+    QList<Change> m_heldChanges;
+    bool m_saveRefused = false;
+    rx::Cancellable m_fetchFavouritesCancellable;
+    rx::Cancellable m_saveFavouritesCancellable;
+    rx::Cancellable m_userCancellable;
+};
+
+} // namespace favourites

@@ -1,0 +1,109 @@
+#include "favourites/favourite_point_of_interest_details_store.h"
+
+#include "favourites/favourite_manager.h"
+#include "model/destination_result.h"
+#include "model/geojson_decoder.h"
+#include "platform/console.h"
+#include "rx/scheduler.h"
+
+#include <algorithm>
+
+namespace favourites {
+
+FavouritePointOfInterestDetailsStore::FavouritePointOfInterestDetailsStore(
+    QString pointOfInterestId, Services services, Routes favouriteRoutes, Routes selectedRoutesFilters,
+    FavouriteManager* favourites, QObject* parent)
+    : QObject(parent)
+    , m_pointOfInterestId(std::move(pointOfInterestId))
+    , m_services(services)
+    , m_favouriteRoutes(std::move(favouriteRoutes))
+    , m_favourites(favourites)
+{
+    // Set before the departures follow it, so that their first request is for this filter alone.
+    setSelectedRoutesFilters(selectedRoutesFilters);
+    m_scheduledDeparturesStore = std::make_unique<stops::ScheduledDeparturesStore>(
+        m_pointOfInterestId, m_services.departures, m_services.configuration,
+        selectedRoutesFiltersPublisher());
+    fetchDetails();
+}
+
+FavouritePointOfInterestDetailsStore::~FavouritePointOfInterestDetailsStore()
+{
+    m_fetchDetailsCancellable.cancel();
+    platform::Console::print("deinit FavouritePointOfInterestDetailsStore");
+}
+
+void FavouritePointOfInterestDetailsStore::fetchDetails()
+{
+    m_fetchDetailsCancellable.cancel();
+    m_presentErrorAlert.send(std::nullopt);
+    const QPointer<FavouritePointOfInterestDetailsStore> weak(this);
+    m_fetchDetailsCancellable =
+        m_services.details.fetchPointOfInterestDetails(m_pointOfInterestId)
+            .receiveOn(rx::Scheduler::main())
+            .tryMap([](const QByteArray& body) {
+                auto decoded = model::GeoJSONDecoder::decodePointOfInterest(body);
+                if (!decoded)
+                    throw backend::BackendError::decoding(decoded.error());
+                return std::move(decoded).value();
+            })
+            .sink(
+                [weak](const model::GeoJSONFeature<model::PointOfInterest>& feature) {
+                    if (weak)
+                        weak->detailsLoaded(feature.properties, feature.geometry);
+                },
+                [weak](const rx::Completion<backend::BackendError>& completion) {
+                    if (!weak || completion.isFinished())
+                        return;
+                    platform::Console::print("Error :", completion.error().description());
+                    weak->m_presentErrorAlert.send(completion.error());
+                });
+}
+
+FavouritePointOfInterestDetailsStore::Routes
+FavouritePointOfInterestDetailsStore::keptRoutes(const model::PointOfInterest& loaded, const Routes& chosen)
+{
+    const auto isChosen = [&chosen](const model::Route& route) {
+        return std::any_of(chosen.begin(), chosen.end(),
+                           [&](const model::Route& c) { return c.id == route.id; });
+    };
+    Routes kept;
+    for (const model::Route& route : loaded.favouritedRoutes) {
+        if (isChosen(route))
+            kept.append(route);
+    }
+    const auto byId = [](const Routes& routes, const QString& id) {
+        return std::find_if(routes.begin(), routes.end(),
+                            [&id](const model::Route& r) { return r.id == id; });
+    };
+    for (const model::Route& choice : chosen) {
+        if (byId(kept, choice.id) != kept.end())
+            continue;
+        const auto route = byId(loaded.routes, choice.id);
+        kept.append(route != loaded.routes.end() ? *route : choice);
+    }
+    return kept;
+}
+
+void FavouritePointOfInterestDetailsStore::detailsLoaded(const model::PointOfInterest& loaded,
+                                                         const model::Geometry& geometry)
+{
+    model::PointOfInterest stop = loaded;
+    stop.favouritedRoutes = keptRoutes(loaded, m_favouriteRoutes);
+    if (m_favourites) {
+        auto stops = m_favourites->favouriteStops();
+        const auto entry = std::find_if(stops.begin(), stops.end(),
+                                        [&](const model::PointOfInterest& s) { return s.id == loaded.id; });
+        // Only the bare entry the list was read with is replaced; a stop with its routes is known.
+        if (entry != stops.end() && entry->routes.isEmpty()) {
+            *entry = stop;
+            entry->isFavourite = true;
+            m_favourites->setFavouriteStops(stops);
+        }
+    }
+    setPointOfInterest(stop);
+    setLocationSearchResult(
+        std::make_shared<model::DestinationResult>(stop.id, geometry, stop.name, stop.address, QString()));
+}
+
+} // namespace favourites

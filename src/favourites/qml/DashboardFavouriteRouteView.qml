@@ -1,0 +1,123 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Stops
+import Lumra.Favourites
+
+// The dashboard's row of a favourite stop: its routes as capsules (one drawn filled), the stop's next
+// departure with its live countdown, or a shimmering placeholder while there is none, and a divider.
+Item {
+    id: root
+
+    required property DashboardFavouriteRouteViewState viewState
+    // The width of the screen the dashboard fills.
+    property real screenWidth: width
+
+    objectName: "favourite-stop-row"
+    implicitHeight: content.height
+    height: implicitHeight
+
+    Column {
+        id: content
+        width: root.width
+
+        Flickable {
+            objectName: "favourite-stop-routes"
+            visible: root.viewState.hasRouteStrip
+            width: parent.width
+            height: visible ? capsules.height + 16 : 0
+            contentWidth: capsules.width
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Row {
+                id: capsules
+                y: 16
+                spacing: 8
+
+                Repeater {
+                    model: root.viewState.routes
+                    delegate: Item {
+                        id: routeItem
+                        required property var modelData
+                        required property int index
+                        objectName: "favourite-stop-route-" + index
+                        visible: modelData.name !== ""
+                        anchors.verticalCenter: parent?.verticalCenter
+                        width: visible ? capsule.width : 0
+                        height: capsule.height
+                        Accessible.role: Accessible.Button
+                        Accessible.name: capsule.Accessible.name
+                        Accessible.onPressAction: root.viewState.focusOnRoute(index)
+
+                        RouteCapsuleView {
+                            id: capsule
+                            objectName: routeItem.objectName + "-capsule"
+                            name: routeItem.modelData.name
+                            color: RouteCapsuleStyle.routeColor(routeItem.modelData.hexColor)
+                            isNightService: routeItem.modelData.nightService
+                            isFilled: routeItem.index === root.viewState.activeFilter
+                            isForFavouriteSelection: false
+                            showFavIndicator: false
+                            font: Theme.font(12)
+                            padding: Qt.size(6, 2)
+                            maxWidth: root.screenWidth - 132
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: root.viewState.focusOnRoute(routeItem.index)
+                        }
+                    }
+                }
+            }
+        }
+
+        ScheduledDepartureListItemView {
+            objectName: "favourite-stop-departure"
+            visible: root.viewState.departure !== null
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            scheduledDeparture: root.viewState.departure
+            isInQuickPreviewMode: true
+            stopName: root.viewState.stopName
+            focusAction: () => root.viewState.selectDeparture()
+        }
+
+        Item {
+            objectName: "favourite-stop-loading"
+            visible: root.viewState.departure === null
+            width: parent.width
+            height: visible ? 80 : 0
+
+            ShimmerView {
+                anchors.centerIn: parent
+                width: root.screenWidth - 32
+                height: 64 + 16
+                contentCopyOpacity: 0.4
+                content: Component {
+                    Item {
+                        width: root.screenWidth - 32
+                        height: 80
+
+                        TintedImage {
+                            y: 8
+                            width: root.screenWidth - 32
+                            height: 64
+                            source: Theme.image("POI_Details_Header_Loading")
+                            color: RouteCapsuleStyle.systemGray2(Theme.isDark)
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "favourite-stop-divider"
+            width: parent.width
+            height: 1
+            color: RouteCapsuleStyle.systemGray3(Theme.isDark)
+            opacity: 0.6
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "backend/favourites_data_source.h"
+#include "rx/just.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QList>
+
+namespace apptest {
+
+// The favourites endpoint: it keeps what is saved and answers every load with it, at once.
+struct FavouriteSources final : backend::FavouritesDataSource {
+    QJsonArray stored;
+    QList<QJsonArray> saved;
+
+    rx::Publisher<QByteArray, backend::BackendError> fetchFavourites() override
+    {
+        return rx::Just<QByteArray, backend::BackendError>(QJsonDocument(stored).toJson());
+    }
+    rx::Publisher<QByteArray, backend::BackendError>
+    saveFavourites(const QList<model::Favouritable>& favourites) override
+    {
+        stored = model::toJsonArray(favourites);
+        saved.append(stored);
+        return rx::Just<QByteArray, backend::BackendError>(QByteArray("[]"));
+    }
+};
+
+} // namespace apptest

@@ -1,0 +1,293 @@
+#include "favourites_fixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace favourites_test;
+using Status = backend::FavouritesStoreStatus;
+using Type = model::FavouriteType;
+
+namespace {
+
+QStringList placeKeys(const QList<model::FavouriteItem>& places)
+{
+    QStringList keys;
+    for (const auto& p : places)
+        keys.append(p.id() + QLatin1Char('/') + model::rawValue(p.type()) + QLatin1Char('/') + p.name());
+    return keys;
+}
+
+QStringList labels(const QJsonArray& body)
+{
+    QStringList list;
+    for (const auto& entry : body)
+        list.append(entry.toObject().value(u"label").toString());
+    return list;
+}
+
+} // namespace
+
+TEST_F(FavouritesTest, ALoadReplacesBothListsWithPlacesAndPlaceholderStops)
+{
+    store->setFavouritePlaces({place(u"old"_qs, Type::other)});
+    load({placeEntry(u"Home"_qs, u"home"_qs, -37.8136, 144.9631),
+          stopEntry(u"Central"_qs, u"123"_qs, {u"R1"_qs, u"R2"_qs})});
+
+    ASSERT_EQ(store->favouritePlaces().size(), 1);
+    const auto& home = store->favouritePlaces().first();
+    EXPECT_EQ(home.id(), u"-37.8136_144.9631"_qs);
+    EXPECT_EQ(home.name(), u"Home"_qs);
+    EXPECT_EQ(home.originName(), u"Home"_qs);
+    EXPECT_EQ(home.type(), Type::home);
+
+    ASSERT_EQ(store->favouriteStops().size(), 1);
+    const auto& central = store->favouriteStops().first();
+    EXPECT_EQ(central.name, u"Central"_qs);
+    EXPECT_EQ(central.type, model::PointOfInterestType::bus_stop);
+    EXPECT_TRUE(central.isFavourite);
+    EXPECT_TRUE(central.routes.isEmpty());
+    ASSERT_EQ(central.favouritedRoutes.size(), 2);
+    EXPECT_EQ(central.favouritedRoutes[1].id, u"R2"_qs);
+    EXPECT_EQ(central.geometry.latitude, 0);
+
+    ASSERT_EQ(store->favouriteStopStores().size(), 1);
+    const auto& stopStore = store->favouriteStopStores().first();
+    EXPECT_EQ(stopStore->pointOfInterestId(), u"123"_qs);
+    ASSERT_EQ(stopStore->selectedRoutesFilters().size(), 1);
+    EXPECT_EQ(stopStore->selectedRoutesFilters().first().id, u"R1"_qs);
+    // Its departures ask for the first chosen route only.
+    ASSERT_FALSE(departures.requests.empty());
+    EXPECT_EQ(departures.requests.back().routeIds, QStringList{u"R1"_qs});
+    EXPECT_EQ(store->status(), Status::idle);
+    EXPECT_TRUE(store->isLoadedForSession());
+}
+
+TEST_F(FavouritesTest, AnEmptyAnswerKeepsTheListsAndMakesTheStopStoresAgain)
+{
+    for (const QByteArray& body : {QByteArray(), QByteArray("[]"), QByteArray(R"({"favourites": []})")}) {
+        store->setFavouritePlaces({place(u"w"_qs, Type::work), place(u"h"_qs, Type::home)});
+        store->setFavouriteStops({stop(u"S"_qs)});
+        auto fetched = store->fetchFavouritesFromServer();
+        backend.loads.back().resolve(body);
+        scheduler.runUntilIdle();
+        EXPECT_EQ(placeKeys(store->favouritePlaces()), (QStringList{u"h/home/Place"_qs, u"w/work/Place"_qs}))
+            << body.constData();
+        ASSERT_EQ(store->favouriteStopStores().size(), 1);
+        EXPECT_EQ(store->favouriteStopStores().first()->pointOfInterestId(), u"S"_qs);
+        EXPECT_EQ(store->status(), Status::idle);
+    }
+}
+
+TEST_F(FavouritesTest, LoadFailures)
+{
+    store->setFavouritePlaces({place(u"h"_qs, Type::home)});
+
+    // No favourites yet: nothing changes, the one value still comes, and the list counts as loaded.
+    bool delivered = false;
+    auto subscription = store->fetchFavouritesFromServer().sink([&](const rx::Unit&) { delivered = true; });
+    backend.loads.back().reject(statusError(404));
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(store->status(), Status::idle);
+    EXPECT_EQ(store->favouritePlaces().size(), 1);
+    EXPECT_TRUE(store->isLoadedForSession());
+
+    signOut();
+    // A server failure, and an answer with one unreadable entry: the lists stay, the load fails.
+    for (const bool unreadable : {false, true}) {
+        std::optional<backend::BackendError> failure;
+        statuses.clear();
+        auto failing =
+            store->fetchFavouritesFromServer().sink([](const rx::Unit&) {},
+                                                    [&](const rx::Completion<backend::BackendError>& c) {
+                                                        if (c.isFailure())
+                                                            failure = c.error();
+                                                    });
+        if (unreadable)
+            backend.loads.back().resolve(answer({QJsonObject{{u"label"_qs, u"No coordinate"_qs}}}));
+        else
+            backend.loads.back().reject(statusError(503));
+        scheduler.runUntilIdle();
+        EXPECT_TRUE(failure);
+        EXPECT_EQ(statuses, (QList<Status>{Status::fetchingData, Status::idle, Status::hasFetchingError}));
+        EXPECT_EQ(store->favouritePlaces().size(), 1);
+        EXPECT_FALSE(store->isLoadedForSession());
+    }
+}
+
+TEST_F(FavouritesTest, ASaveAfterAFailedLoadSendsNothingUntilTheListIsLoaded)
+{
+    auto fetched = store->fetchFavouritesFromServer();
+    backend.loads.back().reject(statusError(503));
+    scheduler.runUntilIdle();
+    statuses.clear();
+
+    // The change is made on the screen, but the empty list must not replace the server's.
+    store->addFavouriteItem(place(u"new"_qs, Type::other, u"Gym"_qs));
+    store->adddFavouritePOIItem(stop(u"S2"_qs, {route(u"R9"_qs)}));
+    EXPECT_TRUE(backend.saves.empty());
+    EXPECT_EQ(store->favouritePlaces().size(), 1);
+    EXPECT_EQ(statuses.mid(0, 3),
+              (QList<Status>{Status::idle, Status::hasSavingError, Status::fetchingData}));
+    // One reload at a time.
+    ASSERT_EQ(backend.loads.size(), 2u);
+
+    backend.loads.back().resolve(answer(
+        {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), stopEntry(u"Central"_qs, u"123"_qs, {u"R1"_qs})}));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 1u);
+    EXPECT_EQ(labels(backend.saves.back().body),
+              (QStringList{u"Home"_qs, u"Gym"_qs, u"Central"_qs, u"Stop S2"_qs}));
+    EXPECT_EQ(store->favouriteStopStores().size(), 2);
+    EXPECT_EQ(store->status(), Status::savingFavourites);
+
+    // Sign-out forgets that the list was loaded.
+    signOut();
+    EXPECT_FALSE(store->isLoadedForSession());
+}
+
+TEST_F(FavouritesTest, SignOutStopsARunningLoad)
+{
+    auto fetched = store->fetchFavouritesFromServer();
+    signOut();
+    EXPECT_EQ(store->status(), Status::idle);
+    EXPECT_TRUE(backend.loads.back().promise);
+    backend.loads.back().resolve(answer({stopEntry(u"Central"_qs, u"123"_qs, {u"R1"_qs})}));
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(store->favouriteStops().isEmpty());
+    EXPECT_TRUE(store->favouriteStopStores().isEmpty());
+    EXPECT_TRUE(departures.requests.empty());
+    EXPECT_FALSE(store->isPOIFavourited(u"123"_qs));
+    EXPECT_EQ(store->status(), Status::idle);
+
+    // Another user straight after the first: the first user's load is stopped as well.
+    user.send(model::User{u"uid-1"_qs, {}, {}, {}});
+    auto again = store->fetchFavouritesFromServer();
+    user.send(model::User{u"uid-1"_qs, u"+61400000000"_qs, {}, {}});
+    EXPECT_EQ(store->status(), Status::fetchingData) << "the same user keeps the load";
+    user.send(model::User{u"uid-2"_qs, {}, {}, {}});
+    backend.loads.back().resolve(answer({stopEntry(u"Central"_qs, u"123"_qs, {u"R1"_qs})}));
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(store->favouriteStops().isEmpty());
+    EXPECT_FALSE(store->isLoadedForSession());
+}
+
+TEST_F(FavouritesTest, TheSentListHasPlacesFirstThenStops)
+{
+    load({});
+    store->adddFavouritePOIItem(stop(u"S"_qs, {route(u"R1"_qs)}));
+    store->addFavouriteItem(model::FavouriteItem(u"id-1"_qs, u"Home"_qs, u"12 Collins St"_qs, std::nullopt,
+                                                 -37.8136, 144.9631, Type::home));
+    const QJsonArray body = backend.saves.back().body;
+    ASSERT_EQ(body.size(), 2);
+    const QJsonObject home = body[0].toObject();
+    EXPECT_EQ(home.value(u"label").toString(), u"Home"_qs);
+    EXPECT_EQ(home.value(u"type").toString(), u"home"_qs);
+    EXPECT_EQ(home.value(u"address").toString(), QString());
+    EXPECT_EQ(home.value(u"coordinate").toObject().value(u"latitude").toDouble(), -37.8136);
+    EXPECT_FALSE(home.contains(u"id"));
+    const QJsonObject s = body[1].toObject();
+    EXPECT_EQ(s.value(u"stopId").toString(), u"S"_qs);
+    EXPECT_EQ(s.value(u"type").toString(), u"public-transport"_qs);
+    EXPECT_EQ(s.value(u"routes").toArray(), (QJsonArray{QJsonObject{{u"id"_qs, u"R1"_qs}}}));
+}
+
+TEST_F(FavouritesTest, OnlyTheLastOfTwoSavesReports)
+{
+    load({});
+    bool firstSucceeded = false;
+    store->saveFavouritesToServer([&] { firstSucceeded = true; });
+    store->saveFavouritesToServer();
+    statuses.clear();
+    backend.saves[0].resolve(QByteArray("[]"));
+    backend.saves[1].reject(statusError(500));
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(firstSucceeded);
+    EXPECT_EQ(statuses, (QList<Status>{Status::idle, Status::hasSavingError}));
+}
+
+TEST_F(FavouritesTest, AFailedSaveKeepsTheChange)
+{
+    load({});
+    store->addFavouriteItem(place(u"a"_qs, Type::other));
+    backend.saves.back().reject(statusError(500));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(store->favouritePlaces().size(), 1);
+    EXPECT_EQ(store->status(), Status::hasSavingError);
+}
+
+TEST_F(FavouritesTest, PlacesAreMatchedByKindAndId)
+{
+    struct Case {
+        const char* what;
+        QList<model::FavouriteItem> before;
+        model::FavouriteItem added;
+        QStringList after;
+    };
+    const QList<Case> cases{
+        {"a second home replaces the first",
+         {place(u"a"_qs, Type::home), place(u"x"_qs, Type::other)},
+         place(u"b"_qs, Type::home, u"New"_qs),
+         {u"b/home/New"_qs, u"x/other/Place"_qs}},
+        {"a work where the home is keeps both",
+         {place(u"a"_qs, Type::home)},
+         place(u"a"_qs, Type::work),
+         {u"a/home/Place"_qs, u"a/work/Place"_qs}},
+        {"an other with the home's id leaves the home",
+         {place(u"a"_qs, Type::home)},
+         place(u"a"_qs, Type::other, u"Gym"_qs),
+         {u"a/home/Place"_qs, u"a/other/Gym"_qs}},
+        {"an other replaces the other of its id",
+         {place(u"a"_qs, Type::other), place(u"b"_qs, Type::other)},
+         place(u"a"_qs, Type::other, u"Renamed"_qs),
+         {u"a/other/Renamed"_qs, u"b/other/Place"_qs}},
+        {"the list is kept in rank order, equal ranks in their order",
+         {place(u"o1"_qs, Type::other), place(u"o2"_qs, Type::other), place(u"w"_qs, Type::work)},
+         place(u"e"_qs, Type::education),
+         {u"w/work/Place"_qs, u"e/education/Place"_qs, u"o1/other/Place"_qs, u"o2/other/Place"_qs}},
+    };
+    load({});
+    for (const Case& c : cases) {
+        store->setFavouritePlaces(c.before);
+        store->addFavouriteItem(c.added);
+        EXPECT_EQ(placeKeys(store->favouritePlaces()), c.after) << c.what;
+    }
+}
+
+TEST_F(FavouritesTest, DeletingAPlaceRemovesOnlyThatKind)
+{
+    load({});
+    store->setFavouritePlaces({place(u"a"_qs, Type::home), place(u"a"_qs, Type::work)});
+    const auto sent = backend.saves.size();
+    store->deleteFavouriteItem(place(u"a"_qs, Type::work));
+    EXPECT_EQ(placeKeys(store->favouritePlaces()), QStringList{u"a/home/Place"_qs});
+    EXPECT_EQ(backend.saves.size(), sent + 1);
+}
+
+TEST_F(FavouritesTest, StopsKeepTheirStoreWhenAddedAgain)
+{
+    load({});
+    store->adddFavouritePOIItem(stop(u"A"_qs, {route(u"R1"_qs)}));
+    store->adddFavouritePOIItem(stop(u"B"_qs, {}));
+    const auto storeA = store->favouriteStopStores().first();
+    EXPECT_TRUE(store->favouriteStopStores()[1]->selectedRoutesFilters().isEmpty());
+    const auto detailsAsked = details.requests.size();
+
+    store->adddFavouritePOIItem(stop(u"A"_qs, {route(u"R2"_qs), route(u"R1"_qs)}));
+    EXPECT_EQ(store->favouriteStops().first().favouritedRoutes.first().id, u"R2"_qs);
+    EXPECT_EQ(store->favouriteStopStores().first(), storeA);
+    EXPECT_EQ(storeA->selectedRoutesFilters(), (QList<model::Route>{route(u"R2"_qs)}));
+    EXPECT_EQ(details.requests.size(), detailsAsked);
+
+    // Removing a stop that is no favourite still sends the list.
+    const auto sent = backend.saves.size();
+    store->deleteFavouritePOIItem(stop(u"Z"_qs));
+    EXPECT_EQ(store->favouriteStops().size(), 2);
+    EXPECT_EQ(backend.saves.size(), sent + 1);
+
+    store->deleteFavouritePOIItem(stop(u"A"_qs));
+    ASSERT_EQ(store->favouriteStopStores().size(), 1);
+    EXPECT_EQ(store->favouriteStopStores().first()->pointOfInterestId(), u"B"_qs);
+    EXPECT_TRUE(store->isPOIFavourited(u"B"_qs));
+    EXPECT_FALSE(store->isPOIFavourited(u"A"_qs));
+}

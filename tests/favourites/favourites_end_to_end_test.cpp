@@ -1,0 +1,137 @@
+#include "backend/firebase_provider.h"
+#include "backend/http_identity_service.h"
+#include "backend/network_manager.h"
+#include "backend/scheduled_departures_configuration.h"
+#include "backend/user_store.h"
+#include "favourites/favourite_manager.h"
+#include "kit/bundle.h"
+#include "kit/lumra_static_content.h"
+#include "platform/device_info.h"
+#include "platform/info_list.h"
+#include "platform/manual_clock.h"
+#include "platform/memory_secret_store.h"
+#include "platform/network_http_client.h"
+#include "support/backend_support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using Status = backend::FavouritesStoreStatus;
+
+namespace {
+
+constexpr double kLatitude = -37.8124517;
+constexpr double kLongitude = 144.9595111;
+const QTimeZone kZone(11 * 3600);
+const QDateTime kNow(QDate(2026, 3, 2), QTime(8, 0), kZone);
+
+struct NoMinimumPolling : backend::ScheduledDeparturesConfiguration {
+    std::optional<qint64> minimumPollingIntervalSec() const override { return std::nullopt; }
+};
+
+// The favourites store against the sample backend on loopback, with a signed-in user.
+struct FavouritesEndToEnd : testsupport::BackendTest {
+    platform::ManualClock clock{kNow, kZone};
+    platform::ScopedClock scopedClock{clock};
+    platform::MemorySecretStore secrets;
+    testsupport::SampleBackendOnLoopback server;
+    std::shared_ptr<platform::NetworkHttpClient> http = std::make_shared<platform::NetworkHttpClient>();
+    std::shared_ptr<backend::FirebaseProvider> identity;
+    std::unique_ptr<backend::UserStore> userStore;
+    std::unique_ptr<backend::NetworkManager> client;
+    NoMinimumPolling polling;
+
+    void SetUp() override
+    {
+        platform::InfoList::install({{u"APP_FLAVOUR"_qs, u"qorin"_qs},
+                                     {u"CFBundleShortVersionString"_qs, u"2.3.1"_qs},
+                                     {u"CFBundleVersion"_qs, u"456"_qs}});
+        kit::LumraStaticContent::resetCacheForTesting();
+        kit::Bundle::resetCacheForTesting();
+        ASSERT_TRUE(server.start(kNow));
+        auto service = std::make_shared<backend::HttpIdentityService>(
+            server->identityBase(), http,
+            backend::IdentityServiceOptions{u"lumra-dev"_qs, u"1:lumra:linux"_qs, u"development-key"_qs},
+            defaults, secrets);
+        backend::FirebaseProvider::Options identityOptions;
+        identityOptions.appVerificationDisabledForTesting = true;
+        identity = backend::FirebaseProvider::create(service, identityOptions);
+        userStore = std::make_unique<backend::UserStore>(identity, defaults);
+        client = std::make_unique<backend::NetworkManager>(http, std::nullopt, *userStore, identity,
+                                                           std::make_shared<platform::FixedDeviceInfo>(),
+                                                           server->apiBase().toString());
+        scheduler.runUntilIdle();
+
+        userStore->verifyPhoneNumber(u"+61400000000"_qs);
+        ASSERT_TRUE(settle(
+            [&] { return userStore->hasVerifiedPhoneNumber() || !userStore->isVerifyingPhoneNumber(); },
+            10000));
+        userStore->signInWithCredentials(u"123456"_qs);
+        ASSERT_TRUE(settle([&] { return userStore->isSignedIn() && !userStore->isSigningIn(); }, 10000));
+    }
+
+    void TearDown() override
+    {
+        client.reset();
+        userStore.reset();
+        platform::InfoList::install({});
+        kit::LumraStaticContent::resetCacheForTesting();
+        kit::Bundle::resetCacheForTesting();
+    }
+
+    QStringList labelsOnServer()
+    {
+        const auto fetched = await(client->fetchFavourites(), 10000);
+        EXPECT_TRUE(fetched.value);
+        QStringList labels;
+        for (const auto& entry : QJsonDocument::fromJson(fetched.value.value_or(QByteArray()))
+                                     .object()
+                                     .value(u"favourites")
+                                     .toArray())
+            labels.append(entry.toObject().value(u"label").toString());
+        return labels;
+    }
+};
+
+} // namespace
+
+TEST_F(FavouritesEndToEnd, AnAddAfterAFailedLoadKeepsEveryFavouriteOnTheServer)
+{
+    // The user's favourites, saved from another device.
+    model::FavouriteAddress home;
+    home.label = u"Home"_qs;
+    home.type = model::FavouriteType::home;
+    home.address = u"12 Collins St"_qs;
+    home.coordinate = model::Coordinate{kLatitude, kLongitude};
+    model::FavouriteTransport station;
+    station.label = u"Station"_qs;
+    station.id = u"stop-1"_qs;
+    station.favouriteRoutes = {model::Stop{u"R1"_qs}};
+    ASSERT_TRUE(await(client->saveFavourites({home, station}), 10000).finished());
+
+    favourites::FavouriteManager store(
+        *client, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling},
+        userStore->userPublisher());
+
+    // The load at sign-in fails.
+    server->faults().add(sample::FaultRule{u"/api/user/favourites"_qs, "GET", 503, 0, false, false, 1});
+    auto failed = await(store.fetchFavouritesFromServer(), 10000);
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(store.status(), Status::hasFetchingError);
+    EXPECT_TRUE(store.favouritePlaces().isEmpty());
+
+    // An add now must not send the empty list: the list is loaded again and the add made on it.
+    store.addFavouriteItem(model::FavouriteItem(u"-37.81_144.97"_qs, u"Gym"_qs, u"Gym"_qs, u"1 Gym Lane"_qs,
+                                                -37.81, 144.97, model::FavouriteType::other));
+    ASSERT_TRUE(settle([&] { return store.isLoadedForSession() && store.status() == Status::idle; }, 10000))
+        << int(store.status());
+
+    EXPECT_EQ(labelsOnServer(), (QStringList{u"Home"_qs, u"Gym"_qs, u"Station"_qs}));
+    QStringList local;
+    for (const auto& place : store.favouritePlaces())
+        local.append(place.name());
+    EXPECT_EQ(local, (QStringList{u"Home"_qs, u"Gym"_qs}));
+    EXPECT_TRUE(store.isPOIFavourited(u"stop-1"_qs));
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "backend/backend_error.h"
+#include "backend/favourites_data_source.h"
+#include "backend/point_of_interest_details_data_source.h"
+#include "backend/scheduled_departures_configuration.h"
+#include "backend/scheduled_departures_data_source.h"
+#include "favourites/favourite_manager.h"
+#include "model/favourite_item.h"
+#include "model/point_of_interest.h"
+#include "model/scheduled_departures.h"
+#include "model/user.h"
+#include "platform/console_capture.h"
+#include "rx/current_value_subject.h"
+#include "rx/future.h"
+#include "rx/virtual_scheduler.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+namespace favourites_test {
+
+// A request the test answers when it says so.
+template <class T>
+struct PendingRequest {
+    std::optional<rx::Promise<T, backend::BackendError>> promise;
+    bool cancelled = false;
+    void resolve(T value) const { promise->resolve(std::move(value)); }
+    void reject(backend::BackendError error) const { promise->reject(std::move(error)); }
+};
+
+template <class T>
+rx::Publisher<T, backend::BackendError> pending(PendingRequest<T>& request)
+{
+    return rx::Future<T, backend::BackendError>(
+        [&request](rx::Promise<T, backend::BackendError> promise) { request.promise.emplace(promise); });
+}
+
+struct SaveRequest : PendingRequest<QByteArray> {
+    QJsonArray body;
+};
+
+// The favourites endpoint: every load and save is kept for the test to answer.
+struct FakeFavourites : backend::FavouritesDataSource {
+    std::deque<PendingRequest<QByteArray>> loads;
+    std::deque<SaveRequest> saves;
+
+    rx::Publisher<QByteArray, backend::BackendError> fetchFavourites() override
+    {
+        return pending(loads.emplace_back());
+    }
+    rx::Publisher<QByteArray, backend::BackendError>
+    saveFavourites(const QList<model::Favouritable>& favourites) override
+    {
+        auto& save = saves.emplace_back();
+        save.body = model::toJsonArray(favourites);
+        return pending(save);
+    }
+};
+
+struct DetailsRequest : PendingRequest<QByteArray> {
+    QString id;
+};
+
+struct FakeDetails : backend::PointOfInterestDetailsDataSource {
+    std::deque<DetailsRequest> requests;
+    rx::Publisher<QByteArray, backend::BackendError> fetchPointOfInterestDetails(const QString& id) override
+    {
+        auto& request = requests.emplace_back();
+        request.id = id;
+        return pending(request);
+    }
+};
+
+struct DeparturesRequest : PendingRequest<model::ScheduledDepartures> {
+    QString stopId;
+    QStringList routeIds;
+};
+
+struct FakeDepartures : backend::ScheduledDeparturesDataSource {
+    std::deque<DeparturesRequest> requests;
+    rx::Publisher<model::ScheduledDepartures, backend::BackendError>
+    fetchScheduledDepartures(const QString& stopId, const QStringList& routeIds, qint64) override
+    {
+        auto& request = requests.emplace_back();
+        request.stopId = stopId;
+        request.routeIds = routeIds;
+        return pending(request);
+    }
+};
+
+struct NoMinimumPolling : backend::ScheduledDeparturesConfiguration {
+    std::optional<qint64> minimumPollingIntervalSec() const override { return std::nullopt; }
+};
+
+backend::BackendError statusError(int status);
+
+model::FavouriteItem place(const QString& id, model::FavouriteType type,
+                           const QString& name = QStringLiteral("Place"), double lat = -37.8136,
+                           double lng = 144.9631);
+model::Route route(const QString& id, const QString& name = QString(), const QString& hexColor = QString());
+model::PointOfInterest stop(const QString& id, const QList<model::Route>& favouritedRoutes = {},
+                            const QList<model::Route>& routes = {});
+
+// The body of a favourites answer: {"favourites": [...]}.
+QByteArray answer(const QJsonArray& entries);
+QJsonObject placeEntry(const QString& label, const QString& type, double lat, double lng);
+QJsonObject stopEntry(const QString& label, const QString& stopId, const QStringList& routeIds);
+
+// A favourites store on a virtual main loop with fake endpoints, its user signed in.
+class FavouritesTest : public ::testing::Test {
+protected:
+    FavouritesTest();
+    ~FavouritesTest() override;
+
+    // Loads the favourites and answers with these entries.
+    void load(const QJsonArray& entries);
+    void signOut();
+
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    platform::ConsoleCapture console;
+    FakeFavourites backend;
+    FakeDetails details;
+    FakeDepartures departures;
+    NoMinimumPolling polling;
+    rx::CurrentValueSubject<std::optional<model::User>> user{
+        model::User{QStringLiteral("uid-1"), {}, {}, {}}};
+    std::unique_ptr<favourites::FavouriteManager> store;
+    QList<backend::FavouritesStoreStatus> statuses;
+    rx::Cancellable statusesCancellable;
+};
+
+} // namespace favourites_test

@@ -1,0 +1,278 @@
+#include "favourites_fixture.h"
+
+#include "cards/limited_text_model.h"
+#include "favourites/dashboard_favourite_route_view_state.h"
+#include "favourites/edit_favourite_view_state.h"
+#include "kit/ui/kit_theme.h"
+#include "model/destination_result.h"
+#include "model/json_reader.h"
+#include "model/scheduled_departures.h"
+#include "platform/manual_clock.h"
+#include "support/qml_harness.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace favourites_test;
+using favourites::DashboardFavouriteRouteViewState;
+using favourites::EditFavouriteViewState;
+
+namespace {
+
+const QTimeZone plusTen(10 * 3600);
+
+QString scheme(bool dark)
+{
+    return dark ? u"dark"_qs : u"light"_qs;
+}
+
+model::ScheduledDepartures departuresAnswer()
+{
+    QFile file(QStringLiteral(LUMRA_FIXTURES_DIR "/departures/flinders_street.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    auto decoded = model::decode<model::ScheduledDepartures>(file.readAll(), plusTen);
+    EXPECT_TRUE(decoded.ok());
+    return decoded.value();
+}
+
+class FavouritesViewTest : public FavouritesTest {
+protected:
+    FavouritesViewTest() { harness.engine().addImportPath(u"qrc:/"_qs); }
+    ~FavouritesViewTest() override
+    {
+        delete harness.root();
+        settle();
+        kit::KitTheme::sharedInstance().setIsDark(false);
+    }
+
+    bool load(const QString& view, const QVariantMap& properties, QSize window)
+    {
+        const bool loaded = harness.load(QUrl(u"qrc:/Lumra/Favourites/"_qs + view + u".qml"_qs), properties);
+        EXPECT_TRUE(loaded) << harness.errors().toStdString();
+        if (!loaded)
+            return false;
+        harness.window()->resize(window);
+        auto* root = qobject_cast<QQuickItem*>(harness.root());
+        if (view == u"EditFavouriteView") {
+            root->setSize(QSizeF(window));
+            harness.window()->setColor(kit::KitTheme::sharedInstance().isDark() ? QColor(u"#3A3A3C"_qs)
+                                                                                : QColor(u"#D8DCE3"_qs));
+        } else {
+            // As the dashboard's list lays it out: 16 points in from each side, on the card.
+            root->setX(16);
+            root->setWidth(window.width() - 32);
+            root->setProperty("screenWidth", window.width());
+            harness.window()->setColor(
+                kit::KitTheme::sharedInstance().colors()->value(u"appSystemBackground"_qs).value<QColor>());
+        }
+        settle();
+        return true;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            scheduler.runUntilIdle();
+        }
+        if (harness.root() && harness.window())
+            (void)harness.window()->grabWindow();
+    }
+    bool shown(const QString& name) const
+    {
+        QQuickItem* item = harness.find(name);
+        return item && item->isVisible() && item->height() > 0;
+    }
+
+    EditFavouriteViewState::Actions recording()
+    {
+        EditFavouriteViewState::Actions actions;
+        actions.backAction = [this] { ++backs; };
+        actions.selectFavouriteItem = [this](const EditFavouriteViewState::Item& item) {
+            store->saveFavourite(item);
+        };
+        actions.deleteFavouriteItem = [this](const EditFavouriteViewState::Item& item) {
+            store->deleteFavourite(item);
+        };
+        return actions;
+    }
+
+    platform::ManualClock clock{QDateTime(QDate(2023, 4, 5), QTime(17, 30), plusTen), plusTen};
+    platform::ScopedClock scopedClock{clock};
+    testsupport::QmlHarness harness;
+    cards::LimitedTextModel nickname{25};
+    int backs = 0;
+};
+
+} // namespace
+
+TEST_F(FavouritesViewTest, EditorOfANewPlace)
+{
+    FavouritesTest::load({placeEntry(u"Home"_qs, u"home"_qs, 1.0, 2.0)});
+    const auto pin = std::make_shared<model::DestinationResult>(
+        u"place-7"_qs, model::Geometry::point(-37.8, 144.9), u"Queen Victoria Market"_qs,
+        std::optional<QString>(u"513 Elizabeth St, Melbourne VIC 3000"_qs), QString());
+    for (const bool dark : {false, true}) {
+        kit::KitTheme::sharedInstance().setIsDark(dark);
+        EditFavouriteViewState editor(*store, false, pin, std::nullopt, nickname, recording());
+        ASSERT_TRUE(load(u"EditFavouriteView"_qs,
+                         {{u"viewState"_qs, QVariant::fromValue<QObject*>(&editor)},
+                          {u"mapStore"_qs, QVariant::fromValue<QObject*>(nullptr)}},
+                         QSize(390, 844)));
+        // Home is held by another favourite: work, education and other are offered, other chosen.
+        EXPECT_FALSE(shown(u"favourite-kind-0"_qs));
+        EXPECT_TRUE(shown(u"favourite-kind-1"_qs));
+        EXPECT_TRUE(shown(u"edit-favourite-nickname"_qs));
+        EXPECT_EQ(harness.text(u"edit-favourite-nickname-field"_qs), u"Queen Victoria Market"_qs);
+        EXPECT_EQ(harness.text(u"edit-favourite-delete-title"_qs),
+                  kit::KitTheme::sharedInstance().text(u"shared_cancel"_qs).toUpper());
+        EXPECT_NEAR(harness.find(u"favourite-kind-1"_qs)->width(), (390.0 - 78) / 3, 0.01);
+        harness.saveScreenshot(u"favourite-editor-place-"_qs + scheme(dark));
+
+        // Work hides the nickname; other brings it back with its text.
+        ASSERT_TRUE(harness.click(u"favourite-kind-1"_qs));
+        settle();
+        EXPECT_FALSE(shown(u"edit-favourite-nickname"_qs));
+        ASSERT_TRUE(harness.click(u"favourite-kind-3"_qs));
+        settle();
+        EXPECT_TRUE(shown(u"edit-favourite-nickname"_qs));
+        EXPECT_EQ(harness.text(u"edit-favourite-nickname-field"_qs), u"Queen Victoria Market"_qs);
+
+        // The clear button empties the field; the save button then stays disabled.
+        ASSERT_TRUE(harness.click(u"edit-favourite-nickname-clear"_qs));
+        settle();
+        EXPECT_EQ(harness.text(u"edit-favourite-nickname-field"_qs), QString());
+        EXPECT_FALSE(harness.property(u"edit-favourite-save"_qs, "enabled").toBool());
+        ASSERT_TRUE(harness.click(u"edit-favourite-close"_qs));
+        EXPECT_EQ(backs, dark ? 2 : 1);
+        delete harness.root();
+        settle();
+    }
+}
+
+TEST_F(FavouritesViewTest, EditorOfAStopWithChosenRoutesAndWhileLoading)
+{
+    const QList<model::Route> routes{model::Route{u"R-86"_qs, u"86"_qs, u"FFB531"_qs, false},
+                                     model::Route{u"R-10"_qs, u"10"_qs, u"008C5C"_qs, false},
+                                     model::Route{u"R-2"_qs, u"2"_qs, u"00A7E5"_qs, false},
+                                     model::Route{u"R-NB"_qs, u"Night Bus"_qs, u"1D1D1B"_qs, true}};
+    auto flinders = stop(u"19843"_qs, {routes[0], routes[2]}, routes);
+    flinders.name = u"Flinders Street Station"_qs;
+    flinders.address = u"Flinders St, Melbourne VIC 3000"_qs;
+    FavouritesTest::load({});
+    store->adddFavouritePOIItem(flinders);
+    for (const bool dark : {false, true}) {
+        kit::KitTheme::sharedInstance().setIsDark(dark);
+        EditFavouriteViewState editor(*store, true, nullptr, flinders, nickname, recording());
+        ASSERT_TRUE(load(u"EditFavouriteView"_qs,
+                         {{u"viewState"_qs, QVariant::fromValue<QObject*>(&editor)},
+                          {u"mapStore"_qs, QVariant::fromValue<QObject*>(nullptr)}},
+                         QSize(390, 844)));
+        EXPECT_FALSE(shown(u"edit-favourite-kinds"_qs));
+        EXPECT_FALSE(shown(u"edit-favourite-nickname"_qs));
+        EXPECT_TRUE(shown(u"edit-favourite-routes"_qs));
+        EXPECT_EQ(harness.text(u"edit-favourite-delete-title"_qs),
+                  kit::KitTheme::sharedInstance().text(u"delete_favourite_btn"_qs).toUpper());
+        EXPECT_FALSE(harness.property(u"edit-favourite-save"_qs, "enabled").toBool());
+        harness.saveScreenshot(u"favourite-editor-stop-"_qs + scheme(dark));
+
+        // Choosing another route enables the save.
+        ASSERT_TRUE(harness.click(u"edit-favourite-route-R-10"_qs));
+        settle();
+        EXPECT_TRUE(harness.property(u"edit-favourite-save"_qs, "enabled").toBool());
+
+        // While the favourites load, a placeholder stands in for the choices and buttons.
+        auto fetched = store->fetchFavouritesFromServer();
+        settle();
+        EXPECT_TRUE(shown(u"edit-favourite-loading"_qs));
+        EXPECT_FALSE(shown(u"edit-favourite-routes"_qs));
+        EXPECT_FALSE(harness.find(u"edit-favourite-save"_qs)->isVisible());
+        if (!dark)
+            harness.saveScreenshot(u"favourite-editor-loading-light"_qs);
+        backend.loads.back().resolve(answer({}));
+        settle();
+        EXPECT_TRUE(shown(u"edit-favourite-routes"_qs));
+        delete harness.root();
+        settle();
+    }
+}
+
+TEST_F(FavouritesViewTest, DashboardRowOfAFavouriteStop)
+{
+    // A favourite stop of two routes, its details loaded, and its departures answered.
+    FavouritesTest::load({stopEntry(u"Flinders Street Station"_qs, u"19843"_qs, {})});
+    auto favourite = stop(u"19843"_qs, {},
+                          {model::Route{u"R-86"_qs, u"86"_qs, u"FFB531"_qs, false},
+                           model::Route{u"R-10"_qs, u"10"_qs, u"008C5C"_qs, false}});
+    favourite.name = u"Flinders Street Station"_qs;
+    auto& departuresStore = *store->favouriteStopStores().first()->scheduledDeparturesStore();
+    scheduler.runUntilIdle();
+    ASSERT_FALSE(departures.requests.empty());
+    EXPECT_TRUE(departures.requests.back().routeIds.isEmpty());
+    departures.requests.back().resolve(departuresAnswer());
+    scheduler.runUntilIdle();
+
+    QList<model::PointOfInterest> opened;
+    DashboardFavouriteRouteViewState row(favourite, departuresStore,
+                                         [&](const model::PointOfInterest& poi) { opened.append(poi); });
+    for (const bool dark : {false, true}) {
+        kit::KitTheme::sharedInstance().setIsDark(dark);
+        ASSERT_TRUE(load(u"DashboardFavouriteRouteView"_qs,
+                         {{u"viewState"_qs, QVariant::fromValue<QObject*>(&row)}}, QSize(390, 200)));
+        EXPECT_TRUE(shown(u"favourite-stop-routes"_qs));
+        EXPECT_TRUE(shown(u"favourite-stop-departure"_qs));
+        EXPECT_FALSE(shown(u"favourite-stop-loading"_qs));
+        EXPECT_TRUE(harness.property(u"favourite-stop-route-0-capsule"_qs, "isFilled").toBool());
+        harness.saveScreenshot(u"favourite-stop-row-"_qs + scheme(dark));
+        delete harness.root();
+        settle();
+    }
+
+    ASSERT_TRUE(load(u"DashboardFavouriteRouteView"_qs,
+                     {{u"viewState"_qs, QVariant::fromValue<QObject*>(&row)}}, QSize(390, 200)));
+    // The departure opens the stop's card.
+    ASSERT_TRUE(harness.click(u"favourite-stop-departure"_qs));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().id, u"19843"_qs);
+
+    // A capsule narrows the departures to its route: the list empties until the answer.
+    const auto before = departures.requests.size();
+    ASSERT_TRUE(harness.click(u"favourite-stop-route-1"_qs));
+    settle();
+    EXPECT_EQ(departures.requests.size(), before + 1);
+    EXPECT_EQ(departures.requests.back().routeIds, QStringList{u"R-10"_qs});
+    EXPECT_EQ(departuresStore.filteredRouteIds(), QStringList{u"R-10"_qs});
+    EXPECT_TRUE(harness.property(u"favourite-stop-route-1-capsule"_qs, "isFilled").toBool());
+    EXPECT_TRUE(shown(u"favourite-stop-loading"_qs));
+    harness.saveScreenshot(u"favourite-stop-row-loading-light"_qs);
+    // The favourite stop store's own filter is left alone.
+    EXPECT_TRUE(store->favouriteStopStores().first()->selectedRoutesFilters().isEmpty());
+}
+
+TEST_F(FavouritesViewTest, RowOfAPlaceholderStop)
+{
+    // Chosen routes known by id only: a strip without capsules; no chosen routes: no strip.
+    FavouritesTest::load(
+        {stopEntry(u"Central"_qs, u"1"_qs, {u"R1"_qs}), stopEntry(u"Other"_qs, u"2"_qs, {})});
+    const auto stops = store->favouriteStops();
+    DashboardFavouriteRouteViewState bare(stops[0],
+                                          *store->favouriteStopStores()[0]->scheduledDeparturesStore(), {});
+    EXPECT_TRUE(bare.hasRouteStrip());
+    ASSERT_TRUE(load(u"DashboardFavouriteRouteView"_qs,
+                     {{u"viewState"_qs, QVariant::fromValue<QObject*>(&bare)}}, QSize(390, 200)));
+    EXPECT_FALSE(harness.find(u"favourite-stop-route-0"_qs)->isVisible());
+    EXPECT_TRUE(shown(u"favourite-stop-loading"_qs));
+    EXPECT_TRUE(shown(u"favourite-stop-divider"_qs));
+    delete harness.root();
+    settle();
+
+    DashboardFavouriteRouteViewState none(stops[1],
+                                          *store->favouriteStopStores()[1]->scheduledDeparturesStore(), {});
+    EXPECT_FALSE(none.hasRouteStrip());
+    // A route no longer in the list fills the first capsule.
+    none.doFocusOnRoute(model::Route{u"R-X"_qs, u"X"_qs, QString(), false});
+    EXPECT_EQ(none.activeFilter(), 0);
+}

@@ -1,0 +1,8 @@
+#include <QtQml/qqmlextensionplugin.h>
+
+// The favourites' QML module and the modules it imports are linked statically.
+Q_IMPORT_QML_PLUGIN(Lumra_FavouritesPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_StopsPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_CardsPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_MapPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_KitPlugin)
