@@ -127,7 +127,7 @@ Composition::Composition(Options options)
         *m_launchConfigurationStore, *m_networkManager,
         map::MapStore::Configuration(*m_launchConfigurationStore), m_identity->service(), defaults,
         *m_userStore, *m_launchConfigurationStore, platform::NotificationCenter::defaultCenter(),
-        kit::LumraStaticContent::isLumraFlavour()});
+        kit::LumraStaticContent::isLumraFlavour(), *m_networkManager});
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());
     shell::MainScreen& mainScreen = *m_mainScreen;
     // --- end of the main screen ---

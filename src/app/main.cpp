@@ -9,6 +9,7 @@
 
 // The app's QML modules are linked statically.
 Q_IMPORT_QML_PLUGIN(Lumra_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_ParkingPlugin)
 Q_IMPORT_QML_PLUGIN(Lumra_StopsPlugin)
 Q_IMPORT_QML_PLUGIN(Lumra_CardsPlugin)
 Q_IMPORT_QML_PLUGIN(Lumra_MapPlugin)

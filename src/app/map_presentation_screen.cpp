@@ -21,6 +21,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
           services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
           stops::FavouriteStops::none()})
+    , m_parkingDetails(services.parkingDetails, services.location)
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,

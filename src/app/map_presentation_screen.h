@@ -3,7 +3,6 @@
 #include "app/placeholders/placeholder_destination_search_store_factory.h"
 #include "app/placeholders/placeholder_guidance_store_factory.h"
 #include "app/placeholders/placeholder_journey_planner_store_factory.h"
-#include "app/placeholders/placeholder_parking_details_store_factory.h"
 #include "app/stop_card_slot.h"
 #include "cards/card_favourites_session.h"
 #include "cards/card_presentation_state_coordinator.h"
@@ -12,6 +11,7 @@
 #include "cards/map_presentation_controller.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
+#include "parking/poi_parking_details_store_factory.h"
 #include "shell/main_screen.h"
 #include "stops/point_of_interest_details_store_factory.h"
 
@@ -29,6 +29,7 @@ class SearchPlaceDataSource;
 class IdentityService;
 class DepartureTimetableDataSource;
 class MapDataSource;
+class POIParkingDetailsDataSource;
 class PointOfInterestDetailsDataSource;
 class ScheduledDeparturesConfiguration;
 class ScheduledDeparturesDataSource;
@@ -76,6 +77,8 @@ public:
         // Where sign-in ends are posted.
         platform::NotificationCenter& notifications;
         bool isMainEdition = false;
+        // The car-park cards' details.
+        backend::POIParkingDetailsDataSource& parkingDetails;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -102,7 +105,7 @@ private:
     // Until the favourites store exists there are none; the map store reads them, so they come first.
     cards::CardFavouritesSession m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;
-    PlaceholderParkingDetailsStoreFactory m_parkingDetails;
+    parking::POIParkingDetailsStoreFactory m_parkingDetails;
     PlaceholderDestinationSearchStoreFactory m_destinationSearch;
     PlaceholderJourneyPlannerStoreFactory m_journeyPlanner;
     PlaceholderGuidanceStoreFactory m_guidance;

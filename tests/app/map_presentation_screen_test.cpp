@@ -10,6 +10,7 @@
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_view_fixture.h"
 #include "mapkit/map_item.h"
+#include "parking_sources.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
 #include "rx/just.h"
@@ -80,7 +81,7 @@ protected:
         m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
             m_data, m_placeSearch, m_location, m_stopSources, m_stopSources, m_stopSources, m_stopSources,
             map::MapStore::Configuration(m_launchStore), *m_identity, m_defaults, m_user, m_launchStore,
-            m_notifications, true});
+            m_notifications, true, m_parkingSources});
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
     }
@@ -131,6 +132,7 @@ protected:
 
     platform::MemoryUserDefaults m_defaults;
     apptest::StopSources m_stopSources;
+    apptest::ParkingSources m_parkingSources;
     SilentPlaceSearch m_placeSearch;
     testsupport::ManualAnimationDriver m_animations;
     platform::NotificationCenter m_notifications;
@@ -267,6 +269,37 @@ TEST_F(MapPresentationScreenTest, TheSettingsButtonOpensThePanelAboveEverythingA
     settle();
     EXPECT_FALSE(m_screen->viewState().isSettingPresented());
     EXPECT_TRUE(visible("map-settings-button"));
+}
+
+TEST_F(MapPresentationScreenTest, TheSortPickerAppliesTheTappedOrderAndCloses)
+{
+    for (kit::Appearance appearance : {kit::Appearance::light, kit::Appearance::dark}) {
+        ASSERT_TRUE(load(appearance));
+        m_screen->viewState().setShowSortByParkingTimePickerPresented(true);
+        settle();
+        ASSERT_TRUE(visible("sort-picker"));
+        EXPECT_FALSE(m_harness->find("placeholder-sort-picker"));
+        EXPECT_EQ(m_harness->text("sort-picker-row-0-title"), "Distance");
+        EXPECT_EQ(m_harness->property("sort-picker-row-1-mark", "opacity").toDouble(), 1);
+        screenshot("app-sort-picker", appearance);
+    }
+    ASSERT_TRUE(m_harness->click("sort-picker-row-0"));
+    settle();
+    EXPECT_EQ(screenStore().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
+    EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
+
+    // Outside the panel: closed, the order kept.
+    m_screen->viewState().setShowSortByParkingTimePickerPresented(true);
+    settle();
+    ASSERT_TRUE(visible("sort-picker"));
+    EXPECT_EQ(m_harness->property("sort-picker-row-0-mark", "opacity").toDouble(), 1);
+    QQuickItem* backdrop = m_harness->find("sort-picker-backdrop");
+    ASSERT_TRUE(backdrop);
+    QTest::mouseClick(m_harness->window(), Qt::LeftButton, Qt::NoModifier,
+                      backdrop->mapToScene({195, 30}).toPoint());
+    settle();
+    EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
+    EXPECT_EQ(screenStore().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
 }
 
 TEST_F(MapPresentationScreenTest, TheChipsSwitchTheMapBetweenTheFilters)

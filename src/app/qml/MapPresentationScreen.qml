@@ -3,6 +3,7 @@ import QtQuick
 import Lumra.Kit
 import Lumra.Cards
 import Lumra.Stops
+import Lumra.Parking
 import Lumra.App
 
 // The main screen: the map screen with its card slots filled: the stop card, and placeholders for the
@@ -138,11 +139,12 @@ MapPresentationView {
         }
     }
     sortPicker: Component {
-        CardPlaceholder {
-            name: "sort-picker"
-            title: "Sort car parks"
-            fullScreen: true
-            onCloseRequested: root.screen.cancelSortPicker()
+        // Distance first; a tap on a row applies its order, outside the panel cancels.
+        ParkingSortByPickerView {
+            sorbyItems: [0, 1]
+            currentSelectedItem: root.screen.sortPickerSelection
+            cancelBtnClick: () => root.screen.cancelSortPicker()
+            applyBtnClick: order => root.screen.applySortOrder(order)
         }
     }
     settingsPanel: Component {
