@@ -24,6 +24,8 @@ Item {
     }
     readonly property color secondaryColor: Theme.colors.ParkingSecondaryTextColor ?? "grey"
     readonly property color activeLinkColor: Theme.colors.VESKAHighlightLinkColor ?? "#426FE1"
+    // The box stays light in the dark appearance, so its texts stay dark.
+    readonly property color boxTextColor: Theme.isDark ? "#14161C" : Theme.colors.appTextColor
     readonly property bool showsTravelLine: etaInfo.nearbyDestination || detailsStore.isUserLocationVisible
 
     objectName: "my-rate"
@@ -110,6 +112,7 @@ Item {
                     ParkingText {
                         id: firstAmount
                         objectName: "my-rate-first-amount"
+                        color: root.boxTextColor
                         width: Math.min(implicitWidth, parent.width - secondAmount.implicitWidth - 8)
                         text: root.content.firstAmount
                         font: Theme.font(14, "medium")
@@ -119,6 +122,7 @@ Item {
                     ParkingText {
                         id: secondAmount
                         objectName: "my-rate-second-amount"
+                        color: root.boxTextColor
                         anchors.right: parent.right
                         visible: !root.content.isOnStreet
                         text: root.content.secondAmount
@@ -140,6 +144,7 @@ Item {
                     ParkingText {
                         id: stayText
                         objectName: "my-rate-stay-text"
+                        color: root.boxTextColor
                         y: 9 + (parent.height - 9 - height) / 2
                         width: parent.width - (booking.visible ? booking.width + 8 : 0)
                         text: root.content.startDateStr + " " + Theme.text("shared_to").toLowerCase() + " "
@@ -198,6 +203,7 @@ Item {
                     ParkingText {
                         id: note
                         objectName: "my-rate-note"
+                        color: root.boxTextColor
                         visible: root.content.showsNote
                         y: 9
                         width: parent.width

@@ -31,7 +31,8 @@ Item {
             // The stay.
             Item {
                 objectName: "off-street-stay-header"
-                width: parent.width / 2
+                // What the sort order leaves.
+                width: parent.width - sortHeader.width
                 height: stayLabel.height + 32
 
                 TintedImage {
@@ -53,7 +54,7 @@ Item {
                     ParkingText {
                         id: stayText
                         objectName: "off-street-stay-text"
-                        width: Math.min(implicitWidth, root.width / 2 - clock.x - clock.width - 12 - 10)
+                        width: Math.min(implicitWidth, root.width - sortHeader.width - clock.x - clock.width - 10)
                         leftPadding: 6
                         rightPadding: 6
                         text: root.list.parkingTimeRange
@@ -83,8 +84,9 @@ Item {
             }
             // The sort order.
             Item {
+                id: sortHeader
                 objectName: "off-street-sort-header"
-                width: parent.width / 2
+                width: sortLabel.width + 13 + 8
                 height: sortLabel.height + 32
 
                 TintedImage {
