@@ -1,3 +1,4 @@
+#include "parking/platform_slider_coordinator.h"
 #include "parking_view_fixture.h"
 
 #include <QQmlProperty>
@@ -242,6 +243,69 @@ TEST_F(FilterControls, ValuesGoToTheNearestStepAHalfAwayFromZero)
                                               Q_ARG(QVariant, c.raw)));
         EXPECT_NEAR(result.toDouble(), c.stepped, 1e-9) << c.raw;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlatformSlider, ReportsStepsFromTheMinimumAndShowsTheInactiveThumbAtZero)
+{
+    QObject bound;
+    bound.setProperty("height", 2.0);
+    parking::PlatformSliderCoordinator coordinator;
+    coordinator.setValueTarget(&bound);
+    coordinator.setValueProperty("height");
+    coordinator.setProperty("imageActive", QUrl("qrc:/active.svg"));
+    coordinator.setProperty("imageInActive", QUrl("qrc:/inactive.svg"));
+    QList<double> steps;
+    QObject::connect(&coordinator, &parking::PlatformSliderCoordinator::valueStepsChanged,
+                     [&](double s) { steps << s; });
+
+    const struct {
+        float value;
+        float minimum;
+        double steps;
+        const char* image;
+    } cases[] = {
+        {0.9f, 0.9f, 0, "qrc:/active.svg"},
+        {0, 0, 0, "qrc:/inactive.svg"},
+        {2.5f, 0.9f, 16, "qrc:/active.svg"},
+        {10.0f, 0.9f, 91, "qrc:/active.svg"},
+    };
+    for (const auto& c : cases) {
+        coordinator.valueChanged(c.value, c.minimum);
+        EXPECT_FLOAT_EQ(float(bound.property("height").toDouble()), c.value);
+        EXPECT_EQ(steps.last(), c.steps) << c.value;
+        EXPECT_EQ(coordinator.thumbImage(), QUrl(QString::fromLatin1(c.image))) << c.value;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using PlatformSliderView = ParkingViewTest;
+
+TEST_F(PlatformSliderView, TheBridgeLoadsWithTheThumbOfItsValue)
+{
+    ASSERT_TRUE(loadQml(R"(
+        import QtQuick
+        import Lumra.Kit
+        import Lumra.Parking
+        Item {
+            property QtObject filter: QtObject { property real heightValue: 0 }
+            PlatformSlider {
+                width: 300
+                from: 0
+                to: 10
+                valueTarget: parent.filter
+                valueProperty: "heightValue"
+                imageActive: Theme.image("icnHandle_active")
+                imageInActive: Theme.image("icnHandle_inactive")
+            }
+        })"));
+    EXPECT_TRUE(visible("platform-slider"));
 }
 
 } // namespace
