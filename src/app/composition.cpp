@@ -131,28 +131,31 @@ Composition::Composition(Options options)
     // The map screen: its stops, their details and departures, and parking come from the API client, the puck
     // from the device position, its switches from the launch configuration. It outlives the views the engine
     // makes of it.
-    m_mainScreen = std::make_unique<MapPresentationScreen>(
-        MapPresentationScreen::Services{*m_networkManager,
-                                        *m_networkManager,
-                                        *m_locationManager,
-                                        *m_networkManager,
-                                        *m_networkManager,
-                                        *m_launchConfigurationStore,
-                                        *m_networkManager,
-                                        map::MapStore::Configuration(*m_launchConfigurationStore),
-                                        m_identity->service(),
-                                        defaults,
-                                        *m_userStore,
-                                        *m_launchConfigurationStore,
-                                        platform::NotificationCenter::defaultCenter(),
-                                        kit::LumraStaticContent::isLumraFlavour(),
-                                        &m_launchConfigurationStore->hasCompletedPublisher(),
-                                        *m_networkManager,
-                                        *m_networkManager,
-                                        *m_networkManager,
-                                        *m_networkManager,
-                                        *m_launchConfigurationStore,
-                                        *m_networkManager});
+    MapPresentationScreen::Services screen{
+        .mapData = *m_networkManager,
+        .placeSearch = *m_networkManager,
+        .location = *m_locationManager,
+        .stopDetails = *m_networkManager,
+        .departures = *m_networkManager,
+        .departuresConfiguration = *m_launchConfigurationStore,
+        .timetables = *m_networkManager,
+        .configuration = map::MapStore::Configuration(*m_launchConfigurationStore),
+        .identity = m_identity->service(),
+        .defaults = defaults,
+        .user = *m_userStore,
+        .features = *m_launchConfigurationStore,
+        .notifications = platform::NotificationCenter::defaultCenter(),
+        .isMainEdition = kit::LumraStaticContent::isLumraFlavour(),
+        .configurationCompleted = &m_launchConfigurationStore->hasCompletedPublisher(),
+        .placesSearch = *m_networkManager,
+        .journeySearch = *m_networkManager,
+        .guidanceJourneySearch = *m_networkManager,
+        .tripFeedback = *m_networkManager,
+        .launchConfiguration = *m_launchConfigurationStore,
+        .favourites = *m_networkManager,
+        .parkingDetails = *m_networkManager,
+    };
+    m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());
     shell::MainScreen& mainScreen = *m_mainScreen;
     // --- end of the main screen ---

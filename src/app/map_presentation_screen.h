@@ -38,6 +38,7 @@ class IdentityService;
 class JourneySearchDataSource;
 class DepartureTimetableDataSource;
 class MapDataSource;
+class POIParkingDetailsDataSource;
 class PointOfInterestDetailsDataSource;
 class SearchDestinationDataSource;
 class ScheduledDeparturesConfiguration;

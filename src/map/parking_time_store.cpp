@@ -59,8 +59,10 @@ QString ParkingTimeStore::calcParkingTimeRange(const QDateTime& start, const QDa
         const bool startsNow = localStart.time().hour() == now.time().hour() &&
                                localStart.time().minute() == now.time().minute();
         const qint64 seconds = start.msecsTo(end) / 1000; // toward zero
-        if (startsNow && seconds <= 3599)
-            return QStringLiteral("Parking now for ") + QString::number(30) + QStringLiteral(" min");
+        // The stay's own whole minutes; an empty or backward stay is no stay "now".
+        if (startsNow && seconds > 0 && seconds <= 3599)
+            return QStringLiteral("Parking now for ") + QString::number(seconds / 60) +
+                   QStringLiteral(" min");
         if (startsNow && seconds == 3600)
             return QStringLiteral("Parking now for 1 hour");
         return QStringLiteral("Parking today from ") + Output::timeParkingOut(start, zone) +

@@ -50,9 +50,10 @@ public:
     // The copies take the dates again (observers are told even when nothing changes).
     Q_INVOKABLE void resetTmpParkingTime();
 
-    // The summary of a stay in the device's zone, against the current time: "Parking now for 30 min"
-    // (starting this minute, under an hour), "Parking now for 1 hour" (exactly an hour), "Parking today
-    // from HH:mm to HH:mm", or "Parking from d MMM HH:mm to d MMM HH:mm" when it is not all today.
+    // The summary of a stay in the device's zone, against the current time: "Parking now for 45 min"
+    // (starting this minute, lasting under an hour: its whole minutes), "Parking now for 1 hour" (exactly an
+    // hour), "Parking today from HH:mm to HH:mm", or "Parking from d MMM HH:mm to d MMM HH:mm" when it is not
+    // all today.
     static QString calcParkingTimeRange(const QDateTime& start, const QDateTime& end);
 
 Q_SIGNALS:

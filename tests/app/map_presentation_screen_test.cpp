@@ -16,6 +16,7 @@
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_view_fixture.h"
 #include "mapkit/map_item.h"
+#include "parking_sources.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
 #include "rx/just.h"
@@ -106,28 +107,29 @@ protected:
         m_animations.release();
         m_harness.reset();
         m_screen.reset();
-        m_screen = std::make_unique<app::MapPresentationScreen>(
-            app::MapPresentationScreen::Services{m_data,
-                                                 m_placeSearch,
-                                                 m_location,
-                                                 m_stopSources,
-                                                 m_stopSources,
-                                                 m_stopSources,
-                                                 m_stopSources,
-                                                 map::MapStore::Configuration(m_launchStore),
-                                                 *m_identity,
-                                                 m_defaults,
-                                                 m_user,
-                                                 m_launchStore,
-                                                 m_notifications,
-                                                 true,
-                                                 nullptr,
-                                                 m_placeSearch,
-                                                 m_journeySearch,
-                                                 m_guidanceBackend,
-                                                 m_guidanceBackend,
-                                                 m_launchStore,
-                                                 m_favouriteSources});
+        m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
+            .mapData = m_data,
+            .placeSearch = m_placeSearch,
+            .location = m_location,
+            .stopDetails = m_stopSources,
+            .departures = m_stopSources,
+            .departuresConfiguration = m_stopSources,
+            .timetables = m_stopSources,
+            .configuration = map::MapStore::Configuration(m_launchStore),
+            .identity = *m_identity,
+            .defaults = m_defaults,
+            .user = m_user,
+            .features = m_launchStore,
+            .notifications = m_notifications,
+            .isMainEdition = true,
+            .placesSearch = m_placeSearch,
+            .journeySearch = m_journeySearch,
+            .guidanceJourneySearch = m_guidanceBackend,
+            .tripFeedback = m_guidanceBackend,
+            .launchConfiguration = m_launchStore,
+            .favourites = m_favouriteSources,
+            .parkingDetails = m_parkingSources,
+        });
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
     }
@@ -180,6 +182,7 @@ protected:
     apptest::StopSources m_stopSources;
     apptest::NoJourneys m_journeySearch;
     apptest::FavouriteSources m_favouriteSources;
+    apptest::ParkingSources m_parkingSources;
     SilentPlaceSearch m_placeSearch;
     NoGuidanceBackend m_guidanceBackend;
     testsupport::ManualAnimationDriver m_animations;
@@ -347,6 +350,37 @@ TEST_F(MapPresentationScreenTest, TheSettingsButtonOpensThePanelAboveEverythingA
     settle();
     EXPECT_FALSE(m_screen->viewState().isSettingPresented());
     EXPECT_TRUE(visible("map-settings-button"));
+}
+
+TEST_F(MapPresentationScreenTest, TheSortPickerAppliesTheTappedOrderAndCloses)
+{
+    for (kit::Appearance appearance : {kit::Appearance::light, kit::Appearance::dark}) {
+        ASSERT_TRUE(load(appearance));
+        m_screen->viewState().setShowSortByParkingTimePickerPresented(true);
+        settle();
+        ASSERT_TRUE(visible("sort-picker"));
+        EXPECT_FALSE(m_harness->find("placeholder-sort-picker"));
+        EXPECT_EQ(m_harness->text("sort-picker-row-0-title"), "Distance");
+        EXPECT_EQ(m_harness->property("sort-picker-row-1-mark", "opacity").toDouble(), 1);
+        screenshot("app-sort-picker", appearance);
+    }
+    ASSERT_TRUE(m_harness->click("sort-picker-row-0"));
+    settle();
+    EXPECT_EQ(screenStore().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
+    EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
+
+    // Outside the panel: closed, the order kept.
+    m_screen->viewState().setShowSortByParkingTimePickerPresented(true);
+    settle();
+    ASSERT_TRUE(visible("sort-picker"));
+    EXPECT_EQ(m_harness->property("sort-picker-row-0-mark", "opacity").toDouble(), 1);
+    QQuickItem* backdrop = m_harness->find("sort-picker-backdrop");
+    ASSERT_TRUE(backdrop);
+    QTest::mouseClick(m_harness->window(), Qt::LeftButton, Qt::NoModifier,
+                      backdrop->mapToScene({195, 30}).toPoint());
+    settle();
+    EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
+    EXPECT_EQ(screenStore().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
 }
 
 TEST_F(MapPresentationScreenTest, TheChipsSwitchTheMapBetweenTheFilters)

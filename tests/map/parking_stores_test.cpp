@@ -47,14 +47,18 @@ TEST_F(ParkingStay, SummariesAgainstTheCurrentMinute)
         QDateTime end;
         const char* summary;
     } cases[] = {
-        {dec(9, 10, 0, 30), dec(9, 10, 45), "Parking now for 30 min"}, // any length under an hour
+        {dec(9, 10, 0, 30), dec(9, 10, 45), "Parking now for 44 min"}, // whole minutes, cut
+        {dec(9, 10, 0), dec(9, 10, 30), "Parking now for 30 min"},
+        {dec(9, 10, 0), dec(9, 10, 59, 59), "Parking now for 59 min"},
+        {dec(9, 10, 0), dec(9, 10, 0, 59), "Parking now for 0 min"},
+        {dec(9, 10, 0), dec(9, 10, 0), "Parking today from 10:00 to 10:00"}, // no length
         {dec(9, 10, 0), dec(9, 11, 0), "Parking now for 1 hour"},
         {dec(9, 10, 0), dec(9, 11, 0, 0, 900), "Parking now for 1 hour"},
         {dec(9, 10, 0), dec(9, 11, 0, 1), "Parking today from 10:00 to 11:00"},
         {dec(9, 10, 1), dec(9, 12, 0), "Parking today from 10:01 to 12:00"},
         {dec(10, 9, 0), dec(10, 11, 0), "Parking from 10 Dec 09:00 to 10 Dec 11:00"},
         {dec(9, 10, 0), dec(10, 9, 0), "Parking from 9 Dec 10:00 to 10 Dec 09:00"},
-        {dec(9, 10, 0), dec(9, 9, 0), "Parking now for 30 min"}, // an end before the start
+        {dec(9, 10, 0), dec(9, 9, 0), "Parking today from 10:00 to 09:00"}, // an end before the start
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParkingTimeStore::calcParkingTimeRange(c.start, c.end), c.summary) << c.summary;

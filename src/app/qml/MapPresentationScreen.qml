@@ -152,11 +152,12 @@ MapPresentationView {
         }
     }
     sortPicker: Component {
-        CardPlaceholder {
-            name: "sort-picker"
-            title: "Sort car parks"
-            fullScreen: true
-            onCloseRequested: root.screen.cancelSortPicker()
+        // Distance first; a tap on a row applies its order, outside the panel cancels.
+        ParkingSortByPickerView {
+            sorbyItems: [0, 1]
+            currentSelectedItem: root.screen.sortPickerSelection
+            cancelBtnClick: () => root.screen.cancelSortPicker()
+            applyBtnClick: order => root.screen.applySortOrder(order)
         }
     }
     settingsPanel: Component {

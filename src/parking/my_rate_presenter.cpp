@@ -1,0 +1,108 @@
+#include "parking/my_rate_presenter.h"
+
+#include "kit/lumra_date_formatters.h"
+#include "kit/ui/url_opener.h"
+#include "map/parking_time_store.h"
+#include "model/open_time_status.h"
+#include "model/parse_time_interval.h"
+#include "parking/poi_parking_details_store.h"
+#include "platform/clock.h"
+#include "platform/string_table.h"
+
+#include <QJSEngine>
+#include <QUrl>
+
+namespace parking {
+
+namespace {
+
+QString text(const char* key)
+{
+    return platform::StringTable::text(QString::fromLatin1(key));
+}
+
+// The time as the panel shows it: to the minute, in the device's zone.
+QDateTime toTheMinute(const QDateTime& date, const QTimeZone& zone)
+{
+    const QDateTime local = date.toTimeZone(zone);
+    return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute()), zone);
+}
+
+} // namespace
+
+MyRatePresenter::MyRatePresenter(QObject* parent)
+    : QObject(parent)
+{
+}
+
+MyRatePresenter* MyRatePresenter::create(QQmlEngine*, QJSEngine*)
+{
+    static MyRatePresenter* presenter = [] {
+        auto* p = new MyRatePresenter;
+        QJSEngine::setObjectOwnership(p, QJSEngine::CppOwnership);
+        return p;
+    }();
+    return presenter;
+}
+
+MyRateContent MyRatePresenter::content(const model::POIParking& parking, const QDateTime& start,
+                                       const QDateTime& end, const cards::ParkingETAInfo& etaInfo)
+{
+    const QTimeZone zone = platform::Clock::current().timeZone();
+    MyRateContent panel;
+    panel.isOnStreet = parking.type == model::POIParkingType::on_street;
+    panel.title = text(panel.isOnStreet ? "on_street_your_rate" : "off_street_your_rate");
+    panel.debugInfo = QLatin1Char('(') + parking.id + QLatin1Char(')');
+    // Cut to the minute as shown: 10:00:45 to 10:30 is 30 minutes, not 29.
+    panel.totalTime =
+        model::parseTimeInterval(double(toTheMinute(start, zone).secsTo(toTheMinute(end, zone))));
+
+    const auto hours = model::startParkingDateWorkingHours(start, parking.openingHours);
+    const model::OpenTimeStatus status = model::openTimeStatus(start, end, parking.openingHours);
+    const float amount = parking.cost && *parking.cost != -1.0f ? *parking.cost : etaInfo.cost;
+    const QString noPrice = text("not_any_cost_info_text");
+    if (amount < 0)
+        panel.cost = noPrice;
+    else if (hours && status == model::OpenTimeStatus::open)
+        panel.cost = QString::number(double(amount), 'f', 1);
+    else
+        panel.cost = text("not_any_info_text");
+
+    if (panel.isOnStreet) {
+        panel.firstAmount = QStringLiteral("$") + panel.cost + QStringLiteral(" per ") + panel.totalTime;
+        return panel;
+    }
+    panel.firstAmount = panel.totalTime;
+    panel.secondAmount = (panel.cost == noPrice ? QStringLiteral("$") : text("total_txt")) + panel.cost;
+    panel.startDateStr = kit::LumraDateFormatters::Output::dateTimeParkingOut(start, zone);
+    panel.endDateStr = kit::LumraDateFormatters::Output::dateTimeParkingOut(end, zone);
+    panel.showsNote = panel.cost != noPrice;
+    panel.hasBookingButton = parking.bookingUrl.has_value();
+    return panel;
+}
+
+void MyRatePresenter::handleBookParkingNow(const model::POIParking& parking)
+{
+    const QUrl url(parking.bookingUrl.value_or(QString()), QUrl::StrictMode);
+    if (!url.isValid() || url.isEmpty())
+        return;
+    kit::UrlOpener& opener = kit::UrlOpener::shared();
+    if (opener.canOpenUrl(url))
+        opener.openUrl(url);
+}
+
+MyRateContent MyRatePresenter::contentFor(POIParkingDetailsStore* store, map::ParkingTimeStore* parkingStore,
+                                          const cards::ParkingETAInfo& etaInfo) const
+{
+    if (!store || !store->pOIParking() || !parkingStore)
+        return {};
+    return content(*store->pOIParking(), parkingStore->tmpStartDate(), parkingStore->tmpEndDate(), etaInfo);
+}
+
+void MyRatePresenter::bookParkingNow(POIParkingDetailsStore* store) const
+{
+    if (store && store->pOIParking())
+        handleBookParkingNow(*store->pOIParking());
+}
+
+} // namespace parking

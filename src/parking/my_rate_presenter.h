@@ -1,0 +1,47 @@
+#pragma once
+
+#include "cards/parking_eta_info.h"
+#include "model/poi_parking.h"
+#include "parking/my_rate_content.h"
+#include "parking/poi_parking_details_store.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace parking {
+
+// The rules of the your-rate panel of a car-park card: the length and price of the planned stay as the
+// backend priced it, whether the car park is open for it, and the booking link. QML reaches it as the
+// singleton MyRatePresenter.
+class MyRatePresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit MyRatePresenter(QObject* parent = nullptr);
+    static MyRatePresenter* create(QQmlEngine*, QJSEngine*);
+
+    // The panel for the stay from start to end (the card's copy of the stay).
+    static MyRateContent content(const model::POIParking& parking, const QDateTime& start,
+                                 const QDateTime& end, const cards::ParkingETAInfo& etaInfo);
+    // Opens the booking address when the system can; an absent, invalid or unopenable one does nothing.
+    static void handleBookParkingNow(const model::POIParking& parking);
+
+    // The same for the loaded car park of a details store; empty before it has loaded.
+    Q_INVOKABLE parking::MyRateContent contentFor(parking::POIParkingDetailsStore* store,
+                                                  map::ParkingTimeStore* parkingStore,
+                                                  const cards::ParkingETAInfo& etaInfo) const;
+    Q_INVOKABLE void bookParkingNow(parking::POIParkingDetailsStore* store) const;
+    // Whether the estimate reads as a walk (else a drive).
+    Q_INVOKABLE bool isWalking(const cards::ParkingETAInfo& etaInfo) const
+    {
+        return etaInfo.transportType == model::JourneyLegType::walk;
+    }
+};
+
+} // namespace parking

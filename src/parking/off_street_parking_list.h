@@ -1,0 +1,96 @@
+#pragma once
+
+#include "cards/parking_eta_info.h"
+#include "map/map_store.h"
+#include "model/parking_sort_type.h"
+#include "rx/cancellable.h"
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace backend {
+class UserLocationDataSource;
+}
+
+namespace cards {
+class CardPresentationViewState;
+}
+
+namespace parking {
+
+// The off-street car parks of the visible map area, in the order the map store keeps them, with the
+// stay summary and the sort order above them. A re-sort moves the rows, so each keeps its identity (its
+// pointID). Its headers raise the stay and sort pickers' flags; a row sends its car park to be opened.
+class OffStreetParkingList : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the dashboard")
+    Q_PROPERTY(QString parkingTimeRange READ parkingTimeRange NOTIFY stayChanged)
+    Q_PROPERTY(QDateTime startParkingAt READ startParkingAt NOTIFY stayChanged)
+    Q_PROPERTY(QDateTime endParkingAt READ endParkingAt NOTIFY stayChanged)
+    Q_PROPERTY(QString sortHeaderText READ sortHeaderText NOTIFY sortHeaderTextChanged)
+    // The point the rows measure from, {latitude, longitude}; undefined when there is none.
+    Q_PROPERTY(QVariant fromLoc READ fromLoc NOTIFY fromLocChanged)
+
+public:
+    enum Role {
+        PointIdRole = Qt::UserRole + 1,
+        NameRole,
+        AddressRole,
+        CostRole,
+        FreeBaysRole,
+        NumOfBaysRole,
+        EtaInfoRole,
+        // The marker itself (a map::POIParkingAnnotationPtr), for a row that reads more of it.
+        PoiRole,
+    };
+    Q_ENUM(Role)
+
+    // All must outlive the list.
+    OffStreetParkingList(map::MapStore& store, cards::CardPresentationViewState& viewState,
+                         const backend::UserLocationDataSource& location, QObject* parent = nullptr);
+    ~OffStreetParkingList() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QString parkingTimeRange() const { return m_parkingTimeRange; }
+    QDateTime startParkingAt() const { return m_start; }
+    QDateTime endParkingAt() const { return m_end; }
+    QString sortHeaderText() const;
+    QVariant fromLoc() const;
+    const map::MapStore::ParkingList& rows() const { return m_rows; }
+
+    // The travel estimate of one row: on foot from the chosen place, else by car; the backend's.
+    cards::ParkingETAInfo makeParkingDistanceInfo(const map::POIParkingAnnotation& parking) const;
+
+    Q_INVOKABLE void openTimePicker();
+    Q_INVOKABLE void openSortPicker();
+    Q_INVOKABLE void select(int row);
+
+Q_SIGNALS:
+    void stayChanged();
+    void sortHeaderTextChanged();
+    void fromLocChanged();
+
+private:
+    void setRows(const map::MapStore::OptionalParkingList& list);
+    void followSortOrder(const std::shared_ptr<map::ParkingFilterStore>& filter);
+
+    map::MapStore& m_store;
+    cards::CardPresentationViewState& m_viewState;
+    const backend::UserLocationDataSource& m_location;
+    map::MapStore::ParkingList m_rows;
+    map::MapStore::LocationSearchResultPtr m_selectedSearchResult;
+    model::ParkingSortType m_sortBy = model::ParkingSortType::price;
+    QString m_parkingTimeRange;
+    QDateTime m_start;
+    QDateTime m_end;
+    rx::Cancellable m_sortSubscription;
+    rx::CancellableSet m_subscriptions;
+};
+
+} // namespace parking

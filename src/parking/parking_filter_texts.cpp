@@ -1,0 +1,32 @@
+#include "parking/parking_filter_texts.h"
+
+#include "kit/distance_formatter.h"
+#include "platform/string_table.h"
+
+#include <QJSEngine>
+
+namespace parking {
+
+ParkingFilterTexts::ParkingFilterTexts(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ParkingFilterTexts* ParkingFilterTexts::create(QQmlEngine*, QJSEngine*)
+{
+    static ParkingFilterTexts* texts = [] {
+        auto* t = new ParkingFilterTexts;
+        QJSEngine::setObjectOwnership(t, QJSEngine::CppOwnership);
+        return t;
+    }();
+    return texts;
+}
+
+QString ParkingFilterTexts::heightText(double heightValue)
+{
+    if (heightValue < 1.0)
+        return platform::StringTable::text(QStringLiteral("parking_any"));
+    return kit::DistanceFormatter::toDistanceString(heightValue, 1);
+}
+
+} // namespace parking

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "cards/parking_details_store_factory.h"
+
+namespace backend {
+class POIParkingDetailsDataSource;
+class UserLocationDataSource;
+} // namespace backend
+
+namespace parking {
+
+// Makes each car-park card's details store over the backend client and the device position.
+class POIParkingDetailsStoreFactory final : public cards::ParkingDetailsStoreFactory {
+public:
+    // Both must outlive the factory and every store it makes.
+    POIParkingDetailsStoreFactory(backend::POIParkingDetailsDataSource& dataSource,
+                                  const backend::UserLocationDataSource& location);
+
+    std::shared_ptr<cards::ParkingDetailsStore>
+    makeStore(const QString& pointOfInterestId, model::POIParkingType parkingType, const QString& detailUrl,
+              map::ParkingTimeStore& parkingTimeStore,
+              const LocationSearchResultPtr& selectedSearchResult) override;
+
+private:
+    backend::POIParkingDetailsDataSource& m_dataSource;
+    const backend::UserLocationDataSource& m_location;
+};
+
+} // namespace parking

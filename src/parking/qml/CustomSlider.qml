@@ -1,0 +1,150 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+
+// A slider drawn from its user's views: a track (which must size itself; it is measured), an optional
+// fill up to the value and a thumb dragged along the track. The thumb follows the finger; the value
+// moves in whole steps within the bounds and is written to valueTarget's valueProperty.
+Item {
+    id: root
+
+    // The two-way value: read from and written to this object's property.
+    required property QtObject valueTarget
+    required property string valueProperty
+    required property real lower
+    required property real upper
+    required property real step
+    property Component minimumValueLabel: null
+    property Component maximumValueLabel: null
+    // Told true when a drag begins and false when it ends.
+    property var editingChangedAction: null
+    required property Component track
+    property Component fill: null
+    required property Component thumb
+    required property size thumbSize
+
+    readonly property real value: valueTarget ? valueTarget[valueProperty] : 0
+    // Where the thumb frame's leading edge stands from the track's, and where it stood when the drag
+    // began.
+    property real xOffset: 0
+    property real lastOffset: 0
+    property size trackSize: Qt.size(0, 0)
+
+    // Kept within 0...1: a value outside the bounds (a height of 0 under a lower bound of 0.9) would
+    // give a negative fill and thumb offset.
+    readonly property real percentage: Math.max(0, Math.min(1, 1 - (upper - value) / (upper - lower)))
+    readonly property real fillWidth: trackSize.width * percentage
+    readonly property real run: Math.max(0, trackSize.width - thumbSize.width)
+
+    function trackMeasured(size) {
+        const previous = root.trackSize
+        root.trackSize = size
+        if (previous.width === 0 && previous.height === 0) {
+            root.xOffset = (size.width - root.thumbSize.width) * root.percentage
+            root.lastOffset = root.xOffset
+        }
+    }
+    // A half step goes away from zero. Decimal steps are not exact in binary (0.95 / 0.1 is just
+    // under 9.5), so a hair's breadth counts as the half.
+    function stepped(raw) {
+        const n = Math.abs(raw / root.step) + 1e-9
+        return Math.sign(raw) * Math.round(n) * root.step
+    }
+    function dragStarted() {
+        root.lastOffset = root.xOffset
+        if (typeof root.editingChangedAction === "function")
+            root.editingChangedAction(true)
+    }
+    function dragChanged(translation) {
+        root.xOffset = Math.max(0, Math.min(root.run, root.lastOffset + translation))
+        const raw = root.run > 0 ? root.lower + (root.upper - root.lower) * (root.xOffset / root.run) : root.lower
+        root.valueTarget[root.valueProperty] = Math.min(root.upper, Math.max(root.lower, root.stepped(raw)))
+    }
+    function dragEnded() {
+        if (typeof root.editingChangedAction === "function")
+            root.editingChangedAction(false)
+    }
+
+    // Only a value of zero set from outside moves the thumb: back to the leading edge.
+    onValueChanged: {
+        if (value === 0)
+            xOffset = 0
+    }
+
+    implicitWidth: row.implicitWidth
+    implicitHeight: Math.max(trackSize.height, thumbSize.height)
+
+    Row {
+        id: row
+        height: root.height
+        spacing: 8
+
+        Loader {
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: root.minimumValueLabel
+            active: root.minimumValueLabel !== null
+        }
+        Item {
+            id: slider
+            objectName: "custom-slider-track-area"
+            width: root.trackSize.width
+            height: root.trackSize.height
+            anchors.verticalCenter: parent.verticalCenter
+
+            Loader {
+                id: trackLoader
+                objectName: "custom-slider-track"
+                sourceComponent: root.track
+                anchors.centerIn: parent
+                onLoaded: root.trackMeasured(Qt.size(item.width, item.height))
+                Connections {
+                    target: trackLoader.item
+                    function onWidthChanged() { root.trackMeasured(Qt.size(trackLoader.item.width, trackLoader.item.height)) }
+                    function onHeightChanged() { root.trackMeasured(Qt.size(trackLoader.item.width, trackLoader.item.height)) }
+                }
+            }
+            Loader {
+                objectName: "custom-slider-fill"
+                active: root.fill !== null
+                sourceComponent: root.fill
+                x: 0
+                y: 0
+                width: root.fillWidth
+                height: root.trackSize.height
+                onLoaded: {
+                    item.width = Qt.binding(() => width)
+                    item.height = Qt.binding(() => height)
+                }
+            }
+            Item {
+                id: thumbFrame
+                objectName: "custom-slider-thumb"
+                x: root.xOffset
+                width: root.thumbSize.width
+                height: root.thumbSize.height
+                anchors.verticalCenter: parent.verticalCenter
+
+                Loader {
+                    anchors.centerIn: parent
+                    sourceComponent: root.thumb
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    preventStealing: true
+                    property real startX: 0
+                    onPressed: mouse => {
+                        startX = mapToItem(root, mouse.x, mouse.y).x
+                        root.dragStarted()
+                    }
+                    onPositionChanged: mouse => root.dragChanged(mapToItem(root, mouse.x, mouse.y).x - startX)
+                    onReleased: root.dragEnded()
+                    onCanceled: root.dragEnded()
+                }
+            }
+        }
+        Loader {
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: root.maximumValueLabel
+            active: root.maximumValueLabel !== null
+        }
+    }
+}

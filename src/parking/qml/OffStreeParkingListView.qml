@@ -1,0 +1,246 @@
+import QtQuick
+import Lumra.Kit
+import Lumra.Parking
+import Lumra.Cards
+
+// The off-street car parks of the map area under two headers: the planned stay (opens the stay
+// picker) and the sort order (opens the sort picker), then a note that on-street parking shows on the
+// map only. A tap anywhere in a row opens that car park's card.
+Item {
+    id: root
+
+    required property OffStreetParkingList list
+    // One row; it gets the list's roles (index, pointID, name, address, cost, freeBays, numOfBays,
+    // etaInfo, poi) and fromLoc, startParkingAt and endParkingAt.
+    property Component cell: defaultCell
+
+    readonly property color linkColor: Theme.colors.HighlightLinkColor ?? "#426FE1"
+    readonly property color iconTint: Theme.isDark ? "white" : linkColor
+
+    objectName: "off-street-list"
+    implicitHeight: header.implicitHeight + rows.contentHeight
+
+    Column {
+        id: header
+        width: root.width
+        spacing: 0
+
+        Row {
+            width: parent.width
+
+            // The stay.
+            Item {
+                objectName: "off-street-stay-header"
+                // What the sort order leaves.
+                width: parent.width - sortHeader.width
+                height: stayLabel.height + 32
+
+                TintedImage {
+                    id: clock
+                    x: 16
+                    y: 16
+                    width: 14
+                    height: 14
+                    source: Theme.image("clock")
+                    color: root.iconTint
+                    Accessible.ignored: true
+                }
+                Row {
+                    id: stayLabel
+                    x: clock.x + clock.width
+                    y: 16
+                    spacing: 0
+
+                    ParkingText {
+                        id: stayText
+                        objectName: "off-street-stay-text"
+                        width: Math.min(implicitWidth, root.width - sortHeader.width - clock.x - clock.width - 10)
+                        leftPadding: 6
+                        rightPadding: 6
+                        text: root.list.parkingTimeRange
+                        color: root.linkColor
+                        font: Theme.font(13, "medium")
+                        lineSpacing: 9
+                        wrapMode: Text.Wrap
+                    }
+                    TintedImage {
+                        y: (stayText.lineHeight - height) / 2
+                        width: 10
+                        height: 10
+                        source: Theme.image("arrow_down")
+                        color: root.linkColor
+                    }
+                }
+                MouseArea {
+                    objectName: "off-street-stay-button"
+                    x: stayLabel.x
+                    y: stayLabel.y
+                    width: stayLabel.width
+                    height: stayLabel.height
+                    Accessible.role: Accessible.Button
+                    Accessible.name: stayText.text
+                    onClicked: root.list.openTimePicker()
+                }
+            }
+            // The sort order.
+            Item {
+                id: sortHeader
+                objectName: "off-street-sort-header"
+                width: sortLabel.width + 13 + 8
+                height: sortLabel.height + 32
+
+                TintedImage {
+                    anchors.right: sortLabel.left
+                    y: 16 + (sortText.lineHeight - height) / 2
+                    width: 13
+                    height: 12
+                    rotation: 180
+                    source: Theme.image("Journey_Swap_Icon")
+                    color: root.iconTint
+                    Accessible.ignored: true
+                }
+                Row {
+                    id: sortLabel
+                    anchors.right: parent.right
+                    y: 16
+                    spacing: 0
+                    rightPadding: 16
+
+                    ParkingText {
+                        id: sortText
+                        objectName: "off-street-sort-text"
+                        leftPadding: 6
+                        rightPadding: 6
+                        text: root.list.sortHeaderText
+                        color: root.linkColor
+                        font: Theme.font(13, "medium")
+                        lineSpacing: 9
+                    }
+                    TintedImage {
+                        y: (sortText.lineHeight - height) / 2
+                        width: 10
+                        height: 10
+                        source: Theme.image("arrow_down")
+                        color: root.linkColor
+                    }
+                }
+                MouseArea {
+                    objectName: "off-street-sort-button"
+                    anchors.fill: sortLabel
+                    Accessible.role: Accessible.Button
+                    Accessible.name: sortText.text
+                    onClicked: root.list.openSortPicker()
+                }
+            }
+        }
+        Rectangle {
+            objectName: "off-street-divider"
+            width: parent.width
+            height: 1
+            color: "#D2D5DF"
+        }
+        Item {
+            width: 1
+            height: 7
+        }
+        ParkingText {
+            objectName: "off-street-note"
+            x: 17
+            width: parent.width - 34
+            text: Theme.text("on_street_viewed_map_only")
+            color: Theme.colors.secondaryAppTextColor
+            font: Theme.font(10)
+            lineSpacing: 5
+            wrapMode: Text.Wrap
+        }
+        Item {
+            width: 1
+            height: 15
+        }
+    }
+
+    ListView {
+        id: rows
+        objectName: "off-street-rows"
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: root.width
+        clip: true
+        model: root.list
+        boundsBehavior: Flickable.StopAtBounds
+        delegate: Item {
+            id: row
+            required property int index
+            required property string pointID
+            required property string name
+            required property string address
+            required property real cost
+            required property int freeBays
+            required property int numOfBays
+            required property var etaInfo
+            required property var poi
+
+            objectName: "off-street-row-" + pointID
+            width: rows.width
+            height: loader.height
+
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.colors.appSystemBackground
+            }
+            Loader {
+                id: loader
+                x: 16
+                width: parent.width - 32
+                sourceComponent: root.cell
+                function bind(key, source) {
+                    if (key in item)
+                        item[key] = Qt.binding(() => source[key])
+                }
+                onLoaded: {
+                    item.width = Qt.binding(() => loader.width)
+                    for (const key of ["index", "pointID", "name", "address", "cost", "freeBays", "numOfBays",
+                                       "etaInfo", "poi"])
+                        bind(key, row)
+                    for (const key of ["fromLoc", "startParkingAt", "endParkingAt"])
+                        bind(key, root.list)
+                }
+            }
+            // The whole row, blank space too.
+            MouseArea {
+                objectName: row.objectName + "-tap"
+                anchors.fill: parent
+                Accessible.role: Accessible.Button
+                Accessible.name: row.name
+                onClicked: root.list.select(row.index)
+            }
+        }
+    }
+
+    // A plain row until the dashboard gives the list its own: name, address and the travel line.
+    Component {
+        id: defaultCell
+        Column {
+            property string name
+            property string address
+            property real cost: -1
+            property var etaInfo
+            topPadding: 10
+            bottomPadding: 10
+            spacing: 2
+            ParkingText {
+                width: parent.width
+                text: parent.name
+                font: Theme.font(15, "medium")
+                elide: Text.ElideRight
+            }
+            ParkingText {
+                width: parent.width
+                text: [parent.address, parent.etaInfo ? parent.etaInfo.text.trim() : ""].filter(t => t).join(" · ")
+                color: Theme.colors.ParkingSecondaryTextColor ?? "grey"
+                font: Theme.font(13)
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

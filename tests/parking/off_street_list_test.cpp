@@ -1,0 +1,227 @@
+#include "backend/features_configuration.h"
+#include "backend/lumra_api.h"
+#include "backend/map_data_source.h"
+#include "backend/poi_query_tolerance_configuration.h"
+#include "backend/zoom_level_configuration.h"
+#include "cards/card_presentation_view_state.h"
+#include "map/favourites_source.h"
+#include "map/map_store.h"
+#include "map/offer_discount_source.h"
+#include "map/parking_filter_store.h"
+#include "map/parking_time_store.h"
+#include "map/poi_parking_annotation.h"
+#include "model/destination_result.h"
+#include "parking/off_street_parking_list.h"
+#include "parking_view_fixture.h"
+
+using namespace parking_test;
+using parking::OffStreetParkingList;
+
+namespace {
+
+class NoMapData final : public backend::MapDataSource {
+public:
+    rx::Publisher<QByteArray, backend::BackendError>
+    fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override
+    {
+        return {};
+    }
+    rx::Publisher<QByteArray, backend::BackendError>
+    fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double, qint64,
+                    const backend::LumraApi::Bounds&, double, double) override
+    {
+        return {};
+    }
+};
+
+class Configuration final : public backend::FeaturesConfiguration,
+                            public backend::POIQueryToleranceConfiguration,
+                            public backend::ZoomLevelConfiguration {
+public:
+    bool isParkingEnabled() const override { return true; }
+    bool isTurnByTurnEnabled() const override { return false; }
+    bool isFavouritesEnabled() const override { return false; }
+    bool isOffersAndDiscountsEnabled() const override { return false; }
+    std::optional<model::LaunchConfiguration::TurnByTurn> turnByTurn() const override { return std::nullopt; }
+    double searchPaddingPercent() const override { return 0.7; }
+    double requeryPaddingTolerancePercent() const override { return 0.7; }
+    double defaultZoomLevel() const override { return 14; }
+};
+
+map::POIParkingAnnotationPtr carPark(const QString& id, const QString& name, std::optional<float> distance,
+                                     double durationSec = 0)
+{
+    auto parking =
+        std::make_shared<map::POIParkingAnnotation>(model::POIParkingType::off_street, "off_street_" + id);
+    parking->name = name;
+    parking->address = QStringLiteral("Peel St");
+    parking->cost = 12;
+    if (distance) {
+        model::ETAModel eta;
+        eta.durationSec = durationSec;
+        eta.distance = *distance;
+        parking->eta = eta;
+    }
+    return parking;
+}
+
+class OffStreetList : public ParkingViewTest {
+protected:
+    OffStreetList()
+    {
+        store.setPOIAreaOffstreetParkingAnnotations(map::MapStore::ParkingList{b, a});
+        device.scheduler.runUntilIdle();
+    }
+    ~OffStreetList() override
+    {
+        delete harness.root();
+        settle();
+    }
+    bool loadList()
+    {
+        return loadQml(R"(
+            import QtQuick
+            import Lumra.Parking
+            Item {
+                required property OffStreetParkingList list
+                OffStreeParkingListView { anchors.fill: parent; list: parent.list }
+            })",
+                       {{"list", QVariant::fromValue<QObject*>(&list)}}, {390, 500});
+    }
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < list.rowCount(); ++i)
+            names << list.data(list.index(i), OffStreetParkingList::NameRole).toString();
+        return names;
+    }
+
+    NoMapData mapData;
+    FakeLocation location;
+    Configuration configuration;
+    map::FavouritesSource favourites;
+    map::MapStore store{mapData,
+                        location,
+                        map::MapStore::Configuration(configuration),
+                        map::MapStoreType::publicTransport,
+                        new map::ParkingTimeStore,
+                        std::make_shared<map::OfferDiscountSource>(),
+                        favourites};
+    cards::CardPresentationViewState viewState;
+    OffStreetParkingList list{store, viewState, location};
+    map::POIParkingAnnotationPtr a = carPark("A", "Alpha Car Park", 850, 765);
+    map::POIParkingAnnotationPtr b = carPark("B", "Bravo Car Park", 2500, 2250);
+};
+
+TEST_F(OffStreetList, RowsFollowTheMapStoresOrderAndKeepTheirItemsOnAResort)
+{
+    for (bool dark : {false, true}) {
+        setDark(dark);
+        ASSERT_TRUE(loadList());
+        EXPECT_EQ(harness.text("off-street-stay-text"), "Parking now for 30 min");
+        EXPECT_EQ(harness.text("off-street-sort-text"), "Sorted by price");
+        EXPECT_TRUE(visible("off-street-note"));
+        harness.saveScreenshot("off-street-list-" + scheme(dark));
+        delete harness.root();
+        settle();
+    }
+    ASSERT_TRUE(loadList());
+    EXPECT_EQ(rowNames(), (QStringList{"Bravo Car Park", "Alpha Car Park"}));
+    QQuickItem* rowA = harness.find("off-street-row-off_street_A");
+    QQuickItem* rowB = harness.find("off-street-row-off_street_B");
+    ASSERT_TRUE(rowA && rowB);
+    EXPECT_LT(rowB->y(), rowA->y());
+
+    // Fresh markers of the same car parks, re-sorted: the rows move.
+    auto freshA = carPark("A", "Alpha Car Park", 850);
+    store.setPOIAreaOffstreetParkingAnnotations(map::MapStore::ParkingList{freshA, b});
+    settle();
+    EXPECT_EQ(rowNames(), (QStringList{"Alpha Car Park", "Bravo Car Park"}));
+    EXPECT_EQ(harness.find("off-street-row-off_street_A"), rowA);
+    EXPECT_EQ(harness.find("off-street-row-off_street_B"), rowB);
+    EXPECT_LT(rowA->y(), rowB->y());
+
+    // An area query empties the list; the headers and note stay.
+    store.setPOIAreaOffstreetParkingAnnotations(std::nullopt);
+    settle();
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_TRUE(visible("off-street-stay-text"));
+    EXPECT_TRUE(visible("off-street-note"));
+}
+
+TEST_F(OffStreetList, HeadersRaiseThePickersAndARowOpensItsCarPark)
+{
+    ASSERT_TRUE(loadList());
+    QList<map::POIParkingAnnotationPtr> opened;
+    rx::CancellableSet subscriptions;
+    viewState.presentPOIParkingDetailsCard()
+        .publisher()
+        .sink([&](const auto& p) { opened << p; })
+        .storeIn(subscriptions);
+
+    ASSERT_TRUE(harness.click("off-street-stay-button"));
+    settle();
+    EXPECT_TRUE(viewState.isParkingTimePickerPresented());
+    EXPECT_FALSE(viewState.showSortByParkingTimePickerPresented());
+    ASSERT_TRUE(harness.click("off-street-sort-button"));
+    settle();
+    EXPECT_TRUE(viewState.showSortByParkingTimePickerPresented());
+
+    // Anywhere in the row, its blank right-hand side too.
+    QQuickItem* row = harness.find("off-street-row-off_street_A");
+    ASSERT_TRUE(clickAt("off-street-row-off_street_A", {row->width() - 10, row->height() / 2}));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front(), a);
+
+    store.filterParkingState()->setIsSortBy(model::ParkingSortType::distance);
+    settle();
+    EXPECT_EQ(harness.text("off-street-sort-text"), "Sorted by distance");
+}
+
+TEST_F(OffStreetList, EstimatesAreOnFootFromTheChosenPlaceElseByCar)
+{
+    const auto info = [&](const map::POIParkingAnnotationPtr& p) { return list.makeParkingDistanceInfo(*p); };
+    location.location.send(model::Coordinate{-37.8, 144.9, -1, -1});
+    auto byCar = info(b);
+    EXPECT_FALSE(byCar.nearbyDestination);
+    EXPECT_EQ(byCar.transportType, model::JourneyLegType::drive);
+    EXPECT_EQ(byCar.text, "2.5km ");
+    EXPECT_EQ(byCar.distance, 2500);
+    EXPECT_EQ(byCar.cost, -1);
+    EXPECT_EQ(list.fromLoc().toMap().value("latitude").toDouble(), -37.8);
+
+    store.setSelectedSearchResult(std::make_shared<model::DestinationResult>(
+        "d", model::Geometry::point(-37.81, 144.96), "Place", std::nullopt, std::nullopt));
+    auto onFoot = info(b);
+    EXPECT_TRUE(onFoot.nearbyDestination);
+    EXPECT_EQ(onFoot.transportType, model::JourneyLegType::walk);
+    EXPECT_EQ(onFoot.text, "37 min ");
+    EXPECT_EQ(list.fromLoc().toMap().value("latitude").toDouble(), -37.81);
+
+    auto noEstimate = carPark("C", "Charlie", std::nullopt);
+    EXPECT_EQ(info(noEstimate).text, QString());
+    EXPECT_EQ(info(noEstimate).distance, -1);
+    auto noDistance = carPark("D", "Delta", -1, 60);
+    EXPECT_EQ(info(noDistance).distance, -1);
+
+    store.setSelectedSearchResult(nullptr);
+    location.location.send(std::nullopt);
+    EXPECT_FALSE(list.fromLoc().isValid());
+    EXPECT_EQ(info(b).transportType, model::JourneyLegType::drive);
+}
+
+TEST_F(OffStreetList, AStayOverTwoDaysWrapsRatherThanBeingCut)
+{
+    auto& stay = store.parkingTimeStore();
+    stay.setStartDate(QDateTime(QDate(2026, 12, 9), QTime(23, 0), QTimeZone(11 * 3600)));
+    stay.setEndDate(QDateTime(QDate(2026, 12, 10), QTime(9, 30), QTimeZone(11 * 3600)));
+    ASSERT_TRUE(loadList());
+    EXPECT_EQ(harness.text("off-street-stay-text"), "Parking from 9 Dec 23:00 to 10 Dec 09:30");
+    QQuickItem* text = harness.find("off-street-stay-text");
+    EXPECT_GT(text->property("lineCount").toInt(), 1);
+    EXPECT_FALSE(text->property("truncated").toBool());
+    EXPECT_EQ(list.startParkingAt(), stay.startDate());
+    harness.saveScreenshot("off-street-list-long-stay");
+}
+
+} // namespace

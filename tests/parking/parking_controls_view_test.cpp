@@ -1,0 +1,311 @@
+#include "parking/platform_slider_coordinator.h"
+#include "parking_view_fixture.h"
+
+#include <QQmlProperty>
+
+using namespace parking_test;
+
+namespace {
+
+using ParkingNotices = ParkingViewTest;
+using SortPicker = ParkingViewTest;
+using FilterControls = ParkingViewTest;
+
+TEST_F(ParkingNotices, TheNoParkingCapsuleTakesRoomOnlyWhilePresented)
+{
+    ASSERT_TRUE(loadQml(R"(
+        import QtQuick
+        import Lumra.Parking
+        Rectangle {
+            property bool presented: false
+            color: "#8899AA"
+            Column {
+                x: 20; y: 20; spacing: 20
+                NoParkingThisAreaView { presented: parent.parent.presented }
+                ZoomInForMoreDetailView { width: 350; height: 150 }
+            }
+        })"));
+    QQuickItem* capsule = harness.find("no-parking-notice");
+    ASSERT_TRUE(capsule);
+    EXPECT_FALSE(capsule->isVisible());
+    EXPECT_EQ(capsule->height(), 0);
+    EXPECT_EQ(capsule->width(), 0);
+
+    harness.root()->setProperty("presented", true);
+    settle();
+    EXPECT_TRUE(capsule->isVisible());
+    EXPECT_EQ(capsule->height(), 40);
+    EXPECT_EQ(harness.text("no-parking-notice-text"), "No parking found in this area");
+    EXPECT_EQ(harness.text("zoom-in-notice-title"), "Zoom in for parking");
+    EXPECT_FALSE(harness.text("zoom-in-notice-detail").isEmpty());
+    for (bool dark : {false, true}) {
+        setDark(dark);
+        harness.saveScreenshot("parking-notices-" + scheme(dark));
+    }
+}
+
+const char* pickerQml = R"(
+    import QtQuick
+    import Lumra.Parking
+    Item {
+        id: screen
+        property var applied: []
+        property int cancels: 0
+        property int current: 1
+        ParkingSortByPickerView {
+            anchors.fill: parent
+            sorbyItems: [0, 1]
+            currentSelectedItem: screen.current
+            cancelBtnClick: () => screen.cancels++
+            applyBtnClick: order => screen.applied = screen.applied.concat([order])
+        }
+    })";
+
+TEST_F(SortPicker, DistanceFirstAndOnlyTheOrderInForceMarked)
+{
+    for (bool dark : {false, true}) {
+        setDark(dark);
+        ASSERT_TRUE(loadQml(pickerQml, {}, {390, 844}));
+        EXPECT_EQ(harness.text("sort-picker-title"), "Sort by");
+        EXPECT_EQ(harness.text("sort-picker-row-0-title"), "Distance");
+        EXPECT_EQ(harness.text("sort-picker-row-1-title"), "Price");
+        EXPECT_EQ(harness.property("sort-picker-row-0-divider", "opacity").toDouble(), 0);
+        EXPECT_EQ(harness.property("sort-picker-row-1-divider", "opacity").toDouble(), 1);
+        EXPECT_EQ(harness.property("sort-picker-row-0-mark", "opacity").toDouble(), 0);
+        EXPECT_EQ(harness.property("sort-picker-row-1-mark", "opacity").toDouble(), 1);
+        EXPECT_EQ(harness.size("sort-picker-panel").width(), 350);
+        EXPECT_EQ(harness.size("sort-picker-row-0").height(), 44);
+        harness.saveScreenshot("sort-picker-" + scheme(dark));
+        delete harness.root();
+        settle();
+    }
+}
+
+TEST_F(SortPicker, ARowAppliesItsOrderAndTheBackdropCancels)
+{
+    ASSERT_TRUE(loadQml(pickerQml, {}, {390, 844}));
+    // Anywhere in the row, its blank middle too.
+    ASSERT_TRUE(clickAt("sort-picker-row-0", {150, 22}));
+    ASSERT_TRUE(clickAt("sort-picker-row-1", {5, 5}));
+    EXPECT_EQ(harness.root()->property("applied").toList(), (QVariantList{0, 1}));
+    // The order in force applies again; the mark stays with the order the picker was built with.
+    EXPECT_EQ(harness.property("sort-picker-row-1-mark", "opacity").toDouble(), 1);
+    EXPECT_EQ(harness.root()->property("cancels").toInt(), 0);
+
+    // The panel is not the backdrop.
+    ASSERT_TRUE(clickAt("sort-picker-panel", {5, 5}));
+    EXPECT_EQ(harness.root()->property("cancels").toInt(), 0);
+    ASSERT_TRUE(clickAt("sort-picker-backdrop", {195, 20}));
+    EXPECT_EQ(harness.root()->property("cancels").toInt(), 1);
+    EXPECT_EQ(harness.root()->property("applied").toList().size(), 2);
+}
+
+const char* controlsQml = R"(
+    import QtQuick
+    import Lumra.Kit
+    import Lumra.Parking
+    Rectangle {
+        id: screen
+        property var chosen: [0, 1]
+        property var taps: []
+        property QtObject filter: QtObject { property real heightValue: 0 }
+        color: Theme.colors.appSystemBackground
+        function toggle(id) {
+            screen.taps = screen.taps.concat([id])
+            const i = screen.chosen.indexOf(id)
+            screen.chosen = i >= 0 ? screen.chosen.filter((_, k) => k !== i) : screen.chosen.concat([id])
+        }
+        Column {
+            width: parent.width
+            y: 20
+            spacing: 12
+            Repeater {
+                model: ["Off-street car parks", "On-street parking"]
+                delegate: MultiChoiceButtonView {
+                    required property int index
+                    required property string modelData
+                    width: screen.width
+                    choiceId: index
+                    title: modelData
+                    isSelected: screen.chosen.indexOf(index) >= 0
+                    isShowSeperateLine: index === 0
+                    callback: i => screen.toggle(i)
+                }
+            }
+            ParkingSliderView {
+                x: 20
+                width: screen.width - 40
+                icon: Theme.image("parking_height")
+                title: Theme.text("parking_entry_height")
+                heightTarget: screen.filter
+            }
+        }
+    })";
+
+TEST_F(FilterControls, ChoiceRowsShowTheirStateAndAnswerAnywhere)
+{
+    ASSERT_TRUE(loadQml(controlsQml));
+    EXPECT_TRUE(harness.property("multi-choice-row-0-radio", "source")
+                    .toUrl()
+                    .toString()
+                    .contains("radio_button_selected"));
+    EXPECT_TRUE(visible("multi-choice-row-0-divider"));
+    EXPECT_FALSE(visible("multi-choice-row-1-divider"));
+
+    // The blank between title and image answers; the 20-point margins do not.
+    ASSERT_TRUE(clickAt("multi-choice-row-0", {200, 10}));
+    EXPECT_EQ(harness.root()->property("taps").toList(), QVariantList{0});
+    EXPECT_EQ(harness.root()->property("chosen").toList(), QVariantList{1});
+    EXPECT_TRUE(harness.property("multi-choice-row-0-radio", "source")
+                    .toUrl()
+                    .toString()
+                    .contains("radio_button_unselected"));
+    ASSERT_TRUE(clickAt("multi-choice-row-1", {5, 10}));
+    EXPECT_EQ(harness.root()->property("taps").toList(), QVariantList{0});
+    // The divider lies inside the tappable rectangle.
+    QQuickItem* row = harness.find("multi-choice-row-0");
+    ASSERT_TRUE(clickAt("multi-choice-row-0", {200, row->height() - 1}));
+    EXPECT_EQ(harness.root()->property("taps").toList(), (QVariantList{0, 0}));
+}
+
+TEST_F(FilterControls, TheHeightSliderStepsWithinItsBoundsAndANilHeightReadsAny)
+{
+    ASSERT_TRUE(loadQml(controlsQml));
+    QObject* filter = harness.root()->property("filter").value<QObject*>();
+    ASSERT_TRUE(filter);
+    QQuickItem* slider = harness.find("parking-slider-slider");
+    ASSERT_TRUE(slider);
+    // A stored height of 0 lies below the lower bound: any height, the inactive handle, the thumb
+    // and an empty fill at the leading edge (never a negative width).
+    EXPECT_EQ(harness.text("parking-slider-height"), "Any");
+    EXPECT_TRUE(harness.property("parking-slider-handle", "source")
+                    .toUrl()
+                    .toString()
+                    .contains("icnHandle_inactive"));
+    EXPECT_EQ(harness.find("custom-slider-thumb")->x(), 0);
+    EXPECT_EQ(harness.size("custom-slider-fill").width(), 0);
+    for (bool dark : {false, true}) {
+        setDark(dark);
+        harness.saveScreenshot("parking-filter-controls-any-" + scheme(dark));
+    }
+
+    QQuickItem* thumb = harness.find("custom-slider-thumb");
+    const double run = slider->property("run").toDouble();
+    ASSERT_GT(run, 100);
+    auto drag = [&](double by) {
+        const QPoint start = thumb->mapToScene({12, 12}).toPoint();
+        QTest::mousePress(harness.window(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(harness.window(), start + QPoint(int(by / 2), 0));
+        QTest::mouseMove(harness.window(), start + QPoint(int(by), 0));
+        QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, start + QPoint(int(by), 0));
+        settle();
+    };
+    // Beyond the far end: the thumb stops at the end of the run, the value at the upper bound.
+    drag(run + 10);
+    EXPECT_EQ(thumb->x(), run);
+    EXPECT_DOUBLE_EQ(filter->property("heightValue").toDouble(), 10.0);
+    EXPECT_EQ(harness.text("parking-slider-height"), "10.0m");
+    EXPECT_TRUE(
+        harness.property("parking-slider-handle", "source").toUrl().toString().contains("icnHandle_active"));
+    EXPECT_EQ(harness.size("custom-slider-fill").width(), slider->property("trackSize").toSizeF().width());
+    for (bool dark : {false, true}) {
+        setDark(dark);
+        harness.saveScreenshot("parking-filter-controls-max-" + scheme(dark));
+    }
+
+    // A second drag continues from where the thumb rests.
+    drag(-run / 2);
+    EXPECT_NEAR(thumb->x(), run / 2, 1);
+    EXPECT_NEAR(filter->property("heightValue").toDouble(), 5.45, 0.06);
+    drag(-run / 2 - 10);
+    EXPECT_EQ(thumb->x(), 0);
+    EXPECT_DOUBLE_EQ(filter->property("heightValue").toDouble(), 0.9);
+    EXPECT_EQ(harness.text("parking-slider-height"), "Any");
+
+    // A height of zero set elsewhere sends the thumb home.
+    drag(run / 3);
+    filter->setProperty("heightValue", 0.0);
+    settle();
+    EXPECT_EQ(thumb->x(), 0);
+}
+
+TEST_F(FilterControls, ValuesGoToTheNearestStepAHalfAwayFromZero)
+{
+    ASSERT_TRUE(loadQml(controlsQml));
+    QQuickItem* slider = harness.find("parking-slider-slider");
+    const struct {
+        double raw;
+        double stepped;
+    } cases[] = {{5.45, 5.5}, {0.95, 1.0}, {0.94, 0.9}, {9.96, 10.0}, {-0.05, -0.1}};
+    for (const auto& c : cases) {
+        QVariant result;
+        ASSERT_TRUE(QMetaObject::invokeMethod(slider, "stepped", Q_RETURN_ARG(QVariant, result),
+                                              Q_ARG(QVariant, c.raw)));
+        EXPECT_NEAR(result.toDouble(), c.stepped, 1e-9) << c.raw;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlatformSlider, ReportsStepsFromTheMinimumAndShowsTheInactiveThumbAtZero)
+{
+    QObject bound;
+    bound.setProperty("height", 2.0);
+    parking::PlatformSliderCoordinator coordinator;
+    coordinator.setValueTarget(&bound);
+    coordinator.setValueProperty("height");
+    coordinator.setProperty("imageActive", QUrl("qrc:/active.svg"));
+    coordinator.setProperty("imageInActive", QUrl("qrc:/inactive.svg"));
+    QList<double> steps;
+    QObject::connect(&coordinator, &parking::PlatformSliderCoordinator::valueStepsChanged,
+                     [&](double s) { steps << s; });
+
+    const struct {
+        float value;
+        float minimum;
+        double steps;
+        const char* image;
+    } cases[] = {
+        {0.9f, 0.9f, 0, "qrc:/active.svg"},
+        {0, 0, 0, "qrc:/inactive.svg"},
+        {2.5f, 0.9f, 16, "qrc:/active.svg"},
+        {10.0f, 0.9f, 91, "qrc:/active.svg"},
+    };
+    for (const auto& c : cases) {
+        coordinator.valueChanged(c.value, c.minimum);
+        EXPECT_FLOAT_EQ(float(bound.property("height").toDouble()), c.value);
+        EXPECT_EQ(steps.last(), c.steps) << c.value;
+        EXPECT_EQ(coordinator.thumbImage(), QUrl(QString::fromLatin1(c.image))) << c.value;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using PlatformSliderView = ParkingViewTest;
+
+TEST_F(PlatformSliderView, TheBridgeLoadsWithTheThumbOfItsValue)
+{
+    ASSERT_TRUE(loadQml(R"(
+        import QtQuick
+        import Lumra.Kit
+        import Lumra.Parking
+        Item {
+            property QtObject filter: QtObject { property real heightValue: 0 }
+            PlatformSlider {
+                width: 300
+                from: 0
+                to: 10
+                valueTarget: parent.filter
+                valueProperty: "heightValue"
+                imageActive: Theme.image("icnHandle_active")
+                imageInActive: Theme.image("icnHandle_inactive")
+            }
+        })"));
+    EXPECT_TRUE(visible("platform-slider"));
+}
+
+} // namespace

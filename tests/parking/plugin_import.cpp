@@ -1,0 +1,7 @@
+#include <QtQml/qqmlextensionplugin.h>
+
+// The parking QML module and the modules it imports are linked statically.
+Q_IMPORT_QML_PLUGIN(Lumra_ParkingPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_CardsPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_MapPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_KitPlugin)
