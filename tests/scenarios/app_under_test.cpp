@@ -1,6 +1,7 @@
 #include "app_under_test.h"
 
 #include "app/composition.h"
+#include "kit/ui/recording_url_opener.h"
 #include "platform/clock.h"
 #include "platform/file_secret_store.h"
 #include "platform/info_list.h"
@@ -42,6 +43,8 @@ AppUnderTest::AppUnderTest(const QString& edition)
 AppUnderTest::~AppUnderTest()
 {
     m_composition.reset();
+    if (m_urls)
+        kit::UrlOpener::setShared(nullptr);
     platform::Clock::install(nullptr);
 }
 
@@ -75,6 +78,10 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
     m_secrets = std::make_unique<platform::FileSecretStore>(
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Secrets.json"));
     platform::SecretStore::install(m_secrets.get());
+    // Nothing leaves a scenario for a browser, a dialler or a maps app; every scheme counts as taken.
+    m_urls = std::make_unique<kit::RecordingUrlOpener>(
+        QSet<QString>{"http", "https", "mailto", "tel", "maps", "comgooglemaps"});
+    kit::UrlOpener::setShared(m_urls.get());
 
     std::unique_ptr<QGeoPositionInfoSource> positions;
     if (m_ownFeed) {
@@ -104,6 +111,11 @@ LiveNmeaFeed& AppUnderTest::feedPositionsLive()
         m_liveFeed = m_ownFeed.get();
     }
     return *m_liveFeed;
+}
+
+QList<QUrl> AppUnderTest::openedUrls() const
+{
+    return m_urls ? m_urls->openedUrls() : QList<QUrl>();
 }
 
 QQuickWindow* AppUnderTest::window() const

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -15,6 +16,10 @@ class QQuickWindow;
 
 namespace app {
 class Composition;
+}
+
+namespace kit {
+class RecordingUrlOpener;
 }
 
 namespace platform {
@@ -55,6 +60,9 @@ public:
     // before startApp. The feed belongs to the app's position source.
     LiveNmeaFeed& feedPositionsLive();
 
+    // What the app handed to other apps (browser, dialler, maps): recorded here, never opened.
+    QList<QUrl> openedUrls() const;
+
     // The edition's city centre and the NMEA log of a phone standing in it.
     double cityLatitude() const;
     double cityLongitude() const;
@@ -69,6 +77,7 @@ private:
     std::unique_ptr<platform::SecretStore> m_secrets;
     std::unique_ptr<app::Composition> m_composition;
     LiveNmeaFeed* m_liveFeed = nullptr;
+    std::unique_ptr<kit::RecordingUrlOpener> m_urls;
     std::unique_ptr<LiveNmeaFeed> m_ownFeed;
     QString m_error;
 };

@@ -14,6 +14,8 @@ namespace {
 
 // The stop markers are the annotations of the map's stop manager, drawn as a layer of that name.
 const QString stopLayer = QStringLiteral("POIShapeSourceIdentifier");
+// A shown journey's legs are lines whose sources are named after the leg.
+const QString journeyLinePrefix = QStringLiteral("polyline-");
 
 mapkit::MapItem* visibleMap(QQuickItem* item)
 {
@@ -70,6 +72,22 @@ std::optional<QPointF> DrawnMap::stopMarkerWithin(const QRectF& area, double cle
             return candidate;
     }
     return std::nullopt;
+}
+
+int DrawnMap::journeyLines() const
+{
+    if (!m_map)
+        return 0;
+    int drawn = 0;
+    for (const auto& layer : m_map->engine().frame().layers) {
+        if (!layer.sourceId.startsWith(journeyLinePrefix))
+            continue;
+        drawn += std::any_of(layer.items.begin(), layer.items.end(),
+                             [](const auto& line) { return !line.paths.empty(); })
+                     ? 1
+                     : 0;
+    }
+    return drawn;
 }
 
 std::optional<double> DrawnMap::metresFromCentreTo(double latitude, double longitude) const

@@ -26,6 +26,8 @@ public:
     // The window point of a drawn stop marker inside the window area, at least `clearance` points from
     // every other drawn marker, so that a tap there is taken for that stop alone; none when no marker is.
     std::optional<QPointF> stopMarkerWithin(const QRectF& area, double clearance) const;
+    // The journey lines drawn (each leg of a shown journey is one).
+    int journeyLines() const;
     // How far the map's centre lies from a place, in metres; none without a map.
     std::optional<double> metresFromCentreTo(double latitude, double longitude) const;
 

@@ -4,8 +4,11 @@
 #include "sample_backend_process.h"
 #include "scenario.h"
 
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 namespace scenarios {
 
@@ -65,6 +68,43 @@ std::optional<QPointF> openAStop(Scenario& s, const std::optional<QPointF>& away
                                 }) &&
                         s.see("the stop's card", "stop-card");
     return opened ? tapped : std::nullopt;
+}
+
+bool openTheFavouriteEditor(Scenario& s, const QString& which)
+{
+    return s.tap("favourite " + which, "stop-card-favourite") && s.see("the editor", "edit-favourite-view") &&
+           s.waitUntil("its routes", "the stop's routes in the editor",
+                       [&] { return !editorRoutes(s).isEmpty(); });
+}
+
+QList<QQuickItem*> editorRoutes(const Scenario& s)
+{
+    QList<QQuickItem*> routes =
+        s.itemsFromLeft(QRegularExpression(QStringLiteral("edit-favourite-route-.+")));
+    // The rows, not their parts (named after their row).
+    const QList<QQuickItem*> all = routes;
+    routes.removeIf([&](const QQuickItem* part) {
+        return std::any_of(all.begin(), all.end(), [&](const QQuickItem* row) {
+            return row != part && part->objectName().startsWith(row->objectName() + u'-');
+        });
+    });
+    return routes;
+}
+
+bool chooseRoutesAndSave(Scenario& s, const QString& which, int count)
+{
+    const QList<QQuickItem*> routes = editorRoutes(s);
+    for (qsizetype i = 0; i < std::min<qsizetype>(count, routes.size()); ++i) {
+        if (!s.tap("choose route " + QString::number(i + 1), routes.at(i)->objectName()))
+            return false;
+    }
+    return s.waitUntil("savable", "the save button enabled",
+                       [&] { return s.property("edit-favourite-save", "enabled").toBool(); }) &&
+           s.tap("save " + which, "edit-favourite-save") &&
+           s.waitUntil("the editor closed", "no editor", [&] {
+               const QQuickItem* editor = s.item(QStringLiteral("edit-favourite-view"));
+               return !editor || !editor->isVisible();
+           });
 }
 
 } // namespace scenarios

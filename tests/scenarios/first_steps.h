@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
 #include <QString>
 
 #include <optional>
+
+class QQuickItem;
 
 namespace scenarios {
 
@@ -23,5 +26,13 @@ bool signInAsNewUser(Scenario& scenario, SampleBackendProcess& backend, const QS
 // `awayFrom` when given (where a stop was tapped before), and waits for its card. The point tapped; none
 // once a step fails.
 std::optional<QPointF> openAStop(Scenario& scenario, const std::optional<QPointF>& awayFrom = {});
+
+// The open stop's favourite editor: opened from the card's star, with the stop's routes listed.
+bool openTheFavouriteEditor(Scenario& scenario, const QString& which);
+// The route rows of the open favourite editor, from the left.
+QList<QQuickItem*> editorRoutes(const Scenario& scenario);
+// Chooses the editor's first `count` routes (as many as it has, when fewer) and saves; false once a step
+// fails.
+bool chooseRoutesAndSave(Scenario& scenario, const QString& which, int count);
 
 } // namespace scenarios

@@ -1,5 +1,7 @@
 #include "sample_backend_process.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -103,6 +105,18 @@ bool SampleBackendProcess::control(const QByteArray& method, const QString& path
         return false;
     }
     return true;
+}
+
+QList<QJsonArray> SampleBackendProcess::storedFavourites() const
+{
+    QList<QJsonArray> lists;
+    const QDir folder(m_dataDir.path() + QStringLiteral("/favourites"));
+    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            lists.append(QJsonDocument::fromJson(file.readAll()).array());
+    }
+    return lists;
 }
 
 } // namespace scenarios

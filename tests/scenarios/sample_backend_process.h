@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,9 @@ public:
     // Adds a fault rule ({"path", "status", "drop", "times", ...}); clears every rule.
     bool injectFault(const QJsonObject& rule);
     bool clearFaults();
+
+    // Every user's favourites list as the app last sent it, one per user who saved one.
+    QList<QJsonArray> storedFavourites() const;
 
     QUrl baseUrl() const { return m_baseUrl; }
     QUrl apiBase() const;
