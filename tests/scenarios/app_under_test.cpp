@@ -7,6 +7,7 @@
 #include "platform/info_list.h"
 #include "platform/qt_location_source.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -111,6 +112,12 @@ LiveNmeaFeed& AppUnderTest::feedPositionsLive()
         m_liveFeed = m_ownFeed.get();
     }
     return *m_liveFeed;
+}
+
+void AppUnderTest::quitApp()
+{
+    m_composition.reset();
+    QCoreApplication::processEvents();
 }
 
 QList<QUrl> AppUnderTest::openedUrls() const

@@ -51,6 +51,8 @@ public:
     // Starts only the app, against a backend that runs already.
     bool startApp(const QUrl& apiBase, const QUrl& identityBase);
     QString error() const { return m_error; }
+    // Closes the app as its user quits it, leaving what it stored; the backend runs on.
+    void quitApp();
 
     QQuickWindow* window() const;
     SampleBackendProcess& backend() { return m_backend; }

@@ -1,5 +1,7 @@
 #include "sample_backend_process.h"
 
+#include "platform/environment_secrets.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -105,6 +107,35 @@ bool SampleBackendProcess::control(const QByteArray& method, const QString& path
         return false;
     }
     return true;
+}
+
+std::optional<QByteArray> SampleBackendProcess::apiGet(const QString& pathAndQuery)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(apiBase().toString() + pathAndQuery));
+    request.setRawHeader(QByteArrayLiteral("client_id"),
+                         QByteArray(EnvironmentSecrets::LumraClientId_Mobility.data()));
+    request.setRawHeader(QByteArrayLiteral("client_secret"),
+                         QByteArray(EnvironmentSecrets::LumraClientSecret_Mobility.data()));
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 10000)) {
+        m_error = pathAndQuery + QStringLiteral(": no answer");
+        return std::nullopt;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    if (status != 200) {
+        m_error = pathAndQuery + QStringLiteral(": ") + QString::number(status) + QLatin1Char(' ') +
+                  QString::fromUtf8(body);
+        return std::nullopt;
+    }
+    return body;
+}
+
+QString SampleBackendProcess::dataLog(const QString& name) const
+{
+    QFile file(QDir(m_dataDir.path()).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QList<QJsonArray> SampleBackendProcess::storedFavourites() const

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <optional>
+
 namespace scenarios {
 
 // The sample backend as its own program on a free loopback port, with a data folder of its own that
@@ -30,6 +32,11 @@ public:
     // Adds a fault rule ({"path", "status", "drop", "times", ...}); clears every rule.
     bool injectFault(const QJsonObject& rule);
     bool clearFaults();
+
+    // An ordinary API call as the app makes it (path and query under the API base); none when it fails.
+    std::optional<QByteArray> apiGet(const QString& pathAndQuery);
+    // One of the logs it keeps in its data folder ("locations.log", "feedback.log"); empty when none.
+    QString dataLog(const QString& name) const;
 
     // Every user's favourites list as the app last sent it, one per user who saved one.
     QList<QJsonArray> storedFavourites() const;
