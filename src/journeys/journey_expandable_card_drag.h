@@ -52,6 +52,9 @@ public:
     Q_INVOKABLE void dragEnded(qreal translation, qreal location);
     // The card moves to a position, even the one it rests at.
     Q_INVOKABLE void setViewPosition(journeys::JourneyExpandableCardDrag::ViewMode mode);
+    // The paddings changed (a new screen size): the card rests at its position's new padding at once,
+    // unreported.
+    Q_INVOKABLE void restAtViewMode() { setTopPadding(paddingFor(m_viewMode), false); }
     // A request from outside: true shows the map (minimized), false covers it (full screen).
     Q_INVOKABLE void showMap(bool show);
 

@@ -46,7 +46,7 @@ protected:
     {
         store->sendSearchFilter({QStringLiteral("public_transport")});
         scheduler.runUntilIdle();
-        const auto index = backend.indexOf(QStringLiteral("public_transport"));
+        const auto index = backend.lastIndexOf(QStringLiteral("public_transport"));
         ASSERT_GE(index, 0);
         backend.answer(index, model::JourneyRoutes{journeys, {route("r1", "86")}, {}});
         scheduler.runUntilIdle();
@@ -111,17 +111,21 @@ TEST_F(JourneySearchScreenTest, BeforeTheFirstPlanTheMessageFollowsTheEnds)
 
 TEST_F(JourneySearchScreenTest, TheChipsStartFromTheStoreOrFromTheSearchType)
 {
-    make(home, work);
-    store->searchFilterChanged()
-        .publisher()
-        .sink([this](const auto& f) { filterLog.append(f); })
-        .storeIn(cancellables);
-    store->searchFilterChanged().send({JourneyTransportType::walk, JourneyTransportType::cycle});
-    scheduler.runUntilIdle();
-    filterLog.clear();
-    open(JourneySearchViewState::JourneySearchType::publicTransport);
-    EXPECT_EQ(view->activeFilters(), QStringList({"walk", "bicycle"}));
-    EXPECT_TRUE(filterLog.isEmpty());
+    {
+        rx::CancellableSet log;
+        make(home, work);
+        store->searchFilterChanged()
+            .publisher()
+            .sink([this](const auto& f) { filterLog.append(f); })
+            .storeIn(log);
+        store->searchFilterChanged().send({JourneyTransportType::walk, JourneyTransportType::cycle});
+        scheduler.runUntilIdle();
+        filterLog.clear();
+        open(JourneySearchViewState::JourneySearchType::publicTransport);
+        EXPECT_EQ(view->activeFilters(), QStringList({"walk", "bicycle"}));
+        EXPECT_TRUE(filterLog.isEmpty());
+        view.reset();
+    }
 
     make(home, work); // filters [all]
     store->searchFilterChanged()
@@ -212,7 +216,7 @@ TEST_F(JourneySearchScreenTest, ACancelledPlanShowsTheErrorAndAsksForTheUpdateAl
     open();
     store->sendSearchFilter({QStringLiteral("public_transport")});
     scheduler.runUntilIdle();
-    backend.fail(backend.indexOf(QStringLiteral("public_transport")),
+    backend.fail(backend.lastIndexOf(QStringLiteral("public_transport")),
                  platform::UrlError(platform::UrlError::Cancelled));
     scheduler.runUntilIdle();
     EXPECT_EQ(view->resultArea(), Area::Error);

@@ -2,11 +2,13 @@
 #include "planner_fixture.h"
 
 #include "journeys/journey_details_card_state.h"
+#include "journeys/journey_expandable_card_drag.h"
 #include "journeys/journey_maps_hand_off.h"
 #include "journeys/journey_search_view_state.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/recording_url_opener.h"
 #include "kit/ui/url_opener.h"
+#include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 
 #include <QCoreApplication>
@@ -44,6 +46,7 @@ protected:
         card.reset();
         kit::KitTheme::sharedInstance().setIsDark(false);
         kit::UrlOpener::setShared(nullptr);
+        animations.release();
     }
 
     bool load(const QString& file, const QVariantMap& properties)
@@ -107,7 +110,7 @@ protected:
         ride.distanceMeters = 5400;
         ride.ascent = 42;
         ride.descent = 17;
-        backend.answer(backend.indexOf(QStringLiteral("public_transport")),
+        backend.answer(backend.lastIndexOf(QStringLiteral("public_transport")),
                        model::JourneyRoutes{{transit, drive, ride}, {route("r1", "86")}, {disruption("d1")}});
         scheduler.runUntilIdle();
     }
@@ -115,7 +118,10 @@ protected:
     {
         return view->sortedItems().at(sortedIndex)->makeDetailItem(home, work);
     }
-    void openCard(const std::shared_ptr<model::JourneyDetailItem>& item, const QString& screenshot)
+    // The card, raised to a position where its body shows.
+    void openCard(const std::shared_ptr<model::JourneyDetailItem>& item, const QString& screenshot,
+                  journeys::JourneyExpandableCardDrag::ViewMode mode =
+                      journeys::JourneyExpandableCardDrag::ViewMode::normal)
     {
         card = std::make_unique<JourneyDetailsCardState>(item, features, screenAnalytics, cardHost);
         const auto openIt = [&] {
@@ -124,6 +130,15 @@ protected:
                   {QStringLiteral("mapStore"), QVariant::fromValue<QObject*>(&mapStore)},
                   {QStringLiteral("showsMapControls"), false},
                   {QStringLiteral("safeAreaTop"), 47}});
+            animations.takeOver();
+            auto* drag = harness.root()->findChild<journeys::JourneyExpandableCardDrag*>();
+            ASSERT_TRUE(drag);
+            drag->setViewPosition(mode);
+            for (int i = 0; i < 2; ++i) {
+                settle();
+                animations.advanceBy(400);
+            }
+            settle();
         };
         if (screenshot.isEmpty())
             openIt();
@@ -141,6 +156,7 @@ protected:
     std::unique_ptr<JourneySearchViewState> view;
     std::unique_ptr<JourneyDetailsCardState> card;
     CardMapStore mapStore;
+    testsupport::ManualAnimationDriver animations;
     testsupport::QmlHarness harness;
 };
 
@@ -225,7 +241,8 @@ TEST_F(JourneyViewsTest, TheCyclingFaceShowsItsDirectionsAndStartsGuidance)
         directions.append(d);
     }
     item->directions = directions;
-    openCard(item, QStringLiteral("journey-details-cycling"));
+    openCard(item, QStringLiteral("journey-details-cycling"),
+             journeys::JourneyExpandableCardDrag::ViewMode::fullScreen);
     EXPECT_TRUE(visible(QStringLiteral("journey-start-button")));
     EXPECT_TRUE(visible(QStringLiteral("journey-details-elevation")));
     EXPECT_TRUE(visible(QStringLiteral("journey-direction-row-3")));

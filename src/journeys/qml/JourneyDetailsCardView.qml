@@ -38,7 +38,7 @@ Item {
     }
 
     JourneyExpandableCardDrag {
-        id: rules
+        id: dragRules
         topPaddingForFullScreen: root.cardState.topPaddingForFullScreen
         topPaddingForNormal: root.cardState.topPaddingForNormal
         topPaddingForMinimized: root.cardState.topPaddingForMinimized
@@ -47,14 +47,22 @@ Item {
     }
 
     Component.onCompleted: {
-        rules.startMinimized(root.cardState.topPaddingForMinimized)
+        dragRules.startMinimized(root.cardState.topPaddingForMinimized)
         root.cardState.appeared()
+    }
+    // A new screen size or a known position moves the resting heights: the card goes to its own anew,
+    // once the rules have taken the new paddings.
+    Connections {
+        target: root.cardState
+        function onGeometryChanged() {
+            Qt.callLater(() => dragRules.restAtViewMode())
+        }
     }
 
     JourneyExpandableCardView {
         id: expandable
         anchors.fill: parent
-        rules: rules
+        rules: dragRules
 
         Column {
             id: column
@@ -84,7 +92,7 @@ Item {
 
             Rectangle {
                 width: parent.width
-                height: Math.max(0, expandable.height - rules.topPadding - y)
+                height: Math.max(0, expandable.height - dragRules.topPadding - y)
                 color: Theme.colors.listViewBackground
 
                 Loader {

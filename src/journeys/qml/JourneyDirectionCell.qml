@@ -30,7 +30,7 @@ Item {
             color: Theme.colors.appTextColor
         }
         TintedImage {
-            visible: !root.isDirection && (root.row.startIcon ?? "") != ""
+            visible: !root.isDirection && String(root.row.startIcon ?? "") !== ""
             anchors.centerIn: parent
             width: 18
             height: 18
@@ -38,7 +38,7 @@ Item {
             color: Theme.colors.appTextColor
         }
         TintedImage {
-            visible: !root.isDirection && (root.row.arrivalIcon ?? "") != ""
+            visible: !root.isDirection && String(root.row.arrivalIcon ?? "") !== ""
             anchors.fill: parent
             source: root.row.arrivalIcon ?? ""
             color: "transparent"
