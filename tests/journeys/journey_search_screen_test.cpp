@@ -51,6 +51,22 @@ protected:
         backend.answer(index, model::JourneyRoutes{journeys, {route("r1", "86")}, {}});
         scheduler.runUntilIdle();
     }
+    // The app-measurement events of these names, in order, with their parameters.
+    QList<platform::RecordingAppMeasurement::Event> events(const QStringList& names) const
+    {
+        QList<platform::RecordingAppMeasurement::Event> found;
+        for (const auto& event : measurement.events())
+            if (names.contains(event.name))
+                found.append(event);
+        return found;
+    }
+    QString lastLabel(const QString& name) const
+    {
+        const auto found = events({name});
+        return found.isEmpty() || !found.last().parameters
+                   ? QString()
+                   : found.last().parameters->value("button_label").toString();
+    }
     QStringList sentFilters()
     {
         QStringList sent;
@@ -158,7 +174,7 @@ TEST_F(JourneySearchScreenTest, ATapOpensTheDetailsHandsOffOrDoesNothingByTheJou
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.last()->transportType, JourneyTransportType::publicTransport);
     EXPECT_TRUE(screenAnalytics.states.isEmpty());
-    EXPECT_EQ(screenAnalytics.events.last().second->value("button_label").toString(), "public_transport");
+    EXPECT_EQ(lastLabel("PT_returned_routes_tapped"), "public_transport");
     EXPECT_EQ(screenAnalytics.facebookEvents, QStringList({"PT_returned_routes_tapped"}));
 
     // Cycling only: reported and opened.
@@ -171,7 +187,7 @@ TEST_F(JourneySearchScreenTest, ATapOpensTheDetailsHandsOffOrDoesNothingByTheJou
     EXPECT_EQ(selected.size(), 2);
     EXPECT_EQ(screenAnalytics.states.size(), 2);
     EXPECT_EQ(handOff.handOffCount(), 0);
-    EXPECT_EQ(screenAnalytics.eventNames().count("PT_returned_routes_tapped"), 3);
+    EXPECT_EQ(events({"PT_returned_routes_tapped"}).size(), 3);
 
     // Driving: the system maps app (the other one is missing), walking when it starts on foot.
     view->selectJourney(0);
@@ -202,7 +218,7 @@ TEST_F(JourneySearchScreenTest, ATapWithoutBothEndsIsIgnored)
     scheduler.runUntilIdle();
     view->handleClickOnRoute(item);
     EXPECT_TRUE(selected.isEmpty());
-    EXPECT_TRUE(screenAnalytics.events.isEmpty());
+    EXPECT_TRUE(events({"PT_returned_routes_tapped"}).isEmpty());
 }
 
 TEST_F(JourneySearchScreenTest, ACancelledPlanShowsTheErrorAndAsksForTheUpdateAlert)
@@ -267,13 +283,13 @@ TEST_F(JourneySearchScreenTest, TheFieldsSwapTheEndsAndTheTimeRowOpensThePicker)
     view->swap();
     EXPECT_FALSE(view->isSwapped());
     EXPECT_EQ(store->fromDestination(), home);
-    EXPECT_EQ(screenAnalytics.eventNames(),
-              QStringList({"reverse_origin_dest_tapped", "reverse_origin_dest_tapped"}));
-    EXPECT_FALSE(screenAnalytics.events.first().second.has_value());
+    const auto swaps = events({"reverse_origin_dest_tapped"});
+    ASSERT_EQ(swaps.size(), 2);
+    EXPECT_FALSE(swaps.first().parameters.has_value());
 
     view->tapTimeRow();
     EXPECT_TRUE(view->isTimePickerPresented());
-    EXPECT_EQ(screenAnalytics.events.last().second->value("button_label").toString(), view->timeText());
+    EXPECT_EQ(lastLabel("date_time_tapped"), view->timeText());
 
     // Done with an arrival time: the row reads it.
     view->confirmTime(QDateTime(QDate(2026, 12, 14), QTime(18, 30), QTimeZone::utc()), 1);

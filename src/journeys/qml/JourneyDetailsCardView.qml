@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+// Not bound: its components are handed to views of other files (shimmer, loaders in the card).
 import QtQuick
 import Lumra.Kit
 import Lumra.Map

@@ -172,7 +172,7 @@ Column {
             TintedImage {
                 anchors.verticalCenter: parent.verticalCenter
                 source: Theme.image("clock")
-                color: Theme.isDark ? "white" : Theme.colors.highlightLinkColor
+                color: Theme.isDark ? "white" : (Theme.colors.HighlightLinkColor ?? "#426FE1")
                 width: 12
                 height: 12
                 Accessible.ignored: true
@@ -181,7 +181,7 @@ Column {
                 objectName: "journey-time-text"
                 text: root.viewState.timeText
                 font: Theme.font(13)
-                color: Theme.colors.highlightLinkColor
+                color: (Theme.colors.HighlightLinkColor ?? "#426FE1")
                 Accessible.role: Accessible.Button
                 Accessible.name: text
             }

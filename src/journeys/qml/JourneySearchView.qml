@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+// Not bound: its components are handed to views of other files (shimmer, loaders in the card).
 import QtQuick
 import QtQuick.Controls
 import Lumra.Kit
@@ -143,7 +143,7 @@ Rectangle {
                 bottomPadding: 8
                 text: Theme.capitalized(Theme.text("shared_retry"))
                 font: Theme.font(16)
-                color: Theme.colors.highlightLinkColor
+                color: (Theme.colors.HighlightLinkColor ?? "#426FE1")
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 MouseArea {
