@@ -241,8 +241,7 @@ TEST_F(JourneyViewsTest, TheCyclingFaceShowsItsDirectionsAndStartsGuidance)
         directions.append(d);
     }
     item->directions = directions;
-    openCard(item, QStringLiteral("journey-details-cycling"),
-             journeys::JourneyExpandableCardDrag::ViewMode::fullScreen);
+    openCard(item, QStringLiteral("journey-details-cycling"));
     EXPECT_TRUE(visible(QStringLiteral("journey-start-button")));
     EXPECT_TRUE(visible(QStringLiteral("journey-details-elevation")));
     EXPECT_TRUE(visible(QStringLiteral("journey-direction-row-3")));

@@ -40,7 +40,9 @@ ListView {
             width: 28
             height: 28
             source: row.leg.icon
-            color: row.leg.iconIsRed && !row.leg.isFirst ? Theme.colors.red : Theme.colors.appTextColor
+            // The legs' mode drawings carry their own colours; the ends are tinted.
+            color: !row.leg.isFirst && !row.leg.isLast ? "transparent"
+                 : row.leg.iconIsRed && !row.leg.isFirst ? Theme.colors.red : Theme.colors.appTextColor
             Accessible.ignored: true
         }
 

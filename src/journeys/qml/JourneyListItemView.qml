@@ -11,10 +11,12 @@ Item {
     // JourneyListItemRow::values.
     required property var row
 
-    implicitHeight: row.height
+    // The row's own height, or more when its lines need it.
+    implicitHeight: Math.max(row.height, content.height + 22)
     height: implicitHeight
 
     Column {
+        id: content
         x: 16
         y: 16
         width: root.width - 16 - 22

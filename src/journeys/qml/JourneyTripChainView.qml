@@ -28,7 +28,7 @@ Flickable {
     Row {
         id: row
         spacing: 8
-        height: 26
+        height: 22
 
         Repeater {
             model: root.chainSlots
@@ -60,7 +60,8 @@ Flickable {
                     TintedImage {
                         anchors.verticalCenter: parent.verticalCenter
                         source: slot.modelData.icon ?? ""
-                        color: Theme.colors.appTextColor
+                        // The mode drawings carry their own colours on a disc: a tint would blot them.
+                        color: "transparent"
                         height: 20
                         width: 20
                     }
