@@ -73,6 +73,11 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                          services.features, services.isMainEdition});
     m_favouriteEditorSlot = std::make_unique<FavouriteEditorSlot>(
         FavouriteEditorSlot::Services{*m_coordinator, *m_controller, m_favourites});
+    m_journeyCards = std::make_unique<journeys::MapJourneyCards>(journeys::MapJourneyCards::Services{
+        *m_coordinator, *m_controller, m_favourites, services.defaults, services.features,
+        backend::AnalyticsManager::sharedInstance(),
+        search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
+                                                                 services.features.isFavouritesEnabled())});
     // A load the store starts itself (after a change it could not send yet) changes the places too.
     m_favourites.favouritePlacesPublisher()
         .dropFirst()
@@ -89,6 +94,7 @@ MapPresentationScreen::~MapPresentationScreen()
     // The cards go before the stores they read.
     m_settingsPanel.reset();
     m_searchCards.reset();
+    m_journeyCards.reset();
     m_cancellables.cancelAll();
     m_favouriteEditorSlot.reset();
     m_stopCardSlot.reset();

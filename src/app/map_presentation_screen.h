@@ -10,6 +10,7 @@
 #include "favourites/favourite_manager.h"
 #include "guidance/guidance_store_factory.h"
 #include "journeys/journey_search_store_factory.h"
+#include "journeys/map_journey_cards.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "parking/poi_parking_details_store_factory.h"
@@ -69,6 +70,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
     Q_PROPERTY(search::MapSearchCards* searchCards READ searchCards CONSTANT)
     Q_PROPERTY(app::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
+    Q_PROPERTY(journeys::MapJourneyCards* journeyCards READ journeyCards CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -124,6 +126,7 @@ public:
     shell::SettingsViewState& settings() { return m_settings; }
     search::MapSearchCards* searchCards() const { return m_searchCards.get(); }
     FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
+    journeys::MapJourneyCards* journeyCards() const { return m_journeyCards.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
 
     QUrl view() const override;
@@ -153,6 +156,7 @@ private:
     std::unique_ptr<dashboard::SettingDashBoard> m_settingsPanel;
     std::unique_ptr<search::MapSearchCards> m_searchCards;
     std::unique_ptr<FavouriteEditorSlot> m_favouriteEditorSlot;
+    std::unique_ptr<journeys::MapJourneyCards> m_journeyCards;
     rx::CancellableSet m_cancellables;
 };
 

@@ -16,6 +16,7 @@
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_view_fixture.h"
 #include "mapkit/map_item.h"
+#include "model/journey_detail_item.h"
 #include "parking_sources.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
@@ -337,6 +338,43 @@ TEST_F(MapPresentationScreenTest, TheDestinationSearchLeadsToTheMapAndToTheChose
     settle();
     EXPECT_FALSE(m_screen->store().selectedSearchResult());
     EXPECT_FALSE(visible("search-result-card"));
+}
+
+TEST_F(MapPresentationScreenTest, TheJourneySlotsHoldThePlannerAndTheChosenJourneysCard)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    const auto place = std::make_shared<NamedPlace>();
+    m_screen->viewState().presentJourneySearchView().send({place, place});
+    settle();
+    ASSERT_TRUE(visible("journey-planner"));
+    EXPECT_FALSE(m_harness->find("placeholder-journey-planner"));
+    // The backend found nothing: the list says so.
+    EXPECT_TRUE(visible("journey-no-journeys"));
+
+    // A chosen journey's card stands in place of the planner; its back button brings the planner back.
+    auto item = std::make_shared<model::JourneyDetailItem>();
+    item->fromDestination = place;
+    item->toDestination = place;
+    item->transportType = model::JourneyTransportType::publicTransport;
+    item->arrivingTime = QStringLiteral("9:30am");
+    m_screen->viewState().presentJourneyDetailsCard().send(item);
+    settle();
+    ASSERT_TRUE(visible("journey-details"));
+    EXPECT_FALSE(m_harness->find("placeholder-journey-details"));
+    EXPECT_FALSE(visible("journey-planner"));
+    EXPECT_EQ(m_harness->text("journey-details-destination"), "Swanston Street");
+    ASSERT_TRUE(m_harness->click("journey-details-back"));
+    settle();
+    EXPECT_FALSE(m_screen->viewState().journeyDetailsCardPresented());
+    EXPECT_FALSE(visible("journey-details"));
+    EXPECT_TRUE(visible("journey-planner"));
+
+    // The planner's back button returns home.
+    ASSERT_TRUE(m_harness->click("journey-planner-back"));
+    settle();
+    EXPECT_FALSE(m_screen->viewState().journeySearchViewPresented());
+    EXPECT_FALSE(visible("journey-planner"));
 }
 
 TEST_F(MapPresentationScreenTest, TheSettingsButtonOpensThePanelAboveEverythingAndItsBackButtonClosesIt)

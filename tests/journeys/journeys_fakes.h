@@ -109,6 +109,16 @@ public:
         }
         return -1;
     }
+    // The index of the latest request for the transport types and sort order.
+    qsizetype lastIndexOf(const QString& transportTypes,
+                          model::SortType sortType = model::SortType::sortByFastest) const
+    {
+        for (qsizetype i = requests.size() - 1; i >= 0; --i) {
+            if (requests[i].transportTypes == transportTypes && requests[i].sortType == sortType)
+                return i;
+        }
+        return -1;
+    }
     QStringList sent() const
     {
         QStringList list;

@@ -5,6 +5,7 @@ import Lumra.Cards
 import Lumra.Stops
 import Lumra.Dashboard
 import Lumra.Search
+import Lumra.Journeys
 import Lumra.App
 
 import Lumra.Favourites
@@ -19,6 +20,7 @@ MapPresentationView {
     readonly property StopCardSlot stopCardSlot: MapScreen.stopCardSlot
     readonly property MapSearchCards searchCards: MapScreen.searchCards
     readonly property FavouriteEditorSlot favouriteEditorSlot: MapScreen.favouriteEditorSlot
+    readonly property MapJourneyCards journeyCards: MapScreen.journeyCards
     readonly property real cardHeight: height - screen.layers.availableTopSpace
 
     objectName: "map-presentation-screen"
@@ -83,19 +85,36 @@ MapPresentationView {
         }
     }
     journeyPlanner: Component {
-        CardPlaceholder {
-            name: "journey-planner"
-            title: "Journey planner"
-            fullScreen: true
-            onCloseRequested: root.screen.viewState.journeySearchViewPresented = false
+        // One view per planner store: the screen's view state is made with it.
+        Item {
+            Repeater {
+                model: root.journeyCards.plannerView ? [root.journeyCards.plannerView] : []
+                delegate: JourneySearchView {
+                    required property JourneySearchViewState modelData
+                    width: root.width
+                    height: root.height
+                    viewState: modelData
+                    topInset: root.safeAreaTop
+                    bottomInset: root.safeAreaBottom
+                }
+            }
         }
     }
     journeyDetails: Component {
-        CardPlaceholder {
-            name: "journey-details"
-            title: "Journey details"
-            cardHeight: root.cardHeight
-            onCloseRequested: root.screen.viewState.journeyDetailsCardPresented = false
+        // One card per chosen journey.
+        Item {
+            Repeater {
+                model: root.journeyCards.detailsCard ? [root.journeyCards.detailsCard] : []
+                delegate: JourneyDetailsCardView {
+                    required property JourneyDetailsCardState modelData
+                    width: root.width
+                    height: root.height
+                    cardState: modelData
+                    mapStore: root.screen.mapStore
+                    safeAreaTop: root.safeAreaTop
+                    safeAreaBottom: root.safeAreaBottom
+                }
+            }
         }
     }
     guidance: Component {

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "backend/analytics_use_case.h"
+#include "model/journey_detail_item.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace backend {
+class FeaturesConfiguration;
+}
+
+namespace journeys {
+
+// What the details card of a chosen journey shows and does. A cycling journey gets its duration,
+// distance, arrival, climb and descent and the guidance start button over its turn-by-turn
+// directions; any other journey its destination, arrival, leg chain and labels over the leg list.
+// It also works out the card's three resting heights from the screen.
+class JourneyDetailsCardState final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The map screen makes the details card's state")
+
+    Q_PROPERTY(bool isCycleJourney READ isCycleJourney CONSTANT)
+    Q_PROPERTY(QString durationText READ durationText CONSTANT)
+    Q_PROPERTY(QString distanceArrivalText READ distanceArrivalText CONSTANT)
+    Q_PROPERTY(bool showsElevation READ showsElevation CONSTANT)
+    Q_PROPERTY(QString ascentText READ ascentText CONSTANT)
+    Q_PROPERTY(QString descentText READ descentText CONSTANT)
+    Q_PROPERTY(bool showsStartButton READ showsStartButton NOTIFY showsStartButtonChanged)
+    Q_PROPERTY(QString startButtonText READ startButtonText CONSTANT)
+    Q_PROPERTY(QString destinationName READ destinationName CONSTANT)
+    // Empty without an address.
+    Q_PROPERTY(QString destinationAddress READ destinationAddress CONSTANT)
+    Q_PROPERTY(QString arrivalText READ arrivalText CONSTANT)
+    Q_PROPERTY(QVariantList chain READ chain CONSTANT)
+    Q_PROPERTY(QString chainAccessibility READ chainAccessibility CONSTANT)
+    Q_PROPERTY(QVariantList badges READ badges CONSTANT)
+    // The directions list of a cycling journey (JourneyDirectionCell::values per row).
+    Q_PROPERTY(QVariantList directionRows READ directionRows CONSTANT)
+    Q_PROPERTY(bool hasDirections READ hasDirections CONSTANT)
+    // The leg list of any other journey (JourneyDetailsList::rows).
+    Q_PROPERTY(QVariantList legRows READ legRows CONSTANT)
+    // The screen's height, its top safe-area inset (negative: the app has no window) and whether the
+    // user's position is known; the paddings follow them.
+    Q_PROPERTY(qreal screenHeight READ screenHeight WRITE setScreenHeight NOTIFY geometryChanged)
+    Q_PROPERTY(qreal topInset READ topInset WRITE setTopInset NOTIFY geometryChanged)
+    Q_PROPERTY(bool hasUserLocation READ hasUserLocation WRITE setHasUserLocation NOTIFY geometryChanged)
+    Q_PROPERTY(qreal topExtraAppendingViewHeight READ topExtraAppendingViewHeight NOTIFY geometryChanged)
+    Q_PROPERTY(qreal topPaddingForMinimized READ topPaddingForMinimized NOTIFY geometryChanged)
+    Q_PROPERTY(qreal topPaddingForNormal READ topPaddingForNormal NOTIFY geometryChanged)
+    Q_PROPERTY(qreal topPaddingForFullScreen READ topPaddingForFullScreen NOTIFY geometryChanged)
+
+public:
+    using JourneyDetailItemPtr = std::shared_ptr<model::JourneyDetailItem>;
+
+    // The top inset used when the app has no window.
+    static constexpr qreal windowlessTopInset = 125;
+
+    struct Host {
+        // The map screen's journey-details flag, with or without the card animation.
+        std::function<void(bool presented, bool animated)> setPresented;
+        // The guidance request.
+        std::function<void(const JourneyDetailItemPtr&)> presentTurnByTurnNavigation;
+    };
+
+    // The features and the analytics must outlive the state.
+    JourneyDetailsCardState(JourneyDetailItemPtr item, const backend::FeaturesConfiguration& features,
+                            backend::AnalyticsUseCase& analytics, Host host, QObject* parent = nullptr);
+
+    // "1 hr 20 min" -> "1hr 20min"; any other count of words loses every space.
+    static QString getDurationText(const QString& durationInMins);
+    // Above 1000 m in kilometres with one decimal, else whole metres, unit right after the number.
+    static QString distanceText(double metres);
+    // The directions list: the first as the start row with the origin, the middle ones, the last as
+    // the arrival row with the destination. None present, or an empty list: no rows.
+    static QVariantList directionRows(const model::JourneyDetailItem& item);
+    static bool showsStartButton(const model::JourneyDetailItem& item, bool turnByTurnEnabled);
+
+    const JourneyDetailItemPtr& item() const { return m_item; }
+    bool isCycleJourney() const { return m_item->isCycleJourney; }
+    QString durationText() const { return getDurationText(m_item->durationInMins); }
+    QString distanceArrivalText() const;
+    bool showsElevation() const;
+    QString ascentText() const;
+    QString descentText() const;
+    bool showsStartButton() const;
+    QString startButtonText() const;
+    QString destinationName() const;
+    QString destinationAddress() const;
+    QString arrivalText() const;
+    QVariantList chain() const;
+    QString chainAccessibility() const;
+    QVariantList badges() const;
+    QVariantList directionRows() const { return directionRows(*m_item); }
+    bool hasDirections() const { return m_item->directions.has_value(); }
+    QVariantList legRows() const;
+
+    qreal screenHeight() const { return m_screenHeight; }
+    void setScreenHeight(qreal height);
+    qreal topInset() const { return m_topInset; }
+    void setTopInset(qreal inset);
+    bool hasUserLocation() const { return m_hasUserLocation; }
+    void setHasUserLocation(bool known);
+    qreal topExtraAppendingViewHeight() const { return m_hasUserLocation ? 120 : 60; }
+    qreal topPaddingForMinimized() const;
+    qreal topPaddingForNormal() const;
+    qreal topPaddingForFullScreen() const { return -topExtraAppendingViewHeight(); }
+
+    // The card came on screen: its screen state is reported.
+    Q_INVOKABLE void appeared();
+    Q_INVOKABLE void start();
+    // The back button over the map (animated) and the header's close button (not animated).
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void close();
+    // The disruptions button of the leg row at this position of the chain.
+    Q_INVOKABLE void showDisruptions(int legIndex);
+    // The launch configuration may arrive while the card is up.
+    Q_INVOKABLE void refreshFeatures();
+
+Q_SIGNALS:
+    void geometryChanged();
+    void showsStartButtonChanged();
+
+private:
+    JourneyDetailItemPtr m_item;
+    const backend::FeaturesConfiguration& m_features;
+    backend::AnalyticsUseCase& m_analytics;
+    Host m_host;
+    qreal m_screenHeight = 844;
+    qreal m_topInset = -1;
+    bool m_hasUserLocation = false;
+};
+
+} // namespace journeys

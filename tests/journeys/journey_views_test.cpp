@@ -1,0 +1,280 @@
+#include "journey_screen_fakes.h"
+#include "planner_fixture.h"
+
+#include "journeys/journey_details_card_state.h"
+#include "journeys/journey_expandable_card_drag.h"
+#include "journeys/journey_maps_hand_off.h"
+#include "journeys/journey_search_view_state.h"
+#include "kit/ui/kit_theme.h"
+#include "kit/ui/recording_url_opener.h"
+#include "kit/ui/url_opener.h"
+#include "support/manual_animation_driver.h"
+#include "support/qml_harness.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQmlPropertyMap>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+using namespace journeys_test;
+using journeys::JourneyDetailsCardState;
+using journeys::JourneySearchViewState;
+using model::JourneyLegType;
+using model::JourneyTransportType;
+
+// The map store as the details card reads it: only whether the user's position is known.
+struct CardMapStore : QQmlPropertyMap {
+    CardMapStore() { insert(QStringLiteral("hasUserLocation"), true); }
+};
+
+class JourneyViewsTest : public PlannerTest {
+protected:
+    JourneyViewsTest()
+    {
+        harness.engine().addImportPath(QStringLiteral("qrc:/"));
+        kit::UrlOpener::setShared(&opener);
+        host.journeyListItemSelected = [this](const auto& item) { selected.append(item); };
+    }
+    ~JourneyViewsTest() override
+    {
+        delete harness.root();
+        settle();
+        view.reset();
+        card.reset();
+        kit::KitTheme::sharedInstance().setIsDark(false);
+        kit::UrlOpener::setShared(nullptr);
+        animations.release();
+    }
+
+    bool load(const QString& file, const QVariantMap& properties)
+    {
+        delete harness.root();
+        settle();
+        const bool loaded = harness.load(
+            QUrl(QStringLiteral("qrc:/Lumra/Journeys/") + file + QStringLiteral(".qml")), properties);
+        EXPECT_TRUE(loaded) << harness.errors().toStdString();
+        if (loaded) {
+            const QSize window(390, 844);
+            harness.window()->resize(window);
+            qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(window));
+            harness.window()->setColor(kit::KitTheme::sharedInstance()
+                                           .colors()
+                                           ->value(QStringLiteral("appSystemBackground"))
+                                           .value<QColor>());
+        }
+        settle();
+        return loaded;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            scheduler.runUntilIdle();
+        }
+        if (harness.root() && harness.window())
+            (void)harness.window()->grabWindow();
+    }
+    bool visible(const QString& name) const
+    {
+        QQuickItem* item = harness.find(name);
+        return item && item->isVisible();
+    }
+    void screenshots(const QString& name, const std::function<void()>& open)
+    {
+        for (bool dark : {false, true}) {
+            kit::KitTheme::sharedInstance().setIsDark(dark);
+            open();
+            harness.saveScreenshot(name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+        }
+        kit::KitTheme::sharedInstance().setIsDark(false);
+    }
+    void plan()
+    {
+        make(home, work);
+        view = std::make_unique<JourneySearchViewState>(*store, screenAnalytics, handOff, host,
+                                                        JourneySearchViewState::JourneySearchType::all);
+        store->sendSearchFilter({QStringLiteral("public_transport")});
+        scheduler.runUntilIdle();
+        auto transit =
+            journey(JourneyTransportType::publicTransport, 1500,
+                    {moveLeg(JourneyLegType::walk, 240), rideLeg(JourneyLegType::tram, "r1", {"d1"}),
+                     moveLeg(JourneyLegType::walk, 180)},
+                    5);
+        transit.routeId = QStringLiteral("route-3a");
+        auto drive = journey(JourneyTransportType::drive, 900, {moveLeg(JourneyLegType::drive, 900)}, 0);
+        auto ride = cycleJourney(1320, 2);
+        ride.distanceMeters = 5400;
+        ride.ascent = 42;
+        ride.descent = 17;
+        backend.answer(backend.lastIndexOf(QStringLiteral("public_transport")),
+                       model::JourneyRoutes{{transit, drive, ride}, {route("r1", "86")}, {disruption("d1")}});
+        scheduler.runUntilIdle();
+    }
+    std::shared_ptr<model::JourneyDetailItem> detailOf(qsizetype sortedIndex)
+    {
+        return view->sortedItems().at(sortedIndex)->makeDetailItem(home, work);
+    }
+    // The card, raised to a position where its body shows.
+    void openCard(const std::shared_ptr<model::JourneyDetailItem>& item, const QString& screenshot,
+                  journeys::JourneyExpandableCardDrag::ViewMode mode =
+                      journeys::JourneyExpandableCardDrag::ViewMode::normal)
+    {
+        card = std::make_unique<JourneyDetailsCardState>(item, features, screenAnalytics, cardHost);
+        const auto openIt = [&] {
+            load(QStringLiteral("JourneyDetailsCardView"),
+                 {{QStringLiteral("cardState"), QVariant::fromValue<QObject*>(card.get())},
+                  {QStringLiteral("mapStore"), QVariant::fromValue<QObject*>(&mapStore)},
+                  {QStringLiteral("showsMapControls"), false},
+                  {QStringLiteral("safeAreaTop"), 47}});
+            animations.takeOver();
+            auto* drag = harness.root()->findChild<journeys::JourneyExpandableCardDrag*>();
+            ASSERT_TRUE(drag);
+            drag->setViewPosition(mode);
+            for (int i = 0; i < 2; ++i) {
+                settle();
+                animations.advanceBy(400);
+            }
+            settle();
+        };
+        if (screenshot.isEmpty())
+            openIt();
+        else
+            screenshots(screenshot, openIt);
+    }
+
+    kit::RecordingUrlOpener opener{{"https"}};
+    ScreenAnalytics screenAnalytics;
+    FakeFeatures features;
+    journeys::JourneyMapsHandOff handOff;
+    JourneySearchViewState::Host host;
+    JourneyDetailsCardState::Host cardHost;
+    QList<std::shared_ptr<model::JourneyDetailItem>> selected;
+    std::unique_ptr<JourneySearchViewState> view;
+    std::unique_ptr<JourneyDetailsCardState> card;
+    CardMapStore mapStore;
+    testsupport::ManualAnimationDriver animations;
+    testsupport::QmlHarness harness;
+};
+
+TEST_F(JourneyViewsTest, ThePlannerListsTheJourneysByArrivalAndOpensOne)
+{
+    plan();
+    screenshots(QStringLiteral("journey-planner-results"), [&] {
+        load(QStringLiteral("JourneySearchView"),
+             {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())},
+              {QStringLiteral("topInset"), 47}});
+    });
+    EXPECT_TRUE(visible(QStringLiteral("journey-result-0")));
+    EXPECT_TRUE(visible(QStringLiteral("journey-result-2")));
+    EXPECT_FALSE(visible(QStringLiteral("journey-loading")));
+    EXPECT_EQ(harness.text(QStringLiteral("journey-from-field-value")), home->name());
+    // The drive arrives first and hands off; the ride's row shows its distance.
+    QQuickItem* first = harness.find(QStringLiteral("journey-result-0"));
+    ASSERT_TRUE(first);
+    auto* link = first->findChild<QQuickItem*>(QStringLiteral("journey-open-in-maps"));
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(link->isVisible());
+
+    ASSERT_TRUE(harness.click(QStringLiteral("journey-result-2")));
+    settle();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first()->transportType, JourneyTransportType::publicTransport);
+    ASSERT_TRUE(harness.click(QStringLiteral("journey-result-0")));
+    settle();
+    EXPECT_EQ(handOff.handOffCount(), 1);
+}
+
+TEST_F(JourneyViewsTest, TheTimeRowOpensThePickerOverThePlanner)
+{
+    plan();
+    screenshots(QStringLiteral("journey-time-picker"), [&] {
+        view->setIsTimePickerPresented(false);
+        load(QStringLiteral("JourneySearchView"),
+             {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())},
+              {QStringLiteral("topInset"), 47}});
+        ASSERT_TRUE(harness.click(QStringLiteral("journey-time-row")));
+        settle();
+    });
+    EXPECT_TRUE(view->isTimePickerPresented());
+    EXPECT_TRUE(visible(QStringLiteral("journey-time-picker")));
+}
+
+TEST_F(JourneyViewsTest, TheLoadingPlaceholderRowsFollowTheScreenWidth)
+{
+    make(home, work);
+    view = std::make_unique<JourneySearchViewState>(*store, screenAnalytics, handOff, host,
+                                                    JourneySearchViewState::JourneySearchType::all);
+    scheduler.runUntilIdle(); // the plan is sent, nothing answered
+    ASSERT_EQ(view->resultArea(), JourneySearchViewState::ResultArea::Loading);
+    load(QStringLiteral("JourneySearchView"),
+         {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
+    harness.window()->resize(375, 812);
+    qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(375, 812));
+    settle();
+    const QSizeF row = harness.size(QStringLiteral("journey-loading-row"));
+    EXPECT_DOUBLE_EQ(row.width(), 343);
+    EXPECT_DOUBLE_EQ(row.height(), 48);
+}
+
+TEST_F(JourneyViewsTest, TheCyclingFaceShowsItsDirectionsAndStartsGuidance)
+{
+    plan();
+    features.turnByTurnOn = true;
+    QList<std::shared_ptr<model::JourneyDetailItem>> started;
+    cardHost.presentTurnByTurnNavigation = [&](const auto& item) { started.append(item); };
+    auto item = detailOf(1); // the ride
+    ASSERT_TRUE(item->isCycleJourney);
+    QList<model::Direction> directions;
+    for (const auto& [instruction, metres] :
+         QList<std::pair<QString, double>>{{"Start on Swanston St", 0},
+                                           {"Turn left onto Flinders Lane", 320.44},
+                                           {"Turn right onto Elizabeth St", 1234.56},
+                                           {"Arrive", 15.04}}) {
+        model::Direction d;
+        d.instruction = instruction;
+        d.action = model::DirectionAction::left;
+        d.distanceForward = metres;
+        directions.append(d);
+    }
+    item->directions = directions;
+    openCard(item, QStringLiteral("journey-details-cycling"));
+    EXPECT_TRUE(visible(QStringLiteral("journey-start-button")));
+    EXPECT_TRUE(visible(QStringLiteral("journey-details-elevation")));
+    EXPECT_TRUE(visible(QStringLiteral("journey-direction-row-3")));
+    ASSERT_TRUE(harness.click(QStringLiteral("journey-start-button")));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first(), item);
+}
+
+TEST_F(JourneyViewsTest, EmptyDirectionsDrawNoRows)
+{
+    plan();
+    auto item = detailOf(1);
+    item->directions = QList<model::Direction>();
+    openCard(item, QString());
+    EXPECT_TRUE(visible(QStringLiteral("journey-details")));
+    EXPECT_FALSE(visible(QStringLiteral("journey-direction-row-0")));
+    EXPECT_FALSE(visible(QStringLiteral("journey-start-button"))); // no turn-by-turn section
+}
+
+TEST_F(JourneyViewsTest, TheOtherFaceShowsTheLegsAndClosesWithoutAnimation)
+{
+    plan();
+    QList<std::pair<bool, bool>> presented;
+    cardHost.setPresented = [&](bool on, bool animated) { presented.append({on, animated}); };
+    auto item = detailOf(2); // the tram journey
+    ASSERT_FALSE(item->isCycleJourney);
+    openCard(item, QStringLiteral("journey-details-public-transport"));
+    EXPECT_TRUE(visible(QStringLiteral("journey-leg-list")));
+    EXPECT_FALSE(visible(QStringLiteral("journey-start-button")));
+    EXPECT_TRUE(visible(QStringLiteral("journey-leg-row-0")));
+    EXPECT_EQ(harness.text(QStringLiteral("journey-details-destination")), work->name());
+    ASSERT_TRUE(harness.click(QStringLiteral("journey-details-back")));
+    EXPECT_EQ(presented, (QList<std::pair<bool, bool>>{{false, true}}));
+}
+
+} // namespace
