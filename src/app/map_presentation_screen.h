@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/favourite_editor_slot.h"
+#include "app/guidance_slot.h"
 #include "app/placeholders/placeholder_parking_details_store_factory.h"
 #include "app/stop_card_slot.h"
 #include "cards/card_presentation_state_coordinator.h"
@@ -68,6 +69,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
     Q_PROPERTY(search::MapSearchCards* searchCards READ searchCards CONSTANT)
     Q_PROPERTY(app::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
+    Q_PROPERTY(app::GuidanceSlot* guidanceSlot READ guidanceSlot CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -121,6 +123,7 @@ public:
     shell::SettingsViewState& settings() { return m_settings; }
     search::MapSearchCards* searchCards() const { return m_searchCards.get(); }
     FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
+    GuidanceSlot* guidanceSlot() const { return m_guidanceSlot.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
 
     QUrl view() const override;
@@ -150,6 +153,7 @@ private:
     std::unique_ptr<dashboard::SettingDashBoard> m_settingsPanel;
     std::unique_ptr<search::MapSearchCards> m_searchCards;
     std::unique_ptr<FavouriteEditorSlot> m_favouriteEditorSlot;
+    std::unique_ptr<GuidanceSlot> m_guidanceSlot;
     rx::CancellableSet m_cancellables;
 };
 
