@@ -35,6 +35,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_stopDetails(stops::PointOfInterestDetailsStore::Services{services.stopDetails, services.departures,
                                                                  services.departuresConfiguration,
                                                                  services.timetables, m_favourites})
+    , m_parkingDetails(services.parkingDetails, services.location)
     , m_destinationSearch(services.placesSearch, services.location)
     , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch,
                        backend::AnalyticsManager::sharedInstance())

@@ -2,7 +2,6 @@
 
 #include "app/favourite_editor_slot.h"
 #include "app/guidance_slot.h"
-#include "app/placeholders/placeholder_parking_details_store_factory.h"
 #include "app/stop_card_slot.h"
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_presentation_store.h"
@@ -14,6 +13,7 @@
 #include "journeys/journey_search_store_factory.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
+#include "parking/poi_parking_details_store_factory.h"
 #include "search/map_search_cards.h"
 #include "search/search_destination_store_factory.h"
 #include "shell/main_screen.h"
@@ -39,6 +39,7 @@ class IdentityService;
 class JourneySearchDataSource;
 class DepartureTimetableDataSource;
 class MapDataSource;
+class POIParkingDetailsDataSource;
 class POIParkingDetailsDataSource;
 class PointOfInterestDetailsDataSource;
 class SearchDestinationDataSource;
@@ -104,6 +105,8 @@ public:
         const backend::LaunchConfigurationStore& launchConfiguration;
         // The signed-in user's favourites, loaded and saved whole.
         backend::FavouritesDataSource& favourites;
+        // The car-park cards' details.
+        backend::POIParkingDetailsDataSource& parkingDetails;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -138,7 +141,7 @@ private:
     // The map store and the stop card read them, so they come first.
     favourites::FavouriteManager m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;
-    PlaceholderParkingDetailsStoreFactory m_parkingDetails;
+    parking::POIParkingDetailsStoreFactory m_parkingDetails;
     search::SearchDestinationStoreFactory m_destinationSearch;
     journeys::JourneySearchStoreFactory m_journeyPlanner;
     guidance::GuidanceStoreFactory m_guidance;

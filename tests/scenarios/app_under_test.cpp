@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNmeaPositionInfoSource>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimeZone>
@@ -75,7 +76,15 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Secrets.json"));
     platform::SecretStore::install(m_secrets.get());
 
-    auto positions = platform::QtLocationSource::createNmeaReplay(positionLog());
+    std::unique_ptr<QGeoPositionInfoSource> positions;
+    if (m_ownFeed) {
+        auto live = std::make_unique<QNmeaPositionInfoSource>(QNmeaPositionInfoSource::RealTimeMode);
+        m_ownFeed->setParent(live.get());
+        live->setDevice(m_ownFeed.release());
+        positions = std::move(live);
+    } else {
+        positions = platform::QtLocationSource::createNmeaReplay(positionLog());
+    }
     if (!positions) {
         m_error = QStringLiteral("cannot replay ") + positionLog();
         return false;
@@ -86,6 +95,15 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
     options.identityBase = identityBase;
     m_composition = std::make_unique<app::Composition>(std::move(options));
     return true;
+}
+
+LiveNmeaFeed& AppUnderTest::feedPositionsLive()
+{
+    if (!m_liveFeed) {
+        m_ownFeed = std::make_unique<LiveNmeaFeed>();
+        m_liveFeed = m_ownFeed.get();
+    }
+    return *m_liveFeed;
 }
 
 QQuickWindow* AppUnderTest::window() const

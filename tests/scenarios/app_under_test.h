@@ -1,5 +1,6 @@
 #pragma once
 
+#include "live_nmea_feed.h"
 #include "sample_backend_process.h"
 
 #include "platform/manual_clock.h"
@@ -50,6 +51,10 @@ public:
     SampleBackendProcess& backend() { return m_backend; }
     platform::ManualClock& clock() { return m_clock; }
 
+    // Positions from then on come from a stream the scenario writes, not from the standing log; call
+    // before startApp. The feed belongs to the app's position source.
+    LiveNmeaFeed& feedPositionsLive();
+
     // The edition's city centre and the NMEA log of a phone standing in it.
     double cityLatitude() const;
     double cityLongitude() const;
@@ -63,6 +68,8 @@ private:
     platform::ManualClock m_clock;
     std::unique_ptr<platform::SecretStore> m_secrets;
     std::unique_ptr<app::Composition> m_composition;
+    LiveNmeaFeed* m_liveFeed = nullptr;
+    std::unique_ptr<LiveNmeaFeed> m_ownFeed;
     QString m_error;
 };
 

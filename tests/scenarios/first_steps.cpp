@@ -1,4 +1,5 @@
 #include "first_steps.h"
+#include "drawn_map.h"
 
 #include "sample_backend_process.h"
 #include "scenario.h"
@@ -45,6 +46,25 @@ bool signInAsNewUser(Scenario& s, SampleBackendProcess& backend, const QString& 
            s.type("its email", "email-field-input", QStringLiteral("ada@example.com")) &&
            s.tap("agree to the news by email", "marketing-consent-checkbox") &&
            s.tap("create the account", "create-account-button");
+}
+
+std::optional<QPointF> openAStop(Scenario& s, const std::optional<QPointF>& awayFrom)
+{
+    const QRectF openMap(40, 150, 310, 400);
+    std::optional<QPointF> tapped;
+    const bool opened = s.tapAt("tap a stop", "a stop marker clear of the others in the open map",
+                                [&]() -> std::optional<QPointF> {
+                                    const DrawnMap map(s.window());
+                                    QRectF area = openMap;
+                                    if (awayFrom && awayFrom->y() < openMap.center().y())
+                                        area.setTop(openMap.center().y() + 20);
+                                    else if (awayFrom)
+                                        area.setBottom(openMap.center().y() - 20);
+                                    tapped = map.stopMarkerWithin(area, 40);
+                                    return tapped;
+                                }) &&
+                        s.see("the stop's card", "stop-card");
+    return opened ? tapped : std::nullopt;
 }
 
 } // namespace scenarios

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
+
+#include <optional>
 
 namespace scenarios {
 
@@ -15,5 +18,10 @@ bool continueAsNewGuest(Scenario& scenario);
 // code the backend sent (read from its console), and the new account's name, email and consent, up to
 // the map.
 bool signInAsNewUser(Scenario& scenario, SampleBackendProcess& backend, const QString& mobile);
+
+// Taps a stop marker of the open map that lies clear of the others, in the half of the map away from
+// `awayFrom` when given (where a stop was tapped before), and waits for its card. The point tapped; none
+// once a step fails.
+std::optional<QPointF> openAStop(Scenario& scenario, const std::optional<QPointF>& awayFrom = {});
 
 } // namespace scenarios

@@ -67,10 +67,7 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
     })) << filterChips(s).join(", ").toStdString();
 
     // A stop on the map: its card, its departures counting down, one departure's timetable, and home.
-    const QRectF openMap(40, 150, 310, 400);
-    ASSERT_TRUE(s.tapAt("tap a stop", "a stop marker clear of the others in the open map",
-                        [&] { return DrawnMap(app.window()).stopMarkerWithin(openMap, 40); }));
-    ASSERT_TRUE(s.see("the stop's card", "stop-card"));
+    ASSERT_TRUE(openAStop(s));
     ASSERT_TRUE(s.waitUntil("its departures", "a departure row counting down", [&] {
         QQuickItem* row = departureRow(s);
         return row && !s.property("departure-departing-in-title", "text").toString().isEmpty();
