@@ -296,6 +296,13 @@ TEST(TbTCardDragTest, TheCardRestsLowOrUpAndALongDragSwitchesIt)
 // The rating sheet over a form with three reasons; C is the catch-all.
 class FeedbackSheetTest : public GuidanceViewTest {
 protected:
+    // The sheet goes before its form.
+    ~FeedbackSheetTest() override
+    {
+        delete harness.root();
+        settle();
+    }
+
     guidance::FeedbackReasonSubmissionViewStore form{{model::FeedbackReasonCode{"A", "Too busy"},
                                                       model::FeedbackReasonCode{"B", "Lost my way"},
                                                       model::FeedbackReasonCode{"C", "Something else"}},

@@ -14,8 +14,6 @@ Item {
     property var endAction: null
     property real safeAreaTop: 0
     property real safeAreaBottom: 0
-    // Whether the map is drawn; without it guidance receives no positions.
-    property bool drawsMap: true
     readonly property real topTBTPaddingForFullscreen: 116
     readonly property bool arrived: coordinator.hasJourney && root.viewState.showArrivedViewPresented
 
@@ -32,20 +30,12 @@ Item {
         viewState: root.viewState
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: "white"
-        visible: !root.drawsMap
-    }
-    Loader {
-        active: root.drawsMap
+    TurnByTurnMapView {
         width: root.width
         height: Math.max(0, root.height - root.topTBTPaddingForFullscreen - root.safeAreaTop)
-        sourceComponent: TurnByTurnMapView {
-            store: root.store
-            viewState: root.viewState
-            topSafeAreaInset: root.safeAreaTop
-        }
+        store: root.store
+        viewState: root.viewState
+        topSafeAreaInset: root.safeAreaTop
     }
 
     Item {
@@ -76,15 +66,12 @@ Item {
         }
     }
 
-    Loader {
-        objectName: "guidance-arrival-layer"
+    TurnByTurnNavigationArrivedView {
         anchors.fill: parent
-        active: root.arrived
+        visible: root.arrived
         z: 3
-        sourceComponent: TurnByTurnNavigationArrivedView {
-            destinationName: coordinator.destinationName
-            destinationAddress: coordinator.destinationAddress
-            endAction: () => root.end(true)
-        }
+        destinationName: coordinator.destinationName
+        destinationAddress: coordinator.destinationAddress
+        endAction: () => root.end(true)
     }
 }
