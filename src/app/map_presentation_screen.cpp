@@ -1,6 +1,7 @@
 #include "app/map_presentation_screen.h"
 
 #include "backend/analytics_manager.h"
+#include "backend/launch_configuration_store.h"
 #include "backend/outside_services.h"
 #include "backend/user_store.h"
 #include "dashboard/offer_discount_store.h"
@@ -78,6 +79,12 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         backend::AnalyticsManager::sharedInstance(),
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
                                                                  services.features.isFavouritesEnabled())});
+    m_guidanceSlot = std::make_unique<GuidanceSlot>(GuidanceSlot::Services{
+        *m_coordinator, services.tripFeedback, [configuration = &services.launchConfiguration] {
+            const auto turnByTurn = configuration->turnByTurn();
+            return turnByTurn && turnByTurn->feedback ? turnByTurn->feedback->reasonCodes
+                                                      : QList<model::FeedbackReasonCode>();
+        }});
     // A load the store starts itself (after a change it could not send yet) changes the places too.
     m_favourites.favouritePlacesPublisher()
         .dropFirst()
@@ -97,6 +104,7 @@ MapPresentationScreen::~MapPresentationScreen()
     m_journeyCards.reset();
     m_cancellables.cancelAll();
     m_favouriteEditorSlot.reset();
+    m_guidanceSlot.reset();
     m_stopCardSlot.reset();
     if (installed == this)
         installed = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/favourite_editor_slot.h"
+#include "app/guidance_slot.h"
 #include "app/stop_card_slot.h"
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_presentation_store.h"
@@ -71,6 +72,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(search::MapSearchCards* searchCards READ searchCards CONSTANT)
     Q_PROPERTY(app::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
     Q_PROPERTY(journeys::MapJourneyCards* journeyCards READ journeyCards CONSTANT)
+    Q_PROPERTY(app::GuidanceSlot* guidanceSlot READ guidanceSlot CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -127,6 +129,7 @@ public:
     search::MapSearchCards* searchCards() const { return m_searchCards.get(); }
     FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
     journeys::MapJourneyCards* journeyCards() const { return m_journeyCards.get(); }
+    GuidanceSlot* guidanceSlot() const { return m_guidanceSlot.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
 
     QUrl view() const override;
@@ -157,6 +160,7 @@ private:
     std::unique_ptr<search::MapSearchCards> m_searchCards;
     std::unique_ptr<FavouriteEditorSlot> m_favouriteEditorSlot;
     std::unique_ptr<journeys::MapJourneyCards> m_journeyCards;
+    std::unique_ptr<GuidanceSlot> m_guidanceSlot;
     rx::CancellableSet m_cancellables;
 };
 

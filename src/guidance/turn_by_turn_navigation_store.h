@@ -92,6 +92,8 @@ public:
     RX_PUBLISHED(int, flatPassedPoint, setFlatPassedPoint, 0)
     RX_PUBLISHED_NOTIFY(OptionalRoutes, poylineRoutes, storePoylineRoutes, poylineRoutesChanged)
     Q_PROPERTY(guidance::FeedbackReasonSubmissionViewStore* feedbackStore READ feedbackStore CONSTANT)
+    // The run's own map state, as the side buttons read and write it.
+    Q_PROPERTY(map::MapStore* mapStore READ mapStorePointer CONSTANT)
 
 public:
     void setIsPlaySoundOpen(bool open);
@@ -99,6 +101,9 @@ public:
     void setPoylineRoutes(const OptionalRoutes& routes);
 
     map::MapStore& mapStore() { return *m_mapStore; }
+    map::MapStore* mapStorePointer() const { return m_mapStore.get(); }
+    // The re-centre button: the guidance map moves back onto the user.
+    Q_INVOKABLE void repositionWithUsersLocation() { m_mapStore->repositionWithUsersLocation(); }
     LumraSpeech& lumraSpeech() { return *m_lumraSpeech; }
     FeedbackReasonSubmissionViewStore* feedbackStore() const { return m_feedbackStore.get(); }
     rx::CurrentValueSubject<int>& reRouteAction() { return m_reRouteAction; }

@@ -4,12 +4,14 @@
 #include "backend/firebase_provider.h"
 #include "backend/journey_search_data_source.h"
 #include "backend/launch_configuration_store.h"
+#include "backend/lumra_location_manager.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/search_destination_data_source.h"
 #include "backend/search_place_data_source.h"
 #include "backend/tbt_feedback_data_source.h"
 #include "backend/user_store.h"
 #include "favourite_sources.h"
+#include "guidance/lumra_tbt_view_representable.h"
 #include "kit/lumra_constants.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
@@ -20,6 +22,7 @@
 #include "parking_sources.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
+#include "platform/scripted_location_source.h"
 #include "rx/just.h"
 #include "stop_sources.h"
 #include "stops/point_of_interest_details_store.h"
@@ -585,6 +588,76 @@ TEST_F(StopCardSlotTest, AFavouriteActionHeldForSignInOpensTheEditorWhoseSaveSen
     settle();
     EXPECT_FALSE(m_screen->favourites().isPOIFavourited("19843"));
     EXPECT_TRUE(m_screen->favourites().favouritePlaces().isEmpty());
+}
+
+// Guidance starts through the coordinator, as the journey details card starts it.
+class GuidanceSlotsTest : public MapPresentationScreenTest {
+protected:
+    GuidanceSlotsTest()
+    {
+        guidance::LumraTbTViewRepresentable::setServicesMaker([this] {
+            return guidance::LumraTbTNavigationController::Services{
+                .locationManager = m_locationManager,
+                .tunables = [] { return guidance::GuidanceTunables(); },
+                .locationClient = m_client,
+                .applicationActive = [] { return true; },
+            };
+        });
+    }
+    ~GuidanceSlotsTest() override { guidance::LumraTbTViewRepresentable::setServicesMaker({}); }
+
+    static std::shared_ptr<model::JourneyDetailItem> ride()
+    {
+        auto item = std::make_shared<model::JourneyDetailItem>();
+        model::Direction step;
+        step.instruction = QStringLiteral("Head north on Swanston Street");
+        step.lat = -37.8136;
+        step.lon = 144.9631;
+        step.location = model::Coordinate{step.lat, step.lon, -1, -1};
+        step.remaining.distanceMeters = 1200;
+        step.remaining.timeInSec = 300;
+        item->directions = QList<model::Direction>{step};
+        item->toDestination = std::make_shared<NamedPlace>();
+        item->routeId = QStringLiteral("route-1");
+        return item;
+    }
+
+    std::shared_ptr<platform::ScriptedLocationSource> m_shared =
+        std::make_shared<platform::ScriptedLocationSource>(
+            platform::LocationAuthorizationStatus::AuthorizedAlways);
+    backend::LumraLocationManager m_locationManager{m_shared};
+    std::shared_ptr<platform::ScriptedLocationSource> m_client =
+        std::make_shared<platform::ScriptedLocationSource>(
+            platform::LocationAuthorizationStatus::AuthorizedAlways);
+};
+
+TEST_F(GuidanceSlotsTest, TheGuidanceSlotHoldsTheGuidanceScreenAndTheFeedbackSlotTheRatingSheet)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    m_screen->viewState().presentTbTNavigation().send(ride());
+    settle();
+
+    ASSERT_TRUE(m_screen->viewState().turnbyTurnNavigationPresented());
+    EXPECT_TRUE(visible("guidance-view"));
+    EXPECT_EQ(m_harness->text("guidance-banner-instruction"), "Head north on Swanston Street");
+    EXPECT_FALSE(m_harness->find("placeholder-guidance"));
+
+    // The end button leaves guidance; the main edition asks no rating.
+    ASSERT_TRUE(m_harness->click("guidance-end-button"));
+    settle();
+    EXPECT_FALSE(m_screen->viewState().turnbyTurnNavigationPresented());
+    EXPECT_FALSE(visible("guidance-view"));
+    EXPECT_FALSE(m_screen->viewState().endOfTripFeedbackPresented());
+
+    // The rating sheet reads the form of the guidance that ended.
+    m_screen->viewState().setEndOfTripFeedbackPresented(true);
+    settle();
+    EXPECT_TRUE(visible("trip-feedback"));
+    EXPECT_EQ(m_screen->guidanceSlot()->feedbackStore(), m_screen->guidanceSlot()->store()->feedbackStore());
+    ASSERT_TRUE(m_harness->click("feedback-close"));
+    settle();
+    EXPECT_FALSE(m_screen->viewState().endOfTripFeedbackPresented());
+    EXPECT_FALSE(visible("trip-feedback"));
 }
 
 } // namespace

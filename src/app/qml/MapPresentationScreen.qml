@@ -7,6 +7,7 @@ import Lumra.Dashboard
 import Lumra.Search
 import Lumra.Journeys
 import Lumra.App
+import Lumra.Guidance
 
 import Lumra.Favourites
 
@@ -21,6 +22,7 @@ MapPresentationView {
     readonly property MapSearchCards searchCards: MapScreen.searchCards
     readonly property FavouriteEditorSlot favouriteEditorSlot: MapScreen.favouriteEditorSlot
     readonly property MapJourneyCards journeyCards: MapScreen.journeyCards
+    readonly property GuidanceSlot guidanceSlot: MapScreen.guidanceSlot
     readonly property real cardHeight: height - screen.layers.availableTopSpace
 
     objectName: "map-presentation-screen"
@@ -118,11 +120,20 @@ MapPresentationView {
         }
     }
     guidance: Component {
-        CardPlaceholder {
-            name: "guidance"
-            title: "Guidance"
-            fullScreen: true
-            onCloseRequested: root.screen.resetToHomeScreenFromTBT(false)
+        // One screen per guidance run: a new guidance brings a new store and screen state.
+        Item {
+            Repeater {
+                model: root.guidanceSlot.store && root.guidanceSlot.viewState ? [root.guidanceSlot.store] : []
+                delegate: TurnByTurnNavigationView {
+                    width: root.width
+                    height: root.height
+                    store: root.guidanceSlot.store
+                    viewState: root.guidanceSlot.viewState
+                    safeAreaTop: root.safeAreaTop
+                    safeAreaBottom: root.safeAreaBottom
+                    endAction: finished => root.screen.resetToHomeScreenFromTBT(finished)
+                }
+            }
         }
     }
     findingOnMap: Component {
@@ -155,11 +166,18 @@ MapPresentationView {
         }
     }
     endOfTripFeedback: Component {
-        CardPlaceholder {
-            name: "end-of-trip-feedback"
-            title: "End-of-trip feedback"
-            fullScreen: true
-            onCloseRequested: root.screen.closeEndOfTripFeedback()
+        Item {
+            Repeater {
+                model: root.guidanceSlot.feedbackStore ? [root.guidanceSlot.feedbackStore] : []
+                delegate: EndOfTripFeedbackView {
+                    width: root.width
+                    height: root.height
+                    feedbackStore: root.guidanceSlot.feedbackStore
+                    bottomInset: root.safeAreaBottom
+                    closeAction: () => root.screen.closeEndOfTripFeedback()
+                    skipAction: () => root.screen.closeEndOfTripFeedback()
+                }
+            }
         }
     }
     parkingStayPicker: Component {

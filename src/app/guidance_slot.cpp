@@ -1,0 +1,80 @@
+#include "app/guidance_slot.h"
+
+#include "rx/scheduler.h"
+
+namespace app {
+
+GuidanceSlot::GuidanceSlot(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    // On the turn after the change, as a redraw would be: the coordinator has raised the flag first.
+    cards::CardPresentationStore& cards = m_services.coordinator.store();
+    cards.turnByTurnNavigationStatePublisher()
+        .receiveOn(rx::Scheduler::main())
+        .sink([this](const auto&) { refresh(); })
+        .storeIn(m_cancellables);
+    m_services.coordinator.viewState()
+        .endOfTripFeedbackPresentedPublisher()
+        .receiveOn(rx::Scheduler::main())
+        .sink([this](bool) {
+            feedbackPresentedChanged(m_services.coordinator.viewState().endOfTripFeedbackPresented());
+        })
+        .storeIn(m_cancellables);
+}
+
+GuidanceSlot::~GuidanceSlot()
+{
+    m_cancellables.cancelAll();
+}
+
+guidance::TurnByTurnNavigationStore* GuidanceSlot::store() const
+{
+    return dynamic_cast<guidance::TurnByTurnNavigationStore*>(m_store.get());
+}
+
+guidance::TurnByTurnNavigationViewState* GuidanceSlot::viewState() const
+{
+    return dynamic_cast<guidance::TurnByTurnNavigationViewState*>(m_viewState.get());
+}
+
+guidance::FeedbackReasonSubmissionViewStore* GuidanceSlot::feedbackStore() const
+{
+    if (auto* guidance = store())
+        return guidance->feedbackStore();
+    return m_freshFeedback.get();
+}
+
+void GuidanceSlot::refresh()
+{
+    cards::CardPresentationStore& cards = m_services.coordinator.store();
+    const auto store = cards.turnByTurnNavigationStore();
+    const auto state = cards.turnByTurnNavigationState();
+    if (store == m_store && state == m_viewState)
+        return;
+    // The screen of the previous guidance may read them until the loop turns.
+    if (m_store || m_viewState) {
+        QObject* keeper = new QObject;
+        connect(keeper, &QObject::destroyed, [old = m_store, oldState = m_viewState] {});
+        keeper->deleteLater();
+    }
+    m_store = store;
+    m_viewState = state;
+    Q_EMIT storeChanged();
+    Q_EMIT feedbackStoreChanged();
+}
+
+void GuidanceSlot::feedbackPresentedChanged(bool presented)
+{
+    // A sheet without a guidance gets a form of its own for each opening.
+    if (!presented || store())
+        return;
+    if (m_freshFeedback)
+        m_freshFeedback.release()->deleteLater();
+    m_freshFeedback = std::make_unique<guidance::FeedbackReasonSubmissionViewStore>(
+        m_services.feedbackReasons ? m_services.feedbackReasons() : QList<model::FeedbackReasonCode>(),
+        m_services.feedback);
+    Q_EMIT feedbackStoreChanged();
+}
+
+} // namespace app

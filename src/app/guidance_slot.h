@@ -1,0 +1,65 @@
+#pragma once
+
+#include "cards/card_presentation_state_coordinator.h"
+#include "guidance/feedback_reason_submission_view_store.h"
+#include "guidance/turn_by_turn_navigation_store.h"
+#include "guidance/turn_by_turn_navigation_view_state.h"
+#include "rx/cancellable.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace backend {
+class TBTFeedbackDataSource;
+}
+
+namespace app {
+
+// What fills the map screen's guidance and end-of-trip slots: the running guidance's store and screen
+// state, held as long as the slots may read them, and the form of the rating sheet: the guidance's own,
+// or a fresh one when the sheet opens without a guidance.
+class GuidanceSlot final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The map screen makes its guidance slot")
+    Q_PROPERTY(guidance::TurnByTurnNavigationStore* store READ store NOTIFY storeChanged)
+    Q_PROPERTY(guidance::TurnByTurnNavigationViewState* viewState READ viewState NOTIFY storeChanged)
+    Q_PROPERTY(guidance::FeedbackReasonSubmissionViewStore* feedbackStore READ feedbackStore NOTIFY
+                   feedbackStoreChanged)
+
+public:
+    struct Services {
+        cards::CardPresentationStateCoordinator& coordinator;
+        // Sends the rating of a fresh form.
+        backend::TBTFeedbackDataSource& feedback;
+        // The launch configuration's reasons as they stand.
+        std::function<QList<model::FeedbackReasonCode>()> feedbackReasons;
+    };
+
+    explicit GuidanceSlot(Services services, QObject* parent = nullptr);
+    ~GuidanceSlot() override;
+
+    guidance::TurnByTurnNavigationStore* store() const;
+    guidance::TurnByTurnNavigationViewState* viewState() const;
+    guidance::FeedbackReasonSubmissionViewStore* feedbackStore() const;
+
+Q_SIGNALS:
+    void storeChanged();
+    void feedbackStoreChanged();
+
+private:
+    void refresh();
+    void feedbackPresentedChanged(bool presented);
+
+    Services m_services;
+    std::shared_ptr<cards::GuidanceStore> m_store;
+    std::shared_ptr<cards::GuidanceViewState> m_viewState;
+    std::unique_ptr<guidance::FeedbackReasonSubmissionViewStore> m_freshFeedback;
+    rx::CancellableSet m_cancellables;
+};
+
+} // namespace app

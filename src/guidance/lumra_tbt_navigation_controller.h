@@ -1,0 +1,136 @@
+#pragma once
+
+#include "guidance/guidance_engine.h"
+#include "guidance/guidance_map.h"
+#include "guidance/guidance_tunables.h"
+#include "guidance/turn_by_turn_navigation_store.h"
+#include "kit/dynamic_color.h"
+#include "map/polyline_route.h"
+#include "mapkit/map_engine.h"
+#include "mapkit/style_layer.h"
+#include "platform/location_source.h"
+#include "rx/cancellable.h"
+#include "rx/current_value_subject.h"
+#include "rx/passthrough_subject.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace backend {
+class LumraLocationManager;
+}
+
+namespace guidance {
+
+// The guidance map: places the camera on the first instruction and then on the user, feeds the map's
+// position marker from the app's location source, draws the guidance arrow, the destination marker,
+// the route lines and the travelled line, and hosts the guidance engine, to which it hands every
+// position. The store is held weakly; every handler does nothing once it is gone.
+class LumraTbTNavigationController : public QObject, public GuidanceMap {
+    Q_OBJECT
+
+public:
+    struct Services {
+        // The app's one location source: the map's positions, and the heading updates it starts.
+        backend::LumraLocationManager& locationManager;
+        // Read afresh at every use.
+        std::function<GuidanceTunables()> tunables;
+        // The controller's own client, for positions while the app is not active; may be null.
+        std::shared_ptr<platform::LocationSource> locationClient;
+        // Whether the application is active now.
+        std::function<bool()> applicationActive;
+        // Top safe-area inset of the window, points.
+        double topSafeAreaInset = 0;
+    };
+
+    static constexpr const char* markerLayerId = "current-location-custom";
+    static constexpr const char* markerImageId = "tbt_user_location";
+    static constexpr const char* travelledId = "traveled-route";
+    static constexpr const char* destinationManagerId = "Journey-route";
+    // Where the camera starts when the journey has no instructions.
+    static constexpr mapkit::LatLng defaultCentre{-37.8188, 144.95397};
+
+    explicit LumraTbTNavigationController(Services services, QObject* parent = nullptr);
+    // Tears down, then writes "deinit LumraTbTNavigationController".
+    ~LumraTbTNavigationController() override;
+
+    // The wrapper's creation hook hands these over once.
+    void setStore(TurnByTurnNavigationStore* store);
+    TurnByTurnNavigationStore* store() const { return m_store.data(); }
+    void setShowArrivedView(std::shared_ptr<rx::PassthroughSubject<bool>> subject);
+    void setReRouteAction(rx::CurrentValueSubject<int>* subject);
+
+    // The map view the controller draws on; not owned, it must outlive the controller or be set back
+    // to nullptr. Configured on first use.
+    void setMapView(mapkit::MapEngine* map);
+    mapkit::MapEngine* mapView();
+
+    // The load hook: the own location client, the style, then the subscriptions. Once only.
+    void viewDidLoad();
+    // The interface-style change hook.
+    void setAppearance(kit::Appearance appearance);
+    void refreshMapStyleFromStoreIfRequired();
+    // The wrapper's update hook: takes over a route adopted by a reroute.
+    void updateFromWrapper(TurnByTurnNavigationStore* store,
+                           const std::shared_ptr<rx::PassthroughSubject<bool>>& showArrivedView);
+    // The app came back to the foreground: 2 s later the travelled line catches up, or the arrival
+    // actions run when guidance finished meanwhile.
+    void applicationWillEnterForeground();
+    // Stops the own location client and the map's positions; the shared heading updates go on.
+    void teardown();
+
+    // Route lines: each listed route drawn once on the current style (an existing line replaced); the
+    // lines of the route a reroute replaced removed, their sources kept.
+    void addPolylineRoutes(const QList<map::PolylineRoute>& routes);
+    void markRouteAsInvalid();
+    mapkit::StyleLayer routeLayer(const map::PolylineRoute& route) const;
+
+    // GuidanceMap
+    double cameraBearing() const override;
+    void easeCamera(const CameraEase& ease) override;
+    std::optional<QString> updateMarker(const model::Coordinate& position, double altitude,
+                                        double bearing) override;
+    std::optional<QString> setMarkerVisible(bool visible) override;
+    void removeMarker() override;
+    void stopLocationUpdates() override;
+    void drawPassedOutPolyline(const model::Coordinate& position) override;
+    void updatePassedOutPolyline(const model::Coordinate& position) override;
+
+    GuidanceEngine& engine() { return m_engine; }
+    double defaultZoomLevel() const { return m_services.tunables().zoom; }
+    double initZoomLevel() const { return m_services.tunables().zoomInitial; }
+    double reroutingDeviationMeters() const { return m_services.tunables().reroutingDeviationMeters; }
+    bool isLocationConsumer() const { return m_locationConsumer.has_value(); }
+    bool isLocationClientRunning() const { return m_locationClientRunning; }
+
+private:
+    class LocationClientDelegate;
+
+    void configureMapView();
+    void setupSubscribers();
+    void mapLoaded();
+    void addLocationIndicator(const std::optional<platform::DeviceLocation>& position);
+
+    Services m_services;
+    QPointer<TurnByTurnNavigationStore> m_store;
+    GuidanceEngine m_engine;
+    std::shared_ptr<rx::PassthroughSubject<bool>> m_showArrivedView;
+    rx::CurrentValueSubject<int>* m_reRouteAction = nullptr;
+    mapkit::MapEngine* m_map = nullptr;
+    bool m_mapConfigured = false;
+    bool m_viewLoaded = false;
+    kit::Appearance m_appearance = kit::Appearance::light;
+    std::unique_ptr<LocationClientDelegate> m_clientDelegate;
+    bool m_locationClientRunning = false;
+    std::optional<platform::DeviceLocation> m_clientLocation;
+    std::optional<rx::Cancellable> m_locationConsumer;
+    rx::CancellableSet m_cancellables;
+    std::vector<mapkit::MapEventToken> m_mapTokens;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace guidance

@@ -1,0 +1,166 @@
+#include "guidance/lumra_tbt_view_representable.h"
+
+#include "backend/launch_configuration_store.h"
+#include "backend/lumra_location_manager.h"
+#include "guidance/guidance_store_factory.h"
+#include "platform/location_source.h"
+#include "rx/scheduler.h"
+
+#include <QGuiApplication>
+
+namespace guidance {
+
+namespace {
+
+LumraTbTViewRepresentable::ServicesMaker& installedMaker()
+{
+    static LumraTbTViewRepresentable::ServicesMaker maker;
+    return maker;
+}
+
+// The guidance's own client over the app's one position source: a second replay of the same log, or a
+// second device client, would hand the engine positions out of step with the map's.
+class SharedPositionClient final : public platform::LocationSource {
+public:
+    explicit SharedPositionClient(backend::LumraLocationManager& manager)
+        : m_manager(manager)
+    {
+    }
+    platform::LocationAuthorizationStatus authorizationStatus() const override
+    {
+        return m_manager.hasLocationPermissions() ? platform::LocationAuthorizationStatus::AuthorizedWhenInUse
+                                                  : platform::LocationAuthorizationStatus::NotDetermined;
+    }
+    void requestWhenInUseAuthorization() override {}
+    void requestTemporaryFullAccuracyAuthorization(const QString&) override {}
+    void startUpdatingLocation() override
+    {
+        m_updates = m_manager.usersLocation().publisher().sink([this](const auto& coordinate) {
+            if (!coordinate || !delegate())
+                return;
+            platform::DeviceLocation location;
+            location.latitude = coordinate->latitude;
+            location.longitude = coordinate->longitude;
+            location.horizontalAccuracy = coordinate->horizontalAccuracy;
+            location.speed = coordinate->speed < 0 ? -1 : coordinate->speed / 3.6;
+            delegate()->didUpdateLocations({location});
+        });
+    }
+    void stopUpdatingLocation() override { m_updates.cancel(); }
+    void startUpdatingHeading() override {}
+    void stopUpdatingHeading() override {}
+
+private:
+    backend::LumraLocationManager& m_manager;
+    rx::Cancellable m_updates;
+};
+
+LumraTbTNavigationController::Services appServices()
+{
+    return LumraTbTNavigationController::Services{
+        .locationManager = backend::LumraLocationManager::sharedInstance(),
+        .tunables =
+            [] {
+                return GuidanceStoreFactory::tunables(backend::LaunchConfigurationStore::sharedInstance());
+            },
+        .locationClient =
+            std::make_shared<SharedPositionClient>(backend::LumraLocationManager::sharedInstance()),
+        .applicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+    };
+}
+
+} // namespace
+
+LumraTbTViewRepresentable::LumraTbTViewRepresentable(QObject* parent)
+    : QObject(parent)
+{
+}
+
+LumraTbTViewRepresentable::~LumraTbTViewRepresentable()
+{
+    m_cancellables.cancelAll();
+    // The controller stops its own location client as it goes.
+    m_controller.reset();
+}
+
+void LumraTbTViewRepresentable::setServicesMaker(ServicesMaker maker)
+{
+    installedMaker() = std::move(maker);
+}
+
+void LumraTbTViewRepresentable::setMapItem(mapkit::MapItem* item)
+{
+    if (item == m_mapItem)
+        return;
+    m_mapItem = item;
+    Q_EMIT inputsChanged();
+    makeUIViewControllerIfReady();
+}
+
+void LumraTbTViewRepresentable::setStore(TurnByTurnNavigationStore* store)
+{
+    if (store == m_store)
+        return;
+    m_store = store;
+    Q_EMIT inputsChanged();
+    makeUIViewControllerIfReady();
+}
+
+void LumraTbTViewRepresentable::setViewState(TurnByTurnNavigationViewState* state)
+{
+    if (state == m_viewState)
+        return;
+    m_viewState = state;
+    Q_EMIT inputsChanged();
+    makeUIViewControllerIfReady();
+}
+
+void LumraTbTViewRepresentable::setDarkAppearance(bool dark)
+{
+    if (dark == m_darkAppearance)
+        return;
+    m_darkAppearance = dark;
+    Q_EMIT darkAppearanceChanged();
+    if (m_controller)
+        m_controller->setAppearance(dark ? kit::Appearance::dark : kit::Appearance::light);
+}
+
+void LumraTbTViewRepresentable::componentComplete()
+{
+    m_complete = true;
+    makeUIViewControllerIfReady();
+}
+
+void LumraTbTViewRepresentable::makeUIViewControllerIfReady()
+{
+    if (m_controller || !m_complete || !m_mapItem || !m_store || !m_viewState)
+        return;
+    auto services = installedMaker() ? installedMaker()() : appServices();
+    services.topSafeAreaInset = m_topSafeAreaInset;
+    m_controller = std::make_unique<LumraTbTNavigationController>(std::move(services));
+    m_controller->setAppearance(m_darkAppearance ? kit::Appearance::dark : kit::Appearance::light);
+    m_controller->setReRouteAction(&m_store->reRouteAction());
+    m_controller->setStore(m_store);
+    m_controller->setShowArrivedView(m_viewState->showArrivedView());
+    m_controller->setMapView(&m_mapItem->engine());
+    m_controller->viewDidLoad();
+
+    // A change of the store redraws the wrapper; the reroute flag is the change the hook acts on.
+    const QPointer<LumraTbTViewRepresentable> self(this);
+    m_store->isReroutePublisher()
+        .receiveOn(rx::Scheduler::main())
+        .sink([self](bool) {
+            if (self)
+                self->updateUIViewController();
+        })
+        .storeIn(m_cancellables);
+}
+
+void LumraTbTViewRepresentable::updateUIViewController()
+{
+    if (!m_controller || !m_store || !m_viewState)
+        return;
+    m_controller->updateFromWrapper(m_store, m_viewState->showArrivedView());
+}
+
+} // namespace guidance

@@ -1,0 +1,254 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Guidance
+
+// The panel the rating sheet slides up: the reasons of a trip that was not perfect, a free text for
+// the last reason, and the submit button; once sent, the thank-you icon and texts. It rises above the
+// keyboard while the text is edited.
+Item {
+    id: root
+
+    required property FeedbackReasonSubmissionViewStore feedbackStore
+    // Functions without arguments: close the whole sheet, or hide this panel again.
+    property var closeAction: null
+    property var skipAction: null
+    // The keyboard's frame, when the host hands one down.
+    property KeyboardObserver keyboardObserver: null
+    property real bottomInset: 0
+    readonly property bool thanked: feedbackStore.showThankyou
+    property real kbHeight: 0
+
+    objectName: "feedback-reasons"
+
+    Behavior on kbHeight {
+        NumberAnimation { duration: 250 }
+    }
+    Connections {
+        target: root.keyboardObserver
+        function onKeyboardRectChanged() {
+            const rect = root.keyboardObserver.keyboardRect
+            if (rect.x === -1 && rect.y === -1 && rect.width === -1 && rect.height === -1)
+                return
+            root.kbHeight = rect.height
+        }
+    }
+
+    Rectangle {
+        objectName: "feedback-reasons-backdrop"
+        anchors.fill: parent
+        color: Theme.colors.FeedbackOverlay ?? "#C7C7CC"
+        MouseArea {
+            anchors.fill: parent
+        }
+    }
+
+    Rectangle {
+        id: body
+        objectName: "feedback-reasons-body"
+        width: root.width
+        height: column.height + root.bottomInset
+        y: root.height - height - root.kbHeight
+        radius: 8
+        color: Theme.colors.appSystemBackground
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: parent.radius
+            color: parent.color
+        }
+
+        Column {
+            id: column
+            width: parent.width
+
+            Column {
+                width: parent.width
+                Item {
+                    visible: root.thanked
+                    objectName: "feedback-thank-you"
+                    width: parent.width
+                    height: visible ? 115 + 32 : 0
+                    Rectangle {
+                        y: 32
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 115
+                        height: 115
+                        radius: 57.5
+                        color: Theme.colors.BackgroundIconColor ?? "#F1F1F2"
+                        Image {
+                            anchors.centerIn: parent
+                            width: 63
+                            height: 83
+                            fillMode: Image.PreserveAspectFit
+                            source: Theme.image("thankyou_ic")
+                        }
+                    }
+                }
+                Text {
+                    objectName: "feedback-panel-title"
+                    x: 30
+                    width: parent.width - 70
+                    topPadding: root.thanked ? 24 : 44
+                    bottomPadding: root.thanked ? 8 : 10
+                    horizontalAlignment: root.thanked ? Text.AlignHCenter : Text.AlignLeft
+                    text: Theme.text(root.thanked ? "end_of_trip_thankyou_title" : "end_of_trip_submission_title")
+                    color: Theme.colors.appTextColor
+                    font: Theme.font(30, "semibold")
+                    wrapMode: Text.WordWrap
+                }
+                Text {
+                    objectName: "feedback-panel-message"
+                    x: 30
+                    width: parent.width - 60
+                    bottomPadding: root.thanked ? 70 : 0
+                    horizontalAlignment: root.thanked ? Text.AlignHCenter : Text.AlignLeft
+                    text: Theme.text(root.thanked ? "end_of_trip_thankyou_message" : "end_of_trip_submission_message")
+                    color: Theme.colors.appTextColor
+                    font: Theme.font(20)
+                    wrapMode: Text.WordWrap
+                }
+                TapHandler {
+                    onTapped: FirstResponder.resign()
+                }
+            }
+
+            Flickable {
+                objectName: "feedback-reason-list"
+                visible: !root.thanked
+                width: parent.width
+                y: 20
+                height: visible ? Math.min(reasonColumn.height, 54 * root.feedbackStore.reasonCodes.length) + 20 : 0
+                topMargin: 20
+                contentHeight: reasonColumn.height
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+
+                Column {
+                    id: reasonColumn
+                    width: parent.width
+                    Repeater {
+                        model: root.feedbackStore.reasonCodes
+                        delegate: Column {
+                            id: reasonEntry
+                            required property string modelData
+                            required property int index
+                            width: reasonColumn.width
+                            ReasonRowView {
+                                objectName: "feedback-reason-" + reasonEntry.index
+                                width: parent.width
+                                reasonId: reasonEntry.modelData
+                                title: root.feedbackStore.reasonDescriptions[reasonEntry.index] ?? ""
+                                formStore: root.feedbackStore
+                            }
+                            Rectangle {
+                                x: 16
+                                width: parent.width - 16
+                                height: 1
+                                color: Theme.colors.secondaryAppTextColor
+                                opacity: 0.2
+                            }
+                        }
+                    }
+                }
+            }
+
+            // The free text of the last reason; never on the thank-you panel.
+            Item {
+                objectName: "feedback-other"
+                visible: !root.thanked && root.feedbackStore.showOtherReasonInput
+                width: parent.width
+                height: visible ? 20 + 76 + 16 : 0
+
+                Rectangle {
+                    x: 18 + 28
+                    y: 20 + 8
+                    width: parent.width - 2 * (18 + 28)
+                    height: 76
+                    radius: 6
+                    color: Qt.rgba(0.45, 0.45, 0.5, 0.08)
+                    border.width: 1
+                    border.color: Theme.colors.appTextColor
+
+                    Text {
+                        objectName: "feedback-other-placeholder"
+                        x: 8
+                        y: 8
+                        visible: root.feedbackStore.otherText === ""
+                        width: parent.width - 16
+                        text: Theme.text("end_of_trip_submission_reason_other_placeholder")
+                        color: Theme.colors.secondaryAppTextColor
+                        font: Theme.font(16, "medium")
+                        wrapMode: Text.WordWrap
+                    }
+                    TextEdit {
+                        id: otherText
+                        objectName: "feedback-other-text"
+                        x: 8
+                        y: 8
+                        width: parent.width - 16
+                        height: parent.height - 16
+                        text: root.feedbackStore.otherText
+                        color: Theme.colors.appTextColor
+                        font: Theme.font(16, "medium")
+                        wrapMode: TextEdit.Wrap
+                        onTextChanged: if (text !== root.feedbackStore.otherText) root.feedbackStore.updateOtherText(text)
+                    }
+                }
+            }
+
+            Item {
+                width: parent.width
+                height: 32
+            }
+
+            Item {
+                visible: !root.thanked
+                width: parent.width
+                height: visible ? 43 + 79 : 0
+
+                Rectangle {
+                    id: submit
+                    objectName: "feedback-submit"
+                    x: 24
+                    width: parent.width - 48
+                    height: 43
+                    radius: 21.5
+                    color: Theme.colors.appTextColor
+                    opacity: root.feedbackStore.ableToSubmit ? 1 : 0.3
+                    Accessible.role: Accessible.Button
+                    Accessible.name: submitLabel.text
+                    Accessible.onPressAction: if (root.feedbackStore.ableToSubmit) root.feedbackStore.handleSubmit()
+
+                    Text {
+                        id: submitLabel
+                        anchors.centerIn: parent
+                        text: Theme.text("end_of_trip_btn_submit")
+                        color: Theme.colors.appSystemBackground
+                        font: Theme.font(15, "semibold")
+                    }
+                    // A dimmed button takes no taps.
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: root.feedbackStore.ableToSubmit
+                        onClicked: {
+                            FirstResponder.resign()
+                            root.feedbackStore.handleSubmit()
+                        }
+                    }
+                }
+            }
+        }
+
+        FeedbackCloseButton {
+            objectName: "feedback-panel-close"
+            anchors.right: parent.right
+            closeAction: () => {
+                const action = root.thanked ? root.closeAction : root.skipAction
+                if (typeof action === "function")
+                    action()
+            }
+        }
+    }
+}

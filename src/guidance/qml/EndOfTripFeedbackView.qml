@@ -1,0 +1,178 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Window
+import Lumra.Kit
+import Lumra.Guidance
+
+// The rating sheet after a guided trip: bad, fine or perfect. Perfect is sent at once and thanked; bad
+// or fine slide up the reasons panel, which sends the rating.
+Item {
+    id: root
+
+    required property FeedbackReasonSubmissionViewStore feedbackStore
+    // Functions without arguments: closeAction closes the sheet; skipAction is kept and never run.
+    property var closeAction: null
+    property var skipAction: null
+    property KeyboardObserver keyboardObserver: null
+    property real bottomInset: 0
+    property bool showThankyou: false
+    // How far the reasons panel is pushed down; 0 shows it.
+    property real submissionViewOffSet: height
+    property bool animatesPanel: false
+
+    objectName: "trip-feedback"
+
+    Behavior on submissionViewOffSet {
+        enabled: root.animatesPanel
+        NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
+    }
+
+    function rate(score) {
+        root.feedbackStore.feedbackScore = score
+        root.animatesPanel = true
+        root.showThankyou = false
+        root.submissionViewOffSet = 0
+    }
+    function ratePerfect() {
+        root.animatesPanel = false
+        root.showThankyou = true
+        root.submissionViewOffSet = 0
+        root.feedbackStore.submitPerfect()
+    }
+    function hidePanel() {
+        root.animatesPanel = true
+        root.submissionViewOffSet = root.height
+        root.showThankyou = false
+    }
+
+    // The form follows the sheet's own thank-you flag.
+    onShowThankyouChanged: if (showThankyou) feedbackStore.showThankyou = true
+
+    Rectangle {
+        objectName: "trip-feedback-backdrop"
+        anchors.fill: parent
+        color: Theme.colors.FeedbackOverlay ?? "#C7C7CC"
+        MouseArea {
+            anchors.fill: parent
+        }
+    }
+
+    Rectangle {
+        id: card
+        objectName: "trip-feedback-card"
+        width: root.width
+        height: cardColumn.height + root.bottomInset
+        y: root.height - height
+        radius: 8
+        color: Theme.colors.appSystemBackground
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: parent.radius
+            color: parent.color
+        }
+
+        Column {
+            id: cardColumn
+            width: parent.width
+
+            Text {
+                objectName: "trip-feedback-title"
+                x: 24
+                width: parent.width - 48 - 40
+                topPadding: 32
+                bottomPadding: 14
+                text: Theme.text("end_of_trip_title")
+                color: Theme.colors.appTextColor
+                font: Theme.font(33, "semibold")
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 16
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "trip-feedback-message"
+                x: 24
+                width: parent.width - 48
+                text: Theme.text("end_of_trip_message")
+                color: Theme.colors.appTextColor
+                font: Theme.font(20)
+                wrapMode: Text.WordWrap
+            }
+            Item {
+                width: parent.width
+                height: 32 + ratings.height + 76
+
+                Row {
+                    id: ratings
+                    y: 32
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 44
+
+                    Repeater {
+                        model: [
+                            { title: "end_of_trip_rate_bad", image: "bad_ic", score: 0 },
+                            { title: "end_of_trip_rate_fine", image: "fine_ic", score: 5 },
+                            { title: "end_of_trip_rate_perfect", image: "perfect_ic", score: 10 }
+                        ]
+                        delegate: Column {
+                            id: rating
+                            required property var modelData
+                            required property int index
+                            objectName: "feedback-star-" + index
+                            spacing: 10
+                            Accessible.role: Accessible.Button
+                            Accessible.name: Theme.text(rating.modelData.title)
+
+                            Rectangle {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 57
+                                height: 57
+                                radius: 28.5
+                                color: Theme.colors.Close ?? "#F1F1F2"
+                                Image {
+                                    anchors.centerIn: parent
+                                    width: 40
+                                    height: 40
+                                    fillMode: Image.PreserveAspectFit
+                                    source: Theme.image(rating.modelData.image)
+                                }
+                            }
+                            Text {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: Theme.text(rating.modelData.title)
+                                color: Theme.colors.appTextColor
+                                font: Theme.font(17)
+                            }
+                            TapHandler {
+                                onTapped: rating.modelData.score === 10 ? root.ratePerfect()
+                                                                         : root.rate(rating.modelData.score)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        FeedbackCloseButton {
+            objectName: "feedback-close"
+            anchors.right: parent.right
+            closeAction: root.closeAction
+        }
+    }
+
+    EndOfTripFeedbackSubmissionView {
+        id: panel
+        y: root.submissionViewOffSet
+        width: root.width
+        height: root.height
+        visible: y < root.height
+        feedbackStore: root.feedbackStore
+        keyboardObserver: root.keyboardObserver
+        bottomInset: root.bottomInset
+        closeAction: root.closeAction
+        skipAction: () => root.hidePanel()
+    }
+}

@@ -1,0 +1,36 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+
+// The round close button of the trip-feedback sheets: runs its action, then ends any text editing.
+Item {
+    id: root
+
+    // A function without arguments.
+    property var closeAction: null
+
+    implicitWidth: 52
+    implicitHeight: 52
+    z: 1
+    Accessible.role: Accessible.Button
+    Accessible.name: Theme.text("shared_close")
+    Accessible.onPressAction: root.close()
+
+    function close() {
+        if (typeof root.closeAction === "function")
+            root.closeAction()
+        FirstResponder.resign()
+    }
+
+    TintedImage {
+        anchors.centerIn: parent
+        width: 22
+        height: 22
+        source: Theme.symbol("xmark.circle.fill")
+        color: Theme.colors.Close ?? Theme.colors.gray
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.close()
+    }
+}

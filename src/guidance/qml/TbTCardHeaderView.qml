@@ -1,0 +1,85 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Cards
+import Lumra.Guidance
+
+// The guidance card's header: the remaining time, the remaining distance with the arrival time, and
+// the button that ends guidance.
+Rectangle {
+    id: root
+
+    required property TurnByTurnNavigationStore store
+    property bool isDraggable: true
+    // A function without arguments; the end button shows while one is set.
+    property var endAction: null
+
+    objectName: "guidance-header"
+    height: 108
+    color: Theme.colors.HeaderCarBG ?? Theme.colors.cardHeaderViewBackground
+
+    GrabBar {
+        visible: root.isDraggable
+        anchors.horizontalCenter: parent.horizontalCenter
+        topPadding: 16
+        Accessible.ignored: true
+    }
+
+    Item {
+        x: 16
+        y: 20
+        width: root.width - 32
+        height: 88
+
+        Column {
+            objectName: "guidance-remaining"
+            anchors.verticalCenter: endButton.verticalCenter
+            width: parent.width - (endButton.visible ? endButton.width + 10 : 0)
+            spacing: 4
+
+            Text {
+                objectName: "guidance-remain-time"
+                width: parent.width
+                text: root.store.remainTime
+                color: Theme.colors.appTextColor
+                font: Theme.font(24, "semibold")
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "guidance-remain-distance"
+                width: parent.width
+                text: root.store.remainDistance + root.store.remainDistanceLbl + " • " + root.store.arrivalTime
+                color: Theme.colors.appTextColor
+                font: Theme.font(18, "medium")
+                elide: Text.ElideRight
+            }
+        }
+
+        Rectangle {
+            id: endButton
+            objectName: "guidance-end-button"
+            visible: root.endAction !== null
+            anchors.right: parent.right
+            y: 6
+            width: 88
+            height: 44
+            radius: 22
+            color: Theme.colors.red
+            Accessible.role: Accessible.Button
+            Accessible.name: label.text
+            Accessible.onPressAction: root.endAction()
+
+            Text {
+                id: label
+                anchors.centerIn: parent
+                text: Theme.capitalized(Theme.text("turnbyturn_end")).toUpperCase()
+                color: "white"
+                font: Theme.font(15, "semibold")
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: if (typeof root.endAction === "function") root.endAction()
+            }
+        }
+    }
+}

@@ -1,0 +1,383 @@
+#include "backend/lumra_location_manager.h"
+#include "guidance/lumra_tbt_view_representable.h"
+#include "guidance/tbt_overlay_models.h"
+#include "guidance/turn_by_turn_navigation_view_state.h"
+#include "guidance_fixture.h"
+#include "kit/ui/kit_theme.h"
+#include "platform/scripted_location_source.h"
+#include "support/manual_animation_driver.h"
+#include "support/qml_harness.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace guidance_test;
+
+namespace {
+
+// The guidance views offscreen on the virtual loop, over a running guidance whose map takes its
+// positions from scripted sources.
+class GuidanceViewTest : public GuidanceFixture {
+protected:
+    GuidanceViewTest()
+    {
+        harness.engine().addImportPath(QStringLiteral("qrc:/"));
+        guidance::LumraTbTViewRepresentable::setServicesMaker([this] {
+            return guidance::LumraTbTNavigationController::Services{
+                .locationManager = locationManager,
+                .tunables = [this] { return tunables; },
+                .locationClient = client,
+                .applicationActive = [] { return true; },
+            };
+        });
+    }
+    ~GuidanceViewTest() override
+    {
+        animations.release();
+        delete harness.root();
+        settle();
+        guidance::LumraTbTViewRepresentable::setServicesMaker({});
+        kit::KitTheme::sharedInstance().setIsDark(false);
+    }
+
+    bool loadQml(const QByteArray& qml, const QVariantMap& properties)
+    {
+        const bool loaded = harness.loadData(qml, properties);
+        EXPECT_TRUE(loaded) << harness.errors().toStdString();
+        if (loaded) {
+            harness.window()->resize(390, 844);
+            qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(390, 844));
+            paintWindow();
+            animations.takeOver();
+        }
+        settle();
+        return loaded;
+    }
+    // The guidance screen of the running guidance; its end action records what it was given.
+    bool loadScreen()
+    {
+        const bool loaded = loadQml(R"(
+            import QtQuick
+            import Lumra.Guidance
+            TurnByTurnNavigationView {
+                property var ended: []
+                safeAreaTop: 20
+                endAction: finished => ended = ended.concat([finished])
+            })",
+                                    {{"store", QVariant::fromValue<QObject*>(store.get())},
+                                     {"viewState", QVariant::fromValue<QObject*>(&viewState)}});
+        return loaded;
+    }
+    bool loadSheet(guidance::FeedbackReasonSubmissionViewStore& form)
+    {
+        return loadQml(R"(
+            import QtQuick
+            import Lumra.Guidance
+            EndOfTripFeedbackView {
+                property int closed: 0
+                closeAction: () => closed++
+            })",
+                       {{"feedbackStore", QVariant::fromValue<QObject*>(&form)}});
+    }
+    void paintWindow()
+    {
+        harness.window()->setColor(kit::KitTheme::sharedInstance()
+                                       .colors()
+                                       ->value(QStringLiteral("appSystemBackground"))
+                                       .value<QColor>());
+    }
+    void settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            scheduler.advance(std::chrono::milliseconds(400));
+            scheduler.runUntilIdle();
+            animations.advanceBy(400);
+        }
+        if (harness.root() && harness.window())
+            (void)harness.window()->grabWindow();
+    }
+    bool shown(const QString& name) const
+    {
+        const QQuickItem* item = harness.find(name);
+        return item && item->isVisible() && item->width() > 0 && item->height() > 0;
+    }
+    bool tap(const QString& name)
+    {
+        const bool clicked = harness.click(name);
+        settle();
+        return clicked;
+    }
+    // Light and dark shots of what is on screen now.
+    void screenshots(const QString& name)
+    {
+        for (bool dark : {false, true}) {
+            kit::KitTheme::sharedInstance().setIsDark(dark);
+            paintWindow();
+            settle();
+            EXPECT_FALSE(harness.saveScreenshot(name + (dark ? "-dark" : "-light")).isEmpty());
+        }
+        kit::KitTheme::sharedInstance().setIsDark(false);
+        paintWindow();
+        settle();
+    }
+    QVariantList ended() const { return harness.root()->property("ended").toList(); }
+
+    std::shared_ptr<platform::ScriptedLocationSource> shared =
+        std::make_shared<platform::ScriptedLocationSource>(
+            platform::LocationAuthorizationStatus::AuthorizedAlways);
+    backend::LumraLocationManager locationManager{shared};
+    std::shared_ptr<platform::ScriptedLocationSource> client =
+        std::make_shared<platform::ScriptedLocationSource>(
+            platform::LocationAuthorizationStatus::AuthorizedAlways);
+    guidance::TurnByTurnNavigationViewState viewState;
+    testsupport::QmlHarness harness;
+    testsupport::ManualAnimationDriver animations;
+};
+
+class GuidanceScreenTest : public GuidanceViewTest {
+protected:
+    GuidanceScreenTest() { start(journey(straightRide())); }
+};
+
+TEST_F(GuidanceScreenTest, UnderWayTheBannerShowsTheStepAndTheCardTheRemainingTripAndTheStepsAhead)
+{
+    ASSERT_TRUE(loadScreen());
+    auto direction = *store->userDirection();
+    direction.setDistanceForward(80);
+    store->setUserDirection(direction);
+    settle();
+
+    EXPECT_EQ(harness.text("guidance-banner-instruction"), "Head north");
+    EXPECT_TRUE(shown("guidance-banner-distance"));
+    EXPECT_EQ(harness.text("guidance-banner-distance"), direction.distanceForwardString);
+    EXPECT_EQ(harness.text("guidance-remain-time"), store->remainTime());
+    EXPECT_TRUE(harness.text("guidance-remain-distance").endsWith(" • " + store->arrivalTime()));
+    EXPECT_TRUE(shown("guidance-end-button"));
+    EXPECT_TRUE(shown("guidance-sound-button"));
+    EXPECT_FALSE(shown("guidance-arrived"));
+    screenshots("guidance-under-way");
+}
+
+TEST_F(GuidanceScreenTest, WhileARouteIsRequestedTheBannerWaitsWithoutADistance)
+{
+    ASSERT_TRUE(loadScreen());
+    auto direction = *store->userDirection();
+    direction.setDistanceForward(80);
+    store->setUserDirection(direction);
+    // No answer comes, so the counter stays at 1.
+    store->reRouteAction().send(1);
+    settle();
+
+    EXPECT_EQ(harness.text("guidance-banner-instruction"), kit::KitTheme::sharedInstance().text("rerouting"));
+    EXPECT_FALSE(shown("guidance-banner-distance"));
+    screenshots("guidance-rerouting");
+
+    store->reRouteAction().send(2);
+    settle();
+    EXPECT_EQ(harness.text("guidance-banner-instruction"), "Head north");
+    EXPECT_TRUE(shown("guidance-banner-distance"));
+}
+
+TEST_F(GuidanceScreenTest, TheEndButtonPassesWhetherTheTripWasFinished)
+{
+    ASSERT_TRUE(loadScreen());
+    ASSERT_TRUE(tap("guidance-end-button"));
+    store->setIsFinished(true);
+    settle();
+    ASSERT_TRUE(tap("guidance-end-button"));
+    EXPECT_EQ(ended(), (QVariantList{false, true}));
+}
+
+TEST_F(GuidanceScreenTest, ArrivalReplacesTheOverlaysWithTheArrivalCardWhoseDoneEndsAsArrived)
+{
+    ASSERT_TRUE(loadScreen());
+    viewState.showArrivedView()->send(false);
+    settle();
+    EXPECT_FALSE(viewState.showArrivedViewPresented());
+
+    viewState.showArrivedView()->send(true);
+    settle();
+
+    EXPECT_TRUE(viewState.showArrivedViewPresented());
+    EXPECT_TRUE(shown("guidance-arrived"));
+    EXPECT_FALSE(shown("guidance-banner"));
+    EXPECT_EQ(harness.text("guidance-arrived-name"), "Destination");
+    // No address: the name alone.
+    EXPECT_FALSE(shown("guidance-arrived-address"));
+    screenshots("guidance-arrived");
+
+    ASSERT_TRUE(tap("guidance-arrived-done"));
+    EXPECT_EQ(ended(), QVariantList{true});
+}
+
+TEST_F(GuidanceScreenTest, TheSoundButtonTogglesThePromptsAndTheRecentreButtonNeedsAPosition)
+{
+    ASSERT_TRUE(loadScreen());
+    ASSERT_TRUE(tap("guidance-sound-button"));
+    EXPECT_FALSE(store->isPlaySoundOpen());
+    ASSERT_TRUE(tap("guidance-sound-button"));
+    EXPECT_TRUE(store->isPlaySoundOpen());
+
+    // The fixture's position source has a position.
+    EXPECT_EQ(shown("guidance-recenter-button"), store->mapStore().hasUserLocation());
+    location.location.send(std::nullopt);
+    settle();
+    EXPECT_FALSE(shown("guidance-recenter-button"));
+}
+
+TEST(TbTDirectionRowsTest, ListsTheOriginWhileNothingIsPassedTheStepsAheadAndTheDestination)
+{
+    const auto ride = straightRide();
+    auto item = journey(ride);
+    struct Case {
+        std::optional<QList<model::Direction>> directions;
+        int passedPoint;
+        QStringList kinds;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0, {}},
+        {ride, 0, {"origin", "step", "step", "step", "step", "destination"}},
+        {ride, 2, {"step", "step", "destination"}},
+        {ride, 4, {}},
+        {QList<model::Direction>{ride.first()}, 0, {"origin", "step", "destination"}},
+    };
+    for (const Case& c : cases) {
+        QStringList kinds;
+        for (const QVariant& row :
+             guidance::TbTDirectionRows::rowsFor(c.directions, c.passedPoint, item.get()))
+            kinds.append(row.toMap().value("kind").toString());
+        EXPECT_EQ(kinds, c.kinds) << c.passedPoint;
+    }
+    const auto rows = guidance::TbTDirectionRows::rowsFor(ride, 3, item.get());
+    EXPECT_EQ(rows.last().toMap().value("title"), ride.last().instruction);
+    EXPECT_EQ(rows.last().toMap().value("subtitle"), "Destination");
+}
+
+TEST(TbTCardDragTest, TheCardRestsLowOrUpAndALongDragSwitchesIt)
+{
+    struct Case {
+        bool startUp;
+        qreal fingerY;
+        qreal dy;
+        bool endsUp;
+    };
+    // Low rest at 600, up at 116.
+    const Case cases[] = {
+        {false, 440, -160, true},  // a long drag up
+        {false, 460, -140, false}, // a short one returns
+        {false, 100, -500, true},  // past the top rest
+        {true, 276, 160, false},   // a long drag down
+        {true, 250, 134, true},    // a short one returns
+        {true, 700, 584, false},   // past the low rest
+        {false, 650, 50, false},   // down from low: the card does not follow
+    };
+    for (const Case& c : cases) {
+        guidance::TbTCardDrag drag;
+        drag.setLowPadding(600);
+        if (c.startUp) {
+            drag.dragChanged(100, -500);
+            drag.dragEnded(100, -500);
+        }
+        ASSERT_EQ(drag.isUp(), c.startUp);
+        drag.dragChanged(c.fingerY, c.dy);
+        drag.dragEnded(c.fingerY, c.dy);
+        EXPECT_EQ(drag.isUp(), c.endsUp) << c.fingerY << " " << c.dy;
+        EXPECT_EQ(drag.topPadding(), c.endsUp ? 116 : 600);
+    }
+}
+
+// The rating sheet over a form with three reasons; C is the catch-all.
+class FeedbackSheetTest : public GuidanceViewTest {
+protected:
+    // The sheet goes before its form.
+    ~FeedbackSheetTest() override
+    {
+        delete harness.root();
+        settle();
+    }
+
+    guidance::FeedbackReasonSubmissionViewStore form{{model::FeedbackReasonCode{"A", "Too busy"},
+                                                      model::FeedbackReasonCode{"B", "Lost my way"},
+                                                      model::FeedbackReasonCode{"C", "Something else"}},
+                                                     backend};
+    int closed() const { return harness.root()->property("closed").toInt(); }
+};
+
+TEST_F(FeedbackSheetTest, PerfectIsSentOnceAndThankedWithoutATextInput)
+{
+    ASSERT_TRUE(loadSheet(form));
+    EXPECT_FALSE(shown("feedback-reasons"));
+    screenshots("trip-feedback-rating");
+
+    // An earlier visit left the catch-all's input open.
+    form.updateFocusReasonId("C");
+    ASSERT_TRUE(tap("feedback-star-2"));
+
+    ASSERT_EQ(backend.feedbacks.size(), 1u);
+    EXPECT_EQ(backend.feedbacks[0].score, 10);
+    EXPECT_EQ(backend.feedbacks[0].code, "");
+    EXPECT_TRUE(shown("feedback-thank-you"));
+    EXPECT_FALSE(shown("feedback-other-text"));
+    EXPECT_FALSE(shown("feedback-submit"));
+    screenshots("trip-feedback-thank-you");
+
+    // Thanked, the panel's close button closes the whole sheet.
+    ASSERT_TRUE(tap("feedback-panel-close"));
+    EXPECT_EQ(closed(), 1);
+    EXPECT_EQ(backend.feedbacks.size(), 1u);
+}
+
+TEST_F(FeedbackSheetTest, TheDimmedSubmitTakesNoTapsUntilTheCatchAllHasAText)
+{
+    ASSERT_TRUE(loadSheet(form));
+    ASSERT_TRUE(tap("feedback-star-0"));
+    EXPECT_EQ(form.feedbackScore(), guidance::FeedbackScore::bad);
+    EXPECT_TRUE(shown("feedback-reason-2"));
+
+    ASSERT_TRUE(tap("feedback-reason-2"));
+    EXPECT_EQ(form.reasonID(), "C");
+    EXPECT_TRUE(shown("feedback-other-text"));
+    ASSERT_TRUE(tap("feedback-submit"));
+    EXPECT_TRUE(backend.feedbacks.empty());
+    EXPECT_FALSE(form.showThankyou());
+    screenshots("trip-feedback-reasons");
+
+    form.updateOtherText("Roadworks");
+    settle();
+    ASSERT_TRUE(tap("feedback-submit"));
+    ASSERT_EQ(backend.feedbacks.size(), 1u);
+    EXPECT_EQ(backend.feedbacks[0].score, 0);
+    EXPECT_EQ(backend.feedbacks[0].code, "C");
+    EXPECT_EQ(backend.feedbacks[0].comment, "Roadworks");
+    EXPECT_TRUE(shown("feedback-thank-you"));
+}
+
+TEST_F(FeedbackSheetTest, SkippingThePanelKeepsTheReasonForTheNextRating)
+{
+    ASSERT_TRUE(loadSheet(form));
+    ASSERT_TRUE(tap("feedback-star-0"));
+    ASSERT_TRUE(tap("feedback-reason-1"));
+    ASSERT_TRUE(tap("feedback-panel-close"));
+    EXPECT_FALSE(shown("feedback-reasons"));
+    EXPECT_EQ(closed(), 0);
+
+    ASSERT_TRUE(tap("feedback-star-1"));
+    EXPECT_TRUE(shown("feedback-reasons"));
+    EXPECT_EQ(form.feedbackScore(), guidance::FeedbackScore::fine);
+    EXPECT_EQ(form.reasonID(), "B");
+
+    // The card's close button sends nothing; it is reached once the panel is down again.
+    ASSERT_TRUE(tap("feedback-panel-close"));
+    ASSERT_TRUE(tap("feedback-close"));
+    EXPECT_EQ(closed(), 1);
+    EXPECT_TRUE(backend.feedbacks.empty());
+}
+
+} // namespace
