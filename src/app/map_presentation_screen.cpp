@@ -73,6 +73,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                          services.features, services.isMainEdition});
     m_favouriteEditorSlot = std::make_unique<FavouriteEditorSlot>(
         FavouriteEditorSlot::Services{*m_coordinator, *m_controller, m_favourites});
+    m_parkingCards = std::make_unique<parking::MapParkingCards>(
+        parking::MapParkingCards::Services{*m_coordinator, *m_controller});
     // A load the store starts itself (after a change it could not send yet) changes the places too.
     m_favourites.favouritePlacesPublisher()
         .dropFirst()
@@ -91,6 +93,7 @@ MapPresentationScreen::~MapPresentationScreen()
     m_searchCards.reset();
     m_cancellables.cancelAll();
     m_favouriteEditorSlot.reset();
+    m_parkingCards.reset();
     m_stopCardSlot.reset();
     if (installed == this)
         installed = nullptr;

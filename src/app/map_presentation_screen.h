@@ -12,6 +12,7 @@
 #include "journeys/journey_search_store_factory.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
+#include "parking/map_parking_cards.h"
 #include "parking/poi_parking_details_store_factory.h"
 #include "search/map_search_cards.h"
 #include "search/search_destination_store_factory.h"
@@ -69,6 +70,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
     Q_PROPERTY(search::MapSearchCards* searchCards READ searchCards CONSTANT)
     Q_PROPERTY(app::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
+    Q_PROPERTY(parking::MapParkingCards* parkingCards READ parkingCards CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -124,6 +126,7 @@ public:
     shell::SettingsViewState& settings() { return m_settings; }
     search::MapSearchCards* searchCards() const { return m_searchCards.get(); }
     FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
+    parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
 
     QUrl view() const override;
@@ -153,6 +156,7 @@ private:
     std::unique_ptr<dashboard::SettingDashBoard> m_settingsPanel;
     std::unique_ptr<search::MapSearchCards> m_searchCards;
     std::unique_ptr<FavouriteEditorSlot> m_favouriteEditorSlot;
+    std::unique_ptr<parking::MapParkingCards> m_parkingCards;
     rx::CancellableSet m_cancellables;
 };
 
