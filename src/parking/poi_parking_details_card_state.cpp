@@ -144,6 +144,10 @@ std::optional<QUrl> POIParkingDetailsCardState::telephoneUrl(const QString& numb
     if (!hasDigit)
         return std::nullopt;
     QUrl url(QStringLiteral("tel://") + dialled, QUrl::StrictMode);
+    // A "+" cannot stand where "tel://" puts the number (a host name); the dialler's own form "tel:"
+    // carries it.
+    if (!url.isValid())
+        url = QUrl(QStringLiteral("tel:") + dialled, QUrl::StrictMode);
     if (!url.isValid())
         return std::nullopt;
     return url;

@@ -69,7 +69,8 @@ public:
     Q_INVOKABLE bool hasTimePicker() const { return bool(m_actions.openParkingTimePicker); }
 
     // The dialler's address of a number: "tel://" and the number's digits, "+", "," and ";" only (a blank
-    // or a bracket makes no valid address); none without a digit.
+    // or a bracket makes no valid address), or "tel:" and them when a "+" cannot stand after "tel://";
+    // none without a digit.
     static std::optional<QUrl> telephoneUrl(const QString& number);
 
 Q_SIGNALS:

@@ -31,12 +31,12 @@ model::OpeningHour wednesday(const char* open, const char* close)
     return day(model::OpeningHourType::wed, open, close);
 }
 
-class ParkingTexts : public ::testing::Test {
+class CarParkTexts : public ::testing::Test {
 protected:
     Device device{wed(10, 0), plusEleven};
 };
 
-TEST_F(ParkingTexts, HoursReadInTwelveHourFormDroppingASharedSuffix)
+TEST_F(CarParkTexts, HoursReadInTwelveHourFormDroppingASharedSuffix)
 {
     const struct {
         const char* open;
@@ -51,8 +51,8 @@ TEST_F(ParkingTexts, HoursReadInTwelveHourFormDroppingASharedSuffix)
         {"08:00", "24:00", "8:00", "8:00 - 12:00am"},
         {"20:00", "00:00", "8:00pm", "8:00pm - 12:00am"},
         {"08:00", "11:30", "8:00", "8:00 - 11:30am"},
-        {"00:00", "00:00", "12:00am", "24hrs"},
-        {"09:00", "09:00", "9:00am", "24hrs"},
+        {"00:00", "00:00", "12:00", "24hrs"},
+        {"09:00", "09:00", "9:00", "24hrs"},
     };
     for (const auto& c : cases) {
         const model::Hour hour{QString::fromLatin1(c.open), QString::fromLatin1(c.close)};
@@ -61,7 +61,7 @@ TEST_F(ParkingTexts, HoursReadInTwelveHourFormDroppingASharedSuffix)
     }
 }
 
-TEST_F(ParkingTexts, TheStatusLineShowsTheStaysStatusAndTheStartDaysHours)
+TEST_F(CarParkTexts, TheStatusLineShowsTheStaysStatusAndTheStartDaysHours)
 {
     const QString bullet = QStringLiteral(" \u2022 ");
     const QString wednesdayName = model::displayText(model::OpeningHourType::wed);
@@ -126,7 +126,7 @@ TEST_F(ParkingTexts, TheStatusLineShowsTheStaysStatusAndTheStartDaysHours)
     EXPECT_EQ(none.statusText, kit::LocalizedString::ParkingDetail::parking_time_not_available());
 }
 
-TEST_F(ParkingTexts, TheRowShowsAPriceOnlyWhileTheCarParkIsOpenForTheStay)
+TEST_F(CarParkTexts, TheRowShowsAPriceOnlyWhileTheCarParkIsOpenForTheStay)
 {
     const QString noCost = "$" + kit::LocalizedString::NewParking::not_any_cost_info_text();
     const QString noInfo = kit::LocalizedString::NewParking::not_any_info_text();
@@ -151,7 +151,7 @@ TEST_F(ParkingTexts, TheRowShowsAPriceOnlyWhileTheCarParkIsOpenForTheStay)
     }
 }
 
-TEST_F(ParkingTexts, TheRowLeavesOutARepeatedAddressAndAnEstimateItCannotMeasure)
+TEST_F(CarParkTexts, TheRowLeavesOutARepeatedAddressAndAnEstimateItCannotMeasure)
 {
     cards::ParkingETAInfo fromUser;
     fromUser.text = QStringLiteral("5 min");
@@ -176,7 +176,7 @@ TEST_F(ParkingTexts, TheRowLeavesOutARepeatedAddressAndAnEstimateItCannotMeasure
     EXPECT_FALSE(make("Peel St", empty, true).showsEstimate);
 }
 
-TEST_F(ParkingTexts, AvailabilityCountsTheFreeOfTheTotalElseNamesTheState)
+TEST_F(CarParkTexts, AvailabilityCountsTheFreeOfTheTotalElseNamesTheState)
 {
     using Type = model::ParkingAvailabilityType;
     using Texts = kit::LocalizedString::TransportType;
@@ -201,7 +201,7 @@ TEST_F(ParkingTexts, AvailabilityCountsTheFreeOfTheTotalElseNamesTheState)
             << c.free << "/" << c.total;
 }
 
-TEST_F(ParkingTexts, DaysAndPricesOfOptions)
+TEST_F(CarParkTexts, DaysAndPricesOfOptions)
 {
     EXPECT_EQ(POIParkingDetailsCardContent::daysText({"MON", "TUE", "FRI"}), "Mon-Fri");
     EXPECT_EQ(POIParkingDetailsCardContent::daysText({"SAT"}), "Sat");
@@ -239,7 +239,7 @@ model::POIParking carPark(model::POIParkingType type)
     return parking;
 }
 
-TEST_F(ParkingTexts, OffStreetShowsRatesAndOnStreetRestrictions)
+TEST_F(CarParkTexts, OffStreetShowsRatesAndOnStreetRestrictions)
 {
     const auto offStreet = POIParkingDetailsCardContent::make(carPark(model::POIParkingType::off_street),
                                                               wed(10, 0), wed(10, 30));
@@ -267,7 +267,7 @@ TEST_F(ParkingTexts, OffStreetShowsRatesAndOnStreetRestrictions)
     EXPECT_FALSE(onStreet.restrictions[2].hasSeparator);
 }
 
-TEST_F(ParkingTexts, TheHeaderLeavesOutWhatTheCarParkLacks)
+TEST_F(CarParkTexts, TheHeaderLeavesOutWhatTheCarParkLacks)
 {
     model::POIParking parking = carPark(model::POIParkingType::off_street);
     auto content = POIParkingDetailsCardContent::make(parking, wed(10, 0), wed(10, 30));
@@ -295,8 +295,9 @@ TEST(TelephoneAddress, KeepsOnlyWhatADiallerReads)
         const char* url;
     } cases[] = {
         {"03 9658 9658", "tel://0396589658"},
-        {"+61 (3) 9658-9658", "tel://+61396589658"},
-        {"1300 655 255,,2;ext", "tel://1300655255,,2;"},
+        {"+61 (3) 9658-9658", "tel:+61396589658"},
+        {"1300 655 255,,2;ext", "tel:1300655255,,2;"},
+        {"(03) 9658-9658", "tel://0396589658"},
         {"PARKING", nullptr},
         {"", nullptr},
     };

@@ -40,9 +40,9 @@ QByteArray carPark(const char* type, const char* wednesdayOpen, const char* wedn
         "parkingOptions": [
           {"name": "Early bird", "days": ["MON", "FRI"], "notes": "Enter before 9:30am", "startTime": "07:00",
            "endTime": "19:00", "prices": [{"label": "Flat rate", "price": 14}]},
-          {"name": "Hourly", "days": ["SAT", "SUN"], "startTime": "18:00", "endTime": "00:00",
+          {"name": "Hourly", "days": ["SAT", "SUN"], "notes": null, "startTime": "18:00", "endTime": "00:00",
            "prices": [{"label": "1 hour", "price": 0}, {"label": "2 hours", "price": 8.5}]},
-          {"name": "Night", "days": ["DAILY"], "startTime": "08:00", "endTime": "08:00",
+          {"name": "Night", "days": ["DAILY"], "notes": "", "startTime": "08:00", "endTime": "08:00",
            "prices": [{"label": "Flat", "price": 12}]}],
         "openingHours": %2, "facilities": [{"name": "EV charging"}, {"name": "Toilets"}]%3})")
         .arg(QString::fromLatin1(type), hours, QString::fromLatin1(extra))
@@ -91,6 +91,9 @@ protected:
     {
         source.requests.back().promise->resolve(body);
         settle();
+        EXPECT_FALSE(store->hasError())
+            << store->errorDescription().toStdString()
+            << (store->error() ? store->error()->description().toStdString() : "");
     }
     // Both appearances of the loaded card.
     void screenshots(const QString& name)
@@ -212,8 +215,8 @@ TEST_F(ParkingCardView, CallDialsTheStoredNumberAsAValidAddress)
     answer(carPark("off_street", "08:00", "18:00"));
     auto* scroller = harness.find("parking-card-scroll");
     ASSERT_TRUE(scroller);
-    QQmlProperty::write(scroller, "contentY", 100000);
-    QMetaObject::invokeMethod(scroller, "returnToBounds");
+    QQmlProperty::write(scroller, "contentY",
+                        std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
     settle();
     ASSERT_TRUE(clickAt("parking-call-button", {20, 15}));
     EXPECT_EQ(opener.openedUrls(), QList<QUrl>{QUrl("tel://0396589658")});
@@ -256,10 +259,13 @@ TEST_F(ParkingCardView, TheStatusFollowsTheStay)
     ASSERT_TRUE(loadCard());
     answer(carPark("off_street", "08:00", "18:00"));
     EXPECT_EQ(harness.text("parking-card-status"), "Open");
-    stay.setStartDate(wed(19, 0));
-    stay.setEndDate(wed(19, 30));
+    // Thursday has no hours of its own: Monday's show, and the car park is closed for the stay.
+    stay.setStartDate(wed(10, 0).addDays(1));
+    stay.setEndDate(wed(10, 30).addDays(1));
     settle();
     EXPECT_EQ(harness.text("parking-card-status"), "Closed");
+    EXPECT_EQ(harness.text("parking-card-hours"),
+              " \u2022 " + model::displayText(model::OpeningHourType::mon) + " 8:00am - 6:00pm");
 }
 
 } // namespace

@@ -17,6 +17,11 @@ QDateTime wed(int hour, int minute)
 
 class StayPickerView : public ParkingViewTest {
 protected:
+    ~StayPickerView() override
+    {
+        delete harness.root();
+        settle();
+    }
     bool loadPicker()
     {
         return loadQml(R"(
@@ -72,6 +77,11 @@ TEST_F(StayPickerView, NowAndDoneWriteTheStay)
 
 class FilterMenu : public ParkingViewTest {
 protected:
+    ~FilterMenu() override
+    {
+        delete harness.root();
+        settle();
+    }
     bool loadMenu(bool open)
     {
         return loadQml(R"(
