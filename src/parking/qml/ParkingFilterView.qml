@@ -69,12 +69,17 @@ Item {
             selectedIndex: root.state ? root.state.parkingTypeSelect : []
             toggle: position => root.presenter.toggle(position)
         }
-        ParkingSliderView {
-            objectName: "parking-filter-height"
-            width: parent.width
-            icon: Theme.image("parking_height")
-            title: Theme.text("parking_entry_height")
-            heightTarget: root.state
+        // One slider per copy, so that it starts at the copy's height.
+        Repeater {
+            model: root.state ? [root.state] : []
+            delegate: ParkingSliderView {
+                required property QtObject modelData
+                objectName: "parking-filter-height"
+                width: column.width
+                icon: Theme.image("parking_height")
+                title: Theme.text("parking_entry_height")
+                heightTarget: modelData
+            }
         }
     }
 

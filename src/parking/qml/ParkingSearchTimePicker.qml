@@ -30,6 +30,9 @@ Item {
         day.currentIndex = root.pickerState.dayIndex
         hour.currentIndex = root.pickerState.hour
         minute.currentIndex = root.pickerState.minute
+        day.positionViewAtIndex(root.pickerState.dayIndex, Tumbler.Center)
+        hour.positionViewAtIndex(root.pickerState.hour, Tumbler.Center)
+        minute.positionViewAtIndex(root.pickerState.minute, Tumbler.Center)
     }
 
     function pickFromWheels() {
