@@ -1,7 +1,11 @@
 #include "model/geojson_feature.h"
+#include "model/open_time_status.h"
 #include "model/point_of_interest.h"
 
+#include "platform/manual_clock.h"
+
 #include <QJsonDocument>
+#include <QTimeZone>
 #include <benchmark/benchmark.h>
 
 #include <simdjson.h>
@@ -83,5 +87,36 @@ void BM_QJsonParseOnly(benchmark::State& state)
 BENCHMARK(BM_QJsonParseOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The opening status of 300 car parks for one planned stay, as the price sort and the list rows ask
+// for it: a weekly list each, with daytime, overnight, until-midnight and around-the-clock hours.
+void BM_OpeningStatus(benchmark::State& state)
+{
+    const QTimeZone melbourne("Australia/Melbourne");
+    platform::ManualClock clock(QDateTime(QDate(2026, 12, 9), QTime(17, 40), melbourne), melbourne);
+    platform::ScopedClock installed(clock);
+    static const char* const shapes[][2] = {
+        {"08:00", "18:00"}, {"18:00", "02:00"}, {"07:00", "24:00"}, {"00:00", "00:00"}, {"09:30", "17:45"}};
+    QList<QList<model::OpeningHour>> carParks;
+    for (int i = 0; i < 300; ++i) {
+        QList<model::OpeningHour> week;
+        for (int day = 0; day < 7; ++day) {
+            const auto& shape = shapes[(i + day) % 5];
+            week.append({model::OpeningHourType(day),
+                         {QString::fromLatin1(shape[0]), QString::fromLatin1(shape[1])}});
+        }
+        carParks.append(week);
+    }
+    const QDateTime start = clock.now();
+    const QDateTime end = start.addSecs(3600);
+    for (auto _ : state) {
+        int open = 0;
+        for (const auto& hours : carParks)
+            open += model::openTimeStatus(start, end, hours) == model::OpenTimeStatus::open;
+        benchmark::DoNotOptimize(open);
+    }
+    state.SetItemsProcessed(state.iterations() * carParks.size());
+}
+BENCHMARK(BM_OpeningStatus);
 
 BENCHMARK_MAIN();

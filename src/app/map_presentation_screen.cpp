@@ -85,6 +85,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
             return turnByTurn && turnByTurn->feedback ? turnByTurn->feedback->reasonCodes
                                                       : QList<model::FeedbackReasonCode>();
         }});
+    m_parkingCards = std::make_unique<parking::MapParkingCards>(
+        parking::MapParkingCards::Services{*m_coordinator, *m_controller});
     // A load the store starts itself (after a change it could not send yet) changes the places too.
     m_favourites.favouritePlacesPublisher()
         .dropFirst()
@@ -105,6 +107,7 @@ MapPresentationScreen::~MapPresentationScreen()
     m_cancellables.cancelAll();
     m_favouriteEditorSlot.reset();
     m_guidanceSlot.reset();
+    m_parkingCards.reset();
     m_stopCardSlot.reset();
     if (installed == this)
         installed = nullptr;

@@ -14,6 +14,7 @@
 #include "journeys/map_journey_cards.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
+#include "parking/map_parking_cards.h"
 #include "parking/poi_parking_details_store_factory.h"
 #include "search/map_search_cards.h"
 #include "search/search_destination_store_factory.h"
@@ -73,6 +74,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(app::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
     Q_PROPERTY(journeys::MapJourneyCards* journeyCards READ journeyCards CONSTANT)
     Q_PROPERTY(app::GuidanceSlot* guidanceSlot READ guidanceSlot CONSTANT)
+    Q_PROPERTY(parking::MapParkingCards* parkingCards READ parkingCards CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -130,6 +132,7 @@ public:
     FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
     journeys::MapJourneyCards* journeyCards() const { return m_journeyCards.get(); }
     GuidanceSlot* guidanceSlot() const { return m_guidanceSlot.get(); }
+    parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
 
     QUrl view() const override;
@@ -161,6 +164,7 @@ private:
     std::unique_ptr<FavouriteEditorSlot> m_favouriteEditorSlot;
     std::unique_ptr<journeys::MapJourneyCards> m_journeyCards;
     std::unique_ptr<GuidanceSlot> m_guidanceSlot;
+    std::unique_ptr<parking::MapParkingCards> m_parkingCards;
     rx::CancellableSet m_cancellables;
 };
 

@@ -17,26 +17,26 @@ constexpr double minutesPerDay = 1440;
 constexpr double closesSoonMinutes = 30;
 constexpr double noonMinutes = 720;
 
-// The zone in which the car parks publish their hours.
+// The zone in which the car parks publish their hours. Weekdays, days and times of day are all read
+// in it, so a device set to another zone sees the same status as one in the city.
 const QTimeZone& carParkZone()
 {
     static const QTimeZone zone("Australia/Melbourne");
     return zone;
 }
 
-// One evaluation: a single reading of the clock, the device's zone and the car park's hours.
+// One evaluation: a single reading of the clock and the car park's hours.
 struct Evaluation {
     QDateTime now;
-    QTimeZone deviceZone;
     const QList<OpeningHour>& hours;
 
-    QDate dayOf(const QDateTime& date) const { return date.toTimeZone(deviceZone).date(); }
+    static QDate dayOf(const QDateTime& date) { return date.toTimeZone(carParkZone()).date(); }
     bool isToday(const QDateTime& date) const { return dayOf(date) == dayOf(now); }
-    QDateTime nextDay(const QDateTime& date) const { return date.toTimeZone(deviceZone).addDays(1); }
+    static QDateTime nextDay(const QDateTime& date) { return date.toTimeZone(carParkZone()).addDays(1); }
 
     std::optional<OpeningHour> hoursOn(const QDateTime& date) const
     {
-        return startParkingDateWorkingHours(date.toTimeZone(deviceZone), hours);
+        return startParkingDateWorkingHours(date, hours);
     }
 
     OpenTimeStatus inRange(const QDateTime& date, double open, double close) const
@@ -105,9 +105,9 @@ std::optional<OpeningHour> startParkingDateWorkingHours(const QDateTime& date,
 {
     if (openingHours.isEmpty())
         return std::nullopt;
-    // By the weekday's number rather than its name in the device's language, so that a device set to
-    // another language still finds the day.
-    const int dayOfWeek = date.toTimeZone(platform::Clock::current().timeZone()).date().dayOfWeek();
+    // By the weekday's number (the same as its fixed English name) rather than its name in the device's
+    // language, so that a device set to another language still finds the day; in the car parks' zone.
+    const int dayOfWeek = date.toTimeZone(carParkZone()).date().dayOfWeek();
     const auto weekday = OpeningHourType(dayOfWeek - 1); // mon ... sun
     for (const OpeningHour& entry : openingHours) {
         if (entry.openingHourType == weekday)
@@ -119,8 +119,7 @@ std::optional<OpeningHour> startParkingDateWorkingHours(const QDateTime& date,
 OpenTimeStatus openTimeStatus(const QDateTime& startDate, const QDateTime& endDate,
                               const QList<OpeningHour>& openingHours)
 {
-    const platform::Clock& clock = platform::Clock::current();
-    const Evaluation e{clock.now(), clock.timeZone(), openingHours};
+    const Evaluation e{platform::Clock::current().now(), openingHours};
 
     const auto startHours = e.hoursOn(startDate);
     const auto endHours = e.hoursOn(endDate);
@@ -174,7 +173,11 @@ QString tohhmma(QStringView text)
     const int h = parts[0].toInt();
     QString hour;
     QString suffix;
-    if (t < noonMinutes) {
+    if (t >= minutesPerDay) {
+        // The end of the day reads as midnight, like "00:00".
+        hour = QString::number(h - 24 == 0 ? 12 : h - 24);
+        suffix = QStringLiteral("am");
+    } else if (t < noonMinutes) {
         hour = h == 0 ? QStringLiteral("12") : QString::number(h);
         suffix = QStringLiteral("am");
     } else {

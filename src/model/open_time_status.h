@@ -16,14 +16,16 @@ enum class OpenTimeStatus { closes_soon, open, closed };
 QString rawValue(OpenTimeStatus status);
 std::optional<OpenTimeStatus> openTimeStatusFromRawValue(QStringView text);
 
-// The status of a stay over a car park's weekly hours. Times of day are read in the car parks' own
-// zone ("Australia/Melbourne"); days, weekdays and "now" come from the installed platform::Clock. A
-// stay on one day is judged at the current time when that day is today, else at its start; closes
-// soon means open but closing within 30 minutes on the current day. An empty list gives closed.
+// The status of a stay over a car park's weekly hours. Weekdays, days and times of day are read in the
+// car parks' own zone ("Australia/Melbourne"), whatever the device's; "now" comes from the installed
+// platform::Clock. A stay on one day is judged at the current time when that day is today, else at its
+// start; closes soon means open but closing within 30 minutes on the current day. Overnight hours
+// closing soon before midnight run on, so they are open; closing soon in the morning is closes soon. A
+// stay over several days is never closes soon. An empty list gives closed.
 OpenTimeStatus openTimeStatus(const QDateTime& startDate, const QDateTime& endDate,
                               const QList<OpeningHour>& openingHours);
 
-// The entry for the date's weekday in the device's zone, else the list's first entry; nothing for an
+// The entry for the date's weekday in the car parks' zone, else the list's first entry; nothing for an
 // empty list. "holiday" and "other" entries never match a weekday.
 std::optional<OpeningHour> startParkingDateWorkingHours(const QDateTime& date,
                                                         const QList<OpeningHour>& openingHours);
@@ -33,7 +35,8 @@ std::optional<OpeningHour> startParkingDateWorkingHours(const QDateTime& date,
 double toDoubleHHmm(QStringView text);
 
 // "HH:mm" in 12-hour form without a blank: "08:05" -> "8:05am", "00:30" -> "12:30am",
-// "13:45" -> "1:45pm". A text without ":" comes back trimmed and unchanged.
+// "13:45" -> "1:45pm"; the end of the day "24:00" reads "12:00am", like "00:00". A text without ":"
+// comes back trimmed and unchanged.
 QString tohhmma(QStringView text);
 
 } // namespace model

@@ -167,6 +167,11 @@ QVariant OffStreetParkingList::fromLoc() const
     return {};
 }
 
+bool OffStreetParkingList::hasUserLocation() const
+{
+    return m_location.usersLocation().value().has_value();
+}
+
 cards::ParkingETAInfo
 OffStreetParkingList::makeParkingDistanceInfo(const map::POIParkingAnnotation& parking) const
 {

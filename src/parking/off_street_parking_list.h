@@ -33,6 +33,8 @@ class OffStreetParkingList : public QAbstractListModel {
     Q_PROPERTY(QString sortHeaderText READ sortHeaderText NOTIFY sortHeaderTextChanged)
     // The point the rows measure from, {latitude, longitude}; undefined when there is none.
     Q_PROPERTY(QVariant fromLoc READ fromLoc NOTIFY fromLocChanged)
+    // Whether the device's position is known: a row's estimate from the user shows only then.
+    Q_PROPERTY(bool hasUserLocation READ hasUserLocation NOTIFY fromLocChanged)
 
 public:
     enum Role {
@@ -62,6 +64,7 @@ public:
     QDateTime endParkingAt() const { return m_end; }
     QString sortHeaderText() const;
     QVariant fromLoc() const;
+    bool hasUserLocation() const;
     const map::MapStore::ParkingList& rows() const { return m_rows; }
 
     // The travel estimate of one row: on foot from the chosen place, else by car; the backend's.

@@ -60,6 +60,10 @@ public:
     const QString& detailUrl() const { return m_detailUrl; }
     map::ParkingTimeStore* parkingTimeStore() const { return m_parkingTimeStore; }
     const LocationSearchResultPtr& selectedSearchResult() const { return m_selectedSearchResult; }
+    const backend::UserLocationDataSource& usersLocationDataSource() const
+    {
+        return m_usersLocationDataSource;
+    }
 
     bool isLoaded() const { return pOIParking().has_value(); }
     bool hasError() const { return error().has_value(); }

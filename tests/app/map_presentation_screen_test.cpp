@@ -424,6 +424,39 @@ TEST_F(MapPresentationScreenTest, TheSortPickerAppliesTheTappedOrderAndCloses)
     EXPECT_EQ(screenStore().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
 }
 
+TEST_F(MapPresentationScreenTest, TheCarParkCardAndTheStayPickerFillTheirSlots)
+{
+    for (kit::Appearance appearance : {kit::Appearance::light, kit::Appearance::dark}) {
+        ASSERT_TRUE(load(appearance));
+        auto carPark = std::make_shared<map::POIParkingAnnotation>(model::POIParkingType::off_street,
+                                                                   QStringLiteral("off_street_P-301"));
+        carPark->name = QStringLiteral("Queen Victoria Market Car Park");
+        m_screen->viewState().presentPOIParkingDetailsCard().send(carPark);
+        settle();
+        ASSERT_TRUE(visible("parking-card"));
+        EXPECT_FALSE(m_harness->find("placeholder-parking-card"));
+        EXPECT_EQ(m_harness->text("parking-card-name"), "Queen Victoria Market Car Park");
+        EXPECT_TRUE(visible("parking-card-status"));
+        screenshot("app-parking-card", appearance);
+
+        // The your-rate box's edit button opens the stay picker over the card; Done closes it.
+        m_screen->controller()->openParkingTimePicker();
+        settle();
+        ASSERT_TRUE(visible("parking-stay-picker"));
+        EXPECT_FALSE(m_harness->find("placeholder-parking-stay-picker"));
+        screenshot("app-parking-stay-picker", appearance);
+        ASSERT_TRUE(m_harness->click("stay-picker-done"));
+        settle();
+        EXPECT_FALSE(m_screen->viewState().isParkingTimePickerPresented());
+        EXPECT_FALSE(visible("parking-stay-picker"));
+
+        ASSERT_TRUE(m_harness->click("parking-card-back"));
+        settle();
+        EXPECT_FALSE(visible("parking-card"));
+        EXPECT_FALSE(m_screen->parkingCards()->cardState());
+    }
+}
+
 TEST_F(MapPresentationScreenTest, TheChipsSwitchTheMapBetweenTheFilters)
 {
     ASSERT_TRUE(load(kit::Appearance::light));

@@ -55,12 +55,20 @@ void PrintTo(const StayCase& c, std::ostream* os)
 
 class StayStatus : public ::testing::TestWithParam<StayCase> {};
 
+// The device may stand in any zone: the city's days and hours decide.
+const QTimeZone deviceZones[] = {melbourne, QTimeZone::utc(), QTimeZone(10 * 3600),
+                                 QTimeZone("America/New_York"), QTimeZone(14 * 3600)};
+
 TEST_P(StayStatus, FollowsTheHoursOfTheStay)
 {
     const StayCase& c = GetParam();
-    platform::ManualClock clock(c.now, melbourne);
-    platform::ScopedClock installed(clock);
-    EXPECT_EQ(rawValue(openTimeStatus(c.start, c.end, c.hours)), rawValue(c.expected));
+    for (const QTimeZone& zone : deviceZones) {
+        platform::ManualClock clock(c.now.toTimeZone(zone), zone);
+        platform::ScopedClock installed(clock);
+        EXPECT_EQ(rawValue(openTimeStatus(c.start.toTimeZone(zone), c.end.toTimeZone(zone), c.hours)),
+                  rawValue(c.expected))
+            << zone.id().toStdString();
+    }
 }
 
 const auto dayHours = everyDay("08:00", "18:00");
@@ -135,15 +143,21 @@ INSTANTIATE_TEST_SUITE_P(
                       StayCase{"a reversed stay ends", mon(9, 0), at(3, 10, 0), mon(10, 0), acrossTuesday,
                                OpenTimeStatus::closed}));
 
-TEST(StayStatusZones, TheWeekdayIsTheDevicesAndTheTimeOfDayTheCarParks)
+TEST(StayStatusZones, WeekdaysAndDaysAreTheCitys)
 {
-    // Tuesday 08:30 in Melbourne is Monday 22:30 on a device in UTC.
+    // Tuesday 08:30 in Melbourne is Monday 22:30 on a device in UTC: still Tuesday's hours.
     const QList<OpeningHour> tuesdayOnly{hours(OpeningHourType::tue, "08:00", "18:00")};
-    platform::ManualClock clock(tue(8, 30), melbourne);
-    platform::ScopedClock installed(clock);
-    EXPECT_EQ(openTimeStatus(tue(8, 30), tue(9, 0), tuesdayOnly), OpenTimeStatus::open);
-    clock.setTimeZone(QTimeZone::utc());
-    EXPECT_EQ(openTimeStatus(tue(8, 30), tue(9, 0), tuesdayOnly), OpenTimeStatus::closed);
+    for (const QTimeZone& zone : deviceZones) {
+        platform::ManualClock clock(tue(8, 30).toTimeZone(zone), zone);
+        platform::ScopedClock installed(clock);
+        EXPECT_EQ(openTimeStatus(tue(8, 30), tue(9, 0), tuesdayOnly), OpenTimeStatus::open);
+        EXPECT_EQ(startParkingDateWorkingHours(tue(0, 30), dayHours)->openingHourType, OpeningHourType::tue);
+        // 17:45 Tuesday is today in the city, where the car park closes in 15 minutes, though the device's
+        // day may still be Monday.
+        clock.setNow(tue(17, 40).toTimeZone(zone));
+        EXPECT_EQ(openTimeStatus(tue(17, 45), tue(18, 15), dayHours), OpenTimeStatus::closes_soon)
+            << zone.id().toStdString();
+    }
 }
 
 TEST(StayStatusZones, AnyDeviceLanguageFindsTheDay)
@@ -166,7 +180,7 @@ TEST(TimeOfDayTexts, MinutesAndTwelveHourForms)
         {"08:30", 510, "8:30am"},   {" 08 : 30 ", 510, "8:30am"}, {"00:00", 0, "12:00am"},
         {"00:30", 30, "12:30am"},   {"11:59", 719, "11:59am"},    {"12:00", 720, "12:00pm"},
         {"12:59", 779, "12:59pm"},  {"13:45", 825, "1:45pm"},     {"23:00", 1380, "11:00pm"},
-        {"24:00", 1440, "12:00pm"}, {"xx:30", 30, "12:30am"},     {"10", 0, "10"}};
+        {"24:00", 1440, "12:00am"}, {"xx:30", 30, "12:30am"},     {"10", 0, "10"}};
     for (const Case& c : cases) {
         EXPECT_EQ(toDoubleHHmm(QString::fromLatin1(c.text)), c.minutes) << c.text;
         EXPECT_EQ(tohhmma(QString::fromLatin1(c.text)), QString::fromLatin1(c.twelveHour)) << c.text;

@@ -4,6 +4,7 @@
 #include "backend/poi_query_tolerance_configuration.h"
 #include "backend/zoom_level_configuration.h"
 #include "cards/card_presentation_view_state.h"
+#include "kit/localized_string.h"
 #include "map/favourites_source.h"
 #include "map/map_store.h"
 #include "map/offer_discount_source.h"
@@ -222,6 +223,33 @@ TEST_F(OffStreetList, AStayOverTwoDaysWrapsRatherThanBeingCut)
     EXPECT_FALSE(text->property("truncated").toBool());
     EXPECT_EQ(list.startParkingAt(), stay.startDate());
     harness.saveScreenshot("off-street-list-long-stay");
+}
+
+TEST_F(OffStreetList, RowsShowThePriceStatusAndHoursOfTheStay)
+{
+    // Wednesday 10:00 to 10:30: Alpha is open, Bravo closes in 20 minutes.
+    a->openingHours = {{model::OpeningHourType::wed, {"08:00", "18:00"}}};
+    b->openingHours = {{model::OpeningHourType::wed, {"08:00", "10:20"}}};
+    b->address = b->name;
+    location.location.send(model::Coordinate{-37.81, 144.96, -1, -1});
+    store.setPOIAreaOffstreetParkingAnnotations(map::MapStore::ParkingList{a, b});
+    device.scheduler.runUntilIdle();
+    for (bool dark : {false, true}) {
+        setDark(dark);
+        ASSERT_TRUE(loadList());
+        EXPECT_EQ(harness.text("offstreet-cell-0-name"), "Alpha Car Park");
+        EXPECT_EQ(harness.text("offstreet-cell-0-price"), "$12.0");
+        EXPECT_EQ(harness.text("offstreet-cell-0-status"), "Open");
+        EXPECT_TRUE(visible("offstreet-cell-0-address"));
+        EXPECT_TRUE(visible("offstreet-cell-0-estimate"));
+        EXPECT_EQ(harness.text("offstreet-cell-1-price"),
+                  kit::LocalizedString::NewParking::not_any_info_text());
+        EXPECT_EQ(harness.text("offstreet-cell-1-status"), "Closes soon");
+        EXPECT_FALSE(visible("offstreet-cell-1-address"));
+        harness.saveScreenshot("off-street-cells-" + scheme(dark));
+        delete harness.root();
+        settle();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@ import Lumra.App
 import Lumra.Guidance
 
 import Lumra.Favourites
+import Lumra.Parking
 
 // The main screen: the map screen with its card slots filled by the built cards, and placeholders for
 // the cards whose subsystems are not built yet, each wired to the screen action its card will run.
@@ -23,6 +24,7 @@ MapPresentationView {
     readonly property FavouriteEditorSlot favouriteEditorSlot: MapScreen.favouriteEditorSlot
     readonly property MapJourneyCards journeyCards: MapScreen.journeyCards
     readonly property GuidanceSlot guidanceSlot: MapScreen.guidanceSlot
+    readonly property MapParkingCards parkingCards: MapScreen.parkingCards
     readonly property real cardHeight: height - screen.layers.availableTopSpace
 
     objectName: "map-presentation-screen"
@@ -58,11 +60,16 @@ MapPresentationView {
         }
     }
     parkingCard: Component {
-        CardPlaceholder {
-            name: "parking-card"
-            title: "Car park"
-            cardHeight: root.cardHeight
-            onCloseRequested: root.screen.closeParkingCard()
+        // One card view per open card: the card's state is made when the car park's store is.
+        Item {
+            Repeater {
+                model: root.parkingCards.cardState ? [root.parkingCards.cardState] : []
+                delegate: POIParkingDetailsCardView {
+                    required property POIParkingDetailsCardState modelData
+                    cardState: modelData
+                    topPadding: root.screen.layers.availableTopSpace
+                }
+            }
         }
     }
     destinationSearch: Component {
@@ -181,11 +188,18 @@ MapPresentationView {
         }
     }
     parkingStayPicker: Component {
-        CardPlaceholder {
-            name: "parking-stay-picker"
-            title: "Parking stay"
-            fullScreen: true
-            onCloseRequested: root.screen.finishParkingStayPicker()
+        // One sheet per opening, on a scratch copy of the stay made when it opened.
+        Item {
+            Repeater {
+                model: root.parkingCards.stayPicker ? [root.parkingCards.stayPicker] : []
+                delegate: ParkingSearchTimePicker {
+                    required property ParkingSearchTimePickerState modelData
+                    pickerState: modelData
+                    stay: root.parkingCards.stay
+                    bottomSafeAreaInset: root.safeAreaBottom
+                    doneAction: () => root.parkingCards.finishStayPicker()
+                }
+            }
         }
     }
     sortPicker: Component {

@@ -11,7 +11,7 @@ Item {
 
     required property OffStreetParkingList list
     // One row; it gets the list's roles (index, pointID, name, address, cost, freeBays, numOfBays,
-    // etaInfo, poi) and fromLoc, startParkingAt and endParkingAt.
+    // etaInfo, poi) and fromLoc, startParkingAt, endParkingAt and hasUserLocation.
     property Component cell: defaultCell
 
     readonly property color linkColor: Theme.colors.HighlightLinkColor ?? "#426FE1"
@@ -190,8 +190,7 @@ Item {
             }
             Loader {
                 id: loader
-                x: 16
-                width: parent.width - 32
+                width: parent.width
                 sourceComponent: root.cell
                 function bind(key, source) {
                     if (key in item)
@@ -202,7 +201,7 @@ Item {
                     for (const key of ["index", "pointID", "name", "address", "cost", "freeBays", "numOfBays",
                                        "etaInfo", "poi"])
                         bind(key, row)
-                    for (const key of ["fromLoc", "startParkingAt", "endParkingAt"])
+                    for (const key of ["fromLoc", "startParkingAt", "endParkingAt", "hasUserLocation"])
                         bind(key, root.list)
                 }
             }
@@ -217,30 +216,8 @@ Item {
         }
     }
 
-    // A plain row until the dashboard gives the list its own: name, address and the travel line.
     Component {
         id: defaultCell
-        Column {
-            property string name
-            property string address
-            property real cost: -1
-            property var etaInfo
-            topPadding: 10
-            bottomPadding: 10
-            spacing: 2
-            ParkingText {
-                width: parent.width
-                text: parent.name
-                font: Theme.font(15, "medium")
-                elide: Text.ElideRight
-            }
-            ParkingText {
-                width: parent.width
-                text: [parent.address, parent.etaInfo ? parent.etaInfo.text.trim() : ""].filter(t => t).join(" · ")
-                color: Theme.colors.ParkingSecondaryTextColor ?? "grey"
-                font: Theme.font(13)
-                elide: Text.ElideRight
-            }
-        }
+        OffstreetParkingCell {}
     }
 }

@@ -1,0 +1,86 @@
+#include "parking/map_parking_cards.h"
+
+#include "cards/card_presentation_state_coordinator.h"
+#include "cards/map_presentation_controller.h"
+#include "rx/scheduler.h"
+
+namespace parking {
+
+MapParkingCards::MapParkingCards(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    // On the turn after the change, as a redraw would: the card's flag is up before the card draws.
+    m_services.coordinator.store()
+        .pOIParkingDetailsStorePublisher()
+        .receiveOn(rx::Scheduler::main())
+        .sink([this](const std::shared_ptr<cards::ParkingDetailsStore>&) {
+            storeChanged(m_services.coordinator.store().pOIParkingDetailsStore());
+        })
+        .storeIn(m_cancellables);
+    connect(&m_services.controller, &cards::MapPresentationController::layersChanged, this,
+            &MapParkingCards::layersChanged);
+    layersChanged();
+}
+
+MapParkingCards::~MapParkingCards()
+{
+    m_cancellables.cancelAll();
+    delete m_cardState.data();
+    delete m_stayPicker.data();
+}
+
+QObject* MapParkingCards::stay() const
+{
+    return &m_services.coordinator.store().mapStore().parkingTimeStore();
+}
+
+void MapParkingCards::storeChanged(const std::shared_ptr<cards::ParkingDetailsStore>& store)
+{
+    if (store == m_store)
+        return;
+    m_store.reset();
+    if (m_cardState) {
+        // The card's view may still read it until the loop turns.
+        m_cardState->deleteLater();
+        m_cardState.clear();
+        Q_EMIT cardStateChanged();
+    }
+    auto* details = dynamic_cast<POIParkingDetailsStore*>(store.get());
+    if (!details)
+        return;
+    m_store = store;
+    cards::MapPresentationController& controller = m_services.controller;
+    POIParkingDetailsCardState::Actions actions;
+    actions.close = [&controller] { controller.closeParkingCard(); };
+    actions.openParkingTimePicker = [&controller] { controller.openParkingTimePicker(); };
+    auto* cardState =
+        new POIParkingDetailsCardState(*details, m_services.coordinator.alertStore(),
+                                       controller.makeParkingDistanceInfo(), std::move(actions));
+    // The card reads the store for as long as it lives, which may be a turn longer than the slot.
+    connect(cardState, &QObject::destroyed, [store] {});
+    m_cardState = cardState;
+    Q_EMIT cardStateChanged();
+}
+
+void MapParkingCards::layersChanged()
+{
+    const bool shown = m_services.controller.layers().parkingStayPicker;
+    if (shown && !m_stayPicker) {
+        const map::ParkingTimeStore& stay = m_services.coordinator.store().mapStore().parkingTimeStore();
+        m_stayPicker = new ParkingSearchTimePickerState(stay.startDate(), stay.startDate(), stay.endDate(),
+                                                        map::ParkingDateTimeSelectionType::arriving);
+        Q_EMIT stayPickerChanged();
+    } else if (!shown && m_stayPicker) {
+        m_stayPicker->deleteLater();
+        m_stayPicker.clear();
+        Q_EMIT stayPickerChanged();
+    }
+}
+
+void MapParkingCards::finishStayPicker()
+{
+    m_services.controller.finishParkingStayPicker();
+}
+
+} // namespace parking

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "parking/parking_search_time_picker_state.h"
+#include "parking/poi_parking_details_card_state.h"
+#include "rx/cancellable.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace cards {
+class CardPresentationStateCoordinator;
+class MapPresentationController;
+class ParkingDetailsStore;
+} // namespace cards
+
+namespace parking {
+
+// What fills the map screen's car-park card and stay picker slots: the card's state over the card
+// store's details store, made when the store comes and dropped when it goes, and the picker's scratch
+// copy of the planned stay, made each time the picker opens and dropped when it closes.
+class MapParkingCards final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The map screen makes its parking cards")
+    // Null while no car-park card is open.
+    Q_PROPERTY(parking::POIParkingDetailsCardState* cardState READ cardState NOTIFY cardStateChanged)
+    // Null while the picker is closed.
+    Q_PROPERTY(parking::ParkingSearchTimePickerState* stayPicker READ stayPicker NOTIFY stayPickerChanged)
+    // The planned stay (map::ParkingTimeStore) that Done writes.
+    Q_PROPERTY(QObject* stay READ stay CONSTANT)
+
+public:
+    // Both must outlive the cards.
+    struct Services {
+        cards::CardPresentationStateCoordinator& coordinator;
+        cards::MapPresentationController& controller;
+    };
+
+    explicit MapParkingCards(Services services, QObject* parent = nullptr);
+    ~MapParkingCards() override;
+
+    POIParkingDetailsCardState* cardState() const { return m_cardState.data(); }
+    ParkingSearchTimePickerState* stayPicker() const { return m_stayPicker.data(); }
+    QObject* stay() const;
+
+    // Done has written the stay: both picker flags go down.
+    Q_INVOKABLE void finishStayPicker();
+
+Q_SIGNALS:
+    void cardStateChanged();
+    void stayPickerChanged();
+
+private:
+    void storeChanged(const std::shared_ptr<cards::ParkingDetailsStore>& store);
+    void layersChanged();
+
+    Services m_services;
+    std::shared_ptr<cards::ParkingDetailsStore> m_store;
+    QPointer<POIParkingDetailsCardState> m_cardState;
+    QPointer<ParkingSearchTimePickerState> m_stayPicker;
+    rx::CancellableSet m_cancellables;
+};
+
+} // namespace parking

@@ -1,0 +1,54 @@
+#include "parking/offstreet_parking_cell_content.h"
+
+#include "kit/localized_string.h"
+
+#include <QJSEngine>
+
+namespace parking {
+
+OffstreetParkingCellContent OffstreetParkingCellContent::make(
+    const QString& name, const QString& address, float cost, const QList<model::OpeningHour>& openingHours,
+    const cards::ParkingETAInfo& etaInfo, const QDateTime& start, const QDateTime& end, bool hasUserLocation)
+{
+    OffstreetParkingCellContent content;
+    content.name = name;
+    content.address = address;
+    content.showsAddress = !address.isEmpty() && address != name;
+    content.hours = OpeningHoursLine::make(start, end, openingHours);
+    if (cost < 0)
+        content.priceText = QLatin1Char('$') + kit::LocalizedString::NewParking::not_any_cost_info_text();
+    else if (content.hours.status == model::rawValue(model::OpenTimeStatus::open))
+        content.priceText = QLatin1Char('$') + QString::number(double(cost), 'f', 1);
+    else
+        content.priceText = kit::LocalizedString::NewParking::not_any_info_text();
+    content.nearbyDestination = etaInfo.nearbyDestination;
+    content.walks = etaInfo.transportType == model::JourneyLegType::walk;
+    content.estimateText = etaInfo.text;
+    content.showsEstimate = !etaInfo.text.isEmpty() && (etaInfo.nearbyDestination || hasUserLocation);
+    return content;
+}
+
+OffstreetParkingCellPresenter::OffstreetParkingCellPresenter(QObject* parent)
+    : QObject(parent)
+{
+}
+
+OffstreetParkingCellPresenter* OffstreetParkingCellPresenter::create(QQmlEngine*, QJSEngine*)
+{
+    return new OffstreetParkingCellPresenter;
+}
+
+OffstreetParkingCellContent OffstreetParkingCellPresenter::content(const QVariant& poi,
+                                                                   const QVariant& etaInfo,
+                                                                   const QVariant& start, const QVariant& end,
+                                                                   bool hasUserLocation) const
+{
+    const auto parking = poi.value<map::POIParkingAnnotationPtr>();
+    if (!parking || !start.canConvert<QDateTime>() || !end.canConvert<QDateTime>())
+        return {};
+    return OffstreetParkingCellContent::make(parking->name, parking->address, parking->cost,
+                                             parking->openingHours, etaInfo.value<cards::ParkingETAInfo>(),
+                                             start.toDateTime(), end.toDateTime(), hasUserLocation);
+}
+
+} // namespace parking

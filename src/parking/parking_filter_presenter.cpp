@@ -1,0 +1,66 @@
+#include "parking/parking_filter_presenter.h"
+
+namespace parking {
+
+ParkingFilterPresenter::ParkingFilterPresenter(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ParkingFilterPresenter::~ParkingFilterPresenter() = default;
+
+QStringList ParkingFilterPresenter::choiceTitles() const
+{
+    QStringList titles;
+    for (const auto& choice : map::ParkingFilterStore().listMultiChoice())
+        titles.append(choice.second);
+    return titles;
+}
+
+void ParkingFilterPresenter::edit(const map::ParkingFilterStore& filter)
+{
+    m_edited = std::make_shared<map::ParkingFilterStore>(filter, nullptr);
+    connect(m_edited.get(), &map::ParkingFilterStore::parkingTypeSelectChanged, this,
+            &ParkingFilterPresenter::editedChanged);
+    connect(m_edited.get(), &map::ParkingFilterStore::heightValueChanged, this,
+            &ParkingFilterPresenter::editedChanged);
+    Q_EMIT editedFilterChanged();
+    Q_EMIT editedChanged();
+}
+
+void ParkingFilterPresenter::editFilter(QObject* filter)
+{
+    if (auto* store = qobject_cast<map::ParkingFilterStore*>(filter))
+        edit(*store);
+}
+
+void ParkingFilterPresenter::toggle(int position)
+{
+    if (!m_edited || position < 0 || position >= m_edited->listMultiChoice().size())
+        return;
+    QList<int> chosen = m_edited->parkingTypeSelect();
+    if (const qsizetype at = chosen.indexOf(position); at >= 0)
+        chosen.removeAt(at);
+    else
+        chosen.append(position);
+    m_edited->setParkingTypeSelect(chosen);
+}
+
+void ParkingFilterPresenter::resetToDefault()
+{
+    if (!m_edited)
+        return;
+    m_edited->setParkingTypeSelect({0, 1});
+    m_edited->setHeightValue(0);
+}
+
+void ParkingFilterPresenter::apply()
+{
+    if (!canApply())
+        return;
+    const auto edited = m_edited;
+    m_tapUpdate.send(edited);
+    Q_EMIT applied(edited.get());
+}
+
+} // namespace parking

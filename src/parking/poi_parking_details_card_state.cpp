@@ -1,0 +1,172 @@
+#include "parking/poi_parking_details_card_state.h"
+
+#include "backend/analytics_manager.h"
+#include "kit/localized_string.h"
+#include "kit/ui/apple_maps_provider.h"
+#include "kit/ui/google_maps_provider.h"
+#include "kit/ui/lumra_alert.h"
+#include "kit/ui/lumra_banner_store.h"
+#include "kit/ui/url_opener.h"
+#include "platform/console.h"
+
+#include <QUrl>
+
+namespace parking {
+
+POIParkingDetailsCardState::POIParkingDetailsCardState(POIParkingDetailsStore& store,
+                                                       kit::LumraBannerStore& alertStore,
+                                                       cards::ParkingETAInfo etaInfo, Actions actions,
+                                                       QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_alertStore(alertStore)
+    , m_etaInfo(std::move(etaInfo))
+    , m_actions(std::move(actions))
+{
+    connect(&m_store, &POIParkingDetailsStore::pOIParkingChanged, this, &POIParkingDetailsCardState::refresh);
+    connect(&m_store, &POIParkingDetailsStore::errorChanged, this, &POIParkingDetailsCardState::refresh);
+    if (map::ParkingTimeStore* stay = m_store.parkingTimeStore()) {
+        connect(stay, &map::ParkingTimeStore::startDateChanged, this, &POIParkingDetailsCardState::refresh);
+        connect(stay, &map::ParkingTimeStore::endDateChanged, this, &POIParkingDetailsCardState::refresh);
+    }
+    refresh();
+    // The subject replays what it holds when the card comes on screen.
+    m_store.presentErrorAlertPublisher()
+        .publisher()
+        .sink([this](const POIParkingDetailsStore::OptionalError& error) { handleError(error); })
+        .storeIn(m_cancellables);
+}
+
+POIParkingDetailsCardState::~POIParkingDetailsCardState()
+{
+    m_cancellables.cancelAll();
+}
+
+QObject* POIParkingDetailsCardState::parkingStore() const
+{
+    return m_store.parkingTimeStore();
+}
+
+QString POIParkingDetailsCardState::errorText() const
+{
+    const auto& error = m_store.error();
+    if (!error)
+        return {};
+    const platform::UrlError* transport = error->urlError();
+    return transport && transport->code == platform::UrlError::NotConnectedToInternet
+               ? kit::LocalizedString::Error::poi_api_timeout()
+               : kit::LocalizedString::Error::poi_api_error();
+}
+
+void POIParkingDetailsCardState::refresh()
+{
+    if (const auto& parking = m_store.pOIParking()) {
+        const map::ParkingTimeStore* stay = m_store.parkingTimeStore();
+        const QDateTime start = stay ? stay->startDate() : QDateTime();
+        const QDateTime end = stay ? stay->endDate() : QDateTime();
+        m_content = POIParkingDetailsCardContent::make(*parking, start, end);
+    } else {
+        m_content = {};
+    }
+    Q_EMIT contentChanged();
+}
+
+void POIParkingDetailsCardState::handleError(const POIParkingDetailsStore::OptionalError& error)
+{
+    if (!error)
+        return;
+    QPointer<POIParkingDetailsStore> store(&m_store);
+    const auto refetch = [store] {
+        if (store)
+            store->fetchDetails();
+    };
+    if (error->isCancelledURLError()) {
+        kit::LumraAlert::appUpdateAlert(kit::LumraAlert::LumraAlertId::poiDetailsCard, refetch, false);
+        return;
+    }
+    m_alertStore.showGenericBanner(*error, refetch, std::nullopt);
+}
+
+void POIParkingDetailsCardState::cardShown()
+{
+    backend::AnalyticsManager::sharedInstance().trackState(QStringLiteral("lumra:map:poi_details"),
+                                                           backend::AnalyticsUseCase::StateData());
+}
+
+void POIParkingDetailsCardState::back()
+{
+    if (m_actions.close)
+        m_actions.close();
+}
+
+void POIParkingDetailsCardState::retry()
+{
+    m_alertStore.setIsShowBanner(false);
+    m_store.fetchDetails();
+}
+
+void POIParkingDetailsCardState::openParkingTimePicker()
+{
+    if (m_actions.openParkingTimePicker)
+        m_actions.openParkingTimePicker();
+}
+
+void POIParkingDetailsCardState::route()
+{
+    const auto& parking = m_store.pOIParking();
+    const auto user = m_store.usersLocationDataSource().usersLocation().value();
+    if (!parking || !user)
+        return;
+    const model::Coordinate from{user->latitude, user->longitude, -1, -1};
+    const model::Coordinate to{parking->lat, parking->lng, -1, -1};
+    if (kit::UrlOpener::shared().canOpenUrl(QUrl(QString::fromLatin1(kit::GoogleMapsProvider::scheme)))) {
+        kit::GoogleMapsProvider::openGoogleMapsJourneyRoute(
+            from, to, kit::GoogleMapsProvider::DirectionsMode::driving, [](bool) {});
+        return;
+    }
+    kit::AppleMapsProvider::openAppleMapsJourneyRoute(
+        {kit::LocalizedString::ParkingDetail::current_location(), from}, {parking->name, to},
+        kit::AppleMapsProvider::DirectionsMode::driving);
+}
+
+std::optional<QUrl> POIParkingDetailsCardState::telephoneUrl(const QString& number)
+{
+    QString dialled;
+    bool hasDigit = false;
+    for (const QChar c : number) {
+        if (c.isDigit() && c.unicode() < 128) {
+            dialled.append(c);
+            hasDigit = true;
+        } else if (c == QLatin1Char('+') || c == QLatin1Char(',') || c == QLatin1Char(';')) {
+            dialled.append(c);
+        }
+    }
+    if (!hasDigit)
+        return std::nullopt;
+    QUrl url(QStringLiteral("tel://") + dialled, QUrl::StrictMode);
+    // A "+" cannot stand where "tel://" puts the number (a host name); the dialler's own form "tel:"
+    // carries it.
+    if (!url.isValid())
+        url = QUrl(QStringLiteral("tel:") + dialled, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+void POIParkingDetailsCardState::call()
+{
+    const auto& parking = m_store.pOIParking();
+    if (!parking || !parking->phoneNumber)
+        return;
+    const QString& number = *parking->phoneNumber;
+    platform::Console::print(QStringLiteral("PhoneNumber ") + number);
+    const auto url = telephoneUrl(number);
+    if (!url)
+        return;
+    kit::UrlOpener& opener = kit::UrlOpener::shared();
+    if (!opener.canOpenUrl(*url))
+        return;
+    opener.openUrl(*url);
+}
+
+} // namespace parking

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "cards/parking_eta_info.h"
+#include "parking/poi_parking_details_card_content.h"
+#include "parking/poi_parking_details_store.h"
+#include "rx/cancellable.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace kit {
+class LumraBannerStore;
+}
+
+namespace parking {
+
+// The car-park card over its details store: what the header and the sections show for the planned
+// stay (worked out again whenever the car park, the stay or the error changes), the reaction to a
+// failed load (the update alert for a cancelled request, else the banner with a retry), and the card's
+// actions: back, retry, route to the car park, call it, and open the stay picker.
+class POIParkingDetailsCardState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the map screen for each open car-park card")
+    Q_PROPERTY(parking::POIParkingDetailsStore* store READ store CONSTANT)
+    Q_PROPERTY(QObject* parkingStore READ parkingStore CONSTANT)
+    Q_PROPERTY(cards::ParkingETAInfo etaInfo READ etaInfo CONSTANT)
+    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY contentChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY contentChanged)
+    // "error_POI_API_timeout" without a connection, else "error_POI_API_error"; empty without an error.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY contentChanged)
+    Q_PROPERTY(parking::POIParkingDetailsCardContent content READ content NOTIFY contentChanged)
+
+public:
+    struct Actions {
+        // Lowers the card's flag.
+        std::function<void()> close;
+        // Opens the stay picker; none leaves the your-rate box without it.
+        std::function<void()> openParkingTimePicker;
+    };
+
+    // The store and the banner store must outlive the card state.
+    POIParkingDetailsCardState(POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore,
+                               cards::ParkingETAInfo etaInfo, Actions actions, QObject* parent = nullptr);
+    ~POIParkingDetailsCardState() override;
+
+    POIParkingDetailsStore* store() const { return &m_store; }
+    QObject* parkingStore() const;
+    const cards::ParkingETAInfo& etaInfo() const { return m_etaInfo; }
+    bool isLoaded() const { return m_store.isLoaded(); }
+    bool hasError() const { return m_store.hasError(); }
+    QString errorText() const;
+    const POIParkingDetailsCardContent& content() const { return m_content; }
+
+    // The card came on screen: its screen state is reported.
+    Q_INVOKABLE void cardShown();
+    Q_INVOKABLE void back();
+    // The error view's retry: the banner goes, then the load starts again.
+    Q_INVOKABLE void retry();
+    // Directions by car from the user's position to the car park, in the other maps app when it is
+    // installed, else the system's; nothing while either end is unknown.
+    Q_INVOKABLE void route();
+    // Dials the stored number.
+    Q_INVOKABLE void call();
+    Q_INVOKABLE void openParkingTimePicker();
+    Q_INVOKABLE bool hasTimePicker() const { return bool(m_actions.openParkingTimePicker); }
+
+    // The dialler's address of a number: "tel://" and the number's digits, "+", "," and ";" only (a blank
+    // or a bracket makes no valid address), or "tel:" and them when a "+" cannot stand after "tel://";
+    // none without a digit.
+    static std::optional<QUrl> telephoneUrl(const QString& number);
+
+Q_SIGNALS:
+    void contentChanged();
+
+private:
+    void refresh();
+    void handleError(const POIParkingDetailsStore::OptionalError& error);
+
+    POIParkingDetailsStore& m_store;
+    kit::LumraBannerStore& m_alertStore;
+    cards::ParkingETAInfo m_etaInfo;
+    Actions m_actions;
+    POIParkingDetailsCardContent m_content;
+    rx::CancellableSet m_cancellables;
+};
+
+} // namespace parking

@@ -1,0 +1,271 @@
+#include "kit/localized_string.h"
+#include "kit/ui/lumra_banner_store.h"
+#include "kit/ui/recording_url_opener.h"
+#include "kit/ui/url_opener.h"
+#include "map/parking_time_store.h"
+#include "parking/poi_parking_details_card_state.h"
+#include "parking/poi_parking_details_store.h"
+#include "parking_view_fixture.h"
+
+#include <QQmlProperty>
+
+using namespace parking_test;
+using parking::POIParkingDetailsCardState;
+using parking::POIParkingDetailsStore;
+
+namespace {
+
+const QTimeZone plusEleven(11 * 3600);
+
+QDateTime wed(int hour, int minute)
+{
+    return QDateTime(QDate(2026, 12, 9), QTime(hour, minute), plusEleven);
+}
+
+// A car park's details answer with the given Wednesday hours (none for an empty text).
+QByteArray carPark(const char* type, const char* wednesdayOpen, const char* wednesdayClose,
+                   const char* extra = "")
+{
+    const QString hours =
+        QString::fromLatin1(wednesdayOpen).isEmpty()
+            ? QStringLiteral("{}")
+            : QStringLiteral(R"({"mon": {"openTime": "08:00", "closeTime": "18:00"},
+                                   "wed": {"openTime": "%1", "closeTime": "%2"},
+                                   "sun": {"openTime": "00:00", "closeTime": "00:00"}})")
+                  .arg(QString::fromLatin1(wednesdayOpen), QString::fromLatin1(wednesdayClose));
+    return QStringLiteral(R"({"id": "P-301", "description": "Queen Victoria Market Car Park", "type": "%1",
+        "address": "Peel St", "latitude": -37.8076, "longitude": 144.9568, "numberOfBays": 120,
+        "freeBays": 12, "cost": 18.5, "parkingAvailability": "vacancies", "phoneNumber": "03 9658 9658",
+        "clearance": {"type": "maxHeight", "height": 2.1},
+        "parkingOptions": [
+          {"name": "Early bird", "days": ["MON", "FRI"], "notes": "Enter before 9:30am", "startTime": "07:00",
+           "endTime": "19:00", "prices": [{"label": "Flat rate", "price": 14}]},
+          {"name": "Hourly", "days": ["SAT", "SUN"], "notes": null, "startTime": "18:00", "endTime": "00:00",
+           "prices": [{"label": "1 hour", "price": 0}, {"label": "2 hours", "price": 8.5}]},
+          {"name": "Night", "days": ["DAILY"], "notes": "", "startTime": "08:00", "endTime": "08:00",
+           "prices": [{"label": "Flat", "price": 12}]}],
+        "openingHours": %2, "facilities": [{"name": "EV charging"}, {"name": "Toilets"}]%3})")
+        .arg(QString::fromLatin1(type), hours, QString::fromLatin1(extra))
+        .toUtf8();
+}
+
+class ParkingCardView : public ParkingViewTest {
+protected:
+    ParkingCardView()
+    {
+        kit::UrlOpener::setShared(&opener);
+        stay.setStartDate(wed(10, 0));
+        stay.setEndDate(wed(10, 30));
+    }
+    ~ParkingCardView() override
+    {
+        delete harness.root();
+        settle();
+        cardState.reset();
+        store.reset();
+        kit::UrlOpener::setShared(nullptr);
+    }
+    void open(model::POIParkingType type = model::POIParkingType::off_street)
+    {
+        store = std::make_unique<POIParkingDetailsStore>(QStringLiteral("off_street_P-301"), type,
+                                                         QStringLiteral("/detail"), &stay, source, location,
+                                                         nullptr);
+        POIParkingDetailsCardState::Actions actions;
+        actions.close = [this] { ++closed; };
+        actions.openParkingTimePicker = [this] { ++pickerOpened; };
+        cardState = std::make_unique<POIParkingDetailsCardState>(*store, banner, cards::ParkingETAInfo{},
+                                                                 std::move(actions));
+    }
+    bool loadCard()
+    {
+        return loadQml(R"(
+            import QtQuick
+            import Lumra.Parking
+            Item {
+                required property POIParkingDetailsCardState cardState
+                POIParkingDetailsCardView { anchors.fill: parent; cardState: parent.cardState; topPadding: 60 }
+            })",
+                       {{"cardState", QVariant::fromValue<QObject*>(cardState.get())}}, {390, 844});
+    }
+    void answer(const QByteArray& body)
+    {
+        source.requests.back().promise->resolve(body);
+        settle();
+        EXPECT_FALSE(store->hasError())
+            << store->errorDescription().toStdString()
+            << (store->error() ? store->error()->description().toStdString() : "");
+    }
+    // Both appearances of the loaded card.
+    void screenshots(const QString& name)
+    {
+        for (bool dark : {false, true}) {
+            setDark(dark);
+            harness.saveScreenshot("parking-card-" + name + "-" + scheme(dark));
+        }
+        setDark(false);
+    }
+
+    kit::RecordingUrlOpener opener{{"tel", "maps", "https"}};
+    map::ParkingTimeStore stay;
+    FakeParkingDetails source;
+    FakeLocation location;
+    kit::LumraBannerStore banner;
+    std::unique_ptr<POIParkingDetailsStore> store;
+    std::unique_ptr<POIParkingDetailsCardState> cardState;
+    int closed = 0;
+    int pickerOpened = 0;
+};
+
+TEST_F(ParkingCardView, TheHeaderShowsTheStatusOfTheStayInEachState)
+{
+    const QString wednesday = model::displayText(model::OpeningHourType::wed);
+    const struct {
+        const char* name;
+        const char* open;
+        const char* close;
+        const char* status;
+        QString hours;
+    } cases[] = {
+        {"open", "08:00", "18:00", "Open", " \u2022 " + wednesday + " 8:00am - 6:00pm"},
+        {"closes-soon", "08:00", "10:20", "Closes soon", " \u2022 " + wednesday + " 8:00 - 10:20am"},
+        {"closed", "12:00", "24:00", "Closed", " \u2022 " + wednesday + " 12:00pm - 12:00am"},
+        {"around-the-clock", "00:00", "00:00", "Open", " \u2022 " + wednesday + " \u2022 24hrs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        ASSERT_TRUE(loadCard());
+        EXPECT_TRUE(visible("parking-card-loading"));
+        answer(carPark("off_street", c.open, c.close));
+        EXPECT_TRUE(visible("parking-card-loaded"));
+        EXPECT_EQ(harness.text("parking-card-status"), c.status);
+        EXPECT_EQ(harness.text("parking-card-hours"), c.hours);
+        EXPECT_EQ(harness.text("parking-card-entry-height"), "Entry height 2.1m");
+        EXPECT_TRUE(visible("parking-card-price"));
+        screenshots(c.name);
+        delete harness.root();
+        settle();
+    }
+}
+
+TEST_F(ParkingCardView, TheWeekListTogglesAndHoursShowWhenMissing)
+{
+    open();
+    ASSERT_TRUE(loadCard());
+    answer(carPark("off_street", "07:00", "00:00"));
+    EXPECT_FALSE(harness.find("parking-card-week-0"));
+    ASSERT_TRUE(clickAt("parking-card-hours-expander", {12, 10}));
+    EXPECT_EQ(harness.text("parking-card-week-0-times"), "8:00am - 6:00pm");
+    EXPECT_EQ(harness.text("parking-card-week-1-times"), "7:00 - 12:00am");
+    EXPECT_EQ(harness.text("parking-card-week-2-times"), "24hrs");
+    screenshots("week");
+    ASSERT_TRUE(clickAt("parking-card-hours-expander", {12, 10}));
+    EXPECT_FALSE(harness.find("parking-card-week-0"));
+
+    delete harness.root();
+    settle();
+    open();
+    ASSERT_TRUE(loadCard());
+    answer(carPark("off_street", "", ""));
+    EXPECT_EQ(harness.text("parking-card-status"),
+              kit::LocalizedString::ParkingDetail::parking_time_not_available());
+    EXPECT_FALSE(visible("parking-card-hours-expander"));
+}
+
+TEST_F(ParkingCardView, SectionsFollowTheKindOfParking)
+{
+    open();
+    ASSERT_TRUE(loadCard());
+    answer(carPark("off_street", "08:00", "18:00"));
+    EXPECT_TRUE(visible("parking-rates"));
+    EXPECT_FALSE(visible("parking-card-restrictions"));
+    EXPECT_EQ(harness.text("parking-card-availability-text"),
+              "12 of 120 " + kit::LocalizedString::TransportType::title_parking_parking_price_space());
+    EXPECT_TRUE(visible("parking-card-live-icon"));
+    EXPECT_TRUE(visible("parking-card-good-to-know"));
+    // The rates table opens to every option and closes again.
+    EXPECT_FALSE(visible("parking-rate-1"));
+    ASSERT_TRUE(clickAt("parking-rates-more", {5, 5}));
+    EXPECT_TRUE(visible("parking-rate-1"));
+    EXPECT_TRUE(visible("parking-rate-2"));
+    EXPECT_TRUE(visible("parking-rates-divider-1"));
+    EXPECT_FALSE(visible("parking-rates-divider-2"));
+    screenshots("rates");
+    ASSERT_TRUE(clickAt("parking-rates-more", {5, 5}));
+    EXPECT_FALSE(visible("parking-rate-1"));
+
+    delete harness.root();
+    settle();
+    open(model::POIParkingType::on_street);
+    ASSERT_TRUE(loadCard());
+    answer(carPark("on_street", "08:00", "18:00"));
+    EXPECT_FALSE(visible("parking-rates"));
+    EXPECT_TRUE(visible("parking-card-restrictions"));
+    EXPECT_EQ(harness.text("parking-restriction-0-days"), "Mon-Fri");
+    EXPECT_EQ(harness.text("parking-restriction-1-hours"), "18:00 - 24:00");
+    EXPECT_TRUE(visible("parking-restriction-1-separator"));
+    EXPECT_FALSE(visible("parking-restriction-2-separator"));
+    screenshots("on-street");
+}
+
+TEST_F(ParkingCardView, CallDialsTheStoredNumberAsAValidAddress)
+{
+    open();
+    ASSERT_TRUE(loadCard());
+    answer(carPark("off_street", "08:00", "18:00"));
+    auto* scroller = harness.find("parking-card-scroll");
+    ASSERT_TRUE(scroller);
+    QQmlProperty::write(scroller, "contentY",
+                        std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
+    settle();
+    ASSERT_TRUE(clickAt("parking-call-button", {20, 15}));
+    EXPECT_EQ(opener.openedUrls(), QList<QUrl>{QUrl("tel://0396589658")});
+    EXPECT_TRUE(device.console.lines().contains("PhoneNumber 03 9658 9658"));
+}
+
+TEST_F(ParkingCardView, RouteNeedsTheUsersPosition)
+{
+    open();
+    ASSERT_TRUE(loadCard());
+    answer(carPark("off_street", "08:00", "18:00"));
+    ASSERT_TRUE(clickAt("parking-route-button", {45, 13}));
+    EXPECT_TRUE(opener.openedUrls().isEmpty());
+    location.location.send(model::Coordinate{-37.81, 144.96, -1, -1});
+    ASSERT_TRUE(clickAt("parking-route-button", {45, 13}));
+    EXPECT_EQ(opener.openedUrls().size(), 1);
+}
+
+TEST_F(ParkingCardView, AFailedLoadShowsTheErrorWithARetry)
+{
+    open();
+    ASSERT_TRUE(loadCard());
+    source.requests.back().promise->reject(platform::UrlError(platform::UrlError::NotConnectedToInternet));
+    settle();
+    EXPECT_TRUE(visible("parking-card-error"));
+    EXPECT_EQ(harness.text("parking-card-error-text"), kit::LocalizedString::Error::poi_api_timeout());
+    EXPECT_TRUE(banner.isShowBanner());
+    screenshots("error");
+    ASSERT_TRUE(clickAt("parking-card-retry", {5, 5}));
+    EXPECT_FALSE(banner.isShowBanner());
+    EXPECT_EQ(source.requests.size(), 2u);
+    EXPECT_TRUE(visible("parking-card-loading"));
+    answer(carPark("off_street", "08:00", "18:00"));
+    EXPECT_TRUE(visible("parking-card-loaded"));
+}
+
+TEST_F(ParkingCardView, TheStatusFollowsTheStay)
+{
+    open();
+    ASSERT_TRUE(loadCard());
+    answer(carPark("off_street", "08:00", "18:00"));
+    EXPECT_EQ(harness.text("parking-card-status"), "Open");
+    // Thursday has no hours of its own: Monday's show, and the car park is closed for the stay.
+    stay.setStartDate(wed(10, 0).addDays(1));
+    stay.setEndDate(wed(10, 30).addDays(1));
+    settle();
+    EXPECT_EQ(harness.text("parking-card-status"), "Closed");
+    EXPECT_EQ(harness.text("parking-card-hours"),
+              " \u2022 " + model::displayText(model::OpeningHourType::mon) + " 8:00am - 6:00pm");
+}
+
+} // namespace
