@@ -6,6 +6,7 @@
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/map_presentation_controller.h"
+#include "dashboard/dashboard_card_host.h"
 #include "dashboard/setting_dash_board.h"
 #include "favourites/favourite_manager.h"
 #include "guidance/guidance_store_factory.h"
@@ -69,6 +70,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
     Q_PROPERTY(search::MapSearchCards* searchCards READ searchCards CONSTANT)
     Q_PROPERTY(app::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
+    Q_PROPERTY(dashboard::DashboardCardHost* dashboard READ dashboard CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -124,6 +126,7 @@ public:
     shell::SettingsViewState& settings() { return m_settings; }
     search::MapSearchCards* searchCards() const { return m_searchCards.get(); }
     FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
+    dashboard::DashboardCardHost* dashboard() const { return m_dashboard.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
 
     QUrl view() const override;
@@ -153,6 +156,7 @@ private:
     std::unique_ptr<dashboard::SettingDashBoard> m_settingsPanel;
     std::unique_ptr<search::MapSearchCards> m_searchCards;
     std::unique_ptr<FavouriteEditorSlot> m_favouriteEditorSlot;
+    std::unique_ptr<dashboard::DashboardCardHost> m_dashboard;
     rx::CancellableSet m_cancellables;
 };
 
