@@ -126,11 +126,13 @@ Item {
                     offStreetCell: root.offStreetCell
                     screenWidth: root.width
                 }
-                Item {
+                // Under the home indicator; drawn in the card's colour so the map does not show through.
+                Rectangle {
                     id: filler
                     anchors.bottom: parent.bottom
                     width: body.width
                     height: root.proxySafeAreaInsets.bottom ?? 0
+                    color: Theme.colors.appSystemBackground
                 }
             }
         }

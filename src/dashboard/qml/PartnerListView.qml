@@ -90,10 +90,11 @@ Item {
         height: visible ? implicitHeight : 0
         bottomPadding: 4
 
+        // The pills are 40 points high: the strip is as tall, in a row of 36 (the pills reach past it).
         Flickable {
             x: 16
             width: parent.width - 32
-            height: 36
+            height: 40
             contentWidth: pills.width
             contentHeight: height
             flickableDirection: Flickable.HorizontalFlick
