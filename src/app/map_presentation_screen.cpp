@@ -87,6 +87,34 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         }});
     m_parkingCards = std::make_unique<parking::MapParkingCards>(
         parking::MapParkingCards::Services{*m_coordinator, *m_controller});
+    const QPointer<cards::MapPresentationController> controller(m_controller.get());
+    const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
+    m_dashboard = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{
+        .store = *m_store,
+        .viewState = *m_viewState,
+        .favourites = m_favourites,
+        .features = services.features,
+        .configurationCompleted = services.configurationCompleted,
+        .location = services.location,
+        .settings = m_settings,
+        .collapseCard = &m_controller->mapRegionChanging().publisher(),
+        .addNewFavourite =
+            [controller] {
+                if (controller)
+                    controller->handleAddNewFavouriteAction();
+            },
+        .selectFavouriteItem =
+            [coordinator](const model::FavouriteItem& item) {
+                if (coordinator)
+                    coordinator->quickSelectFavouriteItemForRouting(item);
+            },
+        .selectFavouritePOIItem =
+            [coordinator](const model::PointOfInterest& stop) {
+                if (coordinator)
+                    coordinator->quickSelectFavouritePOIItemForRouting(stop);
+            },
+        .isMainEdition = services.isMainEdition,
+    });
     // A load the store starts itself (after a change it could not send yet) changes the places too.
     m_favourites.favouritePlacesPublisher()
         .dropFirst()
@@ -101,6 +129,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
 MapPresentationScreen::~MapPresentationScreen()
 {
     // The cards go before the stores they read.
+    m_dashboard.reset();
     m_settingsPanel.reset();
     m_searchCards.reset();
     m_journeyCards.reset();

@@ -7,6 +7,7 @@
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/map_presentation_controller.h"
+#include "dashboard/dashboard_card_host.h"
 #include "dashboard/setting_dash_board.h"
 #include "favourites/favourite_manager.h"
 #include "guidance/guidance_store_factory.h"
@@ -75,6 +76,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(journeys::MapJourneyCards* journeyCards READ journeyCards CONSTANT)
     Q_PROPERTY(app::GuidanceSlot* guidanceSlot READ guidanceSlot CONSTANT)
     Q_PROPERTY(parking::MapParkingCards* parkingCards READ parkingCards CONSTANT)
+    Q_PROPERTY(dashboard::DashboardCardHost* dashboard READ dashboard CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -133,6 +135,7 @@ public:
     journeys::MapJourneyCards* journeyCards() const { return m_journeyCards.get(); }
     GuidanceSlot* guidanceSlot() const { return m_guidanceSlot.get(); }
     parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
+    dashboard::DashboardCardHost* dashboard() const { return m_dashboard.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
 
     QUrl view() const override;
@@ -165,6 +168,7 @@ private:
     std::unique_ptr<journeys::MapJourneyCards> m_journeyCards;
     std::unique_ptr<GuidanceSlot> m_guidanceSlot;
     std::unique_ptr<parking::MapParkingCards> m_parkingCards;
+    std::unique_ptr<dashboard::DashboardCardHost> m_dashboard;
     rx::CancellableSet m_cancellables;
 };
 

@@ -211,7 +211,7 @@ TEST_F(MapPresentationScreenTest, ShowsTheMapWithTheFilterBarTheSettingsButtonAn
         ASSERT_TRUE(load(appearance));
         EXPECT_FALSE(m_screen->viewState().requiresFullScreen());
         for (const char* name : {"map-view", "map-filter-bar", "filter-chip-public_transport",
-                                 "filter-chip-parking", "map-settings-button", "placeholder-dashboard-card"})
+                                 "filter-chip-parking", "map-settings-button", "dashboard-card"})
             EXPECT_TRUE(visible(name)) << name;
         ASSERT_TRUE(mapItem());
         EXPECT_EQ(mapItem()->engine().styleUri()->toString(),
@@ -261,7 +261,7 @@ TEST_F(MapPresentationScreenTest, TappingAStopOpensItsCardOverTheMapAndItsCloseB
         EXPECT_TRUE(visible("departure-dep-1"));
         EXPECT_FALSE(m_harness->text("departure-departing-in-title").isEmpty());
         // The stop card covers the home card and the filter bar; the map keeps 30 % of the screen.
-        EXPECT_FALSE(visible("placeholder-dashboard-card"));
+        EXPECT_FALSE(visible("dashboard-card"));
         EXPECT_FALSE(visible("map-filter-bar"));
         EXPECT_DOUBLE_EQ(m_screen->controller()->layers().availableTopSpace, 0.3 * 844);
         screenshot("app-map-screen-stop-card", appearance);
@@ -276,7 +276,7 @@ TEST_F(MapPresentationScreenTest, TappingAStopOpensItsCardOverTheMapAndItsCloseB
         EXPECT_FALSE(visible("stop-card"));
         EXPECT_FALSE(m_screen->stopCardSlot()->viewState());
         EXPECT_FALSE(screenStore().selectedAnnotation());
-        EXPECT_TRUE(visible("placeholder-dashboard-card"));
+        EXPECT_TRUE(visible("dashboard-card"));
         EXPECT_TRUE(visible("map-settings-button"));
     }
 }
@@ -297,7 +297,7 @@ TEST_F(MapPresentationScreenTest, ADroppedPinShowsItsPlacesCardInPlaceOfTheHomeC
         EXPECT_TRUE(visible("dropped-pin-back-button"));
         EXPECT_EQ(m_harness->text("dropped-pin-card-title"), "Swanston Street");
         EXPECT_EQ(m_harness->text("dropped-pin-card-content"), "Melbourne VIC 3000");
-        EXPECT_FALSE(visible("placeholder-dashboard-card"));
+        EXPECT_FALSE(visible("dashboard-card"));
         EXPECT_FALSE(visible("map-filter-bar"));
         screenshot("app-map-screen-dropped-pin", appearance);
 
@@ -307,7 +307,7 @@ TEST_F(MapPresentationScreenTest, ADroppedPinShowsItsPlacesCardInPlaceOfTheHomeC
         EXPECT_FALSE(m_screen->store().selectedSearchResult());
         EXPECT_FALSE(m_harness->find("dropped-pin-card"));
         EXPECT_FALSE(visible("dropped-pin-back-button"));
-        EXPECT_TRUE(visible("placeholder-dashboard-card"));
+        EXPECT_TRUE(visible("dashboard-card"));
         EXPECT_TRUE(visible("map-filter-bar"));
     }
 }
@@ -378,6 +378,23 @@ TEST_F(MapPresentationScreenTest, TheJourneySlotsHoldThePlannerAndTheChosenJourn
     settle();
     EXPECT_FALSE(m_screen->viewState().journeySearchViewPresented());
     EXPECT_FALSE(visible("journey-planner"));
+}
+
+TEST_F(MapPresentationScreenTest, TheHomeSlotHoldsTheDashboardCardWhoseSearchBarOpensDestinationSearch)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    settle();
+    QQuickItem* card = m_harness->find("dashboard-card");
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(QString::fromLatin1(card->metaObject()->className()).startsWith("DashboardCardView"));
+    EXPECT_TRUE(visible("dashboard-search-bar"));
+    EXPECT_TRUE(visible("dashboard-map-controls"));
+    EXPECT_FALSE(m_harness->find("placeholder-dashboard-card"));
+
+    ASSERT_TRUE(m_harness->click("dashboard-search-bar-tap"));
+    settle();
+    EXPECT_TRUE(visible("search-destination-view"));
 }
 
 TEST_F(MapPresentationScreenTest, TheSettingsButtonOpensThePanelAboveEverythingAndItsBackButtonClosesIt)

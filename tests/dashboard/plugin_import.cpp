@@ -2,6 +2,9 @@
 
 // The dashboard's QML module and the modules it imports are linked statically.
 Q_IMPORT_QML_PLUGIN(Lumra_DashboardPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_FavouritesPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_ParkingPlugin)
+Q_IMPORT_QML_PLUGIN(Lumra_StopsPlugin)
 Q_IMPORT_QML_PLUGIN(Lumra_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Lumra_CardsPlugin)
 Q_IMPORT_QML_PLUGIN(Lumra_MapPlugin)

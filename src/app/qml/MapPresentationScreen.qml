@@ -38,11 +38,10 @@ MapPresentationView {
         }
     }
     homeCard: Component {
-        CardPlaceholder {
-            name: "dashboard-card"
-            title: "Dashboard"
-            closable: false
-            cardHeight: Math.max(200, root.safeAreaBottom + 160)
+        DashboardCardView {
+            host: MapScreen.dashboard
+            safeAreaTop: root.safeAreaTop
+            safeAreaBottom: root.safeAreaBottom
         }
     }
     stopCard: Component {

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "dashboard/dashboard_card_host.h"
+#include "dashboard/dashboard_layout.h"
+#include "dashboard/partner_list.h"
+#include "map/parking_filter_store.h"
+#include "model/web_view_item.h"
+#include "rx/cancellable.h"
+#include "shell/settings_view_state.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlparserstatus.h>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace dashboard {
+
+// The home card's own state while it is on screen: where it rests, whether the map-controls row shows,
+// the parking notices, the search bar's text, the parking filter side menu and the settings sheet. It
+// starts afresh each time the map screen shows the card, and follows the map's filter, its parking
+// notices and the chosen destination from then on.
+class DashboardCardViewState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(dashboard::DashboardCardHost* host READ host WRITE setHost NOTIFY hostChanged)
+    // The main screen's height and its safe-area insets.
+    Q_PROPERTY(qreal screenHeight READ screenHeight WRITE setScreenHeight NOTIFY layoutChanged)
+    Q_PROPERTY(qreal safeTop READ safeTop WRITE setSafeTop NOTIFY layoutChanged)
+    Q_PROPERTY(qreal safeBottom READ safeBottom WRITE setSafeBottom NOTIFY layoutChanged)
+    Q_PROPERTY(qreal maximumTopPadding READ maximumTopPadding NOTIFY layoutChanged)
+    Q_PROPERTY(qreal dockedHeight READ dockedHeight NOTIFY layoutChanged)
+    Q_PROPERTY(qreal topExtraAppendingViewHeight READ topExtraAppendingViewHeight CONSTANT)
+    Q_PROPERTY(qreal searchBarHeight READ searchBarHeight CONSTANT)
+    // The card kit's lowest position.
+    Q_PROPERTY(qreal topPadding READ topPadding NOTIFY layoutChanged)
+    Q_PROPERTY(bool showNoParkingThisArea READ showNoParkingThisArea NOTIFY stateChanged)
+    Q_PROPERTY(bool shouldShowZoomingToViewParkings READ shouldShowZoomingToViewParkings NOTIFY stateChanged)
+    Q_PROPERTY(bool showMapControllButtons READ showMapControllButtons NOTIFY stateChanged)
+    Q_PROPERTY(QString displayText READ displayText NOTIFY stateChanged)
+    Q_PROPERTY(bool isOpenSideMenu READ isOpenSideMenu WRITE setIsOpenSideMenu NOTIFY stateChanged)
+    // The map's filter is parking.
+    Q_PROPERTY(bool isParkingMode READ isParkingMode NOTIFY stateChanged)
+    // The filter button's image: on while the kinds or the height differ from the default.
+    Q_PROPERTY(QString filterButtonImage READ filterButtonImage NOTIFY stateChanged)
+    // The side menu edits this copy of the map's filter; the map's filter changes only when applied.
+    Q_PROPERTY(map::ParkingFilterStore* sideMenuFilter READ sideMenuFilter NOTIFY sideMenuFilterChanged)
+    Q_PROPERTY(QObject* mapStore READ mapStore NOTIFY hostChanged)
+    Q_PROPERTY(dashboard::PartnerList* partnerList READ partnerList NOTIFY hostChanged)
+    // The settings sheet: "" (none), "webView" or "deactivateAccount"; the page as {title, url}.
+    Q_PROPERTY(QString sheet READ sheet NOTIFY sheetChanged)
+    Q_PROPERTY(QVariant webViewItem READ webViewItem NOTIFY sheetChanged)
+    Q_PROPERTY(QObject* settingsViewState READ settingsViewState NOTIFY hostChanged)
+
+public:
+    // The card kit's positions, as ExpandableDockableCardDrag::PositionMode numbers them.
+    enum class PositionMode { minimize, maximize, middle };
+
+    explicit DashboardCardViewState(QObject* parent = nullptr);
+    ~DashboardCardViewState() override;
+
+    DashboardCardHost* host() const { return m_host; }
+    // Set once, before the card starts.
+    void setHost(DashboardCardHost* host);
+    qreal screenHeight() const { return m_layout.screenHeight; }
+    void setScreenHeight(qreal height);
+    qreal safeTop() const { return m_layout.safeTop; }
+    void setSafeTop(qreal inset);
+    qreal safeBottom() const { return m_layout.safeBottom; }
+    void setSafeBottom(qreal inset);
+    const DashboardLayout& layout() const { return m_layout; }
+    qreal maximumTopPadding() const { return m_layout.maximumTopPadding(); }
+    qreal dockedHeight() const { return m_layout.dockedHeight(); }
+    static qreal topExtraAppendingViewHeight() { return DashboardLayout::topExtraAppendingViewHeight; }
+    static qreal searchBarHeight() { return DashboardLayout::searchBarHeight; }
+
+    // Always the lowest position of the screen as it is now.
+    qreal topPadding() const { return maximumTopPadding(); }
+    bool showNoParkingThisArea() const { return m_showNoParkingThisArea; }
+    bool shouldShowZoomingToViewParkings() const { return m_shouldShowZoomingToViewParkings; }
+    bool showMapControllButtons() const { return m_showMapControllButtons; }
+    QString displayText() const { return m_displayText; }
+    bool isOpenSideMenu() const { return m_isOpenSideMenu; }
+    void setIsOpenSideMenu(bool open);
+    bool isParkingMode() const;
+    QString filterButtonImage() const;
+    map::ParkingFilterStore* sideMenuFilter() const { return m_sideMenuFilter.get(); }
+    QObject* mapStore() const;
+    PartnerList* partnerList() const { return m_partnerList.get(); }
+    QString sheet() const;
+    QVariant webViewItem() const;
+    QObject* settingsViewState() const;
+
+    // Starts following the stores; QML calls it once the card is complete.
+    void start();
+
+    // The card kit settled after a drag (a PositionMode number).
+    Q_INVOKABLE void cardPositionChanged(int mode);
+    // The read-only search bar opens destination search.
+    Q_INVOKABLE void tapSearchBar();
+    Q_INVOKABLE void openSideMenu() { setIsOpenSideMenu(true); }
+    Q_INVOKABLE void closeSideMenu() { setIsOpenSideMenu(false); }
+    // The side menu's apply: the menu closes, then the map takes the filter (a QObject that is a
+    // map::ParkingFilterStore).
+    Q_INVOKABLE void applyParkingFilter(QObject* filter);
+    // The sheet was dismissed.
+    Q_INVOKABLE void dismissSheet();
+
+    // QQmlParserStatus
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void hostChanged();
+    void layoutChanged();
+    void stateChanged();
+    void sideMenuFilterChanged();
+    void sheetChanged();
+    // For the card kit: move to this top padding, or back to the lowest position.
+    void refreshCard(qreal topPadding);
+    void collapseCard();
+
+private:
+    void filterActiveChanged();
+    void setShowMapControllButtons(bool show);
+    void copyMapFilter();
+    template <class T>
+    void update(T& field, const T& value);
+
+    QPointer<DashboardCardHost> m_host;
+    DashboardLayout m_layout;
+    bool m_started = false;
+    // The card rests at its lowest position, which follows the screen's size.
+    bool m_atLowest = true;
+    bool m_showNoParkingThisArea = false;
+    bool m_shouldShowZoomingToViewParkings = false;
+    bool m_showMapControllButtons = true;
+    QString m_displayText;
+    bool m_isOpenSideMenu = false;
+    std::unique_ptr<map::ParkingFilterStore> m_sideMenuFilter;
+    std::weak_ptr<map::ParkingFilterStore> m_mapFilter;
+    std::optional<shell::SettingsSheet> m_sheet;
+    std::optional<model::WebViewItem> m_webViewItem;
+    std::unique_ptr<PartnerList> m_partnerList;
+    rx::CancellableSet m_cancellables;
+    QMetaObject::Connection m_filterStateConnection;
+    QMetaObject::Connection m_filterHeightConnection;
+};
+
+} // namespace dashboard

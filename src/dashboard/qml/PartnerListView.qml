@@ -1,0 +1,243 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Parking
+import Lumra.Favourites
+import Lumra.Dashboard
+
+// The list under the home card's search bar: the favourite places as pills ending with the add pill,
+// then either the off-street car parks (while the map shows parking) or a list of the favourite stops
+// and the partner offers.
+Item {
+    id: root
+
+    required property PartnerList list
+    // The off-street list's row, when the dashboard is given one; else the list's own.
+    property Component offStreetCell: null
+    // The width of the screen the card fills.
+    property real screenWidth: width
+
+    objectName: "partner-list"
+
+    // The list's look holds for every list of the app from now on.
+    Component.onCompleted: ListAppearance.applyAppListAppearance()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.appSystemBackground
+    }
+
+    component Pill: Item {
+        id: pill
+
+        required property string icon
+        required property string label
+        property real leadingPadding: 13
+        property real trailingPadding: 13
+        property real iconSpacing: 9
+        signal tapped()
+
+        implicitWidth: pillRow.implicitWidth + leadingPadding + trailingPadding
+        implicitHeight: pillRow.implicitHeight + 16
+        Accessible.role: Accessible.Button
+        Accessible.name: label
+        Accessible.onPressAction: pill.tapped()
+
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: "transparent"
+            border.width: 0.5
+            border.color: "#B5B5B5"
+            antialiasing: true
+        }
+        Row {
+            id: pillRow
+            x: pill.leadingPadding
+            y: 8
+            spacing: pill.iconSpacing
+            opacity: pillTap.pressed ? 0.5 : 1
+
+            TintedImage {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 18
+                height: 24
+                source: Theme.image(pill.icon)
+                color: Theme.colors.appTextColor
+            }
+            Text {
+                objectName: pill.objectName + "-text"
+                anchors.verticalCenter: parent.verticalCenter
+                text: pill.label
+                color: Theme.colors.appTextColor
+                font: Theme.font(15, "semibold")
+                lineHeightMode: Text.FixedHeight
+                lineHeight: font.pixelSize + 5
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+        TapHandler {
+            id: pillTap
+            onTapped: pill.tapped()
+        }
+    }
+
+    Column {
+        id: places
+        objectName: "dashboard-favourite-places"
+        width: root.width
+        visible: root.list.showsFavouritePlaces
+        height: visible ? implicitHeight : 0
+        bottomPadding: 4
+
+        // The pills are 40 points high: the strip is as tall, in a row of 36 (the pills reach past it).
+        Flickable {
+            x: 16
+            width: parent.width - 32
+            height: 40
+            contentWidth: pills.width
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Row {
+                id: pills
+                height: parent.height
+                spacing: 8
+
+                Repeater {
+                    model: root.list.favouritePlaces
+                    delegate: Pill {
+                        required property var modelData
+                        required property int index
+                        objectName: "dashboard-favourite-place-" + index
+                        y: (pills.height - height) / 2
+                        icon: modelData.icon
+                        label: modelData.name
+                        onTapped: root.list.selectFavouritePlace(index)
+                    }
+                }
+                Pill {
+                    objectName: "dashboard-add-favourite"
+                    y: (pills.height - height) / 2
+                    icon: "plus_ic"
+                    label: Theme.text("add_favourite")
+                    leadingPadding: 8
+                    trailingPadding: 16
+                    iconSpacing: 5
+                    onTapped: root.list.addNewFavourite()
+                }
+            }
+        }
+    }
+
+    // Parking: the off-street car parks and nothing else.
+    OffStreeParkingListView {
+        id: offStreet
+        objectName: "dashboard-off-street"
+        anchors.top: places.bottom
+        anchors.bottom: parent.bottom
+        width: root.width
+        visible: root.list.isParkingMode
+        list: root.list.offStreetList
+        Component.onCompleted: {
+            if (root.offStreetCell)
+                offStreet.cell = root.offStreetCell
+        }
+    }
+
+    Flickable {
+        id: rows
+        objectName: "dashboard-list"
+        anchors.top: places.bottom
+        anchors.topMargin: places.visible ? 8 : 0
+        anchors.bottom: parent.bottom
+        width: root.width
+        visible: !root.list.isParkingMode
+        contentHeight: sections.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: sections
+            width: rows.width
+
+            HideSeperator {
+                objectName: "dashboard-favourite-stops"
+                visible: root.list.showsFavouriteStops
+                width: parent.width
+                height: visible ? Math.max(41, implicitHeight) : 0
+                insets: ({ top: -1, leading: -1, bottom: -1, trailing: -1 })
+                backgroundColor: Theme.colors.appSystemBackground
+
+                Column {
+                    bottomPadding: 8
+
+                    Text {
+                        objectName: "dashboard-favourite-stops-title"
+                        x: 16
+                        width: parent.width - 32
+                        text: Theme.text("favourite_routes")
+                        color: Theme.colors.appTextColor
+                        font: Theme.font(16, "medium")
+                    }
+                    Repeater {
+                        model: root.list.favouriteStopRows
+                        delegate: DashboardFavouriteRouteView {
+                            required property DashboardFavouriteRouteViewState modelData
+                            required property int index
+                            objectName: "dashboard-favourite-stop-" + index
+                            x: 16
+                            width: sections.width - 32
+                            screenWidth: root.screenWidth
+                            viewState: modelData
+                        }
+                    }
+                }
+            }
+
+            Column {
+                objectName: "dashboard-offers"
+                visible: root.list.offers.length > 0
+                width: parent.width
+
+                HideSeperator {
+                    objectName: "dashboard-offers-header"
+                    width: parent.width
+                    height: Math.max(41, implicitHeight)
+                    insets: ({ top: -1, leading: 16, bottom: -1, trailing: 16 })
+                    backgroundColor: Theme.colors.appSystemBackground
+
+                    Text {
+                        objectName: "dashboard-offers-title"
+                        bottomPadding: 16
+                        text: Theme.text("explore_section_title")
+                        color: Theme.colors.appTextColor
+                        font: Theme.font(16, "medium")
+                    }
+                }
+                Repeater {
+                    model: root.list.offers
+                    delegate: HideSeperator {
+                        id: offerRow
+                        required property var modelData
+                        required property int index
+                        objectName: "dashboard-offer-" + index
+                        width: sections.width
+                        height: Math.max(41, implicitHeight)
+                        insets: ({ top: -1, leading: 16, bottom: -1, trailing: 16 })
+                        backgroundColor: Theme.colors.appSystemBackground
+
+                        OfferDiscountCell {
+                            offer: offerRow.modelData
+                            isLast: offerRow.modelData.isLast
+                            screenWidth: root.screenWidth
+                            openOfferDiscountCallback: link => root.list.openOfferDiscountLink(link)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

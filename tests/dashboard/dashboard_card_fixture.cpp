@@ -1,0 +1,97 @@
+#include "dashboard_card_fixture.h"
+
+#include "dashboard/offer_discount_store.h"
+#include "map/parking_time_store.h"
+
+#include <QJsonObject>
+
+namespace dashboardtest {
+
+QList<model::OfferDiscountModel> Offers::offers() const
+{
+    return list ? *list : dashboard::OfferDiscountStore().data();
+}
+
+DashboardCardFixture::DashboardCardFixture(bool isMainEdition)
+{
+    kit::UrlOpener::setShared(&urlOpener);
+    favouriteStore = std::make_unique<favourites::FavouriteManager>(
+        favouriteSources,
+        favourites::FavouritePointOfInterestDetailsStore::Services{stopSources, stopSources, stopSources},
+        user.publisher());
+    auto mapStore = std::make_unique<map::MapStore>(mapData, location, map::MapStore::Configuration(switches),
+                                                    map::MapStoreType::publicTransport,
+                                                    new map::ParkingTimeStore, offers, *favouriteStore);
+    store = std::make_unique<cards::CardPresentationStore>(
+        std::move(mapStore), cards::CardPresentationStore::Services{location, *identity, defaults});
+    viewState.presentSearchDestinationView()
+        .publisher()
+        .sink([this](rx::Unit) { ++searchRequests; })
+        .storeIn(m_cancellables);
+    host = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{
+        .store = *store,
+        .viewState = viewState,
+        .favourites = *favouriteStore,
+        .features = switches,
+        .configurationCompleted = &configurationCompleted.publisher(),
+        .location = location,
+        .settings = settings,
+        .collapseCard = &collapse.publisher(),
+        .addNewFavourite = [this] { ++addFavouriteRequests; },
+        .selectFavouriteItem =
+            [this](const model::FavouriteItem& item) { selectedPlaces.append(item.name()); },
+        .selectFavouritePOIItem =
+            [this](const model::PointOfInterest& stop) { selectedStops.append(stop.id); },
+        .isMainEdition = isMainEdition,
+    });
+    host->refreshDashBoardCard()
+        .publisher()
+        .sink([this](qreal padding) { refreshes.append(padding); })
+        .storeIn(m_cancellables);
+    settle();
+}
+
+DashboardCardFixture::~DashboardCardFixture()
+{
+    m_cancellables.cancelAll();
+    host.reset();
+    store.reset();
+    favouriteStore.reset();
+    settle();
+    kit::UrlOpener::setShared(nullptr);
+}
+
+void DashboardCardFixture::signInWithFavourites()
+{
+    const auto place = [](const QString& label, const QString& type) {
+        return QJsonObject{{QStringLiteral("label"), label},
+                           {QStringLiteral("type"), type},
+                           {QStringLiteral("address"), QStringLiteral("1 Main St")},
+                           {QStringLiteral("coordinate"), QJsonObject{{QStringLiteral("latitude"), -37.81},
+                                                                      {QStringLiteral("longitude"), 144.96}}},
+                           {QStringLiteral("order"), 1}};
+    };
+    favouriteSources.stored = QJsonArray{
+        place(QStringLiteral("Home"), QStringLiteral("home")),
+        place(QStringLiteral("Work"), QStringLiteral("work")),
+        place(QStringLiteral("Gym"), QStringLiteral("other")),
+        QJsonObject{{QStringLiteral("label"), QStringLiteral("Flinders Street Station")},
+                    {QStringLiteral("type"), QStringLiteral("public-transport")},
+                    {QStringLiteral("order"), 1},
+                    {QStringLiteral("routes"), QJsonArray{}},
+                    {QStringLiteral("stopId"), QStringLiteral("19843")}},
+    };
+    user.send(model::User{QStringLiteral("uid-1"), {}, {}, {}});
+    favouriteStore->fetchFavouritesFromServer().sink([](const auto&) {}).storeIn(m_cancellables);
+    settle();
+}
+
+void DashboardCardFixture::configure(bool favouritesOn, bool offersOn)
+{
+    switches.favourites = favouritesOn;
+    switches.offers = offersOn;
+    configurationCompleted.send(true);
+    settle();
+}
+
+} // namespace dashboardtest

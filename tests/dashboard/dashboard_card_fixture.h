@@ -1,0 +1,151 @@
+#pragma once
+
+#include "backend/features_configuration.h"
+#include "backend/map_data_source.h"
+#include "backend/outside_services.h"
+#include "backend/poi_query_tolerance_configuration.h"
+#include "backend/scripted_identity_service.h"
+#include "backend/user_location_data_source.h"
+#include "backend/zoom_level_configuration.h"
+#include "cards/card_presentation_store.h"
+#include "cards/card_presentation_view_state.h"
+#include "dashboard/dashboard_card_host.h"
+#include "favourites/favourite_manager.h"
+#include "kit/ui/recording_url_opener.h"
+#include "map/offer_discount_source.h"
+#include "model/user.h"
+#include "platform/console_capture.h"
+#include "platform/memory_user_defaults.h"
+#include "platform/recording_analytics.h"
+#include "rx/current_value_subject.h"
+#include "rx/passthrough_subject.h"
+#include "rx/virtual_scheduler.h"
+#include "shell/settings_view_state.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+#include "app/favourite_sources.h"
+#include "app/stop_sources.h"
+
+namespace dashboardtest {
+
+// The map's queries never answer.
+class NoMapData final : public backend::MapDataSource {
+public:
+    rx::Publisher<QByteArray, backend::BackendError>
+    fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override
+    {
+        return {};
+    }
+    rx::Publisher<QByteArray, backend::BackendError>
+    fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double, qint64,
+                    const backend::LumraApi::Bounds&, double, double) override
+    {
+        return {};
+    }
+};
+
+class FakeLocation final : public backend::UserLocationDataSource {
+public:
+    rx::CurrentValueSubject<OptionalCoordinate> location;
+    const rx::CurrentValueSubject<OptionalCoordinate>& usersLocation() const override { return location; }
+    bool hasLocationPermissions() const override { return true; }
+};
+
+// The launch configuration's switches; both off until a test turns them on.
+class Switches final : public backend::FeaturesConfiguration,
+                       public backend::POIQueryToleranceConfiguration,
+                       public backend::ZoomLevelConfiguration {
+public:
+    bool favourites = false;
+    bool offers = false;
+
+    bool isParkingEnabled() const override { return true; }
+    bool isTurnByTurnEnabled() const override { return false; }
+    bool isFavouritesEnabled() const override { return favourites; }
+    bool isOffersAndDiscountsEnabled() const override { return offers; }
+    std::optional<model::LaunchConfiguration::TurnByTurn> turnByTurn() const override { return std::nullopt; }
+    double searchPaddingPercent() const override { return 0.7; }
+    double requeryPaddingTolerancePercent() const override { return 0.7; }
+    double defaultZoomLevel() const override { return 14; }
+};
+
+// Offers a test sets; the built-in three unless it does.
+class Offers final : public map::OfferDiscountSource {
+public:
+    std::optional<QList<model::OfferDiscountModel>> list;
+    QList<model::OfferDiscountModel> offers() const override;
+};
+
+// A chosen destination.
+class Place final : public model::LocationSearchResult {
+public:
+    explicit Place(QString name)
+        : m_name(std::move(name))
+    {
+    }
+    QString id() const override { return QStringLiteral("place-1"); }
+    model::Geometry geometry() const override { return model::Geometry::point(-37.8102, 144.9628); }
+    QString name() const override { return m_name; }
+    std::optional<QString> address() const override { return std::nullopt; }
+
+private:
+    QString m_name;
+};
+
+// The home card's host over a map screen's stores, with fake backends on a virtual main loop, recording
+// what the card asks of the screen and of the outside services.
+class DashboardCardFixture {
+public:
+    explicit DashboardCardFixture(bool isMainEdition = false);
+    ~DashboardCardFixture();
+
+    map::MapStore& mapStore() { return store->mapStore(); }
+    // Signs a user in whose favourites are Home, Work, a gym and Flinders Street Station (a stop).
+    void signInWithFavourites();
+    // The configuration arrives with these switches.
+    void configure(bool favourites, bool offers);
+    void settle() { scheduler.runUntilIdle(); }
+
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    platform::ConsoleCapture console;
+    platform::RecordingAppMeasurement measurement;
+    platform::RecordingSocialNetworkAnalytics socialNetwork;
+    backend::ScopedOutsideServices outside{backend::OutsideServices{&measurement, nullptr, &socialNetwork}};
+    kit::RecordingUrlOpener urlOpener;
+    NoMapData mapData;
+    FakeLocation location;
+    Switches switches;
+    rx::PassthroughSubject<bool> configurationCompleted;
+    std::shared_ptr<Offers> offers = std::make_shared<Offers>();
+    apptest::FavouriteSources favouriteSources;
+    apptest::StopSources stopSources;
+    rx::CurrentValueSubject<std::optional<model::User>> user{std::nullopt};
+    std::unique_ptr<favourites::FavouriteManager> favouriteStore;
+    std::shared_ptr<backend::ScriptedIdentityService> identity =
+        std::make_shared<backend::ScriptedIdentityService>();
+    platform::MemoryUserDefaults defaults;
+    std::unique_ptr<cards::CardPresentationStore> store;
+    cards::CardPresentationViewState viewState;
+    shell::SettingsViewState settings;
+    rx::PassthroughSubject<rx::Unit> collapse;
+    std::unique_ptr<dashboard::DashboardCardHost> host;
+
+    // What the card asked of the map screen.
+    int addFavouriteRequests = 0;
+    QStringList selectedPlaces;
+    QStringList selectedStops;
+    int searchRequests = 0;
+    QList<qreal> refreshes;
+
+private:
+    rx::CancellableSet m_cancellables;
+};
+
+} // namespace dashboardtest

@@ -1,0 +1,246 @@
+#include "dashboard_card_fixture.h"
+
+#include "dashboard/dashboard_card_view_state.h"
+#include "kit/ui/kit_theme.h"
+#include "kit/ui/list_appearance.h"
+#include "support/manual_animation_driver.h"
+#include "support/qml_harness.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+using dashboard::DashboardCardViewState;
+using dashboardtest::DashboardCardFixture;
+
+namespace {
+
+// The card as the map screen lays it out, with a side menu that applies a 2.5 m height limit.
+const QByteArray cardWithMenu = R"(
+import QtQuick
+import Lumra.Dashboard
+DashboardCardView {
+    id: card
+    safeAreaTop: 47
+    safeAreaBottom: 34
+    parkingFilterMenu: Component {
+        Rectangle {
+            objectName: "test-filter-menu"
+            width: card.sideMenuWidth
+            height: card.height
+            color: "#888"
+            MouseArea {
+                objectName: "test-filter-apply"
+                anchors.fill: parent
+                onClicked: {
+                    card.viewState.sideMenuFilter.heightValue = 2.5
+                    card.viewState.applyParkingFilter(card.viewState.sideMenuFilter)
+                }
+            }
+        }
+    }
+}
+)";
+
+class DashboardViewTest : public ::testing::Test {
+protected:
+    ~DashboardViewTest() override
+    {
+        m_animations.release();
+        m_harness.reset();
+        if (f)
+            f->settle();
+        kit::KitTheme::sharedInstance().setIsDark(false);
+        kit::ListAppearance::sharedInstance().reset();
+    }
+
+    // A card for a new fixture of this edition, in this appearance.
+    void make(bool mainEdition, bool dark)
+    {
+        m_animations.release();
+        m_harness.reset();
+        f.reset();
+        kit::KitTheme::sharedInstance().setIsDark(dark);
+        f = std::make_unique<DashboardCardFixture>(mainEdition);
+    }
+    bool load()
+    {
+        m_harness = std::make_unique<testsupport::QmlHarness>();
+        m_harness->engine().addImportPath(u"qrc:/"_qs);
+        const bool loaded =
+            m_harness->loadData(cardWithMenu, {{u"host"_qs, QVariant::fromValue<QObject*>(f->host.get())}});
+        EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
+        if (!loaded)
+            return false;
+        m_harness->window()->resize(390, 844);
+        qobject_cast<QQuickItem*>(m_harness->root())->setSize(QSizeF(390, 844));
+        m_harness->window()->setColor(QColor(u"#9DB4C0"_qs));
+        m_animations.takeOver();
+        settle();
+        return true;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            f->settle();
+            m_animations.advanceBy(400);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    DashboardCardViewState& state() const
+    {
+        return *qobject_cast<DashboardCardViewState*>(
+            m_harness->root()->property("viewState").value<QObject*>());
+    }
+    bool shown(const char* name) const
+    {
+        QQuickItem* item = m_harness->find(QString::fromLatin1(name));
+        if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
+            return false;
+        for (QQuickItem* up = item; up; up = up->parentItem()) {
+            if (up->opacity() <= 0)
+                return false;
+        }
+        return true;
+    }
+    void screenshot(const QString& name, bool dark)
+    {
+        EXPECT_FALSE(m_harness->saveScreenshot(name + (dark ? u"-dark"_qs : u"-light"_qs)).isEmpty());
+    }
+
+    std::unique_ptr<DashboardCardFixture> f;
+    std::unique_ptr<testsupport::QmlHarness> m_harness;
+    testsupport::ManualAnimationDriver m_animations;
+};
+
+TEST_F(DashboardViewTest, GuestSeesTheSearchBarTheAddPillAndTheOffers)
+{
+    for (const bool dark : {false, true}) {
+        make(false, dark);
+        f->configure(true, true);
+        ASSERT_TRUE(load());
+        EXPECT_TRUE(shown("dashboard-search-bar"));
+        EXPECT_TRUE(shown("dashboard-map-controls"));
+        EXPECT_FALSE(shown("dashboard-parking-filter-button"));
+        EXPECT_TRUE(shown("dashboard-add-favourite"));
+        EXPECT_FALSE(shown("dashboard-favourite-place-0"));
+        EXPECT_FALSE(shown("dashboard-favourite-stops"));
+        EXPECT_TRUE(shown("dashboard-offers-title"));
+        EXPECT_TRUE(shown("dashboard-offer-0"));
+        EXPECT_FALSE(kit::ListAppearance::sharedInstance().showsSeparators());
+        // Resting at its lowest position: the card's visible edge leaves the map above it.
+        EXPECT_DOUBLE_EQ(state().topPadding(), 844 - (34 + 160 + 47 + 120));
+        screenshot(u"dashboard-guest"_qs, dark);
+    }
+    ASSERT_TRUE(m_harness->click(u"dashboard-search-bar-tap"_qs));
+    settle();
+    EXPECT_EQ(f->searchRequests, 1);
+    ASSERT_TRUE(m_harness->click(u"dashboard-add-favourite"_qs));
+    EXPECT_EQ(f->addFavouriteRequests, 1);
+}
+
+TEST_F(DashboardViewTest, SignedInWithFavourites)
+{
+    for (const bool dark : {false, true}) {
+        make(false, dark);
+        f->configure(true, true);
+        f->signInWithFavourites();
+        ASSERT_TRUE(load());
+        // Up in the middle, as a user drags it, to show the stops and the offers.
+        state().cardPositionChanged(static_cast<int>(DashboardCardViewState::PositionMode::middle));
+        auto* card = m_harness->find(u"expandable-dockable-card-container"_qs);
+        ASSERT_NE(card, nullptr);
+        QMetaObject::invokeMethod(card, "refresh", Q_ARG(QVariant, 300.0));
+        settle();
+        EXPECT_TRUE(shown("dashboard-favourite-place-0"));
+        EXPECT_EQ(m_harness->text(u"dashboard-favourite-place-2-text"_qs), u"Gym");
+        EXPECT_TRUE(shown("dashboard-add-favourite"));
+        EXPECT_TRUE(shown("dashboard-favourite-stops-title"));
+        EXPECT_TRUE(shown("dashboard-favourite-stop-0"));
+        EXPECT_TRUE(shown("dashboard-offer-0"));
+        screenshot(u"dashboard-favourites"_qs, dark);
+    }
+    ASSERT_TRUE(m_harness->click(u"dashboard-favourite-place-1"_qs));
+    EXPECT_EQ(f->selectedPlaces, QStringList{u"Work"_qs});
+}
+
+TEST_F(DashboardViewTest, MainEditionShowsNoFavourites)
+{
+    make(true, false);
+    f->configure(true, true);
+    f->signInWithFavourites();
+    ASSERT_TRUE(load());
+    EXPECT_FALSE(shown("dashboard-add-favourite"));
+    EXPECT_FALSE(shown("dashboard-favourite-stops"));
+    EXPECT_TRUE(shown("dashboard-offer-0"));
+}
+
+TEST_F(DashboardViewTest, ParkingFilterShowsTheButtonNoticeAndOffStreetList)
+{
+    for (const bool dark : {false, true}) {
+        make(false, dark);
+        f->configure(true, true);
+        f->signInWithFavourites();
+        ASSERT_TRUE(load());
+        f->mapStore().setActiveMap(map::FilterPOIType::parking);
+        f->mapStore().setShowNoParkingThisArea(true);
+        settle();
+        EXPECT_TRUE(shown("dashboard-parking-filter-button"));
+        EXPECT_EQ(m_harness->property(u"dashboard-parking-filter-image"_qs, "imageName").toString(),
+                  u"icnFilter_off");
+        EXPECT_TRUE(shown("dashboard-no-parking-notice"));
+        EXPECT_TRUE(shown("dashboard-off-street"));
+        EXPECT_FALSE(shown("dashboard-favourite-place-0"));
+        EXPECT_FALSE(shown("dashboard-offer-0"));
+        screenshot(u"dashboard-parking"_qs, dark);
+    }
+
+    ASSERT_TRUE(m_harness->click(u"dashboard-parking-filter-button"_qs));
+    settle();
+    ASSERT_TRUE(shown("test-filter-menu"));
+    ASSERT_TRUE(m_harness->click(u"test-filter-apply"_qs));
+    settle();
+    EXPECT_FALSE(shown("test-filter-menu"));
+    EXPECT_EQ(f->mapStore().filterParkingState()->heightValue(), 2.5);
+    EXPECT_EQ(m_harness->property(u"dashboard-parking-filter-image"_qs, "imageName").toString(),
+              u"icnFilter_on");
+}
+
+TEST_F(DashboardViewTest, ZoomInNoticeReplacesTheHeaderAndList)
+{
+    make(false, false);
+    f->configure(true, true);
+    ASSERT_TRUE(load());
+    f->mapStore().setActiveMap(map::FilterPOIType::parking);
+    f->mapStore().setShouldShowZoomingToViewParkings(true);
+    settle();
+    EXPECT_TRUE(shown("dashboard-zoom-in-notice"));
+    EXPECT_FALSE(shown("dashboard-search-bar"));
+    EXPECT_FALSE(shown("dashboard-partner-list"));
+    EXPECT_TRUE(shown("dashboard-map-controls"));
+    EXPECT_TRUE(shown("dashboard-parking-filter-button"));
+    screenshot(u"dashboard-zoom-in"_qs, false);
+}
+
+TEST_F(DashboardViewTest, MapControlsFadeAtTheTopAndReturnWithAFilterChange)
+{
+    make(false, false);
+    ASSERT_TRUE(load());
+    state().cardPositionChanged(static_cast<int>(DashboardCardViewState::PositionMode::maximize));
+    settle();
+    EXPECT_FALSE(shown("dashboard-map-controls"));
+
+    f->mapStore().setActiveMap(map::FilterPOIType::parking);
+    settle();
+    EXPECT_TRUE(shown("dashboard-map-controls"));
+    EXPECT_DOUBLE_EQ(m_harness->root()->property("shownTopPadding").toReal(), state().maximumTopPadding());
+    // The card takes taps below the controls row and the gap only: the map keeps the rest.
+    QQuickItem* dragArea = m_harness->find(u"expandable-dockable-card-drag-area"_qs);
+    ASSERT_NE(dragArea, nullptr);
+    EXPECT_DOUBLE_EQ(dragArea->mapToScene(QPointF()).y(), state().maximumTopPadding() + 120 + 16);
+}
+
+} // namespace
