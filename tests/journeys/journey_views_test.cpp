@@ -196,7 +196,10 @@ TEST_F(JourneyViewsTest, TheTimeRowOpensThePickerOverThePlanner)
         load(QStringLiteral("JourneySearchView"),
              {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())},
               {QStringLiteral("topInset"), 47}});
+        animations.takeOver();
         ASSERT_TRUE(harness.click(QStringLiteral("journey-time-row")));
+        settle();
+        animations.advanceBy(400); // the dimming fades in
         settle();
     });
     EXPECT_TRUE(view->isTimePickerPresented());
