@@ -579,6 +579,11 @@ protected:
         step.remaining.distanceMeters = 1200;
         step.remaining.timeInSec = 300;
         item->directions = QList<model::Direction>{step};
+        // A journey without legs counts as arrived at once.
+        model::JourneyTripChainLegItem leg;
+        leg.id = 1;
+        leg.type = model::JourneyLegType::cycle;
+        item->journeyTripChain = {leg};
         item->toDestination = std::make_shared<NamedPlace>();
         item->routeId = QStringLiteral("route-1");
         return item;
@@ -601,12 +606,12 @@ TEST_F(GuidanceSlotsTest, TheGuidanceSlotHoldsTheGuidanceScreenAndTheFeedbackSlo
 
     ASSERT_TRUE(m_screen->viewState().turnbyTurnNavigationPresented());
     EXPECT_TRUE(visible("guidance-view"));
+    EXPECT_TRUE(visible("guidance-banner"));
     EXPECT_EQ(m_harness->text("guidance-banner-instruction"), "Head north on Swanston Street");
     EXPECT_FALSE(m_harness->find("placeholder-guidance"));
 
     // Leaving guidance, as its end button does; the main edition asks no rating.
-    EXPECT_TRUE(m_harness->find("guidance-end-button"));
-    m_screen->controller()->resetToHomeScreenFromTBT(false);
+    ASSERT_TRUE(m_harness->click("guidance-end-button"));
     settle();
     EXPECT_FALSE(m_screen->viewState().turnbyTurnNavigationPresented());
     EXPECT_FALSE(visible("guidance-view"));
