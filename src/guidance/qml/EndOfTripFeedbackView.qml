@@ -86,8 +86,6 @@ Item {
                 text: Theme.text("end_of_trip_title")
                 color: Theme.colors.appTextColor
                 font: Theme.font(33, "semibold")
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 16
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
