@@ -81,7 +81,7 @@ void DashboardCardViewState::start()
     // A card resting at its lowest position stays there when the screen's size changes.
     connect(this, &DashboardCardViewState::layoutChanged, this, [this] {
         if (m_atLowest)
-            Q_EMIT refreshCard(maximumTopPadding());
+            Q_EMIT lowestPositionMoved();
     });
     const QPointer<DashboardCardViewState> weak(this);
 

@@ -123,6 +123,9 @@ Q_SIGNALS:
     // For the card kit: move to this top padding, or back to the lowest position.
     void refreshCard(qreal topPadding);
     void collapseCard();
+    // The screen's size changed while the card rests at its lowest position: it goes to the new one at
+    // once.
+    void lowestPositionMoved();
 
 private:
     void filterActiveChanged();

@@ -109,11 +109,10 @@ TEST_F(DashboardCardTest, CollapsingFromTheTopShowsTheMapControls)
 TEST_F(DashboardCardTest, ACardRestingLowFollowsTheScreensSize)
 {
     start();
-    QSignalSpy refresh(&card, &DashboardCardViewState::refreshCard);
+    QSignalSpy refresh(&card, &DashboardCardViewState::lowestPositionMoved);
     card.setScreenHeight(900);
     ASSERT_EQ(refresh.size(), 1);
-    EXPECT_DOUBLE_EQ(refresh[0][0].toReal(), 900 - (34 + 160 + 44 + 120));
-    EXPECT_DOUBLE_EQ(card.topPadding(), refresh[0][0].toReal());
+    EXPECT_DOUBLE_EQ(card.topPadding(), 900 - (34 + 160 + 44 + 120));
 
     // Dragged up, it stays where the user left it.
     card.cardPositionChanged(static_cast<int>(Mode::middle));

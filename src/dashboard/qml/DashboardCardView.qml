@@ -52,6 +52,7 @@ Item {
         target: cardState
         function onRefreshCard(topPadding) { card.refresh(topPadding + root.bodyOffset) }
         function onCollapseCard() { card.collapse() }
+        function onLowestPositionMoved() { card.dragRules.reset() }
     }
 
     ExpandableDockableCardView {
