@@ -154,6 +154,7 @@ Composition::Composition(Options options)
         .launchConfiguration = *m_launchConfigurationStore,
         .favourites = *m_networkManager,
         .parkingDetails = *m_networkManager,
+        .speech = options.speech,
     };
     m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());

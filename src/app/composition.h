@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QQmlApplicationEngine;
@@ -29,6 +30,7 @@ class UserStore;
 
 namespace guidance {
 class LocationBatchManager;
+class SpeechSynthesizer;
 } // namespace guidance
 
 namespace kit {
@@ -56,7 +58,8 @@ public:
     struct Options {
         // The device position; null: the platform's source (or the NMEA log that LUMRA_NMEA_LOG names).
         std::shared_ptr<platform::LocationSource> locationSource;
-        // The speech engine takes its place here once the app speaks.
+        // Makes the engine that speaks guidance prompts; null: the platform's (Qt TextToSpeech).
+        std::function<std::unique_ptr<guidance::SpeechSynthesizer>()> speech;
 
         // The backend's API base and the identity service's address; empty: the build's.
         QUrl apiBase;

@@ -41,8 +41,10 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                        backend::AnalyticsManager::sharedInstance())
     , m_guidance(guidance::GuidanceStoreFactory::Services{
           services.guidanceJourneySearch, services.location, services.tripFeedback, services.notifications,
-          services.user, services.launchConfiguration,
-          [] { return std::make_unique<guidance::QtSpeechSynthesizer>(); }})
+          services.user, services.launchConfiguration, services.speech ? services.speech : [] {
+              return std::unique_ptr<guidance::SpeechSynthesizer>(
+                  std::make_unique<guidance::QtSpeechSynthesizer>());
+          }})
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,

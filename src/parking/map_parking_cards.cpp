@@ -9,6 +9,7 @@ namespace parking {
 MapParkingCards::MapParkingCards(Services services, QObject* parent)
     : QObject(parent)
     , m_services(services)
+    , m_filterPresenter(std::make_unique<ParkingFilterPresenter>())
 {
     // On the turn after the change, as a redraw would: the card's flag is up before the card draws.
     m_services.coordinator.store()

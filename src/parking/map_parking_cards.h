@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parking/parking_filter_presenter.h"
 #include "parking/parking_search_time_picker_state.h"
 #include "parking/poi_parking_details_card_state.h"
 #include "rx/cancellable.h"
@@ -31,6 +32,8 @@ class MapParkingCards final : public QObject {
     Q_PROPERTY(parking::ParkingSearchTimePickerState* stayPicker READ stayPicker NOTIFY stayPickerChanged)
     // The planned stay (map::ParkingTimeStore) that Done writes.
     Q_PROPERTY(QObject* stay READ stay CONSTANT)
+    // The parking filter side menu's editing, one for the screen's life.
+    Q_PROPERTY(parking::ParkingFilterPresenter* filterPresenter READ filterPresenter CONSTANT)
 
 public:
     // Both must outlive the cards.
@@ -45,6 +48,7 @@ public:
     POIParkingDetailsCardState* cardState() const { return m_cardState.data(); }
     ParkingSearchTimePickerState* stayPicker() const { return m_stayPicker.data(); }
     QObject* stay() const;
+    ParkingFilterPresenter* filterPresenter() const { return m_filterPresenter.get(); }
 
     // Done has written the stay: both picker flags go down.
     Q_INVOKABLE void finishStayPicker();
@@ -61,6 +65,7 @@ private:
     std::shared_ptr<cards::ParkingDetailsStore> m_store;
     QPointer<POIParkingDetailsCardState> m_cardState;
     QPointer<ParkingSearchTimePickerState> m_stayPicker;
+    std::unique_ptr<ParkingFilterPresenter> m_filterPresenter;
     rx::CancellableSet m_cancellables;
 };
 

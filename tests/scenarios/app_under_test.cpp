@@ -1,4 +1,5 @@
 #include "app_under_test.h"
+#include "recording_speech.h"
 
 #include "app/composition.h"
 #include "kit/ui/recording_url_opener.h"
@@ -101,6 +102,7 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
     options.locationSource = std::make_shared<platform::QtLocationSource>(std::move(positions));
     options.apiBase = apiBase;
     options.identityBase = identityBase;
+    options.speech = [spoken = m_spoken] { return std::make_unique<RecordingSpeech>(spoken); };
     m_composition = std::make_unique<app::Composition>(std::move(options));
     return true;
 }

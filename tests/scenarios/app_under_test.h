@@ -62,6 +62,9 @@ public:
     // before startApp. The feed belongs to the app's position source.
     LiveNmeaFeed& feedPositionsLive();
 
+    // What the app spoke, in order (the speech engine writes it down instead of speaking).
+    QStringList spokenPrompts() const { return *m_spoken; }
+
     // What the app handed to other apps (browser, dialler, maps): recorded here, never opened.
     QList<QUrl> openedUrls() const;
 
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<app::Composition> m_composition;
     LiveNmeaFeed* m_liveFeed = nullptr;
     std::unique_ptr<kit::RecordingUrlOpener> m_urls;
+    std::shared_ptr<QStringList> m_spoken = std::make_shared<QStringList>();
     std::unique_ptr<LiveNmeaFeed> m_ownFeed;
     QString m_error;
 };

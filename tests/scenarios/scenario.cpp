@@ -236,6 +236,29 @@ bool Scenario::swipe(const QString& step, const QString& objectName, double dx, 
                       QStringLiteral("\" to swipe within ") + seconds(timeout));
 }
 
+bool Scenario::drag(const QString& step, const QString& objectName, QPointF by, Timeout timeout)
+{
+    if (m_failed)
+        return false;
+    QQuickItem* control = waitForControl(objectName, timeout);
+    if (control) {
+        const QPointF from = centreOf(*control);
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from.toPoint());
+        constexpr int moves = 20;
+        for (int i = 1; i <= moves; ++i) {
+            QTest::mouseMove(window(), (from + by * i / moves).toPoint());
+            QTest::qWait(16);
+        }
+        // Still long enough that nothing flicks on after the release.
+        QTest::qWait(250);
+        QTest::mouseMove(window(), (from + by).toPoint());
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, (from + by).toPoint());
+    }
+    return finish(step, control != nullptr,
+                  QStringLiteral("a visible control \"") + objectName + QStringLiteral("\" to drag within ") +
+                      seconds(timeout));
+}
+
 bool Scenario::waitUntil(const QString& step, const QString& what, const std::function<bool()>& condition,
                          Timeout timeout)
 {

@@ -41,6 +41,9 @@ public:
               Timeout timeout = defaultTimeout);
     // Drags a finger from the control's centre dx points across, and lets go.
     bool swipe(const QString& step, const QString& objectName, double dx, Timeout timeout = defaultTimeout);
+    // Drags a finger slowly from the control's centre by `by` and holds it still before letting go, so
+    // that what it moves settles where the finger left it (a wheel on the item under the finger).
+    bool drag(const QString& step, const QString& objectName, QPointF by, Timeout timeout = defaultTimeout);
     // Turns the event loop until the condition on the screen holds; what is the condition in words.
     bool waitUntil(const QString& step, const QString& what, const std::function<bool()>& condition,
                    Timeout timeout = defaultTimeout);

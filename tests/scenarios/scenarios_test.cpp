@@ -82,12 +82,12 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
     ASSERT_TRUE(s.see("the stop's departures again", departure));
     ASSERT_TRUE(s.tap("close the card", "card-close-button"));
     ASSERT_TRUE(s.waitUntil("home again", "the home card and no stop card", [&] {
-        const QQuickItem* home = s.item("placeholder-dashboard-card");
-        if (s.item("stop-card") || !home || !home->isVisible())
+        const QQuickItem* searchBar = s.item("dashboard-search-bar");
+        if (s.item("stop-card") || !searchBar || !searchBar->isVisible())
             return false;
-        // Slid all the way in: its bottom edge on the window's.
-        const QPointF bottom = home->mapToScene(QPointF(0, home->height()));
-        return qAbs(bottom.y() - home->window()->height()) < 1;
+        // Slid back in: its search bar whole inside the window.
+        const QRectF bar = searchBar->mapRectToScene(QRectF(0, 0, searchBar->width(), searchBar->height()));
+        return bar.top() >= 0 && bar.bottom() <= searchBar->window()->height();
     }));
 
     const auto resident = Figures::residentKilobytes();

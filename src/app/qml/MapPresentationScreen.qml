@@ -39,9 +39,21 @@ MapPresentationView {
     }
     homeCard: Component {
         DashboardCardView {
+            id: dashboardCard
             host: MapScreen.dashboard
             safeAreaTop: root.safeAreaTop
             safeAreaBottom: root.safeAreaBottom
+            // The side menu edits a copy of the map's filter; Apply hands it back through the card.
+            parkingFilterMenu: Component {
+                SideMenuView {
+                    presenter: root.parkingCards.filterPresenter
+                    parkingFilterStore: dashboardCard.viewState.sideMenuFilter
+                    isOpen: dashboardCard.viewState.isOpenSideMenu
+                    menuWidth: dashboardCard.sideMenuWidth
+                    menuClose: () => dashboardCard.viewState.closeSideMenu()
+                    applyAction: filter => dashboardCard.viewState.applyParkingFilter(filter)
+                }
+            }
         }
     }
     stopCard: Component {
