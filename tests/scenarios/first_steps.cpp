@@ -30,7 +30,12 @@ bool continueAsNewGuest(Scenario& s)
 
 bool signInAsNewUser(Scenario& s, SampleBackendProcess& backend, const QString& mobile)
 {
-    if (!walkthrough(s) || !s.tap("sign in with a mobile number", "sign-in-with-mobile-button") ||
+    return walkthrough(s) && signInAsNewUserFromOnboarding(s, backend, mobile);
+}
+
+bool signInAsNewUserFromOnboarding(Scenario& s, SampleBackendProcess& backend, const QString& mobile)
+{
+    if (!s.tap("sign in with a mobile number", "sign-in-with-mobile-button") ||
         !s.type("the mobile number", "phone-number-field-input", mobile) ||
         !s.tap("continue", "continue-button"))
         return false;

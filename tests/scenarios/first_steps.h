@@ -21,6 +21,8 @@ bool continueAsNewGuest(Scenario& scenario);
 // code the backend sent (read from its console), and the new account's name, email and consent, up to
 // the map.
 bool signInAsNewUser(Scenario& scenario, SampleBackendProcess& backend, const QString& mobile);
+// The same in an edition that opens on its onboarding screen instead of the walkthrough.
+bool signInAsNewUserFromOnboarding(Scenario& scenario, SampleBackendProcess& backend, const QString& mobile);
 
 // Taps a stop marker of the open map that lies clear of the others, in the half of the map away from
 // `awayFrom` when given (where a stop was tapped before), and waits for its card. The point tapped; none

@@ -1,0 +1,122 @@
+#include "app_under_test.h"
+#include "drawn_map.h"
+#include "first_steps.h"
+#include "restarted_app.h"
+#include "scenario.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace scenarios {
+namespace {
+
+const QString mobile = QStringLiteral("0412 345 678");
+
+// The kinds in the backend's list, in its order: "home", "work", ... and "public-transport" for a stop.
+QStringList storedKinds(const SampleBackendProcess& backend)
+{
+    const QList<QJsonArray> lists = backend.storedFavourites();
+    QStringList kinds;
+    for (const QJsonValue& favourite : lists.value(0))
+        kinds.append(favourite.toObject().value(QStringLiteral("type")).toString());
+    return kinds;
+}
+
+bool hidden(const Scenario& s, const QString& objectName)
+{
+    const QQuickItem* item = s.item(objectName);
+    return !item || !item->isVisible();
+}
+
+// The first run, in the edition with favourites: sign in, keep a place as home and a stop with two of its
+// routes, then reopen the app.
+TEST(Scenario, FavouritesOfASignedInUserOutliveARestart)
+{
+    AppUnderTest app(QStringLiteral("qorin"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(QStringLiteral("qorin-favourites"), [&app] { return app.window(); });
+    ASSERT_TRUE(signInAsNewUserFromOnboarding(s, app.backend(), mobile));
+    // This edition opens on cycling; the stops are public transport's.
+    ASSERT_TRUE(s.tap("public transport", "filter-chip-public_transport"));
+    ASSERT_TRUE(s.waitUntil("the stops", "stop markers on the map",
+                            [&] { return DrawnMap(app.window()).stopMarkers() > 0; }));
+
+    // Home: a place found by name, kept under the home kind.
+    ASSERT_TRUE(s.tap("open the search", "dashboard-search-bar"));
+    ASSERT_TRUE(s.type("type a name", "search-bar-text-field-input", "Town Hall"));
+    ASSERT_TRUE(s.tap("choose it", "search-result-row-0"));
+    ASSERT_TRUE(s.tap("keep it", "search-result-card-star"));
+    ASSERT_TRUE(s.see("the editor", "edit-favourite-view"));
+    ASSERT_TRUE(s.tap("as home", "favourite-kind-0"));
+    ASSERT_TRUE(s.waitUntil("savable", "the save button enabled",
+                            [&] { return s.property("edit-favourite-save", "enabled").toBool(); }));
+    ASSERT_TRUE(s.tap("save home", "edit-favourite-save"));
+    ASSERT_TRUE(s.waitUntil("home kept", "the backend holding home", [&] {
+        return storedKinds(app.backend()) == QStringList{QStringLiteral("home")};
+    })) << storedKinds(app.backend()).join(", ").toStdString();
+    ASSERT_TRUE(s.tap("close the place's card", "search-result-card-close"));
+
+    // A stop with at least two routes, two of them chosen.
+    std::optional<QPointF> tapped;
+    bool kept = false;
+    for (int attempt = 0; attempt < 6 && !kept; ++attempt) {
+        tapped = openAStop(s, tapped);
+        ASSERT_TRUE(tapped);
+        ASSERT_TRUE(openTheFavouriteEditor(s, "stop " + QString::number(attempt + 1)));
+        if (editorRoutes(s).size() >= 2) {
+            ASSERT_TRUE(chooseRoutesAndSave(s, "the stop", 2));
+            kept = true;
+        } else {
+            ASSERT_TRUE(s.tap("not this one", "edit-favourite-close"));
+            ASSERT_TRUE(s.waitUntil("the editor closed", "no editor",
+                                    [&] { return hidden(s, QStringLiteral("edit-favourite-view")); }));
+        }
+        ASSERT_TRUE(s.tap("close the stop's card", "card-close-button"));
+    }
+    ASSERT_TRUE(kept) << "no stop with two routes among the stops tried";
+    ASSERT_TRUE(s.waitUntil("both kept", "the backend holding home and a stop", [&] {
+        return storedKinds(app.backend()).size() == 2;
+    })) << storedKinds(app.backend()).join(", ").toStdString();
+
+    app.quitApp();
+    QString output;
+    EXPECT_TRUE(
+        RestartedApp::run(QStringLiteral("ScenarioRestarted.TheFavouritesAreOnTheDashboardAndOneGoes"),
+                          app.backend().apiBase(), app.backend().identityBase(), &output))
+        << output.toStdString();
+    EXPECT_EQ(storedKinds(app.backend()), QStringList{QStringLiteral("home")});
+}
+
+// The second run, in a process of its own: the dashboard shows both; the stop goes, home stays.
+TEST(ScenarioRestarted, TheFavouritesAreOnTheDashboardAndOneGoes)
+{
+    const auto endpoints = RestartedApp::endpoints();
+    if (!endpoints)
+        GTEST_SKIP() << "runs as the restart of another scenario";
+    AppUnderTest app(QStringLiteral("qorin"));
+    ASSERT_TRUE(app.startApp(endpoints->first, endpoints->second)) << app.error().toStdString();
+    Scenario s(QStringLiteral("qorin-favourites-restarted"), [&app] { return app.window(); });
+
+    ASSERT_TRUE(s.see("home on the dashboard", "dashboard-favourite-place-0"));
+    ASSERT_TRUE(s.see("the stop on the dashboard", "dashboard-favourite-stop-0"));
+    ASSERT_TRUE(s.waitUntil("its next departure", "the stop row's next departure", [&] {
+        return !s.property("favourite-stop-departure", "text").toString().isEmpty();
+    }));
+
+    ASSERT_TRUE(s.tap("open the stop", "favourite-stop-departure"));
+    ASSERT_TRUE(s.see("its card", "stop-card"));
+    ASSERT_TRUE(s.tap("its favourite", "stop-card-favourite"));
+    ASSERT_TRUE(s.tap("remove it", "edit-favourite-delete"));
+    ASSERT_TRUE(s.waitUntil("the editor closed", "no editor",
+                            [&] { return hidden(s, QStringLiteral("edit-favourite-view")); }));
+    ASSERT_TRUE(s.tap("close the card", "card-close-button"));
+    ASSERT_TRUE(s.waitUntil("the stop gone", "no favourite stop on the dashboard",
+                            [&] { return hidden(s, QStringLiteral("dashboard-favourite-stop-0")); }));
+    ASSERT_TRUE(s.see("home still there", "dashboard-favourite-place-0"));
+}
+
+} // namespace
+} // namespace scenarios

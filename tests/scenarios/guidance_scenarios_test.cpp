@@ -1,0 +1,163 @@
+#include "app_under_test.h"
+#include "drawn_map.h"
+#include "first_steps.h"
+#include "scenario.h"
+
+#include "guidance/nmea_trip_writer.h"
+#include "model/encoded_polyline.h"
+#include "model/journey_routes.h"
+#include "model/json_reader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineF>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace scenarios {
+namespace {
+
+// Where the phone starts: a street corner across town from the town hall.
+const model::Coordinate start{-37.80010, 144.98120, -1, -1};
+constexpr double cyclingSpeed = 5; // metres a second
+
+QString pair(const model::Coordinate& c)
+{
+    return QString::number(c.latitude, 'f', 6) + u',' + QString::number(c.longitude, 'f', 6);
+}
+
+// The sentences of one fix, stamped `second` seconds after the trip's start, heading to `next`.
+QByteArray fix(const model::Coordinate& at, const model::Coordinate& next, int second, double speed)
+{
+    const double north = next.latitude - at.latitude;
+    const double east = (next.longitude - at.longitude) * std::cos(at.latitude * M_PI / 180);
+    const double course = std::fmod(std::atan2(east, north) * 180 / M_PI + 360, 360);
+    const QDateTime when = AppUnderTest::startInstant().toUTC().addSecs(second);
+    return guidance::NmeaTripWriter::sentences(at, when, speed, course).toLatin1();
+}
+
+// The town hall, as the backend's place search gives it.
+std::optional<model::Coordinate> townHall(SampleBackendProcess& backend)
+{
+    const auto answer = backend.apiGet(QStringLiteral("/places/search?location=&query=Town%20Hall"));
+    if (!answer)
+        return std::nullopt;
+    for (const QJsonValue& feature : QJsonDocument::fromJson(*answer).object().value(u"features").toArray()) {
+        const QJsonObject place = feature.toObject();
+        if (place.value(u"properties").toObject().value(u"name").toString() != QLatin1String("Town Hall"))
+            continue;
+        const QJsonArray lonLat = place.value(u"geometry").toObject().value(u"coordinates").toArray();
+        return model::Coordinate{lonLat.at(1).toDouble(), lonLat.at(0).toDouble(), -1, -1};
+    }
+    return std::nullopt;
+}
+
+// The line of the backend's fastest cycling journey between two places.
+QList<model::Coordinate> cyclingLine(SampleBackendProcess& backend, const model::Coordinate& from,
+                                     const model::Coordinate& to)
+{
+    const auto answer = backend.apiGet(
+        QStringLiteral("/journeys?from=") + pair(from) + QStringLiteral("&to=") + pair(to) +
+        QStringLiteral("&departAt=") +
+        QString::fromLatin1(QUrl::toPercentEncoding(AppUnderTest::startInstant().toString(Qt::ISODate))) +
+        QStringLiteral("&favourPaths=paths&profile=maas_fastest&transportTypes=bicycle"));
+    QList<model::Coordinate> line;
+    if (!answer)
+        return line;
+    const auto routes = model::decode<model::JourneyRoutes>(*answer);
+    if (!routes || routes.value().journeys.isEmpty())
+        return line;
+    for (const auto& leg : routes.value().journeys.first().legs)
+        line.append(model::EncodedPolyline::decode(leg.encodedPolyline).value_or(QList<model::Coordinate>()));
+    return line;
+}
+
+bool handsOffToMaps(const QQuickItem* row)
+{
+    const auto* mark = row->findChild<QQuickItem*>(QStringLiteral("journey-open-in-maps"));
+    return mark && mark->isVisible();
+}
+
+// A cycling trip guided from its start, leaving the route once on the way: the prompts spoken, a new
+// route, arrival, a rating with its reasons; the backend keeps the trip's positions and the rating.
+TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    LiveNmeaFeed& positions = app.feedPositionsLive();
+    ASSERT_TRUE(app.startBackend()) << app.error().toStdString();
+    const auto hall = townHall(app.backend());
+    ASSERT_TRUE(hall) << app.backend().error().toStdString();
+    const QList<model::Coordinate> line = cyclingLine(app.backend(), start, *hall);
+    ASSERT_GE(line.size(), 2) << app.backend().error().toStdString();
+    ASSERT_TRUE(app.startApp(app.backend().apiBase(), app.backend().identityBase()))
+        << app.error().toStdString();
+    Scenario s(QStringLiteral("main-guided-trip"), [&app] { return app.window(); });
+
+    // The phone stands at the start, a fix a second, while its user plans.
+    int second = 0;
+    QTimer standing;
+    QObject::connect(&standing, &QTimer::timeout,
+                     [&] { positions.send(fix(start, line.at(1), second++, 0)); });
+    standing.start(200);
+    ASSERT_TRUE(continueAsNewGuest(s));
+    ASSERT_TRUE(s.waitUntil("the stops", "stop markers on the map",
+                            [&] { return DrawnMap(app.window()).stopMarkers() > 0; }));
+    ASSERT_TRUE(s.tap("open the search", "dashboard-search-bar"));
+    ASSERT_TRUE(s.type("type the place", "search-bar-text-field-input", "Town Hall"));
+    ASSERT_TRUE(s.tap("choose it", "search-result-row-0"));
+    ASSERT_TRUE(s.tap("plan a journey there", "search-result-card-route"));
+    ASSERT_TRUE(s.see("the planner", "journey-planner"));
+    ASSERT_TRUE(s.tap("cycling only", "filter-transport-bicycle"));
+    QQuickItem* ride = nullptr;
+    ASSERT_TRUE(s.waitUntil("a ride", "a cycling journey listed", [&] {
+        ride = nullptr;
+        for (QQuickItem* row : s.itemsFromLeft(QRegularExpression(QStringLiteral("journey-result-\\d+"))))
+            if (!ride && !handsOffToMaps(row))
+                ride = row;
+        return ride != nullptr;
+    }));
+    ASSERT_TRUE(s.tap("open the ride", ride->objectName()));
+    ASSERT_TRUE(s.tap("start guidance", "journey-start-button"));
+    ASSERT_TRUE(s.see("guidance", "guidance-view"));
+    ASSERT_TRUE(s.waitUntil("the first instruction", "a spoken prompt", [&] {
+        return !app.spokenPrompts().isEmpty();
+    })) << "nothing spoken";
+    standing.stop();
+
+    // The ride, one fix a second of its own time, with a stretch 80 m off the route.
+    const QList<model::Coordinate> trip = guidance::NmeaTripWriter::positions(
+        line, cyclingSpeed, guidance::NmeaTripWriter::Detour{300, 200, 80});
+    for (qsizetype i = 0; i < trip.size() && !s.item(QStringLiteral("guidance-arrived")); ++i) {
+        positions.send(fix(trip.at(i), trip.at(std::min(i + 1, trip.size() - 1)), second++, cyclingSpeed));
+        // The app takes each fix before the next arrives, as it would a second apart.
+        QTest::qWait(15);
+    }
+    ASSERT_TRUE(s.see("arrival", "guidance-arrived"));
+    const QStringList spoken = app.spokenPrompts();
+    EXPECT_GE(spoken.size(), 3) << spoken.join(" | ").toStdString();
+
+    // The rating: not a good trip, and why.
+    ASSERT_TRUE(s.tap("done", "guidance-arrived-done"));
+    ASSERT_TRUE(s.see("the rating", "trip-feedback"));
+    ASSERT_TRUE(s.tap("a bad trip", "feedback-star-0"));
+    ASSERT_TRUE(s.tap("a reason", "feedback-reason-0"));
+    ASSERT_TRUE(s.tap("send it", "feedback-submit"));
+    ASSERT_TRUE(s.see("thanks", "feedback-thank-you"));
+
+    ASSERT_TRUE(s.waitUntil("the trip's positions kept", "the backend's locations log", [&] {
+        return !app.backend().dataLog(QStringLiteral("locations.log")).isEmpty();
+    }));
+    ASSERT_TRUE(s.waitUntil("the rating kept", "the backend's feedback log", [&] {
+        return !app.backend().dataLog(QStringLiteral("feedback.log")).isEmpty();
+    }));
+}
+
+} // namespace
+} // namespace scenarios

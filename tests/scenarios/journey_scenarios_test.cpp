@@ -1,0 +1,101 @@
+#include "app_under_test.h"
+#include "drawn_map.h"
+#include "first_steps.h"
+#include "scenario.h"
+
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace scenarios {
+namespace {
+
+// The rows of a list whose rows are named <prefix><n>, from the top.
+QList<QQuickItem*> rows(const Scenario& s, const QString& prefix)
+{
+    QList<QQuickItem*> found =
+        s.itemsFromLeft(QRegularExpression(QRegularExpression::escape(prefix) + "\\d+"));
+    std::sort(found.begin(), found.end(), [](const QQuickItem* a, const QQuickItem* b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    return found;
+}
+
+QString childText(const QQuickItem* row, const QString& objectName)
+{
+    const auto* child = row->findChild<QObject*>(objectName);
+    return child ? child->property("text").toString() : QString();
+}
+
+bool handsOffToMaps(const QQuickItem* row)
+{
+    const auto* mark = row->findChild<QQuickItem*>(QStringLiteral("journey-open-in-maps"));
+    return mark && mark->isVisible();
+}
+
+// Search a place by part of its name, plan from where the phone is, compare, open one, hand a drive over.
+TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(QStringLiteral("main-search-and-journeys"), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsNewGuest(s));
+    ASSERT_TRUE(s.waitUntil("the stops", "stop markers on the map",
+                            [&] { return DrawnMap(app.window()).stopMarkers() > 0; }));
+
+    // Part of the place's name; the rows come after the typing pause.
+    ASSERT_TRUE(s.tap("open the search", "dashboard-search-bar"));
+    ASSERT_TRUE(s.see("the search screen", "search-destination-view"));
+    ASSERT_TRUE(s.type("type part of a name", "search-bar-text-field-input", "Town H"));
+    QQuickItem* hall = nullptr;
+    ASSERT_TRUE(s.waitUntil("the place among the results", "a result row named \"Town Hall\"", [&] {
+        hall = nullptr;
+        for (QQuickItem* row : rows(s, "search-result-row-"))
+            if (!hall && childText(row, "search-row-name") == QLatin1String("Town Hall"))
+                hall = row;
+        return hall != nullptr;
+    }));
+    ASSERT_TRUE(s.tap("choose it", hall->objectName()));
+    ASSERT_TRUE(s.see("its card", "search-result-card"));
+    EXPECT_EQ(s.property("search-result-card-name", "text").toString(), QStringLiteral("Town Hall"));
+
+    // Journeys from the phone's position, in every mode, ranked.
+    ASSERT_TRUE(s.tap("plan a journey there", "search-result-card-route"));
+    ASSERT_TRUE(s.see("the planner", "journey-planner"));
+    ASSERT_TRUE(s.waitUntil("the options", "at least two journeys listed",
+                            [&] { return rows(s, "journey-result-").size() >= 2; }));
+
+    // One that the app shows itself: its legs, and its lines on the map.
+    QQuickItem* shown = nullptr;
+    for (QQuickItem* row : rows(s, "journey-result-"))
+        if (!shown && !handsOffToMaps(row))
+            shown = row;
+    ASSERT_NE(shown, nullptr) << "every option goes to a maps app";
+    ASSERT_TRUE(s.tap("open a journey", shown->objectName()));
+    ASSERT_TRUE(s.see("its details", "journey-details"));
+    ASSERT_TRUE(s.waitUntil("its legs", "the card's leg list with a leg",
+                            [&] { return s.item(QStringLiteral("journey-leg-row-0")) != nullptr; }));
+    ASSERT_TRUE(s.waitUntil("its lines", "the journey's lines on the map",
+                            [&] { return DrawnMap(app.window()).journeyLines() > 0; }));
+    ASSERT_TRUE(s.tap("back to the options", "journey-details-back"));
+
+    // A drive goes to a maps app: the address is recorded, nothing opened.
+    ASSERT_TRUE(s.tap("driving only", "filter-transport-road"));
+    QQuickItem* drive = nullptr;
+    ASSERT_TRUE(s.waitUntil("a drive", "a journey handed to a maps app", [&] {
+        const QList<QQuickItem*> listed = rows(s, "journey-result-");
+        drive = listed.isEmpty() || !handsOffToMaps(listed.first()) ? nullptr : listed.first();
+        return drive != nullptr;
+    }));
+    const auto before = app.openedUrls().size();
+    ASSERT_TRUE(s.tap("hand the drive over", drive->objectName()));
+    ASSERT_TRUE(s.waitUntil("handed over", "one more address for a maps app",
+                            [&] { return app.openedUrls().size() == before + 1; }));
+    const QUrl handed = app.openedUrls().last();
+    EXPECT_TRUE(handed.scheme() == QLatin1String("comgooglemaps") ||
+                handed.scheme() == QLatin1String("maps") || handed.host().contains(QLatin1String("maps")))
+        << handed.toString().toStdString();
+}
+
+} // namespace
+} // namespace scenarios

@@ -1,0 +1,116 @@
+#include "app_under_test.h"
+#include "drawn_map.h"
+#include "first_steps.h"
+#include "scenario.h"
+
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace scenarios {
+namespace {
+
+// Turns a picker wheel, a few items a drag, until it stands on the item at `target`; a wheel that wraps
+// goes the short way round.
+bool turnWheel(Scenario& s, const QString& wheel, int target)
+{
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const int at = s.property(wheel, "currentIndex").toInt();
+        if (at == target)
+            return true;
+        const int count = s.property(wheel, "count").toInt();
+        int items = target - at;
+        if (s.property(wheel, "wrap").toBool() && count > 0 && std::abs(items) > count / 2)
+            items += items > 0 ? -count : count;
+        items = std::clamp(items, -2, 2);
+        const double itemHeight = s.property(wheel, "height").toDouble() /
+                                  std::max(1, s.property(wheel, "visibleItemCount").toInt());
+        // A finger moving up brings the later items into the middle.
+        if (!s.drag("turn " + wheel + " to " + QString::number(target), wheel,
+                    QPointF(0, -items * itemHeight)))
+            return false;
+    }
+    return false;
+}
+
+// Sets the picker's wheels to a day (counted from its first) and a time of day.
+bool pickOnWheels(Scenario& s, int day, int hour, int minute)
+{
+    return turnWheel(s, "stay-picker-day", day) && turnWheel(s, "stay-picker-hour", hour) &&
+           turnWheel(s, "stay-picker-minute", minute);
+}
+
+// The off-street rows from the top, each with its stay's price.
+QList<QQuickItem*> offStreetRows(const Scenario& s)
+{
+    QList<QQuickItem*> rows = s.itemsFromLeft(QRegularExpression(QStringLiteral("off-street-row-[^-]+")));
+    std::sort(rows.begin(), rows.end(), [](const QQuickItem* a, const QQuickItem* b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    return rows;
+}
+
+// Parking under its filter: a stay of two hours from nine tomorrow, the car parks by price, the cheapest
+// one's card with its status, price and rates.
+TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(QStringLiteral("main-parking"), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsNewGuest(s));
+    ASSERT_TRUE(s.waitUntil("the map", "the map shown", [&] { return DrawnMap(app.window()).isShown(); }));
+
+    // The chips scroll sideways; parking is the last.
+    ASSERT_TRUE(s.swipe("to the last chips", "filter-chip-cycling", -200));
+    ASSERT_TRUE(s.tap("parking", "filter-chip-parking"));
+    // The first time, what the parking pins mean.
+    ASSERT_TRUE(s.tap("the legend read", "alert-button-0"));
+    ASSERT_TRUE(s.see("the off-street car parks", "dashboard-off-street"));
+    ASSERT_TRUE(s.waitUntil("their rows", "off-street rows", [&] { return !offStreetRows(s).isEmpty(); }));
+    const QString stayBefore = s.property("off-street-stay-text", "text").toString();
+
+    // Arriving tomorrow at 9:00, leaving at 11:00 (the scenario's clock stands at 8:30 today).
+    ASSERT_TRUE(s.tap("plan the stay", "off-street-stay-button"));
+    ASSERT_TRUE(s.see("the stay picker", "parking-stay-picker"));
+    ASSERT_TRUE(s.tap("arriving", "stay-picker-kind-0"));
+    ASSERT_TRUE(pickOnWheels(s, 1, 9, 0));
+    ASSERT_TRUE(s.tap("leaving", "stay-picker-kind-1"));
+    ASSERT_TRUE(pickOnWheels(s, 1, 11, 0));
+    ASSERT_TRUE(s.tap("done", "stay-picker-done"));
+    ASSERT_TRUE(s.waitUntil("the stay planned", "the list's stay reading 9:00 to 11:00", [&] {
+        const QString stay = s.property("off-street-stay-text", "text").toString();
+        return stay != stayBefore && stay.contains(QLatin1String("9:00")) &&
+               stay.contains(QLatin1String("11:00"));
+    })) << s.property("off-street-stay-text", "text").toString().toStdString();
+
+    // By price: the cheapest first.
+    ASSERT_TRUE(s.tap("change the order", "off-street-sort-button"));
+    ASSERT_TRUE(s.tap("by price", "sort-picker-row-1"));
+    ASSERT_TRUE(s.waitUntil("by price", "the list's order reading price", [&] {
+        return s.property("off-street-sort-text", "text")
+            .toString()
+            .contains(QLatin1String("price"), Qt::CaseInsensitive);
+    }));
+    QList<QQuickItem*> rows;
+    ASSERT_TRUE(s.waitUntil("the rows by price", "rows whose prices rise", [&] {
+        rows = offStreetRows(s);
+        return !rows.isEmpty() && std::is_sorted(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->property("cost").toDouble() < b->property("cost").toDouble();
+        });
+    }));
+
+    ASSERT_TRUE(s.tap("open the cheapest", rows.first()->objectName()));
+    ASSERT_TRUE(s.see("its card", "parking-card"));
+    ASSERT_TRUE(s.waitUntil("its status", "the opening status for the stay", [&] {
+        return !s.property("parking-card-status", "text").toString().isEmpty() ||
+               (s.item(QStringLiteral("parking-card-status")) &&
+                s.item(QStringLiteral("parking-card-status"))->isVisible());
+    }));
+    ASSERT_TRUE(s.see("its price", "parking-card-price"));
+    ASSERT_TRUE(s.see("its rates", "parking-rates"));
+}
+
+} // namespace
+} // namespace scenarios
