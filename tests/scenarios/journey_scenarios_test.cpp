@@ -73,8 +73,11 @@ TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
     ASSERT_NE(shown, nullptr) << "every option goes to a maps app";
     ASSERT_TRUE(s.tap("open a journey", shown->objectName()));
     ASSERT_TRUE(s.see("its details", "journey-details"));
-    ASSERT_TRUE(s.waitUntil("its legs", "the card's leg list with a leg",
-                            [&] { return s.item(QStringLiteral("journey-leg-row-0")) != nullptr; }));
+    // A ride shows its directions, any other journey its legs.
+    ASSERT_TRUE(s.waitUntil("its legs", "the card's first leg or direction", [&] {
+        return s.item(QStringLiteral("journey-leg-row-0")) ||
+               s.item(QStringLiteral("journey-direction-row-0"));
+    }));
     ASSERT_TRUE(s.waitUntil("its lines", "the journey's lines on the map",
                             [&] { return DrawnMap(app.window()).journeyLines() > 0; }));
     ASSERT_TRUE(s.tap("back to the options", "journey-details-back"));

@@ -17,6 +17,8 @@ public:
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return m_pending.size() + QIODevice::bytesAvailable(); }
+    // The reader takes whole sentences.
+    bool canReadLine() const override { return m_pending.contains('\n') || QIODevice::canReadLine(); }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
