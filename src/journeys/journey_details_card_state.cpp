@@ -155,7 +155,9 @@ void JourneyDetailsCardState::setHasUserLocation(bool known)
 qreal JourneyDetailsCardState::topPaddingForMinimized() const
 {
     const qreal inset = m_topInset < 0 ? windowlessTopInset : m_topInset;
-    return m_screenHeight - inset - topExtraAppendingViewHeight();
+    // The top inset is what shows of the card's header when minimized; a screen without one would hide
+    // the whole card below its bottom edge, so a header's worth always shows.
+    return m_screenHeight - std::max(inset, minimizedHeaderPeek) - topExtraAppendingViewHeight();
 }
 
 qreal JourneyDetailsCardState::topPaddingForNormal() const

@@ -62,6 +62,7 @@ public:
 
     // The top inset used when the app has no window.
     static constexpr qreal windowlessTopInset = 125;
+    static constexpr qreal minimizedHeaderPeek = 47;
 
     struct Host {
         // The map screen's journey-details flag, with or without the card animation.

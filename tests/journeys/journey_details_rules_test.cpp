@@ -362,6 +362,10 @@ TEST(JourneyDetailsCardTest, PaddingsFollowTheScreenTheInsetAndTheUsersPosition)
     EXPECT_EQ(card.topExtraAppendingViewHeight(), 60);
     EXPECT_EQ(card.topPaddingForMinimized(), 844 - 47 - 60);
 
+    // A screen without a top inset still shows the minimized card's header.
+    card.setTopInset(0);
+    EXPECT_EQ(card.topPaddingForMinimized(), 844 - 47 - 60);
+
     // No window: 125 in place of the inset; a short screen makes normal and minimized one.
     card.setTopInset(-1);
     card.setScreenHeight(200);
