@@ -61,8 +61,7 @@ namespace app {
 
 // The main screen: the journey-planner map with the bottom cards over it. It owns the card stores (the
 // map store among them), the card flags, the coordinator that turns requests into card transitions and
-// the screen's controller, and what fills the stop card's slot; the cards of subsystems not built yet
-// are placeholders. The root loads the
+// the screen's controller, and what fills the cards' slots. The root loads the
 // view by its address alone, so the view reaches this object as the singleton MapScreen.
 class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // Not bound: the slots' components are made by the map screen's loaders, in the screen's context.
 import QtQuick
 import Lumra.Kit
+import Lumra.Map
 import Lumra.Cards
 import Lumra.Stops
 import Lumra.Dashboard
@@ -8,12 +9,10 @@ import Lumra.Search
 import Lumra.Journeys
 import Lumra.App
 import Lumra.Guidance
-
 import Lumra.Favourites
 import Lumra.Parking
 
-// The main screen: the map screen with its card slots filled by the built cards, and placeholders for
-// the cards whose subsystems are not built yet, each wired to the screen action its card will run.
+// The main screen: the map screen with each of its card slots filled by its card.
 MapPresentationView {
     id: root
 
@@ -31,10 +30,8 @@ MapPresentationView {
     controller: MapScreen.controller
 
     mapLoadingErrorCard: Component {
-        CardPlaceholder {
-            name: "map-error-card"
-            title: "Map error"
-            onCloseRequested: root.screen.retryMapLoading()
+        MapLoadingErrorView {
+            retryClosure: () => root.screen.retryMapLoading()
         }
     }
     homeCard: Component {
