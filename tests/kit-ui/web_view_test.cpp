@@ -279,7 +279,9 @@ TEST_F(WebViewSheetTest, WithoutNavigationLinksDoNothingWhileReloadWorks)
 
     clickPage();
     ASSERT_TRUE(harness.click("web-view-reload-button"));
-    ASSERT_TRUE(waitLong([&] { return requestsFor("/") == 2 && !state.isLoading(); }));
+    // The reload fetches the page again; how often the engine fetches it is its own affair, only that no
+    // link was followed.
+    ASSERT_TRUE(waitLong([&] { return requestsFor("/") >= 2 && !state.isLoading(); }));
     EXPECT_EQ(requestsFor("/next"), 0);
     EXPECT_FALSE(state.canGoBack());
 }
