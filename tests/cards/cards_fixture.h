@@ -21,6 +21,7 @@
 #include "platform/notification_center.h"
 #include "platform/string_table.h"
 #include "rx/virtual_scheduler.h"
+#include "support/map_screen_fakes.h"
 
 #include <QFile>
 #include <QStringList>
@@ -44,6 +45,9 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 
 namespace cardstest {
 
+using testsupport::FakeLocation;
+using testsupport::NoMapData;
+
 // Puts the app's own texts back after a test that installed a table of its own, so the tests after it
 // read what the app reads, whatever the order.
 class ScopedStringTable {
@@ -60,44 +64,6 @@ public:
     }
     ScopedStringTable(const ScopedStringTable&) = delete;
     ScopedStringTable& operator=(const ScopedStringTable&) = delete;
-};
-
-// The map's backend: its queries never answer.
-class NoMapData final : public backend::MapDataSource {
-public:
-    rx::Publisher<QByteArray, backend::BackendError>
-    fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override
-    {
-        return {};
-    }
-    rx::Publisher<QByteArray, backend::BackendError>
-    fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double, qint64,
-                    const backend::LumraApi::Bounds&, double, double) override
-    {
-        return {};
-    }
-};
-
-class FakeLocation final : public backend::UserLocationDataSource {
-public:
-    rx::CurrentValueSubject<OptionalCoordinate> location;
-
-    const rx::CurrentValueSubject<OptionalCoordinate>& usersLocation() const override { return location; }
-    bool hasLocationPermissions() const override { return true; }
-};
-
-class FakeConfiguration final : public backend::FeaturesConfiguration,
-                                public backend::POIQueryToleranceConfiguration,
-                                public backend::ZoomLevelConfiguration {
-public:
-    bool isParkingEnabled() const override { return true; }
-    bool isTurnByTurnEnabled() const override { return false; }
-    bool isFavouritesEnabled() const override { return false; }
-    bool isOffersAndDiscountsEnabled() const override { return false; }
-    std::optional<model::LaunchConfiguration::TurnByTurn> turnByTurn() const override { return std::nullopt; }
-    double searchPaddingPercent() const override { return 0.7; }
-    double requeryPaddingTolerancePercent() const override { return 0.7; }
-    double defaultZoomLevel() const override { return 14; }
 };
 
 // A stop card's store as the stop subsystem would make it: what it was made with and asked to do.
@@ -297,7 +263,7 @@ protected:
     backend::ScriptedIdentityService m_identity;
     NoMapData m_mapData;
     FakeLocation m_location;
-    FakeConfiguration m_configuration;
+    testsupport::FeatureSwitches m_configuration;
     FakeFavourites m_favourites;
     FakeStopDetailsStoreFactory m_stopFactory;
     FakeParkingDetailsStoreFactory m_parkingFactory;

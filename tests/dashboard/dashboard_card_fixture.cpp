@@ -88,8 +88,8 @@ void DashboardCardFixture::signInWithFavourites()
 
 void DashboardCardFixture::configure(bool favouritesOn, bool offersOn)
 {
-    switches.favourites = favouritesOn;
-    switches.offers = offersOn;
+    switches.favouritesOn = favouritesOn;
+    switches.offersOn = offersOn;
     configurationCompleted.send(true);
     settle();
 }

@@ -21,6 +21,7 @@
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
 #include "shell/settings_view_state.h"
+#include "support/map_screen_fakes.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -34,46 +35,8 @@
 
 namespace dashboardtest {
 
-// The map's queries never answer.
-class NoMapData final : public backend::MapDataSource {
-public:
-    rx::Publisher<QByteArray, backend::BackendError>
-    fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override
-    {
-        return {};
-    }
-    rx::Publisher<QByteArray, backend::BackendError>
-    fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double, qint64,
-                    const backend::LumraApi::Bounds&, double, double) override
-    {
-        return {};
-    }
-};
-
-class FakeLocation final : public backend::UserLocationDataSource {
-public:
-    rx::CurrentValueSubject<OptionalCoordinate> location;
-    const rx::CurrentValueSubject<OptionalCoordinate>& usersLocation() const override { return location; }
-    bool hasLocationPermissions() const override { return true; }
-};
-
-// The launch configuration's switches; both off until a test turns them on.
-class Switches final : public backend::FeaturesConfiguration,
-                       public backend::POIQueryToleranceConfiguration,
-                       public backend::ZoomLevelConfiguration {
-public:
-    bool favourites = false;
-    bool offers = false;
-
-    bool isParkingEnabled() const override { return true; }
-    bool isTurnByTurnEnabled() const override { return false; }
-    bool isFavouritesEnabled() const override { return favourites; }
-    bool isOffersAndDiscountsEnabled() const override { return offers; }
-    std::optional<model::LaunchConfiguration::TurnByTurn> turnByTurn() const override { return std::nullopt; }
-    double searchPaddingPercent() const override { return 0.7; }
-    double requeryPaddingTolerancePercent() const override { return 0.7; }
-    double defaultZoomLevel() const override { return 14; }
-};
+using testsupport::FakeLocation;
+using testsupport::NoMapData;
 
 // Offers a test sets; the built-in three unless it does.
 class Offers final : public map::OfferDiscountSource {
@@ -121,7 +84,7 @@ public:
     kit::RecordingUrlOpener urlOpener;
     NoMapData mapData;
     FakeLocation location;
-    Switches switches;
+    testsupport::FeatureSwitches switches;
     rx::PassthroughSubject<bool> configurationCompleted;
     std::shared_ptr<Offers> offers = std::make_shared<Offers>();
     apptest::FavouriteSources favouriteSources;

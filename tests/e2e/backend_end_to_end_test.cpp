@@ -13,7 +13,7 @@
 #include "platform/memory_user_defaults.h"
 #include "platform/network_http_client.h"
 #include "rx/virtual_scheduler.h"
-#include "support/backend_support.h"
+#include "support/sample_backend_session.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,61 +33,15 @@ namespace {
 // The sample city's centre and its morning.
 constexpr double kLatitude = -37.8124517;
 constexpr double kLongitude = 144.9595111;
-const QTimeZone kZone(11 * 3600);
-const QDateTime kNow(QDate(2026, 3, 2), QTime(8, 0), kZone);
+const QDateTime& kNow = testsupport::sessionNow;
 
 QJsonArray featuresOf(const QByteArray& body)
 {
     return QJsonDocument::fromJson(body).object().value(u"features").toArray();
 }
 
-struct EndToEnd : testsupport::BackendTest {
-    platform::ManualClock clock{kNow, kZone};
-    platform::ScopedClock scopedClock{clock};
-    platform::MemorySecretStore secrets;
-    testsupport::SampleBackendOnLoopback server;
-    std::shared_ptr<platform::NetworkHttpClient> http = std::make_shared<platform::NetworkHttpClient>();
-    std::shared_ptr<backend::FirebaseProvider> identity;
-    std::unique_ptr<backend::UserStore> userStore;
-    std::unique_ptr<NetworkManager> client;
-
-    void SetUp() override
-    {
-        platform::InfoList::install({{u"APP_FLAVOUR"_qs, u"lumra"_qs},
-                                     {u"CFBundleShortVersionString"_qs, u"2.3.1"_qs},
-                                     {u"CFBundleVersion"_qs, u"456"_qs}});
-        kit::LumraStaticContent::resetCacheForTesting();
-        kit::Bundle::resetCacheForTesting();
-
-        ASSERT_TRUE(server.start(kNow));
-
-        auto service = std::make_shared<backend::HttpIdentityService>(
-            server->identityBase(), http,
-            backend::IdentityServiceOptions{u"lumra-dev"_qs, u"1:lumra:linux"_qs, u"development-key"_qs},
-            defaults, secrets);
-        backend::FirebaseProvider::Options identityOptions;
-        identityOptions.appVerificationDisabledForTesting = true;
-        identity = backend::FirebaseProvider::create(service, identityOptions);
-        userStore = std::make_unique<backend::UserStore>(identity, defaults);
-        client = makeClient(std::nullopt);
-        scheduler.runUntilIdle();
-    }
-
-    void TearDown() override
-    {
-        client.reset();
-        userStore.reset();
-        platform::InfoList::install({});
-        kit::LumraStaticContent::resetCacheForTesting();
-        kit::Bundle::resetCacheForTesting();
-    }
-
-    std::unique_ptr<NetworkManager> makeClient(std::optional<NetworkManager::Headers> extra)
-    {
-        auto device = std::make_shared<platform::FixedDeviceInfo>();
-        return std::make_unique<NetworkManager>(http, std::move(extra), *userStore, identity, device,
-                                                server->apiBase().toString());
-    }
+struct EndToEnd : testsupport::SampleBackendSession {
+    void SetUp() override { startFor(u"lumra"_qs); }
 
     // Turns the event loop (the server and the sockets) and the client's main-loop work together.
     bool settle(const std::function<bool()>& done, int timeoutMs = 10000)

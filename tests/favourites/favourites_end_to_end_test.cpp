@@ -11,7 +11,7 @@
 #include "platform/manual_clock.h"
 #include "platform/memory_secret_store.h"
 #include "platform/network_http_client.h"
-#include "support/backend_support.h"
+#include "support/sample_backend_session.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,45 +24,21 @@ namespace {
 
 constexpr double kLatitude = -37.8124517;
 constexpr double kLongitude = 144.9595111;
-const QTimeZone kZone(11 * 3600);
-const QDateTime kNow(QDate(2026, 3, 2), QTime(8, 0), kZone);
+const QDateTime& kNow = testsupport::sessionNow;
 
 struct NoMinimumPolling : backend::ScheduledDeparturesConfiguration {
     std::optional<qint64> minimumPollingIntervalSec() const override { return std::nullopt; }
 };
 
 // The favourites store against the sample backend on loopback, with a signed-in user.
-struct FavouritesEndToEnd : testsupport::BackendTest {
-    platform::ManualClock clock{kNow, kZone};
-    platform::ScopedClock scopedClock{clock};
-    platform::MemorySecretStore secrets;
-    testsupport::SampleBackendOnLoopback server;
-    std::shared_ptr<platform::NetworkHttpClient> http = std::make_shared<platform::NetworkHttpClient>();
-    std::shared_ptr<backend::FirebaseProvider> identity;
-    std::unique_ptr<backend::UserStore> userStore;
-    std::unique_ptr<backend::NetworkManager> client;
+struct FavouritesEndToEnd : testsupport::SampleBackendSession {
     NoMinimumPolling polling;
 
     void SetUp() override
     {
-        platform::InfoList::install({{u"APP_FLAVOUR"_qs, u"qorin"_qs},
-                                     {u"CFBundleShortVersionString"_qs, u"2.3.1"_qs},
-                                     {u"CFBundleVersion"_qs, u"456"_qs}});
-        kit::LumraStaticContent::resetCacheForTesting();
-        kit::Bundle::resetCacheForTesting();
-        ASSERT_TRUE(server.start(kNow));
-        auto service = std::make_shared<backend::HttpIdentityService>(
-            server->identityBase(), http,
-            backend::IdentityServiceOptions{u"lumra-dev"_qs, u"1:lumra:linux"_qs, u"development-key"_qs},
-            defaults, secrets);
-        backend::FirebaseProvider::Options identityOptions;
-        identityOptions.appVerificationDisabledForTesting = true;
-        identity = backend::FirebaseProvider::create(service, identityOptions);
-        userStore = std::make_unique<backend::UserStore>(identity, defaults);
-        client = std::make_unique<backend::NetworkManager>(http, std::nullopt, *userStore, identity,
-                                                           std::make_shared<platform::FixedDeviceInfo>(),
-                                                           server->apiBase().toString());
-        scheduler.runUntilIdle();
+        startFor(u"qorin"_qs);
+        if (HasFatalFailure())
+            return;
 
         userStore->verifyPhoneNumber(u"+61400000000"_qs);
         ASSERT_TRUE(settle(
@@ -70,15 +46,6 @@ struct FavouritesEndToEnd : testsupport::BackendTest {
             10000));
         userStore->signInWithCredentials(u"123456"_qs);
         ASSERT_TRUE(settle([&] { return userStore->isSignedIn() && !userStore->isSigningIn(); }, 10000));
-    }
-
-    void TearDown() override
-    {
-        client.reset();
-        userStore.reset();
-        platform::InfoList::install({});
-        kit::LumraStaticContent::resetCacheForTesting();
-        kit::Bundle::resetCacheForTesting();
     }
 
     QStringList labelsOnServer()

@@ -16,6 +16,7 @@
 #include "platform/manual_clock.h"
 #include "platform/notification_center.h"
 #include "rx/virtual_scheduler.h"
+#include "support/map_screen_fakes.h"
 
 #include <cmath>
 #include <deque>
@@ -24,41 +25,8 @@ namespace guidance_test {
 
 using namespace std::chrono_literals;
 
-class NoMapData final : public backend::MapDataSource {
-public:
-    rx::Publisher<QByteArray, backend::BackendError>
-    fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override
-    {
-        return {};
-    }
-    rx::Publisher<QByteArray, backend::BackendError>
-    fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double, qint64,
-                    const backend::LumraApi::Bounds&, double, double) override
-    {
-        return {};
-    }
-};
-
-class FakeLocation final : public backend::UserLocationDataSource {
-public:
-    rx::CurrentValueSubject<OptionalCoordinate> location;
-    const rx::CurrentValueSubject<OptionalCoordinate>& usersLocation() const override { return location; }
-    bool hasLocationPermissions() const override { return true; }
-};
-
-class FakeConfiguration final : public backend::FeaturesConfiguration,
-                                public backend::POIQueryToleranceConfiguration,
-                                public backend::ZoomLevelConfiguration {
-public:
-    bool isParkingEnabled() const override { return false; }
-    bool isTurnByTurnEnabled() const override { return true; }
-    bool isFavouritesEnabled() const override { return false; }
-    bool isOffersAndDiscountsEnabled() const override { return false; }
-    std::optional<model::LaunchConfiguration::TurnByTurn> turnByTurn() const override { return std::nullopt; }
-    double searchPaddingPercent() const override { return 0.7; }
-    double requeryPaddingTolerancePercent() const override { return 0.7; }
-    double defaultZoomLevel() const override { return 14; }
-};
+using testsupport::FakeLocation;
+using testsupport::NoMapData;
 
 // The planner: each search waits for the test to answer it.
 class FakeJourneySearch final : public backend::JourneySearchDataSource {
@@ -216,6 +184,8 @@ protected:
     GuidanceFixture()
     {
         platform::Clock::install(&clock);
+        configuration.parkingOn = false;
+        configuration.turnByTurnOn = true;
         location.location.send(model::Coordinate{startLat, startLon, 10, 5});
     }
     ~GuidanceFixture() override
@@ -292,7 +262,7 @@ protected:
                                 QTimeZone::utc()};
     NoMapData mapData;
     FakeLocation location;
-    FakeConfiguration configuration;
+    testsupport::FeatureSwitches configuration;
     map::FavouritesSource favourites;
     FakeJourneySearch search;
     FakeGuidanceBackend backend;

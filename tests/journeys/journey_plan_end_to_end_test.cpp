@@ -13,7 +13,7 @@
 #include "platform/memory_secret_store.h"
 #include "platform/network_http_client.h"
 #include "platform/recording_analytics.h"
-#include "support/backend_support.h"
+#include "support/sample_backend_session.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -25,55 +25,17 @@ namespace {
 using namespace journeys_test;
 using model::JourneyTransportType;
 
-const QTimeZone kZone(11 * 3600);
-const QDateTime kNow(QDate(2026, 3, 2), QTime(8, 0), kZone);
+const QDateTime& kNow = testsupport::sessionNow;
 
 // The planner against the sample backend on loopback, through the app's backend client.
-struct JourneyPlanEndToEnd : testsupport::BackendTest {
-    platform::ManualClock clock{kNow, kZone};
-    platform::ScopedClock scopedClock{clock};
-    platform::MemorySecretStore secrets;
-    testsupport::SampleBackendOnLoopback server;
-    std::shared_ptr<platform::NetworkHttpClient> http = std::make_shared<platform::NetworkHttpClient>();
-    std::shared_ptr<backend::FirebaseProvider> identity;
-    std::unique_ptr<backend::UserStore> userStore;
-    std::unique_ptr<backend::NetworkManager> client;
+struct JourneyPlanEndToEnd : testsupport::SampleBackendSession {
     FakeUserLocation location;
     FakeDestinationSearchFactory search;
     FakeAnalytics analytics;
     platform::RecordingAppMeasurement measurement;
     backend::ScopedOutsideServices outside{backend::OutsideServices{&measurement}};
 
-    void SetUp() override
-    {
-        platform::InfoList::install({{u"APP_FLAVOUR"_qs, u"lumra"_qs},
-                                     {u"CFBundleShortVersionString"_qs, u"2.3.1"_qs},
-                                     {u"CFBundleVersion"_qs, u"456"_qs}});
-        kit::LumraStaticContent::resetCacheForTesting();
-        kit::Bundle::resetCacheForTesting();
-        ASSERT_TRUE(server.start(kNow));
-        auto service = std::make_shared<backend::HttpIdentityService>(
-            server->identityBase(), http,
-            backend::IdentityServiceOptions{u"lumra-dev"_qs, u"1:lumra:linux"_qs, u"development-key"_qs},
-            defaults, secrets);
-        backend::FirebaseProvider::Options identityOptions;
-        identityOptions.appVerificationDisabledForTesting = true;
-        identity = backend::FirebaseProvider::create(service, identityOptions);
-        userStore = std::make_unique<backend::UserStore>(identity, defaults);
-        client = std::make_unique<backend::NetworkManager>(http, std::nullopt, *userStore, identity,
-                                                           std::make_shared<platform::FixedDeviceInfo>(),
-                                                           server->apiBase().toString());
-        scheduler.runUntilIdle();
-    }
-
-    void TearDown() override
-    {
-        client.reset();
-        userStore.reset();
-        platform::InfoList::install({});
-        kit::LumraStaticContent::resetCacheForTesting();
-        kit::Bundle::resetCacheForTesting();
-    }
+    void SetUp() override { startFor(u"lumra"_qs); }
 };
 
 TEST_F(JourneyPlanEndToEnd, EveryModeGivesOneMergedListOfDistinctJourneys)

@@ -14,40 +14,14 @@
 #include "model/destination_result.h"
 #include "parking/off_street_parking_list.h"
 #include "parking_view_fixture.h"
+#include "support/map_screen_fakes.h"
 
 using namespace parking_test;
 using parking::OffStreetParkingList;
 
 namespace {
 
-class NoMapData final : public backend::MapDataSource {
-public:
-    rx::Publisher<QByteArray, backend::BackendError>
-    fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override
-    {
-        return {};
-    }
-    rx::Publisher<QByteArray, backend::BackendError>
-    fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double, qint64,
-                    const backend::LumraApi::Bounds&, double, double) override
-    {
-        return {};
-    }
-};
-
-class Configuration final : public backend::FeaturesConfiguration,
-                            public backend::POIQueryToleranceConfiguration,
-                            public backend::ZoomLevelConfiguration {
-public:
-    bool isParkingEnabled() const override { return true; }
-    bool isTurnByTurnEnabled() const override { return false; }
-    bool isFavouritesEnabled() const override { return false; }
-    bool isOffersAndDiscountsEnabled() const override { return false; }
-    std::optional<model::LaunchConfiguration::TurnByTurn> turnByTurn() const override { return std::nullopt; }
-    double searchPaddingPercent() const override { return 0.7; }
-    double requeryPaddingTolerancePercent() const override { return 0.7; }
-    double defaultZoomLevel() const override { return 14; }
-};
+using testsupport::NoMapData;
 
 map::POIParkingAnnotationPtr carPark(const QString& id, const QString& name, std::optional<float> distance,
                                      double durationSec = 0)
@@ -99,7 +73,7 @@ protected:
 
     NoMapData mapData;
     FakeLocation location;
-    Configuration configuration;
+    testsupport::FeatureSwitches configuration;
     map::FavouritesSource favourites;
     map::MapStore store{mapData,
                         location,
