@@ -17,7 +17,7 @@ namespace scenarios {
 namespace {
 
 // Cold starts, each a new process sharing this one's home, to the first frame that draws the main
-// screen: the median of a few, reported under the name. A figure to watch, not a budget.
+// screen: the median of a few, reported under the name, and held to its budget.
 void reportColdStarts(const SampleBackendProcess& backend, const QString& scenario, const QString& name)
 {
     constexpr int runs = 9;
@@ -34,6 +34,7 @@ void reportColdStarts(const SampleBackendProcess& backend, const QString& scenar
     Figures::report(scenario, "cold_start_ms", name,
                     QString::number(Figures::median(milliseconds), 'f', 0) +
                         QStringLiteral(" ms, the median of ") + each.join(QStringLiteral(", ")));
+    EXPECT_LT(Figures::median(milliseconds), Figures::coldStartBudgetMilliseconds);
 }
 
 // A returning guest of the main edition.
@@ -69,7 +70,7 @@ TEST(Figures, ColdStartOfASignedInUser)
 }
 
 // The frames drawn while a finger pans the map back and forth above an open stop card, by Qt Quick's own
-// timing (offscreen, the software scene graph): the median and the 95th percentile. A figure to watch.
+// timing (offscreen, the software scene graph): the median and the 95th percentile, held to their budgets.
 TEST(Figures, FrameTimesPanningTheMapWithAStopCardOpen)
 {
     AppUnderTest app(QStringLiteral("lumra"));
@@ -107,6 +108,8 @@ TEST(Figures, FrameTimesPanningTheMapWithAStopCardOpen)
                         QString::number(Figures::percentile(milliseconds, 0.95), 'f', 0) +
                         QStringLiteral(" ms, over ") + QString::number(milliseconds.size()) +
                         QStringLiteral(" frames"));
+    EXPECT_LT(Figures::median(milliseconds), Figures::frameMedianBudgetMilliseconds);
+    EXPECT_LT(Figures::percentile(milliseconds, 0.95), Figures::frame95thBudgetMilliseconds);
 }
 
 } // namespace
