@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 #include <QtMath>
 
@@ -15,24 +16,34 @@ namespace testsupport {
 
 namespace {
 
-QQuickItem* findItem(QObject* object, const QString& name)
+// Each object is looked at once: most items are both a visual and an object child of their parent, and
+// following both links to every depth would visit a deep item once per path, exponentially often.
+QQuickItem* findItem(QObject* object, const QString& name, QSet<QObject*>& seen)
 {
-    if (!object)
+    if (!object || seen.contains(object))
         return nullptr;
+    seen.insert(object);
     if (auto* item = qobject_cast<QQuickItem*>(object); item && item->objectName() == name)
         return item;
     // Delegates of views and repeaters are visual children only, so walk both trees.
     if (auto* item = qobject_cast<QQuickItem*>(object)) {
-        for (QQuickItem* child : item->childItems()) {
-            if (auto* found = findItem(child, name))
+        const QList<QQuickItem*> children = item->childItems();
+        for (QQuickItem* child : children) {
+            if (auto* found = findItem(child, name, seen))
                 return found;
         }
     }
     for (QObject* child : object->children()) {
-        if (auto* found = findItem(child, name))
+        if (auto* found = findItem(child, name, seen))
             return found;
     }
     return nullptr;
+}
+
+QQuickItem* findItem(QObject* object, const QString& name)
+{
+    QSet<QObject*> seen;
+    return findItem(object, name, seen);
 }
 
 } // namespace
