@@ -16,7 +16,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 
-// Controls labelled each way a screen labels them, three without a label, and unlabelled ones that no
+// Controls labelled each way a screen labels them, four without a label, and unlabelled ones that no
 // finger can reach.
 const QByteArray screen = R"(
 import QtQuick
@@ -42,6 +42,7 @@ Window {
         }
         Rectangle { width: 100; height: 30; TapHandler {} }
         Button { width: 100; height: 30 }
+        TextInput { width: 100; height: 30 }
 
         // Out of reach: hidden, disabled, transparent, a cursor-only area, a read-only text, a
         // disabled handler.
@@ -80,7 +81,7 @@ TEST_F(AccessibilityAuditTest, FindsTheReachableControlsWithNeitherALabelNorAnId
         found.push_back(control.describe().toStdString());
     EXPECT_THAT(found, UnorderedElementsAre("MouseArea in Rectangle \"Retry\" at (0, 180) 100x30",
                                             "Rectangle with a TapHandler at (0, 210) 100x30",
-                                            HasSubstr("Button at (0, 240)")))
+                                            HasSubstr("Button at (0, 240)"), "TextInput at (0, 270) 100x30"))
         << ::testing::PrintToString(found);
 }
 
