@@ -1,4 +1,5 @@
 #include "scenario.h"
+#include "accessibility_audit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -280,8 +281,24 @@ bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
         ADD_FAILURE() << "scenario \"" << m_name.toStdString() << "\", step " << m_steps << " \""
                       << step.toStdString() << "\" failed: it looked for " << lookedFor.toStdString()
                       << "\n  screenshot: " << path.toStdString();
+        return false;
     }
-    return ok;
+    // Every screen a step shows is one a person uses: each control on it that takes a tap is named.
+    const QQuickWindow* shown = window();
+    const QList<AccessibilityAudit::Control> unlabelled =
+        shown ? AccessibilityAudit::unlabelled(*shown) : QList<AccessibilityAudit::Control>();
+    if (!unlabelled.isEmpty()) {
+        m_failed = true;
+        QString controls;
+        for (const AccessibilityAudit::Control& control : unlabelled)
+            controls += QStringLiteral("\n    ") + control.describe();
+        ADD_FAILURE() << "scenario \"" << m_name.toStdString() << "\", step " << m_steps << " \""
+                      << step.toStdString()
+                      << "\" failed: the screen it shows has controls to tap with neither an Accessible.name "
+                         "nor an objectName:"
+                      << controls.toStdString() << "\n  screenshot: " << path.toStdString();
+    }
+    return unlabelled.isEmpty();
 }
 
 QString Scenario::screenshot(const QString& step)

@@ -235,6 +235,7 @@ Item {
         visible: cardState.sheet !== ""
 
         Rectangle {
+            objectName: "dashboard-settings-sheet-backdrop"
             anchors.fill: parent
             color: Qt.rgba(0, 0, 0, 0.4)
             MouseArea {

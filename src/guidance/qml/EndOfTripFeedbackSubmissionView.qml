@@ -64,6 +64,7 @@ Item {
             width: parent.width
 
             Column {
+                objectName: "feedback-panel-heading"
                 width: parent.width
                 Item {
                     visible: root.thanked

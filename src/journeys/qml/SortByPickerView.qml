@@ -47,6 +47,7 @@ Item {
 
         Item {
             id: header
+            objectName: "sort-by-header"
             width: parent.width
             height: 44
             z: 1

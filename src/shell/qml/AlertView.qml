@@ -40,6 +40,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: "#66000000"
+        objectName: "alert-backdrop"
         MouseArea { anchors.fill: parent }
     }
 

@@ -55,6 +55,7 @@ Item {
         }
 
         Flickable {
+            objectName: "sign-in-phone-form-scroll"
             anchors.top: header.bottom
             anchors.topMargin: 8
             anchors.bottom: buttons.top

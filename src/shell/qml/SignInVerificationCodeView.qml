@@ -51,6 +51,7 @@ Item {
         }
 
         Flickable {
+            objectName: "verification-code-form-scroll"
             anchors.top: header.bottom
             anchors.topMargin: 8
             anchors.bottom: buttons.top

@@ -103,6 +103,7 @@ Item {
         }
 
         Flickable {
+            objectName: "sign-up-form-scroll"
             anchors.top: header.bottom
             anchors.topMargin: 8
             anchors.bottom: buttons.top
