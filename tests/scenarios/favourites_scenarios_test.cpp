@@ -5,9 +5,11 @@
 #include "scenario.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace scenarios {
@@ -23,6 +25,24 @@ QStringList storedKinds(const SampleBackendProcess& backend)
     for (const QJsonValue& favourite : lists.value(0))
         kinds.append(favourite.toObject().value(QStringLiteral("type")).toString());
     return kinds;
+}
+
+// The ids of the stops in town that at least two routes serve, as the backend lists them.
+QSet<QString> stopsWithTwoRoutes(SampleBackendProcess& backend, double latitude, double longitude)
+{
+    const auto answer = backend.apiGet(QStringLiteral("/points-of-interest?type=public_transport&location=") +
+                                       QString::number(latitude, 'f', 6) + u',' +
+                                       QString::number(longitude, 'f', 6) +
+                                       QStringLiteral("&radius=20000&zoom=15"));
+    QSet<QString> ids;
+    if (!answer)
+        return ids;
+    for (const QJsonValue& feature : QJsonDocument::fromJson(*answer).object().value(u"features").toArray()) {
+        const QJsonObject properties = feature.toObject().value(u"properties").toObject();
+        if (properties.value(u"point-of-interest-details").toObject().value(u"routes").toArray().size() >= 2)
+            ids.insert(properties.value(u"id").toString());
+    }
+    return ids;
 }
 
 bool hidden(const Scenario& s, const QString& objectName)
@@ -59,27 +79,23 @@ TEST(Scenario, FavouritesOfASignedInUserOutliveARestart)
     })) << storedKinds(app.backend()).join(", ").toStdString();
     ASSERT_TRUE(s.tap("close the place's card", "search-result-card-close"));
 
-    // A stop with at least two routes, two of them chosen.
-    std::optional<QPointF> tapped;
-    bool kept = false;
-    for (int attempt = 0; attempt < 6 && !kept; ++attempt) {
-        tapped = openAStop(s, tapped);
-        ASSERT_TRUE(tapped);
-        ASSERT_TRUE(openTheFavouriteEditor(s, "stop " + QString::number(attempt + 1)));
-        if (editorRoutes(s).size() >= 2) {
-            ASSERT_TRUE(chooseRoutesAndSave(s, "the stop", 2));
-            kept = true;
-        } else {
-            ASSERT_TRUE(s.tap("not this one", "edit-favourite-close"));
-            ASSERT_TRUE(s.waitUntil("the editor closed", "no editor",
-                                    [&] { return hidden(s, QStringLiteral("edit-favourite-view")); }));
-        }
-        ASSERT_TRUE(s.tap("close the stop's card", "card-close-button"));
-    }
-    ASSERT_TRUE(kept) << "no stop with two routes among the stops tried";
+    // A stop with at least two routes, two of them chosen: its marker on the open map.
+    const QSet<QString> twoRoutes = stopsWithTwoRoutes(app.backend(), app.cityLatitude(), app.cityLongitude());
+    ASSERT_FALSE(twoRoutes.isEmpty()) << app.backend().error().toStdString();
+    ASSERT_TRUE(s.tapAt("tap a stop", "the marker of a stop with two routes, clear of the others", [&] {
+        return DrawnMap(app.window()).stopMarkerWithin(QRectF(40, 150, 310, 400), 40, twoRoutes);
+    }));
+    ASSERT_TRUE(s.see("the stop's card", "stop-card"));
+    ASSERT_TRUE(openTheFavouriteEditor(s, "the stop"));
+    ASSERT_GE(editorRoutes(s).size(), 2);
+    ASSERT_TRUE(chooseRoutesAndSave(s, "the stop", 2));
+    ASSERT_TRUE(s.tap("close the stop's card", "card-close-button"));
     ASSERT_TRUE(s.waitUntil("both kept", "the backend holding home and a stop", [&] {
         return storedKinds(app.backend()).size() == 2;
     })) << storedKinds(app.backend()).join(", ").toStdString();
+    const QJsonObject stop = app.backend().storedFavourites().value(0).at(1).toObject();
+    EXPECT_TRUE(twoRoutes.contains(stop.value(u"stopId").toString())) << stop.value(u"stopId").toString().toStdString();
+    EXPECT_EQ(stop.value(u"routes").toArray().size(), 2);
 
     app.quitApp();
     QString output;
