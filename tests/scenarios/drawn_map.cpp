@@ -125,4 +125,11 @@ std::optional<QPointF> DrawnMap::stopMarkerWithin(const QRectF& area, double cle
     return std::nullopt;
 }
 
+std::optional<QPointF> DrawnMap::windowPointOf(double latitude, double longitude) const
+{
+    if (!m_map)
+        return std::nullopt;
+    return m_map->mapToScene(m_map->engine().pointFor({latitude, longitude}));
+}
+
 } // namespace scenarios

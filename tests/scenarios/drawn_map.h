@@ -35,6 +35,8 @@ public:
     // As stopMarkerWithin, for the marker of one of the stops with these backend ids.
     std::optional<QPointF> stopMarkerWithin(const QRectF& area, double clearance,
                                             const QSet<QString>& among) const;
+    // Where a place lies in the window at the map's camera; none without a map.
+    std::optional<QPointF> windowPointOf(double latitude, double longitude) const;
 
 private:
     mapkit::MapItem* m_map = nullptr;

@@ -4,12 +4,15 @@
 #include "restarted_app.h"
 #include "scenario.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineF>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace scenarios {
@@ -27,22 +30,64 @@ QStringList storedKinds(const SampleBackendProcess& backend)
     return kinds;
 }
 
-// The ids of the stops in town that at least two routes serve, as the backend lists them.
-QSet<QString> stopsWithTwoRoutes(SampleBackendProcess& backend, double latitude, double longitude)
+// The stops in town where two routes are a choice, as the backend lists them (id and place): choosing every
+// route of a stop keeps all its routes, present and future, so it takes three at least.
+QHash<QString, QPointF> stopsWithTwoRoutesToChoose(SampleBackendProcess& backend, double latitude,
+                                                   double longitude)
 {
-    const auto answer = backend.apiGet(QStringLiteral("/points-of-interest?type=public_transport&location=") +
-                                       QString::number(latitude, 'f', 6) + u',' +
-                                       QString::number(longitude, 'f', 6) +
-                                       QStringLiteral("&radius=20000&zoom=15"));
-    QSet<QString> ids;
+    const auto answer =
+        backend.apiGet(QStringLiteral("/points-of-interest?type=public_transport&location=") +
+                       QString::number(latitude, 'f', 6) + u',' + QString::number(longitude, 'f', 6) +
+                       QStringLiteral("&radius=20000&zoom=15"));
+    QHash<QString, QPointF> stops;
     if (!answer)
-        return ids;
+        return stops;
     for (const QJsonValue& feature : QJsonDocument::fromJson(*answer).object().value(u"features").toArray()) {
         const QJsonObject properties = feature.toObject().value(u"properties").toObject();
-        if (properties.value(u"point-of-interest-details").toObject().value(u"routes").toArray().size() >= 2)
-            ids.insert(properties.value(u"id").toString());
+        const QJsonArray lonLat =
+            feature.toObject().value(u"geometry").toObject().value(u"coordinates").toArray();
+        if (properties.value(u"point-of-interest-details").toObject().value(u"routes").toArray().size() >= 3)
+            stops.insert(properties.value(u"id").toString(),
+                         QPointF(lonLat.at(1).toDouble(), lonLat.at(0).toDouble()));
     }
-    return ids;
+    return stops;
+}
+
+// Taps the marker of one of these stops in the open map, clear of the others. While none is there, the
+// map is dragged to bring the one nearest its middle there, or zoomed in on it when it is there but
+// crowded. False once a step fails.
+bool tapAStopAmong(Scenario& s, const QHash<QString, QPointF>& stops)
+{
+    const QRectF openMap(40, 150, 310, 400);
+    const QSet<QString> ids(stops.keyBegin(), stops.keyEnd());
+    const auto marker = [&] { return DrawnMap(s.window()).stopMarkerWithin(openMap, 40, ids); };
+    for (int move = 0; move < 6 && !marker(); ++move) {
+        std::optional<QPointF> nearest;
+        const DrawnMap map(s.window());
+        for (const QPointF& at : stops) {
+            const auto point = map.windowPointOf(at.x(), at.y());
+            if (point && (!nearest || QLineF(*point, openMap.center()).length() <
+                                          QLineF(*nearest, openMap.center()).length()))
+                nearest = point;
+        }
+        if (!nearest)
+            break;
+        // A finger's reach at most; the next move goes on.
+        QPointF by = openMap.center() - *nearest;
+        if (const double length = QLineF(QPointF(), by).length(); length > 250)
+            by *= 250 / length;
+        const bool moved =
+            QLineF(QPointF(), by).length() > 60
+                ? s.drag("bring a stop with two routes to choose into view", "map-slot-map", by)
+                : s.pinch("zoom in on it", "map-slot-map", 2.5);
+        if (!moved)
+            return false;
+        // The stops of the new view come in; not a step: without one the map moves on.
+        QTest::qWaitFor([&] { return marker().has_value(); }, 3000);
+    }
+    return s.tapAt("tap a stop", "the marker of a stop with two routes to choose, clear of the others",
+                   marker) &&
+           s.see("the stop's card", "stop-card");
 }
 
 bool hidden(const Scenario& s, const QString& objectName)
@@ -79,13 +124,11 @@ TEST(Scenario, FavouritesOfASignedInUserOutliveARestart)
     })) << storedKinds(app.backend()).join(", ").toStdString();
     ASSERT_TRUE(s.tap("close the place's card", "search-result-card-close"));
 
-    // A stop with at least two routes, two of them chosen: its marker on the open map.
-    const QSet<QString> twoRoutes = stopsWithTwoRoutes(app.backend(), app.cityLatitude(), app.cityLongitude());
+    // A stop with two of its routes chosen: its marker on the open map.
+    const QHash<QString, QPointF> twoRoutes =
+        stopsWithTwoRoutesToChoose(app.backend(), app.cityLatitude(), app.cityLongitude());
     ASSERT_FALSE(twoRoutes.isEmpty()) << app.backend().error().toStdString();
-    ASSERT_TRUE(s.tapAt("tap a stop", "the marker of a stop with two routes, clear of the others", [&] {
-        return DrawnMap(app.window()).stopMarkerWithin(QRectF(40, 150, 310, 400), 40, twoRoutes);
-    }));
-    ASSERT_TRUE(s.see("the stop's card", "stop-card"));
+    ASSERT_TRUE(tapAStopAmong(s, twoRoutes));
     ASSERT_TRUE(openTheFavouriteEditor(s, "the stop"));
     ASSERT_GE(editorRoutes(s).size(), 2);
     ASSERT_TRUE(chooseRoutesAndSave(s, "the stop", 2));
@@ -94,7 +137,8 @@ TEST(Scenario, FavouritesOfASignedInUserOutliveARestart)
         return storedKinds(app.backend()).size() == 2;
     })) << storedKinds(app.backend()).join(", ").toStdString();
     const QJsonObject stop = app.backend().storedFavourites().value(0).at(1).toObject();
-    EXPECT_TRUE(twoRoutes.contains(stop.value(u"stopId").toString())) << stop.value(u"stopId").toString().toStdString();
+    EXPECT_TRUE(twoRoutes.contains(stop.value(u"stopId").toString()))
+        << stop.value(u"stopId").toString().toStdString();
     EXPECT_EQ(stop.value(u"routes").toArray().size(), 2);
 
     app.quitApp();
@@ -117,9 +161,13 @@ TEST(ScenarioRestarted, TheFavouritesAreOnTheDashboardAndOneGoes)
     Scenario s(QStringLiteral("qorin-favourites-restarted"), [&app] { return app.window(); });
 
     ASSERT_TRUE(s.see("home on the dashboard", "dashboard-favourite-place-0"));
+    // The edition opens on cycling, with the card low; the stops are public transport's, below home.
+    ASSERT_TRUE(s.tap("public transport", "filter-chip-public_transport"));
+    ASSERT_TRUE(s.drag("raise the card", "dashboard-card-header", QPointF(0, -400)));
     ASSERT_TRUE(s.see("the stop on the dashboard", "dashboard-favourite-stop-0"));
     ASSERT_TRUE(s.waitUntil("its next departure", "the stop row's next departure", [&] {
-        return !s.property("favourite-stop-departure", "text").toString().isEmpty();
+        const QQuickItem* row = s.item(QStringLiteral("favourite-stop-departure"));
+        return row && row->isVisible() && row->property("departure").value<QObject*>();
     }));
 
     ASSERT_TRUE(s.tap("open the stop", "favourite-stop-departure"));
