@@ -125,10 +125,10 @@ TEST(Scenario, FavouritesOfASignedInUserOutliveARestart)
     ASSERT_TRUE(s.tap("close the place's card", "search-result-card-close"));
 
     // A stop with two of its routes chosen: its marker on the open map.
-    const QHash<QString, QPointF> twoRoutes =
+    const QHash<QString, QPointF> choosable =
         stopsWithTwoRoutesToChoose(app.backend(), app.cityLatitude(), app.cityLongitude());
-    ASSERT_FALSE(twoRoutes.isEmpty()) << app.backend().error().toStdString();
-    ASSERT_TRUE(tapAStopAmong(s, twoRoutes));
+    ASSERT_FALSE(choosable.isEmpty()) << app.backend().error().toStdString();
+    ASSERT_TRUE(tapAStopAmong(s, choosable));
     ASSERT_TRUE(openTheFavouriteEditor(s, "the stop"));
     ASSERT_GE(editorRoutes(s).size(), 2);
     ASSERT_TRUE(chooseRoutesAndSave(s, "the stop", 2));
@@ -137,7 +137,7 @@ TEST(Scenario, FavouritesOfASignedInUserOutliveARestart)
         return storedKinds(app.backend()).size() == 2;
     })) << storedKinds(app.backend()).join(", ").toStdString();
     const QJsonObject stop = app.backend().storedFavourites().value(0).at(1).toObject();
-    EXPECT_TRUE(twoRoutes.contains(stop.value(u"stopId").toString()))
+    EXPECT_TRUE(choosable.contains(stop.value(u"stopId").toString()))
         << stop.value(u"stopId").toString().toStdString();
     EXPECT_EQ(stop.value(u"routes").toArray().size(), 2);
 
