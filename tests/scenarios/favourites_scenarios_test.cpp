@@ -177,9 +177,12 @@ TEST(ScenarioRestarted, TheFavouritesAreOnTheDashboardAndOneGoes)
     ASSERT_TRUE(s.waitUntil("the editor closed", "no editor",
                             [&] { return hidden(s, QStringLiteral("edit-favourite-view")); }));
     ASSERT_TRUE(s.tap("close the card", "card-close-button"));
-    ASSERT_TRUE(s.waitUntil("the stop gone", "no favourite stop on the dashboard",
-                            [&] { return hidden(s, QStringLiteral("dashboard-favourite-stop-0")); }));
     ASSERT_TRUE(s.see("home still there", "dashboard-favourite-place-0"));
+    // The card comes back low: raised, it shows what lies below home.
+    ASSERT_TRUE(s.drag("raise the card again", "dashboard-card-header", QPointF(0, -400)));
+    ASSERT_TRUE(s.see("the list below home", "dashboard-offers-header"));
+    ASSERT_TRUE(s.waitUntil("the stop gone", "no favourite stops on the dashboard",
+                            [&] { return hidden(s, QStringLiteral("dashboard-favourite-stops")); }));
 }
 
 } // namespace
