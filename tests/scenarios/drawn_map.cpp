@@ -98,4 +98,38 @@ std::optional<double> DrawnMap::metresFromCentreTo(double latitude, double longi
     return platform::geodesicDistance(centre.latitude, centre.longitude, latitude, longitude);
 }
 
+std::optional<QPointF> DrawnMap::stopMarkerWithin(const QRectF& area, double clearance,
+                                                  const QSet<QString>& among) const
+{
+    if (!m_map)
+        return std::nullopt;
+    // A marker's identifier is its stop's id.
+    QList<std::pair<QPointF, QString>> drawn;
+    for (const auto& layer : m_map->engine().frame().layers) {
+        if (layer.sourceId != stopLayer)
+            continue;
+        for (const auto& marker : layer.items) {
+            if (marker.iconShown)
+                drawn.append({m_map->mapToScene(marker.point), marker.identifier.toString()});
+        }
+    }
+    for (const auto& [candidate, id] : drawn) {
+        if (!among.contains(id) || !area.contains(candidate))
+            continue;
+        const bool clear = std::none_of(drawn.begin(), drawn.end(), [&](const auto& other) {
+            return other.second != id && QLineF(candidate, other.first).length() < clearance;
+        });
+        if (clear)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<QPointF> DrawnMap::windowPointOf(double latitude, double longitude) const
+{
+    if (!m_map)
+        return std::nullopt;
+    return m_map->mapToScene(m_map->engine().pointFor({latitude, longitude}));
+}
+
 } // namespace scenarios

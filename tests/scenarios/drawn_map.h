@@ -2,6 +2,8 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
+#include <QString>
 
 #include <optional>
 
@@ -30,6 +32,11 @@ public:
     int journeyLines() const;
     // How far the map's centre lies from a place, in metres; none without a map.
     std::optional<double> metresFromCentreTo(double latitude, double longitude) const;
+    // As stopMarkerWithin, for the marker of one of the stops with these backend ids.
+    std::optional<QPointF> stopMarkerWithin(const QRectF& area, double clearance,
+                                            const QSet<QString>& among) const;
+    // Where a place lies in the window at the map's camera; none without a map.
+    std::optional<QPointF> windowPointOf(double latitude, double longitude) const;
 
 private:
     mapkit::MapItem* m_map = nullptr;

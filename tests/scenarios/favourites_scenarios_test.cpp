@@ -4,10 +4,15 @@
 #include "restarted_app.h"
 #include "scenario.h"
 
+#include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineF>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace scenarios {
@@ -23,6 +28,66 @@ QStringList storedKinds(const SampleBackendProcess& backend)
     for (const QJsonValue& favourite : lists.value(0))
         kinds.append(favourite.toObject().value(QStringLiteral("type")).toString());
     return kinds;
+}
+
+// The stops in town where two routes are a choice, as the backend lists them (id and place): choosing every
+// route of a stop keeps all its routes, present and future, so it takes three at least.
+QHash<QString, QPointF> stopsWithTwoRoutesToChoose(SampleBackendProcess& backend, double latitude,
+                                                   double longitude)
+{
+    const auto answer =
+        backend.apiGet(QStringLiteral("/points-of-interest?type=public_transport&location=") +
+                       QString::number(latitude, 'f', 6) + u',' + QString::number(longitude, 'f', 6) +
+                       QStringLiteral("&radius=20000&zoom=15"));
+    QHash<QString, QPointF> stops;
+    if (!answer)
+        return stops;
+    for (const QJsonValue& feature : QJsonDocument::fromJson(*answer).object().value(u"features").toArray()) {
+        const QJsonObject properties = feature.toObject().value(u"properties").toObject();
+        const QJsonArray lonLat =
+            feature.toObject().value(u"geometry").toObject().value(u"coordinates").toArray();
+        if (properties.value(u"point-of-interest-details").toObject().value(u"routes").toArray().size() >= 3)
+            stops.insert(properties.value(u"id").toString(),
+                         QPointF(lonLat.at(1).toDouble(), lonLat.at(0).toDouble()));
+    }
+    return stops;
+}
+
+// Taps the marker of one of these stops in the open map, clear of the others. While none is there, the
+// map is dragged to bring the one nearest its middle there, or zoomed in on it when it is there but
+// crowded. False once a step fails.
+bool tapAStopAmong(Scenario& s, const QHash<QString, QPointF>& stops)
+{
+    const QRectF openMap(40, 150, 310, 400);
+    const QSet<QString> ids(stops.keyBegin(), stops.keyEnd());
+    const auto marker = [&] { return DrawnMap(s.window()).stopMarkerWithin(openMap, 40, ids); };
+    for (int move = 0; move < 6 && !marker(); ++move) {
+        std::optional<QPointF> nearest;
+        const DrawnMap map(s.window());
+        for (const QPointF& at : stops) {
+            const auto point = map.windowPointOf(at.x(), at.y());
+            if (point && (!nearest || QLineF(*point, openMap.center()).length() <
+                                          QLineF(*nearest, openMap.center()).length()))
+                nearest = point;
+        }
+        if (!nearest)
+            break;
+        // A finger's reach at most; the next move goes on.
+        QPointF by = openMap.center() - *nearest;
+        if (const double length = QLineF(QPointF(), by).length(); length > 250)
+            by *= 250 / length;
+        const bool moved =
+            QLineF(QPointF(), by).length() > 60
+                ? s.drag("bring a stop with two routes to choose into view", "map-slot-map", by)
+                : s.pinch("zoom in on it", "map-slot-map", 2.5);
+        if (!moved)
+            return false;
+        // The stops of the new view come in; not a step: without one the map moves on.
+        QTest::qWaitFor([&] { return marker().has_value(); }, 3000);
+    }
+    return s.tapAt("tap a stop", "the marker of a stop with two routes to choose, clear of the others",
+                   marker) &&
+           s.see("the stop's card", "stop-card");
 }
 
 bool hidden(const Scenario& s, const QString& objectName)
@@ -59,27 +124,22 @@ TEST(Scenario, FavouritesOfASignedInUserOutliveARestart)
     })) << storedKinds(app.backend()).join(", ").toStdString();
     ASSERT_TRUE(s.tap("close the place's card", "search-result-card-close"));
 
-    // A stop with at least two routes, two of them chosen.
-    std::optional<QPointF> tapped;
-    bool kept = false;
-    for (int attempt = 0; attempt < 6 && !kept; ++attempt) {
-        tapped = openAStop(s, tapped);
-        ASSERT_TRUE(tapped);
-        ASSERT_TRUE(openTheFavouriteEditor(s, "stop " + QString::number(attempt + 1)));
-        if (editorRoutes(s).size() >= 2) {
-            ASSERT_TRUE(chooseRoutesAndSave(s, "the stop", 2));
-            kept = true;
-        } else {
-            ASSERT_TRUE(s.tap("not this one", "edit-favourite-close"));
-            ASSERT_TRUE(s.waitUntil("the editor closed", "no editor",
-                                    [&] { return hidden(s, QStringLiteral("edit-favourite-view")); }));
-        }
-        ASSERT_TRUE(s.tap("close the stop's card", "card-close-button"));
-    }
-    ASSERT_TRUE(kept) << "no stop with two routes among the stops tried";
+    // A stop with two of its routes chosen: its marker on the open map.
+    const QHash<QString, QPointF> choosable =
+        stopsWithTwoRoutesToChoose(app.backend(), app.cityLatitude(), app.cityLongitude());
+    ASSERT_FALSE(choosable.isEmpty()) << app.backend().error().toStdString();
+    ASSERT_TRUE(tapAStopAmong(s, choosable));
+    ASSERT_TRUE(openTheFavouriteEditor(s, "the stop"));
+    ASSERT_GE(editorRoutes(s).size(), 2);
+    ASSERT_TRUE(chooseRoutesAndSave(s, "the stop", 2));
+    ASSERT_TRUE(s.tap("close the stop's card", "card-close-button"));
     ASSERT_TRUE(s.waitUntil("both kept", "the backend holding home and a stop", [&] {
         return storedKinds(app.backend()).size() == 2;
     })) << storedKinds(app.backend()).join(", ").toStdString();
+    const QJsonObject stop = app.backend().storedFavourites().value(0).at(1).toObject();
+    EXPECT_TRUE(choosable.contains(stop.value(u"stopId").toString()))
+        << stop.value(u"stopId").toString().toStdString();
+    EXPECT_EQ(stop.value(u"routes").toArray().size(), 2);
 
     app.quitApp();
     QString output;
@@ -101,9 +161,13 @@ TEST(ScenarioRestarted, TheFavouritesAreOnTheDashboardAndOneGoes)
     Scenario s(QStringLiteral("qorin-favourites-restarted"), [&app] { return app.window(); });
 
     ASSERT_TRUE(s.see("home on the dashboard", "dashboard-favourite-place-0"));
+    // The edition opens on cycling, with the card low; the stops are public transport's, below home.
+    ASSERT_TRUE(s.tap("public transport", "filter-chip-public_transport"));
+    ASSERT_TRUE(s.drag("raise the card", "dashboard-card-header", QPointF(0, -400)));
     ASSERT_TRUE(s.see("the stop on the dashboard", "dashboard-favourite-stop-0"));
     ASSERT_TRUE(s.waitUntil("its next departure", "the stop row's next departure", [&] {
-        return !s.property("favourite-stop-departure", "text").toString().isEmpty();
+        const QQuickItem* row = s.item(QStringLiteral("favourite-stop-departure"));
+        return row && row->isVisible() && row->property("departure").value<QObject*>();
     }));
 
     ASSERT_TRUE(s.tap("open the stop", "favourite-stop-departure"));
@@ -113,9 +177,12 @@ TEST(ScenarioRestarted, TheFavouritesAreOnTheDashboardAndOneGoes)
     ASSERT_TRUE(s.waitUntil("the editor closed", "no editor",
                             [&] { return hidden(s, QStringLiteral("edit-favourite-view")); }));
     ASSERT_TRUE(s.tap("close the card", "card-close-button"));
-    ASSERT_TRUE(s.waitUntil("the stop gone", "no favourite stop on the dashboard",
-                            [&] { return hidden(s, QStringLiteral("dashboard-favourite-stop-0")); }));
     ASSERT_TRUE(s.see("home still there", "dashboard-favourite-place-0"));
+    // The card comes back low: raised, it shows what lies below home.
+    ASSERT_TRUE(s.drag("raise the card again", "dashboard-card-header", QPointF(0, -400)));
+    ASSERT_TRUE(s.see("the list below home", "dashboard-offers-header"));
+    ASSERT_TRUE(s.waitUntil("the stop gone", "no favourite stops on the dashboard",
+                            [&] { return hidden(s, QStringLiteral("dashboard-favourite-stops")); }));
 }
 
 } // namespace

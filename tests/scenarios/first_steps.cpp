@@ -98,9 +98,12 @@ QList<QQuickItem*> editorRoutes(const Scenario& s)
 
 bool chooseRoutesAndSave(Scenario& s, const QString& which, int count)
 {
-    const QList<QQuickItem*> routes = editorRoutes(s);
+    // By name: choosing a route remakes the rows.
+    QStringList routes;
+    for (const QQuickItem* row : editorRoutes(s))
+        routes.append(row->objectName());
     for (qsizetype i = 0; i < std::min<qsizetype>(count, routes.size()); ++i) {
-        if (!s.tap("choose route " + QString::number(i + 1), routes.at(i)->objectName()))
+        if (!s.tap("choose route " + QString::number(i + 1), routes.at(i)))
             return false;
     }
     return s.waitUntil("savable", "the save button enabled",

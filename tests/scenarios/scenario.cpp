@@ -260,6 +260,37 @@ bool Scenario::drag(const QString& step, const QString& objectName, QPointF by, 
                       seconds(timeout));
 }
 
+bool Scenario::pinch(const QString& step, const QString& objectName, double factor, Timeout timeout)
+{
+    if (m_failed)
+        return false;
+    QQuickItem* control = waitForControl(objectName, timeout);
+    if (control) {
+        static QPointingDevice* const fingers = QTest::createTouchDevice();
+        const QPointF centre = centreOf(*control);
+        const QPointF start(40, 0);
+        QTest::touchEvent(window(), fingers)
+            .press(0, (centre - start).toPoint())
+            .press(1, (centre + start).toPoint());
+        constexpr int moves = 20;
+        QPointF spread = start;
+        for (int i = 1; i <= moves; ++i) {
+            spread = start * (1 + (factor - 1) * i / moves);
+            QTest::touchEvent(window(), fingers)
+                .move(0, (centre - spread).toPoint())
+                .move(1, (centre + spread).toPoint());
+            QTest::qWait(16);
+        }
+        QTest::qWait(250);
+        QTest::touchEvent(window(), fingers)
+            .release(0, (centre - spread).toPoint())
+            .release(1, (centre + spread).toPoint());
+    }
+    return finish(step, control != nullptr,
+                  QStringLiteral("a visible control \"") + objectName +
+                      QStringLiteral("\" to pinch within ") + seconds(timeout));
+}
+
 bool Scenario::waitUntil(const QString& step, const QString& what, const std::function<bool()>& condition,
                          Timeout timeout)
 {

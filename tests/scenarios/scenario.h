@@ -44,6 +44,10 @@ public:
     // Drags a finger slowly from the control's centre by `by` and holds it still before letting go, so
     // that what it moves settles where the finger left it (a wheel on the item under the finger).
     bool drag(const QString& step, const QString& objectName, QPointF by, Timeout timeout = defaultTimeout);
+    // Two fingers about the control's centre, spread apart (a factor above 1) or drawn together, held still
+    // before they lift: a map zooms by that factor.
+    bool pinch(const QString& step, const QString& objectName, double factor,
+               Timeout timeout = defaultTimeout);
     // Turns the event loop until the condition on the screen holds; what is the condition in words.
     bool waitUntil(const QString& step, const QString& what, const std::function<bool()>& condition,
                    Timeout timeout = defaultTimeout);
