@@ -163,6 +163,7 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
     // Its card opens minimized, only its top peeking: a finger pulls it up to the start button.
     ASSERT_TRUE(s.see("its card", "journey-details"));
     ASSERT_TRUE(s.drag("pull the card up", "journey-expandable-card-body", QPointF(0, -400)));
+    ASSERT_TRUE(s.see("the card pulled up", "journey-start-button"));
     ASSERT_TRUE(s.tap("start guidance", "journey-start-button"));
     ASSERT_TRUE(s.see("guidance", "guidance-view"));
     ASSERT_TRUE(s.waitUntil("the first instruction", "a spoken prompt", [&] {
