@@ -9,6 +9,7 @@
 #include "support/qml_harness.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -183,6 +184,49 @@ TEST_F(GuidanceScreenTest, WhileARouteIsRequestedTheBannerWaitsWithoutADistance)
     settle();
     EXPECT_EQ(harness.text("guidance-banner-instruction"), "Head north");
     EXPECT_TRUE(shown("guidance-banner-distance"));
+}
+
+// The banner tints its icon in one colour, so the start icon's arrow has to be a cut-out of its disc to
+// stay visible: a filled disc with a drawn arrow would come out a plain disc.
+TEST_F(GuidanceScreenTest, TheStartIconShowsItsArrowThroughTheTintedDiscInBothAppearances)
+{
+    ASSERT_TRUE(loadScreen());
+    for (auto action : {model::DirectionAction::start, model::DirectionAction::unknown}) {
+        auto direction = *store->userDirection();
+        direction.action = action;
+        store->setUserDirection(direction);
+        for (bool dark : {false, true}) {
+            kit::KitTheme::sharedInstance().setIsDark(dark);
+            paintWindow();
+            settle();
+            const QQuickItem* icon = harness.find("guidance-banner-icon");
+            ASSERT_NE(icon, nullptr);
+            const auto colour = [](const char* name) {
+                return kit::KitTheme::sharedInstance()
+                    .colors()
+                    ->value(QString::fromLatin1(name))
+                    .value<QColor>();
+            };
+            const QImage shot = harness.window()->grabWindow();
+            const qreal ratio = shot.devicePixelRatio();
+            // Drawn on a 24-point grid: the disc's rim at (12, 3.5), the arrow's middle at (12.5, 12).
+            const auto pixel = [&](double gridX, double gridY) {
+                const QPointF at =
+                    icon->mapToScene(QPointF(gridX * icon->width() / 24, gridY * icon->height() / 24));
+                return shot.pixelColor((at * ratio).toPoint());
+            };
+            const auto near = [](const QColor& a, const QColor& b) {
+                return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                           std::abs(a.blue() - b.blue()) <
+                       40;
+            };
+            const QColor tint = colour("TopOverlayText");
+            EXPECT_TRUE(near(pixel(12, 3.5), tint)) << "disc: " << pixel(12, 3.5).name().toStdString();
+            EXPECT_FALSE(near(pixel(12.5, 12), tint))
+                << "arrow: " << pixel(12.5, 12).name().toStdString() << (dark ? " (dark)" : " (light)");
+        }
+    }
+    kit::KitTheme::sharedInstance().setIsDark(false);
 }
 
 TEST_F(GuidanceScreenTest, TheEndButtonPassesWhetherTheTripWasFinished)

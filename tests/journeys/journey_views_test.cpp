@@ -178,6 +178,18 @@ TEST_F(JourneyViewsTest, ThePlannerListsTheJourneysByArrivalAndOpensOne)
     auto* link = first->findChild<QQuickItem*>(QStringLiteral("journey-open-in-maps"));
     ASSERT_TRUE(link);
     EXPECT_TRUE(link->isVisible());
+    // The identifier label is drawn, read as drawn, between the times and the duration.
+    const auto part = [first](const char* name) {
+        return first->findChild<QQuickItem*>(QString::fromLatin1(name));
+    };
+    QQuickItem* label = part("journey-row-identifier");
+    ASSERT_TRUE(label && part("journey-row-times") && part("journey-row-duration"));
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_FALSE(label->property("text").toString().isEmpty());
+    const auto sceneX = [](const QQuickItem* item, qreal x) { return item->mapToScene(QPointF(x, 0)).x(); };
+    EXPECT_LE(sceneX(part("journey-row-times"), part("journey-row-times")->implicitWidth()),
+              sceneX(label, 0));
+    EXPECT_LE(sceneX(label, label->implicitWidth()), sceneX(part("journey-row-duration"), 0));
 
     ASSERT_TRUE(harness.click(QStringLiteral("journey-result-2")));
     settle();

@@ -1,6 +1,6 @@
 #include "app_under_test.h"
 #include "drawn_map.h"
-#include "first_steps.h"
+#include "figures.h"
 #include "scenario.h"
 
 #include "guidance/nmea_trip_writer.h"
@@ -8,12 +8,14 @@
 #include "model/journey_routes.h"
 #include "model/json_reader.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineF>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -79,6 +81,36 @@ QList<model::Coordinate> cyclingLine(SampleBackendProcess& backend, const model:
     return line;
 }
 
+// The edition's launch configuration with guidance recording a position a second and sending them every
+// two: a trip of a few seconds then reaches the backend, as a longer one does at the usual intervals.
+QString quickRecordingConfiguration(const QTemporaryDir& folder)
+{
+    QFile edition(QStringLiteral(LUMRA_SOURCE_DIR "/tools/sample-backend/data/vesk.json"));
+    if (!edition.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject configuration = QJsonDocument::fromJson(edition.readAll()).object();
+    QJsonObject features = configuration.value(u"features").toObject();
+    QJsonObject guidance = features.value(u"turnByTurn").toObject();
+    guidance.insert(u"positionRecordingIntervalSec", 1);
+    guidance.insert(u"positionRecordingBatchIntervalSec", 2);
+    features.insert(u"turnByTurn", guidance);
+    configuration.insert(u"features", features);
+    const QString path = folder.filePath(QStringLiteral("vesk.json"));
+    QFile written(path);
+    if (!written.open(QIODevice::WriteOnly) || written.write(QJsonDocument(configuration).toJson()) < 0)
+        return {};
+    return path;
+}
+
+// The entries of one of the backend's logs, one JSON object a line.
+QList<QJsonObject> logEntries(const QString& log)
+{
+    QList<QJsonObject> entries;
+    for (const QString& line : log.split(u'\n', Qt::SkipEmptyParts))
+        entries.append(QJsonDocument::fromJson(line.toUtf8()).object());
+    return entries;
+}
+
 bool handsOffToMaps(const QQuickItem* row)
 {
     const auto* mark = row->findChild<QQuickItem*>(QStringLiteral("journey-open-in-maps"));
@@ -86,19 +118,23 @@ bool handsOffToMaps(const QQuickItem* row)
 }
 
 // A cycling trip guided from its start, leaving the route once on the way: the prompts spoken, a new
-// route, arrival, a rating with its reasons; the backend keeps the trip's positions and the rating.
+// route, arrival, a rating with its reasons; the backend keeps the trip's positions and the rating. In
+// the "vesk" edition, which asks for the rating (the main edition does not) and shares the town of Lumra.
 TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
 {
-    AppUnderTest app(QStringLiteral("lumra"));
+    AppUnderTest app(QStringLiteral("vesk"));
     LiveNmeaFeed& positions = app.feedPositionsLive();
-    ASSERT_TRUE(app.startBackend()) << app.error().toStdString();
+    const QTemporaryDir configFolder;
+    const QString configuration = quickRecordingConfiguration(configFolder);
+    ASSERT_FALSE(configuration.isEmpty());
+    ASSERT_TRUE(app.startBackend({QStringLiteral("--config"), configuration})) << app.error().toStdString();
     const auto hall = townHall(app.backend());
     ASSERT_TRUE(hall) << app.backend().error().toStdString();
     const QList<model::Coordinate> line = cyclingLine(app.backend(), start, *hall);
     ASSERT_GE(line.size(), 2) << app.backend().error().toStdString();
     ASSERT_TRUE(app.startApp(app.backend().apiBase(), app.backend().identityBase()))
         << app.error().toStdString();
-    Scenario s(QStringLiteral("main-guided-trip"), [&app] { return app.window(); });
+    Scenario s(QStringLiteral("vesk-guided-trip"), [&app] { return app.window(); });
 
     // The phone stands at the start, a fix a second, while its user plans.
     int second = 0;
@@ -106,7 +142,7 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
     QObject::connect(&standing, &QTimer::timeout,
                      [&] { positions.send(fix(start, line.at(1), second++, 0)); });
     standing.start(200);
-    ASSERT_TRUE(continueAsNewGuest(s));
+    ASSERT_TRUE(s.see("splash", "animated-qorin-splash-screen"));
     ASSERT_TRUE(s.waitUntil("the stops", "stop markers on the map",
                             [&] { return DrawnMap(app.window()).stopMarkers() > 0; }));
     ASSERT_TRUE(s.tap("open the search", "dashboard-search-bar"));
@@ -124,6 +160,10 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
         return ride != nullptr;
     }));
     ASSERT_TRUE(s.tap("open the ride", ride->objectName()));
+    // Its card opens minimized, only its top peeking: a finger pulls it up to the start button.
+    ASSERT_TRUE(s.see("its card", "journey-details"));
+    ASSERT_TRUE(s.drag("pull the card up", "journey-expandable-card-body", QPointF(0, -400)));
+    ASSERT_TRUE(s.see("the card pulled up", "journey-start-button"));
     ASSERT_TRUE(s.tap("start guidance", "journey-start-button"));
     ASSERT_TRUE(s.see("guidance", "guidance-view"));
     ASSERT_TRUE(s.waitUntil("the first instruction", "a spoken prompt", [&] {
@@ -134,7 +174,12 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
     // The ride, one fix a second of its own time, with a stretch 80 m off the route.
     const QList<model::Coordinate> trip = guidance::NmeaTripWriter::positions(
         line, cyclingSpeed, guidance::NmeaTripWriter::Detour{300, 200, 80});
-    for (qsizetype i = 0; i < trip.size() && !s.item(QStringLiteral("guidance-arrived")); ++i) {
+    // The arrival card stands hidden behind the guidance from the start.
+    const auto arrived = [&s] {
+        const QQuickItem* card = s.item(QStringLiteral("guidance-arrived"));
+        return card && card->isVisible();
+    };
+    for (qsizetype i = 0; i < trip.size() && !arrived(); ++i) {
         positions.send(fix(trip.at(i), trip.at(std::min(i + 1, trip.size() - 1)), second++, cyclingSpeed));
         // The app takes each fix before the next arrives, as it would a second apart.
         QTest::qWait(15);
@@ -151,12 +196,29 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
     ASSERT_TRUE(s.tap("send it", "feedback-submit"));
     ASSERT_TRUE(s.see("thanks", "feedback-thank-you"));
 
-    ASSERT_TRUE(s.waitUntil("the trip's positions kept", "the backend's locations log", [&] {
-        return !app.backend().dataLog(QStringLiteral("locations.log")).isEmpty();
+    // The trip's positions, sent after the reroute (a batch carries how many reroutes came before it),
+    // and the rating with its reason.
+    ASSERT_TRUE(
+        s.waitUntil("the trip's positions kept", "positions after a reroute in the locations log", [&] {
+            for (const QJsonObject& batch :
+                 logEntries(app.backend().dataLog(QStringLiteral("locations.log"))))
+                if (!batch.value(u"breadcrumbs").toArray().isEmpty() &&
+                    batch.value(u"rerouteIndex").toInt() > 0)
+                    return true;
+            return false;
+        }));
+    ASSERT_TRUE(s.waitUntil("the rating kept", "a bad rating with its reason in the feedback log", [&] {
+        const QList<QJsonObject> ratings = logEntries(app.backend().dataLog(QStringLiteral("feedback.log")));
+        return ratings.size() == 1 && ratings.first().value(u"score").toInt(-1) == 0 &&
+               !ratings.first().value(u"code").toString().isEmpty();
     }));
-    ASSERT_TRUE(s.waitUntil("the rating kept", "the backend's feedback log", [&] {
-        return !app.backend().dataLog(QStringLiteral("feedback.log")).isEmpty();
-    }));
+
+    const auto resident = Figures::residentKilobytes();
+    ASSERT_TRUE(resident);
+    Figures::report(QStringLiteral("vesk-guided-trip"), "resident_MB",
+                    QStringLiteral("resident memory after the guided trip"),
+                    QString::number(double(*resident) / 1024, 'f', 1) + QStringLiteral(" MB"));
+    EXPECT_LT(*resident, Figures::residentBudgetKilobytes);
 }
 
 } // namespace
