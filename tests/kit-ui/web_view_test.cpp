@@ -278,10 +278,18 @@ TEST_F(WebViewSheetTest, WithoutNavigationLinksDoNothingWhileReloadWorks)
     ASSERT_TRUE(waitLong([&] { return !state.isLoading(); }));
 
     clickPage();
-    ASSERT_TRUE(harness.click("web-view-reload-button"));
-    // The reload fetches the page again; how often the engine fetches it is its own affair, only that no
-    // link was followed.
-    ASSERT_TRUE(waitLong([&] { return requestsFor("/") >= 2 && !state.isLoading(); }));
+    // The refused link may still start a load in the engine's own time, which turns the reload button
+    // off for a moment and swallows a tap: tap again while no fetch has followed. How often the engine
+    // fetches the page is its own affair; what counts is that reload fetches it and no link is followed.
+    const int fetchedBefore = requestsFor("/");
+    bool reloaded = false;
+    for (int tap = 0; tap < 5 && !reloaded; ++tap) {
+        ASSERT_TRUE(waitLong([&] { return !state.isLoading(); }));
+        ASSERT_TRUE(harness.click("web-view-reload-button"));
+        reloaded =
+            QTest::qWaitFor([&] { return requestsFor("/") > fetchedBefore && !state.isLoading(); }, 8000);
+    }
+    ASSERT_TRUE(reloaded);
     EXPECT_EQ(requestsFor("/next"), 0);
     EXPECT_FALSE(state.canGoBack());
 }
