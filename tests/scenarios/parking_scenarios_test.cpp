@@ -25,6 +25,8 @@ const model::Coordinate standing{-37.80658, 144.96484, -1, -1};
 bool turnWheel(Scenario& s, const QString& wheel, int target)
 {
     for (int attempt = 0; attempt < 40; ++attempt) {
+        // Where it settles, not where it passes.
+        QTest::qWaitFor([&] { return !s.property(wheel, "moving").toBool(); }, 3000);
         const int at = s.property(wheel, "currentIndex").toInt();
         if (at == target)
             return true;
@@ -125,7 +127,7 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
     ASSERT_TRUE(s.tap("arriving", "stay-picker-kind-0"));
     ASSERT_TRUE(pickOnWheels(s, 1, 9, 0));
     ASSERT_TRUE(s.tap("leaving", "stay-picker-kind-1"));
-    ASSERT_TRUE(pickOnWheels(s, 1, 11, 0));
+    ASSERT_TRUE(pickOnWheels(s, 0, 11, 0));
     ASSERT_TRUE(s.tap("done", "stay-picker-done"));
     ASSERT_TRUE(s.waitUntil("the stay planned", "the list's stay reading 9:00 to 11:00", [&] {
         const QString stay = s.property("off-street-stay-text", "text").toString();
