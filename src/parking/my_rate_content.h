@@ -31,7 +31,8 @@ public:
     QString totalTime;
     // The price of the stay ("12.0"), or why there is none.
     QString cost;
-    // On-street: "$" + cost + " per " + total. Off-street: total, then the prefix and cost.
+    // On-street: cost + " per " + total. Off-street: total, then cost after "total_txt". A price takes
+    // the currency sign, a text saying why there is none does not.
     QString firstAmount;
     QString secondAmount;
     // Off-street only: "d MMM HH:mm" of the stay's ends, the extra-charges note and the booking button.

@@ -61,19 +61,23 @@ MyRateContent MyRatePresenter::content(const model::POIParking& parking, const Q
     const model::OpenTimeStatus status = model::openTimeStatus(start, end, parking.openingHours);
     const float amount = parking.cost && *parking.cost != -1.0f ? *parking.cost : etaInfo.cost;
     const QString noPrice = text("not_any_cost_info_text");
+    const bool priced = amount >= 0 && hours && status == model::OpenTimeStatus::open;
     if (amount < 0)
         panel.cost = noPrice;
-    else if (hours && status == model::OpenTimeStatus::open)
+    else if (priced)
         panel.cost = QString::number(double(amount), 'f', 1);
     else
         panel.cost = text("not_any_info_text");
 
+    // Only a price takes the currency sign ("total_txt" ends in it): "$No price information" and
+    // "Total $No information available" read as nonsense.
     if (panel.isOnStreet) {
-        panel.firstAmount = QStringLiteral("$") + panel.cost + QStringLiteral(" per ") + panel.totalTime;
+        panel.firstAmount = (priced ? QStringLiteral("$") : QString()) + panel.cost +
+                            QStringLiteral(" per ") + panel.totalTime;
         return panel;
     }
     panel.firstAmount = panel.totalTime;
-    panel.secondAmount = (panel.cost == noPrice ? QStringLiteral("$") : text("total_txt")) + panel.cost;
+    panel.secondAmount = priced ? text("total_txt") + panel.cost : panel.cost;
     panel.startDateStr = kit::LumraDateFormatters::Output::dateTimeParkingOut(start, zone);
     panel.endDateStr = kit::LumraDateFormatters::Output::dateTimeParkingOut(end, zone);
     panel.showsNote = panel.cost != noPrice;

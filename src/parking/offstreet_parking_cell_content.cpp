@@ -16,7 +16,7 @@ OffstreetParkingCellContent OffstreetParkingCellContent::make(
     content.showsAddress = !address.isEmpty() && address != name;
     content.hours = OpeningHoursLine::make(start, end, openingHours);
     if (cost < 0)
-        content.priceText = QLatin1Char('$') + kit::LocalizedString::NewParking::not_any_cost_info_text();
+        content.priceText = kit::LocalizedString::NewParking::not_any_cost_info_text();
     else if (content.hours.status == model::rawValue(model::OpenTimeStatus::open))
         content.priceText = QLatin1Char('$') + QString::number(double(cost), 'f', 1);
     else

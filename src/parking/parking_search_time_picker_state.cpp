@@ -45,7 +45,10 @@ void ParkingSearchTimePickerState::setPickerDate(const QDateTime& date)
     else
         setTmpLeavingDate(date);
     adjustPickedTimesIfNeeded();
-    Q_EMIT rangeChanged();
+    if (const auto range = dateRange(); range != m_announcedRange) {
+        m_announcedRange = range;
+        Q_EMIT rangeChanged();
+    }
 }
 
 void ParkingSearchTimePickerState::setTmpDateSelectionType(map::ParkingDateTimeSelectionType type)

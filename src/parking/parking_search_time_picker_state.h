@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <utility>
+
 namespace map {
 class ParkingTimeStore;
 }
@@ -85,6 +87,10 @@ Q_SIGNALS:
 
 private:
     QDateTime& editedEnd();
+
+    // The range last announced: a new day list resets the day wheel, so it is announced only when it
+    // changes.
+    std::pair<QDateTime, QDateTime> m_announcedRange;
 };
 
 } // namespace parking

@@ -68,12 +68,12 @@ TEST_F(MyRate, ThePriceShowsOnlyWhileTheCarParkIsOpenForTheStay)
     } cases[] = {
         {"open", 12, -1, open, "Total $12.0", true},
         {"the estimate's price", -1, 4.5f, open, "Total $4.5", true},
-        {"no price", std::nullopt, -1, open, "$No price information", false},
+        {"no price", std::nullopt, -1, open, "No price information", false},
         {"free", 0, -1, open, "Total $0.0", true},
-        {"closes soon", 12, -1, closingSoon, "Total $No information available", true},
-        {"no hours", 12, -1, {}, "Total $No information available", true},
-        {"closed", 12, -1, closed, "Total $No information available", true},
-        {"closed without a price", -3, -1, closed, "$No price information", false},
+        {"closes soon", 12, -1, closingSoon, "No information available", true},
+        {"no hours", 12, -1, {}, "No information available", true},
+        {"closed", 12, -1, closed, "No information available", true},
+        {"closed without a price", -3, -1, closed, "No price information", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +103,15 @@ TEST_F(MyRate, OnStreetReadsAsOneLine)
     EXPECT_TRUE(panel.startDateStr.isEmpty());
     EXPECT_FALSE(panel.showsNote);
     EXPECT_FALSE(panel.hasBookingButton);
+
+    // Only a price takes the sign.
+    parking.cost = -1;
+    EXPECT_EQ(MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 30), eta()).firstAmount,
+              "No price information per 1 hr 30 min ");
+    parking.cost = 2.5f;
+    parking.openingHours = {wednesday("12:00", "18:00")};
+    EXPECT_EQ(MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 30), eta()).firstAmount,
+              "No information available per 1 hr 30 min ");
 }
 
 TEST_F(MyRate, TheLengthIsThatOfTheMinutesShown)

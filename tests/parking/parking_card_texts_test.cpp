@@ -128,7 +128,8 @@ TEST_F(CarParkTexts, TheStatusLineShowsTheStaysStatusAndTheStartDaysHours)
 
 TEST_F(CarParkTexts, TheRowShowsAPriceOnlyWhileTheCarParkIsOpenForTheStay)
 {
-    const QString noCost = "$" + kit::LocalizedString::NewParking::not_any_cost_info_text();
+    // Only a price takes the sign.
+    const QString noCost = kit::LocalizedString::NewParking::not_any_cost_info_text();
     const QString noInfo = kit::LocalizedString::NewParking::not_any_info_text();
     const struct {
         const char* name;

@@ -3,8 +3,13 @@
 #include "first_steps.h"
 #include "scenario.h"
 
+#include "guidance/nmea_trip_writer.h"
+
+#include <QPointingDevice>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +17,16 @@
 namespace scenarios {
 namespace {
 
+// Where the phone stands: north of the centre, within a short drive of four car parks.
+const model::Coordinate standing{-37.80658, 144.96484, -1, -1};
+
 // Turns a picker wheel, a few items a drag, until it stands on the item at `target`; a wheel that wraps
 // goes the short way round.
 bool turnWheel(Scenario& s, const QString& wheel, int target)
 {
     for (int attempt = 0; attempt < 40; ++attempt) {
+        // Where it settles, not where it passes.
+        QTest::qWaitFor([&] { return !s.property(wheel, "moving").toBool(); }, 3000);
         const int at = s.property(wheel, "currentIndex").toInt();
         if (at == target)
             return true;
@@ -33,6 +43,31 @@ bool turnWheel(Scenario& s, const QString& wheel, int target)
             return false;
     }
     return false;
+}
+
+// Two fingers on the control's centre, one above the other, moving apart from `from` to `to` points
+// each side of it (together when `to` is the smaller).
+bool pinch(Scenario& s, const QString& objectName, double from, double to)
+{
+    static QPointingDevice* const fingers = QTest::createTouchDevice();
+    QQuickItem* control = s.item(objectName);
+    QQuickWindow* window = s.window();
+    if (!control || !window)
+        return false;
+    const QPointF centre = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
+    const auto at = [&](double apart, int finger) {
+        return (centre + QPointF(0, finger == 0 ? -apart : apart)).toPoint();
+    };
+    QTest::touchEvent(window, fingers).press(0, at(from, 0), window).press(1, at(from, 1), window);
+    constexpr int moves = 10;
+    for (int i = 1; i <= moves; ++i) {
+        const double apart = from + (to - from) * i / moves;
+        QTest::touchEvent(window, fingers).move(0, at(apart, 0), window).move(1, at(apart, 1), window);
+        QTest::qWait(16);
+    }
+    QTest::qWait(250);
+    QTest::touchEvent(window, fingers).release(0, at(to, 0), window).release(1, at(to, 1), window);
+    return true;
 }
 
 // Sets the picker's wheels to a day (counted from its first) and a time of day.
@@ -57,8 +92,17 @@ QList<QQuickItem*> offStreetRows(const Scenario& s)
 TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
 {
     AppUnderTest app(QStringLiteral("lumra"));
+    LiveNmeaFeed& positions = app.feedPositionsLive();
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(QStringLiteral("main-parking"), [&app] { return app.window(); });
+    // A fix a second while the phone stands still.
+    int second = 0;
+    QTimer fixes;
+    QObject::connect(&fixes, &QTimer::timeout, [&] {
+        const QDateTime when = AppUnderTest::startInstant().toUTC().addSecs(second++);
+        positions.send(guidance::NmeaTripWriter::sentences(standing, when, 0, 0).toLatin1());
+    });
+    fixes.start(200);
     ASSERT_TRUE(continueAsNewGuest(s));
     ASSERT_TRUE(s.waitUntil("the map", "the map shown", [&] { return DrawnMap(app.window()).isShown(); }));
 
@@ -66,8 +110,14 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
     ASSERT_TRUE(s.swipe("to the last chips", "filter-chip-cycling", -200));
     ASSERT_TRUE(s.tap("parking", "filter-chip-parking"));
     // The first time, what the parking pins mean.
-    ASSERT_TRUE(s.tap("the legend read", "alert-button-0"));
+    ASSERT_TRUE(s.tap("the legend read", "legend-close-button"));
+    // The map draws back to show the car parks around the phone, too far for their list: the fingers
+    // spread it until the list replaces the notice to zoom in.
+    ASSERT_TRUE(s.see("the car parks around", "dashboard-zoom-in-notice"));
+    ASSERT_TRUE(pinch(s, "map-slot-map", 50, 120));
     ASSERT_TRUE(s.see("the off-street car parks", "dashboard-off-street"));
+    // The home card rests low; raised by its grab bar, it shows the list.
+    ASSERT_TRUE(s.drag("raise the list", "card-header-grab-bar", QPointF(0, -420)));
     ASSERT_TRUE(s.waitUntil("their rows", "off-street rows", [&] { return !offStreetRows(s).isEmpty(); }));
     const QString stayBefore = s.property("off-street-stay-text", "text").toString();
 
@@ -77,7 +127,7 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
     ASSERT_TRUE(s.tap("arriving", "stay-picker-kind-0"));
     ASSERT_TRUE(pickOnWheels(s, 1, 9, 0));
     ASSERT_TRUE(s.tap("leaving", "stay-picker-kind-1"));
-    ASSERT_TRUE(pickOnWheels(s, 1, 11, 0));
+    ASSERT_TRUE(pickOnWheels(s, 0, 11, 0));
     ASSERT_TRUE(s.tap("done", "stay-picker-done"));
     ASSERT_TRUE(s.waitUntil("the stay planned", "the list's stay reading 9:00 to 11:00", [&] {
         const QString stay = s.property("off-street-stay-text", "text").toString();

@@ -245,15 +245,18 @@ bool Scenario::drag(const QString& step, const QString& objectName, QPointF by, 
     if (control) {
         const QPointF from = centreOf(*control);
         QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from.toPoint());
+        // The events carry the time they take (QTest's own stamps run a millisecond apart, which reads
+        // as a fast flick to a wheel or a list).
         constexpr int moves = 20;
+        constexpr int frame = 16;
         for (int i = 1; i <= moves; ++i) {
-            QTest::mouseMove(window(), (from + by * i / moves).toPoint());
-            QTest::qWait(16);
+            QTest::qWait(frame);
+            QTest::mouseMove(window(), (from + by * i / moves).toPoint(), frame);
         }
         // Still long enough that nothing flicks on after the release.
         QTest::qWait(250);
-        QTest::mouseMove(window(), (from + by).toPoint());
-        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, (from + by).toPoint());
+        QTest::mouseMove(window(), (from + by).toPoint(), 250);
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, (from + by).toPoint(), 16);
     }
     return finish(step, control != nullptr,
                   QStringLiteral("a visible control \"") + objectName + QStringLiteral("\" to drag within ") +

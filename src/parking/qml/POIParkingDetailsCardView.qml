@@ -249,7 +249,9 @@ Item {
                                                 visible: root.content.hours.hasHours
                                                 width: 8 + 8 + 8
                                                 height: 20
-                                                color: Theme.colors.appSystemBackground
+                                                // Clear, on the header's own colour: the app's background
+                                                // is a darker square on the dark header.
+                                                color: "transparent"
                                                 Accessible.role: Accessible.Button
                                                 Accessible.onPressAction: root.viewMoreOpenHours = !root.viewMoreOpenHours
                                                 TintedImage {

@@ -47,6 +47,11 @@ Item {
             if (!day.moving && !hour.moving && !minute.moving)
                 root.showPicked()
         }
+        // A new list of days puts the day wheel back at its start.
+        function onRangeChanged() {
+            if (!day.moving && !hour.moving && !minute.moving)
+                root.showPicked()
+        }
     }
 
     Rectangle {
