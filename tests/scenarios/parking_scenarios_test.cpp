@@ -143,6 +143,11 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
             .toString()
             .contains(QLatin1String("price"), Qt::CaseInsensitive);
     }));
+    // The picker slides away; a finger waits for it before tapping what lay under it.
+    ASSERT_TRUE(s.waitUntil("the picker gone", "no sort picker over the list", [&] {
+        const QQuickItem* picker = s.item(QStringLiteral("sort-picker"));
+        return !picker || !picker->isVisible();
+    }));
     QList<QQuickItem*> rows;
     ASSERT_TRUE(s.waitUntil("the rows by price", "rows whose prices rise", [&] {
         rows = offStreetRows(s);
