@@ -6,6 +6,7 @@
 #include "platform/manual_clock.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
+#include "support/map_screen_fakes.h"
 
 #include <QTimeZone>
 
@@ -62,13 +63,7 @@ public:
     }
 };
 
-class FakeLocation final : public backend::UserLocationDataSource {
-public:
-    rx::CurrentValueSubject<OptionalCoordinate> location;
-
-    const rx::CurrentValueSubject<OptionalCoordinate>& usersLocation() const override { return location; }
-    bool hasLocationPermissions() const override { return true; }
-};
+using testsupport::FakeLocation;
 
 class FakeConfiguration final : public backend::FeaturesConfiguration,
                                 public backend::POIQueryToleranceConfiguration,
