@@ -2,6 +2,8 @@
 #include "parking/parking_search_time_picker_state.h"
 #include "parking_fixture.h"
 
+#include <QSignalSpy>
+
 using namespace parking_test;
 using Kind = map::ParkingDateTimeSelectionType;
 using parking::ParkingSearchTimePickerState;
@@ -90,6 +92,23 @@ TEST_F(StayPicker, TheRangeRunsSevenCalendarDaysFromTheEarliestTime)
     const auto [first, last] = autumn.dateRange();
     EXPECT_EQ(last.toTimeZone(melbourne).time(), QTime(9, 0));
     EXPECT_EQ(first.secsTo(last), 7 * 86400 + 3600);
+}
+
+// A new day list puts the day wheel back at its start, so turning the hour must not announce one.
+TEST_F(StayPicker, TheDayListIsAnnouncedOnlyWhenItChanges)
+{
+    auto state = open();
+    QSignalSpy announced(state.get(), &ParkingSearchTimePickerState::rangeChanged);
+    state->pick(2, 15, 45);
+    state->pick(2, 16, 0);
+    const int afterArriving = int(announced.count());
+    EXPECT_LE(afterArriving, 1);
+    // Leaving's days start half an hour after arriving: a new list.
+    state->setSelection(1);
+    EXPECT_EQ(announced.count(), afterArriving + 1);
+    state->pick(0, 18, 0);
+    state->pick(0, 19, 30);
+    EXPECT_EQ(announced.count(), afterArriving + 1);
 }
 
 TEST_F(StayPicker, PickingFromTheWheelsStaysInTheRange)
