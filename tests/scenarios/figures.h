@@ -14,12 +14,12 @@ public:
     // Twice the first measurement after a scenario (about 100 MB), so that a change that doubles it
     // fails; well under the 250 MB the app may take before any web page opens.
     static constexpr qint64 residentBudgetKilobytes = 200 * 1024;
-    // The first measurements were about 1.0 to 1.3 s to the first frame, and frames of 2 ms (median) and
-    // 7 ms (95th percentile) while panning, on a busy 8-core machine: the budgets leave room for a
-    // loaded 2-core one and still catch a start or a frame that takes several times as long.
-    static constexpr double coldStartBudgetMilliseconds = 4000;
+    // Under heavy load the first measurements were 0.8 to 1.3 s to the first frame (0.35 s quiet), and
+    // frames of 2 ms (median) and 4 to 7 ms (95th percentile) while panning: about twice those, so that
+    // a loaded 2-core machine passes and a start or a frame that takes several times as long does not.
+    static constexpr double coldStartBudgetMilliseconds = 2500;
     static constexpr double frameMedianBudgetMilliseconds = 8;
-    static constexpr double frame95thBudgetMilliseconds = 33;
+    static constexpr double frame95thBudgetMilliseconds = 16;
 
     // This process's resident memory, from /proc/self/status; none where it cannot be read.
     static std::optional<qint64> residentKilobytes();
