@@ -73,13 +73,7 @@ protected:
     }
     void settle()
     {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            scheduler.runUntilIdle();
-        }
-        if (harness.root() && harness.window())
-            (void)harness.window()->grabWindow();
+        harness.settle([this] { scheduler.runUntilIdle(); });
     }
     bool shown(const QString& name) const
     {

@@ -167,14 +167,7 @@ void OverlayViewTest::unload()
 
 void OverlayViewTest::settle()
 {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        scheduler.runUntilIdle();
-    }
-    // A frame lays out what changed (positioners, for one), without waiting for the next one.
-    if (harness.root() && harness.window())
-        (void)harness.window()->grabWindow();
+    harness.settle([this] { scheduler.runUntilIdle(); });
 }
 
 } // namespace mapviewtest

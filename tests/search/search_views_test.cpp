@@ -50,19 +50,9 @@ protected:
     }
     void settle()
     {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            device.scheduler.runUntilIdle();
-        }
-        if (harness.root() && harness.window())
-            (void)harness.window()->grabWindow();
+        harness.settle([this] { device.scheduler.runUntilIdle(); });
     }
-    bool visible(const QString& name) const
-    {
-        QQuickItem* item = harness.find(name);
-        return item && item->isVisible();
-    }
+    bool visible(const QString& name) const { return harness.isVisible(name); }
     void screenshots(const QString& name, const std::function<void()>& open)
     {
         for (bool dark : {false, true}) {

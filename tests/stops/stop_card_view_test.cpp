@@ -93,13 +93,7 @@ protected:
     }
     void settle()
     {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            device.scheduler.runUntilIdle();
-        }
-        if (harness.root() && harness.window())
-            (void)harness.window()->grabWindow();
+        harness.settle([this] { device.scheduler.runUntilIdle(); });
     }
     // Clicks the close button of the named card header.
     bool clickClose(const QString& header)
@@ -112,11 +106,7 @@ protected:
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, centre.toPoint());
         return true;
     }
-    bool visible(const QString& name) const
-    {
-        QQuickItem* item = harness.find(name);
-        return item && item->isVisible();
-    }
+    bool visible(const QString& name) const { return harness.isVisible(name); }
     // The card loaded with its stop and departures.
     void openCard()
     {

@@ -124,6 +124,24 @@ QQuickItem* QmlHarness::find(const QString& objectName) const
     return findItem(m_root, objectName);
 }
 
+bool QmlHarness::isVisible(const QString& objectName) const
+{
+    const QQuickItem* item = find(objectName);
+    return item && item->isVisible();
+}
+
+void QmlHarness::settle(const std::function<void()>& runMainLoop)
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (runMainLoop)
+            runMainLoop();
+    }
+    if (m_root && m_window)
+        (void)m_window->grabWindow();
+}
+
 bool QmlHarness::click(const QString& objectName)
 {
     QQuickItem* item = find(objectName);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -42,6 +43,11 @@ public:
 
     // The first item with that objectName, searched through visual and object children; nullptr if none.
     QQuickItem* find(const QString& objectName) const;
+    // Whether the named item exists and is visible.
+    bool isVisible(const QString& objectName) const;
+    // Turns Qt's event loop, deferred deletions and the test's own main loop (runMainLoop) a few
+    // times, then draws a frame so that what changed is laid out (positioners, for one).
+    void settle(const std::function<void()>& runMainLoop);
     // A left click at the item's centre; false when the item is missing or not visible.
     bool click(const QString& objectName);
     // Gives the item focus and types the text key by key.
