@@ -24,6 +24,15 @@ std::optional<qint64> Figures::residentKilobytes()
     return match.captured(1).toLongLong();
 }
 
+void Figures::reportResidentMemory(const QString& scenario, const QString& name)
+{
+    const auto resident = residentKilobytes();
+    ASSERT_TRUE(resident);
+    report(scenario, "resident_MB", name,
+           QString::number(double(*resident) / 1024, 'f', 1) + QStringLiteral(" MB"));
+    EXPECT_LT(*resident, residentBudgetKilobytes);
+}
+
 double Figures::median(QList<double> values)
 {
     if (values.isEmpty())

@@ -23,6 +23,9 @@ public:
 
     // This process's resident memory, from /proc/self/status; none where it cannot be read.
     static std::optional<qint64> residentKilobytes();
+    // Reports this process's resident memory under the scenario's name and holds it to the budget; a
+    // failure of the test when it cannot be read.
+    static void reportResidentMemory(const QString& scenario, const QString& name);
     static double median(QList<double> values);
     // The value at or below which `share` (0..1) of the values lie, by the nearest rank.
     static double percentile(QList<double> values, double share);

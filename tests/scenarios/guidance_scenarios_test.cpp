@@ -213,12 +213,8 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
                !ratings.first().value(u"code").toString().isEmpty();
     }));
 
-    const auto resident = Figures::residentKilobytes();
-    ASSERT_TRUE(resident);
-    Figures::report(QStringLiteral("vesk-guided-trip"), "resident_MB",
-                    QStringLiteral("resident memory after the guided trip"),
-                    QString::number(double(*resident) / 1024, 'f', 1) + QStringLiteral(" MB"));
-    EXPECT_LT(*resident, Figures::residentBudgetKilobytes);
+    Figures::reportResidentMemory(QStringLiteral("vesk-guided-trip"),
+                                  QStringLiteral("resident memory after the guided trip"));
 }
 
 } // namespace

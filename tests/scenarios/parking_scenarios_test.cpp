@@ -5,7 +5,6 @@
 
 #include "guidance/nmea_trip_writer.h"
 
-#include <QPointingDevice>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
@@ -43,31 +42,6 @@ bool turnWheel(Scenario& s, const QString& wheel, int target)
             return false;
     }
     return false;
-}
-
-// Two fingers on the control's centre, one above the other, moving apart from `from` to `to` points
-// each side of it (together when `to` is the smaller).
-bool pinch(Scenario& s, const QString& objectName, double from, double to)
-{
-    static QPointingDevice* const fingers = QTest::createTouchDevice();
-    QQuickItem* control = s.item(objectName);
-    QQuickWindow* window = s.window();
-    if (!control || !window)
-        return false;
-    const QPointF centre = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
-    const auto at = [&](double apart, int finger) {
-        return (centre + QPointF(0, finger == 0 ? -apart : apart)).toPoint();
-    };
-    QTest::touchEvent(window, fingers).press(0, at(from, 0), window).press(1, at(from, 1), window);
-    constexpr int moves = 10;
-    for (int i = 1; i <= moves; ++i) {
-        const double apart = from + (to - from) * i / moves;
-        QTest::touchEvent(window, fingers).move(0, at(apart, 0), window).move(1, at(apart, 1), window);
-        QTest::qWait(16);
-    }
-    QTest::qWait(250);
-    QTest::touchEvent(window, fingers).release(0, at(to, 0), window).release(1, at(to, 1), window);
-    return true;
 }
 
 // Sets the picker's wheels to a day (counted from its first) and a time of day.
@@ -114,7 +88,7 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
     // The map draws back to show the car parks around the phone, too far for their list: the fingers
     // spread it until the list replaces the notice to zoom in.
     ASSERT_TRUE(s.see("the car parks around", "dashboard-zoom-in-notice"));
-    ASSERT_TRUE(pinch(s, "map-slot-map", 50, 120));
+    ASSERT_TRUE(s.pinch("spread the map", "map-slot-map", 2.4));
     ASSERT_TRUE(s.see("the off-street car parks", "dashboard-off-street"));
     // The home card rests low; raised by its grab bar, it shows the list.
     ASSERT_TRUE(s.drag("raise the list", "card-header-grab-bar", QPointF(0, -420)));

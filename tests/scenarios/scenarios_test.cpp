@@ -90,12 +90,8 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
         return bar.top() >= 0 && bar.bottom() <= searchBar->window()->height();
     }));
 
-    const auto resident = Figures::residentKilobytes();
-    ASSERT_TRUE(resident);
-    Figures::report(QStringLiteral("main-new-user"), "resident_MB",
-                    QStringLiteral("resident memory after the scenario"),
-                    QString::number(double(*resident) / 1024, 'f', 1) + QStringLiteral(" MB"));
-    EXPECT_LT(*resident, Figures::residentBudgetKilobytes);
+    Figures::reportResidentMemory(QStringLiteral("main-new-user"),
+                                  QStringLiteral("resident memory after the scenario"));
 }
 
 // The other editions: their own splash and first screens, then the map of their city under their first
