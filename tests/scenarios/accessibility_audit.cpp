@@ -1,4 +1,5 @@
 #include "accessibility_audit.h"
+#include "screen_reader.h"
 
 #include <QQmlContext>
 #include <QQuickItem>
@@ -45,12 +46,13 @@ QString accessibleName(const QObject& object)
     return {};
 }
 
+// A name a person would say: an identifier is none, though tests find controls by it.
 bool hasLabel(const QQuickItem* item)
 {
     if (!item)
         return false;
-    if (!item->objectName().isEmpty() || !accessibleName(*item).isEmpty())
-        return true;
+    if (const QString name = accessibleName(*item); !name.trimmed().isEmpty())
+        return !ScreenReader::looksLikeIdentifier(name);
     // A button's text is its accessible name unless it is given another.
     return item->inherits("QQuickAbstractButton") && !item->property("text").toString().isEmpty();
 }

@@ -9,9 +9,9 @@ class QQuickWindow;
 
 namespace scenarios {
 
-// The controls a person can tap on what a window shows that carry neither an accessibility label
-// (Accessible.name) nor an identifier (objectName): screen readers cannot name them and tests cannot
-// find them. A control is a button of Qt Quick Controls, a slider or wheel, an editable text, an item
+// The controls a person can tap on what a window shows that carry no accessibility label
+// (Accessible.name) a person would say: screen readers cannot name them. An identifier (an objectName,
+// or a name that reads as one) is no label. A control is a button of Qt Quick Controls, a slider or wheel, an editable text, an item
 // of the app's own that takes presses (the map), or the item an enabled MouseArea or TapHandler makes
 // tappable; the MouseArea's own label counts, and so does the label of the item it lies in. Only what
 // can be reached counts: visible, enabled, not fully transparent, and within the window and every

@@ -1,5 +1,6 @@
 #include "accessibility_audit.h"
 #include "scenario.h"
+#include "screen_reader.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -16,8 +17,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 
-// Controls labelled each way a screen labels them, four without a label, and unlabelled ones that no
-// finger can reach.
+// Controls labelled each way a screen labels them, six without a label (an identifier is none), and
+// unlabelled ones that no finger can reach.
 const QByteArray screen = R"(
 import QtQuick
 import QtQuick.Controls
@@ -25,16 +26,18 @@ import QtQuick.Window
 Window {
     width: 390; height: 844; visible: true
     Column {
-        // Labelled: by objectName, by Accessible.name, a handler by the Flickable it is declared in, a
+        // Labelled: by its own Accessible.name, a handler by the Flickable it is declared in, a
         // MouseArea by the item it lies in, a button by its text, a field by its holder.
-        Rectangle { width: 100; height: 30; MouseArea { objectName: "named-area"; anchors.fill: parent } }
+        Rectangle { width: 100; height: 30; MouseArea { Accessible.name: "Open"; anchors.fill: parent } }
         Rectangle { width: 100; height: 30; Accessible.name: "Close"; TapHandler {} }
-        Flickable { objectName: "form"; width: 100; height: 30; TapHandler {} }
-        Rectangle { objectName: "named-row"; width: 100; height: 30; MouseArea { anchors.fill: parent } }
+        Flickable { Accessible.name: "Form"; width: 100; height: 30; TapHandler {} }
+        Rectangle { objectName: "named-row"; Accessible.name: "Stop"; width: 100; height: 30; MouseArea { anchors.fill: parent } }
         Button { width: 100; height: 30; text: "Save" }
-        Rectangle { objectName: "field"; width: 100; height: 30; TextInput { anchors.fill: parent } }
+        Rectangle { Accessible.name: "Your name"; width: 100; height: 30; TextInput { anchors.fill: parent } }
 
-        // Unlabelled.
+        // Unlabelled: an identifier only, a name that is one, and no name at all.
+        Rectangle { objectName: "map-settings-button"; width: 100; height: 30; TapHandler {} }
+        Rectangle { Accessible.name: "dashboardParkingFilter"; width: 100; height: 30; TapHandler {} }
         Rectangle {
             width: 100; height: 30
             Text { text: "Retry" }
@@ -74,14 +77,16 @@ protected:
     QQmlApplicationEngine engine;
 };
 
-TEST_F(AccessibilityAuditTest, FindsTheReachableControlsWithNeitherALabelNorAnIdentifier)
+TEST_F(AccessibilityAuditTest, FindsTheReachableControlsWithoutANameAPersonWouldSay)
 {
     std::vector<std::string> found;
     for (const AccessibilityAudit::Control& control : AccessibilityAudit::unlabelled(window()))
         found.push_back(control.describe().toStdString());
-    EXPECT_THAT(found, UnorderedElementsAre("MouseArea in Rectangle \"Retry\" at (0, 180) 100x30",
+    EXPECT_THAT(found, UnorderedElementsAre("Rectangle with a TapHandler at (0, 180) 100x30",
                                             "Rectangle with a TapHandler at (0, 210) 100x30",
-                                            HasSubstr("Button at (0, 240)"), "TextInput at (0, 270) 100x30"))
+                                            "MouseArea in Rectangle \"Retry\" at (0, 240) 100x30",
+                                            "Rectangle with a TapHandler at (0, 270) 100x30",
+                                            HasSubstr("Button at (0, 300)"), "TextInput at (0, 330) 100x30"))
         << ::testing::PrintToString(found);
 }
 
@@ -101,10 +106,41 @@ TEST_F(AccessibilityAuditTest, AStepOnAScreenWithAnUnlabelledControlFailsNamingI
     EXPECT_THAT(
         failures.GetTestPartResult(0).message(),
         ::testing::AllOf(HasSubstr("step 1 \"the screen\" failed"),
-                         HasSubstr("neither an Accessible.name nor an objectName"),
-                         HasSubstr("MouseArea in Rectangle \"Retry\" at (0, 180) 100x30"),
-                         HasSubstr("Rectangle with a TapHandler at (0, 210)"),
+                         HasSubstr("no name a person would say"),
+                         HasSubstr("MouseArea in Rectangle \"Retry\" at (0, 240) 100x30"),
+                         HasSubstr("Rectangle with a TapHandler at (0, 270)"),
                          HasSubstr("screenshot: " + s.folder().toStdString() + "/01-the-screen.png")));
+}
+
+TEST(ScreenReaderNames, AnIdentifierIsNoNameAPersonWouldSay)
+{
+    struct Case {
+        const char* name;
+        bool identifier;
+    };
+    const Case cases[] = {
+        {"map-settings-button", true},
+        {"dashboard-parking-filter-button", true},
+        {"filter-chip-public_transport", true},
+        {"departure-run12-stop4", true},
+        {"mapSettingsButton", true},
+        {"search_result_row", true},
+        {"7f|1260|3", true},
+        {"Depart at 8:30am, arrive by 8:32am, 7f|1260|3, 2 mins", false},
+        {"[LOC_ERR] shared_close", true},
+        {"Settings", false},
+        {"Close", false},
+        {"Where to?", false},
+        {"Departing in 5 mins", false},
+        {"Route 96 to St Kilda Beach, platform 2", false},
+        {"e-mail", false},
+        {"Wi-Fi", false},
+        {"T-shirt shop", false},
+        {"Public transport", false},
+        {"12:05 - 12:40", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScreenReader::looksLikeIdentifier(QString::fromUtf8(c.name)), c.identifier) << c.name;
 }
 
 } // namespace

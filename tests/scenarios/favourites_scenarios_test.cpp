@@ -115,6 +115,7 @@ TEST(Scenario, FavouritesOfASignedInUserOutliveARestart)
     ASSERT_TRUE(s.tap("choose it", "search-result-row-0"));
     ASSERT_TRUE(s.tap("keep it", "search-result-card-star"));
     ASSERT_TRUE(s.see("the editor", "edit-favourite-view"));
+    ASSERT_TRUE(s.hear("a screen reader on the editor"));
     ASSERT_TRUE(s.tap("as home", "favourite-kind-0"));
     ASSERT_TRUE(s.waitUntil("savable", "the save button enabled",
                             [&] { return s.property("edit-favourite-save", "enabled").toBool(); }));

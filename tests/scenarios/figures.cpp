@@ -1,4 +1,5 @@
 #include "figures.h"
+#include "scenario.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,10 @@ void Figures::reportResidentMemory(const QString& scenario, const QString& name)
     ASSERT_TRUE(resident);
     report(scenario, "resident_MB", name,
            QString::number(double(*resident) / 1024, 'f', 1) + QStringLiteral(" MB"));
-    EXPECT_LT(*resident, residentBudgetKilobytes);
+    // The budget is the measured offscreen run's; on the real window the OpenGL driver and the
+    // accessibility bridge add their own, which is reported only.
+    if (!Scenario::onRealWindow())
+        EXPECT_LT(*resident, residentBudgetKilobytes);
 }
 
 double Figures::median(QList<double> values)
@@ -57,7 +61,9 @@ void Figures::report(const QString& scenario, const char* key, const QString& na
     std::fputs((line + u'\n').toUtf8().constData(), stdout);
     std::fflush(stdout);
     ::testing::Test::RecordProperty(key, value.toStdString());
-    const QString folder = QStringLiteral(LUMRA_SCENARIO_DIR "/") + scenario;
+    const QString folder = QStringLiteral(LUMRA_SCENARIO_DIR) +
+                           (Scenario::onRealWindow() ? QStringLiteral("-real-window/") : QStringLiteral("/")) +
+                           scenario;
     QDir().mkpath(folder);
     QFile file(folder + QLatin1Char('/') + QLatin1String(key) + QStringLiteral(".txt"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))

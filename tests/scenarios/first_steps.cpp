@@ -16,7 +16,7 @@ namespace {
 
 bool walkthrough(Scenario& s)
 {
-    return s.see("walkthrough", "page-0") && s.swipe("swipe to the second page", "page-view-pager", -200) &&
+    return s.see("walkthrough", "page-0") && s.hear("a screen reader on the walkthrough") && s.swipe("swipe to the second page", "page-view-pager", -200) &&
            s.see("second page", "page-1") && s.swipe("swipe to the third page", "page-view-pager", -200) &&
            s.see("third page", "page-2") && s.tap("done", "page-view-button");
 }
@@ -25,7 +25,9 @@ bool walkthrough(Scenario& s)
 
 bool continueAsNewGuest(Scenario& s)
 {
-    return walkthrough(s) && s.tap("continue as guest", "continue-as-guest-button");
+    return walkthrough(s) && s.see("the choice of signing in", "continue-as-guest-button") &&
+           s.hear("a screen reader on the choice of signing in") &&
+           s.tap("continue as guest", "continue-as-guest-button");
 }
 
 bool signInAsNewUser(Scenario& s, SampleBackendProcess& backend, const QString& mobile)

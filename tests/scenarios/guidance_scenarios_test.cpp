@@ -169,6 +169,7 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
     ASSERT_TRUE(s.waitUntil("the first instruction", "a spoken prompt", [&] {
         return !app.spokenPrompts().isEmpty();
     })) << "nothing spoken";
+    ASSERT_TRUE(s.hear("a screen reader on guidance"));
     standing.stop();
 
     // The ride, one fix a second of its own time, with a stretch 80 m off the route.
@@ -191,6 +192,7 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
     // The rating: not a good trip, and why.
     ASSERT_TRUE(s.tap("done", "guidance-arrived-done"));
     ASSERT_TRUE(s.see("the rating", "trip-feedback"));
+    ASSERT_TRUE(s.hear("a screen reader on the rating"));
     ASSERT_TRUE(s.tap("a bad trip", "feedback-star-0"));
     ASSERT_TRUE(s.tap("a reason", "feedback-reason-0"));
     ASSERT_TRUE(s.tap("send it", "feedback-submit"));

@@ -55,15 +55,18 @@ TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
                 hall = row;
         return hall != nullptr;
     }));
+    ASSERT_TRUE(s.hear("a screen reader on the results"));
     ASSERT_TRUE(s.tap("choose it", hall->objectName()));
     ASSERT_TRUE(s.see("its card", "search-result-card"));
     EXPECT_EQ(s.property("search-result-card-name", "text").toString(), QStringLiteral("Town Hall"));
+    ASSERT_TRUE(s.hear("a screen reader on the place's card"));
 
     // Journeys from the phone's position, in every mode, ranked.
     ASSERT_TRUE(s.tap("plan a journey there", "search-result-card-route"));
     ASSERT_TRUE(s.see("the planner", "journey-planner"));
     ASSERT_TRUE(s.waitUntil("the options", "at least two journeys listed",
                             [&] { return rows(s, "journey-result-").size() >= 2; }));
+    ASSERT_TRUE(s.hear("a screen reader on the options"));
 
     // One that the app shows itself: its legs, and its lines on the map.
     QQuickItem* shown = nullptr;
@@ -80,6 +83,7 @@ TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
     }));
     ASSERT_TRUE(s.waitUntil("its lines", "the journey's lines on the map",
                             [&] { return DrawnMap(app.window()).journeyLines() > 0; }));
+    ASSERT_TRUE(s.hear("a screen reader on the journey's details"));
     ASSERT_TRUE(s.tap("back to the options", "journey-details-back"));
 
     // A drive goes to a maps app: the address is recorded, nothing opened.

@@ -93,6 +93,7 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
     // The home card rests low; raised by its grab bar, it shows the list.
     ASSERT_TRUE(s.drag("raise the list", "card-header-grab-bar", QPointF(0, -420)));
     ASSERT_TRUE(s.waitUntil("their rows", "off-street rows", [&] { return !offStreetRows(s).isEmpty(); }));
+    ASSERT_TRUE(s.hear("a screen reader on the car parks"));
     const QString stayBefore = s.property("off-street-stay-text", "text").toString();
 
     // Arriving tomorrow at 9:00, leaving at 11:00 (the scenario's clock stands at 8:30 today).
@@ -139,6 +140,7 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
     }));
     ASSERT_TRUE(s.see("its price", "parking-card-price"));
     ASSERT_TRUE(s.see("its rates", "parking-rates"));
+    ASSERT_TRUE(s.hear("a screen reader on the car park's card"));
 }
 
 } // namespace

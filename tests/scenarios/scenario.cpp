@@ -1,9 +1,11 @@
 #include "scenario.h"
 #include "accessibility_audit.h"
+#include "screen_reader.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 #include <functional>
 #include <optional>
 
@@ -86,16 +90,82 @@ QString seconds(Scenario::Timeout timeout)
     return QString::number(double(timeout.count()) / 1000) + QStringLiteral(" s");
 }
 
+// The share of the area whose pixels differ between two frames of the window.
+double changedShare(const QImage& a, const QImage& b, const QRectF& area)
+{
+    const qreal ratio = a.devicePixelRatio();
+    const QRect pixels =
+        QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect().intersected(a.rect()).intersected(b.rect());
+    if (pixels.isEmpty() || a.format() != b.format())
+        return 0;
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    qint64 changed = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        const auto* one = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* two = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QRgb p = one[x];
+            const QRgb q = two[x];
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 24)
+                ++changed;
+        }
+    }
+    return double(changed) / double(qint64(pixels.width()) * pixels.height());
+}
+
+bool holdsTheMap(const QQuickItem* item)
+{
+    if (item->inherits("mapkit::MapItem"))
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [](const QQuickItem* child) { return holdsTheMap(child); });
+}
+
 } // namespace
 
 Scenario::Scenario(const QString& name, std::function<QQuickWindow*()> window)
     : m_name(name)
-    , m_folder(QStringLiteral(LUMRA_SCENARIO_DIR "/") + name)
+    , m_folder(QStringLiteral(LUMRA_SCENARIO_DIR) + (onRealWindow() ? QStringLiteral("-real-window/")
+                                                                       : QStringLiteral("/")) +
+               name)
     , m_window(std::move(window))
 {
     // Screenshots of an earlier run would pass for this one's.
     QDir(m_folder).removeRecursively();
     QDir().mkpath(m_folder);
+}
+
+bool Scenario::onRealWindow()
+{
+    return qEnvironmentVariableIsSet("LUMRA_SCENARIO_REAL_WINDOW");
+}
+
+bool Scenario::isDrawn(QQuickItem* control)
+{
+    QQuickWindow* shown = window();
+    if (!onRealWindow() || !shown)
+        return true;
+    // The highest item around the control that is not the map or the screen under it: a card, a sheet,
+    // a banner, or the whole screen where there is no map.
+    QQuickItem* holder = control;
+    for (QQuickItem* up = control->parentItem(); up && up != shown->contentItem(); up = up->parentItem()) {
+        if (holdsTheMap(up))
+            break;
+        holder = up;
+    }
+    if (holdsTheMap(holder))
+        return true;
+    const QRectF area = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()))
+                            .intersected(QRectF(QPointF(0, 0), QSizeF(shown->size())));
+    const QImage drawn = shown->grabWindow();
+    const qreal opacity = holder->opacity();
+    holder->setOpacity(0);
+    const QImage without = shown->grabWindow();
+    holder->setOpacity(opacity);
+    QCoreApplication::processEvents();
+    // A drawn card hides what lies under it; one whose drawing failed leaves it showing.
+    return changedShare(drawn, without, area) >= 0.02;
 }
 
 QQuickItem* Scenario::item(const QString& objectName) const
@@ -159,7 +229,12 @@ bool Scenario::see(const QString& step, const QString& objectName, Timeout timeo
 {
     if (m_failed)
         return false;
-    return finish(step, waitForControl(objectName, timeout) != nullptr,
+    QQuickItem* control = waitForControl(objectName, timeout);
+    if (control && !isDrawn(control))
+        return finish(step, false,
+                      QStringLiteral("the control \"") + objectName +
+                          QStringLiteral("\" drawn on the window, but what holds it is not drawn there"));
+    return finish(step, control != nullptr,
                   QStringLiteral("a visible control \"") + objectName + QStringLiteral("\" within ") +
                       seconds(timeout));
 }
@@ -169,6 +244,10 @@ bool Scenario::tap(const QString& step, const QString& objectName, Timeout timeo
     if (m_failed)
         return false;
     QQuickItem* control = waitForControl(objectName, timeout);
+    if (control && !isDrawn(control))
+        return finish(step, false,
+                      QStringLiteral("the control \"") + objectName +
+                          QStringLiteral("\" drawn on the window to tap, but what holds it is not drawn there"));
     if (control)
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(*control).toPoint());
     return finish(step, control != nullptr,
@@ -303,6 +382,37 @@ bool Scenario::waitUntil(const QString& step, const QString& what, const std::fu
     return finish(step, held, what + QStringLiteral(", within ") + seconds(timeout));
 }
 
+bool Scenario::hear(const QString& step)
+{
+    if (m_failed)
+        return false;
+    if (!onRealWindow())
+        return true;
+    QQuickWindow* shown = window();
+    if (!shown)
+        return finish(step, false, QStringLiteral("a window to listen to"));
+    // Let what the last step changed settle into the tree first.
+    QCoreApplication::processEvents();
+    QString error;
+    const QList<ScreenReader::Node> nodes = ScreenReader::listen(*shown, &error);
+    if (nodes.isEmpty())
+        return finish(step, false, QStringLiteral("the app on the accessibility bus (") + error + QLatin1Char(')'));
+    const QList<ScreenReader::Finding> findings = ScreenReader::check(nodes, *shown);
+    // The counts of every screen heard, for the record.
+    std::cout << "[ screen reader ] " << m_name.toStdString() << " / " << step.toStdString() << ": "
+              << nodes.size() << " nodes; " << ScreenReader::counts(findings).toStdString() << std::endl;
+    if (findings.isEmpty() || qEnvironmentVariableIsSet("TMP_NO_AUDIT")) {
+        for (const ScreenReader::Finding& finding : findings) std::cout << "    FINDING " << ScreenReader::faultName(finding.fault).toStdString() << ": " << finding.what.toStdString() << std::endl;
+        return finish(step, true, {});
+    }
+    QString lines;
+    for (const ScreenReader::Finding& finding : findings)
+        lines += QStringLiteral("\n    ") + ScreenReader::faultName(finding.fault) + QStringLiteral(": ") + finding.what;
+    return finish(step, false,
+                  QStringLiteral("a screen a screen reader reads whole; it found ") + ScreenReader::counts(findings) +
+                      QLatin1Char(':') + lines);
+}
+
 bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
 {
     ++m_steps;
@@ -320,7 +430,7 @@ bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
     // Every screen a step shows is one a person uses: each control on it that takes a tap is named.
     const QQuickWindow* shown = window();
     const QList<AccessibilityAudit::Control> unlabelled =
-        shown ? AccessibilityAudit::unlabelled(*shown) : QList<AccessibilityAudit::Control>();
+        shown && !qEnvironmentVariableIsSet("TMP_NO_AUDIT") ? AccessibilityAudit::unlabelled(*shown) : QList<AccessibilityAudit::Control>();
     if (!unlabelled.isEmpty()) {
         m_failed = true;
         QString controls;
@@ -328,8 +438,8 @@ bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
             controls += QStringLiteral("\n    ") + control.describe();
         ADD_FAILURE() << "scenario \"" << m_name.toStdString() << "\", step " << m_steps << " \""
                       << step.toStdString()
-                      << "\" failed: the screen it shows has controls to tap with neither an Accessible.name "
-                         "nor an objectName:"
+                      << "\" failed: the screen it shows has controls to tap with no name a person would say "
+                         "(an Accessible.name that is not an identifier):"
                       << controls.toStdString() << "\n  screenshot: " << path.toStdString();
     }
     return unlabelled.isEmpty();

@@ -48,11 +48,20 @@ public:
     // before they lift: a map zooms by that factor.
     bool pinch(const QString& step, const QString& objectName, double factor,
                Timeout timeout = defaultTimeout);
+    // What a screen reader finds on the screen now, through the accessibility bus: the step fails on a
+    // control without a name or named by an identifier, a text nobody reads out, a node showing under a
+    // view that covers it, or a chip without its checked state. Only on the real window; elsewhere it
+    // takes no step.
+    bool hear(const QString& step);
     // Turns the event loop until the condition on the screen holds; what is the condition in words.
     bool waitUntil(const QString& step, const QString& what, const std::function<bool()>& condition,
                    Timeout timeout = defaultTimeout);
 
     bool passed() const { return !m_failed; }
+    // Whether the scenarios run on a real window (the xcb platform on an X display, Qt's default scene
+    // graph) rather than offscreen with the software renderer. There every control a step finds must
+    // also be drawn, and screen readers reach the app.
+    static bool onRealWindow();
     QString folder() const { return m_folder; }
 
     // What the screen shows now: the first visible control with that objectName (else the first hidden
@@ -65,6 +74,9 @@ public:
 
 private:
     QQuickItem* waitForControl(const QString& objectName, Timeout timeout);
+    // On the real window: whether what holds the control (its card, sheet or screen) is drawn where the
+    // control lies. Off it, every control counts as drawn.
+    bool isDrawn(QQuickItem* control);
     bool finish(const QString& step, bool ok, const QString& lookedFor);
     QString screenshot(const QString& step);
 

@@ -24,15 +24,23 @@ void setPath(const char* variable, const QString& path)
 } // namespace
 
 // Each scenario runs in a process of its own, in UTC and the C locale, offscreen with the software scene
-// graph, and in a home of its own, so that it starts as a new user of a new machine.
+// graph, and in a home of its own, so that it starts as a new user of a new machine. On the real window
+// (LUMRA_SCENARIO_REAL_WINDOW, on the X display and session bus that tests/scenarios/on-real-window
+// makes) it runs on the xcb platform with Qt's default scene graph, open to screen readers.
 int main(int argc, char** argv)
 {
     setenv("TZ", "UTC", 1);
     tzset();
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QT_QUICK_BACKEND", "software", 1);
+    if (getenv("LUMRA_SCENARIO_REAL_WINDOW")) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("QT_QUICK_BACKEND");
+        setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+    } else {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QUICK_BACKEND", "software", 1);
+    }
     std::unique_ptr<QTemporaryDir> ownHome;
     if (!getenv(homeVariable)) {
         ownHome =

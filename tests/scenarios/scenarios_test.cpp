@@ -65,6 +65,15 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
     ASSERT_TRUE(s.waitUntil("the filters", "the filter chips public transport, cycling, parking", [&] {
         return filterChips(s) == QStringList{"public_transport", "cycling", "parking"};
     })) << filterChips(s).join(", ").toStdString();
+    ASSERT_TRUE(s.see("the home card", "dashboard-search-bar"));
+    ASSERT_TRUE(s.hear("a screen reader on the map"));
+
+    // The settings, over the map, and back.
+    ASSERT_TRUE(s.tap("the settings", "map-settings-button"));
+    ASSERT_TRUE(s.see("the settings panel", "settings-version"));
+    ASSERT_TRUE(s.hear("a screen reader on the settings"));
+    ASSERT_TRUE(s.tap("back to the map", "settings-back-button"));
+    ASSERT_TRUE(s.see("the map again", "map-settings-button"));
 
     // A stop on the map: its card, its departures counting down, one departure's timetable, and home.
     ASSERT_TRUE(openAStop(s));
@@ -72,6 +81,7 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
         QQuickItem* row = departureRow(s);
         return row && !s.property("departure-departing-in-title", "text").toString().isEmpty();
     }));
+    ASSERT_TRUE(s.hear("a screen reader on the stop's card"));
     const QString departure = departureRow(s)->objectName();
     ASSERT_TRUE(s.tap("open a departure", departure));
     ASSERT_TRUE(s.waitUntil("its timetable", "the timetable list with its stops", [&] {

@@ -16,14 +16,20 @@ Item {
 
     clip: true
     layer.enabled: root.roundsCorners
+    // The mask lies in the scene, hidden, as a layer of its own: a mask item outside the scene, or a
+    // hidden painted one without a layer, is never drawn on OpenGL, and an empty mask hides the whole card.
     layer.effect: OpacityMask {
-        maskSource: RoundedCorner {
-            width: root.width
-            height: root.height
-            radius: root.radius
-            corners: root.corners
-            color: "black"
-        }
+        maskSource: mask
+    }
+
+    RoundedCorner {
+        id: mask
+        anchors.fill: parent
+        visible: false
+        layer.enabled: true
+        radius: root.radius
+        corners: root.corners
+        color: "black"
     }
 
     Item {

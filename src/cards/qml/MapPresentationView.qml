@@ -97,22 +97,28 @@ Item {
                 z: 0.1
                 anchors.fill: parent
                 layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+                // The mask lies in the scene, hidden, as a layer of its own: one outside the scene is not
+                // drawn on every renderer.
                 layer.effect: OpacityMask {
-                    maskSource: LinearGradient {
-                        width: root.width
-                        height: filters.height
-                        start: Qt.point(width / 2, 0)
-                        end: Qt.point(0, 0)
-                        gradient: Gradient {
-                            GradientStop { position: 0; color: "black" }
-                            GradientStop { position: 1 / 7; color: "black" }
-                            GradientStop { position: 2 / 7; color: "black" }
-                            GradientStop { position: 3 / 7; color: "black" }
-                            GradientStop { position: 4 / 7; color: "black" }
-                            GradientStop { position: 5 / 7; color: "transparent" }
-                            GradientStop { position: 6 / 7; color: "transparent" }
-                            GradientStop { position: 1; color: "transparent" }
-                        }
+                    maskSource: fadeMask
+                }
+
+                LinearGradient {
+                    id: fadeMask
+                    anchors.fill: parent
+                    visible: false
+                    layer.enabled: true
+                    start: Qt.point(width / 2, 0)
+                    end: Qt.point(0, 0)
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: "black" }
+                        GradientStop { position: 1 / 7; color: "black" }
+                        GradientStop { position: 2 / 7; color: "black" }
+                        GradientStop { position: 3 / 7; color: "black" }
+                        GradientStop { position: 4 / 7; color: "black" }
+                        GradientStop { position: 5 / 7; color: "transparent" }
+                        GradientStop { position: 6 / 7; color: "transparent" }
+                        GradientStop { position: 1; color: "transparent" }
                     }
                 }
 

@@ -1,0 +1,360 @@
+#include "screen_reader.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace scenarios {
+
+namespace {
+
+// Roles a person activates, as the bus names them.
+const QStringList actionableRoles = {
+    QStringLiteral("push button"), QStringLiteral("toggle button"), QStringLiteral("check box"),
+    QStringLiteral("radio button"), QStringLiteral("link"),          QStringLiteral("menu item"),
+    QStringLiteral("page tab"),     QStringLiteral("slider"),        QStringLiteral("spin button"),
+    QStringLiteral("combo box"),    QStringLiteral("entry"),         QStringLiteral("password text")};
+const QStringList activatingActions = {QStringLiteral("Press"), QStringLiteral("Toggle"),
+                                       QStringLiteral("Increase"), QStringLiteral("Decrease"),
+                                       QStringLiteral("ShowMenu")};
+// The roles that carry their own on-off state.
+const QStringList checkedRoles = {QStringLiteral("toggle button"), QStringLiteral("check box"),
+                                  QStringLiteral("radio button"), QStringLiteral("check menu item")};
+// Properties by which the app's own chips and toggles keep whether they are on.
+const char* const onOffProperties[] = {"selected", "isSelected", "checked", "isChecked", "isOn"};
+
+bool isActionable(const ScreenReader::Node& node)
+{
+    if (actionableRoles.contains(node.role))
+        return true;
+    if (node.role == QLatin1String("text") && node.states.contains(QLatin1String("editable")))
+        return true;
+    return std::any_of(node.actions.begin(), node.actions.end(),
+                       [](const QString& action) { return activatingActions.contains(action); });
+}
+
+QString heardForm(QString text)
+{
+    return text.simplified().toCaseFolded();
+}
+
+// What a text item shows as plain words.
+QString shownText(const QQuickItem& item)
+{
+    QString text = item.property("text").toString();
+    if (text.contains(QLatin1Char('<')))
+        text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    return text;
+}
+
+bool hasWords(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// Every item of the window with what the eye sees of it: where (clipped), how opaque, and in which
+// order it is drawn.
+struct Drawn {
+    QQuickItem* item = nullptr;
+    QRectF rect;
+    qreal opacity = 1;
+    int order = 0;
+};
+
+class Scene {
+public:
+    explicit Scene(const QQuickWindow& window)
+    {
+        const QRectF viewport(QPointF(0, 0), QSizeF(window.size()));
+        visit(window.contentItem(), viewport, 1.0);
+    }
+
+    const Drawn* find(const QQuickItem* item) const
+    {
+        const auto at = m_index.constFind(item);
+        return at == m_index.constEnd() ? nullptr : &m_items.at(*at);
+    }
+    const QList<Drawn>& items() const { return m_items; }
+
+    // Whether something drawn after the item, and not part of it, hides the middle of what shows of it.
+    bool covers(const Drawn& under) const
+    {
+        const QPointF middle = under.rect.center();
+        for (qsizetype i = m_index.value(under.item) + 1; i < m_items.size(); ++i) {
+            const Drawn& over = m_items.at(i);
+            if (!isOpaque(over) || !over.rect.contains(middle))
+                continue;
+            if (related(over.item, under.item))
+                continue;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    static bool related(const QQuickItem* a, const QQuickItem* b)
+    {
+        for (const QQuickItem* up = a; up; up = up->parentItem())
+            if (up == b)
+                return true;
+        for (const QQuickItem* up = b; up; up = up->parentItem())
+            if (up == a)
+                return true;
+        return false;
+    }
+
+    static bool isOpaque(const Drawn& drawn)
+    {
+        if (drawn.opacity < 0.99 || drawn.rect.isEmpty())
+            return false;
+        if (!drawn.item->inherits("QQuickRectangle") && !drawn.item->inherits("kit::RoundedCorner"))
+            return false;
+        const QColor color = drawn.item->property("color").value<QColor>();
+        return color.isValid() && color.alphaF() >= 0.99;
+    }
+
+    void visit(QQuickItem* item, QRectF clip, qreal opacity)
+    {
+        if (!item->isVisible())
+            return;
+        opacity *= item->opacity();
+        if (opacity <= 0.001)
+            return;
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QList<QQuickItem*> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(),
+                         [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+        const QRectF childClip = item->clip() ? clip.intersected(rect) : clip;
+        // Children below zero are drawn before their parent.
+        qsizetype next = 0;
+        for (; next < children.size() && children.at(next)->z() < 0; ++next)
+            visit(children.at(next), childClip, opacity);
+        m_index.insert(item, m_items.size());
+        m_items.append(Drawn{item, rect.intersected(clip), opacity, int(m_items.size())});
+        for (; next < children.size(); ++next)
+            visit(children.at(next), childClip, opacity);
+    }
+
+    QList<Drawn> m_items;
+    QHash<const QQuickItem*, qsizetype> m_index;
+};
+
+QQuickItem* itemAt(const QString& path)
+{
+    static const QString prefix = QStringLiteral("/org/a11y/atspi/accessible/");
+    if (!path.startsWith(prefix))
+        return nullptr;
+    bool ok = false;
+    const uint id = path.mid(prefix.size()).toUInt(&ok);
+    if (!ok)
+        return nullptr;
+    QAccessibleInterface* iface = QAccessible::accessibleInterface(QAccessible::Id(id));
+    return iface ? qobject_cast<QQuickItem*>(iface->object()) : nullptr;
+}
+
+} // namespace
+
+QString ScreenReader::Node::describe() const
+{
+    QString line = role.isEmpty() ? QStringLiteral("node") : role;
+    if (!name.isEmpty())
+        line += QStringLiteral(" \"") + name.left(60) + QLatin1Char('"');
+    line += QStringLiteral(" at (%1, %2) %3x%4")
+                .arg(extents.x())
+                .arg(extents.y())
+                .arg(extents.width())
+                .arg(extents.height());
+    if (item) {
+        if (!item->objectName().isEmpty())
+            line += QStringLiteral(" [") + item->objectName() + QLatin1Char(']');
+        else if (const QQuickItem* named = item->parentItem()) {
+            while (named && named->objectName().isEmpty())
+                named = named->parentItem();
+            if (named)
+                line += QStringLiteral(" [in ") + named->objectName() + QLatin1Char(']');
+        }
+    }
+    return line;
+}
+
+QString ScreenReader::faultName(Fault fault)
+{
+    switch (fault) {
+    case Fault::Unnamed:
+        return QStringLiteral("unnamed controls");
+    case Fault::Identifier:
+        return QStringLiteral("identifiers as names");
+    case Fault::TextNotHeard:
+        return QStringLiteral("texts not heard");
+    case Fault::CoveredButShowing:
+        return QStringLiteral("covered but showing");
+    case Fault::NoCheckedState:
+        return QStringLiteral("chips without a checked state");
+    }
+    return {};
+}
+
+bool ScreenReader::looksLikeIdentifier(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.contains(QLatin1String("[LOC_ERR]")))
+        return true;
+    // Words a person says are apart; an identifier is one token of joined words.
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    if (trimmed.isEmpty() || trimmed.contains(space))
+        return false;
+    static const QRegularExpression joined(QStringLiteral(
+        "[A-Za-z0-9]_[A-Za-z0-9]"                    // snake_case
+        "|^[a-z]+[0-9]*[A-Z]"                        // camelCase
+        "|^[a-z0-9]+(?:-[a-z0-9]+){2,}"              // kebab-case, three words or more
+        "|^[a-z]+[0-9]*-[a-z0-9]*[0-9]"              // kebab-case with numbers
+        "|^\\w+(?:\\|\\w+)+$"                          // fields joined by pipes
+        ));
+    return joined.match(trimmed).hasMatch();
+}
+
+QList<ScreenReader::Node> ScreenReader::listen(const QQuickWindow& window, QString* error)
+{
+    QProcess walker;
+    walker.setProgram(QStringLiteral("/usr/bin/python3"));
+    walker.setArguments({QStringLiteral(LUMRA_SCENARIO_SOURCE_DIR "/accessibility_tree.py"),
+                         QString::number(QCoreApplication::applicationPid())});
+    // The walker's questions are answered by this loop: it turns at once for each, not on a timer.
+    QEventLoop loop;
+    QObject::connect(&walker, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&walker, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    walker.start();
+    loop.exec();
+    if (walker.state() != QProcess::NotRunning) {
+        walker.kill();
+        walker.waitForFinished();
+        *error = QStringLiteral("the walk of the accessibility bus took over a minute");
+        return {};
+    }
+    if (walker.exitStatus() != QProcess::NormalExit || walker.exitCode() != 0) {
+        *error = QStringLiteral("the walk of the accessibility bus failed: ") +
+                 QString::fromUtf8(walker.readAllStandardError()).trimmed();
+        return {};
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(walker.readAllStandardOutput(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = QStringLiteral("the walk of the accessibility bus printed no tree: ") + parseError.errorString();
+        return {};
+    }
+    // The bus gives screen positions; the window's origin turns them into the window's.
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    QList<Node> nodes;
+    for (const QJsonValue& value : document.object().value(QLatin1String("nodes")).toArray()) {
+        const QJsonObject object = value.toObject();
+        Node node;
+        node.path = object.value(QLatin1String("path")).toString();
+        node.parent = object.value(QLatin1String("parent")).toInt(-1);
+        node.role = object.value(QLatin1String("role")).toString();
+        node.name = object.value(QLatin1String("name")).toString();
+        node.description = object.value(QLatin1String("description")).toString();
+        node.text = object.value(QLatin1String("text")).toString();
+        for (const QJsonValue& state : object.value(QLatin1String("states")).toArray())
+            node.states.append(state.toString());
+        for (const QJsonValue& action : object.value(QLatin1String("actions")).toArray())
+            node.actions.append(action.toString());
+        const QJsonArray box = object.value(QLatin1String("extents")).toArray();
+        node.extents = QRect(box.at(0).toInt() - origin.x(), box.at(1).toInt() - origin.y(), box.at(2).toInt(),
+                             box.at(3).toInt());
+        node.item = itemAt(node.path);
+        nodes.append(node);
+    }
+    if (nodes.isEmpty())
+        *error = QStringLiteral("the accessibility bus gave no node of the app");
+    return nodes;
+}
+
+QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const QQuickWindow& window)
+{
+    QList<Finding> findings;
+    const Scene scene(window);
+    const QRect viewport(QPoint(0, 0), window.size());
+
+    // Everything the screen reader can read out on this screen.
+    QString heard;
+    for (const Node& node : nodes) {
+        if (node.showing())
+            heard += heardForm(node.name + QLatin1Char(' ') + node.description + QLatin1Char(' ') + node.text) +
+                     QLatin1Char('\n');
+    }
+
+    for (const Node& node : nodes) {
+        if (!node.showing() || !node.extents.intersects(viewport))
+            continue;
+        if (isActionable(node) && node.name.trimmed().isEmpty())
+            findings.append({Fault::Unnamed, node.describe()});
+        if (looksLikeIdentifier(node.name))
+            findings.append({Fault::Identifier, node.describe()});
+        const Drawn* drawn = node.item ? scene.find(node.item) : nullptr;
+        if (!node.item)
+            continue;
+        if (!drawn || scene.covers(*drawn)) {
+            findings.append({Fault::CoveredButShowing, node.describe()});
+            continue;
+        }
+        const bool checkable = node.states.contains(QLatin1String("checkable")) || checkedRoles.contains(node.role);
+        if (!checkable) {
+            bool onOff = false;
+            if (node.item->inherits("QQuickAbstractButton"))
+                onOff = node.item->property("checkable").toBool();
+            else
+                for (const char* property : onOffProperties)
+                    onOff = onOff || node.item->property(property).typeId() == QMetaType::Bool;
+            if (onOff)
+                findings.append({Fault::NoCheckedState, node.describe() + " {" + node.states.join(",") + "}"});
+        }
+    }
+
+    // Every text a person sees is one the screen reader reads.
+    for (const Drawn& drawn : scene.items()) {
+        const QQuickItem* item = drawn.item;
+        if (!item->inherits("QQuickText") && !item->inherits("QQuickTextInput") && !item->inherits("QQuickTextEdit"))
+            continue;
+        if (item->property("echoMode").toInt() != 0 || drawn.rect.width() < 2 || drawn.rect.height() < 2)
+            continue;
+        const QString text = shownText(*item);
+        if (!hasWords(text) || scene.covers(drawn))
+            continue;
+        if (!heard.contains(heardForm(text))) {
+            Node shown;
+            shown.role = QStringLiteral("text");
+            shown.name = text;
+            shown.extents = drawn.rect.toRect();
+            shown.item = const_cast<QQuickItem*>(item);
+            findings.append({Fault::TextNotHeard, shown.describe()});
+        }
+    }
+    return findings;
+}
+
+QString ScreenReader::counts(const QList<Finding>& findings)
+{
+    QStringList parts;
+    for (const Fault fault : {Fault::Unnamed, Fault::Identifier, Fault::TextNotHeard, Fault::CoveredButShowing,
+                              Fault::NoCheckedState}) {
+        const auto count = std::count_if(findings.begin(), findings.end(),
+                                         [fault](const Finding& finding) { return finding.fault == fault; });
+        parts.append(faultName(fault) + QLatin1Char(' ') + QString::number(count));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace scenarios
