@@ -105,8 +105,7 @@ TEST_F(AccessibilityAuditTest, AStepOnAScreenWithAnUnlabelledControlFailsNamingI
     ASSERT_EQ(failures.size(), 1);
     EXPECT_THAT(
         failures.GetTestPartResult(0).message(),
-        ::testing::AllOf(HasSubstr("step 1 \"the screen\" failed"),
-                         HasSubstr("no name a person would say"),
+        ::testing::AllOf(HasSubstr("step 1 \"the screen\" failed"), HasSubstr("no name a person would say"),
                          HasSubstr("MouseArea in Rectangle \"Retry\" at (0, 240) 100x30"),
                          HasSubstr("Rectangle with a TapHandler at (0, 270)"),
                          HasSubstr("screenshot: " + s.folder().toStdString() + "/01-the-screen.png")));

@@ -61,9 +61,9 @@ void Figures::report(const QString& scenario, const char* key, const QString& na
     std::fputs((line + u'\n').toUtf8().constData(), stdout);
     std::fflush(stdout);
     ::testing::Test::RecordProperty(key, value.toStdString());
-    const QString folder = QStringLiteral(LUMRA_SCENARIO_DIR) +
-                           (Scenario::onRealWindow() ? QStringLiteral("-real-window/") : QStringLiteral("/")) +
-                           scenario;
+    const QString folder =
+        QStringLiteral(LUMRA_SCENARIO_DIR) +
+        (Scenario::onRealWindow() ? QStringLiteral("-real-window/") : QStringLiteral("/")) + scenario;
     QDir().mkpath(folder);
     QFile file(folder + QLatin1Char('/') + QLatin1String(key) + QStringLiteral(".txt"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))

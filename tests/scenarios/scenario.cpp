@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <optional>
 
 namespace scenarios {
@@ -94,8 +94,10 @@ QString seconds(Scenario::Timeout timeout)
 double changedShare(const QImage& a, const QImage& b, const QRectF& area)
 {
     const qreal ratio = a.devicePixelRatio();
-    const QRect pixels =
-        QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect().intersected(a.rect()).intersected(b.rect());
+    const QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio)
+                             .toAlignedRect()
+                             .intersected(a.rect())
+                             .intersected(b.rect());
     if (pixels.isEmpty() || a.format() != b.format())
         return 0;
     const QImage first = a.convertToFormat(QImage::Format_RGB32);
@@ -107,7 +109,9 @@ double changedShare(const QImage& a, const QImage& b, const QRectF& area)
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
             const QRgb p = one[x];
             const QRgb q = two[x];
-            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 24)
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                    std::abs(qBlue(p) - qBlue(q)) >
+                24)
                 ++changed;
         }
     }
@@ -119,16 +123,16 @@ bool holdsTheMap(const QQuickItem* item)
     if (item->inherits("mapkit::MapItem"))
         return true;
     const QList<QQuickItem*> children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [](const QQuickItem* child) { return holdsTheMap(child); });
+    return std::any_of(children.begin(), children.end(),
+                       [](const QQuickItem* child) { return holdsTheMap(child); });
 }
 
 } // namespace
 
 Scenario::Scenario(const QString& name, std::function<QQuickWindow*()> window)
     : m_name(name)
-    , m_folder(QStringLiteral(LUMRA_SCENARIO_DIR) + (onRealWindow() ? QStringLiteral("-real-window/")
-                                                                       : QStringLiteral("/")) +
-               name)
+    , m_folder(QStringLiteral(LUMRA_SCENARIO_DIR) +
+               (onRealWindow() ? QStringLiteral("-real-window/") : QStringLiteral("/")) + name)
     , m_window(std::move(window))
 {
     // Screenshots of an earlier run would pass for this one's.
@@ -245,9 +249,10 @@ bool Scenario::tap(const QString& step, const QString& objectName, Timeout timeo
         return false;
     QQuickItem* control = waitForControl(objectName, timeout);
     if (control && !isDrawn(control))
-        return finish(step, false,
-                      QStringLiteral("the control \"") + objectName +
-                          QStringLiteral("\" drawn on the window to tap, but what holds it is not drawn there"));
+        return finish(
+            step, false,
+            QStringLiteral("the control \"") + objectName +
+                QStringLiteral("\" drawn on the window to tap, but what holds it is not drawn there"));
     if (control)
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(*control).toPoint());
     return finish(step, control != nullptr,
@@ -396,21 +401,25 @@ bool Scenario::hear(const QString& step)
     QString error;
     const QList<ScreenReader::Node> nodes = ScreenReader::listen(*shown, &error);
     if (nodes.isEmpty())
-        return finish(step, false, QStringLiteral("the app on the accessibility bus (") + error + QLatin1Char(')'));
+        return finish(step, false,
+                      QStringLiteral("the app on the accessibility bus (") + error + QLatin1Char(')'));
     const QList<ScreenReader::Finding> findings = ScreenReader::check(nodes, *shown);
     // The counts of every screen heard, for the record.
     std::cout << "[ screen reader ] " << m_name.toStdString() << " / " << step.toStdString() << ": "
               << nodes.size() << " nodes; " << ScreenReader::counts(findings).toStdString() << std::endl;
     if (findings.isEmpty() || qEnvironmentVariableIsSet("TMP_NO_AUDIT")) {
-        for (const ScreenReader::Finding& finding : findings) std::cout << "    FINDING " << ScreenReader::faultName(finding.fault).toStdString() << ": " << finding.what.toStdString() << std::endl;
+        for (const ScreenReader::Finding& finding : findings)
+            std::cout << "    FINDING " << ScreenReader::faultName(finding.fault).toStdString() << ": "
+                      << finding.what.toStdString() << std::endl;
         return finish(step, true, {});
     }
     QString lines;
     for (const ScreenReader::Finding& finding : findings)
-        lines += QStringLiteral("\n    ") + ScreenReader::faultName(finding.fault) + QStringLiteral(": ") + finding.what;
+        lines += QStringLiteral("\n    ") + ScreenReader::faultName(finding.fault) + QStringLiteral(": ") +
+                 finding.what;
     return finish(step, false,
-                  QStringLiteral("a screen a screen reader reads whole; it found ") + ScreenReader::counts(findings) +
-                      QLatin1Char(':') + lines);
+                  QStringLiteral("a screen a screen reader reads whole; it found ") +
+                      ScreenReader::counts(findings) + QLatin1Char(':') + lines);
 }
 
 bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
@@ -429,8 +438,9 @@ bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
     }
     // Every screen a step shows is one a person uses: each control on it that takes a tap is named.
     const QQuickWindow* shown = window();
-    const QList<AccessibilityAudit::Control> unlabelled =
-        shown && !qEnvironmentVariableIsSet("TMP_NO_AUDIT") ? AccessibilityAudit::unlabelled(*shown) : QList<AccessibilityAudit::Control>();
+    const QList<AccessibilityAudit::Control> unlabelled = shown && !qEnvironmentVariableIsSet("TMP_NO_AUDIT")
+                                                              ? AccessibilityAudit::unlabelled(*shown)
+                                                              : QList<AccessibilityAudit::Control>();
     if (!unlabelled.isEmpty()) {
         m_failed = true;
         QString controls;

@@ -23,20 +23,24 @@ Window {
     width: 390; height: 844; visible: true
     Rectangle {
         objectName: "open"; x: 20; y: 20; width: 100; height: 40; color: "gray"
+        Accessible.name: "Open the panel"
         TapHandler { onTapped: panel.x = 20 }
     }
     Rectangle {
         id: panel
         objectName: "panel"; x: 400; y: 100; width: 200; height: 100; color: "teal"
+        Accessible.name: "Panel"
         Behavior on x { NumberAnimation { duration: 300 } }
         TapHandler { onTapped: root.panelTaps += 1 }
     }
     Rectangle {
         x: 20; y: 300; width: 300; height: 40; border.width: 1
+        Accessible.name: "Your name"
         TextInput { objectName: "field"; anchors.fill: parent }
     }
     Rectangle {
         objectName: "strip"; x: 0; y: 400; width: 390; height: 100; color: "gold"
+        Accessible.name: "Strip"
         DragHandler { target: null; onTranslationChanged: root.dragged = Math.min(root.dragged, translation.x) }
     }
 }

@@ -22,7 +22,7 @@ namespace {
 
 // Roles a person activates, as the bus names them.
 const QStringList actionableRoles = {
-    QStringLiteral("push button"), QStringLiteral("toggle button"), QStringLiteral("check box"),
+    QStringLiteral("push button"),  QStringLiteral("toggle button"), QStringLiteral("check box"),
     QStringLiteral("radio button"), QStringLiteral("link"),          QStringLiteral("menu item"),
     QStringLiteral("page tab"),     QStringLiteral("slider"),        QStringLiteral("spin button"),
     QStringLiteral("combo box"),    QStringLiteral("entry"),         QStringLiteral("password text")};
@@ -215,13 +215,13 @@ bool ScreenReader::looksLikeIdentifier(const QString& name)
     static const QRegularExpression space(QStringLiteral("\\s"));
     if (trimmed.isEmpty() || trimmed.contains(space))
         return false;
-    static const QRegularExpression joined(QStringLiteral(
-        "[A-Za-z0-9]_[A-Za-z0-9]"                    // snake_case
-        "|^[a-z]+[0-9]*[A-Z]"                        // camelCase
-        "|^[a-z0-9]+(?:-[a-z0-9]+){2,}"              // kebab-case, three words or more
-        "|^[a-z]+[0-9]*-[a-z0-9]*[0-9]"              // kebab-case with numbers
-        "|^\\w+(?:\\|\\w+)+$"                          // fields joined by pipes
-        ));
+    static const QRegularExpression joined(
+        QStringLiteral("[A-Za-z0-9]_[A-Za-z0-9]"       // snake_case
+                       "|^[a-z]+[0-9]*[A-Z]"           // camelCase
+                       "|^[a-z0-9]+(?:-[a-z0-9]+){2,}" // kebab-case, three words or more
+                       "|^[a-z]+[0-9]*-[a-z0-9]*[0-9]" // kebab-case with numbers
+                       "|^\\w+(?:\\|\\w+)+$"           // fields joined by pipes
+                       ));
     return joined.match(trimmed).hasMatch();
 }
 
@@ -252,7 +252,8 @@ QList<ScreenReader::Node> ScreenReader::listen(const QQuickWindow& window, QStri
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(walker.readAllStandardOutput(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("the walk of the accessibility bus printed no tree: ") + parseError.errorString();
+        *error =
+            QStringLiteral("the walk of the accessibility bus printed no tree: ") + parseError.errorString();
         return {};
     }
     // The bus gives screen positions; the window's origin turns them into the window's.
@@ -272,8 +273,8 @@ QList<ScreenReader::Node> ScreenReader::listen(const QQuickWindow& window, QStri
         for (const QJsonValue& action : object.value(QLatin1String("actions")).toArray())
             node.actions.append(action.toString());
         const QJsonArray box = object.value(QLatin1String("extents")).toArray();
-        node.extents = QRect(box.at(0).toInt() - origin.x(), box.at(1).toInt() - origin.y(), box.at(2).toInt(),
-                             box.at(3).toInt());
+        node.extents = QRect(box.at(0).toInt() - origin.x(), box.at(1).toInt() - origin.y(),
+                             box.at(2).toInt(), box.at(3).toInt());
         node.item = itemAt(node.path);
         nodes.append(node);
     }
@@ -292,8 +293,9 @@ QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const
     QString heard;
     for (const Node& node : nodes) {
         if (node.showing())
-            heard += heardForm(node.name + QLatin1Char(' ') + node.description + QLatin1Char(' ') + node.text) +
-                     QLatin1Char('\n');
+            heard +=
+                heardForm(node.name + QLatin1Char(' ') + node.description + QLatin1Char(' ') + node.text) +
+                QLatin1Char('\n');
     }
 
     for (const Node& node : nodes) {
@@ -310,7 +312,8 @@ QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const
             findings.append({Fault::CoveredButShowing, node.describe()});
             continue;
         }
-        const bool checkable = node.states.contains(QLatin1String("checkable")) || checkedRoles.contains(node.role);
+        const bool checkable =
+            node.states.contains(QLatin1String("checkable")) || checkedRoles.contains(node.role);
         if (!checkable) {
             bool onOff = false;
             if (node.item->inherits("QQuickAbstractButton"))
@@ -319,14 +322,17 @@ QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const
                 for (const char* property : onOffProperties)
                     onOff = onOff || node.item->property(property).typeId() == QMetaType::Bool;
             if (onOff)
-                findings.append({Fault::NoCheckedState, node.describe() + " {" + node.states.join(",") + "}"});
+                findings.append({Fault::NoCheckedState, node.describe() + QStringLiteral(" (states: ") +
+                                                            node.states.join(QStringLiteral(", ")) +
+                                                            QLatin1Char(')')});
         }
     }
 
     // Every text a person sees is one the screen reader reads.
     for (const Drawn& drawn : scene.items()) {
         const QQuickItem* item = drawn.item;
-        if (!item->inherits("QQuickText") && !item->inherits("QQuickTextInput") && !item->inherits("QQuickTextEdit"))
+        if (!item->inherits("QQuickText") && !item->inherits("QQuickTextInput") &&
+            !item->inherits("QQuickTextEdit"))
             continue;
         if (item->property("echoMode").toInt() != 0 || drawn.rect.width() < 2 || drawn.rect.height() < 2)
             continue;
@@ -348,8 +354,8 @@ QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const
 QString ScreenReader::counts(const QList<Finding>& findings)
 {
     QStringList parts;
-    for (const Fault fault : {Fault::Unnamed, Fault::Identifier, Fault::TextNotHeard, Fault::CoveredButShowing,
-                              Fault::NoCheckedState}) {
+    for (const Fault fault : {Fault::Unnamed, Fault::Identifier, Fault::TextNotHeard,
+                              Fault::CoveredButShowing, Fault::NoCheckedState}) {
         const auto count = std::count_if(findings.begin(), findings.end(),
                                          [fault](const Finding& finding) { return finding.fault == fault; });
         parts.append(faultName(fault) + QLatin1Char(' ') + QString::number(count));

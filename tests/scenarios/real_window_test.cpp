@@ -1,0 +1,157 @@
+#include "scenario.h"
+#include "screen_reader.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTest>
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace scenarios {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// What only the real window shows: these run on it alone (tests/scenarios/on-real-window).
+class RealWindow : public ::testing::Test {
+protected:
+    void load(const QByteArray& screen)
+    {
+        if (!Scenario::onRealWindow())
+            GTEST_SKIP() << "only on the real window, with its OpenGL renderer and accessibility bus";
+        engine.loadData(screen);
+        ASSERT_EQ(engine.rootObjects().size(), 1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    }
+    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(engine.rootObjects().first()); }
+
+    QQmlApplicationEngine engine;
+};
+
+// Two cards over a "map", rounded by a mask: one by a hidden painted item without a layer of its own
+// (which OpenGL never draws, so the card is not drawn either), one by the same item as a hidden layer.
+const QByteArray cards = R"(
+import QtQuick
+import QtQuick.Window
+import Qt5Compat.GraphicalEffects
+import Lumra.Kit
+Window {
+    width: 390; height: 844; visible: true
+    Rectangle { anchors.fill: parent; color: "#8fbc8f" }
+    Item {
+        y: 100; width: 390; height: 200
+        layer.enabled: true
+        layer.effect: OpacityMask { maskSource: lostMask }
+        RoundedCorner { id: lostMask; anchors.fill: parent; radius: 20; color: "black"; visible: false }
+        Rectangle {
+            anchors.fill: parent; color: "white"
+            Text { objectName: "lost-title"; x: 20; y: 20; text: "Lost card"; font.pixelSize: 30 }
+        }
+    }
+    Item {
+        y: 400; width: 390; height: 200
+        layer.enabled: true
+        layer.effect: OpacityMask { maskSource: mask }
+        RoundedCorner {
+            id: mask; anchors.fill: parent; radius: 20; color: "black"; visible: false; layer.enabled: true
+        }
+        Rectangle {
+            anchors.fill: parent; color: "white"
+            Text { objectName: "drawn-title"; x: 20; y: 20; text: "Drawn card"; font.pixelSize: 30 }
+        }
+    }
+}
+)";
+
+TEST_F(RealWindow, AStepFailsWhereTheCardHoldingItsControlIsNotDrawn)
+{
+    load(cards);
+    Scenario s(QStringLiteral("real-window-cards"), [this] { return window(); });
+    ASSERT_TRUE(s.see("the drawn card", "drawn-title"));
+
+    ::testing::TestPartResultArray failures;
+    bool seen = true;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        seen = s.see("the lost card", "lost-title");
+    }
+    EXPECT_FALSE(seen);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_THAT(
+        failures.GetTestPartResult(0).message(),
+        HasSubstr("the control \"lost-title\" drawn on the window, but what holds it is not drawn there"));
+}
+
+// One of each fault a person using a screen reader meets, beside the same controls done right.
+const QByteArray faults = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+Window {
+    width: 390; height: 844; visible: true
+    Column {
+        y: 10; spacing: 10
+        // Right: a named button, a text with its role, a chip with its state, a row read whole.
+        Button { text: "Save" }
+        Text { text: "Heard words"; Accessible.role: Accessible.StaticText; Accessible.name: text }
+        Rectangle {
+            property bool selected: true
+            width: 100; height: 30
+            Accessible.role: Accessible.RadioButton; Accessible.name: "Walk"
+            Accessible.checkable: true; Accessible.checked: selected
+        }
+        Rectangle {
+            width: 300; height: 40
+            Accessible.role: Accessible.Button; Accessible.name: "Platform 2, to Talley Station, in 5 mins"
+            Text { text: "Platform 2, to Talley Station" }
+            Text { y: 20; text: "5 mins" }
+        }
+        // Wrong, once each.
+        Button { objectName: "unnamed"; width: 40; height: 40 }
+        Rectangle {
+            width: 40; height: 40
+            Accessible.role: Accessible.Button; Accessible.name: "map-settings-button"
+        }
+        Text { text: "Unheard words" }
+        Rectangle {
+            property bool selected: false
+            width: 100; height: 30
+            Accessible.role: Accessible.Button; Accessible.name: "Cycling"
+        }
+    }
+    Rectangle {
+        y: 700; width: 100; height: 30
+        Accessible.role: Accessible.Button; Accessible.name: "Covered"
+    }
+    // A sheet over the last control.
+    Rectangle { y: 600; width: 390; height: 244; color: "white" }
+}
+)";
+
+TEST_F(RealWindow, AScreenReaderWalkOfTheBusFindsEachFaultOnce)
+{
+    load(faults);
+    QString error;
+    const QList<ScreenReader::Node> nodes = ScreenReader::listen(*window(), &error);
+    ASSERT_FALSE(nodes.isEmpty()) << error.toStdString();
+
+    std::map<std::string, std::vector<std::string>> found;
+    for (const ScreenReader::Finding& finding : ScreenReader::check(nodes, *window()))
+        found[ScreenReader::faultName(finding.fault).toStdString()].push_back(finding.what.toStdString());
+    EXPECT_THAT(found["unnamed controls"], ElementsAre(HasSubstr("push button at")));
+    EXPECT_THAT(found["identifiers as names"], ElementsAre(HasSubstr("\"map-settings-button\"")));
+    EXPECT_THAT(found["texts not heard"], ElementsAre(HasSubstr("\"Unheard words\"")));
+    EXPECT_THAT(found["chips without a checked state"], ElementsAre(HasSubstr("\"Cycling\"")));
+    EXPECT_THAT(found["covered but showing"], ElementsAre(HasSubstr("\"Covered\"")));
+    EXPECT_EQ(found.size(), 5u) << ::testing::PrintToString(found);
+}
+
+} // namespace
+} // namespace scenarios
