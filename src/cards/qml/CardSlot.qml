@@ -13,10 +13,8 @@ Item {
     property int duration: 300
     property int easing: Easing.InQuad
     readonly property alias item: loader.item
-    // Whether the card, once in, hides the whole screen under it.
-    property bool coversScreen: false
-    // The card hides what lies under it: it covers the screen and has finished coming in.
-    readonly property bool covering: coversScreen && shown && loader.status === Loader.Ready && loader.hidden === 0
+    // The card is shown and has finished coming in.
+    readonly property bool isIn: shown && loader.status === Loader.Ready && loader.hidden === 0
 
     anchors.fill: parent
 

@@ -43,7 +43,16 @@ Item {
     readonly property real coveredBelow: {
         let below = -Infinity
         for (const slot of [destinationSearchSlot, journeyPlannerSlot, guidanceSlot, settingsPanelSlot])
-            if (slot.covering)
+            if (slot.isIn)
+                below = Math.max(below, slot.z)
+        return below
+    }
+    // Likewise for a sheet over the map, which hides the cards (stacked from the home card up) but not
+    // the map.
+    readonly property real cardsCoveredBelow: {
+        let below = coveredBelow
+        for (const slot of [favouriteEditorSlot, endOfTripFeedbackSlot])
+            if (slot.isIn)
                 below = Math.max(below, slot.z)
         return below
     }
@@ -235,7 +244,7 @@ Item {
     CardSlot {
         objectName: "slot-home-card"
         z: 1
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.homeCard
         card: root.homeCard
         slides: root.animatesCards
@@ -246,7 +255,7 @@ Item {
         objectName: "layer-chosen-place"
         anchors.fill: parent
         z: 2.2
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
 
         CardSlot {
             objectName: "slot-chosen-place"
@@ -267,8 +276,7 @@ Item {
         id: destinationSearchSlot
         objectName: "slot-destination-search"
         z: 2.3
-        coversScreen: true
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.destinationSearch
         card: root.destinationSearch
         slides: root.animatesCards
@@ -278,7 +286,7 @@ Item {
     CardSlot {
         objectName: "slot-journey-details"
         z: 2.4
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.journeyDetails
         card: root.journeyDetails
         slides: root.animatesCards
@@ -288,7 +296,7 @@ Item {
     CardSlot {
         objectName: "slot-stop-card"
         z: 2.5
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.stopCard
         card: root.stopCard
         slides: root.animatesCards
@@ -298,7 +306,7 @@ Item {
     CardSlot {
         objectName: "slot-parking-card"
         z: 2.5
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.parkingCard
         card: root.parkingCard
         slides: root.animatesCards
@@ -309,8 +317,7 @@ Item {
         id: journeyPlannerSlot
         objectName: "slot-journey-planner"
         z: 2.5
-        coversScreen: true
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.journeyPlanner
         card: root.journeyPlanner
         slides: root.animatesCards
@@ -321,15 +328,14 @@ Item {
         id: guidanceSlot
         objectName: "slot-guidance"
         z: 3
-        coversScreen: true
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.guidance
         card: root.guidance
     }
     CardSlot {
         objectName: "slot-finding-on-map"
         z: 4
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.findingOnMap
         card: root.findingOnMap
         slides: root.animatesCards
@@ -337,9 +343,10 @@ Item {
         easing: root.controller.cardAnimationEasing
     }
     CardSlot {
+        id: favouriteEditorSlot
         objectName: "slot-favourite-editor"
         z: 9
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.favouriteEditor
         card: root.favouriteEditor
         slides: root.animatesCards
@@ -347,9 +354,10 @@ Item {
         easing: root.controller.cardAnimationEasing
     }
     CardSlot {
+        id: endOfTripFeedbackSlot
         objectName: "slot-end-of-trip-feedback"
         z: 10
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.endOfTripFeedback
         card: root.endOfTripFeedback
         slides: root.animatesCards
@@ -359,7 +367,7 @@ Item {
     CardSlot {
         objectName: "slot-parking-stay-picker"
         z: 12
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.parkingStayPicker
         card: root.parkingStayPicker
         slides: root.animatesCards
@@ -369,7 +377,7 @@ Item {
     CardSlot {
         objectName: "slot-sort-picker"
         z: 12
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.sortPicker
         card: root.sortPicker
         slides: root.animatesCards
@@ -380,8 +388,7 @@ Item {
         id: settingsPanelSlot
         objectName: "slot-settings-panel"
         z: 13
-        coversScreen: true
-        visible: z >= root.coveredBelow
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.settingsPanel
         card: root.settingsPanel
         slides: root.animatesCards
