@@ -11,6 +11,7 @@
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
@@ -188,6 +189,44 @@ TEST_F(JourneyViewsTest, ThePlannerListsTheJourneysByArrivalAndOpensOne)
     ASSERT_TRUE(harness.click(QStringLiteral("journey-result-0")));
     settle();
     EXPECT_EQ(handOff.handOffCount(), 1);
+}
+
+// A screen reader hears each journey as one button whose name carries what the row draws, and each
+// mode chip as on or off.
+TEST_F(JourneyViewsTest, ThePlannerReadsEachJourneyAsOneButtonAndItsChipsOnOrOff)
+{
+    plan();
+    load(QStringLiteral("JourneySearchView"),
+         {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
+    const auto heard = [this](const QString& name) -> QAccessibleInterface* {
+        QQuickItem* item = harness.find(name);
+        return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    };
+    const struct {
+        const char* row;
+        const char* name;
+    } rows[] = {
+        // The ride: its distance and its climb.
+        {"journey-result-1",
+         "depart at 9:07am, arrive by 9:29am, |1320|1, 22 mins, Cycle for 22 mins, 5.4km, 42m up, 17m down"},
+        // The tram: its legs one after the other, and its label.
+        {"journey-result-2", "depart at 9:10am, arrive by 9:35am, 3a|1500|3, 25 mins, Walk for 4 mins, then Take "
+                             "the 86 Tram,  9:10am from Flinders St, then Walk for 3 mins, Possible delays"},
+    };
+    for (const auto& row : rows) {
+        QAccessibleInterface* button = heard(QString::fromLatin1(row.row));
+        ASSERT_TRUE(button) << row.row;
+        EXPECT_EQ(button->role(), QAccessible::Button) << row.row;
+        EXPECT_EQ(button->text(QAccessible::Name).toStdString(), row.name) << row.row;
+    }
+    for (const auto& [chip, on] : {std::pair{"filter-transport-all", true},
+                                   std::pair{"filter-transport-public_transport", false}}) {
+        QAccessibleInterface* radio = heard(QString::fromLatin1(chip));
+        ASSERT_TRUE(radio) << chip;
+        EXPECT_EQ(radio->role(), QAccessible::RadioButton) << chip;
+        EXPECT_TRUE(radio->state().checkable) << chip;
+        EXPECT_EQ(bool(radio->state().checked), on) << chip;
+    }
 }
 
 TEST_F(JourneyViewsTest, TheTimeRowOpensThePickerOverThePlanner)

@@ -321,6 +321,29 @@ TEST_F(StopCardViewTest, ADepartedRowIsShadedAndTakesNoTaps)
     EXPECT_FALSE(visible(u"departure-dep-1-shade"_qs));
 }
 
+// A screen reader hears each row as one element in reading order: what the row shows on its left,
+// then the countdown as the departing-in block says it.
+TEST_F(StopCardViewTest, EachDepartureRowIsHeardAsOneElement)
+{
+    openCard();
+    const auto heard = [this](const QString& name) {
+        QQuickItem* item = harness.find(name);
+        return item ? QQmlProperty(item, u"Accessible.name"_qs, qmlContext(item)).read().toString()
+                    : QString();
+    };
+    EXPECT_EQ(heard(u"departure-dep-1"_qs),
+              u"86, Platform 4 • Bundoora RMIT, Scheduled 5:30pm, 2 mins late, Departing in 5 mins"_qs)
+        << "late, with its platform and direction";
+    EXPECT_EQ(heard(u"departure-dep-2"_qs), u"10, Scheduled 5:29pm, Departed "_qs)
+        << "departed a moment ago: no platform, direction nor subtitle";
+    EXPECT_EQ(heard(u"departure-dep-3"_qs),
+              u"2, Stop 1 • St Kilda Beach, Scheduled 5:31pm, 1 min early, Departing now"_qs)
+        << "early";
+    EXPECT_EQ(heard(u"departure-dep-4"_qs),
+              u"Night Bus, Night Service, Frankston, Scheduled 6:40pm, Departing in 6:40 pm"_qs)
+        << "a night service an hour ahead";
+}
+
 TEST_F(StopCardViewTest, DisruptionAlertsFromTheStopCard)
 {
     for (bool dark : {false, true}) {

@@ -13,6 +13,8 @@ Item {
     property int duration: 300
     property int easing: Easing.InQuad
     readonly property alias item: loader.item
+    // The card is shown and has finished coming in.
+    readonly property bool isIn: shown && loader.status === Loader.Ready && loader.hidden === 0
 
     anchors.fill: parent
 

@@ -38,6 +38,24 @@ Item {
     property Component settingsPanel
 
     readonly property var layers: controller.layers
+    // The stacking order of the highest full-screen view that is fully in: what lies below it cannot be
+    // seen, and is hidden so that a screen reader does not read it either.
+    readonly property real coveredBelow: {
+        let below = -Infinity
+        for (const slot of [destinationSearchSlot, journeyPlannerSlot, guidanceSlot, settingsPanelSlot])
+            if (slot.isIn)
+                below = Math.max(below, slot.z)
+        return below
+    }
+    // Likewise for a sheet over the map, which hides the cards (stacked from the home card up) but not
+    // the map.
+    readonly property real cardsCoveredBelow: {
+        let below = coveredBelow
+        for (const slot of [favouriteEditorSlot, endOfTripFeedbackSlot])
+            if (slot.isIn)
+                below = Math.max(below, slot.z)
+        return below
+    }
     // Where the back buttons over the map sit, below the top safe area.
     readonly property real backButtonTop: safeAreaTop + 12
 
@@ -68,6 +86,7 @@ Item {
     // The map slot.
     Rectangle {
         anchors.fill: parent
+        visible: z >= root.coveredBelow
         color: Theme.colors.appSystemBackground
 
         Loader {
@@ -90,6 +109,46 @@ Item {
             height: filters.height
             visible: root.layers.filterBar
 
+            // Declared first so it is read before the chips; the chips still draw over it.
+            Item {
+                id: settingsButton
+                objectName: "map-settings-button"
+                x: 16
+                width: 36
+                height: 36
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenterOffset: root.safeAreaTop / 2
+                visible: root.layers.settingsButton
+                Accessible.role: Accessible.Button
+                Accessible.name: Theme.text("tabbar_settings")
+                Accessible.onPressAction: root.controller.openSettings()
+
+                SoftShadow {
+                    anchors.fill: parent
+                    color: Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g,
+                                   Theme.colors.appTextColor.b, 0.32)
+                    radius: 18
+                    blur: 2
+                    offsetY: 1
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 18
+                    antialiasing: true
+                    color: Theme.colors.appSystemBackground
+                }
+                TintedImage {
+                    anchors.centerIn: parent
+                    width: 24
+                    height: 24
+                    source: Theme.image("setting_ic")
+                    color: Theme.colors.appTextColor
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.controller.openSettings()
+                }
+            }
             // The chips lie above the settings button, clear of it on the leading side, and fade out
             // towards that side. The software scene graph runs no shader effects: there they do not fade.
             Item {
@@ -132,45 +191,6 @@ Item {
                     topSafeAreaInset: root.safeAreaTop
                 }
             }
-            Item {
-                id: settingsButton
-                objectName: "map-settings-button"
-                x: 16
-                width: 36
-                height: 36
-                anchors.verticalCenter: parent.verticalCenter
-                anchors.verticalCenterOffset: root.safeAreaTop / 2
-                visible: root.layers.settingsButton
-                Accessible.role: Accessible.Button
-                Accessible.name: objectName
-                Accessible.onPressAction: root.controller.openSettings()
-
-                SoftShadow {
-                    anchors.fill: parent
-                    color: Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g,
-                                   Theme.colors.appTextColor.b, 0.32)
-                    radius: 18
-                    blur: 2
-                    offsetY: 1
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 18
-                    antialiasing: true
-                    color: Theme.colors.appSystemBackground
-                }
-                TintedImage {
-                    anchors.centerIn: parent
-                    width: 24
-                    height: 24
-                    source: Theme.image("setting_ic")
-                    color: Theme.colors.appTextColor
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.controller.openSettings()
-                }
-            }
         }
     }
 
@@ -180,6 +200,7 @@ Item {
     Item {
         objectName: "layer-dropped-pin"
         anchors.fill: parent
+        visible: z >= root.coveredBelow
 
         CardSlot {
             objectName: "slot-dropped-pin"
@@ -200,7 +221,7 @@ Item {
     Item {
         objectName: "layer-results-on-map"
         anchors.fill: parent
-        visible: root.layers.resultsOnMap
+        visible: root.layers.resultsOnMap && z >= root.coveredBelow
 
         MapCardBackButton {
             objectName: "results-on-map-back-button"
@@ -223,6 +244,7 @@ Item {
     CardSlot {
         objectName: "slot-home-card"
         z: 1
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.homeCard
         card: root.homeCard
         slides: root.animatesCards
@@ -233,6 +255,7 @@ Item {
         objectName: "layer-chosen-place"
         anchors.fill: parent
         z: 2.2
+        visible: z >= root.cardsCoveredBelow
 
         CardSlot {
             objectName: "slot-chosen-place"
@@ -250,8 +273,10 @@ Item {
         }
     }
     CardSlot {
+        id: destinationSearchSlot
         objectName: "slot-destination-search"
         z: 2.3
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.destinationSearch
         card: root.destinationSearch
         slides: root.animatesCards
@@ -261,6 +286,7 @@ Item {
     CardSlot {
         objectName: "slot-journey-details"
         z: 2.4
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.journeyDetails
         card: root.journeyDetails
         slides: root.animatesCards
@@ -270,6 +296,7 @@ Item {
     CardSlot {
         objectName: "slot-stop-card"
         z: 2.5
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.stopCard
         card: root.stopCard
         slides: root.animatesCards
@@ -279,6 +306,7 @@ Item {
     CardSlot {
         objectName: "slot-parking-card"
         z: 2.5
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.parkingCard
         card: root.parkingCard
         slides: root.animatesCards
@@ -286,8 +314,10 @@ Item {
         easing: root.controller.cardAnimationEasing
     }
     CardSlot {
+        id: journeyPlannerSlot
         objectName: "slot-journey-planner"
         z: 2.5
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.journeyPlanner
         card: root.journeyPlanner
         slides: root.animatesCards
@@ -295,14 +325,17 @@ Item {
         easing: root.controller.cardAnimationEasing
     }
     CardSlot {
+        id: guidanceSlot
         objectName: "slot-guidance"
         z: 3
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.guidance
         card: root.guidance
     }
     CardSlot {
         objectName: "slot-finding-on-map"
         z: 4
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.findingOnMap
         card: root.findingOnMap
         slides: root.animatesCards
@@ -310,8 +343,10 @@ Item {
         easing: root.controller.cardAnimationEasing
     }
     CardSlot {
+        id: favouriteEditorSlot
         objectName: "slot-favourite-editor"
         z: 9
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.favouriteEditor
         card: root.favouriteEditor
         slides: root.animatesCards
@@ -319,8 +354,10 @@ Item {
         easing: root.controller.cardAnimationEasing
     }
     CardSlot {
+        id: endOfTripFeedbackSlot
         objectName: "slot-end-of-trip-feedback"
         z: 10
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.endOfTripFeedback
         card: root.endOfTripFeedback
         slides: root.animatesCards
@@ -330,6 +367,7 @@ Item {
     CardSlot {
         objectName: "slot-parking-stay-picker"
         z: 12
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.parkingStayPicker
         card: root.parkingStayPicker
         slides: root.animatesCards
@@ -339,6 +377,7 @@ Item {
     CardSlot {
         objectName: "slot-sort-picker"
         z: 12
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.sortPicker
         card: root.sortPicker
         slides: root.animatesCards
@@ -346,8 +385,10 @@ Item {
         easing: root.controller.cardAnimationEasing
     }
     CardSlot {
+        id: settingsPanelSlot
         objectName: "slot-settings-panel"
         z: 13
+        visible: z >= root.cardsCoveredBelow
         shown: root.layers.settingsPanel
         card: root.settingsPanel
         slides: root.animatesCards

@@ -55,6 +55,84 @@ Item {
         function onLowestPositionMoved() { card.dragRules.reset() }
     }
 
+    // The map-controls row, above the card's visible edge; only its controls take taps. Declared
+    // before the card so it is read first, as it sits above the card; z keeps it drawn over it.
+    Item {
+        id: controlsRow
+        objectName: "dashboard-map-controls-row"
+        y: root.shownTopPadding
+        z: 1
+        width: root.width
+        height: cardState.topExtraAppendingViewHeight
+        opacity: cardState.showMapControllButtons ? 1 : 0
+        visible: opacity > 0
+
+        Behavior on opacity {
+            NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
+        }
+
+        Item {
+            id: filterButton
+            objectName: "dashboard-parking-filter-button"
+            visible: cardState.isParkingMode
+            anchors.bottom: parent.bottom
+            width: visible ? 60 : 0
+            height: 40
+            Accessible.role: Accessible.Button
+            Accessible.name: Theme.text("accessibility_filter")
+            Accessible.onPressAction: cardState.openSideMenu()
+
+            SoftShadow {
+                x: 10
+                width: 40
+                height: 40
+                color: Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g,
+                               Theme.colors.appTextColor.b, 0.22)
+                radius: 20
+                blur: 4
+                offsetY: 2
+            }
+            Rectangle {
+                x: 10
+                width: 40
+                height: 40
+                radius: 20
+                antialiasing: true
+                color: Theme.colors.appSystemBackground
+            }
+            TintedImage {
+                objectName: "dashboard-parking-filter-image"
+                property string imageName: cardState.filterButtonImage
+                x: 10
+                width: 40
+                height: 40
+                source: Theme.image(imageName)
+                color: Theme.colors.appTextColor
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: cardState.openSideMenu()
+            }
+        }
+        NoParkingThisAreaView {
+            objectName: "dashboard-no-parking-notice"
+            presented: cardState.isParkingMode && cardState.showNoParkingThisArea
+            anchors.bottom: parent.bottom
+            maximumTextWidth: controlsRow.width - filterButton.width - controls.width - 34
+            x: filterButton.width + (controlsRow.width - filterButton.width - controls.width - width) / 2
+        }
+        MapOverlayControlsView {
+            id: controls
+            objectName: "dashboard-map-controls"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            width: 60
+            height: cardState.topExtraAppendingViewHeight
+            store: cardState.mapStore
+            proxySafeAreaInsets: root.proxySafeAreaInsets
+        }
+    }
+
     ExpandableDockableCardView {
         id: card
         topPadding: cardState.topPadding + root.bodyOffset
@@ -136,83 +214,6 @@ Item {
                     color: Theme.colors.appSystemBackground
                 }
             }
-        }
-    }
-
-    // The map-controls row, above the card's visible edge; only its controls take taps.
-    Item {
-        id: controlsRow
-        objectName: "dashboard-map-controls-row"
-        y: root.shownTopPadding
-        z: 1
-        width: root.width
-        height: cardState.topExtraAppendingViewHeight
-        opacity: cardState.showMapControllButtons ? 1 : 0
-        visible: opacity > 0
-
-        Behavior on opacity {
-            NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
-        }
-
-        Item {
-            id: filterButton
-            objectName: "dashboard-parking-filter-button"
-            visible: cardState.isParkingMode
-            anchors.bottom: parent.bottom
-            width: visible ? 60 : 0
-            height: 40
-            Accessible.role: Accessible.Button
-            Accessible.name: objectName
-            Accessible.onPressAction: cardState.openSideMenu()
-
-            SoftShadow {
-                x: 10
-                width: 40
-                height: 40
-                color: Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g,
-                               Theme.colors.appTextColor.b, 0.22)
-                radius: 20
-                blur: 4
-                offsetY: 2
-            }
-            Rectangle {
-                x: 10
-                width: 40
-                height: 40
-                radius: 20
-                antialiasing: true
-                color: Theme.colors.appSystemBackground
-            }
-            TintedImage {
-                objectName: "dashboard-parking-filter-image"
-                property string imageName: cardState.filterButtonImage
-                x: 10
-                width: 40
-                height: 40
-                source: Theme.image(imageName)
-                color: Theme.colors.appTextColor
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: cardState.openSideMenu()
-            }
-        }
-        NoParkingThisAreaView {
-            objectName: "dashboard-no-parking-notice"
-            presented: cardState.isParkingMode && cardState.showNoParkingThisArea
-            anchors.bottom: parent.bottom
-            maximumTextWidth: controlsRow.width - filterButton.width - controls.width - 34
-            x: filterButton.width + (controlsRow.width - filterButton.width - controls.width - width) / 2
-        }
-        MapOverlayControlsView {
-            id: controls
-            objectName: "dashboard-map-controls"
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            width: 60
-            height: cardState.topExtraAppendingViewHeight
-            store: cardState.mapStore
-            proxySafeAreaInsets: root.proxySafeAreaInsets
         }
     }
 

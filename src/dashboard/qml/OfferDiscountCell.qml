@@ -123,6 +123,7 @@ Column {
                             fillMode: Image.PreserveAspectFit
                             Accessible.role: Accessible.Button
                             Accessible.name: root.offer.mainTitle ?? ""
+                            Accessible.description: root.offer.subTitle ?? ""
                             Accessible.onPressAction: root.openLink()
 
                             TapHandler {

@@ -181,6 +181,8 @@ Item {
                         text: Theme.text("favourite_routes")
                         color: Theme.colors.appTextColor
                         font: Theme.font(16, "medium")
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                     Repeater {
                         model: root.list.favouriteStopRows
@@ -215,6 +217,8 @@ Item {
                         text: Theme.text("explore_section_title")
                         color: Theme.colors.appTextColor
                         font: Theme.font(16, "medium")
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                 }
                 Repeater {

@@ -26,6 +26,8 @@ Column {
         text: Theme.text("tabbar_settings")
         font: Theme.font(16, "medium")
         color: Theme.colors.appTextColor
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     // The account.
@@ -48,6 +50,8 @@ Column {
             wrapMode: Text.WordWrap
             lineHeightMode: Text.FixedHeight
             lineHeight: font.pixelSize + 5
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Item { width: 1; height: 16 }
         LargeRoundedButton {
@@ -170,6 +174,8 @@ Column {
             text: root.panel.versionText
             font: Theme.font(12, "regular")
             color: Theme.colors.appTextColor
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Image {
             objectName: "settings-logo"
@@ -195,6 +201,8 @@ Column {
         font: Theme.font(12, "regular")
         color: Theme.colors.appTextColor
         wrapMode: Text.WrapAnywhere
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     Item { width: 1; height: 30 }
 }

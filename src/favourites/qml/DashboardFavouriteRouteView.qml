@@ -47,9 +47,13 @@ Item {
                         anchors.verticalCenter: parent?.verticalCenter
                         width: visible ? capsule.width : 0
                         height: capsule.height
-                        Accessible.role: Accessible.Button
+                        // One route's departure is shown at a time.
+                        Accessible.role: Accessible.RadioButton
                         Accessible.name: capsule.Accessible.name
-                        Accessible.onPressAction: root.viewState.focusOnRoute(index)
+                        Accessible.checkable: true
+                        Accessible.checked: routeItem.index === root.viewState.activeFilter
+                        Accessible.onPressAction: root.viewState.focusOnRoute(routeItem.index)
+                        Accessible.onToggleAction: root.viewState.focusOnRoute(routeItem.index)
 
                         RouteCapsuleView {
                             id: capsule

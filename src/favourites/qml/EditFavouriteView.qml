@@ -112,6 +112,8 @@ Item {
                         font: Theme.font(20, "semibold")
                         color: Theme.colors.appTextColor
                         elide: Text.ElideRight
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     CardCloseButton {
                         id: closeButton
@@ -141,6 +143,8 @@ Item {
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
                         color: Theme.colors.secondaryAppTextColor
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
 
                     // Loading.
@@ -212,7 +216,9 @@ Item {
                             width: parent.width
                             bottomPadding: 32
 
+                            // The field is named by this label.
                             Text {
+                                id: nicknameLabel
                                 leftPadding: 3
                                 bottomPadding: 8
                                 width: parent.width
@@ -248,8 +254,12 @@ Item {
                                             root.nickname.text = text
                                     }
                                     onActiveFocusChanged: root.viewState.nicknameEditingChanged()
+                                    Accessible.role: Accessible.EditableText
+                                    Accessible.name: nicknameLabel.text
+                                    Accessible.description: text === "" ? placeholder.text : ""
 
                                     Text {
+                                        id: placeholder
                                         anchors.fill: parent
                                         verticalAlignment: Text.AlignVCenter
                                         visible: field.text === ""
@@ -306,6 +316,8 @@ Item {
                                 font: Theme.font(14)
                                 color: Theme.colors.secondaryAppTextColor
                                 opacity: 0.6
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                             }
                             Flickable {
                                 objectName: "edit-favourite-routes"
@@ -328,9 +340,12 @@ Item {
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: allLines.width
                                         height: allLines.height
-                                        Accessible.role: Accessible.Button
+                                        Accessible.role: Accessible.RadioButton
                                         Accessible.name: allLines.name
+                                        Accessible.checkable: true
+                                        Accessible.checked: root.viewState.allLinesSelected
                                         Accessible.onPressAction: root.viewState.chooseAllRoutes()
+                                        Accessible.onToggleAction: root.viewState.chooseAllRoutes()
 
                                         RouteCapsuleView {
                                             id: allLines
@@ -359,9 +374,12 @@ Item {
                                             anchors.verticalCenter: parent?.verticalCenter
                                             width: capsule.width
                                             height: capsule.height
-                                            Accessible.role: Accessible.Button
-                                            Accessible.name: modelData.name
-                                            Accessible.onPressAction: root.viewState.tapRoute(index)
+                                            Accessible.role: Accessible.RadioButton
+                                            Accessible.name: capsule.Accessible.name
+                                            Accessible.checkable: true
+                                            Accessible.checked: routeItem.modelData.selected
+                                            Accessible.onPressAction: root.viewState.tapRoute(routeItem.index)
+                                            Accessible.onToggleAction: root.viewState.tapRoute(routeItem.index)
 
                                             RouteCapsuleView {
                                                 id: capsule
@@ -393,6 +411,8 @@ Item {
                                 font: Theme.font(12)
                                 color: Theme.colors.appTextColor
                                 opacity: 0.5
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                             }
                         }
 

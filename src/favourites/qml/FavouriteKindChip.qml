@@ -23,9 +23,13 @@ Item {
     implicitHeight: content.height + 16
     height: implicitHeight
 
-    Accessible.role: Accessible.Button
+    // A place takes one kind at a time.
+    Accessible.role: Accessible.RadioButton
     Accessible.name: title.text
+    Accessible.checkable: true
+    Accessible.checked: root.chosen
     Accessible.onPressAction: root.tapped()
+    Accessible.onToggleAction: root.tapped()
 
     Rectangle {
         objectName: root.objectName + "-outline"

@@ -98,6 +98,8 @@ Item {
                     color: Theme.colors.appTextColor
                     font: Theme.font(30, "semibold")
                     wrapMode: Text.WordWrap
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 Text {
                     objectName: "feedback-panel-message"
@@ -109,6 +111,8 @@ Item {
                     color: Theme.colors.appTextColor
                     font: Theme.font(20)
                     wrapMode: Text.WordWrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 TapHandler {
                     onTapped: FirstResponder.resign()
@@ -182,6 +186,8 @@ Item {
                         color: Theme.colors.secondaryAppTextColor
                         font: Theme.font(16, "medium")
                         wrapMode: Text.WordWrap
+                        // The field itself reads this hint.
+                        Accessible.ignored: true
                     }
                     TextEdit {
                         id: otherText
@@ -194,6 +200,8 @@ Item {
                         color: Theme.colors.appTextColor
                         font: Theme.font(16, "medium")
                         wrapMode: TextEdit.Wrap
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: Theme.text("end_of_trip_submission_reason_other_placeholder")
                         onTextChanged: if (text !== root.feedbackStore.otherText) root.feedbackStore.updateOtherText(text)
                     }
                 }

@@ -89,6 +89,8 @@ Item {
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 objectName: "trip-feedback-message"
@@ -98,6 +100,8 @@ Item {
                 color: Theme.colors.appTextColor
                 font: Theme.font(20)
                 wrapMode: Text.WordWrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Item {
                 width: parent.width
@@ -123,6 +127,8 @@ Item {
                             spacing: 10
                             Accessible.role: Accessible.Button
                             Accessible.name: Theme.text(rating.modelData.title)
+                            Accessible.onPressAction: rating.modelData.score === 10 ? root.ratePerfect()
+                                                                                    : root.rate(rating.modelData.score)
 
                             Rectangle {
                                 anchors.horizontalCenter: parent.horizontalCenter

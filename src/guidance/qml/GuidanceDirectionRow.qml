@@ -13,6 +13,9 @@ Rectangle {
     readonly property bool isEnd: row.kind !== "step"
 
     implicitHeight: Math.max(56, texts.implicitHeight + 22)
+    // The row is read as one element: its instruction, then its distance or place.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: [row.title, row.subtitle].filter(part => String(part ?? "") !== "").join(", ")
     color: Theme.colors.listViewBackground
 
     Image {

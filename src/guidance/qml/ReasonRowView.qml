@@ -13,9 +13,18 @@ Item {
     readonly property bool focused: root.formStore.reasonID === root.reasonId
 
     implicitHeight: Math.max(52, label.implicitHeight + 22)
-    Accessible.role: Accessible.CheckBox
+    // One reason is chosen at a time.
+    Accessible.role: Accessible.RadioButton
     Accessible.name: root.title
+    Accessible.checkable: true
     Accessible.checked: root.focused
+    Accessible.onPressAction: root.choose()
+    Accessible.onToggleAction: root.choose()
+
+    function choose() {
+        root.formStore.updateFocusReasonId(root.reasonId)
+        FirstResponder.resign()
+    }
 
     Item {
         id: check
@@ -54,9 +63,6 @@ Item {
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: {
-            root.formStore.updateFocusReasonId(root.reasonId)
-            FirstResponder.resign()
-        }
+        onClicked: root.choose()
     }
 }

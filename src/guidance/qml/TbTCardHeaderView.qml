@@ -44,6 +44,8 @@ Rectangle {
                 color: Theme.colors.appTextColor
                 font: Theme.font(24, "semibold")
                 elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Text {
                 objectName: "guidance-remain-distance"
@@ -52,6 +54,8 @@ Rectangle {
                 color: Theme.colors.appTextColor
                 font: Theme.font(18, "medium")
                 elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 

@@ -66,7 +66,8 @@ Item {
         RoundButton {
             objectName: "guidance-sound-button"
             icon: Theme.image(root.store.isPlaySoundOpen ? "icnAudioOn" : "icnAudioOff")
-            Accessible.name: objectName
+            Accessible.name: Theme.text(root.store.isPlaySoundOpen ? "accessibility_mute_spoken_directions"
+                                                                   : "accessibility_unmute_spoken_directions")
             onTapped: root.store.isPlaySoundOpen = !root.store.isPlaySoundOpen
         }
 

@@ -65,6 +65,8 @@ Item {
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 objectName: "guidance-banner-distance"
@@ -73,6 +75,8 @@ Item {
                 text: banner.distanceForwardString
                 color: root.textColor
                 font: Theme.font(18, "medium")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
     }

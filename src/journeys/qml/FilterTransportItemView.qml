@@ -26,9 +26,12 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    Accessible.role: Accessible.Button
+    Accessible.role: Accessible.RadioButton
     Accessible.name: TransportFilterChips.title(filterItem)
+    Accessible.checkable: true
+    Accessible.checked: selected
     Accessible.onPressAction: root.tapped()
+    Accessible.onToggleAction: root.tapped()
 
     RectangularGlow {
         anchors.fill: chip

@@ -132,6 +132,8 @@ Item {
                         color: Theme.colors.appTextColor
                         elide: Text.ElideRight
                         width: parent.width
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                     Text {
                         objectName: "journey-details-distance"
@@ -140,11 +142,18 @@ Item {
                         color: Theme.colors.appTextColor
                         elide: Text.ElideRight
                         width: parent.width
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Row {
                         objectName: "journey-details-elevation"
                         visible: root.cardState.showsElevation
                         spacing: 4
+                        // Read as one line; the arrows say which figure is the climb.
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: Theme.text("Route_elevation") + " " + root.cardState.ascentText + " "
+                                         + Theme.text("accessibility_elevation_up") + ", " + root.cardState.descentText
+                                         + " " + Theme.text("accessibility_elevation_down")
                         Text {
                             rightPadding: 4
                             text: Theme.text("Route_elevation")
@@ -248,6 +257,8 @@ Item {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     lineHeight: 1.15
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 Item {
                     width: parent.width
@@ -263,6 +274,8 @@ Item {
                         wrapMode: Text.WordWrap
                         maximumLineCount: 4
                         lineHeight: 1.15
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Text {
                         id: arrival
@@ -275,6 +288,8 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         lineHeight: 1.15
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
                 Item {
@@ -285,7 +300,6 @@ Item {
                         y: 8
                         width: parent.width
                         chainSlots: root.cardState.chain
-                        accessibilityText: root.cardState.chainAccessibility
                     }
                 }
                 Row {

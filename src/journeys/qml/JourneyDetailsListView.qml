@@ -155,6 +155,9 @@ ListView {
                 visible: (row.leg.disruptionCount ?? 0) > 0
                 width: parent.width
                 height: visible ? disruptions.height + 12 : 0
+                Accessible.role: Accessible.Button
+                Accessible.name: row.leg.disruptionLabel ?? ""
+                Accessible.onPressAction: root.showDisruptions(row.leg.legIndex)
                 Row {
                     id: disruptions
                     x: 12

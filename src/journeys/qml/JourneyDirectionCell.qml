@@ -15,6 +15,10 @@ Item {
     implicitHeight: texts.height
     height: implicitHeight
 
+    // The row is read as one element: its instruction, then its distance or place.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: [row.title, row.subtitle].filter(part => String(part ?? "") !== "").join(", ")
+
     Item {
         id: icon
         x: 16

@@ -10,6 +10,18 @@ Item {
 
     // JourneyListItemRow::values.
     required property var row
+    // What a screen reader says of the row, which the list's button reads as one element.
+    readonly property string spokenText: {
+        const parts = [row.timeAccessibility, row.identifierLabel, row.duration, chain.accessibilityText]
+        if (distance.visible)
+            parts.push(row.distanceText)
+        for (const badge of row.badges)
+            parts.push(badge.text)
+        if (row.showsElevation)
+            parts.push(row.ascent + " " + Theme.text("accessibility_elevation_up"),
+                       row.descent + " " + Theme.text("accessibility_elevation_down"))
+        return parts.filter(part => String(part ?? "") !== "").join(", ")
+    }
 
     // The row's own height, or more when its lines need it.
     implicitHeight: Math.max(row.height, content.height + 22)
@@ -33,7 +45,6 @@ Item {
                 text: root.row.timeRange
                 font: Theme.font(13)
                 color: Theme.colors.appTextColor
-                Accessible.name: root.row.timeAccessibility
             }
             Item {
                 width: Math.max(0, (times.width - range.implicitWidth - identifier.implicitWidth - duration.implicitWidth) / 3)
@@ -64,9 +75,10 @@ Item {
             spacing: 8
 
             JourneyTripChainView {
+                id: chain
                 width: parent.width - trailing.width - 8
                 chainSlots: root.row.chain
-                accessibilityText: root.row.chainAccessibility
+                Accessible.ignored: true
             }
             Item {
                 id: trailing
@@ -108,6 +120,7 @@ Item {
                     RouteConditionBadge {
                         required property var modelData
                         badge: modelData
+                        Accessible.ignored: true
                     }
                 }
             }

@@ -146,6 +146,7 @@ Rectangle {
                 color: (Theme.colors.HighlightLinkColor ?? "#426FE1")
                 Accessible.role: Accessible.Button
                 Accessible.name: text
+                Accessible.onPressAction: root.viewState.retry()
                 MouseArea {
                     anchors.fill: parent
                     onClicked: root.viewState.retry()
@@ -209,6 +210,9 @@ Rectangle {
                         width: parent ? parent.width : 0
                         row: modelData
                         Accessible.role: Accessible.Button
+                        Accessible.name: resultRow.spokenText
+                        // The name reads the times with their labels; the hint gives them as drawn.
+                        Accessible.description: resultRow.row.timeRange
                         Accessible.onPressAction: root.viewState.selectJourney(index)
                         MouseArea {
                             anchors.fill: parent

@@ -11,7 +11,10 @@ Flickable {
 
     // JourneyTripChain::slotValues.
     required property var chainSlots
-    property string accessibilityText: ""
+    // The strip is one element merging its legs' labels and values, each leg apart from the next.
+    readonly property string accessibilityText: chainSlots.filter(slot => !slot.isCounter)
+                                                          .map(slot => slot.accessibilityLabel + slot.accessibilityValue)
+                                                          .join(" ")
 
     implicitHeight: Math.max(24, row.height)
     height: implicitHeight

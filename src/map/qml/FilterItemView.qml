@@ -26,7 +26,8 @@ Item {
     width: viewState.chipWidth(totalFilters, screenWidth)
     height: 36
 
-    Accessible.role: Accessible.Button
+    // One chip of the row is on at a time.
+    Accessible.role: Accessible.RadioButton
     Accessible.name: title.text
     Accessible.checkable: true
     Accessible.checked: root.selected

@@ -10,6 +10,8 @@ Text {
 
     color: Theme.colors.appTextColor
     wrapMode: Text.Wrap
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
     lineHeightMode: Text.FixedHeight
     lineHeight: metrics.lineSpacing + lineSpacing
 

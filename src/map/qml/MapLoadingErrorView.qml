@@ -25,6 +25,8 @@ Rectangle {
 
         Text {
             objectName: "map-loading-error-message"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             text: Theme.text("error_map_loading")
             font: Theme.font(15, "medium")

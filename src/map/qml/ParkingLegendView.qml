@@ -50,6 +50,8 @@ Item {
                 font: Theme.font(18, "medium")
                 color: Theme.colors.appTextColor
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             LegendText {
                 objectName: "parking-legend-subtitle"
@@ -72,6 +74,8 @@ Item {
                 font: Theme.font(12, "medium")
                 color: Theme.colors.appTextColor
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
 
             Repeater {
@@ -99,6 +103,8 @@ Item {
                             text: Legends.textOrKey("$12")
                             font: Theme.font(10, "medium")
                             color: Legends.colors.price
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                     }
 
@@ -121,6 +127,8 @@ Item {
                 font: Theme.font(12, "medium")
                 color: Theme.colors.appTextColor
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
 
             Repeater {

@@ -46,6 +46,8 @@ Item {
                 font: Theme.font(18, "medium")
                 color: Theme.colors.appTextColor
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
         }
 

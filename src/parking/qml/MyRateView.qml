@@ -51,6 +51,8 @@ Item {
                     color: root.secondaryColor
                     font: Theme.font(12)
                     lineSpacing: 4
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 ParkingText {
                     objectName: "my-rate-debug-info"
@@ -61,6 +63,8 @@ Item {
                     font.pixelSize: 10
                     font.weight: Font.Light
                     font.italic: true
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
             ParkingText {
@@ -77,13 +81,16 @@ Item {
                 enabled: !root.content.isOnStreet
                 Accessible.role: Accessible.Button
                 Accessible.name: text
+                Accessible.ignored: root.content.isOnStreet
+                Accessible.onPressAction: openPicker()
 
+                function openPicker() {
+                    if (typeof root.openParkingTimePicker === "function")
+                        root.openParkingTimePicker()
+                }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: {
-                        if (typeof root.openParkingTimePicker === "function")
-                            root.openParkingTimePicker()
-                    }
+                    onClicked: editTime.openPicker()
                 }
             }
         }
@@ -109,6 +116,10 @@ Item {
                 Item {
                     width: parent.width
                     height: firstAmount.height
+                    // The stay's length and its price are read together.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: secondAmount.visible && secondAmount.text !== ""
+                                     ? firstAmount.text + ", " + secondAmount.text : firstAmount.text
                     ParkingText {
                         id: firstAmount
                         objectName: "my-rate-first-amount"
@@ -152,6 +163,8 @@ Item {
                         font: Theme.font(13)
                         lineSpacing: 3
                         wrapMode: Text.Wrap
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Rectangle {
                         id: booking
@@ -169,6 +182,7 @@ Item {
                         border.color: tint
                         Accessible.role: Accessible.Button
                         Accessible.name: bookingText.text
+                        Accessible.onPressAction: MyRatePresenter.bookParkingNow(root.detailsStore)
 
                         Row {
                             id: bookingRow
@@ -214,6 +228,8 @@ Item {
                         font.italic: true
                         lineSpacing: 2
                         wrapMode: Text.Wrap
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
             }
@@ -248,6 +264,8 @@ Item {
                 font: Theme.font(13)
                 lineSpacing: 4
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
     }

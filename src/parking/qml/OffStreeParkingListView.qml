@@ -79,6 +79,7 @@ Item {
                     height: stayLabel.height
                     Accessible.role: Accessible.Button
                     Accessible.name: stayText.text
+                    Accessible.onPressAction: root.list.openTimePicker()
                     onClicked: root.list.openTimePicker()
                 }
             }
@@ -129,6 +130,7 @@ Item {
                     anchors.fill: sortLabel
                     Accessible.role: Accessible.Button
                     Accessible.name: sortText.text
+                    Accessible.onPressAction: root.list.openSortPicker()
                     onClicked: root.list.openSortPicker()
                 }
             }
@@ -152,6 +154,8 @@ Item {
             font: Theme.font(10)
             lineSpacing: 5
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Item {
             width: 1
@@ -210,7 +214,8 @@ Item {
                 objectName: row.objectName + "-tap"
                 anchors.fill: parent
                 Accessible.role: Accessible.Button
-                Accessible.name: row.name
+                Accessible.name: loader.item?.spokenText ?? row.name
+                Accessible.onPressAction: root.list.select(row.index)
                 onClicked: root.list.select(row.index)
             }
         }

@@ -21,6 +21,17 @@ Item {
         return OffstreetParkingCellPresenter.content(root.poi, root.etaInfo, root.startParkingAt,
                                                      root.endParkingAt, root.hasUserLocation)
     }
+    // What a screen reader says of the row, which the list's tap area reads as one element.
+    readonly property string spokenText: {
+        const hours = root.content.hours
+        const parts = [root.content.name, root.content.priceText]
+        if (root.content.showsAddress)
+            parts.push(root.content.address)
+        parts.push(hours.hasHours ? hours.statusText + " " + hours.hoursText + hours.closeText : hours.statusText)
+        if (root.content.showsEstimate)
+            parts.push(root.content.estimateText)
+        return parts.filter(part => String(part ?? "") !== "").join(", ")
+    }
     readonly property color textColor: Theme.colors.appTextColor
     readonly property color secondaryColor: Theme.colors.ParkingSecondaryTextColor ?? "grey"
 

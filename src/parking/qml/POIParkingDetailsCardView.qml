@@ -165,6 +165,8 @@ Item {
                                                     font: Theme.font(16, "semibold")
                                                     lineSpacing: 5
                                                     wrapMode: Text.Wrap
+                                                    Accessible.role: Accessible.Heading
+                                                    Accessible.name: text
                                                     Accessible.description: Theme.text("accessibility_selected_poi")
                                                 }
                                                 ParkingText {
@@ -175,6 +177,8 @@ Item {
                                                     font: Theme.font(16)
                                                     lineSpacing: 5
                                                     wrapMode: Text.Wrap
+                                                    Accessible.role: Accessible.StaticText
+                                                    Accessible.name: text
                                                 }
                                             }
                                             Rectangle {
@@ -220,12 +224,20 @@ Item {
                                             text: root.content.entryHeightText
                                             font: Theme.font(12)
                                             lineSpacing: 8
+                                            Accessible.role: Accessible.StaticText
+                                            Accessible.name: text
                                         }
                                         // The status for the stay and the start day's hours.
                                         Row {
                                             objectName: "parking-card-status-line"
                                             topPadding: 3
                                             spacing: 0
+                                            // The status and the day's hours are read as one line.
+                                            Accessible.role: Accessible.StaticText
+                                            Accessible.name: root.content.hours.hasHours
+                                                             ? root.content.hours.statusText + " " + root.content.hours.hoursText
+                                                               + root.content.hours.closeText
+                                                             : root.content.hours.statusText
                                             ParkingText {
                                                 objectName: "parking-card-status"
                                                 anchors.verticalCenter: parent.verticalCenter
@@ -253,6 +265,8 @@ Item {
                                                 // is a darker square on the dark header.
                                                 color: "transparent"
                                                 Accessible.role: Accessible.Button
+                                                Accessible.name: Theme.text(root.viewMoreOpenHours ? "accessibility_hide_week_hours"
+                                                                                                   : "accessibility_show_week_hours")
                                                 Accessible.onPressAction: root.viewMoreOpenHours = !root.viewMoreOpenHours
                                                 TintedImage {
                                                     anchors.centerIn: parent
@@ -282,6 +296,8 @@ Item {
                                                 objectName: "parking-card-week-" + index
                                                 width: parent.width
                                                 height: dayName.height + 3
+                                                Accessible.role: Accessible.StaticText
+                                                Accessible.name: dayRow.modelData.day + " " + dayRow.modelData.times
                                                 ParkingText {
                                                     id: dayName
                                                     y: 3
@@ -349,6 +365,8 @@ Item {
                                 color: root.secondaryColor
                                 font: Theme.font(12)
                                 lineSpacing: 4
+                                Accessible.role: Accessible.Heading
+                                Accessible.name: text
                             }
                             Row {
                                 spacing: 0
@@ -358,6 +376,8 @@ Item {
                                     text: root.content.availabilityText
                                     color: Theme.colors[root.content.availabilityColor] ?? root.textColor
                                     font: Theme.font(12)
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                 }
                                 TintedImage {
                                     objectName: "parking-card-live-icon"
@@ -379,6 +399,8 @@ Item {
                                 font.pixelSize: 10
                                 font.italic: true
                                 lineSpacing: 10
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                             }
                         }
                         // Rates (off-street).
@@ -408,6 +430,8 @@ Item {
                                 color: root.secondaryColor
                                 font: Theme.font(12)
                                 lineSpacing: 4
+                                Accessible.role: Accessible.Heading
+                                Accessible.name: text
                             }
                             Repeater {
                                 model: root.content.restrictions
@@ -420,6 +444,11 @@ Item {
                                     spacing: 8
                                     Row {
                                         width: parent.width
+                                        // One restriction is read as one element.
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: [restriction.modelData.days, restriction.modelData.hours,
+                                                          restriction.modelData.name, restriction.modelData.notes]
+                                                         .filter(part => String(part ?? "") !== "").join(", ")
                                         Column {
                                             width: parent.width - right.width
                                             spacing: 5
@@ -482,6 +511,8 @@ Item {
                                 color: root.secondaryColor
                                 font: Theme.font(12)
                                 lineSpacing: 4
+                                Accessible.role: Accessible.Heading
+                                Accessible.name: text
                             }
                             Column {
                                 topPadding: 3
@@ -492,6 +523,8 @@ Item {
                                         required property string modelData
                                         text: modelData
                                         font: Theme.font(15)
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
                                     }
                                 }
                             }
@@ -511,11 +544,15 @@ Item {
                                     text: Theme.text("title_contact_details")
                                     color: root.secondaryColor
                                     font: Theme.font(12)
+                                    Accessible.role: Accessible.Heading
+                                    Accessible.name: text
                                 }
                                 ParkingText {
                                     objectName: "parking-card-phone"
                                     text: root.content.phoneText
                                     font: Theme.font(15, "medium")
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                 }
                             }
                             Rectangle {

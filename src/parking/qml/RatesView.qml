@@ -34,6 +34,8 @@ Item {
                 text: Theme.text("title_rates")
                 font: root.titleTextFont
                 color: root.secondaryColor
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Row {
                 id: link
@@ -132,6 +134,9 @@ Item {
                 visible: option.modelData.singlePrice
                 width: parent.width
                 height: visible ? Math.max(singleName.height, singlePrice.height) : 0
+                // A rate is read with its price.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: singleName.text + ", " + singlePrice.text
                 ParkingText {
                     id: singleName
                     objectName: option.objectName + "-name"
@@ -157,6 +162,8 @@ Item {
                 text: option.modelData.name
                 font: Theme.font(15, "medium")
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             ParkingText {
                 objectName: option.objectName + "-notes"
@@ -167,6 +174,8 @@ Item {
                 color: root.secondaryColor
                 lineSpacing: option.modelData.singlePrice ? 4 : 5
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Item {
                 visible: !option.modelData.singlePrice
@@ -186,6 +195,8 @@ Item {
                         objectName: option.objectName + "-line-" + index
                         width: parent.width
                         height: Math.max(label.height, amount.height)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: label.text + ", " + amount.text
                         ParkingText {
                             id: label
                             width: parent.width - amount.width - 10

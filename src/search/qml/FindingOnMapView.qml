@@ -81,6 +81,8 @@ Item {
                     text: Theme.text("choose_on_map")
                     font: Theme.font(20, "semibold")
                     color: Theme.colors.appTextColor
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 Text {
                     objectName: "finding-on-map-hint"
@@ -89,6 +91,8 @@ Item {
                     font: Theme.font(12, "regular")
                     color: Theme.colors.appTextColor
                     opacity: 0.7
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }

@@ -88,6 +88,8 @@ DockedCardView {
                                 elide: Text.ElideRight
                                 lineHeightMode: Text.FixedHeight
                                 lineHeight: font.pixelSize + 4
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                             }
                             Text {
                                 objectName: "dropped-pin-card-content"
@@ -100,6 +102,9 @@ DockedCardView {
                                 elide: Text.ElideRight
                                 lineHeightMode: Text.FixedHeight
                                 lineHeight: font.pixelSize + 6
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: root.cardState.content
+                                Accessible.ignored: root.cardState.content === ""
                             }
                         }
                     }
@@ -143,6 +148,8 @@ DockedCardView {
                         width: 40
                         height: 40
                         Accessible.role: root.cardState.shouldAllowFavourite ? Accessible.Button : Accessible.NoRole
+                        Accessible.name: Theme.text(root.cardState.isFavourited ? "accessibility_remove_from_favourites"
+                                                                                : "add_to_favourites_btn")
                         Accessible.ignored: !root.cardState.shouldAllowFavourite
                         Accessible.onPressAction: root.cardState.favourite()
 

@@ -9,6 +9,9 @@ Column {
     id: root
 
     required property SearchDestinationListItemRow row
+    // The name, the address and the distance, for the button this row is the label of.
+    readonly property string accessibleText: [row.name, row.hasAddress ? row.address : "", row.distanceAccessibleName]
+                                             .filter(part => part !== "").join(", ")
 
     width: parent ? parent.width : 390
     spacing: 0

@@ -226,6 +226,8 @@ Rectangle {
                         text: Theme.text("results")
                         font: Theme.font(16, "medium")
                         color: Theme.colors.appTextColor
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Text {
                         id: viewOnMap
@@ -263,6 +265,8 @@ Rectangle {
                         text: Theme.text("recent_searches")
                         font: Theme.font(16, "medium")
                         color: Theme.colors.appTextColor
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Text {
                         objectName: "search-clear-recent"
@@ -304,7 +308,7 @@ Rectangle {
                         width: content.width
                         height: label.height
                         Accessible.role: Accessible.Button
-                        Accessible.name: modelData.name
+                        Accessible.name: label.accessibleText
                         Accessible.onPressAction: rowButton.pick()
 
                         function pick() {
@@ -342,6 +346,8 @@ Rectangle {
                         text: Theme.text("not_found_what_looking_for")
                         font: Theme.font(13, "regular")
                         color: Theme.colors.secondaryAppTextColor
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Text {
                         objectName: "search-find-on-map"

@@ -84,6 +84,8 @@ DockedCardView {
                             elide: Text.ElideRight
                             lineHeightMode: Text.FixedHeight
                             lineHeight: font.pixelSize + 6
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                         Text {
                             objectName: "search-result-card-address"
@@ -97,6 +99,8 @@ DockedCardView {
                             elide: Text.ElideRight
                             lineHeightMode: Text.FixedHeight
                             lineHeight: font.pixelSize + 6
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                     }
                 }
@@ -139,6 +143,8 @@ DockedCardView {
                     width: 40
                     height: 40
                     Accessible.role: root.cardState.showsFavourite ? Accessible.Button : Accessible.NoRole
+                    Accessible.name: Theme.text(root.cardState.isFavourited ? "accessibility_remove_from_favourites"
+                                                                            : "add_to_favourites_btn")
                     Accessible.ignored: !root.cardState.showsFavourite
                     Accessible.onPressAction: root.cardState.favourite()
 

@@ -87,6 +87,8 @@ Item {
 
             Text {
                 objectName: "alert-title"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 x: 16
                 width: parent.width - 32
                 horizontalAlignment: Text.AlignHCenter
@@ -97,6 +99,8 @@ Item {
             }
             Text {
                 objectName: "alert-message"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 x: 16
                 width: parent.width - 32
                 visible: root.message.length > 0
@@ -169,6 +173,8 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     text: root.title + (root.message.length > 0 ? "\n" + root.message : "")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     color: Theme.colors.secondaryAppTextColor
                     font: Theme.font(13, "regular")
                 }

@@ -119,6 +119,9 @@ Item {
                 lineLimit: 3
                 lineSpacing: 5
                 color: Theme.colors.appTextColor
+                // The page's words without their styling.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: page.textContent.replace(/<[^>]*>/g, "").replace(/&lt;/g, "<").replace(/&amp;/g, "&")
             }
         }
     }

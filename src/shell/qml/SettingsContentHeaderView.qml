@@ -17,6 +17,9 @@ Column {
         text: root.title.toUpperCase()
         font: Theme.font(13, "regular")
         color: Theme.colors.secondaryAppTextColor
+        // Read as the words, not spelled out as capitals.
+        Accessible.role: Accessible.Heading
+        Accessible.name: root.title
     }
     Rectangle {
         objectName: "settings-content-header-divider"

@@ -35,6 +35,8 @@ Item {
         }
         Text {
             objectName: "sign-in-loading-title"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             visible: root.title.length > 0
             horizontalAlignment: Text.AlignHCenter

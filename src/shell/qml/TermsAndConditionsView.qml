@@ -41,6 +41,10 @@ Column {
     objectName: "terms-and-conditions"
     width: parent ? parent.width : 300
     spacing: 4
+    // Read as the one sentence it is; the links stay reachable inside it.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: Theme.text("user_onboarding_terms_agree") + " " + Theme.text("user_onboarding_terms_of_use") +
+                     " " + Theme.text("shared_and") + " " + Theme.text("user_onboarding_privacy_policy")
 
     Text {
         objectName: "terms-agree"

@@ -53,14 +53,16 @@ Rectangle {
             topPadding: 16
             bottomPadding: 16
             textFormat: Text.StyledText
+            readonly property string title: Theme.text("user_onboarding_title")
+            readonly property string title2: Theme.text("user_onboarding_title2")
+            // A blank between the two only when the table's texts bring none.
+            readonly property string gap: /\s$/.test(title) || /^\s/.test(title2) ? "" : " "
             text: {
                 const escape = s => s.replace(/&/g, "&amp;").replace(/</g, "&lt;")
-                const title = escape(Theme.text("user_onboarding_title"))
-                const title2 = escape(Theme.text("user_onboarding_title2"))
-                // A blank between the two only when the table's texts bring none.
-                const gap = /\s$/.test(title) || /^\s/.test(title2) ? "" : " "
-                return title + gap + "<b>" + title2 + "</b>"
+                return escape(title) + gap + "<b>" + escape(title2) + "</b>"
             }
+            Accessible.role: Accessible.Heading
+            Accessible.name: title + gap + title2
             fullSize: 34
             lineLimit: 4
             lineSpacing: 5
@@ -94,6 +96,8 @@ Rectangle {
                 text: Theme.text("shared_or").toUpperCase()
                 font: Theme.font(13, "bold")
                 color: Edition.isQorin ? "white" : Theme.colors.appTextColor
+                Accessible.role: Accessible.StaticText
+                Accessible.name: Theme.text("shared_or")
             }
             LargeRoundedButton {
                 objectName: "continue-as-guest-button"

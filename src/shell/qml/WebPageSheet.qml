@@ -53,6 +53,8 @@ Rectangle {
         }
         Text {
             objectName: "web-page-sheet-title"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.horizontalCenter: parent.horizontalCenter
             y: 16
             text: root.item.title || ""
@@ -61,6 +63,8 @@ Rectangle {
         }
         Text {
             objectName: "web-page-sheet-url"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.centerIn: parent
             width: parent.width - 48
             horizontalAlignment: Text.AlignHCenter

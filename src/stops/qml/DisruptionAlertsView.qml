@@ -74,6 +74,8 @@ Item {
                     font: Theme.font(17, "semibold")
                     color: Theme.colors.Disruption_Orange
                     wrapMode: Text.WordWrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 Text {
                     objectName: "disruption-alerts-subtitle"
@@ -83,6 +85,8 @@ Item {
                     font: Theme.font(13, "bold")
                     color: Theme.colors.appTextColor
                     wrapMode: Text.WordWrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }
@@ -138,6 +142,8 @@ Item {
                                 wrapMode: Text.WordWrap
                                 lineHeightMode: Text.FixedHeight
                                 lineHeight: font.pixelSize + 5
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                             }
                             Text {
                                 objectName: entry.objectName + "-description"
@@ -148,6 +154,8 @@ Item {
                                 wrapMode: Text.WordWrap
                                 lineHeightMode: Text.FixedHeight
                                 lineHeight: font.pixelSize + 5
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                             }
                             Item {
                                 visible: entry.modelData.link !== undefined
@@ -160,7 +168,11 @@ Item {
                                     anchors.right: parent.right
                                     y: 8
                                     spacing: 4
+                                    Accessible.role: Accessible.Link
+                                    Accessible.name: learnMore.text
+                                    Accessible.onPressAction: DisruptionAlerts.openLink(entry.modelData.link)
                                     Text {
+                                        id: learnMore
                                         text: Theme.text("disruption_learn_more")
                                         font: Theme.font(13, "regular")
                                         color: Theme.colors.blue

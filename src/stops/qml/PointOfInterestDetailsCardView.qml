@@ -157,6 +157,8 @@ Item {
                                             wrapMode: Text.WordWrap
                                             lineHeightMode: Text.FixedHeight
                                             lineHeight: font.pixelSize + 5
+                                            Accessible.role: Accessible.StaticText
+                                            Accessible.name: text
                                             Accessible.description: Theme.text("accessibility_selected_poi")
                                         }
                                         Text {
@@ -168,6 +170,8 @@ Item {
                                             wrapMode: Text.WordWrap
                                             lineHeightMode: Text.FixedHeight
                                             lineHeight: font.pixelSize + 5
+                                            Accessible.role: Accessible.StaticText
+                                            Accessible.name: text
                                             Accessible.ignored: !root.viewState.hasAddress
                                         }
                                     }
@@ -303,6 +307,8 @@ Item {
                         opacity: root.viewState.isLoaded ? 1 : 0
                         enabled: root.viewState.isLoaded
                         Accessible.role: Accessible.Button
+                        Accessible.name: Theme.text(root.viewState.isFavourited ? "accessibility_remove_from_favourites"
+                                                                                : "add_to_favourites_btn")
                         Accessible.onPressAction: root.viewState.favourite()
 
                         TintedImage {

@@ -22,10 +22,14 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    Accessible.role: Accessible.Button
+    // A screen reader hears whether the capsule's route is shown.
+    Accessible.role: Accessible.RadioButton
     Accessible.name: capsuleView.Accessible.name
     Accessible.description: root.selected ? Theme.text("accessibility_selected") : Theme.text("accessibility_filter")
+    Accessible.checkable: true
+    Accessible.checked: root.selected
     Accessible.onPressAction: root.selection.tap(root.index, root.selected)
+    Accessible.onToggleAction: root.selection.tap(root.index, root.selected)
 
     RouteCapsuleView {
         id: capsuleView

@@ -12,7 +12,15 @@ Column {
     required property bool isInQuickPreviewMode
     required property string stopName
 
+    // What is shown, in reading order; a row that reads its content as one element takes it.
+    readonly property string accessibleText: [isInQuickPreviewMode ? stopName : capsule.Accessible.name,
+                                              platformDirection.text,
+                                              isInQuickPreviewMode ? "" : scheduledAt.text]
+                                             .filter(part => part !== "").join(", ")
+
     spacing: 4
+    Accessible.role: Accessible.StaticText
+    Accessible.name: accessibleText
 
     Item {
         visible: !root.isInQuickPreviewMode
@@ -31,6 +39,7 @@ Column {
             font: Theme.font(12, "regular")
             padding: Qt.size(6, 2)
             maxWidth: Math.max(0, root.width - 132)
+            Accessible.ignored: true
         }
     }
     Text {
@@ -41,6 +50,7 @@ Column {
         color: Theme.colors.appTextColor
     }
     Text {
+        id: platformDirection
         objectName: "departure-platform-direction"
         width: root.width
         text: DepartureRowPresenter.platformDirection(root.scheduledDeparture)
@@ -49,6 +59,7 @@ Column {
         elide: Text.ElideRight
     }
     Text {
+        id: scheduledAt
         objectName: "departure-scheduled-at"
         visible: !root.isInQuickPreviewMode
         width: root.width

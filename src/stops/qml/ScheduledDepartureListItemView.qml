@@ -32,6 +32,13 @@ Item {
     implicitHeight: content.height + 2 * verticalPadding
     height: implicitHeight
 
+    // The row reads its content as one element; a list item rather than a button, so that its alerts
+    // button stays reachable inside it.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: [info.accessibleText, root.onSchedule !== "onSchedule" ? onScheduleLabel.text : "",
+                      departingIn.Accessible.name].filter(part => part !== "").join(", ")
+    Accessible.onPressAction: if (!root.inert) root.tapped()
+
     function tapped() {
         if (typeof root.focusAction === "function")
             root.focusAction(root.scheduledDeparture)
@@ -59,7 +66,10 @@ Item {
             spacing: 0
 
             ScheduledDepartureDetailsInfoView {
+                id: info
                 width: details.width
+                // The row reads it.
+                Accessible.ignored: true
                 scheduledDeparture: root.scheduledDeparture
                 isInQuickPreviewMode: root.isInQuickPreviewMode
                 stopName: root.stopName
@@ -82,6 +92,7 @@ Item {
                         color: root.scheduleColor
                     }
                     Text {
+                        id: onScheduleLabel
                         objectName: "departure-on-schedule-label"
                         text: (root.scheduledDeparture?.departingOnScheduleLabel ?? "")
                         font: Theme.font(12, "regular")
@@ -140,7 +151,9 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 0
             readonly property color tint: root.hasDeparted ? Theme.colors.appTextColor : root.scheduleColor
+            // The row reads it.
             Accessible.role: Accessible.StaticText
+            Accessible.ignored: true
             Accessible.name: DepartureRowPresenter.countdownAccessibleText((root.scheduledDeparture?.departingNow ?? false),
                                                                            root.hasDeparted,
                                                                            (root.scheduledDeparture?.departingInTimeTitle ?? ""),

@@ -78,6 +78,10 @@ Item {
             opacity: retryTap.pressed ? 0.5 : 1
             Accessible.role: Accessible.Button
             Accessible.name: text
+            Accessible.onPressAction: {
+                root.alertStore.isShowBanner = false
+                root.store.reloadScheduledDepartures()
+            }
             MouseArea {
                 id: retryTap
                 anchors.fill: parent

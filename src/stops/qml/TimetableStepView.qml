@@ -72,6 +72,12 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             opacity: root.textOpacity
+            Accessible.role: Accessible.Button
+            Accessible.name: root.title
+            Accessible.onPressAction: {
+                root.expandToggled(!root.isExpanded)
+                TimetableStepActions.expandTapped(root.title)
+            }
 
             Text {
                 text: root.title
@@ -107,6 +113,9 @@ Item {
             width: parent.width - line.width - 8
             spacing: 8
             opacity: root.textOpacity
+            // The stop and its time read as one.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: timeText.visible ? root.title + ", " + root.time : root.title
 
             Text {
                 objectName: "timetable-stop-name"

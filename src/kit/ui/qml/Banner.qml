@@ -61,6 +61,8 @@ Item {
 
                 Text {
                     objectName: "banner-title"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     text: root.bannerData?.title ?? ""
                     color: "white"
@@ -71,6 +73,8 @@ Item {
                 }
                 Text {
                     objectName: "banner-detail"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     text: root.bannerData?.detail ?? ""
                     color: "white"

@@ -23,6 +23,8 @@ Column {
         wrapMode: Text.WordWrap
         lineHeightMode: Text.FixedHeight
         lineHeight: font.pixelSize + 5
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     Text {
         objectName: root.objectName + "-subtext"
@@ -35,5 +37,7 @@ Column {
         wrapMode: Text.WordWrap
         lineHeightMode: Text.FixedHeight
         lineHeight: font.pixelSize + 5
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }
