@@ -46,6 +46,19 @@ QString accessibleName(const QObject& object)
     return {};
 }
 
+// A tap area that is no control (it keeps taps off what lies under a sheet, or drags a card) says so by
+// being ignored by assistive technology.
+bool isIgnored(const QQuickItem* item)
+{
+    if (!item)
+        return false;
+    for (const QObject* child : item->children()) {
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child->property("ignored").toBool();
+    }
+    return false;
+}
+
 // A name a person would say: an identifier is none, though tests find controls by it.
 bool hasLabel(const QQuickItem* item)
 {
@@ -132,7 +145,7 @@ private:
     {
         if (reachable.isEmpty())
             return;
-        if (const QString kind = controlKind(*item); !kind.isEmpty()) {
+        if (const QString kind = controlKind(*item); !kind.isEmpty() && !isIgnored(item)) {
             // The MouseArea or the item it lies in; so too the holder of a field or a button.
             if (!hasLabel(item) && !hasLabel(item->parentItem())) {
                 const bool inParent = item->inherits("QQuickMouseArea") && item->parentItem();
@@ -147,7 +160,7 @@ private:
             flickable->property("contentItem").value<QQuickItem*>() == item)
             holder = flickable;
         for (const QObject* child : item->children()) {
-            if (isEnabledHandler(*child, "QQuickTapHandler") && !hasLabel(holder)) {
+            if (isEnabledHandler(*child, "QQuickTapHandler") && !hasLabel(holder) && !isIgnored(holder)) {
                 report(holder, typeName(*holder) + QStringLiteral(" with a TapHandler"), holder, reachable);
                 break;
             }

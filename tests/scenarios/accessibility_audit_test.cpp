@@ -17,8 +17,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 
-// Controls labelled each way a screen labels them, six without a label (an identifier is none), and
-// unlabelled ones that no finger can reach.
+// Controls labelled each way a screen labels them, six without a label (an identifier is none),
+// unlabelled ones that no finger can reach, and tap areas that are declared no control.
 const QByteArray screen = R"(
 import QtQuick
 import QtQuick.Controls
@@ -55,6 +55,9 @@ Window {
         MouseArea { width: 100; height: 30; acceptedButtons: Qt.NoButton }
         TextEdit { width: 100; height: 30; readOnly: true; text: "read me" }
         Rectangle { width: 100; height: 30; TapHandler { enabled: false } }
+        // No control: a backdrop that only keeps taps off what lies under it.
+        Rectangle { width: 100; height: 30; MouseArea { anchors.fill: parent; Accessible.ignored: true } }
+        Rectangle { width: 100; height: 30; Accessible.ignored: true; TapHandler {} }
         // Scrolled out of its clipping list, and below the window.
         Flickable {
             width: 100; height: 30; clip: true; contentHeight: 100
