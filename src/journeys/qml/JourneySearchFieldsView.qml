@@ -163,6 +163,10 @@ Column {
         objectName: "journey-time-row"
         width: root.width
         height: timeRow.height + 16
+        // The whole row takes the tap, so the whole row is the button.
+        Accessible.role: Accessible.Button
+        Accessible.name: root.viewState.timeText
+        Accessible.onPressAction: root.viewState.tapTimeRow()
 
         Row {
             id: timeRow
@@ -182,8 +186,6 @@ Column {
                 text: root.viewState.timeText
                 font: Theme.font(13)
                 color: (Theme.colors.HighlightLinkColor ?? "#426FE1")
-                Accessible.role: Accessible.Button
-                Accessible.name: text
             }
         }
         MouseArea {

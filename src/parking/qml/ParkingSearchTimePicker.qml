@@ -180,6 +180,7 @@ Item {
                 Tumbler {
                     id: day
                     objectName: "stay-picker-day"
+                    Accessible.name: Theme.text("accessibility_picker_day")
                     width: 150
                     height: parent.height
                     wrap: false
@@ -191,6 +192,7 @@ Item {
                 Tumbler {
                     id: hour
                     objectName: "stay-picker-hour"
+                    Accessible.name: Theme.text("accessibility_picker_hour")
                     width: 60
                     height: parent.height
                     visibleItemCount: 5
@@ -201,6 +203,7 @@ Item {
                 Tumbler {
                     id: minute
                     objectName: "stay-picker-minute"
+                    Accessible.name: Theme.text("accessibility_picker_minute")
                     width: 60
                     height: parent.height
                     visibleItemCount: 5

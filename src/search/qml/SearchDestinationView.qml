@@ -20,6 +20,9 @@ Rectangle {
 
     objectName: "search-destination-view"
     color: Theme.colors.appSystemBackground
+    // The screen a screen reader enters, and what holds the taps that stay on it.
+    Accessible.role: Accessible.Pane
+    Accessible.name: Theme.text("accessibility_search")
 
     Component.onCompleted: root.viewState.appeared()
 

@@ -37,6 +37,9 @@ DockedCardView {
             height: panelColumn.height
             color: Theme.colors.appSystemBackground
             radius: 10
+            // The card a screen reader enters, and what holds the taps that stay on it.
+            Accessible.role: Accessible.Pane
+            Accessible.name: Theme.text("accessibility_selected_place")
 
             // Square bottom corners.
             Rectangle {
