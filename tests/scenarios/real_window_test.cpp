@@ -21,10 +21,13 @@ using ::testing::HasSubstr;
 // What only the real window shows: these run on it alone (tests/scenarios/on-real-window).
 class RealWindow : public ::testing::Test {
 protected:
-    void load(const QByteArray& screen)
+    void SetUp() override
     {
         if (!Scenario::onRealWindow())
             GTEST_SKIP() << "only on the real window, with its OpenGL renderer and accessibility bus";
+    }
+    void load(const QByteArray& screen)
+    {
         engine.loadData(screen);
         ASSERT_EQ(engine.rootObjects().size(), 1);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));

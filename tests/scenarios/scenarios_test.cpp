@@ -73,7 +73,10 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
     ASSERT_TRUE(s.see("the settings panel", "settings-version"));
     ASSERT_TRUE(s.hear("a screen reader on the settings"));
     ASSERT_TRUE(s.tap("back to the map", "settings-back-button"));
-    ASSERT_TRUE(s.see("the map again", "map-settings-button"));
+    ASSERT_TRUE(s.waitUntil("the map again", "the settings panel gone from the screen", [&] {
+        const QQuickItem* panel = s.item(QStringLiteral("settings-version"));
+        return !panel || !panel->isVisible() || panel->mapToScene(QPointF()).y() >= panel->window()->height();
+    }));
 
     // A stop on the map: its card, its departures counting down, one departure's timetable, and home.
     ASSERT_TRUE(openAStop(s));

@@ -38,8 +38,10 @@ Item {
         objectName: "feedback-reasons-backdrop"
         anchors.fill: parent
         color: Theme.colors.FeedbackOverlay ?? "#C7C7CC"
+        // Taps on the backdrop do nothing.
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
     }
 
@@ -64,6 +66,8 @@ Item {
             width: parent.width
 
             Column {
+                // A tap here only ends typing: no control.
+                Accessible.ignored: true
                 objectName: "feedback-panel-heading"
                 width: parent.width
                 Item {

@@ -52,8 +52,10 @@ Item {
         objectName: "trip-feedback-backdrop"
         anchors.fill: parent
         color: Theme.colors.FeedbackOverlay ?? "#C7C7CC"
+        // Taps on the backdrop do nothing.
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
     }
 

@@ -17,6 +17,8 @@ Item {
         id: mapView
         objectName: "guidance-map"
         anchors.fill: parent
+        Accessible.role: Accessible.Graphic
+        Accessible.name: Theme.text("accessibility_map")
     }
 
     LumraTbTViewRepresentable {

@@ -49,6 +49,8 @@ Item {
             id: dragArea
             anchors.fill: parent
             minimumDistance: 20
+            // A drag surface, no control: the card's content is what a screen reader reads.
+            Accessible.ignored: true
             onDragChanged: translationY => root.rules.dragChanged(translationY,
                                                                   root.pressPadding + root.pressY + translationY)
             onDragEnded: translationY => root.rules.dragEnded(translationY,

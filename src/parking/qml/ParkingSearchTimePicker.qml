@@ -62,6 +62,7 @@ Item {
     // Taps on the backdrop do nothing: the sheet closes through Done only.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
     }
 
     Rectangle {
@@ -72,8 +73,10 @@ Item {
         height: column.height
         color: Theme.colors.appSystemBackground
 
+        // Taps on the sheet stay on it.
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
 
         Column {

@@ -43,6 +43,9 @@ Item {
 
         MouseArea {
             anchors.fill: parent
+            Accessible.role: Accessible.Button
+            Accessible.name: Theme.text("shared_close")
+            Accessible.onPressAction: if (typeof root.cancelBtnClick === "function") root.cancelBtnClick()
             onClicked: {
                 if (typeof root.cancelBtnClick === "function")
                     root.cancelBtnClick()
@@ -64,6 +67,7 @@ Item {
         // Taps on the panel do not reach the backdrop.
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
 
         Column {
