@@ -80,6 +80,9 @@ CardContainingView {
             id: dragArea
             objectName: "expandable-card-drag-area"
             anchors.fill: parent
+            // What it holds is read inside it; the drag itself is a finger's.
+            Accessible.role: Accessible.Pane
+            Accessible.name: Theme.text("accessibility_card")
             minimumDistance: 20
             onDragChanged: (translationY) => rules.dragChanged(translationY)
             onDragEnded: (translationY) => {

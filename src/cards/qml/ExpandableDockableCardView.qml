@@ -110,6 +110,9 @@ CardContainingView {
             CardDragArea {
                 objectName: "expandable-dockable-card-drag-area"
                 anchors.fill: parent
+                // What it holds is read inside it; the drag itself is a finger's.
+                Accessible.role: Accessible.Pane
+                Accessible.name: Theme.text("accessibility_card")
                 minimumDistance: 20
                 onDragChanged: (translationY) => rules.dragChanged(translationY)
                 onDragEnded: (translationY) => rules.dragEnded(translationY)

@@ -64,10 +64,14 @@ Item {
             color: Theme.colors.appTextColor
             opacity: tap.pressed ? 0.4 : 1.0
         }
-        MouseArea {
-            id: tap
-            anchors.fill: parent
-            onClicked: root.run()
-        }
+    }
+    // Over the label, in the button itself: the tap is the named button's.
+    MouseArea {
+        id: tap
+        x: label.x
+        y: label.y
+        width: label.width
+        height: label.height
+        onClicked: root.run()
     }
 }

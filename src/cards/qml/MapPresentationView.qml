@@ -181,14 +181,22 @@ Item {
                     }
                 }
 
-                FilterPOIView {
-                    id: filters
-                    anchors.left: parent.left
-                    anchors.leftMargin: root.controller.filterMapBarHeight
-                    anchors.right: parent.right
-                    store: root.controller.mapStore
-                    screenWidth: root.width - root.controller.filterMapBarHeight
-                    topSafeAreaInset: root.safeAreaTop
+                // Left of a seventh of the width the chips have faded out whole: cut off there, they
+                // do not lie over the settings button.
+                Item {
+                    x: GraphicsInfo.api !== GraphicsInfo.Software ? Math.floor(parent.width / 7) : 0
+                    width: parent.width - x
+                    height: parent.height
+                    clip: x > 0
+
+                    FilterPOIView {
+                        id: filters
+                        x: root.controller.filterMapBarHeight - parent.x
+                        width: parent.width + parent.x - root.controller.filterMapBarHeight
+                        store: root.controller.mapStore
+                        screenWidth: root.width - root.controller.filterMapBarHeight
+                        topSafeAreaInset: root.safeAreaTop
+                    }
                 }
             }
         }

@@ -24,6 +24,7 @@ Item {
         id: mapView
         objectName: "map-view"
         anchors.fill: parent
+        Accessible.name: Theme.text("accessibility_map")
         Accessible.ignored: representable.mapAccessibilityElementsHidden
     }
 

@@ -92,6 +92,9 @@ Item {
         anchors.bottomMargin: 34
         width: parent.width
         clip: true
+        // Swiped, not tapped: read as the pages it holds, which page showing.
+        Accessible.role: Accessible.Pane
+        Accessible.name: Texts.pageCount(root.currentPage + 1, root.pages.length)
 
         property real dragOffset: 0
         property bool dragging: false

@@ -32,6 +32,9 @@ Item {
         width: parent.width
         height: content.height + root.topInset + 16
         color: Theme.colors.bannerGray
+        // The strip is one alert: its title and detail are read inside it.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.bannerData?.title ?? ""
 
         // The strip takes the taps that land on it; only what lies below it reaches the content.
         MouseArea {
