@@ -407,12 +407,8 @@ bool Scenario::hear(const QString& step)
     // The counts of every screen heard, for the record.
     std::cout << "[ screen reader ] " << m_name.toStdString() << " / " << step.toStdString() << ": "
               << nodes.size() << " nodes; " << ScreenReader::counts(findings).toStdString() << std::endl;
-    if (findings.isEmpty() || qEnvironmentVariableIsSet("TMP_NO_AUDIT")) {
-        for (const ScreenReader::Finding& finding : findings)
-            std::cout << "    FINDING " << ScreenReader::faultName(finding.fault).toStdString() << ": "
-                      << finding.what.toStdString() << std::endl;
+    if (findings.isEmpty())
         return finish(step, true, {});
-    }
     QString lines;
     for (const ScreenReader::Finding& finding : findings)
         lines += QStringLiteral("\n    ") + ScreenReader::faultName(finding.fault) + QStringLiteral(": ") +
@@ -438,9 +434,8 @@ bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
     }
     // Every screen a step shows is one a person uses: each control on it that takes a tap is named.
     const QQuickWindow* shown = window();
-    const QList<AccessibilityAudit::Control> unlabelled = shown && !qEnvironmentVariableIsSet("TMP_NO_AUDIT")
-                                                              ? AccessibilityAudit::unlabelled(*shown)
-                                                              : QList<AccessibilityAudit::Control>();
+    const QList<AccessibilityAudit::Control> unlabelled =
+        shown ? AccessibilityAudit::unlabelled(*shown) : QList<AccessibilityAudit::Control>();
     if (!unlabelled.isEmpty()) {
         m_failed = true;
         QString controls;

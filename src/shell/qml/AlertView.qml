@@ -41,7 +41,8 @@ Item {
         anchors.fill: parent
         color: "#66000000"
         objectName: "alert-backdrop"
-        MouseArea { anchors.fill: parent }
+        // Keeps taps off what lies under the alert: no control.
+        MouseArea { anchors.fill: parent; Accessible.ignored: true }
     }
 
     component AlertButton: Item {

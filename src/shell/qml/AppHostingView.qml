@@ -27,7 +27,8 @@ Item {
         visible: root.controller.hasModal
         color: Theme.colors.modalBackground
 
-        MouseArea { anchors.fill: parent }
+        // Keeps taps off what lies under the modal: no control.
+        MouseArea { anchors.fill: parent; Accessible.ignored: true }
 
         Loader {
             id: modalLoader

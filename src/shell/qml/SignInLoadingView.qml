@@ -49,9 +49,10 @@ Item {
         }
     }
 
-    // The cover takes every tap.
+    // The cover takes every tap; it is no control.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         preventStealing: true
     }
 }

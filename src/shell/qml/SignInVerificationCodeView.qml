@@ -63,7 +63,8 @@ Item {
             ScrollIndicator.vertical: ScrollIndicator {}
 
             // The scroll view takes the presses on its background, so the container's tap that ends
-            // editing is made here too.
+            // editing is made here too; it is no control.
+            Accessible.ignored: true
             TapHandler {
                 onTapped: FirstResponder.resign()
             }

@@ -31,6 +31,8 @@ Rectangle {
         userStore: root.enabled && root.userStore ? root.userStore : null
     }
 
+    // A tap on the background only ends typing: no control.
+    Accessible.ignored: true
     TapHandler {
         onTapped: FirstResponder.resign()
     }

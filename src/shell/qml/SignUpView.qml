@@ -44,6 +44,10 @@ Item {
         font: Theme.font(13, "regular")
         color: valid ? "transparent" : Theme.colors.secondaryAppTextColor
         bottomPadding: 16
+        // Read only while it shows.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        Accessible.ignored: valid
     }
 
     Item {
@@ -116,7 +120,8 @@ Item {
             ScrollIndicator.vertical: ScrollIndicator {}
 
             // The scroll view takes the presses on its background, so the container's tap that ends
-            // editing is made here too.
+            // editing is made here too; it is no control.
+            Accessible.ignored: true
             TapHandler {
                 onTapped: FirstResponder.resign()
             }
@@ -168,8 +173,10 @@ Item {
                     height: Math.max(consentText.height, 19)
                     color: Theme.colors.appSystemBackground
 
+                    // The box is the control a screen reader reaches; the row only widens its tap.
                     MouseArea {
                         anchors.fill: parent
+                        Accessible.ignored: true
                         onClicked: root.viewState.marketingConsent = !root.viewState.marketingConsent
                     }
 
@@ -187,6 +194,8 @@ Item {
                         border.color: Edition.isLumra || !ticked ? Theme.colors.appTextColor
                                                                : ShellTheme.colors.greenCheckedBox
                         Accessible.role: Accessible.CheckBox
+                        Accessible.name: Theme.text("sign_up_marketing_consent")
+                        Accessible.checkable: true
                         Accessible.checked: ticked
                         Accessible.onPressAction: root.viewState.marketingConsent = !ticked
 
