@@ -100,12 +100,13 @@ QVariantList JourneyTripChain::slotValues(const Legs& legs, int maxTripChain)
 
 QString JourneyTripChain::accessibilityText(const Legs& legs, int maxTripChain)
 {
-    QString text;
+    // One element merging its legs: each leg apart from the next, as a screen reader reads them.
+    QStringList legsRead;
     for (const ChainSlot& slot : chainSlots(legs, maxTripChain)) {
         if (!slot.isCounter)
-            text += slot.accessibilityLabel + slot.accessibilityValue;
+            legsRead.append(slot.accessibilityLabel + slot.accessibilityValue);
     }
-    return text;
+    return legsRead.join(QLatin1Char(' '));
 }
 
 QVariantList JourneyTripChain::badges(const QList<model::RouteCondition>& conditions)

@@ -300,6 +300,7 @@ Item {
                         y: 8
                         width: parent.width
                         chainSlots: root.cardState.chain
+                        accessibilityText: root.cardState.chainAccessibility
                     }
                 }
                 Row {

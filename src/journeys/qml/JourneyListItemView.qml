@@ -78,6 +78,7 @@ Item {
                 id: chain
                 width: parent.width - trailing.width - 8
                 chainSlots: root.row.chain
+                accessibilityText: root.row.chainAccessibility
                 Accessible.ignored: true
             }
             Item {

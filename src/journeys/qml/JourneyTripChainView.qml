@@ -11,10 +11,8 @@ Flickable {
 
     // JourneyTripChain::slotValues.
     required property var chainSlots
-    // The strip is one element merging its legs' labels and values, each leg apart from the next.
-    readonly property string accessibilityText: chainSlots.filter(slot => !slot.isCounter)
-                                                          .map(slot => slot.accessibilityLabel + slot.accessibilityValue)
-                                                          .join(" ")
+    // JourneyTripChain::accessibilityText of the same legs.
+    property string accessibilityText: ""
 
     implicitHeight: Math.max(24, row.height)
     height: implicitHeight
