@@ -147,7 +147,8 @@ QString LumraApi::pointOfInterestDeparturesUrl(const QString& id, const QStringL
 {
     Query q;
     q.addIf(!routes.isEmpty(), "routes", routes.join(QLatin1Char(','))).add("limit", QString::number(limit));
-    return baseUrl() + QStringLiteral("/points-of-interest/") + pathSegment(id) + QStringLiteral("/departures") + q.text();
+    return baseUrl() + QStringLiteral("/points-of-interest/") + pathSegment(id) +
+           QStringLiteral("/departures") + q.text();
 }
 
 QString LumraApi::locationSearch(const QString& location,

@@ -113,8 +113,12 @@ bool LogMasking::namesSecret(QStringView name)
     QString folded = name.toString().toLower();
     folded.remove(QLatin1Char('-')).remove(QLatin1Char('_'));
     static const QLatin1StringView kParts[] = {
-        QLatin1StringView("token"),  QLatin1StringView("secret"),         QLatin1StringView("password"),
-        QLatin1StringView("apikey"), QLatin1StringView("cookie"),         QLatin1StringView("verificationid"),
+        QLatin1StringView("token"),
+        QLatin1StringView("secret"),
+        QLatin1StringView("password"),
+        QLatin1StringView("apikey"),
+        QLatin1StringView("cookie"),
+        QLatin1StringView("verificationid"),
         QLatin1StringView("verificationcode"),
     };
     for (const auto part : kParts) {
@@ -142,7 +146,8 @@ QByteArray LogMasking::maskedJsonBody(const QByteArray& body)
     QJsonParseError error;
     QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
-        return QByteArrayLiteral("<") + QByteArray::number(body.size()) + QByteArrayLiteral(" bytes, not JSON>");
+        return QByteArrayLiteral("<") + QByteArray::number(body.size()) +
+               QByteArrayLiteral(" bytes, not JSON>");
 
     // Well-formed JSON from here: a string followed by a colon is a key.
     const QByteArray maskedValue = '"' + mask + '"';

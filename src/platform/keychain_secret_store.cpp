@@ -104,8 +104,9 @@ void KeychainSecretStore::save(const Secrets& secrets, Saved saved)
     QObject::connect(job, &QKeychain::Job::finished, m_context.get(), [this, saved](QKeychain::Job* done) {
         QString failure;
         if (done->error() != QKeychain::NoError) {
-            failure = done->errorString().isEmpty() ? QStringLiteral("error ") + QString::number(done->error())
-                                                    : done->errorString();
+            failure = done->errorString().isEmpty()
+                          ? QStringLiteral("error ") + QString::number(done->error())
+                          : done->errorString();
             Console::print(QStringLiteral("Secrets: the secret service did not save them:"), failure);
         }
         if (--m_saving == 0 && m_waiting)

@@ -100,9 +100,9 @@ HttpResult resultOf(const Call& call, QNetworkReply& reply, qint64 maxBodyBytes)
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // What came of a body that failed to decompress is not the answer the server meant.
     if (status.isValid() && decompressionFailed(reply, status.toInt()))
-        return UrlError(UrlError::BadServerResponse,
-                        UrlError::describe(UrlError::BadServerResponse) + QStringLiteral(" (") +
-                            reply.errorString() + QLatin1Char(')'));
+        return UrlError(UrlError::BadServerResponse, UrlError::describe(UrlError::BadServerResponse) +
+                                                         QStringLiteral(" (") + reply.errorString() +
+                                                         QLatin1Char(')'));
     if (status.isValid() && !call.trustRefused && !call.transferTimedOut && isAnswerError(reply.error())) {
         HttpResponse response;
         response.status = status.toInt();

@@ -34,8 +34,8 @@ std::unique_ptr<SecretStore> openAppStore()
     QString why;
     auto keychain = KeychainSecretStore::open(QCoreApplication::applicationName(), kKeyringWait, &why);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    auto store = SecretStore::choose(std::move(keychain), folder + QStringLiteral("/Secrets.json"), kKeyringWait,
-                                     &why);
+    auto store = SecretStore::choose(std::move(keychain), folder + QStringLiteral("/Secrets.json"),
+                                     kKeyringWait, &why);
     if (auto* chosen = dynamic_cast<KeychainSecretStore*>(store.get())) {
         Console::print(QStringLiteral("Secrets:"), chosen->location());
         // Saves still running when the app quits are given a moment to finish.
@@ -110,8 +110,9 @@ bool SecretStore::saveNow(std::chrono::milliseconds wait, QString* why)
     return failure.isEmpty();
 }
 
-std::unique_ptr<SecretStore> SecretStore::choose(std::unique_ptr<SecretStore> keyring, const QString& filePath,
-                                                 std::chrono::milliseconds wait, QString* why)
+std::unique_ptr<SecretStore> SecretStore::choose(std::unique_ptr<SecretStore> keyring,
+                                                 const QString& filePath, std::chrono::milliseconds wait,
+                                                 QString* why)
 {
     auto file = std::make_unique<FileSecretStore>(filePath);
     if (!keyring)

@@ -127,7 +127,8 @@ TEST_F(ApiFixture, IdsStayInsideTheirOwnPathSegment)
         QString expected;
     };
     const Case cases[] = {
-        {LumraApi::pointOfInterestDetailsUrl(u"../user/favourites"_qs), u"/points-of-interest/..%2Fuser%2Ffavourites"_qs},
+        {LumraApi::pointOfInterestDetailsUrl(u"../user/favourites"_qs),
+         u"/points-of-interest/..%2Fuser%2Ffavourites"_qs},
         {LumraApi::pointOfInterestDetailsUrl(u".."_qs), u"/points-of-interest/%2E%2E"_qs},
         {LumraApi::pointOfInterestDetailsUrl(u"."_qs), u"/points-of-interest/%2E"_qs},
         {LumraApi::pointOfInterestDetailsUrl(u"a?b=1#c"_qs), u"/points-of-interest/a%3Fb%3D1%23c"_qs},

@@ -79,7 +79,8 @@ TEST(LogMasking, ABodyThatDoesNotParseShowsOnlyItsLength)
     };
     for (const auto& body : bodies) {
         const QByteArray shown = LogMasking::maskedJsonBody(body);
-        EXPECT_EQ(shown, "<" + QByteArray::number(body.size()) + " bytes, not JSON>") << body.left(60).constData();
+        EXPECT_EQ(shown, "<" + QByteArray::number(body.size()) + " bytes, not JSON>")
+            << body.left(60).constData();
         EXPECT_FALSE(shown.contains("r.t"));
     }
 }

@@ -380,7 +380,8 @@ TEST(NetworkHttpClient, ACompressedAnswerIsLimitedByItsDecompressedSizeAndOneTha
         {"not gzip at all", LoopbackServer::Answer::respond(200, R"({"refreshToken":"r.t"})", gzip),
          UrlError::BadServerResponse},
         {"cut-off stream",
-         LoopbackServer::Answer::respond(200, deflated(QByteArray(4096, 'a')).chopped(8) + "xxxxxxxx", deflate),
+         LoopbackServer::Answer::respond(200, deflated(QByteArray(4096, 'a')).chopped(8) + "xxxxxxxx",
+                                         deflate),
          UrlError::BadServerResponse},
     };
     for (const auto& c : cases) {

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -50,7 +52,8 @@ protected:
         saves.append(secrets);
         const bool keeps = m_answer == Answer::KeepsAtOnce || m_answer == Answer::KeepsLater;
         const QString failure =
-            keeps ? QString() : QStringLiteral("Object does not exist at path /org/freedesktop/secrets/collection/login");
+            keeps ? QString()
+                  : QStringLiteral("Object does not exist at path /org/freedesktop/secrets/collection/login");
         if (m_answer == Answer::Never || !saved)
             return;
         if (m_answer == Answer::KeepsAtOnce || m_answer == Answer::FailsAtOnce)
@@ -144,10 +147,8 @@ TEST(SecretStore, AKeyringIsChosenOnlyOnceItKeepsATestWriteAndTakesInASecretFile
         bool chosen;
     };
     const std::vector<Case> cases = {
-        {"keeps at once", Answer::KeepsAtOnce, true},
-        {"keeps on a later turn", Answer::KeepsLater, true},
-        {"cannot store", Answer::FailsAtOnce, false},
-        {"cannot store, later", Answer::FailsLater, false},
+        {"keeps at once", Answer::KeepsAtOnce, true}, {"keeps on a later turn", Answer::KeepsLater, true},
+        {"cannot store", Answer::FailsAtOnce, false}, {"cannot store, later", Answer::FailsLater, false},
         {"never answers", Answer::Never, false},
     };
     for (const auto& c : cases) {
@@ -253,6 +254,77 @@ TEST(KeychainSecretStore, NoReachableSecretServiceMeansNoStore)
         QString why;
         EXPECT_EQ(platform::KeychainSecretStore::open(u"LumraTest"_qs, 2s, &why), nullptr);
         EXPECT_FALSE(why.isEmpty());
+    }
+}
+
+// Runs the store's choice three times (get, set, get) in a session bus of its own with the desktop's
+// keyring started in it, never unlocked (it has no login collection: it answers reads but stores
+// nothing) or unlocked; the keyring's files and the secret file go to `home`.
+QString runInKeyringSession(const QString& home, bool unlocked)
+{
+    const QString script = QStringLiteral(R"(
+unset DISPLAY WAYLAND_DISPLAY
+if [ "$UNLOCK" = 1 ]; then
+  printf pw | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+else
+  gnome-keyring-daemon --foreground --start --components=secrets >/dev/null 2>&1 &
+fi
+daemon=$!
+i=0
+until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true; do
+  i=$((i+1)); [ $i -gt 200 ] && break; sleep 0.05
+done
+"$PROBE" "$HOME/Secrets.json" get refresh
+"$PROBE" "$HOME/Secrets.json" set refresh r2
+"$PROBE" "$HOME/Secrets.json" get refresh
+kill $daemon
+)");
+    QDir(home).mkpath(u"run"_qs);
+    QFile::setPermissions(home + u"/run"_qs,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_qs, home);
+    env.insert(u"XDG_RUNTIME_DIR"_qs, home + u"/run"_qs);
+    env.insert(u"XDG_DATA_HOME"_qs, home + u"/data"_qs);
+    env.insert(u"XDG_CONFIG_HOME"_qs, home + u"/config"_qs);
+    env.insert(u"UNLOCK"_qs, unlocked ? u"1"_qs : u"0"_qs);
+    env.insert(u"PROBE"_qs, QStringLiteral(SECRET_STORE_PROBE));
+    env.remove(u"DBUS_SESSION_BUS_ADDRESS"_qs);
+    QProcess session;
+    session.setProcessEnvironment(env);
+    session.start(u"dbus-run-session"_qs, {u"--"_qs, u"sh"_qs, u"-c"_qs, script});
+    if (!session.waitForFinished(60000)) {
+        session.kill();
+        session.waitForFinished();
+    }
+    // The probe's own lines, without the store's console lines between them.
+    QStringList lines = QString::fromUtf8(session.readAllStandardOutput()).split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.isEmpty() || line.startsWith(u"Secrets:"_qs); });
+    return lines.join(QLatin1Char('\n'));
+}
+
+TEST(KeychainSecretStore, TheDesktopKeyringIsUsedOnlyWhenItStoresAndTakesInTheFileLeftBeforeIt)
+{
+    if (QStandardPaths::findExecutable(u"gnome-keyring-daemon"_qs).isEmpty() ||
+        QStandardPaths::findExecutable(u"dbus-run-session"_qs).isEmpty() ||
+        QStandardPaths::findExecutable(u"dbus-send"_qs).isEmpty())
+        GTEST_SKIP() << "no desktop keyring or session bus tools installed";
+    for (const bool unlocked : {false, true}) {
+        SCOPED_TRACE(unlocked ? "unlocked" : "never unlocked");
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString file = home.filePath(u"Secrets.json"_qs);
+        // Kept by a run before the keyring was there.
+        FileSecretStore(file).setSecret(u"refresh"_qs, u"from-file"_qs);
+        const QString out = runInKeyringSession(home.path(), unlocked);
+        const QString store = unlocked ? u"keyring"_qs : u"file"_qs;
+        EXPECT_EQ(out.toStdString(),
+                  u"store: %1\nrefresh: from-file\nstore: %1\nkept\nstore: %1\nrefresh: r2"_qs.arg(store)
+                      .toStdString());
+        EXPECT_EQ(QFile::exists(file), !unlocked) << "the file goes once the keyring keeps its secrets";
+        if (!unlocked)
+            EXPECT_EQ(FileSecretStore(file).secret(u"refresh"_qs), u"r2"_qs);
     }
 }
 
