@@ -171,7 +171,11 @@ QByteArray LogMasking::maskedJsonBody(const QByteArray& body)
             i = endOfValue(body, value);
         }
     }
-    return out;
+    // JSON lets these stand unescaped in a text, where they would break the console line; their
+    // escapes read the same.
+    return out.replace("\xE2\x80\xA8", "\\u2028")
+        .replace("\xE2\x80\xA9", "\\u2029")
+        .replace("\xC2\x85", "\\u0085");
 }
 
 QString LogMasking::maskedPhoneNumber(const QString& phoneNumber)

@@ -79,8 +79,7 @@ TEST(IdentitySessionStorage, APlainTextTokenLeavesTheDefaultsOnlyOnceTheSecretSt
     const backend::IdentityServiceOptions options{u"p"_qs, u"a"_qs, u"k"_qs};
     const QUrl base(u"http://127.0.0.1:9/identity/v1"_qs);
 
-    // A store that cannot keep it, start after start: the user stays signed in, the token stays put,
-    // and a change to the profile meanwhile does not drop it either.
+    // A store that cannot keep it, start after start: the user stays signed in and the token stays put.
     for (int start = 0; start < 2; ++start) {
         platform::SettingsUserDefaults defaults(settingsPath);
         ScriptedSecretStore failing(false);

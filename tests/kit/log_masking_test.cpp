@@ -61,6 +61,10 @@ TEST(LogMasking, BodyKeysNamingTokensOrSecretsAreMaskedAtAnyDepthAndTheRestKeptB
         {R"({"apikey":"k","api_key":"k","password":"p","Password2":"p","code":"123456","verificationId":"v"})",
          R"({"apikey":"********","api_key":"********","password":"********","Password2":"********","code":"********","verificationId":"********"})"},
         {R"({"countryCode":"AU","postcode":"3000"})", R"({"countryCode":"AU","postcode":"3000"})"},
+        // Line separators that JSON allows unescaped are escaped, and still read the same.
+        {"{\"name\":\"a\xE2\x80\xA8"
+         "b\xC2\x85\"}",
+         R"({"name":"a\u2028b\u0085"})"},
     };
     for (const auto& [body, shown] : cases)
         EXPECT_EQ(LogMasking::maskedJsonBody(body), shown) << body.constData();
