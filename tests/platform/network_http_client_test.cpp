@@ -336,8 +336,8 @@ QByteArray deflated(const QByteArray& plain)
     return qCompress(plain, 9).mid(4);
 }
 
-// Bytes that compress only about three-fold: hex digits of a simple generator.
-QByteArray randomish(qsizetype size)
+// Bytes that deflate only about six-fold, well below a bomb's ratio: a random run of two letters.
+QByteArray twoLetterNoise(qsizetype size)
 {
     QByteArray out;
     out.reserve(size);
@@ -346,7 +346,7 @@ QByteArray randomish(qsizetype size)
         x ^= x << 13;
         x ^= x >> 17;
         x ^= x << 5;
-        out += "0123456789abcdef"[x & 15];
+        out += (x & 1) ? 'a' : 'b';
     }
     return out;
 }
@@ -367,7 +367,7 @@ TEST(NetworkHttpClient, ACompressedAnswerIsLimitedByItsDecompressedSizeAndOneTha
         {"small", LoopbackServer::Answer::respond(200, deflated(R"({"ok":true})"), deflate), std::nullopt},
         // Growing past the limit at an ordinary ratio is too large; a bomb's ratio is unreadable.
         {"too large once decompressed",
-         LoopbackServer::Answer::respond(200, deflated(randomish(256 * 1024)), deflate),
+         LoopbackServer::Answer::respond(200, deflated(twoLetterNoise(256 * 1024)), deflate),
          UrlError::DataLengthExceedsMaximum},
         {"bomb", LoopbackServer::Answer::respond(200, deflated(QByteArray(1024 * 1024, '\0')), deflate),
          UrlError::BadServerResponse},
@@ -386,6 +386,7 @@ TEST(NetworkHttpClient, ACompressedAnswerIsLimitedByItsDecompressedSizeAndOneTha
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        ASSERT_LT(c.answer.body.size(), limit) << "on the wire, every body is within the limit";
         LoopbackServer server;
         server.setAnswer("/pois", c.answer);
         platform::NetworkHttpClient client({20s, 20s, limit});
