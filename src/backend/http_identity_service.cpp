@@ -132,6 +132,8 @@ std::optional<IdentityService::Record> HttpIdentityService::currentUser() const
 
 void HttpIdentityService::setSession(std::optional<Session> session)
 {
+    if (!session)
+        m_plainTokenLeft = false;
     m_session = std::move(session);
     saveSession();
 }
@@ -261,12 +263,21 @@ void HttpIdentityService::loadSession()
 {
     QVariantMap stored = m_defaults.value(QLatin1String(sessionKey)).toMap();
     const QString tokenField = QStringLiteral("refreshToken");
-    // Earlier versions kept the refresh token in plain text beside the record it belongs to.
+    // Earlier versions kept the refresh token in plain text beside the record it belongs to. It stays
+    // there until the secret store has kept it: a store that cannot keep it must not sign the user out.
     if (stored.contains(tokenField)) {
-        const QString plain = stored.take(tokenField).toString();
-        if (!plain.isEmpty())
-            m_secrets.setSecret(QLatin1String(refreshTokenKey), plain);
-        m_defaults.setValue(QLatin1String(sessionKey), stored);
+        const QString plain = stored.value(tokenField).toString();
+        if (plain.isEmpty()) {
+            stored.remove(tokenField);
+            m_defaults.setValue(QLatin1String(sessionKey), stored);
+        } else {
+            m_plainTokenLeft = true;
+            m_secrets.setSecret(QLatin1String(refreshTokenKey), plain,
+                                [this, alive = std::weak_ptr<bool>(m_alive), plain](bool kept) {
+                                    if (auto a = alive.lock(); kept && a && *a)
+                                        dropPlainToken(plain);
+                                });
+        }
     }
     const QString refreshToken = m_secrets.secret(QLatin1String(refreshTokenKey)).value_or(QString());
     const QString uid = stored.value(QStringLiteral("uid")).toString();
@@ -298,6 +309,20 @@ void HttpIdentityService::saveSession() const
     put("phoneNumber", m_session->user.phoneNumber);
     put("email", m_session->user.email);
     put("displayName", m_session->user.displayName);
+    if (m_plainTokenLeft)
+        stored.insert(QStringLiteral("refreshToken"), m_session->refreshToken);
+    m_defaults.setValue(QLatin1String(sessionKey), stored);
+}
+
+void HttpIdentityService::dropPlainToken(const QString& kept)
+{
+    QVariantMap stored = m_defaults.value(QLatin1String(sessionKey)).toMap();
+    const QString tokenField = QStringLiteral("refreshToken");
+    // A newer session written meanwhile keeps its own until the store has kept that one.
+    if (!stored.contains(tokenField) || stored.value(tokenField).toString() != kept)
+        return;
+    m_plainTokenLeft = false;
+    stored.remove(tokenField);
     m_defaults.setValue(QLatin1String(sessionKey), stored);
 }
 

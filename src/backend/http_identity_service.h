@@ -76,6 +76,8 @@ private:
     void later(std::function<void()> work);
     void loadSession();
     void saveSession() const;
+    // Drops an earlier version's plain-text token from the defaults once the secret store kept it.
+    void dropPlainToken(const QString& kept);
     static Record recordOf(const QJsonObject& user);
 
     QUrl m_base;
@@ -84,6 +86,8 @@ private:
     platform::UserDefaults& m_defaults;
     platform::SecretStore& m_secrets;
     std::optional<Session> m_session;
+    // An earlier version's plain-text token is still in the defaults: the secret store has not kept it.
+    bool m_plainTokenLeft = false;
     QList<StateListener> m_listeners;
     bool m_appVerificationDisabled = false;
     std::map<quint64, rx::Cancellable> m_requests;

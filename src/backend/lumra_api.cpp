@@ -79,6 +79,13 @@ QString LumraApi::escapeTime(const QString& text)
     return QString::fromLatin1(text.toUtf8().toPercentEncoding("!$&'()*,;=:@/?"));
 }
 
+QString LumraApi::pathSegment(const QString& id)
+{
+    if (id == QLatin1String(".") || id == QLatin1String(".."))
+        return QString(id).replace(QLatin1Char('.'), QLatin1String("%2E"));
+    return QString::fromLatin1(id.toUtf8().toPercentEncoding());
+}
+
 QString LumraApi::appConfigUrl()
 {
     return baseUrl() + QStringLiteral("/app-config?flavour=") + kit::LumraStaticContent::appFlavourString();
@@ -119,7 +126,7 @@ QString LumraApi::pOIParkingUrl(const std::optional<QString>& startTime,
 
 QString LumraApi::pointOfInterestDetailsUrl(const QString& id)
 {
-    return baseUrl() + QStringLiteral("/points-of-interest/") + id;
+    return baseUrl() + QStringLiteral("/points-of-interest/") + pathSegment(id);
 }
 
 QString LumraApi::pOIParkingDetailsUrl(const QString& parkingId, const QString& type,
@@ -132,14 +139,16 @@ QString LumraApi::pOIParkingDetailsUrl(const QString& parkingId, const QString& 
         .addIf(endTime.has_value(), "departAt", endTime.value_or(QString()))
         .addIf(latitude && longitude, "location",
                latitude && longitude ? coordinatePair(*latitude, *longitude) : QString());
-    return baseUrl() + QStringLiteral("/parking/locations/") + type + QLatin1Char('/') + parkingId + q.text();
+    return baseUrl() + QStringLiteral("/parking/locations/") + pathSegment(type) + QLatin1Char('/') +
+           pathSegment(parkingId) + q.text();
 }
 
 QString LumraApi::pointOfInterestDeparturesUrl(const QString& id, const QStringList& routes, qint64 limit)
 {
     Query q;
     q.addIf(!routes.isEmpty(), "routes", routes.join(QLatin1Char(','))).add("limit", QString::number(limit));
-    return baseUrl() + QStringLiteral("/points-of-interest/") + id + QStringLiteral("/departures") + q.text();
+    return baseUrl() + QStringLiteral("/points-of-interest/") + pathSegment(id) +
+           QStringLiteral("/departures") + q.text();
 }
 
 QString LumraApi::locationSearch(const QString& location,
@@ -175,12 +184,12 @@ QString LumraApi::journeySearch(const model::Coordinate& from, const model::Coor
 
 QString LumraApi::locationTracking(const QString& routeId)
 {
-    return baseUrl() + QStringLiteral("/routes/") + routeId + QStringLiteral("/locations");
+    return baseUrl() + QStringLiteral("/routes/") + pathSegment(routeId) + QStringLiteral("/locations");
 }
 
 QString LumraApi::feedback(const QString& routeId)
 {
-    return baseUrl() + QStringLiteral("/routes/") + routeId + QStringLiteral("/feedback");
+    return baseUrl() + QStringLiteral("/routes/") + pathSegment(routeId) + QStringLiteral("/feedback");
 }
 
 QString LumraApi::authenticateUrl()

@@ -61,6 +61,9 @@ public:
     // split or add query items, and a time, whose "+" must not read as a blank.
     static QString escapeSearchText(const QString& text);
     static QString escapeTime(const QString& text);
+    // An id as one segment of a path: everything but letters, digits and "-._~" is percent-encoded,
+    // and a "." or ".." id is too, so no id can add a segment, climb one, or start a query.
+    static QString pathSegment(const QString& id);
 };
 
 } // namespace backend

@@ -280,6 +280,10 @@ std::optional<platform::HttpRequest> NetworkManager::makeRequest(const QString& 
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return std::nullopt;
+    // A "." or ".." segment (an id of dots, or a run address that climbs) would leave the endpoint.
+    const QStringList segments = url.path().split(QLatin1Char('/'));
+    if (segments.contains(QStringLiteral(".")) || segments.contains(QStringLiteral("..")))
+        return std::nullopt;
     platform::HttpRequest request;
     request.url = url;
     request.method = method;

@@ -83,9 +83,50 @@ QString keyText(const QByteArray& quoted)
 
 } // namespace
 
+QString LogMasking::escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\') {
+            out += QLatin1String("\\\\");
+        } else if (u == u'\n') {
+            out += QLatin1String("\\n");
+        } else if (u == u'\r') {
+            out += QLatin1String("\\r");
+        } else if (u == u'\t') {
+            out += QLatin1String("\\t");
+        } else if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                   c.category() == QChar::Separator_Paragraph) {
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool LogMasking::namesSecret(QStringView name)
 {
-    return name.contains(u"token", Qt::CaseInsensitive) || name.contains(u"secret", Qt::CaseInsensitive);
+    // "api_key", "API-Key" and "apikey" alike.
+    QString folded = name.toString().toLower();
+    folded.remove(QLatin1Char('-')).remove(QLatin1Char('_'));
+    static const QLatin1StringView kParts[] = {
+        QLatin1StringView("token"),
+        QLatin1StringView("secret"),
+        QLatin1StringView("password"),
+        QLatin1StringView("apikey"),
+        QLatin1StringView("cookie"),
+        QLatin1StringView("verificationid"),
+        QLatin1StringView("verificationcode"),
+    };
+    for (const auto part : kParts) {
+        if (folded.contains(part))
+            return true;
+    }
+    // The one-time code of a sign-in.
+    return folded == QLatin1String("code");
 }
 
 QByteArray LogMasking::maskedHeaderValue(const QByteArray& name, const QByteArray& value)
@@ -101,15 +142,12 @@ QByteArray LogMasking::maskedHeaderValue(const QByteArray& name, const QByteArra
 
 QByteArray LogMasking::maskedJsonBody(const QByteArray& body)
 {
-    // Most bodies name no credential; a key may hide one behind an escape.
-    const QLatin1StringView text(body);
-    if (!text.contains(QLatin1StringView("token"), Qt::CaseInsensitive) &&
-        !text.contains(QLatin1StringView("secret"), Qt::CaseInsensitive) && !body.contains("\\u"))
-        return body;
+    // A body that does not parse cannot be searched for its keys: none of it is shown.
     QJsonParseError error;
     QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
-        return body;
+        return QByteArrayLiteral("<") + QByteArray::number(body.size()) +
+               QByteArrayLiteral(" bytes, not JSON>");
 
     // Well-formed JSON from here: a string followed by a colon is a key.
     const QByteArray maskedValue = '"' + mask + '"';
@@ -133,7 +171,11 @@ QByteArray LogMasking::maskedJsonBody(const QByteArray& body)
             i = endOfValue(body, value);
         }
     }
-    return out;
+    // JSON lets these stand unescaped in a text, where they would break the console line; their
+    // escapes read the same.
+    return out.replace("\xE2\x80\xA8", "\\u2028")
+        .replace("\xE2\x80\xA9", "\\u2029")
+        .replace("\xC2\x85", "\\u0085");
 }
 
 QString LogMasking::maskedPhoneNumber(const QString& phoneNumber)
@@ -152,7 +194,7 @@ QString LogMasking::maskedPhoneNumber(const QString& phoneNumber)
             c = QLatin1Char('*');
         }
     }
-    return out;
+    return escaped(out);
 }
 
 QString LogMasking::maskedEmail(const QString& email)
@@ -160,20 +202,21 @@ QString LogMasking::maskedEmail(const QString& email)
     const qsizetype at = email.lastIndexOf(QLatin1Char('@'));
     if (at < 0)
         return maskedName(email);
-    return firstCharacter(email.left(at)) + kHidden + email.mid(at);
+    return escaped(firstCharacter(email.left(at))) + kHidden + escaped(email.mid(at));
 }
 
 QString LogMasking::maskedName(const QString& name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        return name;
-    return firstCharacter(trimmed) + kHidden;
+        return escaped(name);
+    return escaped(firstCharacter(trimmed)) + kHidden;
 }
 
 model::User LogMasking::maskedUser(const model::User& user)
 {
     model::User shown = user;
+    shown.id = escaped(shown.id);
     if (shown.phoneNumber)
         shown.phoneNumber = maskedPhoneNumber(*shown.phoneNumber);
     if (shown.email)

@@ -15,14 +15,19 @@ public:
     // The text written in place of a secret.
     static const QByteArray mask;
 
-    // A header or body key that names a token or a secret (any case): "client_secret", "jwtToken".
+    // A header or body key that names a credential or a one-time code (any case, "-" and "_"
+    // ignored): "client_secret", "jwtToken", "X-Api-Key", "Set-Cookie", "password", "code".
     static bool namesSecret(QStringView name);
     // The header's value as the console shows it: an authorisation keeps its scheme
-    // ("Bearer ********"), a header naming a token or a secret is masked whole.
+    // ("Bearer ********"), a header naming a secret is masked whole.
     static QByteArray maskedHeaderValue(const QByteArray& name, const QByteArray& value);
-    // The JSON body with the value of every key naming a token or a secret masked, at any depth; the
-    // rest stays byte for byte. A body that is not JSON is returned as it is.
+    // The JSON body with the value of every key naming a secret masked, at any depth; the rest stays
+    // byte for byte. A body that is not JSON (or too deep to read) shows only its length.
     static QByteArray maskedJsonBody(const QByteArray& body);
+
+    // The text with backslashes, control characters and line or paragraph separators escaped
+    // ("\\n", "\\u2028"), so a value cannot forge or split a console line. Every masked value is.
+    static QString escaped(const QString& text);
 
     // "+61 400 000 123" as "+** *** *** 123": only the last three digits are shown.
     static QString maskedPhoneNumber(const QString& phoneNumber);
@@ -30,7 +35,7 @@ public:
     static QString maskedEmail(const QString& email);
     // "Ada Lovelace" as "A***".
     static QString maskedName(const QString& name);
-    // The user with phone number, e-mail and display name masked (the id stays).
+    // The user with phone number, e-mail and display name masked (the id stays, escaped).
     static model::User maskedUser(const model::User& user);
 };
 

@@ -38,20 +38,27 @@ FileSecretStore::Secrets FileSecretStore::load(const QString& path)
     return decoded(file.readAll()).value_or(Secrets());
 }
 
-void FileSecretStore::save(const Secrets& secrets)
+void FileSecretStore::save(const Secrets& secrets, Saved saved)
 {
+    QString failure;
     if (secrets.isEmpty()) {
-        if (QFile::exists(m_path) && !QFile::remove(m_path))
+        if (QFile::exists(m_path) && !QFile::remove(m_path)) {
+            failure = QStringLiteral("could not remove ") + m_path;
             Console::print(QStringLiteral("Secrets: could not remove"), m_path);
-        return;
+        }
+    } else {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QSaveFile file(m_path);
+        // The new file is narrowed before a byte of it is written.
+        const bool kept = file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerOnly) &&
+                          file.write(encoded(secrets)) >= 0 && file.commit();
+        if (!kept) {
+            failure = QStringLiteral("could not save ") + m_path + QStringLiteral(": ") + file.errorString();
+            Console::print(QStringLiteral("Secrets: could not save"), m_path, file.errorString());
+        }
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    // The new file is narrowed before a byte of it is written.
-    const bool saved = file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerOnly) &&
-                       file.write(encoded(secrets)) >= 0 && file.commit();
-    if (!saved)
-        Console::print(QStringLiteral("Secrets: could not save"), m_path, file.errorString());
+    if (saved)
+        saved(failure);
 }
 
 } // namespace platform

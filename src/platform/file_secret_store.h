@@ -15,7 +15,7 @@ public:
     QString location() const override;
 
 protected:
-    void save(const Secrets& secrets) override;
+    void save(const Secrets& secrets, Saved saved) override;
 
 private:
     static Secrets load(const QString& path);

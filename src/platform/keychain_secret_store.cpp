@@ -91,28 +91,28 @@ QString KeychainSecretStore::location() const
     return QStringLiteral("the desktop's secret service (") + m_service + QLatin1Char(')');
 }
 
-void KeychainSecretStore::save(const Secrets& secrets)
+void KeychainSecretStore::save(const Secrets& secrets, Saved saved)
 {
-    QKeychain::Job* job = nullptr;
-    if (secrets.isEmpty()) {
-        job = new QKeychain::DeletePasswordJob(m_service);
-    } else {
-        auto* write = new QKeychain::WritePasswordJob(m_service);
-        write->setTextData(QString::fromUtf8(encoded(secrets)));
-        job = write;
-    }
+    // Even an empty set is written, not deleted: deleting an absent entry succeeds where writing fails
+    // (a keyring that cannot store), so only a write tells whether the service keeps anything.
+    auto* job = new QKeychain::WritePasswordJob(m_service);
+    job->setTextData(QString::fromUtf8(encoded(secrets)));
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(kEntry);
-    const bool removing = secrets.isEmpty();
     ++m_saving;
-    QObject::connect(job, &QKeychain::Job::finished, m_context.get(), [this, removing](QKeychain::Job* done) {
-        const QKeychain::Error error = done->error();
-        if (error != QKeychain::NoError && !(removing && error == QKeychain::EntryNotFound))
-            Console::print(QStringLiteral("Secrets: the secret service did not save them:"),
-                           done->errorString());
+    QObject::connect(job, &QKeychain::Job::finished, m_context.get(), [this, saved](QKeychain::Job* done) {
+        QString failure;
+        if (done->error() != QKeychain::NoError) {
+            failure = done->errorString().isEmpty()
+                          ? QStringLiteral("error ") + QString::number(done->error())
+                          : done->errorString();
+            Console::print(QStringLiteral("Secrets: the secret service did not save them:"), failure);
+        }
         if (--m_saving == 0 && m_waiting)
             m_waiting->quit();
+        if (saved)
+            saved(failure);
     });
     // QtKeychain runs its jobs one at a time, in the order they start.
     job->start();

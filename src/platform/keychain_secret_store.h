@@ -12,9 +12,10 @@ class QObject;
 
 namespace platform {
 
-// Secrets in the desktop's secret service through QtKeychain, all in one entry of the service. Its
-// jobs answer on later turns of the loop: the entry is read once when the store opens, with a bounded
-// wait, and saves run in the background, in order.
+// Secrets in the desktop's secret service through QtKeychain, all in one entry of the service (which
+// holds an empty set rather than going once the last secret does). Its jobs answer on later turns of
+// the loop: the entry is read once when the store opens, with a bounded wait, and saves run in the
+// background, in order.
 class KeychainSecretStore final : public SecretStore {
 public:
     // The store over the service's entry, or nullptr when there is no session bus, or the secret
@@ -28,7 +29,7 @@ public:
     void finishSaving(std::chrono::milliseconds wait);
 
 protected:
-    void save(const Secrets& secrets) override;
+    void save(const Secrets& secrets, Saved saved) override;
 
 private:
     KeychainSecretStore(QString service, Secrets secrets);

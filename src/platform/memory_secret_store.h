@@ -17,7 +17,11 @@ public:
     QString location() const override { return QStringLiteral("memory"); }
 
 protected:
-    void save(const Secrets&) override {}
+    void save(const Secrets&, Saved saved) override
+    {
+        if (saved)
+            saved(QString());
+    }
 };
 
 } // namespace platform

@@ -41,6 +41,14 @@ bool isAnswerError(QNetworkReply::NetworkError error)
     return error != QNetworkReply::ProtocolUnknownError && error != QNetworkReply::ProtocolFailure;
 }
 
+// Qt reports a body it could not decompress (a broken or bomb-like stream) as an unknown content
+// error; with a status below 400 nothing else gives that error, and above it only its text tells.
+bool decompressionFailed(const QNetworkReply& reply, int status)
+{
+    return reply.error() == QNetworkReply::UnknownContentError &&
+           (status < 400 || reply.errorString().contains(QLatin1String("ecompress"), Qt::CaseInsensitive));
+}
+
 int urlErrorCode(const Call& call, const QNetworkReply& reply)
 {
     if (call.trustRefused)
@@ -90,6 +98,11 @@ HttpResult resultOf(const Call& call, QNetworkReply& reply, qint64 maxBodyBytes)
                         QStringLiteral("The server's answer is larger than the limit of ") +
                             QString::number(maxBodyBytes) + QStringLiteral(" bytes."));
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // What came of a body that failed to decompress is not the answer the server meant.
+    if (status.isValid() && decompressionFailed(reply, status.toInt()))
+        return UrlError(UrlError::BadServerResponse, UrlError::describe(UrlError::BadServerResponse) +
+                                                         QStringLiteral(" (") + reply.errorString() +
+                                                         QLatin1Char(')'));
     if (status.isValid() && !call.trustRefused && !call.transferTimedOut && isAnswerError(reply.error())) {
         HttpResponse response;
         response.status = status.toInt();
@@ -161,6 +174,10 @@ rx::Cancellable NetworkHttpClient::send(const HttpRequest& request, Callback cal
     if (request.timeout.count() > 0)
         idle = idle.count() > 0 ? std::min(idle, request.timeout) : request.timeout;
     qRequest.setTransferTimeout(clampedMs(idle));
+    // Qt's own check of a compressed body's ratio starts at the body limit rather than at its own
+    // 10 MB, so a bomb never fills more than that before it is stopped.
+    if (m_limits.maxBodyBytes > 0)
+        qRequest.setDecompressedSafetyCheckThreshold(m_limits.maxBodyBytes);
 
     const QByteArray method = request.method.isEmpty() ? QByteArray("GET") : request.method.toUpper();
     QNetworkReply* reply = nullptr;

@@ -12,7 +12,8 @@ namespace platform {
 
 // The HTTP client over Qt Network. Every request has two limits besides its own timeout: the longest
 // wait for more data (idle) and the longest whole transfer; either one ends it as timed out. An answer
-// announcing a larger body than the limit, or passing it as it arrives, is aborted at once. Header
+// announcing a larger body than the limit, or passing it as it arrives (decompressed), is aborted at
+// once; a body that cannot be decompressed is a failed transfer, never an answer. Header
 // names go out exactly as given, so HTTP/2 (which lower-cases them) is never used.
 class NetworkHttpClient final : public HttpClient {
 public:

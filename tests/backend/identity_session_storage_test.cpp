@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -35,6 +37,68 @@ bool settingsHold(const QString& path, const QString& text)
         }
     }
     return false;
+}
+
+// A secret store that keeps what it is given only when told to, answering on a later turn of the
+// loop as the keyring does.
+class ScriptedSecretStore final : public platform::SecretStore {
+public:
+    explicit ScriptedSecretStore(bool keeps)
+        : m_keeps(keeps)
+    {
+    }
+    QString location() const override { return QStringLiteral("scripted"); }
+
+protected:
+    void save(const Secrets&, Saved saved) override
+    {
+        if (saved)
+            QTimer::singleShot(0, [saved, keeps = m_keeps] {
+                saved(keeps ? QString() : QStringLiteral("Object does not exist at path …/collection/login"));
+            });
+    }
+
+private:
+    bool m_keeps;
+};
+
+TEST(IdentitySessionStorage, APlainTextTokenLeavesTheDefaultsOnlyOnceTheSecretStoreHasKeptIt)
+{
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString settingsPath = dir.filePath(u"UserDefaults.ini"_qs);
+    const QString sessionKey = QString::fromLatin1(HttpIdentityService::sessionKey);
+    const QString token = u"legacy.refresh.token"_qs;
+    {
+        platform::SettingsUserDefaults earlier(settingsPath);
+        earlier.setValue(sessionKey, QVariantMap{{u"refreshToken"_qs, token}, {u"uid"_qs, u"uid-1"_qs}});
+    }
+    auto http = std::make_shared<platform::RecordingHttpClient>();
+    const backend::IdentityServiceOptions options{u"p"_qs, u"a"_qs, u"k"_qs};
+    const QUrl base(u"http://127.0.0.1:9/identity/v1"_qs);
+
+    // A store that cannot keep it, start after start: the user stays signed in and the token stays put.
+    for (int start = 0; start < 2; ++start) {
+        platform::SettingsUserDefaults defaults(settingsPath);
+        ScriptedSecretStore failing(false);
+        HttpIdentityService service(base, http, options, defaults, failing);
+        ASSERT_TRUE(service.currentUser().has_value()) << "start " << start;
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(settingsHold(settingsPath, token)) << "start " << start;
+    }
+
+    // A store that keeps it: the token leaves the defaults once the store says so, not before.
+    platform::SettingsUserDefaults defaults(settingsPath);
+    ScriptedSecretStore keeping(true);
+    HttpIdentityService service(base, http, options, defaults, keeping);
+    ASSERT_TRUE(service.currentUser().has_value());
+    EXPECT_TRUE(settingsHold(settingsPath, token));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !settingsHold(settingsPath, token); }, 5000));
+    EXPECT_TRUE(settingsHold(settingsPath, u"uid-1"_qs));
+    EXPECT_TRUE(service.currentUser().has_value());
 }
 
 TEST(IdentitySessionStorage, APlainTextRefreshTokenMovesToTheSecretFileOnFirstStart)

@@ -3,6 +3,7 @@
 #include "kit/lumra_static_content.h"
 #include "platform/info_list.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using backend::LumraApi;
@@ -117,4 +118,39 @@ TEST(LumraApiEscaping, SearchTextCannotSplitOrInjectQueryItems)
     for (const auto& c : cases)
         EXPECT_EQ(LumraApi::escapeSearchText(c.text), c.escaped) << c.text.toStdString();
     EXPECT_EQ(LumraApi::escapeTime(u"2023-05-01T08:30:00+10:00"_qs), u"2023-05-01T08:30:00%2B10:00"_qs);
+}
+
+TEST_F(ApiFixture, IdsStayInsideTheirOwnPathSegment)
+{
+    struct Case {
+        QString built;
+        QString expected;
+    };
+    const Case cases[] = {
+        {LumraApi::pointOfInterestDetailsUrl(u"../user/favourites"_qs),
+         u"/points-of-interest/..%2Fuser%2Ffavourites"_qs},
+        {LumraApi::pointOfInterestDetailsUrl(u".."_qs), u"/points-of-interest/%2E%2E"_qs},
+        {LumraApi::pointOfInterestDetailsUrl(u"."_qs), u"/points-of-interest/%2E"_qs},
+        {LumraApi::pointOfInterestDetailsUrl(u"a?b=1#c"_qs), u"/points-of-interest/a%3Fb%3D1%23c"_qs},
+        {LumraApi::pointOfInterestDetailsUrl(u"Café 9%"_qs), u"/points-of-interest/Caf%C3%A9%209%25"_qs},
+        {LumraApi::pointOfInterestDetailsUrl(u"stop-1_a.b~c"_qs), u"/points-of-interest/stop-1_a.b~c"_qs},
+        {LumraApi::pOIParkingDetailsUrl(u"7/8"_qs, u"off street"_qs, std::nullopt, std::nullopt, std::nullopt,
+                                        std::nullopt),
+         u"/parking/locations/off%20street/7%2F8"_qs},
+        {LumraApi::pointOfInterestDeparturesUrl(u"1?limit=999"_qs, {}, 20),
+         u"/points-of-interest/1%3Flimit%3D999/departures?limit=20"_qs},
+        {LumraApi::locationTracking(u"r/../x"_qs), u"/routes/r%2F..%2Fx/locations"_qs},
+        {LumraApi::feedback(u"r#1"_qs), u"/routes/r%231/feedback"_qs},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.built.toStdString(), (kBase + c.expected).toStdString());
+        // As sent: the path keeps its segments, and nothing spills into the query or fragment. (The
+        // parser reads "%2E" as ".", so those two ids fail when sent instead.)
+        if (c.built.contains(u"%2E"_qs))
+            continue;
+        const QUrl url(c.built, QUrl::StrictMode);
+        ASSERT_TRUE(url.isValid()) << c.built.toStdString();
+        EXPECT_EQ(url.toString(QUrl::FullyEncoded).toStdString(), c.built.toStdString());
+        EXPECT_FALSE(url.hasFragment());
+    }
 }

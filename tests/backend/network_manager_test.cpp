@@ -452,12 +452,22 @@ TEST_F(ClientFixture, AnswersThatDoNotDecodeAndUnusableAddresses)
     ASSERT_TRUE(badDate.error && badDate.error->apiError());
     EXPECT_EQ(badDate.error->apiError()->kind(), APIError::Kind::badData);
 
+    // An id is one segment of the path, whatever it holds; one that would climb out is not sent.
+    server.setAnswer(u"/api/points-of-interest/a%20stop%2Fwith%3Fblanks"_qs, Answer::json(200, "{}"));
+    const auto escaped = run(client->fetchPointOfInterestDetails(u"a stop/with?blanks"_qs));
+    EXPECT_FALSE(escaped.error);
+    ASSERT_FALSE(server.requests().isEmpty());
+    EXPECT_EQ(server.requests().last().path, u"/api/points-of-interest/a%20stop%2Fwith%3Fblanks"_qs);
+    EXPECT_TRUE(server.requests().last().query.isEmpty());
     const auto before = server.requests().size();
-    const auto invalid = run(client->fetchPointOfInterestDetails(u"a stop with blanks"_qs));
-    ASSERT_TRUE(invalid.error && invalid.error->apiError());
-    EXPECT_EQ(invalid.error->apiError()->kind(), APIError::Kind::invalidURL);
-    EXPECT_EQ(invalid.error->apiError()->urlString(),
-              server.url(u"/api"_qs).toString() + u"/points-of-interest/a stop with blanks"_qs);
+    for (const QString& id : {u".."_qs, u"."_qs}) {
+        const auto invalid = run(client->fetchPointOfInterestDetails(id));
+        ASSERT_TRUE(invalid.error && invalid.error->apiError());
+        EXPECT_EQ(invalid.error->apiError()->kind(), APIError::Kind::invalidURL);
+    }
+    const auto climbing = run(client->fetchDepartureTimetable(u"/runs/../user/favourites"_qs));
+    ASSERT_TRUE(climbing.error && climbing.error->apiError());
+    EXPECT_EQ(climbing.error->apiError()->kind(), APIError::Kind::invalidURL);
     EXPECT_EQ(server.requests().size(), before);
 }
 

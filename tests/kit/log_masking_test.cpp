@@ -28,6 +28,10 @@ TEST(LogMasking, HeadersNamingCredentialsAreMaskedInAnyCase)
         {"client_id", "4c75", "4c75"},
         {"Content-Type", "application/json", "application/json"},
         {"deviceName", "Ann's phone", "Ann's phone"},
+        {"Cookie", "session=abc", "********"},
+        {"set-cookie", "session=abc; HttpOnly", "********"},
+        {"X-Api-Key", "k1", "********"},
+        {"x_api_key", "k1", "********"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LogMasking::maskedHeaderValue(c.name, c.value), c.shown) << c.name.constData();
@@ -52,12 +56,53 @@ TEST(LogMasking, BodyKeysNamingTokensOrSecretsAreMaskedAtAnyDepthAndTheRestKeptB
         // Texts that only mention a token are not keys.
         {R"({"note":"token: abc","quoted":"\"jwtToken\":\"x\"","list":["secret"]})",
          R"({"note":"token: abc","quoted":"\"jwtToken\":\"x\"","list":["secret"]})"},
-        {"jwtToken=abc&x=1", "jwtToken=abc&x=1"},
-        {R"({"jwtToken":"unterminated)", R"({"jwtToken":"unterminated)"},
         {R"({"score":10})", R"({"score":10})"},
+        // Credentials by other names, and the sign-in's one-time code and its verification.
+        {R"({"apikey":"k","api_key":"k","password":"p","Password2":"p","code":"123456","verificationId":"v"})",
+         R"({"apikey":"********","api_key":"********","password":"********","Password2":"********","code":"********","verificationId":"********"})"},
+        {R"({"countryCode":"AU","postcode":"3000"})", R"({"countryCode":"AU","postcode":"3000"})"},
+        // Line separators that JSON allows unescaped are escaped, and still read the same.
+        {"{\"name\":\"a\xE2\x80\xA8"
+         "b\xC2\x85\"}",
+         R"({"name":"a\u2028b\u0085"})"},
     };
     for (const auto& [body, shown] : cases)
         EXPECT_EQ(LogMasking::maskedJsonBody(body), shown) << body.constData();
+}
+
+TEST(LogMasking, ABodyThatDoesNotParseShowsOnlyItsLength)
+{
+    const QByteArray deep = QByteArray(2000, '[') + R"({"refreshToken":"r.t"})" + QByteArray(2000, ']');
+    const std::vector<QByteArray> bodies = {
+        "jwtToken=abc&x=1",
+        R"({"jwtToken":"unterminated)",
+        R"({"refreshToken":"r.t",})",
+        "{\"refreshToken\":\"r.t\",\"name\":\"\xff\xfe\"}",
+        deep,
+        "plain text",
+    };
+    for (const auto& body : bodies) {
+        const QByteArray shown = LogMasking::maskedJsonBody(body);
+        EXPECT_EQ(shown, "<" + QByteArray::number(body.size()) + " bytes, not JSON>")
+            << body.left(60).constData();
+        EXPECT_FALSE(shown.contains("r.t"));
+    }
+}
+
+TEST(LogMasking, MaskedValuesCannotSplitOrForgeAConsoleLine)
+{
+    EXPECT_EQ(LogMasking::escaped(u"a\\b\n\r\t\u0007\u2028\u2029\u0085c"_qs),
+              u"a\\\\b\\n\\r\\t\\u0007\\u2028\\u2029\\u0085c"_qs);
+    EXPECT_EQ(LogMasking::maskedEmail(u"ada@evil.org\nUPDATED USER admin"_qs),
+              u"a***@evil.org\\nUPDATED USER admin"_qs);
+    EXPECT_EQ(LogMasking::maskedEmail(u"\u2028x@a.org"_qs), u"\\u2028***@a.org"_qs);
+    EXPECT_EQ(LogMasking::maskedName(u"\r\n"_qs), u"\\r\\n"_qs);
+    EXPECT_EQ(LogMasking::maskedPhoneNumber(u"+61 400\n123"_qs), u"+** ***\\n123"_qs);
+    const model::User user{u"u\n1"_qs, std::nullopt, u"ada@ex\u2029ample.org"_qs, u"\u0007Ada"_qs};
+    const model::User shown = LogMasking::maskedUser(user);
+    EXPECT_EQ(shown.id, u"u\\n1"_qs);
+    EXPECT_EQ(shown.email, u"a***@ex\\u2029ample.org"_qs);
+    EXPECT_EQ(shown.displayName, u"\\u0007***"_qs);
 }
 
 TEST(LogMasking, PersonalDataKeepsOnlyAHint)

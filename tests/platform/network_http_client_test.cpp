@@ -280,7 +280,7 @@ TEST(NetworkHttpClient, AnAnswerOverTheBodyLimitFailsAtOnce)
         }
         const auto* error = std::get_if<UrlError>(&*out.result);
         ASSERT_NE(error, nullptr);
-        EXPECT_EQ(error->code, *c.code);
+        EXPECT_EQ(error->code, *c.code) << error->description.toStdString();
         EXPECT_TRUE(error->description.contains(u"larger than the limit of 65536 bytes"_qs))
             << error->description.toStdString();
     }
@@ -326,4 +326,81 @@ TEST(NetworkHttpClient, AnEndlessAnswerWithoutLengthIsCutOffSoonAfterTheLimit)
     EXPECT_TRUE(QTest::qWaitFor([&hungUp] { return hungUp; }, 5000));
     // What was sent past the limit is what the sockets' buffers held when the client hung up.
     EXPECT_LT(sent, 32 * limit);
+}
+
+namespace {
+
+// The body as "Content-Encoding: deflate" carries it (a zlib stream).
+QByteArray deflated(const QByteArray& plain)
+{
+    return qCompress(plain, 9).mid(4);
+}
+
+// Bytes that deflate only about six-fold, well below a bomb's ratio: a random run of two letters.
+QByteArray twoLetterNoise(qsizetype size)
+{
+    QByteArray out;
+    out.reserve(size);
+    quint32 x = 2463534242u;
+    while (out.size() < size) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        out += (x & 1) ? 'a' : 'b';
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(NetworkHttpClient, ACompressedAnswerIsLimitedByItsDecompressedSizeAndOneThatCannotBeReadFails)
+{
+    constexpr qint64 limit = 64 * 1024;
+    const LoopbackServer::Headers deflate = {{"Content-Encoding", "deflate"}};
+    const LoopbackServer::Headers gzip = {{"Content-Encoding", "gzip"}};
+    struct Case {
+        const char* what;
+        LoopbackServer::Answer answer;
+        std::optional<int> code; // nothing: the answer comes through, decompressed
+    };
+    const std::vector<Case> cases = {
+        {"small", LoopbackServer::Answer::respond(200, deflated(R"({"ok":true})"), deflate), std::nullopt},
+        // Growing past the limit at an ordinary ratio is too large; a bomb's ratio is unreadable.
+        {"too large once decompressed",
+         LoopbackServer::Answer::respond(200, deflated(twoLetterNoise(256 * 1024)), deflate),
+         UrlError::DataLengthExceedsMaximum},
+        {"bomb", LoopbackServer::Answer::respond(200, deflated(QByteArray(1024 * 1024, '\0')), deflate),
+         UrlError::BadServerResponse},
+        {"large bomb",
+         LoopbackServer::Answer::respond(200, deflated(QByteArray(64 * 1024 * 1024, '\0')), deflate),
+         UrlError::BadServerResponse},
+        {"bomb with an error status",
+         LoopbackServer::Answer::respond(500, deflated(QByteArray(1024 * 1024, '\0')), deflate),
+         UrlError::BadServerResponse},
+        {"not gzip at all", LoopbackServer::Answer::respond(200, R"({"refreshToken":"r.t"})", gzip),
+         UrlError::BadServerResponse},
+        {"cut-off stream",
+         LoopbackServer::Answer::respond(200, deflated(QByteArray(4096, 'a')).chopped(8) + "xxxxxxxx",
+                                         deflate),
+         UrlError::BadServerResponse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.answer.body.size(), limit) << "on the wire, every body is within the limit";
+        LoopbackServer server;
+        server.setAnswer("/pois", c.answer);
+        platform::NetworkHttpClient client({20s, 20s, limit});
+        const Outcome out = run(client, get(server.url("/pois")));
+        ASSERT_EQ(out.deliveries, 1);
+        if (!c.code) {
+            const auto* response = std::get_if<HttpResponse>(&*out.result);
+            ASSERT_NE(response, nullptr);
+            EXPECT_EQ(response->body, R"({"ok":true})");
+            continue;
+        }
+        const auto* error = std::get_if<UrlError>(&*out.result);
+        ASSERT_NE(error, nullptr) << "an answer of " << std::get<HttpResponse>(*out.result).body.size()
+                                  << " bytes came through";
+        EXPECT_EQ(error->code, *c.code) << error->description.toStdString();
+    }
 }
