@@ -6,6 +6,7 @@
 #include "connection_watch.h"
 #include "guarded_tcp_server.h"
 #include "identity_service.h"
+#include "private_files.h"
 #include "sample_city.h"
 #include "token_signer.h"
 
@@ -55,6 +56,8 @@ SampleBackend::SampleBackend(BackendOptions options, QObject* parent)
         m_faults.add(rule);
     m_city = std::make_unique<SampleCity>(CityPlan::builtIn(CityPlan::cityOfEdition(m_options.edition)),
                                           m_options.cityZone(), m_options.seed);
+    // Before anything is read from it or written to it.
+    PrivateFiles::prepareFolder(m_options.dataDir);
     m_signer = std::make_unique<TokenSigner>(TokenSigner::loadOrCreateSecret(m_options.dataDir));
     IdentityService::Settings identity;
     identity.smsCode = m_options.smsCode;
