@@ -46,7 +46,8 @@ model::Coordinate offset(const model::Coordinate& p, double north, double east)
 {
     return model::Coordinate{
         p.latitude + north / metersPerDegree,
-        wrappedLongitude(p.longitude + east / (metersPerDegree * std::cos(p.latitude * std::numbers::pi / 180))),
+        wrappedLongitude(p.longitude +
+                         east / (metersPerDegree * std::cos(p.latitude * std::numbers::pi / 180))),
         -1, -1};
 }
 

@@ -73,7 +73,8 @@ TEST(NmeaTripWriterTest, AnglesRoundWholeBeforeSplittingIntoDegreesAndMinutes)
         const char* lon;
     };
     const QList<Case> cases = {
-        {"minutes just under 10", -(37 + 9.99999999 / 60), 144 + 9.99999999 / 60, "3710.0000,S", "14410.0000,E"},
+        {"minutes just under 10", -(37 + 9.99999999 / 60), 144 + 9.99999999 / 60, "3710.0000,S",
+         "14410.0000,E"},
         {"minutes just under 60", -(37 + 59.99999999 / 60), 144 + 59.99999999 / 60, "3800.0000,S",
          "14500.0000,E"},
         {"just under the meridian", 0.5, 179 + 59.99999999 / 60, "0030.0000,N", "18000.0000,E"},
@@ -83,9 +84,11 @@ TEST(NmeaTripWriterTest, AnglesRoundWholeBeforeSplittingIntoDegreesAndMinutes)
     const QDateTime at(QDate(2026, 3, 2), QTime(8, 0), QTimeZone::utc());
     SentenceReader reader;
     for (const Case& c : cases) {
-        const QString text = guidance::NmeaTripWriter::sentences({c.latitude, c.longitude, -1, -1}, at, 5, 90);
+        const QString text =
+            guidance::NmeaTripWriter::sentences({c.latitude, c.longitude, -1, -1}, at, 5, 90);
         const QString rmc = text.split("\r\n").first();
-        EXPECT_TRUE(rmc.contains(QLatin1String(",A,") + QLatin1String(c.lat) + u',' + QLatin1String(c.lon) + u','))
+        EXPECT_TRUE(
+            rmc.contains(QLatin1String(",A,") + QLatin1String(c.lat) + u',' + QLatin1String(c.lon) + u','))
             << c.name << ": " << rmc.toStdString();
         const auto fix = reader.read(rmc.toLatin1() + "\r\n");
         ASSERT_TRUE(fix) << c.name;

@@ -7,8 +7,8 @@
 #include "model/journey_routes.h"
 #include "model/json_reader.h"
 #include "model/launch_configuration.h"
-#include "model/point_of_interest.h"
 #include "model/poi_parking.h"
+#include "model/point_of_interest.h"
 #include "model/scheduled_departures.h"
 #include "rx/just.h"
 #include "rx/scheduler.h"
@@ -54,9 +54,9 @@ protected:
     // Stops of one kind near the centre, as the map reads them.
     QList<model::GeoJSONFeature<model::PointOfInterest>> stops(const QString& type, int radius)
     {
-        const auto decoded = model::decode<model::GeoJSONFeatureCollection<model::PointOfInterest>>(
-            ok(QStringLiteral("/api/points-of-interest?type=") + type + QStringLiteral("&location=") + kCentre +
-               QStringLiteral("&radius=") + QString::number(radius) + QStringLiteral("&zoom=14.0")));
+        const auto decoded = model::decode<model::GeoJSONFeatureCollection<model::PointOfInterest>>(ok(
+            QStringLiteral("/api/points-of-interest?type=") + type + QStringLiteral("&location=") + kCentre +
+            QStringLiteral("&radius=") + QString::number(radius) + QStringLiteral("&zoom=14.0")));
         EXPECT_TRUE(decoded) << failure(decoded);
         return decoded ? decoded->features : QList<model::GeoJSONFeature<model::PointOfInterest>>();
     }
@@ -78,9 +78,9 @@ TEST_F(AppReadsAnswers, EveryAnswerDecodesWithTheAppsReadersAndNamesWhatWasAsked
         EXPECT_EQ(details->properties.name, stop.properties.name);
     }
 
-    for (const QString& query : {QStringLiteral("/api/places/search?location=") + kCentre +
-                                     QStringLiteral("&query=town%20h"),
-                                 QStringLiteral("/api/places/at?location=") + kCentre}) {
+    for (const QString& query :
+         {QStringLiteral("/api/places/search?location=") + kCentre + QStringLiteral("&query=town%20h"),
+          QStringLiteral("/api/places/at?location=") + kCentre}) {
         const auto places = model::GeoJSONDecoder::decodeSearchDestinationResults(ok(query));
         ASSERT_TRUE(places) << query.toStdString() << ": " << failure(places);
         EXPECT_FALSE(places->isEmpty()) << query.toStdString();
@@ -118,7 +118,6 @@ TEST_F(AppReadsAnswers, EveryAnswerDecodesWithTheAppsReadersAndNamesWhatWasAsked
                                                       : model::POIParkingType::off_street);
     }
     EXPECT_EQ(kinds.size(), 2);
-
 }
 
 TEST_F(AppReadsAnswers, DeparturesTieToTheirRoutesAndTheTimetableHighlightsTheirStop)
@@ -146,12 +145,13 @@ TEST_F(AppReadsAnswers, DeparturesTieToTheirRoutesAndTheTimetableHighlightsTheir
             late += departure.estimatedDepartureTime.date > departure.scheduledDepartureTime.date;
 
             RunSource source;
-            const auto run = model::decode<model::DepartureTimetable>(ok(QStringLiteral("/api") + *departure.runUri));
+            const auto run =
+                model::decode<model::DepartureTimetable>(ok(QStringLiteral("/api") + *departure.runUri));
             ASSERT_TRUE(run) << failure(run);
             source.timetable = *run;
-            stops::DepartureTimetableStore store(
-                stops::ScheduledDepartureListItem::make(departure, *route, {}, QDateTime::currentDateTimeUtc()),
-                source);
+            stops::DepartureTimetableStore store(stops::ScheduledDepartureListItem::make(
+                                                     departure, *route, {}, QDateTime::currentDateTimeUtc()),
+                                                 source);
             scheduler.runUntilIdle();
             ASSERT_EQ(store.stops().size(), run->stops.size());
             const int index = store.currentStopIndex();

@@ -351,8 +351,9 @@ TEST_F(HostileClients, PipelinedRequestsAreAnsweredInOrderEachWithItsOwnConnecti
     const QByteArray first = rawRequest(config, {host(), credentials(), "X-Which: first"});
     const QByteArray closing = rawRequest(config, {host(), credentials(), "Connection: close"});
     // Refused before its body: no credentials.
-    const QByteArray refused = rawRequest("POST /api/routes/J-1/locations HTTP/1.1",
-                                          {host(), "Content-Type: application/json", "Content-Length: 1048576"});
+    const QByteArray refused =
+        rawRequest("POST /api/routes/J-1/locations HTTP/1.1",
+                   {host(), "Content-Type: application/json", "Content-Length: 1048576"});
     struct Case {
         const char* name;
         QByteArray bytes;

@@ -36,7 +36,8 @@ int modeOf(const QString& path)
 QStringList openToOthers(const QString& root)
 {
     QStringList found;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const int expected = it.fileInfo().isDir() ? 0700 : 0600;
@@ -323,15 +324,17 @@ TEST_F(IdentityAndFavourites, ProfileChangesAndTheirErrors)
     EXPECT_EQ(identityErrorCode(update({{QStringLiteral("email"), QStringLiteral("not an address")}}).body),
               17008);
     // Control, format and separator characters, which would break a line or hide in a log.
-    for (const QString& bad : {QStringLiteral("ada@example.org\n"), QStringLiteral("ada\x1b[2J@example.org"),
-                               QStringLiteral("ada@exam\u0085ple.org"), QStringLiteral("ada@example.org\u2028"),
-                               QStringLiteral("ada@example.\u2029org"), QStringLiteral("a\u00a0da@example.org"),
-                               QStringLiteral("ada@exa\u200bmple.org"), QStringLiteral("ada@example.org\u202e"),
-                               QStringLiteral("ada\u0000@example.org")})
+    for (const QString& bad :
+         {QStringLiteral("ada@example.org\n"), QStringLiteral("ada\x1b[2J@example.org"),
+          QStringLiteral("ada@exam\u0085ple.org"), QStringLiteral("ada@example.org\u2028"),
+          QStringLiteral("ada@example.\u2029org"), QStringLiteral("a\u00a0da@example.org"),
+          QStringLiteral("ada@exa\u200bmple.org"), QStringLiteral("ada@example.org\u202e"),
+          QStringLiteral("ada\u0000@example.org")})
         EXPECT_EQ(identityErrorCode(update({{QStringLiteral("email"), bad}}).body), 17008)
             << bad.toUtf8().toHex().toStdString();
     // Letters beyond ASCII are no such characters.
-    EXPECT_EQ(update({{QStringLiteral("email"), QStringLiteral("zo\u00eb@b\u00fccher.example")}}).status, 200);
+    EXPECT_EQ(update({{QStringLiteral("email"), QStringLiteral("zo\u00eb@b\u00fccher.example")}}).status,
+              200);
     EXPECT_EQ(identityErrorCode(update({{QStringLiteral("displayName"), 7}}).body), 17999);
 
     // Some minutes after signing in, a new e-mail address needs a fresh sign-in; the name does not.
@@ -427,14 +430,15 @@ TEST_F(IdentityAndFavourites, DataFilesAreOfTheirOwnerAlone)
                                 Credentials::Security)
                                .json()
                                .value(u"jwtToken");
-    ASSERT_EQ(send("PUT", QStringLiteral("/api/user/favourites"), "[]", Credentials::Security, bearer(jwt)).status,
-              200);
-    ASSERT_EQ(post(QStringLiteral("/api/routes/J-1/locations"),
-                   {{QStringLiteral("routeId"), QStringLiteral("J-1")},
-                    {QStringLiteral("rerouteIndex"), 0},
-                    {QStringLiteral("breadcrumbs"), QJsonArray()}})
-                  .status,
-              200);
+    ASSERT_EQ(
+        send("PUT", QStringLiteral("/api/user/favourites"), "[]", Credentials::Security, bearer(jwt)).status,
+        200);
+    ASSERT_EQ(
+        post(QStringLiteral("/api/routes/J-1/locations"), {{QStringLiteral("routeId"), QStringLiteral("J-1")},
+                                                           {QStringLiteral("rerouteIndex"), 0},
+                                                           {QStringLiteral("breadcrumbs"), QJsonArray()}})
+            .status,
+        200);
     EXPECT_EQ(modeOf(fresh), 0700);
     for (const char* name : {"server-secret", "identity-users.json", "locations.log"})
         EXPECT_TRUE(QFile::exists(QDir(fresh).filePath(QLatin1String(name)))) << name;
@@ -458,8 +462,9 @@ TEST_F(IdentityAndFavourites, DataFilesAreOfTheirOwnerAlone)
         ASSERT_EQ(::chmod(QFile::encodeName(file.fileName()).constData(), 0644), 0);
     }
     ASSERT_EQ(::chmod(QFile::encodeName(earlier).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(QDir(earlier).filePath(QStringLiteral("favourites"))).constData(), 0755),
-              0);
+    ASSERT_EQ(
+        ::chmod(QFile::encodeName(QDir(earlier).filePath(QStringLiteral("favourites"))).constData(), 0755),
+        0);
     startBackend({QStringLiteral("--data-dir"), earlier});
     EXPECT_EQ(modeOf(earlier), 0700);
     EXPECT_EQ(openToOthers(earlier), QStringList());

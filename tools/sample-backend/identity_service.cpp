@@ -317,7 +317,8 @@ void IdentityService::loadUsers()
         for (const QJsonValue& sid : record.value(u"signedOutSessions").toArray())
             if (sid.isString())
                 user.signedOutSessions.append(sid.toString());
-        m_signedOutSessions.unite(QSet<QString>(user.signedOutSessions.begin(), user.signedOutSessions.end()));
+        m_signedOutSessions.unite(
+            QSet<QString>(user.signedOutSessions.begin(), user.signedOutSessions.end()));
         m_users.insert(it.key(), user);
     }
 }
@@ -330,7 +331,8 @@ void IdentityService::saveUsers() const
                            {QStringLiteral("displayName"), optionalText(it->displayName)},
                            {QStringLiteral("email"), optionalText(it->email)}};
         if (!it->signedOutSessions.isEmpty())
-            record.insert(QStringLiteral("signedOutSessions"), QJsonArray::fromStringList(it->signedOutSessions));
+            record.insert(QStringLiteral("signedOutSessions"),
+                          QJsonArray::fromStringList(it->signedOutSessions));
         users.insert(it.key(), record);
     }
     PrivateFiles::makeFolder(m_dataDirectory);

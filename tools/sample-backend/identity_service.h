@@ -94,7 +94,7 @@ private:
     QHash<QString, User> m_users;
     QHash<QString, Verification> m_verifications;
     QHash<QString, QByteArray> m_lastIdentityToken; // by session id
-    QSet<QString> m_signedOutSessions; // of every user
+    QSet<QString> m_signedOutSessions;              // of every user
 };
 
 } // namespace sample

@@ -12,8 +12,8 @@ namespace sample {
 namespace {
 
 // What the server writes there; other files in the folder are not its own to change.
-const char* const kKeptFiles[] = {"server-secret", "identity-users.json", "locations.log",
-                                  "locations.log.1", "feedback.log", "feedback.log.1"};
+const char* const kKeptFiles[] = {"server-secret",   "identity-users.json", "locations.log",
+                                  "locations.log.1", "feedback.log",        "feedback.log.1"};
 
 void tighten(const QString& path, mode_t mode)
 {
