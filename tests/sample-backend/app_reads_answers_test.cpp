@@ -94,6 +94,24 @@ TEST_F(AppReadsAnswers, EveryAnswerDecodesWithTheAppsReadersAndNamesWhatWasAsked
                           "&transportTypes=public_transport,walk,bicycle,road")));
     ASSERT_TRUE(journeys) << failure(journeys);
     EXPECT_FALSE(journeys->journeys.isEmpty());
+    int boardings = 0;
+    for (const model::Journey& journey : journeys->journeys) {
+        EXPECT_FALSE(journey.legs.isEmpty());
+        // Directions read in full, or none are shown.
+        EXPECT_FALSE(journey.directions.isEmpty()) << journey.orderIndex;
+        for (const model::JourneyLeg& leg : journey.legs) {
+            if (!leg.departure)
+                continue;
+            ++boardings;
+            EXPECT_TRUE(std::any_of(journeys->routes.begin(), journeys->routes.end(),
+                                    [&](const model::Route& r) { return r.id == leg.departure->routeId; }))
+                << leg.departure->routeId.toStdString();
+            for (const QString& id : leg.departure->disruptionIds)
+                EXPECT_TRUE(std::any_of(journeys->disruptions.begin(), journeys->disruptions.end(),
+                                        [&](const model::Disruption& d) { return d.id == id; }));
+        }
+    }
+    EXPECT_GT(boardings, 0);
 
     // The list is the map's own reading; each car park or stretch in it opens with the details reader.
     const QJsonArray parking =
