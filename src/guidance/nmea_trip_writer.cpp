@@ -21,24 +21,34 @@ QString checksummed(const QString& body)
            QStringLiteral("%1").arg(sum, 2, 16, QLatin1Char('0')).toUpper() + QStringLiteral("\r\n");
 }
 
-// ddmm.mmmm and its hemisphere letter.
+// ddmm.mmmm and its hemisphere letter. Rounded as a whole first: rounding the minutes alone turns
+// 9.99999 into "10.0000" beside a stale degree, or 59.99999 into "60.0000".
 QString angle(double degrees, int degreeDigits, char positive, char negative)
 {
-    const double a = std::abs(degrees);
-    const int whole = int(a);
-    const double minutes = (a - whole) * 60;
-    QString m = model::NumberText::fixed(minutes, 4);
-    if (minutes < 10)
-        m.prepend(QLatin1Char('0'));
-    return QStringLiteral("%1").arg(whole, degreeDigits, 10, QLatin1Char('0')) + m + QLatin1Char(',') +
-           QLatin1Char(degrees < 0 ? negative : positive);
+    const qint64 tenThousandths = std::llround(std::abs(degrees) * 60 * 10'000);
+    const qint64 whole = tenThousandths / 600'000;
+    const qint64 minutes = tenThousandths % 600'000;
+    const QLatin1Char zero('0');
+    return QStringLiteral("%1%2.%3,")
+               .arg(whole, degreeDigits, 10, zero)
+               .arg(minutes / 10'000, 2, 10, zero)
+               .arg(minutes % 10'000, 4, 10, zero) +
+           QLatin1Char(degrees < 0 && tenThousandths > 0 ? negative : positive);
+}
+
+// Into [-180, 180].
+double wrappedLongitude(double longitude)
+{
+    return longitude > 180 ? longitude - 360 : longitude < -180 ? longitude + 360 : longitude;
 }
 
 model::Coordinate offset(const model::Coordinate& p, double north, double east)
 {
     return model::Coordinate{
         p.latitude + north / metersPerDegree,
-        p.longitude + east / (metersPerDegree * std::cos(p.latitude * std::numbers::pi / 180)), -1, -1};
+        wrappedLongitude(p.longitude +
+                         east / (metersPerDegree * std::cos(p.latitude * std::numbers::pi / 180))),
+        -1, -1};
 }
 
 } // namespace
@@ -57,8 +67,10 @@ QList<model::Coordinate> NmeaTripWriter::positions(const QList<model::Coordinate
         const double length = GuidanceGeometry::distance(a, b);
         while (length > 0 && next <= travelled + length) {
             const double t = (next - travelled) / length;
+            // Across the 180th meridian the short way, not round the world.
+            const double eastward = wrappedLongitude(b.longitude - a.longitude);
             model::Coordinate p{a.latitude + t * (b.latitude - a.latitude),
-                                a.longitude + t * (b.longitude - a.longitude), -1, -1};
+                                wrappedLongitude(a.longitude + t * eastward), -1, -1};
             if (detour && next >= detour->startMeters && next <= detour->startMeters + detour->lengthMeters) {
                 // Sideways to the right of the travel direction, ramping out and back in.
                 const double along = (next - detour->startMeters) / std::max(detour->lengthMeters, 1.0);

@@ -63,6 +63,60 @@ TEST(NmeaTripWriterTest, DetourLeavesTheLineAndComesBack)
     EXPECT_LT(guidance::GuidanceGeometry::distance(fixes.last(), line.last()), 0.01);
 }
 
+TEST(NmeaTripWriterTest, AnglesRoundWholeBeforeSplittingIntoDegreesAndMinutes)
+{
+    struct Case {
+        const char* name;
+        double latitude;
+        double longitude;
+        const char* lat; // as written
+        const char* lon;
+    };
+    const QList<Case> cases = {
+        {"minutes just under 10", -(37 + 9.99999999 / 60), 144 + 9.99999999 / 60, "3710.0000,S",
+         "14410.0000,E"},
+        {"minutes just under 60", -(37 + 59.99999999 / 60), 144 + 59.99999999 / 60, "3800.0000,S",
+         "14500.0000,E"},
+        {"just under the meridian", 0.5, 179 + 59.99999999 / 60, "0030.0000,N", "18000.0000,E"},
+        {"single-digit minutes", 5 + 1.25 / 60, -(7 + 0.00004 / 60), "0501.2500,N", "00700.0000,W"},
+        {"a plain angle", -33.8568, 151.2153, "3351.4080,S", "15112.9180,E"},
+    };
+    const QDateTime at(QDate(2026, 3, 2), QTime(8, 0), QTimeZone::utc());
+    SentenceReader reader;
+    for (const Case& c : cases) {
+        const QString text =
+            guidance::NmeaTripWriter::sentences({c.latitude, c.longitude, -1, -1}, at, 5, 90);
+        const QString rmc = text.split("\r\n").first();
+        EXPECT_TRUE(
+            rmc.contains(QLatin1String(",A,") + QLatin1String(c.lat) + u',' + QLatin1String(c.lon) + u','))
+            << c.name << ": " << rmc.toStdString();
+        const auto fix = reader.read(rmc.toLatin1() + "\r\n");
+        ASSERT_TRUE(fix) << c.name;
+        EXPECT_NEAR(fix->coordinate().latitude(), c.latitude, 1e-6) << c.name;
+        EXPECT_NEAR(fix->coordinate().longitude(), c.longitude, 1e-6) << c.name;
+    }
+}
+
+TEST(NmeaTripWriterTest, ATripAcrossTheMeridianTakesTheShortSide)
+{
+    for (const bool eastward : {true, false}) {
+        QList<model::Coordinate> line{{-17, 179.9995, -1, -1}, {-17, -179.9995, -1, -1}};
+        if (!eastward)
+            std::reverse(line.begin(), line.end());
+        const auto fixes = guidance::NmeaTripWriter::positions(line, 10);
+        ASSERT_GE(fixes.size(), 2) << eastward;
+        EXPECT_LE(fixes.size(), 13) << eastward; // about 106 m at 10 m a second
+        for (qsizetype i = 0; i < fixes.size(); ++i) {
+            EXPECT_GT(std::abs(fixes[i].longitude), 179.999) << eastward << ", fix " << i;
+            EXPECT_LE(std::abs(fixes[i].longitude), 180) << eastward << ", fix " << i;
+            if (i > 0) {
+                EXPECT_LE(guidance::GuidanceGeometry::distance(fixes[i - 1], fixes[i]), 10.01)
+                    << eastward << ", fix " << i;
+            }
+        }
+    }
+}
+
 class TripTest : public GuidanceFixture {};
 
 // A 30-minute ride: 60 instructions at the corners of a zig-zag of 150 m legs, one fix a second.

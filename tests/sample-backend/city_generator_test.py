@@ -8,6 +8,7 @@ import math
 import subprocess
 import sys
 import tempfile
+import tomllib
 import unittest
 from pathlib import Path
 
@@ -112,6 +113,17 @@ class CommittedOutputs(unittest.TestCase):
         result = subprocess.run([sys.executable, str(GENERATOR), "--check"], capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)
 
+    def test_every_city_draws_its_bike_lanes(self):
+        style = json.loads((GENERATOR.parents[2] / "resources/styles/reference-city.geojson").read_text())
+        lanes = sum(1 for f in style["features"] if f["properties"]["class"] == "bike-lane")
+        named = 0
+        for description in sorted(GENERATOR.parent.glob("*.toml")):
+            with self.subTest(description.name):
+                streets = tomllib.loads(description.read_text()).get("bike_lanes", [])
+                self.assertTrue(streets)
+                named += len(streets)
+        self.assertGreaterEqual(lanes, named)
+
     def test_a_changed_output_is_reported_and_left_alone(self):
         with tempfile.TemporaryDirectory() as folder:
             root = Path(folder)
@@ -213,6 +225,13 @@ class Refusals(unittest.TestCase):
             ("a street of an unknown class", ('"East Lane", "minor"', '"East Lane", "lane"'), "class must be"),
             ("more kerbs than the streets hold", ("count = 2", "count = 40"), "room for only"),
             ("a line with one stop", ("spacing = 150", "spacing = 1000"), "two stops or more"),
+            # In TOML a key after a [[table]] header belongs to that table.
+            ("a key after a table", ('box = [0, 0, 2, 1]', 'box = [0, 0, 2, 1]\nbike_lanes = ["East Lane"]'),
+             "park Green: unknown key 'bike_lanes'"),
+            ("a misspelt key", ('bike_lanes = ["North Lane"]', 'bike_lane = ["North Lane"]'),
+             "unknown key 'bike_lane'"),
+            ("a ferry key on a tram", ("anchor = [0, 0]\nspacing = 150", "anchor = [0, 0]\nwharves = [0, 1]\nspacing = 150"),
+             "unknown key 'wharves'"),
             ("a street joined to no other", ('[2, "East Lane", "minor", -2, 1]', '[2, "East Lane", "minor", -1.8, -0.2]'),
              "East Lane is joined to none"),
         ]

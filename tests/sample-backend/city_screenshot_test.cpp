@@ -6,6 +6,7 @@
 #include "wire_checks.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QSet>
 
@@ -151,6 +152,47 @@ TEST_F(CityScreenshots, TheSampleStopsOnTheReferenceCityInBothAppearances)
                 << p.latitude << "," << p.longitude;
         }
         EXPECT_GT(inView, 20);
+    }
+}
+
+TEST(CityCyclingMap, TheBikeLanesOfTheTownAreDrawn)
+{
+    QFile file(QStringLiteral(LUMRA_REFERENCE_CITY));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // Middles of the town's bike lanes (the features near its centre).
+    QList<LatLng> middles;
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(file.readAll()).object().value(u"features").toArray()) {
+        const QJsonObject feature = value.toObject();
+        if (feature.value(u"properties").toObject().value(u"class") != QStringLiteral("bike-lane"))
+            continue;
+        const QJsonArray line = feature.value(u"geometry").toObject().value(u"coordinates").toArray();
+        const QJsonArray a = line.first().toArray();
+        const QJsonArray b = line.last().toArray();
+        const LatLng middle{(a[1].toDouble() + b[1].toDouble()) / 2, (a[0].toDouble() + b[0].toDouble()) / 2};
+        if (std::abs(middle.latitude - kCentre.latitude) < 0.03 &&
+            std::abs(middle.longitude - kCentre.longitude) < 0.03)
+            middles.append(middle);
+    }
+    ASSERT_EQ(middles.size(), 2);
+    for (const auto& [uri, name] :
+         {std::pair{StyleUri::cyclingLight(), QStringLiteral("lumra-cycling-light")},
+          std::pair{StyleUri::cyclingDark(), QStringLiteral("lumra-cycling-dark")}}) {
+        SCOPED_TRACE(name.toStdString());
+        rx::VirtualScheduler scheduler;
+        MapEngine engine(scheduler, QSizeF(390, 844));
+        engine.loadStyle(uri);
+        scheduler.runUntilIdle();
+        ASSERT_TRUE(engine.isStyleLoaded());
+        engine.setCamera(CameraOptions{kCentre, {}, 14.0, 0.0, 0.0});
+        ASSERT_TRUE(engine.renderImage().save(screenshotPath(name)));
+        for (const LatLng& middle : middles) {
+            const FeatureQueryResult hits = engine.renderedFeaturesAt(engine.pointFor(middle), 2);
+            EXPECT_TRUE(
+                std::any_of(hits.features.begin(), hits.features.end(),
+                            [](const QueriedFeature& f) { return f.layerId == u"bike-safety-lanes"; }))
+                << middle.latitude << "," << middle.longitude;
+        }
     }
 }
 

@@ -344,3 +344,55 @@ TEST_F(HostileClients, AnswersEndTheConnectionWhenTheClientAsks)
         }
     }
 }
+
+TEST_F(HostileClients, PipelinedRequestsAreAnsweredInOrderEachWithItsOwnConnectionHeader)
+{
+    const QByteArray config = "GET /api/app-config?flavour=lumra HTTP/1.1";
+    const QByteArray first = rawRequest(config, {host(), credentials(), "X-Which: first"});
+    const QByteArray closing = rawRequest(config, {host(), credentials(), "Connection: close"});
+    // Refused before its body: no credentials.
+    const QByteArray refused =
+        rawRequest("POST /api/routes/J-1/locations HTTP/1.1",
+                   {host(), "Content-Type: application/json", "Content-Length: 1048576"});
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QList<int> statuses;
+        QList<QByteArray> connection; // each answer's Connection header
+    };
+    const QList<Case> cases = {
+        {"the first asks to close", closing + first, {200}, {"close"}},
+        {"the second asks to close", first + closing, {200, 200}, {"", "close"}},
+        {"three, the last closing", first + first + closing, {200, 200, 200}, {"", "", "close"}},
+        {"the second is refused before its body", first + refused, {200, 401}, {"", "close"}},
+    };
+    for (const Case& c : cases) {
+        RawClient client;
+        ASSERT_TRUE(client.connectTo(m_backend->port())) << c.name;
+        client.write(c.bytes);
+        for (qsizetype i = 0; i < c.statuses.size(); ++i) {
+            const RawClient::Answer answer = client.readAnswer();
+            EXPECT_EQ(answer.status, c.statuses[i]) << c.name << ", answer " << i;
+            EXPECT_EQ(answer.header("Connection").toLower(), c.connection[i]) << c.name << ", answer " << i;
+        }
+        EXPECT_TRUE(client.waitClosed(3000)) << c.name;
+        // Nothing follows the answer that ended the connection.
+        EXPECT_EQ(client.readAnswer(200).status, 0) << c.name;
+    }
+
+    // An answer held back does not let the next one overtake it.
+    ASSERT_EQ(send("POST", QStringLiteral("/_control/faults"),
+                   R"({"path": "/api/app-config", "delayMs": 300, "times": 1})")
+                  .status,
+              200);
+    RawClient client;
+    ASSERT_TRUE(client.connectTo(m_backend->port()));
+    client.write(first + rawRequest("GET /api/points-of-interest/nope HTTP/1.1", {host(), credentials()}) +
+                 closing);
+    EXPECT_EQ(client.readAnswer().status, 200);
+    EXPECT_EQ(client.readAnswer().status, 404);
+    const RawClient::Answer last = client.readAnswer();
+    EXPECT_EQ(last.status, 200);
+    EXPECT_EQ(last.header("Connection").toLower(), "close");
+    EXPECT_TRUE(client.waitClosed(3000));
+}

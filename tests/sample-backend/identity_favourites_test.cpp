@@ -1,7 +1,11 @@
 #include "backend_fixture.h"
 #include "wire_checks.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
+#include <sys/stat.h>
 
 using namespace wirecheck;
 
@@ -19,6 +23,29 @@ int identityErrorCode(const QByteArray& body)
 QList<QPair<QByteArray, QByteArray>> bearer(const QJsonValue& token)
 {
     return {{"Authorization", "Bearer " + token.toString().toLatin1()}};
+}
+
+// Permission bits of a path, 0 when it is not there.
+int modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : 0;
+}
+
+// Each file and folder below `root` that is not of the owner alone, with its mode.
+QStringList openToOthers(const QString& root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const int expected = it.fileInfo().isDir() ? 0700 : 0600;
+        if (modeOf(path) != expected)
+            found.append(QDir(root).relativeFilePath(path) + QStringLiteral(" ") +
+                         QString::number(modeOf(path), 8));
+    }
+    return found;
 }
 
 } // namespace
@@ -191,6 +218,32 @@ TEST_F(IdentityAndFavourites, TokensRefreshOnlyWhenForcedOrOld)
               401);
 }
 
+TEST_F(IdentityAndFavourites, SigningOutHoldsAcrossARestartAndEndsOnlyThatSession)
+{
+    const QJsonObject phone = signIn();
+    const QJsonObject tablet = signIn();
+    const auto refresh = [this](const QJsonObject& session) {
+        return post(QStringLiteral("/identity/v1/token"),
+                    {{QStringLiteral("refreshToken"), session.value(u"refreshToken")}}, Credentials::None);
+    };
+    ASSERT_EQ(post(QStringLiteral("/identity/v1/sign-out"),
+                   {{QStringLiteral("refreshToken"), phone.value(u"refreshToken")}}, Credentials::None)
+                  .status,
+              200);
+    for (int restarts = 0; restarts < 2; ++restarts) {
+        const Reply signedOut = refresh(phone);
+        EXPECT_EQ(signedOut.status, 401) << "restarts: " << restarts;
+        EXPECT_EQ(identityErrorCode(signedOut.body), 17017) << "restarts: " << restarts;
+        EXPECT_EQ(send("GET", QStringLiteral("/identity/v1/user"), {}, Credentials::None,
+                       bearer(phone.value(u"idToken")))
+                      .status,
+                  401)
+            << "restarts: " << restarts;
+        EXPECT_EQ(refresh(tablet).status, 200) << "restarts: " << restarts;
+        startBackend();
+    }
+}
+
 TEST_F(IdentityAndFavourites, MovingTheClockBackRevivesNothingThatExpired)
 {
     const QJsonObject session = signIn();
@@ -270,9 +323,18 @@ TEST_F(IdentityAndFavourites, ProfileChangesAndTheirErrors)
 
     EXPECT_EQ(identityErrorCode(update({{QStringLiteral("email"), QStringLiteral("not an address")}}).body),
               17008);
-    EXPECT_EQ(
-        identityErrorCode(update({{QStringLiteral("email"), QStringLiteral("ada@example.org\n")}}).body),
-        17008);
+    // Control, format and separator characters, which would break a line or hide in a log.
+    for (const QString& bad :
+         {QStringLiteral("ada@example.org\n"), QStringLiteral("ada\x1b[2J@example.org"),
+          QStringLiteral("ada@exam\u0085ple.org"), QStringLiteral("ada@example.org\u2028"),
+          QStringLiteral("ada@example.\u2029org"), QStringLiteral("a\u00a0da@example.org"),
+          QStringLiteral("ada@exa\u200bmple.org"), QStringLiteral("ada@example.org\u202e"),
+          QStringLiteral("ada\u0000@example.org")})
+        EXPECT_EQ(identityErrorCode(update({{QStringLiteral("email"), bad}}).body), 17008)
+            << bad.toUtf8().toHex().toStdString();
+    // Letters beyond ASCII are no such characters.
+    EXPECT_EQ(update({{QStringLiteral("email"), QStringLiteral("zo\u00eb@b\u00fccher.example")}}).status,
+              200);
     EXPECT_EQ(identityErrorCode(update({{QStringLiteral("displayName"), 7}}).body), 17999);
 
     // Some minutes after signing in, a new e-mail address needs a fresh sign-in; the name does not.
@@ -355,4 +417,58 @@ TEST_F(IdentityAndFavourites, VerificationAndSignInErrors)
                                      Credentials::None)
                                     .body),
               17051);
+}
+
+TEST_F(IdentityAndFavourites, DataFilesAreOfTheirOwnerAlone)
+{
+    // Made by the server in a folder it creates.
+    const QString fresh = QDir(m_dataDir.path()).filePath(QStringLiteral("fresh/data"));
+    startBackend({QStringLiteral("--data-dir"), fresh});
+    const QJsonValue jwt = post(QStringLiteral("/api/authenticate"),
+                                {{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                                 {QStringLiteral("jwtToken"), signIn().value(u"idToken")}},
+                                Credentials::Security)
+                               .json()
+                               .value(u"jwtToken");
+    ASSERT_EQ(
+        send("PUT", QStringLiteral("/api/user/favourites"), "[]", Credentials::Security, bearer(jwt)).status,
+        200);
+    ASSERT_EQ(
+        post(QStringLiteral("/api/routes/J-1/locations"), {{QStringLiteral("routeId"), QStringLiteral("J-1")},
+                                                           {QStringLiteral("rerouteIndex"), 0},
+                                                           {QStringLiteral("breadcrumbs"), QJsonArray()}})
+            .status,
+        200);
+    EXPECT_EQ(modeOf(fresh), 0700);
+    for (const char* name : {"server-secret", "identity-users.json", "locations.log"})
+        EXPECT_TRUE(QFile::exists(QDir(fresh).filePath(QLatin1String(name)))) << name;
+    EXPECT_EQ(openToOthers(fresh), QStringList());
+
+    // Left open by an earlier server: tightened on start, and kept.
+    const QString earlier = QDir(m_dataDir.path()).filePath(QStringLiteral("earlier"));
+    ASSERT_TRUE(QDir().mkpath(QDir(earlier).filePath(QStringLiteral("favourites"))));
+    const QByteArray secret = QByteArray(64, 'a');
+    const QList<QPair<QString, QByteArray>> files = {
+        {QStringLiteral("server-secret"), secret},
+        {QStringLiteral("identity-users.json"), "{}"},
+        {QStringLiteral("favourites/0123.json"), "[]"},
+        {QStringLiteral("feedback.log"), "{}\n"},
+    };
+    for (const auto& [name, content] : files) {
+        QFile file(QDir(earlier).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(file.fileName()).constData(), 0644), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(earlier).constData(), 0755), 0);
+    ASSERT_EQ(
+        ::chmod(QFile::encodeName(QDir(earlier).filePath(QStringLiteral("favourites"))).constData(), 0755),
+        0);
+    startBackend({QStringLiteral("--data-dir"), earlier});
+    EXPECT_EQ(modeOf(earlier), 0700);
+    EXPECT_EQ(openToOthers(earlier), QStringList());
+    QFile kept(QDir(earlier).filePath(QStringLiteral("server-secret")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), secret);
 }

@@ -139,6 +139,31 @@ def require(table, key, kind, where):
     return value
 
 
+# The keys each table may hold: a misspelt or misplaced key would otherwise be dropped without a word
+# (a key written after a [[table]] header belongs to that table in TOML).
+KEYS = {
+    "city": {"city", "centre", "spacing", "turn", "rows", "columns", "bike_lanes", "street", "water", "hill",
+             "park", "cycleway", "line", "car_parks", "kerbs"},
+    "street": {"name", "class", "path", "pier"},
+    "water": {"class", "name", "shape"},
+    "hill": {"name", "at", "height", "radius"},
+    "park": {"name", "box"},
+    "cycleway": {"name", "path"},
+    "line": {"kind", "name", "colour", "headway", "between", "via", "anchor", "spacing"},
+    "ferry": {"kind", "name", "colour", "headway", "between", "path", "wharves"},
+    "car_parks": {"count", "nearest", "farthest", "seed"},
+    "kerbs": {"count", "within", "seed"},
+}
+
+
+def known_keys(table, kind, where):
+    if not isinstance(table, dict):
+        raise DescriptionError(f"{where}: expected a table, not {table!r}")
+    unknown = sorted(set(table) - KEYS[kind])
+    if unknown:
+        raise DescriptionError(f"{where}: unknown key {unknown[0]!r}")
+
+
 class Street:
     def __init__(self, name, klass, points, pier=False):
         self.name = name
@@ -152,6 +177,15 @@ class City:
     def __init__(self, description, source="description"):
         self.source = source
         d = description
+        known_keys(d, "city", source)
+        for kind in ("street", "water", "hill", "park", "cycleway", "line"):
+            for i, table in enumerate(d.get(kind, [])):
+                name = table.get("name") if isinstance(table, dict) else None
+                known_keys(table, "ferry" if kind == "line" and table.get("kind") == "ferry" else kind,
+                           f"{source}: {kind} {name or i + 1}")
+        for kind in ("car_parks", "kerbs"):
+            if kind in d:
+                known_keys(d[kind], kind, f"{source}: {kind}")
         self.name = require(d, "city", str, source)
         centre = require(d, "centre", list, source)
         if len(centre) != 2 or not all(isinstance(v, (int, float)) for v in centre):

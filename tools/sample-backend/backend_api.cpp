@@ -2,6 +2,7 @@
 
 #include "city_json.h"
 #include "model/favouritable.h"
+#include "private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -270,7 +271,7 @@ HttpReply BackendApi::departures(const QString& id, const ApiRequest& request) c
             {QStringLiteral("runId"), call.runId},
             {QStringLiteral("runUri"), TransitSchedule::runPath(call.runId)},
             {QStringLiteral("disruptionIds"), disruptionIds},
-            {QStringLiteral("departureId"), call.runId + u'@' + id},
+            {QStringLiteral("departureId"), call.runId + u'-' + id},
             {QStringLiteral("departureArea"),
              platforms ? QJsonValue(QStringLiteral("Platform ") + QString::number(call.direction + 1))
                        : QJsonValue(QJsonValue::Null)},
@@ -507,7 +508,7 @@ HttpReply BackendApi::parkingDetails(const QString& kind, const QString& id, con
 
 void BackendApi::appendLog(const QString& name, const QJsonObject& entry) const
 {
-    QDir().mkpath(m_settings.dataDirectory);
+    PrivateFiles::makeFolder(m_settings.dataDirectory);
     const QString path = QDir(m_settings.dataDirectory).filePath(name);
     const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
     // Bounded: a full log moves aside, replacing the one moved aside before.
@@ -517,7 +518,7 @@ void BackendApi::appendLog(const QString& name, const QJsonObject& entry) const
         QFile::rename(path, path + QStringLiteral(".1"));
     }
     QFile file(path);
-    if (file.open(QIODevice::Append))
+    if (file.open(QIODevice::Append) && PrivateFiles::restrict(file))
         file.write(line);
 }
 

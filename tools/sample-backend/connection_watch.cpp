@@ -110,13 +110,20 @@ void ConnectionWatch::markIdle()
 void ConnectionWatch::readIncoming()
 {
     if (m_phase == Phase::Refused) {
+        // Requests before the refusal are still the HTTP server's to read.
+        if (!m_headsAhead.isEmpty())
+            return;
         m_drained += m_socket->skip(m_socket->bytesAvailable());
         if (m_drained > kDrainBytes)
             closeNow();
         return;
     }
-    // Only what the HTTP server's reader has not taken yet: the bytes that just came.
-    const QByteArray fresh = m_socket->peek(m_socket->bytesAvailable());
+    // Only the bytes that just came. The HTTP server's reader, called next, takes all there is
+    // unless a request is whole: then it takes that request alone and signals again for the
+    // rest, which requestReceived() counts as read here.
+    const qint64 available = m_socket->bytesAvailable();
+    const QByteArray fresh = m_socket->peek(available).mid(std::min(m_seenInBuffer, available));
+    m_seenInBuffer = 0;
     qsizetype at = 0;
     while (at < fresh.size() && m_phase != Phase::Refused) {
         if (m_phase == Phase::Idle) {
@@ -162,8 +169,10 @@ void ConnectionWatch::readIncoming()
                 const qint64 taken = std::min(count, m_bodyLeft);
                 m_bodyLeft -= taken;
                 at += taken;
-                if (m_bodyLeft == 0)
+                if (m_bodyLeft == 0) {
+                    m_headsAhead.append(m_bodyCloses);
                     requestComplete();
+                }
             } else {
                 // A chunked body ends where the HTTP server's reader finds its end.
                 m_bodySeen += count;
@@ -191,7 +200,6 @@ void ConnectionWatch::headReceived()
     }
     m_shown = QString::fromLatin1(head->method) + u' ' + QString::fromUtf8(head->target.left(kShownTarget)) +
               (head->target.size() > kShownTarget ? QStringLiteral("...") : QString());
-    m_requestCloses = head->closesConnection();
     const auto length = head->contentLength();
     const bool chunked = head->isChunked();
     if (head->header("Transfer-Encoding") && !chunked) {
@@ -224,11 +232,13 @@ void ConnectionWatch::headReceived()
             refuse(busy(), QStringLiteral("too many bodies held"));
             return;
         }
+        m_bodyCloses = head->closesConnection();
         m_phase = Phase::Body;
         m_bodyLeft = chunked ? -1 : *length;
         m_bodySeen = 0;
         return;
     }
+    m_headsAhead.append(head->closesConnection());
     requestComplete();
 }
 
@@ -239,23 +249,65 @@ void ConnectionWatch::requestComplete()
     m_head.clear();
 }
 
-void ConnectionWatch::requestReceived()
+std::optional<quint64> ConnectionWatch::requestReceived()
 {
-    if (m_phase == Phase::Refused)
-        return;
+    bool ahead = !m_headsAhead.isEmpty();
+    bool closes = ahead && m_headsAhead.takeFirst();
+    m_seenInBuffer = m_socket->bytesAvailable();
+    if (!ahead && m_phase == Phase::Body && m_bodyLeft < 0) {
+        // A chunked body ended where the HTTP server's reader found its end: what came after it
+        // is read again, as the next request.
+        ahead = true;
+        closes = m_bodyCloses;
+        requestComplete();
+        m_seenInBuffer = 0;
+    }
+    if (m_lastRequestReceived || (m_phase == Phase::Refused && !ahead))
+        return std::nullopt;
     m_answering = true;
     m_timer.stop();
-    m_closeAfterAnswer = m_requestCloses;
-    requestComplete();
+    const quint64 ticket = m_nextTicket++;
+    m_answers.append(Pending{ticket, closes, {}});
+    if (closes) {
+        m_lastRequestReceived = true;
+        cutOffReader();
+    } else if (m_phase == Phase::Refused && m_headsAhead.isEmpty()) {
+        // The refusal comes next.
+        cutOffReader();
+    }
+    return ticket;
 }
 
-void ConnectionWatch::answered()
+void ConnectionWatch::answer(quint64 ticket, std::function<void(bool closes)> write)
 {
-    m_answering = false;
-    if (m_phase == Phase::Refused)
+    for (Pending& pending : m_answers) {
+        if (pending.ticket == ticket) {
+            pending.write = std::move(write);
+            break;
+        }
+    }
+    writeAnswersInTurn();
+}
+
+void ConnectionWatch::writeAnswersInTurn()
+{
+    while (!m_answers.isEmpty() && m_answers.first().write) {
+        const Pending pending = m_answers.takeFirst();
+        pending.write(pending.closes);
+        if (pending.closes || m_socket->state() == QAbstractSocket::UnconnectedState) {
+            m_answers.clear();
+            m_answering = false;
+            if (pending.closes)
+                closeIdle();
+            return;
+        }
+    }
+    if (!m_answers.isEmpty())
         return;
-    if (m_closeAfterAnswer) {
-        closeIdle();
+    m_answering = false;
+    if (m_phase == Phase::Refused) {
+        if (m_refusal && m_headsAhead.isEmpty())
+            sendRefusal();
         return;
     }
     if (m_phase == Phase::Idle)
@@ -276,18 +328,34 @@ void ConnectionWatch::refuse(const HttpReply& reply, const QString& why)
 {
     m_phase = Phase::Refused;
     m_closing = true;
-    // The HTTP server's reader sees nothing more of this connection; what it took so far is let go.
-    if (m_httpServer)
-        QObject::disconnect(m_socket, &QTcpSocket::readyRead, m_httpServer, nullptr);
-    if (m_socket->isTransactionStarted())
-        m_socket->commitTransaction();
-    m_drained += m_socket->skip(m_socket->bytesAvailable());
     if (m_policy->log)
         m_policy->log(QStringLiteral("[http] ") +
                       (m_shown.isEmpty() ? QStringLiteral("(request head)") : m_shown) +
                       QStringLiteral(" -> ") + QString::number(reply.status) + QStringLiteral(" (refused: ") +
                       why + u')');
-    m_socket->write(rawAnswer(reply));
+    m_refusal = reply;
+    // Requests before it, in the same bytes, are answered first, in order.
+    if (m_headsAhead.isEmpty())
+        cutOffReader();
+    if (m_headsAhead.isEmpty() && m_answers.isEmpty())
+        sendRefusal();
+    else
+        m_timer.start(m_policy->idleTimeoutMs);
+}
+
+void ConnectionWatch::cutOffReader()
+{
+    if (m_httpServer)
+        QObject::disconnect(m_socket, &QTcpSocket::readyRead, m_httpServer, nullptr);
+}
+
+void ConnectionWatch::sendRefusal()
+{
+    // What the HTTP server's reader took so far is let go.
+    if (m_socket->isTransactionStarted())
+        m_socket->commitTransaction();
+    m_drained += m_socket->skip(m_socket->bytesAvailable());
+    m_socket->write(rawAnswer(*m_refusal));
     connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
         if (m_socket->bytesToWrite() == 0)
             stopSending();

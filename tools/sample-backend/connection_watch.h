@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QTcpSocket;
 
@@ -28,11 +30,13 @@ public:
     static ConnectionWatch* of(QTcpSocket* socket);
 
     // The HTTP server has the whole request and is answering it: no time limit while it does.
-    void requestReceived();
-    // Whether the answer is the connection's last (the client asked, or spoke HTTP/1.0).
-    bool closesAfterAnswer() const { return m_closeAfterAnswer; }
-    // The answer has been written: closes the connection when asked, else it may idle again.
-    void answered();
+    // Nothing when the request is not to be answered: it follows one that ends the connection,
+    // or a refusal.
+    std::optional<quint64> requestReceived();
+    // The answer to that request; answers go out in the order of their requests, each with the
+    // Connection header its own request asked for, and the connection ends after the one whose
+    // client asked (or after a refusal that follows them).
+    void answer(quint64 ticket, std::function<void(bool closes)> write);
 
     // Nothing of a request has come, none is being answered: closing it loses nothing.
     bool isIdle() const;
@@ -48,10 +52,20 @@ public:
 private:
     enum class Phase { Idle, Head, Body, Refused };
 
+    struct Pending {
+        quint64 ticket = 0;
+        bool closes = false;
+        std::function<void(bool closes)> write;
+    };
+
     void readIncoming();
     void headReceived();
     void requestComplete();
     void refuse(const HttpReply& reply, const QString& why);
+    // The HTTP server's reader sees nothing more of this connection.
+    void cutOffReader();
+    void writeAnswersInTurn();
+    void sendRefusal();
     void stopSending();
     void timedOut();
     void closeNow();
@@ -74,8 +88,18 @@ private:
     qint64 m_bodySeen = 0;
     qint64 m_drained = 0;
     qint64 m_held = 0;
-    bool m_requestCloses = false;
-    bool m_closeAfterAnswer = false;
+    // Bytes at the front of the socket's buffer already read here, left there by the HTTP server,
+    // which hands over one request at a time.
+    qint64 m_seenInBuffer = 0;
+    // Whether each request whose head is read, and which the HTTP server has not handed over yet,
+    // asked to end the connection.
+    QList<bool> m_headsAhead;
+    bool m_bodyCloses = false; // of the request whose body is coming
+    // Requests handed over, in order, with their answers once they are made.
+    QList<Pending> m_answers;
+    quint64 m_nextTicket = 1;
+    bool m_lastRequestReceived = false; // one that ends the connection, or none may follow
+    std::optional<HttpReply> m_refusal; // to send once the requests before it are answered
     quint64 m_idleSince = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "favourites_store.h"
 
+#include "private_files.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -31,9 +33,9 @@ QByteArray FavouritesStore::load(const QString& uid) const
 
 bool FavouritesStore::save(const QString& uid, const QByteArray& favourites)
 {
-    QDir().mkpath(QDir(m_directory).filePath(QStringLiteral("favourites")));
+    PrivateFiles::makeFolder(QDir(m_directory).filePath(QStringLiteral("favourites")));
     QSaveFile file(pathFor(uid));
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !PrivateFiles::restrict(file))
         return false;
     file.write(favourites);
     return file.commit();

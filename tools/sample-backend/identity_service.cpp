@@ -1,8 +1,11 @@
 #include "identity_service.h"
 
+#include "private_files.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -122,7 +125,7 @@ HttpReply IdentityService::signIn(const QJsonObject& body)
         QString::fromLatin1(
             QCryptographicHash::hash(phone.toUtf8(), QCryptographicHash::Sha256).toHex().left(20));
     if (!m_users.contains(uid)) {
-        m_users.insert(uid, User{phone, std::nullopt, std::nullopt});
+        m_users.insert(uid, User{phone, std::nullopt, std::nullopt, {}});
         saveUsers();
     }
     const Session session{uid, randomHex(8), m_clock.now().toSecsSinceEpoch(), m_clock.era()};
@@ -243,8 +246,10 @@ HttpReply IdentityService::profile(const ApiRequest& request, const QJsonObject&
                          QStringLiteral("\"%1\" must be a text.").arg(QLatin1String(key)));
     User& user = m_users[session.uid];
     if (body.contains(u"email")) {
-        static const QRegularExpression emailPattern(
-            QRegularExpression::anchoredPattern(QStringLiteral(R"([^@\s]+@[^@\s]+\.[^@\s]+)")));
+        // No control, format or separator character anywhere (ESC, NEL, U+2028 among them): they
+        // would break the lines the address is written into.
+        static const QRegularExpression emailPattern(QRegularExpression::anchoredPattern(
+            QStringLiteral(R"([^@\s\p{C}\p{Z}]+@[^@\s\p{C}\p{Z}]+\.[^@\s\p{C}\p{Z}]+)")));
         const QString email = body.value(u"email").toString();
         if (!emailPattern.match(email).hasMatch())
             return error(400, InvalidEmail, QStringLiteral("The e-mail address is badly formed."));
@@ -279,6 +284,8 @@ HttpReply IdentityService::signOut(const QJsonObject& body)
         return error(401, InvalidUserToken,
                      QStringLiteral("The refresh token is not valid or was signed out."));
     m_signedOutSessions.insert(session->sid);
+    m_users[session->uid].signedOutSessions.append(session->sid);
+    saveUsers();
     m_lastIdentityToken.remove(session->sid);
     m_log(QStringLiteral("[identity] signed out ") + session->uid);
     return HttpReply::json(QJsonDocument(QJsonObject{{QStringLiteral("signedOut"), true}}));
@@ -307,6 +314,11 @@ void IdentityService::loadUsers()
             user.displayName = record.value(u"displayName").toString();
         if (record.value(u"email").isString())
             user.email = record.value(u"email").toString();
+        for (const QJsonValue& sid : record.value(u"signedOutSessions").toArray())
+            if (sid.isString())
+                user.signedOutSessions.append(sid.toString());
+        m_signedOutSessions.unite(
+            QSet<QString>(user.signedOutSessions.begin(), user.signedOutSessions.end()));
         m_users.insert(it.key(), user);
     }
 }
@@ -314,13 +326,18 @@ void IdentityService::loadUsers()
 void IdentityService::saveUsers() const
 {
     QJsonObject users;
-    for (auto it = m_users.begin(); it != m_users.end(); ++it)
-        users.insert(it.key(), QJsonObject{{QStringLiteral("phoneNumber"), it->phoneNumber},
-                                           {QStringLiteral("displayName"), optionalText(it->displayName)},
-                                           {QStringLiteral("email"), optionalText(it->email)}});
-    QDir().mkpath(m_dataDirectory);
+    for (auto it = m_users.begin(); it != m_users.end(); ++it) {
+        QJsonObject record{{QStringLiteral("phoneNumber"), it->phoneNumber},
+                           {QStringLiteral("displayName"), optionalText(it->displayName)},
+                           {QStringLiteral("email"), optionalText(it->email)}};
+        if (!it->signedOutSessions.isEmpty())
+            record.insert(QStringLiteral("signedOutSessions"),
+                          QJsonArray::fromStringList(it->signedOutSessions));
+        users.insert(it.key(), record);
+    }
+    PrivateFiles::makeFolder(m_dataDirectory);
     QSaveFile file(QDir(m_dataDirectory).filePath(QStringLiteral("identity-users.json")));
-    if (file.open(QIODevice::WriteOnly)) {
+    if (file.open(QIODevice::WriteOnly) && PrivateFiles::restrict(file)) {
         file.write(QJsonDocument(users).toJson(QJsonDocument::Indented));
         file.commit();
     }

@@ -53,6 +53,8 @@ private:
         QString phoneNumber;
         std::optional<QString> displayName;
         std::optional<QString> email;
+        // Sessions signed out, kept with the user so that a restart revives none.
+        QStringList signedOutSessions;
     };
     struct Verification {
         QString phoneNumber;
@@ -92,7 +94,7 @@ private:
     QHash<QString, User> m_users;
     QHash<QString, Verification> m_verifications;
     QHash<QString, QByteArray> m_lastIdentityToken; // by session id
-    QSet<QString> m_signedOutSessions;
+    QSet<QString> m_signedOutSessions;              // of every user
 };
 
 } // namespace sample

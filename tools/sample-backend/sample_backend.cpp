@@ -6,6 +6,7 @@
 #include "connection_watch.h"
 #include "guarded_tcp_server.h"
 #include "identity_service.h"
+#include "private_files.h"
 #include "sample_city.h"
 #include "token_signer.h"
 
@@ -55,6 +56,8 @@ SampleBackend::SampleBackend(BackendOptions options, QObject* parent)
         m_faults.add(rule);
     m_city = std::make_unique<SampleCity>(CityPlan::builtIn(CityPlan::cityOfEdition(m_options.edition)),
                                           m_options.cityZone(), m_options.seed);
+    // Before anything is read from it or written to it.
+    PrivateFiles::prepareFolder(m_options.dataDir);
     m_signer = std::make_unique<TokenSigner>(TokenSigner::loadOrCreateSecret(m_options.dataDir));
     IdentityService::Settings identity;
     identity.smsCode = m_options.smsCode;
@@ -144,8 +147,13 @@ bool SampleBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     if (shown.size() > 512)
         shown = shown.left(512) + QStringLiteral("...");
     QPointer<ConnectionWatch> watch = ConnectionWatch::of(socket);
-    if (watch)
-        watch->requestReceived();
+    std::optional<quint64> ticket;
+    if (watch) {
+        ticket = watch->requestReceived();
+        // After the request that ends the connection, or after a refusal: not answered.
+        if (!ticket)
+            return true;
+    }
 
     std::optional<FaultRule> fault;
     if (!call.path.startsWith(u"/_control"))
@@ -153,13 +161,23 @@ bool SampleBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket*
 
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     QPointer<QTcpSocket> connection(socket);
-    const auto answer = [this, call, fault, shown, responder, connection, watch] {
+    // Answers go out in the order of their requests, whatever delays them.
+    const auto send = [watch, ticket](std::function<void(bool closes)> write) {
+        if (watch && ticket)
+            watch->answer(*ticket, std::move(write));
+        else
+            write(false);
+    };
+    const auto answer = [this, call, fault, shown, responder, connection, send] {
         if (!connection)
             return;
         if (fault && fault->drop) {
             log(QStringLiteral("[api] ") + QString::fromLatin1(call.method) + u' ' + shown +
                 QStringLiteral(" -> dropped (fault)"));
-            connection->abort();
+            send([connection](bool) {
+                if (connection)
+                    connection->abort();
+            });
             return;
         }
         HttpReply reply = fault && fault->status ? faultReply(call, *fault) : dispatch(call);
@@ -178,13 +196,13 @@ bool SampleBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket*
                 QString::fromLatin1(call.method) + u' ' + shown + QStringLiteral(" -> ") +
                 QString::number(reply.status) + note);
         const auto status = QHttpServerResponder::StatusCode(reply.status);
-        if (watch && watch->closesAfterAnswer())
-            responder->write(reply.body, {{"Content-Type", reply.contentType}, {"Connection", "close"}},
-                             status);
-        else
-            responder->write(reply.body, {{"Content-Type", reply.contentType}}, status);
-        if (watch)
-            watch->answered();
+        send([responder, reply, status](bool closes) {
+            if (closes)
+                responder->write(reply.body, {{"Content-Type", reply.contentType}, {"Connection", "close"}},
+                                 status);
+            else
+                responder->write(reply.body, {{"Content-Type", reply.contentType}}, status);
+        });
     };
     if (fault && fault->delayMs > 0)
         QTimer::singleShot(fault->delayMs, this, answer);

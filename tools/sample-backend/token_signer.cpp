@@ -1,5 +1,7 @@
 #include "token_signer.h"
 
+#include "private_files.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -32,9 +34,9 @@ QByteArray TokenSigner::loadOrCreateSecret(const QString& directory)
     }
     QByteArray secret(32, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(secret.data()), secret.size() / 4);
-    QDir().mkpath(directory);
+    PrivateFiles::makeFolder(directory);
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
+    if (file.open(QIODevice::WriteOnly) && PrivateFiles::restrict(file)) {
         file.write(secret.toHex());
         file.commit();
     }
