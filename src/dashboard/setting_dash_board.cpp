@@ -119,6 +119,14 @@ QString SettingDashBoard::logoImage() const
     return QStringLiteral("Lumra_Logo");
 }
 
+QString SettingDashBoard::logoImageOnPage(bool dark) const
+{
+    // qorin's own drawing is lettered in white for its blue; its dark-lettered variant suits a light page.
+    if (m_services.appFlavour == QLatin1String("qorin"))
+        return dark ? QStringLiteral("QORIN_logo") : QStringLiteral("QORIN_logo_dark");
+    return dark ? logoImage() + QStringLiteral("_dark") : logoImage();
+}
+
 QSizeF SettingDashBoard::logoSize() const
 {
     if (m_services.isLumra)

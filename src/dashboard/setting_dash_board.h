@@ -80,6 +80,8 @@ public:
     QStringList aboutRows() const;
     QString versionText() const;
     QString logoImage() const;
+    // The edition's drawing whose lettering reads on the panel's page in the appearance.
+    Q_INVOKABLE QString logoImageOnPage(bool dark) const;
     QSizeF logoSize() const;
     QString deviceIdentifier() const;
 

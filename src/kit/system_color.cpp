@@ -31,6 +31,10 @@ DynamicColor SystemColor::systemGray()
 {
     return pair(0xFF8E8E93, 0xFF8E8E93);
 }
+DynamicColor SystemColor::systemGray2()
+{
+    return pair(0xFFAEAEB2, 0xFF636366);
+}
 DynamicColor SystemColor::systemGray3()
 {
     return pair(0xFFC7C7CC, 0xFF48484A);

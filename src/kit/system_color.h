@@ -11,6 +11,8 @@ struct SystemColor {
     static DynamicColor systemPink();
     static DynamicColor systemBlue();
     static DynamicColor systemGray();
+    // The second system grey: outlined capsules and loading placeholders.
+    static DynamicColor systemGray2();
     static DynamicColor systemGray3();
     static DynamicColor systemGray6();
     static DynamicColor systemRed();

@@ -47,6 +47,11 @@ std::optional<model::Coordinate> SearchDestinationStore::editionCenterCoordinate
     return std::nullopt;
 }
 
+QString SearchDestinationStore::errorDescription() const
+{
+    return error() ? error()->localizedDescription() : QString();
+}
+
 bool SearchDestinationStore::hasLocationPermissions() const
 {
     return m_usersLocationDataSource.hasLocationPermissions();

@@ -75,7 +75,8 @@ Q_SIGNALS:
 public:
     const std::optional<model::Coordinate>& mapCenterCoordinate() const { return m_mapCenterCoordinate; }
     bool hasError() const { return error().has_value(); }
-    QString errorDescription() const { return error() ? error()->description() : QString(); }
+    // The failure's text for the user, as every screen shows it.
+    QString errorDescription() const;
     // The app may use the device position (for "your location").
     bool hasLocationPermissions() const;
     const backend::UserLocationDataSource& usersLocationDataSource() const

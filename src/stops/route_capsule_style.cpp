@@ -15,7 +15,7 @@ RouteCapsuleStyle::RouteCapsuleStyle(QObject* parent)
 
 QColor RouteCapsuleStyle::gray2(bool dark)
 {
-    return dark ? QColor(99, 99, 102) : QColor(174, 174, 178);
+    return kit::SystemColor::systemGray2().resolved(dark ? kit::Appearance::dark : kit::Appearance::light);
 }
 
 QColor RouteCapsuleStyle::gray3(bool dark)

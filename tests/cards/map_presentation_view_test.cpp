@@ -87,6 +87,12 @@ MapPresentationView {
             color: "#ffffff"
         }
     }
+    settingsPanel: Component {
+        Rectangle {
+            objectName: "settings-panel"
+            color: "#ffffff"
+        }
+    }
     droppedPin: Component {
         Rectangle {
             objectName: "dropped-pin-card"
@@ -231,6 +237,37 @@ TEST_F(MapPresentationViewTest, CardsMoveInFromAndOutToTheBottomEdgeWithTheCardA
     m_animations.advanceBy(200);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(m_harness.find(QStringLiteral("dropped-pin-card")));
+}
+
+TEST_F(MapPresentationViewTest, TheSettingsPanelFadesInPlaceWithTheDefaultAnimation)
+{
+    ASSERT_TRUE(load(true));
+    m_animations.takeOver();
+    const auto slotContent = [this] {
+        QQuickItem* slot = m_harness.find(QStringLiteral("slot-settings-panel"));
+        return slot && !slot->childItems().isEmpty() ? slot->childItems().first() : nullptr;
+    };
+    m_controller->openSettings();
+    settle();
+    QQuickItem* content = slotContent();
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(m_harness.find(QStringLiteral("settings-panel")));
+    // In place from the start; half faded in at half of the default animation's 350 ms (ease in-out).
+    m_animations.advanceBy(175);
+    EXPECT_EQ(content->y(), 0);
+    EXPECT_NEAR(content->opacity(), 0.5, 0.05);
+    m_animations.advanceBy(200);
+    EXPECT_EQ(content->opacity(), 1);
+
+    m_controller->closeSettings();
+    settle();
+    m_animations.advanceBy(175);
+    EXPECT_TRUE(m_harness.find(QStringLiteral("settings-panel")));
+    EXPECT_EQ(content->y(), 0);
+    EXPECT_LT(content->opacity(), 1);
+    m_animations.advanceBy(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(m_harness.find(QStringLiteral("settings-panel")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "dashboard_fixture.h"
 #include "kit/ui/kit_theme.h"
 #include "support/qml_harness.h"
+#include "support/wcag_contrast.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -62,6 +63,30 @@ TEST(SettingsPage, EachEditionAndSignInStateInBothAppearances)
                              .saveScreenshot(QStringLiteral("settings-") + QString::fromLatin1(c.name) +
                                              (dark ? u"-dark"_qs : u"-light"_qs))
                              .isEmpty());
+        }
+    }
+}
+
+// Our own drawings read as text does: each edition's logo lettering at 4.5:1 at least on the page.
+TEST(SettingsPage, TheEditionLogoReadsOnThePageInBothAppearances)
+{
+    for (const char* edition : {"lumra", "qorin", "vesk"}) {
+        for (bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(edition) + (dark ? " dark" : " light"));
+            Appearance appearance(dark);
+            SettingsPanel s(QString::fromLatin1(edition));
+            testsupport::QmlHarness harness;
+            harness.engine().addImportPath(u"qrc:/"_qs);
+            ASSERT_TRUE(harness.loadData(page, {{"panel", QVariant::fromValue<QObject*>(s.panel.get())}}))
+                << harness.errors().toStdString();
+            QQuickItem* logo = harness.find(u"settings-logo"_qs);
+            ASSERT_TRUE(logo);
+            const QColor pageColour = harness.root()->property("color").value<QColor>();
+            const QList<QColor> lettering =
+                testsupport::drawingColours(logo->property("source").toUrl(), u"wordmark"_qs);
+            ASSERT_FALSE(lettering.isEmpty());
+            for (const QColor& colour : lettering)
+                EXPECT_GE(testsupport::contrast(colour, pageColour), 4.5) << colour.name().toStdString();
         }
     }
 }

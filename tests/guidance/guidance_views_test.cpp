@@ -7,8 +7,10 @@
 #include "platform/scripted_location_source.h"
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
+#include "support/wcag_contrast.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -184,6 +186,34 @@ TEST_F(GuidanceScreenTest, WhileARouteIsRequestedTheBannerWaitsWithoutADistance)
     settle();
     EXPECT_EQ(harness.text("guidance-banner-instruction"), "Head north");
     EXPECT_TRUE(shown("guidance-banner-distance"));
+}
+
+TEST_F(GuidanceScreenTest, TheInstructionTakesItsOwnHeightUpToSixtyPointsWithItsLinesFivePointsApart)
+{
+    ASSERT_TRUE(loadScreen());
+    const auto show = [this](const QString& instruction) {
+        auto direction = *store->userDirection();
+        direction.instruction = instruction;
+        store->setUserDirection(direction);
+        settle();
+        return harness.find("guidance-banner-instruction");
+    };
+    QQuickItem* line = show("Head north");
+    ASSERT_TRUE(line);
+    const QFontMetricsF full(line->property("font").value<QFont>());
+    // One line: its own height under the 5-point top padding, not a fixed 60.
+    EXPECT_EQ(line->property("lineCount").toInt(), 1);
+    EXPECT_NEAR(line->height(), 5 + line->property("contentHeight").toDouble(), 1);
+    EXPECT_LT(line->height(), 50);
+
+    // Two lines at the full size would stand taller than 60 points: the text shrinks into 60.
+    line = show("Turn left onto Flinders Street towards Southern Cross Station");
+    EXPECT_EQ(line->height(), 60);
+    EXPECT_EQ(line->property("lineCount").toInt(), 2);
+    EXPECT_LE(line->property("contentHeight").toDouble(), 55);
+    // The lines stand apart by 5 points at the full size, in proportion once shrunk.
+    EXPECT_NEAR(line->property("lineHeight").toDouble(), (full.height() + 5) / full.height(), 0.01);
+    screenshots("guidance-long-instruction");
 }
 
 // The banner tints its icon in one colour, so the start icon's arrow has to be a cut-out of its disc to
@@ -376,6 +406,37 @@ TEST_F(FeedbackSheetTest, PerfectIsSentOnceAndThankedWithoutATextInput)
     ASSERT_TRUE(tap("feedback-panel-close"));
     EXPECT_EQ(closed(), 1);
     EXPECT_EQ(backend.feedbacks.size(), 1u);
+}
+
+// The faces are our own drawings: their lines read at 4.5:1 on the rating disc and on the face itself,
+// in both appearances.
+TEST_F(FeedbackSheetTest, TheRatingFacesStandOutOnTheirDiscs)
+{
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        kit::KitTheme::sharedInstance().setIsDark(dark);
+        ASSERT_TRUE(loadSheet(form));
+        for (int index = 0; index < 3; ++index) {
+            QQuickItem* rating = harness.find("feedback-star-" + QString::number(index));
+            ASSERT_TRUE(rating && !rating->childItems().isEmpty());
+            QQuickItem* disc = rating->childItems().first();
+            ASSERT_FALSE(disc->childItems().isEmpty());
+            const QUrl face = disc->childItems().first()->property("source").toUrl();
+            const QList<QColor> lines = testsupport::drawingColours(face, {}, {"stroke"});
+            QList<QColor> fills = testsupport::drawingColours(face, {}, {"fill"});
+            fills.removeIf([&lines](const QColor& fill) { return lines.contains(fill); });
+            ASSERT_FALSE(lines.isEmpty()) << face.toString().toStdString();
+            const QColor discColour = disc->property("color").value<QColor>();
+            for (const QColor& line : lines) {
+                EXPECT_GE(testsupport::contrast(line, discColour), 4.5) << face.toString().toStdString();
+                for (const QColor& fill : fills)
+                    EXPECT_GE(testsupport::contrast(line, fill), 4.5) << face.toString().toStdString();
+            }
+        }
+        delete harness.root();
+        settle();
+    }
+    kit::KitTheme::sharedInstance().setIsDark(false);
 }
 
 TEST_F(FeedbackSheetTest, TheDimmedSubmitTakesNoTapsUntilTheCatchAllHasAText)

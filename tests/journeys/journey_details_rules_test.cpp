@@ -147,6 +147,31 @@ TEST(JourneyTripChainTest, ALegWithoutTitlesReadsEmptyThenThe)
     EXPECT_EQ(chainSlots.at(1).accessibilityLabel, QString());
 }
 
+TEST(JourneyTripChainTest, TheReadingKeepsEachLegApart)
+{
+    const QString then = QStringLiteral(", ") + kit::LocalizedString::Shared::then();
+    auto titled = [](qint64 id, JourneyLegType type, const char* title) {
+        return leg(id, type, std::nullopt, QString::fromLatin1(title));
+    };
+    const auto walkTram = QList{titled(0, JourneyLegType::walk, "Walk for 17 mins"),
+                                titled(1, JourneyLegType::tram, "Take the 19 Tram")};
+    const auto five = QList{titled(0, JourneyLegType::walk, "A"), titled(1, JourneyLegType::bus, "B"),
+                            titled(2, JourneyLegType::walk, "C"), titled(3, JourneyLegType::bus, "D"),
+                            titled(4, JourneyLegType::walk, "E")};
+    const struct {
+        QList<model::JourneyTripChainLegItem> legs;
+        int limit;
+        QString read;
+    } cases[] = {
+        {walkTram, 5, "Walk for 17 mins" + then + " Take the 19 Tram"},
+        {walkTram.mid(0, 1), 5, "Walk for 17 mins"},
+        // The last leg before the counter carries the hidden count; the counter is not read.
+        {five, 3, "A" + then + " B" + then + ", +3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JourneyTripChain::accessibilityText(c.legs, c.limit), c.read) << c.read.toStdString();
+}
+
 // --- The result row ---
 
 TEST(JourneyListItemRowTest, DistancesAreUnlocalisedAndComparedBeforeRounding)

@@ -5,11 +5,15 @@
 #include "journeys/journey_expandable_card_drag.h"
 #include "journeys/journey_maps_hand_off.h"
 #include "journeys/journey_search_view_state.h"
+#include "kit/lumra_ui_color.h"
+#include "kit/system_color.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/recording_url_opener.h"
 #include "kit/ui/url_opener.h"
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
+#include "support/scoped_edition.h"
+#include "support/wcag_contrast.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -262,6 +266,49 @@ TEST_F(JourneyViewsTest, TheLoadingPlaceholderRowsFollowTheScreenWidth)
     const QSizeF row = harness.size(QStringLiteral("journey-loading-row"));
     EXPECT_DOUBLE_EQ(row.width(), 343);
     EXPECT_DOUBLE_EQ(row.height(), 48);
+    // Drawn in the second system grey, in each appearance.
+    for (bool dark : {false, true}) {
+        kit::KitTheme::sharedInstance().setIsDark(dark);
+        EXPECT_EQ(harness.find(QStringLiteral("journey-loading-image"))->property("color").value<QColor>(),
+                  kit::SystemColor::systemGray2().resolved(dark ? kit::Appearance::dark : kit::Appearance::light));
+    }
+}
+
+// The time row is a link: it takes the edition's link colour, "vesk" its own set.
+TEST_F(JourneyViewsTest, TheTimeRowTakesTheEditionsLinkColour)
+{
+    plan();
+    for (const char* edition : {"lumra", "vesk"}) {
+        testsupport::ScopedEdition scoped(QString::fromLatin1(edition));
+        kit::KitTheme::sharedInstance().setIsDark(false);
+        load(QStringLiteral("JourneySearchView"),
+             {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
+        EXPECT_EQ(harness.find(QStringLiteral("journey-time-text"))->property("color").value<QColor>(),
+                  kit::LumraUIColor::highlightLinkColor().resolved(kit::Appearance::light))
+            << edition;
+    }
+    kit::KitTheme::sharedInstance().setIsDark(false);
+}
+
+// An unselected chip must show against the list: its fill or its outline at 3:1 at least, as a control's
+// edge. In light its shadow shows it; in dark the fill all but matches the list.
+TEST_F(JourneyViewsTest, UnselectedChipsStandOutOnTheDarkList)
+{
+    plan();
+    kit::KitTheme::sharedInstance().setIsDark(true);
+    screenshots(QStringLiteral("journey-planner-chips"), [&] {
+        load(QStringLiteral("JourneySearchView"),
+             {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
+    });
+    kit::KitTheme::sharedInstance().setIsDark(true);
+    const QColor list =
+        kit::KitTheme::sharedInstance().colors()->value(QStringLiteral("listViewBackground")).value<QColor>();
+    QQuickItem* chip = harness.find(QStringLiteral("filter-transport-public_transport-fill"));
+    ASSERT_TRUE(chip);
+    const QColor fill = chip->property("color").value<QColor>();
+    const QColor outline = chip->property("border").value<QObject*>()->property("color").value<QColor>();
+    EXPECT_GE(std::max(testsupport::contrast(fill, list), testsupport::contrast(outline, list)), 3.0);
+    kit::KitTheme::sharedInstance().setIsDark(false);
 }
 
 TEST_F(JourneyViewsTest, TheCyclingFaceShowsItsDirectionsAndStartsGuidance)

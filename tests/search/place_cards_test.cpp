@@ -3,6 +3,7 @@
 #include "model/favourite_item.h"
 #include "search/pin_on_map_destination_detail_state.h"
 #include "search/search_result_destination_detail_state.h"
+#include "search_analytics.h"
 #include "search_fixture.h"
 
 using namespace searchtest;
@@ -173,6 +174,33 @@ TEST(DroppedPinCard, RoutesThePointWithThePlannersOtherEnd)
     EXPECT_EQ(routes.sent.at(0), std::make_pair(PlacePtr(), point));
     EXPECT_EQ(routes.sent.at(1), std::make_pair(point, planner.to));
     EXPECT_EQ(routes.sent.at(2), std::make_pair(planner.from, point));
+}
+
+// Both cards report the search-result screen when they come on screen and each route tap with the
+// button's text; a tap while the dropped point is being named reports nothing.
+TEST(PlaceCards, ReportTheirScreenAndEachRouteTap)
+{
+    Device device;
+    RecordedAnalytics analytics;
+    const QString routeTapped = u"route_button_tapped: "_qs + kit::LocalizedString::Shared::route().toUpper();
+
+    SearchResultDestinationDetailState chosen({}, false);
+    chosen.setResult(place(u"p1"_qs, u"Museum"_qs, u""_qs));
+    chosen.appeared();
+    chosen.routeToDestination();
+    EXPECT_EQ(analytics.states(), QStringList{u"lumra:map:search_result"_qs});
+    EXPECT_EQ(analytics.events(), QStringList{routeTapped});
+
+    analytics.measurement.clear();
+    analytics.marketing.clear();
+    PinOnMapDestinationDetailState dropped({}, false);
+    dropped.appeared();
+    dropped.setResult(place(QString(), QString(), QString()));
+    dropped.routeToDestination();
+    dropped.setResult(place(u"p9"_qs, u"9 High St"_qs, u"9 High St"_qs));
+    dropped.routeToDestination();
+    EXPECT_EQ(analytics.states(), QStringList{u"lumra:map:search_result"_qs});
+    EXPECT_EQ(analytics.events(), QStringList{routeTapped});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "kit/localized_string.h"
 #include "kit/ui/lumra_alert.h"
+#include "search_analytics.h"
 #include "search_screen_fixture.h"
 
 using namespace searchtest;
@@ -179,6 +180,28 @@ TEST_F(SearchScreenRules, TheFieldTakesTheFocusAThirdOfASecondAfterTheScreenAppe
     EXPECT_FALSE(screen->searchIsResponder());
     device.scheduler.advance(1ms);
     EXPECT_TRUE(screen->searchIsResponder());
+}
+
+// The screen reports itself on coming on screen, and each tap on "your location" whatever follows it.
+TEST_F(SearchScreenRules, ReportsTheScreenAndEachYourLocationTap)
+{
+    RecordedAnalytics analytics;
+    ViewState::Options options;
+    options.allowsUserLocationSelection = true;
+    const auto screen = makeViewState(options);
+    screen->appeared();
+    EXPECT_EQ(analytics.states(), QStringList{u"lumra:search:home"_qs});
+    EXPECT_TRUE(analytics.events().isEmpty());
+
+    const QString tapped =
+        u"journey_planner_user_location_tapped: "_qs + kit::LocalizedString::Search::your_location();
+    screen->selectYourLocation();
+    location.location.send(model::Coordinate{-37.8, 145.0, -1, -1});
+    settle();
+    screen->selectYourLocation();
+    EXPECT_EQ(selected.size(), 1);
+    EXPECT_EQ(analytics.events(), (QStringList{tapped, tapped}));
+    EXPECT_EQ(analytics.states(), QStringList{u"lumra:search:home"_qs});
 }
 
 } // namespace

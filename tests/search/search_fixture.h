@@ -8,6 +8,7 @@
 #include "platform/info_list.h"
 #include "rx/current_value_subject.h"
 #include "rx/virtual_scheduler.h"
+#include "support/scoped_edition.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -47,27 +48,7 @@ struct Device {
     platform::ConsoleCapture console;
 };
 
-// Runs with an information list naming the edition only, and puts the bundled list back after, so
-// the tests after it read what the app reads, whatever the order.
-class ScopedEdition {
-public:
-    explicit ScopedEdition(const QString& flavour)
-    {
-        platform::InfoList::install({{QStringLiteral("APP_FLAVOUR"), flavour}});
-        kit::LumraStaticContent::resetCacheForTesting();
-    }
-    ~ScopedEdition()
-    {
-        QFile bundled(QString::fromLatin1(platform::InfoList::resourcePath));
-        QVariantMap values;
-        if (bundled.open(QIODevice::ReadOnly))
-            values = QJsonDocument::fromJson(bundled.readAll()).object().toVariantMap();
-        platform::InfoList::install(values);
-        kit::LumraStaticContent::resetCacheForTesting();
-    }
-    ScopedEdition(const ScopedEdition&) = delete;
-    ScopedEdition& operator=(const ScopedEdition&) = delete;
-};
+using testsupport::ScopedEdition;
 
 // One place search the store asked for, answered when the test says so.
 struct PlaceSearch {

@@ -1,4 +1,6 @@
 #include "kit/localized_string.h"
+#include "kit/lumra_ui_color.h"
+#include "kit/system_color.h"
 #include "kit/ui/kit_theme.h"
 #include "model/favourite_item.h"
 #include "search/pin_on_map_destination_detail_state.h"
@@ -156,6 +158,51 @@ TEST_F(SearchViewsTest, AFailedSearchShowsOnlyTheError)
     EXPECT_TRUE(visible(u"search-error"_qs));
     EXPECT_FALSE(visible(u"search-result-row-0"_qs));
     EXPECT_FALSE(visible(u"search-results-header"_qs));
+    // The error's text for the user, as the other screens show it, and no find-on-map link under it.
+    ASSERT_TRUE(store.error());
+    EXPECT_EQ(harness.find(u"search-error"_qs)->property("subtext").toString(),
+              store.error()->localizedDescription());
+    EXPECT_NE(store.error()->localizedDescription(), store.error()->description());
+    EXPECT_FALSE(visible(u"search-find-on-map"_qs));
+    EXPECT_FALSE(visible(u"search-not-found-hint"_qs));
+    screenshots(u"search-error"_qs, [&] {
+        load(u"SearchDestinationView"_qs, {{u"viewState"_qs, QVariant::fromValue<QObject*>(screen.get())}});
+    });
+}
+
+// Every link of the screen takes the edition's link colour: "vesk" has a set of its own.
+TEST_F(SearchViewsTest, TheLinksTakeTheEditionsLinkColour)
+{
+    recentSearchItems.set({recentItem(u"r1"_qs, u"Town Hall"_qs)});
+    screen = makeViewState();
+    QColor mainEdition;
+    for (const char* edition : {"lumra", "vesk"}) {
+        SCOPED_TRACE(edition);
+        ScopedEdition scoped(QString::fromLatin1(edition));
+        for (bool dark : {false, true}) {
+            kit::KitTheme::sharedInstance().setIsDark(dark);
+            const QColor link = kit::LumraUIColor::highlightLinkColor().resolved(
+                dark ? kit::Appearance::dark : kit::Appearance::light);
+            if (!dark && QLatin1String(edition) == QLatin1String("lumra")) {
+                mainEdition = link;
+            } else if (!dark) {
+                EXPECT_NE(link, mainEdition) << "vesk reads the main edition's set";
+            }
+            store.setSearchText(QString());
+            settle();
+            ASSERT_TRUE(load(u"SearchDestinationView"_qs,
+                             {{u"viewState"_qs, QVariant::fromValue<QObject*>(screen.get())}}));
+            for (const char* name : {"search-clear-recent", "search-find-on-map"})
+                EXPECT_EQ(harness.find(QString::fromLatin1(name))->property("color").value<QColor>(), link)
+                    << name << (dark ? " dark" : " light");
+            searchAndAnswer(u"town"_qs, {{u"p1"_qs, u"Town Hall"_qs}});
+            EXPECT_EQ(harness.find(u"search-view-on-map"_qs)->property("color").value<QColor>(), link)
+                << (dark ? "dark" : "light");
+            if (QLatin1String(edition) == QLatin1String("vesk"))
+                harness.saveScreenshot(u"search-results-vesk"_qs + (dark ? u"-dark"_qs : u"-light"_qs));
+        }
+        kit::KitTheme::sharedInstance().setIsDark(false);
+    }
 }
 
 TEST_F(SearchViewsTest, TheSelectedResultCard)
@@ -198,6 +245,9 @@ TEST_F(SearchViewsTest, TheDroppedPinCardWhileNamingAndOnceNamed)
               {u"mapStore"_qs, QVariant::fromValue<QObject*>(&mapStore)}});
     });
     EXPECT_TRUE(visible(u"dropped-pin-card-loading"_qs));
+    // The placeholder is drawn in the second system grey.
+    EXPECT_EQ(harness.find(u"dropped-pin-card-loading-image"_qs)->property("color").value<QColor>(),
+              kit::SystemColor::systemGray2().resolved(kit::Appearance::light));
     EXPECT_FALSE(harness.find(u"dropped-pin-card-route"_qs)->isEnabled());
     EXPECT_DOUBLE_EQ(harness.find(u"dropped-pin-card-route"_qs)->opacity(), 0.3);
     ASSERT_TRUE(harness.click(u"dropped-pin-card-route"_qs));

@@ -2,11 +2,10 @@
 #include "shell_fixture.h"
 
 #include "kit/ui/kit_theme.h"
+#include "support/wcag_contrast.h"
 
-#include <QFile>
 #include <QImage>
 #include <QQuickItem>
-#include <QXmlStreamReader>
 #include <QtMath>
 
 #include <algorithm>
@@ -15,50 +14,12 @@
 namespace shelltest {
 namespace {
 
-// The relative luminance of a colour, as the contrast guidelines define it.
-double luminance(const QColor& colour)
-{
-    const auto channel = [](double c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testsupport::contrast;
 
 // The colours of a drawing's lettering: every stroke and fill inside its groups of class "wordmark".
 QList<QColor> wordmarkColours(const QUrl& drawing)
 {
-    QFile file(QLatin1Char(':') + drawing.path());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QXmlStreamReader xml(&file);
-    QList<QColor> colours;
-    int depthInWordmark = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            const auto attributes = xml.attributes();
-            if (depthInWordmark > 0 || attributes.value(QLatin1String("class")) == QLatin1String("wordmark"))
-                ++depthInWordmark;
-            if (depthInWordmark == 0)
-                continue;
-            for (const char* name : {"stroke", "fill"}) {
-                const QColor colour(attributes.value(QLatin1String(name)).toString());
-                if (colour.isValid() && !colours.contains(colour))
-                    colours.append(colour);
-            }
-        } else if (xml.isEndElement() && depthInWordmark > 0) {
-            --depthInWordmark;
-        }
-    }
-    return colours;
+    return testsupport::drawingColours(drawing, QStringLiteral("wordmark"));
 }
 
 struct WordmarkCase {

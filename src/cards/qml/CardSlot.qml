@@ -2,14 +2,15 @@ pragma ComponentBehavior: Bound
 import QtQuick
 
 // One layer of the map screen: the whole screen, holding its card while the screen's rules show it.
-// A sliding slot moves its card in from the bottom edge and back out with the card animation; a card
-// that leaves stays until it is out of sight.
+// A sliding slot moves its card in from the bottom edge and back out with the card animation; a fading
+// slot shows and hides it in place; a card that leaves stays until it is out of sight.
 Item {
     id: slot
 
     required property bool shown
     required property Component card
     property bool slides: false
+    property bool fades: false
     property int duration: 300
     property int easing: Easing.InQuad
     readonly property alias item: loader.item
@@ -26,12 +27,13 @@ Item {
         // so the slot taking its size at start-up slides nothing.
         property real hidden: slot.shown ? 0 : 1
 
-        y: hidden * slot.height
+        y: slot.fades ? 0 : hidden * slot.height
+        opacity: slot.fades ? 1 - hidden : 1
         active: slot.card !== null && (slot.shown || hidden < 1)
         sourceComponent: slot.card
 
         Behavior on hidden {
-            enabled: slot.slides
+            enabled: slot.slides || slot.fades
             NumberAnimation {
                 duration: slot.duration
                 easing.type: slot.easing

@@ -399,8 +399,9 @@ Item {
         visible: z >= root.cardsCoveredBelow
         shown: root.layers.settingsPanel
         card: root.settingsPanel
-        slides: root.animatesCards
-        duration: root.controller.cardAnimationDuration
-        easing: root.controller.cardAnimationEasing
+        // The settings button opens it in the default animation, with no transition of its own.
+        fades: root.animatesCards
+        duration: 350
+        easing: Easing.InOutQuad
     }
 }

@@ -181,7 +181,7 @@ Column {
             objectName: "settings-logo"
             width: root.panel.logoSize.width
             height: root.panel.logoSize.height
-            source: Theme.image(root.panel.logoImage)
+            source: Theme.image(root.panel.logoImageOnPage(Theme.isDark))
             sourceSize: Qt.size(width * 2, height * 2)
             fillMode: Image.PreserveAspectFit
         }

@@ -51,15 +51,34 @@ Item {
             width: parent.width - 65
             spacing: 4
 
+            // The instruction at its full size, up to two lines: the shown line takes its height up
+            // to 60 points and shrinks the text only beyond that.
             Text {
+                id: fullInstruction
+                visible: false
+                width: instruction.width
+                topPadding: instruction.topPadding
+                text: instruction.text
+                font: instruction.font
+                wrapMode: instruction.wrapMode
+                maximumLineCount: instruction.maximumLineCount
+                lineHeightMode: instruction.lineHeightMode
+                lineHeight: instruction.lineHeight
+            }
+            Text {
+                id: instruction
                 objectName: "guidance-banner-instruction"
                 width: parent.width - 5
                 x: 5
-                height: 60
+                topPadding: 5
+                height: Math.min(60, fullInstruction.implicitHeight)
                 verticalAlignment: Text.AlignVCenter
                 text: root.showWaitingForReroute ? Theme.text("rerouting") : banner.instruction
                 color: root.textColor
                 font: Theme.font(28, "semibold")
+                // 5 points between the lines at the full size.
+                lineHeightMode: Text.ProportionalHeight
+                lineHeight: (lineMetrics.height + 5) / lineMetrics.height
                 fontSizeMode: Text.Fit
                 minimumPixelSize: 14
                 wrapMode: Text.WordWrap
@@ -67,6 +86,11 @@ Item {
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
+
+                FontMetrics {
+                    id: lineMetrics
+                    font: instruction.font
+                }
             }
             Text {
                 objectName: "guidance-banner-distance"

@@ -18,7 +18,10 @@ Item {
     readonly property url icon: TransportFilterChips.image(filterItem)
     readonly property color background: selected ? Theme.colors.appTextColor : Theme.colors.appSystemBackground
     readonly property color content: selected ? Theme.colors.appSystemBackground : Theme.colors.appTextColor
-    readonly property color border: selected ? Theme.colors.appTextColor : Theme.colors.appSystemBackground
+    // Unselected on the dark list, the chip's fill all but matches the page and its shadow does not show:
+    // an outline keeps it in sight. The light page shows it by its shadow.
+    readonly property color border: selected ? Theme.colors.appTextColor
+                                             : Theme.isDark ? Theme.colors.gray : Theme.colors.appSystemBackground
 
     objectName: "filter-transport-" + filterItem
     implicitWidth: Math.max(60, label.implicitWidth + 20)

@@ -176,7 +176,7 @@ Column {
             TintedImage {
                 anchors.verticalCenter: parent.verticalCenter
                 source: Theme.image("clock")
-                color: Theme.isDark ? "white" : (Theme.colors.HighlightLinkColor ?? "#426FE1")
+                color: Theme.isDark ? "white" : Theme.colors.highlightLinkColor
                 width: 12
                 height: 12
                 Accessible.ignored: true
@@ -185,7 +185,7 @@ Column {
                 objectName: "journey-time-text"
                 text: root.viewState.timeText
                 font: Theme.font(13)
-                color: (Theme.colors.HighlightLinkColor ?? "#426FE1")
+                color: Theme.colors.highlightLinkColor
             }
         }
         MouseArea {

@@ -113,10 +113,11 @@ Rectangle {
                         contentCopyOpacity: 0.6
                         content: Component {
                             TintedImage {
+                                objectName: "journey-loading-image"
                                 width: placeholderRow.imageWidth
                                 height: 48 * placeholderRow.imageWidth / 343
                                 source: Theme.image("Journey_Search_Loading")
-                                color: Theme.isDark ? "#3A3A3C" : "#E5E5EA"
+                                color: Theme.colors.systemGray2
                             }
                         }
                     }
@@ -143,7 +144,7 @@ Rectangle {
                 bottomPadding: 8
                 text: Theme.capitalized(Theme.text("shared_retry"))
                 font: Theme.font(16)
-                color: (Theme.colors.HighlightLinkColor ?? "#426FE1")
+                color: Theme.colors.highlightLinkColor
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 Accessible.onPressAction: root.viewState.retry()

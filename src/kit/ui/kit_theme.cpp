@@ -5,6 +5,7 @@
 #include "kit/localized_string.h"
 #include "kit/lumra_font.h"
 #include "kit/lumra_ui_color.h"
+#include "kit/system_color.h"
 #include "model/localized_text.h"
 
 #include <QQmlEngine>
@@ -31,6 +32,9 @@ QList<std::pair<QString, DynamicColor>> namedColors()
     colors.append({QStringLiteral("searchbarBackground"), LumraUIColor::searchbarBackground()});
     colors.append({QStringLiteral("whiteTextColor"), LumraUIColor::whiteTextColor()});
     colors.append({QStringLiteral("blue"), LumraUIColor::blue()});
+    // Links take the edition's own set where it has one.
+    colors.append({QStringLiteral("highlightLinkColor"), LumraUIColor::highlightLinkColor()});
+    colors.append({QStringLiteral("systemGray2"), SystemColor::systemGray2()});
     colors.append({QStringLiteral("modalBackground"), LumraUIColor::modalBackground()});
     colors.append({QStringLiteral("grabbarBgColor"), LumraUIColor::Dashboard::grabbarBgColor()});
     return colors;

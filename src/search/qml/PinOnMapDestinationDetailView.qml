@@ -197,10 +197,11 @@ DockedCardView {
                             height: root.placeholderHeight
 
                             TintedImage {
+                                objectName: "dropped-pin-card-loading-image"
                                 width: root.placeholderWidth
                                 height: root.placeholderHeight
                                 source: Theme.image("Journey_Search_Loading")
-                                color: Theme.colors.searchbarBackground
+                                color: Theme.colors.systemGray2
                             }
                         }
                     }

@@ -242,7 +242,7 @@ Rectangle {
                         bottomPadding: 15
                         text: Theme.text("view_on_map")
                         font: Theme.font(13, "medium")
-                        color: Theme.colors.HighlightLinkColor
+                        color: Theme.colors.highlightLinkColor
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                         Accessible.onPressAction: root.viewState.viewOnMap()
@@ -278,7 +278,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         text: Theme.text("clear")
                         font: Theme.font(16, "medium")
-                        color: Theme.colors.HighlightLinkColor
+                        color: Theme.colors.highlightLinkColor
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                         Accessible.onPressAction: root.viewState.clearRecentSearch()
@@ -332,9 +332,10 @@ Rectangle {
                     }
                 }
 
-                // The find-on-map link, with its hint once a search has answered.
+                // The find-on-map link, with its hint once a search has answered; an error stands alone.
                 Column {
                     objectName: "search-find-on-map-area"
+                    visible: root.resultState !== SearchDestinationViewState.Error
                     width: parent.width
                     topPadding: 20
                     bottomPadding: 20
@@ -361,7 +362,7 @@ Rectangle {
                         rightPadding: 16
                         text: Theme.text("find_on_map")
                         font: Theme.font(13, "medium")
-                        color: Theme.colors.HighlightLinkColor
+                        color: Theme.colors.highlightLinkColor
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                         Accessible.onPressAction: root.viewState.findOnMap()
