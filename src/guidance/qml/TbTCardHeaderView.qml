@@ -40,7 +40,8 @@ Rectangle {
             Text {
                 objectName: "guidance-remain-time"
                 width: parent.width
-                text: root.store.remainTime
+                // Until a first position, nothing is measured from where the user is.
+                text: root.store.hasUserLocation ? root.store.remainTime : Theme.text("error_location_title")
                 color: Theme.colors.appTextColor
                 font: Theme.font(24, "semibold")
                 elide: Text.ElideRight
@@ -49,6 +50,7 @@ Rectangle {
             }
             Text {
                 objectName: "guidance-remain-distance"
+                visible: root.store.hasUserLocation
                 width: parent.width
                 text: root.store.remainDistance + root.store.remainDistanceLbl + " • " + root.store.arrivalTime
                 color: Theme.colors.appTextColor
