@@ -174,8 +174,10 @@ TEST_F(GuidanceViewTest, StartedWithoutAPositionNothingIsMeasuredUntilTheFirstFi
 
     EXPECT_EQ(harness.text("guidance-banner-instruction"), "Head north");
     EXPECT_FALSE(shown("guidance-banner-distance"));
-    EXPECT_EQ(harness.text("guidance-remain-time"),
+    EXPECT_TRUE(shown("guidance-awaiting-position"));
+    EXPECT_EQ(harness.text("guidance-awaiting-position"),
               kit::KitTheme::sharedInstance().text("error_location_title"));
+    EXPECT_FALSE(shown("guidance-remain-time"));
     EXPECT_FALSE(shown("guidance-remain-distance"));
     EXPECT_EQ(store->directions()->first().distanceForwardString, "");
     screenshots("guidance-without-position");
@@ -187,6 +189,7 @@ TEST_F(GuidanceViewTest, StartedWithoutAPositionNothingIsMeasuredUntilTheFirstFi
     EXPECT_EQ(harness.text("guidance-banner-distance"), "120 m");
     EXPECT_EQ(harness.text("guidance-remain-time"), store->remainTime());
     EXPECT_TRUE(shown("guidance-remain-distance"));
+    EXPECT_FALSE(shown("guidance-awaiting-position"));
 
     // A lost position later keeps what was measured.
     location.location.send(std::nullopt);
