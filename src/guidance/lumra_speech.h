@@ -10,7 +10,7 @@ namespace guidance {
 
 // The spoken prompts of one guidance run: a queue of texts said one after the other, in English at a
 // slow pace. A prompt may cut off what is being said, or be dropped when something already waits. A
-// prompt the engine cannot say (no audio output, say) is let go like a said one.
+// prompt the engine cannot say, as without an audio output, is let go like a said one.
 class LumraSpeech {
 public:
     static constexpr float speechRate = 0.45F;
