@@ -58,7 +58,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         cards::CardPresentationStateCoordinator::Services{
             m_stopDetails, m_parkingDetails, m_favourites, m_destinationSearch, m_journeyPlanner, m_guidance,
             services.placeSearch, services.user, services.mapData, services.location, services.configuration,
-            m_favourites, services.notifications});
+            m_favourites, services.notifications,
+            [] { return std::make_shared<dashboard::OfferDiscountStore>(); }});
     m_controller = std::make_unique<cards::MapPresentationController>(
         *m_coordinator,
         cards::MapPresentationController::Services{services.user, services.features, services.location,

@@ -491,7 +491,8 @@ void CardPresentationStateCoordinator::presentTbTNavigation(
         auto mapStore = std::make_unique<map::MapStore>(
             m_services.mapData, m_services.usersLocation, m_services.mapConfiguration,
             map::MapStoreType::cycling, new map::ParkingTimeStore,
-            std::make_shared<map::OfferDiscountSource>(), m_services.favourites);
+            m_services.makeOffers ? m_services.makeOffers() : std::make_shared<map::OfferDiscountSource>(),
+            m_services.favourites);
         m_store.setTurnByTurnNavigationStore(
             m_services.guidance.makeStore(std::move(mapStore), item, false, false));
         m_store.setTurnByTurnNavigationState(m_services.guidance.makeViewState());

@@ -77,6 +77,8 @@ public:
         // The signed-in user's favourites, and where sign-in ends are posted.
         CardFavouritesSession& favouritesSession;
         platform::NotificationCenter& notifications;
+        // The partner offers of each guidance's map store; without it the store holds none.
+        std::function<std::shared_ptr<map::OfferDiscountSource>()> makeOffers = {};
     };
 
     // The store, the view state and the banner store must outlive the coordinator.

@@ -10,6 +10,9 @@ FeedbackReasonSubmissionViewStore::FeedbackReasonSubmissionViewStore(
     , m_reasons(std::move(reasons))
     , m_dataSource(dataSource)
 {
+    // With no reasons to choose from, a rating below perfect goes with the empty code.
+    if (m_reasons.isEmpty())
+        setAbleToSubmit(true);
 }
 
 FeedbackReasonSubmissionViewStore::~FeedbackReasonSubmissionViewStore()

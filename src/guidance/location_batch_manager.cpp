@@ -111,6 +111,8 @@ void LocationBatchManager::storeUncompletedLocationsTracking()
     for (const auto& batch : m_locationBatches)
         stored.append(LocationBatchRecord::toStored(batch));
     m_defaults.setRecords(storageKey, stored);
+    // A batch is on disk before its upload starts: a kill in the same turn must not lose it.
+    m_defaults.synchronize();
 }
 
 } // namespace guidance

@@ -7,7 +7,8 @@ namespace guidance {
 LumraSpeech::LumraSpeech(std::unique_ptr<SpeechSynthesizer> speaker)
     : m_speaker(std::move(speaker))
 {
-    m_speaker->setCallbacks([this] { didFinish(); }, [this] { didCancel(); });
+    m_speaker->setCallbacks([this] { didFinish(); }, [this] { didCancel(); },
+                            [this](const QString& reason) { didFail(reason); });
     if (auto error = m_speaker->setAudioCategory()) {
         platform::Console::print(*error);
         return;
@@ -63,6 +64,22 @@ void LumraSpeech::speakFirst()
 }
 
 void LumraSpeech::didFinish()
+{
+    m_loggedFailure.clear();
+    speakNext();
+}
+
+void LumraSpeech::didFail(const QString& reason)
+{
+    // Without audio every prompt fails alike: one line says so, not one per prompt.
+    if (reason != m_loggedFailure) {
+        platform::Console::print("SPEECH TO TEXT ERROR: " + reason);
+        m_loggedFailure = reason;
+    }
+    speakNext();
+}
+
+void LumraSpeech::speakNext()
 {
     if (!m_speechTextList.isEmpty()) {
         m_speechTextList.removeFirst();

@@ -9,7 +9,8 @@
 namespace guidance {
 
 // The spoken prompts of one guidance run: a queue of texts said one after the other, in English at a
-// slow pace. A prompt may cut off what is being said, or be dropped when something already waits.
+// slow pace. A prompt may cut off what is being said, or be dropped when something already waits. A
+// prompt the engine cannot say, as without an audio output, is let go like a said one.
 class LumraSpeech {
 public:
     static constexpr float speechRate = 0.45F;
@@ -35,9 +36,13 @@ public:
 private:
     void speakFirst();
     void didFinish();
+    void didFail(const QString& reason);
+    void speakNext();
     void didCancel();
 
     bool m_isPlaySoundOpen = true;
+    // The reason of the failure logged last; cleared when a prompt is said again.
+    QString m_loggedFailure;
     QStringList m_speechTextList;
     std::unique_ptr<SpeechSynthesizer> m_speaker;
 };

@@ -9,15 +9,17 @@
 
 namespace guidance {
 
-QtSpeechSynthesizer::QtSpeechSynthesizer(QObject* parent)
+QtSpeechSynthesizer::QtSpeechSynthesizer(const std::optional<QString>& engine, QObject* parent)
     : QObject(parent)
 {
-    const QString engine = QTextToSpeech::availableEngines().contains(QLatin1String(preferredEngine))
-                               ? QString::fromLatin1(preferredEngine)
-                               : QString();
-    m_speech = std::make_unique<QTextToSpeech>(engine);
+    QString chosen = engine.value_or(QString());
+    if (!engine && QTextToSpeech::availableEngines().contains(QLatin1String(preferredEngine)))
+        chosen = QString::fromLatin1(preferredEngine);
+    m_speech = std::make_unique<QTextToSpeech>(chosen);
     connect(m_speech.get(), &QTextToSpeech::stateChanged, this,
-            [this](QTextToSpeech::State state) { stateChanged(int(state)); });
+            [this](QTextToSpeech::State state) { engineStateChanged(int(state)); });
+    connect(m_speech.get(), &QTextToSpeech::errorOccurred, this,
+            [this](QTextToSpeech::ErrorReason, const QString& error) { engineErrorOccurred(error); });
 }
 
 QtSpeechSynthesizer::~QtSpeechSynthesizer()
@@ -78,8 +80,25 @@ void QtSpeechSynthesizer::selectLanguage(const QString& language)
         m_speech->setVoice(*voice);
 }
 
+bool QtSpeechSynthesizer::engineLoaded() const
+{
+    return !(m_speech->state() == QTextToSpeech::Error &&
+             m_speech->errorReason() == QTextToSpeech::ErrorReason::Initialization);
+}
+
 void QtSpeechSynthesizer::speak(const QString& text, const QString& language, float rate)
 {
+    // Neither gives any signal back: the utterance ends here.
+    if (!engineLoaded()) {
+        const QString error = m_speech->errorString();
+        deliver(Outcome::failed,
+                error.isEmpty() ? QStringLiteral("the speech engine could not be loaded") : error);
+        return;
+    }
+    if (text.trimmed().isEmpty()) {
+        deliver(Outcome::finished);
+        return;
+    }
     selectLanguage(language);
     m_speech->setRate(qtRate(rate));
     m_speaking = true;
@@ -91,6 +110,11 @@ void QtSpeechSynthesizer::stopSpeaking()
     if (!m_speaking)
         return;
     m_speaking = false;
+    if (m_speech->state() == QTextToSpeech::Error) {
+        // Nothing is being said, so no return to ready will tell of the stop.
+        deliver(Outcome::cancelled);
+        return;
+    }
     m_stopPending = true;
     m_speech->stop(QTextToSpeech::BoundaryHint::Immediate);
 }
@@ -110,22 +134,47 @@ bool QtSpeechSynthesizer::isSpeaking() const
     return m_speech->state() == QTextToSpeech::Speaking;
 }
 
-void QtSpeechSynthesizer::stateChanged(int state)
+void QtSpeechSynthesizer::engineStateChanged(int state)
 {
-    if (state != QTextToSpeech::Ready && state != QTextToSpeech::Error)
-        return;
-    // A stop that was asked for ends as a cancellation; any other return to ready is a finished one.
-    const bool cancelled = m_stopPending;
-    m_stopPending = false;
-    if (!cancelled)
+    if (state == QTextToSpeech::Error)
+        endUtterance(Outcome::failed, m_speech->errorString());
+    else if (state == QTextToSpeech::Ready)
+        endUtterance(Outcome::finished);
+}
+
+void QtSpeechSynthesizer::engineErrorOccurred(const QString& errorString)
+{
+    endUtterance(Outcome::failed, errorString);
+}
+
+void QtSpeechSynthesizer::endUtterance(Outcome outcome, const QString& reason)
+{
+    // A stop that was asked for ends as a cancellation, and leaves alone an utterance handed over since.
+    if (m_stopPending) {
+        m_stopPending = false;
+        deliver(Outcome::cancelled);
+    } else if (m_speaking) {
         m_speaking = false;
-    rx::Scheduler::main().post([alive = std::weak_ptr<bool>(m_alive), this, cancelled] {
+        deliver(outcome, reason);
+    }
+}
+
+void QtSpeechSynthesizer::deliver(Outcome outcome, const QString& reason)
+{
+    rx::Scheduler::main().post([alive = std::weak_ptr<bool>(m_alive), this, outcome, reason] {
         if (alive.expired() || !*alive.lock())
             return;
-        if (cancelled)
-            reportCancelled();
-        else
+        switch (outcome) {
+        case Outcome::finished:
             reportFinished();
+            break;
+        case Outcome::cancelled:
+            reportCancelled();
+            break;
+        case Outcome::failed:
+            reportFailed(reason);
+            break;
+        }
     });
 }
 

@@ -14,13 +14,17 @@ namespace guidance {
 // Speech through Qt TextToSpeech, preferring the flite engine. flite has no Australian English voice, so
 // the nearest English one is taken. Qt's rate runs from -1 to 1 with 0 as the normal pace; the 0 to 1
 // scale of the prompts (0.5 normal) is mapped onto it. There is no audio session to manage here: its
-// calls succeed and do nothing.
+// calls succeed and do nothing. Every utterance ends exactly once: finished, cancelled, or failed when
+// the engine cannot say it (no engine, no audio output), for the engine stays in its error state and
+// reports nothing more than an error for the next one.
 class QtSpeechSynthesizer final : public QObject, public SpeechSynthesizer {
     Q_OBJECT
 public:
     static constexpr const char* preferredEngine = "flite";
 
-    explicit QtSpeechSynthesizer(QObject* parent = nullptr);
+    // engine: exactly this engine; without it the preferred one where installed, else Qt's default.
+    explicit QtSpeechSynthesizer(const std::optional<QString>& engine = std::nullopt,
+                                 QObject* parent = nullptr);
     ~QtSpeechSynthesizer() override;
 
     void speak(const QString& text, const QString& language, float rate) override;
@@ -42,9 +46,19 @@ public:
     QString currentVoiceName() const;
     bool usable() const;
 
+    // What the engine reports, connected when made; open for tests.
+    void engineStateChanged(int state);
+    void engineErrorOccurred(const QString& errorString);
+
 private:
+    enum class Outcome { finished, cancelled, failed };
+
     void selectLanguage(const QString& language);
-    void stateChanged(int state);
+    bool engineLoaded() const;
+    // Ends the utterance that is out, if any.
+    void endUtterance(Outcome outcome, const QString& reason = QString());
+    // The outcome heard on a later turn of the loop, never inside a call to the engine.
+    void deliver(Outcome outcome, const QString& reason = QString());
 
     std::unique_ptr<QTextToSpeech> m_speech;
     QString m_language;

@@ -27,11 +27,14 @@ public:
     virtual std::optional<QString> activateAudioSession() = 0;
     virtual std::optional<QString> deactivateAudioSession() = 0;
 
-    // Heard when the current utterance ended by itself, and when it was cut off.
-    void setCallbacks(std::function<void()> didFinish, std::function<void()> didCancel)
+    // Heard when the current utterance ended by itself, when it was cut off, and when the engine could
+    // not say it (with the engine's reason; heard as finished when no one listens for failures).
+    void setCallbacks(std::function<void()> didFinish, std::function<void()> didCancel,
+                      std::function<void(const QString& reason)> didFail = {})
     {
         m_didFinish = std::move(didFinish);
         m_didCancel = std::move(didCancel);
+        m_didFail = std::move(didFail);
     }
 
 protected:
@@ -45,10 +48,18 @@ protected:
         if (m_didCancel)
             m_didCancel();
     }
+    void reportFailed(const QString& reason)
+    {
+        if (m_didFail)
+            m_didFail(reason);
+        else
+            reportFinished();
+    }
 
 private:
     std::function<void()> m_didFinish;
     std::function<void()> m_didCancel;
+    std::function<void(const QString&)> m_didFail;
 };
 
 } // namespace guidance

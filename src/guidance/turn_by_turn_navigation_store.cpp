@@ -41,6 +41,7 @@ TurnByTurnNavigationStore::TurnByTurnNavigationStore(Services services,
     setDirections(journeyDetailItem ? journeyDetailItem->directions : std::nullopt);
     setIsReroute(isReroute);
     setIsRerouting(isRerouting);
+    setHasUserLocation(m_services.location.usersLocation().value().has_value());
     updateDirectionDistanceForward();
     setPoylineRoutes(journeyDetailItem ? OptionalRoutes(routeLines(*journeyDetailItem)) : std::nullopt);
     if (journeyDetailItem)
@@ -59,6 +60,7 @@ TurnByTurnNavigationStore::TurnByTurnNavigationStore(Services services,
 
     setupTrackingTimer();
     setupRerouteSubscriber();
+    setupLocationSubscriber();
 }
 
 TurnByTurnNavigationStore::~TurnByTurnNavigationStore()
@@ -127,10 +129,37 @@ void TurnByTurnNavigationStore::updateDirectionDistanceForward()
         list[i].setDistanceForward(list[i - 1].remaining.distanceMeters.value_or(0) -
                                    list[i].remaining.distanceMeters.value_or(0));
     }
-    const auto here = m_services.location.usersLocation().value();
-    list[0].setDistanceForward(platform::geodesicDistance(list[0].lat, list[0].lon, here ? here->latitude : 0,
-                                                          here ? here->longitude : 0));
+    if (const auto here = m_services.location.usersLocation().value()) {
+        list[0].setDistanceForward(
+            platform::geodesicDistance(list[0].lat, list[0].lon, here->latitude, here->longitude));
+    } else {
+        list[0].distanceForward = 0;
+        list[0].distanceForwardString.clear();
+    }
     setDirections(list);
+}
+
+void TurnByTurnNavigationStore::setupLocationSubscriber()
+{
+    m_services.location.usersLocation()
+        .publisher()
+        .sink([this, alive = std::weak_ptr<bool>(m_alive)](
+                  const backend::UserLocationDataSource::OptionalCoordinate& here) {
+            if (alive.expired() || !here || hasUserLocation())
+                return;
+            setHasUserLocation(true);
+            if (!directions() || directions()->isEmpty())
+                return;
+            // The first instruction is measured now; while it is the one shown, the step tracking goes
+            // on from this distance.
+            QList<model::Direction> list = *directions();
+            list[0].setDistanceForward(
+                platform::geodesicDistance(list[0].lat, list[0].lon, here->latitude, here->longitude));
+            setDirections(list);
+            if (passedPoint() == 0 && userDirection() && userDirection()->isSameStep(list[0]))
+                setUserDirection(list[0]);
+        })
+        .storeIn(m_cancellables);
 }
 
 void TurnByTurnNavigationStore::trackUserLocationLocally(const std::optional<QString>& routeId,
@@ -161,13 +190,27 @@ void TurnByTurnNavigationStore::setupTrackingTimer()
                                            if (!alive.expired())
                                                trackUserLocationLocally(std::nullopt, false);
                                        });
-    m_locationBatchTrackingTimer.start(
-        seconds(m_services.tunables.positionRecordingBatchIntervalSec), [this, alive] {
-            if (alive.expired())
-                return;
-            m_services.notifications.post(batchNotification, QVariant::fromValue(m_locationBatch));
-            m_locationBatch.locations.clear();
-        });
+    m_locationBatchTrackingTimer.start(seconds(m_services.tunables.positionRecordingBatchIntervalSec),
+                                       [this, alive] {
+                                           if (!alive.expired())
+                                               postLocationBatch();
+                                       });
+    connect(this, &TurnByTurnNavigationStore::isFinishedChanged, this, [this] {
+        if (isFinished())
+            postLastLocationBatch();
+    });
+}
+
+void TurnByTurnNavigationStore::postLocationBatch()
+{
+    m_services.notifications.post(batchNotification, QVariant::fromValue(m_locationBatch));
+    m_locationBatch.locations.clear();
+}
+
+void TurnByTurnNavigationStore::postLastLocationBatch()
+{
+    if (!m_locationBatch.locations.isEmpty())
+        postLocationBatch();
 }
 
 void TurnByTurnNavigationStore::setupRerouteSubscriber()
@@ -265,6 +308,7 @@ void TurnByTurnNavigationStore::processCandidateRerouteItems(const model::Journe
 
 void TurnByTurnNavigationStore::stopTracking()
 {
+    postLastLocationBatch();
     m_rerouteIndex = 0;
     m_locationLocalTrackingTimer.stop();
     m_locationBatchTrackingTimer.stop();

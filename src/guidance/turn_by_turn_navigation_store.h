@@ -84,6 +84,9 @@ public:
     RX_PROPERTY_READONLY(bool, isRerouting, setIsRerouting, false)
     RX_PROPERTY_READONLY(bool, isReroute, setIsReroute, false)
     RX_PUBLISHED(bool, isNeedUpdateAfterRerouting, setIsNeedUpdateAfterRerouting, false)
+    // A position has been had since guidance started. Before, nothing is measured from where the user
+    // is: the first instruction shows no distance and the card no remaining figures.
+    RX_PROPERTY_READONLY(bool, hasUserLocation, setHasUserLocation, false)
     RX_PROPERTY_READONLY(QString, arrivalTime, setArrivalTime)
     RX_PROPERTY_READONLY(QString, remainTime, setRemainTime)
     RX_PROPERTY_READONLY(QString, remainDistance, setRemainDistance)
@@ -132,7 +135,11 @@ Q_SIGNALS:
 
 private:
     void setupTrackingTimer();
+    void postLocationBatch();
+    // The samples taken since the last batch, so that the trip's last stretch is not lost.
+    void postLastLocationBatch();
     void setupRerouteSubscriber();
+    void setupLocationSubscriber();
     void updateDirectionDistanceForward();
     void startReroute();
     void processCandidateRerouteItems(const model::JourneyRoutes& answer, LocationSearchResultPtr from,

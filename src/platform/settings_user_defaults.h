@@ -11,8 +11,8 @@ class SettingsUserDefaults final : public UserDefaults {
 public:
     explicit SettingsUserDefaults(const QString& filePath);
 
-    // Writes pending changes to the file now (they are also written on destruction).
-    void sync() { m_settings.sync(); }
+    // Otherwise pending changes reach the file on a later turn of the loop, or on destruction.
+    void synchronize() override { m_settings.sync(); }
 
 protected:
     QVariant read(const QString& key) const override;

@@ -43,6 +43,9 @@ public:
     // Writing an invalid value removes the key.
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
+    // Puts the changes made so far into lasting storage now, so that a process killed right after
+    // still has them; nothing to do where values do not outlive the object.
+    virtual void synchronize() {}
 
     [[nodiscard]] rx::Cancellable observe(const QString& key, Observer observer);
     [[nodiscard]] rx::Cancellable observeBoolean(const QString& key, std::function<void(bool)> observer);

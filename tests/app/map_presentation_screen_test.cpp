@@ -693,6 +693,12 @@ TEST_F(GuidanceSlotsTest, TheGuidanceSlotHoldsTheGuidanceScreenAndTheFeedbackSlo
     settle();
 
     ASSERT_TRUE(m_screen->viewState().turnbyTurnNavigationPresented());
+    // The guidance's own map store holds the partner offers, as the screen's map store does.
+    ASSERT_TRUE(m_screen->guidanceSlot()->store());
+    const auto& offers = m_screen->guidanceSlot()->store()->mapStore().offerDiscountStore();
+    ASSERT_TRUE(offers);
+    EXPECT_FALSE(offers->offers().isEmpty());
+    EXPECT_EQ(offers->offers(), m_screen->store().mapStore().offerDiscountStore()->offers());
     EXPECT_TRUE(visible("guidance-view"));
     EXPECT_TRUE(visible("guidance-banner"));
     EXPECT_EQ(m_harness->text("guidance-banner-instruction"), "Head north on Swanston Street");

@@ -86,13 +86,23 @@ TEST(FeedbackFormTest, SharedLastCodeOpensTheInputFromEitherEntry)
     EXPECT_TRUE(store.showOtherReasonInput());
 }
 
-TEST(FeedbackFormTest, WithoutReasonsNothingOpensAndNothingCanBeSent)
+TEST(FeedbackFormTest, WithoutReasonsNothingOpensAndTheRatingGoesWithTheEmptyCode)
 {
     guidance_test::FakeGuidanceBackend backend;
     FeedbackReasonSubmissionViewStore store({}, backend);
     EXPECT_TRUE(store.reasons().isEmpty());
+    EXPECT_TRUE(store.ableToSubmit());
     store.updateFocusReasonId("");
     EXPECT_FALSE(store.showOtherReasonInput());
+    EXPECT_TRUE(store.ableToSubmit());
+
+    store.setFeedbackScore(FeedbackScore::fine);
+    store.handleSubmit();
+    ASSERT_EQ(backend.feedbacks.size(), 1u);
+    EXPECT_EQ(backend.feedbacks[0].score, 5);
+    EXPECT_EQ(backend.feedbacks[0].code, "");
+    EXPECT_EQ(backend.feedbacks[0].comment, "");
+    EXPECT_TRUE(store.showThankyou());
 }
 
 TEST(FeedbackFormTest, ScoreReadsOnlyItsThreeValues)

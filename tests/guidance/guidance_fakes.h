@@ -75,6 +75,12 @@ public:
         speaking = false;
         reportFinished();
     }
+    // The engine cannot say the current utterance.
+    void failUtterance(const QString& reason)
+    {
+        speaking = false;
+        reportFailed(reason);
+    }
     // The cut-off utterance reports its cancellation.
     void deliverCancellation()
     {

@@ -168,6 +168,38 @@ TEST_F(GuidanceScreenTest, UnderWayTheBannerShowsTheStepAndTheCardTheRemainingTr
     screenshots("guidance-under-way");
 }
 
+TEST_F(GuidanceViewTest, StartedWithoutAPositionNothingIsMeasuredUntilTheFirstFix)
+{
+    location.location.send(std::nullopt);
+    start(journey(straightRide()));
+    ASSERT_TRUE(loadScreen());
+
+    EXPECT_EQ(harness.text("guidance-banner-instruction"), "Head north");
+    EXPECT_FALSE(shown("guidance-banner-distance"));
+    EXPECT_TRUE(shown("guidance-awaiting-position"));
+    EXPECT_EQ(harness.text("guidance-awaiting-position"),
+              kit::KitTheme::sharedInstance().text("error_location_title"));
+    EXPECT_FALSE(shown("guidance-remain-time"));
+    EXPECT_FALSE(shown("guidance-remain-distance"));
+    EXPECT_EQ(store->directions()->first().distanceForwardString, "");
+    screenshots("guidance-without-position");
+
+    const auto here = at(-120);
+    location.location.send(model::Coordinate{here.latitude, here.longitude, 0, 5});
+    settle();
+    EXPECT_TRUE(shown("guidance-banner-distance"));
+    EXPECT_EQ(harness.text("guidance-banner-distance"), "120 m");
+    EXPECT_EQ(harness.text("guidance-remain-time"), store->remainTime());
+    EXPECT_TRUE(shown("guidance-remain-distance"));
+    EXPECT_FALSE(shown("guidance-awaiting-position"));
+
+    // A lost position later keeps what was measured.
+    location.location.send(std::nullopt);
+    settle();
+    EXPECT_EQ(harness.text("guidance-banner-distance"), "120 m");
+    EXPECT_TRUE(shown("guidance-remain-distance"));
+}
+
 TEST_F(GuidanceScreenTest, WhileARouteIsRequestedTheBannerWaitsWithoutADistance)
 {
     ASSERT_TRUE(loadScreen());

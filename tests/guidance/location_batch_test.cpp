@@ -5,8 +5,12 @@
 #include "platform/settings_user_defaults.h"
 #include "rx/virtual_scheduler.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 using guidance::LocationBatchManager;
 using guidance::LocationBatchRecord;
@@ -230,6 +234,62 @@ TEST(LocationBatchRestartTest, BatchInFlightAtQuitIsSentAfterTheRestart)
     backend.uploads[0].answer->finish();
     scheduler.runUntilIdle();
     EXPECT_TRUE(defaults.records(LocationBatchManager::storageKey).isEmpty());
+}
+
+// The child of the kill test, in a process of its own: the settings file to use is in this variable.
+constexpr const char* killedChildVariable = "LUMRA_BATCH_KILLED_CHILD";
+constexpr const char* batchArrivedLine = "batch arrived, waiting to be killed";
+
+TEST(LocationBatchKilledChild, TakesABatchAndIsKilledInTheSameTurn)
+{
+    const QString file = qEnvironmentVariable(killedChildVariable);
+    if (file.isEmpty())
+        GTEST_SKIP() << "runs as the child of the kill test";
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main(scheduler);
+    platform::NotificationCenter center;
+    platform::SettingsUserDefaults defaults(file);
+    guidance_test::FakeGuidanceBackend backend;
+    LocationBatchManager manager(backend, defaults, center);
+    center.post(LocationBatchManager::notificationName, QVariant::fromValue(batchNamed("last stretch", 3)));
+    ASSERT_EQ(backend.uploads.size(), 1u);
+    std::puts(batchArrivedLine);
+    std::fflush(stdout);
+    // Blocks, without another turn of any loop, until the parent kills this process.
+    (void)std::getchar();
+}
+
+TEST(LocationBatchRestartTest, BatchThatArrivedJustBeforeAKillIsSentAfterTheRestart)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("defaults.ini");
+    QProcess child;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(killedChildVariable), file);
+    child.setProcessEnvironment(environment);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=LocationBatchKilledChild.TakesABatchAndIsKilledInTheSameTurn")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray output;
+    while (!output.contains(batchArrivedLine) && child.waitForReadyRead(30000))
+        output += child.readAllStandardOutput();
+    ASSERT_TRUE(output.contains(batchArrivedLine)) << output.toStdString();
+    child.kill(); // SIGKILL
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main(scheduler);
+    platform::NotificationCenter center;
+    platform::SettingsUserDefaults defaults(file);
+    guidance_test::FakeGuidanceBackend backend;
+    LocationBatchManager manager(backend, defaults, center, 60s);
+    ASSERT_EQ(manager.locationBatches().size(), 1);
+    scheduler.advance(60s);
+    ASSERT_EQ(backend.uploads.size(), 1u);
+    EXPECT_EQ(backend.uploads[0].batch.routeId, "last stretch");
+    EXPECT_EQ(backend.uploads[0].batch.locations, batchNamed("last stretch", 3).locations);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "guidance/lumra_speech.h"
 #include "guidance/qt_speech_synthesizer.h"
 #include "guidance_fakes.h"
+#include "platform/console_capture.h"
 #include "rx/virtual_scheduler.h"
 
+#include <QSet>
 #include <QTextToSpeech>
 
 using guidance::LumraSpeech;
@@ -89,6 +91,75 @@ TEST_F(SpeechFixture, StopEmptiesTheQueuePauseAndResumeLeaveIt)
     speech->stopSound();
     EXPECT_TRUE(speech->speechTextList().isEmpty());
     EXPECT_EQ(log->calls.mid(log->calls.size() - 3), (QStringList{"pause", "continue", "stop"}));
+}
+
+TEST_F(SpeechFixture, PromptsTheEngineCannotSayAreLetGoAndTheFailureIsLoggedOnce)
+{
+    platform::ConsoleCapture console;
+    speech->textToSpeech("one", false, false);
+    speech->textToSpeech("two", false, false);
+    speech->textToSpeech("three", false, false);
+    synthesizer->failUtterance("No audio device specified.");
+    synthesizer->failUtterance("No audio device specified.");
+    EXPECT_EQ(speech->speechTextList(), QStringList{"three"});
+    synthesizer->failUtterance("No audio device specified.");
+    EXPECT_TRUE(speech->speechTextList().isEmpty());
+    EXPECT_EQ(log->spoken, (QStringList{"one", "two", "three"}));
+    EXPECT_EQ(log->calls.last(), "deactivate");
+    EXPECT_EQ(console.lines(), QStringList{"SPEECH TO TEXT ERROR: No audio device specified."});
+
+    // Once a prompt is said again, a new failure is worth a line again.
+    speech->textToSpeech("four", false, false);
+    synthesizer->finishUtterance();
+    speech->textToSpeech("five", false, false);
+    synthesizer->failUtterance("No audio device specified.");
+    EXPECT_EQ(console.lines().size(), 2);
+}
+
+// Qt's engine without an audio output: the first utterance turns it to its error state with two
+// errors; every later one gets the two errors alone, with no change of state. Where the machine has no
+// audio either, the engine's own reports come too; each utterance still ends once.
+TEST(QtSpeechSynthesizerTest, AnEngineWithoutAudioFailsEachUtteranceOnceAndTheQueueEmpties)
+{
+    if (!QTextToSpeech::availableEngines().contains("flite"))
+        GTEST_SKIP() << "the flite engine is not installed";
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main(scheduler);
+    platform::ConsoleCapture console;
+    auto owned = std::make_unique<guidance::QtSpeechSynthesizer>();
+    auto* engine = owned.get();
+    LumraSpeech speech(std::move(owned));
+    speech.textToSpeech("one", false, false);
+    speech.textToSpeech("two", false, false);
+    speech.textToSpeech("three", false, false);
+    engine->engineStateChanged(QTextToSpeech::Error);
+    engine->engineErrorOccurred("No audio device specified.");
+    engine->engineErrorOccurred("Audio device does not support format");
+    scheduler.runUntilIdle();
+    for (int i = 0; i < 2; ++i) {
+        engine->engineErrorOccurred("No audio device specified.");
+        engine->engineErrorOccurred("Audio device does not support format");
+        scheduler.runUntilIdle();
+    }
+    EXPECT_TRUE(speech.speechTextList().isEmpty()) << speech.speechTextList().join(", ").toStdString();
+    const QStringList failures = console.lines().filter("SPEECH TO TEXT ERROR");
+    EXPECT_FALSE(failures.isEmpty());
+    EXPECT_EQ(QSet<QString>(failures.begin(), failures.end()).size(), failures.size())
+        << failures.join("\n").toStdString();
+}
+
+TEST(QtSpeechSynthesizerTest, AnEngineThatCannotBeLoadedFailsEveryUtteranceAtOnce)
+{
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main(scheduler);
+    platform::ConsoleCapture console;
+    LumraSpeech speech(std::make_unique<guidance::QtSpeechSynthesizer>(QStringLiteral("no-such-engine")));
+    speech.textToSpeech("one", false, false);
+    speech.textToSpeech("two", false, false);
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(speech.speechTextList().isEmpty());
+    EXPECT_EQ(console.lines().filter("SPEECH TO TEXT ERROR").size(), 1)
+        << console.lines().join("\n").toStdString();
 }
 
 TEST(QtSpeechSynthesizerTest, RateMapsOntoQtScale)

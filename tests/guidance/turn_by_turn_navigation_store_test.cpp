@@ -41,6 +41,24 @@ TEST_F(StoreTest, InstructionDistancesAreTheGapsBetweenRemainingDistances)
     EXPECT_EQ(d[0].distanceForward, 0); // the user stands on the first point
 }
 
+TEST_F(StoreTest, WithoutAPositionTheFirstInstructionIsMeasuredFromTheFirstFix)
+{
+    location.location.send(std::nullopt);
+    start(journey(straightRide()));
+    EXPECT_FALSE(store->hasUserLocation());
+    EXPECT_EQ(store->userDirection()->distanceForward, 0);
+    EXPECT_EQ(store->userDirection()->distanceForwardString, "");
+
+    fix(at(-25));
+    EXPECT_TRUE(store->hasUserLocation());
+    EXPECT_NEAR(store->directions()->first().distanceForward, 25, 0.5);
+    EXPECT_NEAR(store->userDirection()->distanceForward, 25, 0.5);
+    // Coming nearer to the first point does not pass it.
+    fix(at(-15));
+    EXPECT_EQ(store->passedPoint(), 0);
+    EXPECT_NEAR(store->userDirection()->distanceForward, 15, 0.5);
+}
+
 TEST_F(StoreTest, RerouteProfileFollowsTheRouteConditions)
 {
     model::JourneyDetailItem item;
@@ -82,9 +100,39 @@ TEST_F(StoreTest, BatchesAreSampledAndPostedOnTheirTimers)
     EXPECT_EQ(store->locationBatch().locations.size(), 1);
     EXPECT_EQ(store->locationBatch().mainRouteId, "main-2");
 
+    // Leaving guidance sends what was sampled since the last batch, once.
     store->stopTracking();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1].locations.size(), 1);
+    EXPECT_EQ(posted[1].mainRouteId, "main-2");
+    store->stopTracking();
+    store->reset();
     scheduler.advance(120s);
-    EXPECT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted.size(), 2u);
+}
+
+TEST_F(StoreTest, ArrivalSendsTheSamplesSinceTheLastBatch)
+{
+    std::vector<model::LocationBatch> posted;
+    auto sub = center.observe(guidance::LocationBatchManager::notificationName,
+                              [&](const QVariant& v) { posted.push_back(v.value<model::LocationBatch>()); });
+    start(journey(straightRide()));
+    scheduler.advance(60s);
+    ASSERT_EQ(posted.size(), 1u);
+    scheduler.advance(30s);
+    const auto sampled = store->locationBatch().locations;
+    ASSERT_FALSE(sampled.isEmpty());
+    for (double north = 0; north <= 300 && !store->isFinished(); north += 7)
+        fix(at(north));
+    ASSERT_TRUE(store->isFinished());
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1].locations, sampled);
+    EXPECT_EQ(posted[1].routeId, "route-1");
+    EXPECT_TRUE(store->locationBatch().locations.isEmpty());
+
+    // Nothing sampled since: leaving sends no empty batch.
+    store->stopTracking();
+    EXPECT_EQ(posted.size(), 2u);
 }
 
 TEST_F(StoreTest, SoundSwitchCutsOffAndEmptiesTheQueueEitherWay)

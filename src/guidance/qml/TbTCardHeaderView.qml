@@ -39,6 +39,7 @@ Rectangle {
 
             Text {
                 objectName: "guidance-remain-time"
+                visible: root.store.hasUserLocation
                 width: parent.width
                 text: root.store.remainTime
                 color: Theme.colors.appTextColor
@@ -49,10 +50,25 @@ Rectangle {
             }
             Text {
                 objectName: "guidance-remain-distance"
+                visible: root.store.hasUserLocation
                 width: parent.width
                 text: root.store.remainDistance + root.store.remainDistanceLbl + " • " + root.store.arrivalTime
                 color: Theme.colors.appTextColor
                 font: Theme.font(18, "medium")
+                elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            // Until a first position nothing is measured from where the user is, so no figures.
+            Text {
+                objectName: "guidance-awaiting-position"
+                visible: !root.store.hasUserLocation
+                width: parent.width
+                text: Theme.text("error_location_title")
+                color: Theme.colors.appTextColor
+                font: Theme.font(18, "medium")
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
