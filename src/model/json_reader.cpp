@@ -1,8 +1,18 @@
 #include "model/json_reader.h"
 
+#include "model/parsed_answer.h"
+
 #include "model/wire_date.h"
 
+#include "rx/main_scheduler.h"
+#include "rx/scheduler.h"
+
 #include <QMutex>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <utility>
 
 #include <cfloat>
 #include <charconv>
@@ -546,15 +556,6 @@ ZoneScope::~ZoneScope()
     }
 }
 
-void releaseParserAfter(qsizetype answerSize)
-{
-    if (answerSize <= parserReleaseThreshold)
-        return;
-    threadParser() = simdjson::dom::parser();
-    std::vector<char>().swap(t_padded);
-    std::string().swap(t_rewritten);
-}
-
 Element parse(QByteArrayView bytes)
 {
     auto& parser = threadParser();
@@ -575,6 +576,79 @@ Element parse(QByteArrayView bytes)
     if (!root.is_object() && !root.is_array())
         fail(DecodingError::Kind::badJson, QStringLiteral("top level is ") + typeName(root));
     return root;
+}
+
+
+namespace {
+
+// The parser keeps its buffers up to the largest body the HTTP client takes; after a larger answer
+// they are given back.
+constexpr qsizetype kKeepLimit = 8 * 1024 * 1024;
+
+// An answer from which the records leave enough freed memory to be worth handing back.
+constexpr qsizetype largeAnswer = 1024 * 1024;
+// How long after the last large answer the memory is handed back: answers that come in a burst reuse
+// the parser's buffers, and the heap is walked once.
+constexpr std::chrono::milliseconds quietTime{1000};
+
+struct Cleanup {
+    bool releaseParser = false;
+    rx::Cancellable timer;
+};
+
+// Never destroyed: the timer may outlive the loop that runs it at exit.
+Cleanup& threadCleanup()
+{
+    thread_local Cleanup* cleanup = new Cleanup;
+    return *cleanup;
+}
+
+void releaseParserNow()
+{
+    threadParser() = simdjson::dom::parser();
+    std::vector<char>().swap(t_padded);
+    std::string().swap(t_rewritten);
+}
+
+void cleanUp()
+{
+    if (std::exchange(threadCleanup().releaseParser, false))
+        releaseParserNow();
+    // The freed records and buffers go back to the system; it walks the whole heap.
+    malloc_trim(0);
+}
+
+} // namespace
+
+// Answers are read on the main loop's thread, so the cleanup it runs sees this thread's parser.
+// Without a main loop (tools, fuzzers) it runs at once.
+void releaseParserAfter(qsizetype answerSize)
+{
+    if (answerSize <= largeAnswer)
+        return;
+    Cleanup& cleanup = threadCleanup();
+    cleanup.releaseParser = cleanup.releaseParser || answerSize > kKeepLimit;
+    if (!rx::hasMainScheduler()) {
+        cleanUp();
+        return;
+    }
+    cleanup.timer = rx::Scheduler::main().postAfter(quietTime, cleanUp);
+}
+
+ParsedAnswer::ParsedAnswer(QByteArrayView bytes)
+    : m_size(bytes.size())
+{
+    try {
+        m_root = parse(bytes);
+    } catch (...) {
+        releaseParserAfter(m_size);
+        throw;
+    }
+}
+
+ParsedAnswer::~ParsedAnswer()
+{
+    releaseParserAfter(m_size);
 }
 
 } // namespace model::json
