@@ -2,7 +2,6 @@
 
 #include "mapkit/map_types.h"
 #include "model/json_reader.h"
-#include "model/parsed_answer.h"
 
 #include <QByteArrayView>
 #include <QList>

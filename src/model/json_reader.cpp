@@ -1,7 +1,5 @@
 #include "model/json_reader.h"
 
-#include "model/parsed_answer.h"
-
 #include "model/wire_date.h"
 
 #include "rx/main_scheduler.h"
@@ -556,6 +554,9 @@ ZoneScope::~ZoneScope()
     }
 }
 
+namespace {
+
+// Fails with badJson for bytes that are not JSON or whose top level is not an object or an array.
 Element parse(QByteArrayView bytes)
 {
     auto& parser = threadParser();
@@ -578,15 +579,6 @@ Element parse(QByteArrayView bytes)
     return root;
 }
 
-
-namespace {
-
-// The parser keeps its buffers up to the largest body the HTTP client takes; after a larger answer
-// they are given back.
-constexpr qsizetype kKeepLimit = 8 * 1024 * 1024;
-
-// An answer from which the records leave enough freed memory to be worth handing back.
-constexpr qsizetype largeAnswer = 1024 * 1024;
 // How long after the last large answer the memory is handed back: answers that come in a burst reuse
 // the parser's buffers, and the heap is walked once.
 constexpr std::chrono::milliseconds quietTime{1000};
@@ -618,22 +610,22 @@ void cleanUp()
     malloc_trim(0);
 }
 
-} // namespace
-
 // Answers are read on the main loop's thread, so the cleanup it runs sees this thread's parser.
 // Without a main loop (tools, fuzzers) it runs at once.
 void releaseParserAfter(qsizetype answerSize)
 {
-    if (answerSize <= largeAnswer)
+    if (answerSize <= largeAnswerBytes)
         return;
     Cleanup& cleanup = threadCleanup();
-    cleanup.releaseParser = cleanup.releaseParser || answerSize > kKeepLimit;
+    cleanup.releaseParser = cleanup.releaseParser || answerSize > parserReleaseThreshold;
     if (!rx::hasMainScheduler()) {
         cleanUp();
         return;
     }
     cleanup.timer = rx::Scheduler::main().postAfter(quietTime, cleanUp);
 }
+
+} // namespace
 
 ParsedAnswer::ParsedAnswer(QByteArrayView bytes)
     : m_size(bytes.size())
