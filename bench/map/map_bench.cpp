@@ -297,13 +297,19 @@ QByteArray parkingAnswer(const QList<QPointF>& visible, int carParks, int street
     return out + "]}";
 }
 
+// The given number of parking features (three car parks to five on-street stretches) from the answer
+// to the map's layers.
 void BM_ParkingAnswerToLayers(benchmark::State& state)
 {
+    const int total = int(state.range(0));
+    const int carParkCount = total * 3 / 8;
+    const int streetCount = total - carParkCount;
     MapScreen screen;
     screen.store.setActiveMap(map::FilterPOIType::parking);
     screen.settle();
     const QList<QPointF> visible = screen.store.mapRegion().value().visiblePolygon;
-    const QByteArray answers[] = {parkingAnswer(visible, 300, 500, 1), parkingAnswer(visible, 300, 500, 2)};
+    const QByteArray answers[] = {parkingAnswer(visible, carParkCount, streetCount, 1),
+                                  parkingAnswer(visible, carParkCount, streetCount, 2)};
     int turn = 0;
     for (auto _ : state) {
         screen.store.retryFetchPOIParking(false, true);
@@ -314,13 +320,14 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
     const mapkit::Style& style = screen.engine.style();
     const auto* carParks = style.source(QLatin1String(map::ClusteredParkingLayers::sourceIdentifier));
     const auto* streets = style.source(QLatin1String(map::ParkingLayers::onStreetSourceIdentifier));
-    if (!carParks || carParks->features().size() != 300 || !streets || streets->features().size() != 500 ||
+    if (!carParks || carParks->features().size() != carParkCount || !streets ||
+        streets->features().size() != streetCount ||
         screen.store.pOIAreaOffstreetParkingAnnotations().value_or(map::MapStore::ParkingList()).size() !=
-            300)
+            carParkCount)
         state.SkipWithError("the parking was not drawn");
-    state.SetItemsProcessed(int64_t(state.iterations()) * 800);
+    state.SetItemsProcessed(int64_t(state.iterations()) * total);
 }
-BENCHMARK(BM_ParkingAnswerToLayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParkingAnswerToLayers)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // A pan across the city centre with 2,000 stops in view: each frame moves the camera a few points
 // and is laid out and drawn afresh.

@@ -3,79 +3,103 @@
 #include "model/point_of_interest.h"
 
 #include "platform/manual_clock.h"
+#include "rx/virtual_scheduler.h"
 
 #include <QJsonDocument>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 #include <simdjson.h>
 
 namespace {
 
-// One points-of-interest answer of 5,000 stops, each served by three routes.
-const QByteArray& answer()
+// A points-of-interest answer of the given number of stops, each served by three routes: about
+// 500 bytes a stop.
+QByteArray makeAnswer(int stops)
 {
-    static const QByteArray bytes = [] {
-        static const char* const types[] = {"train_station", "tram_stop",      "bus_stop",
-                                            "ferry_stop",    "night_bus_stop", "vline_station"};
-        QByteArray out = R"({"type":"FeatureCollection","features":[)";
-        for (int i = 0; i < 5000; ++i) {
-            if (i)
+    static const char* const types[] = {"train_station", "tram_stop",      "bus_stop",
+                                        "ferry_stop",    "night_bus_stop", "vline_station"};
+    QByteArray out = R"({"type":"FeatureCollection","features":[)";
+    for (int i = 0; i < stops; ++i) {
+        if (i)
+            out += ',';
+        const QByteArray id = QByteArray::number(10000 + i);
+        const QByteArray lat = QByteArray::number(-37.8 - (i % 100) * 0.001, 'f', 6);
+        const QByteArray lon = QByteArray::number(144.9 + (i / 100) * 0.001, 'f', 6);
+        out += R"({"type":"Feature","geometry":{"type":"Point","coordinates":[)" + lon + "," + lat +
+               R"(]},"properties":{"property-identifier":"point_of_interest","id":")" + id +
+               R"(","name":"Stop )" + id + R"( Street","type":")" + types[i % 6] +
+               R"(","point-of-interest-details":{"address":")" + id + R"( Example Rd, Melbourne","routes":[)";
+        for (int r = 0; r < 3; ++r) {
+            if (r)
                 out += ',';
-            const QByteArray id = QByteArray::number(10000 + i);
-            const QByteArray lat = QByteArray::number(-37.8 - (i % 100) * 0.001, 'f', 6);
-            const QByteArray lon = QByteArray::number(144.9 + (i / 100) * 0.001, 'f', 6);
-            out += R"({"type":"Feature","geometry":{"type":"Point","coordinates":[)" + lon + "," + lat +
-                   R"(]},"properties":{"property-identifier":"point_of_interest","id":")" + id +
-                   R"(","name":"Stop )" + id + R"( Street","type":")" + types[i % 6] +
-                   R"(","point-of-interest-details":{"address":")" + id +
-                   R"( Example Rd, Melbourne","routes":[)";
-            for (int r = 0; r < 3; ++r) {
-                if (r)
-                    out += ',';
-                const QByteArray name = QByteArray::number((i * 7 + r * 13) % 120 + 1) + (r == 2 ? "a" : "");
-                out += R"({"id":"R-)" + name + R"(","name":")" + name +
-                       R"(","color":"FFB531","nightService":)" + (r == 1 ? "true" : "false") + "}";
-            }
-            out += R"(],"disruptions":[]}}})";
+            const QByteArray name = QByteArray::number((i * 7 + r * 13) % 120 + 1) + (r == 2 ? "a" : "");
+            out += R"({"id":"R-)" + name + R"(","name":")" + name + R"(","color":"FFB531","nightService":)" +
+                   (r == 1 ? "true" : "false") + "}";
         }
-        out += "]}";
-        return out;
-    }();
-    return bytes;
+        out += R"(],"disruptions":[]}}})";
+    }
+    out += "]}";
+    return out;
 }
 
-void BM_DecodePointsOfInterest(benchmark::State& state)
+const QByteArray& answer(int stops)
 {
-    const QByteArray& bytes = answer();
-    for (auto _ : state) {
+    static std::map<int, QByteArray> answers;
+    auto found = answers.find(stops);
+    if (found == answers.end())
+        found = answers.emplace(stops, makeAnswer(stops)).first;
+    return found->second;
+}
+
+// Decoding a stops answer into its records (decode:1) beside simdjson's bare parse of the same bytes
+// (decode:0), at 500, 5,000 and 50,000 stops, each with its parser warmed by one answer first. Answers
+// in a burst: the decoder hands memory back only once the main loop has been quiet for a while, which
+// virtual time here never is.
+void BM_DecodeStops(benchmark::State& state)
+{
+    const int stops = int(state.range(0));
+    const bool decode = state.range(1) != 0;
+    const QByteArray& bytes = answer(stops);
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main(scheduler);
+    simdjson::dom::parser parser;
+    const auto decodeOnce = [&] {
         auto decoded =
             model::decode<model::GeoJSONFeatureCollection<model::PointOfInterest>>(bytes, QTimeZone::utc());
-        if (!decoded.ok() || decoded->features.size() != 5000)
+        if (!decoded.ok() || decoded->features.size() != stops)
             state.SkipWithError("decoding failed");
         benchmark::DoNotOptimize(decoded);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
-}
-BENCHMARK(BM_DecodePointsOfInterest)->Unit(benchmark::kMillisecond);
-
-void BM_SimdjsonParseOnly(benchmark::State& state)
-{
-    const QByteArray& bytes = answer();
-    simdjson::dom::parser parser;
-    for (auto _ : state) {
+    };
+    const auto parseOnce = [&] {
         simdjson::dom::element root;
         if (parser.parse(bytes.constData(), size_t(bytes.size())).get(root))
             state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(root);
+    };
+    if (decode)
+        decodeOnce();
+    else
+        parseOnce();
+    for (auto _ : state) {
+        if (decode)
+            decodeOnce();
+        else
+            parseOnce();
     }
+    state.SetLabel(decode ? "decode" : "bare parse");
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
-BENCHMARK(BM_SimdjsonParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeStops)
+    ->ArgNames({"stops", "decode"})
+    ->ArgsProduct({{500, 5000, 50000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_QJsonParseOnly(benchmark::State& state)
 {
-    const QByteArray& bytes = answer();
+    const QByteArray& bytes = answer(5000);
     for (auto _ : state) {
         QJsonDocument doc = QJsonDocument::fromJson(bytes);
         if (doc.isNull())

@@ -1,4 +1,5 @@
 #include "app/composition.h"
+#include "app/first_map_frame.h"
 #include "app/static_qml_plugins.h"
 #ifdef LUMRA_HAS_WEBENGINE
 #include "kit/ui/web_engine_setup.h"
@@ -21,5 +22,6 @@ int main(int argc, char* argv[])
 
     // Every process-wide object and the window; each lives until main returns.
     app::Composition composition;
+    app::printFirstMapFrameWhenAsked(composition.window());
     return app.exec();
 }

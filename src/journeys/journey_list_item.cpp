@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 
 #include <algorithm>
+#include <limits>
 
 namespace journeys {
 
@@ -15,6 +16,15 @@ namespace {
 QString instantText(const QDateTime& date)
 {
     return date.toUTC().toString(Qt::ISODate);
+}
+
+// Whole seconds, as instantText keeps them; an invalid date agrees only with another.
+qint64 instantSeconds(const QDateTime& date)
+{
+    if (!date.isValid())
+        return std::numeric_limits<qint64>::min();
+    const qint64 ms = date.toMSecsSinceEpoch();
+    return ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
 }
 
 } // namespace
@@ -81,6 +91,12 @@ QString JourneyListItem::idWithNoOrderIndex() const
     return model::rawValue(m_journey.transportType) + sep + QString::number(m_journey.durationSec) + sep +
            QString::number(m_journey.legs.size()) + sep + instantText(m_journey.departingTime.date) + sep +
            instantText(m_journey.arrivingTime.date);
+}
+
+JourneyListItem::SameJourneyKey JourneyListItem::sameJourneyKey() const
+{
+    return {m_journey.transportType, m_journey.durationSec, m_journey.legs.size(),
+            instantSeconds(m_journey.departingTime.date), instantSeconds(m_journey.arrivingTime.date)};
 }
 
 QString JourneyListItem::id() const

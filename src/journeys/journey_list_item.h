@@ -9,6 +9,7 @@
 #include "rx/observable_object.h"
 #include "rx/store_property.h"
 
+#include <QHashFunctions>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -49,6 +50,22 @@ public:
     // The journey's mode, seconds, number of legs, departure and arrival (UTC, to the second), joined
     // by "_": the same journey returned by two requests agrees here.
     QString idWithNoOrderIndex() const;
+
+    // What idWithNoOrderIndex holds, as values: de-duplication compares these without writing texts.
+    struct SameJourneyKey {
+        model::JourneyTransportType transportType;
+        qint64 durationSec;
+        qsizetype legCount;
+        qint64 departingSec;
+        qint64 arrivingSec;
+        friend bool operator==(const SameJourneyKey&, const SameJourneyKey&) = default;
+        friend size_t qHash(const SameJourneyKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, int(key.transportType), key.durationSec, key.legCount, key.departingSec,
+                              key.arrivingSec);
+        }
+    };
+    SameJourneyKey sameJourneyKey() const;
 
     // A copy of the row at this moment, with the search's ends, for the details card.
     std::shared_ptr<model::JourneyDetailItem>

@@ -539,11 +539,11 @@ JourneySearchStore::mergeCyclingRoutes(const Items& safest, const Items& leastEf
 
     // The last occurrence of a journey stays and takes on the labels of the earlier ones; the merge
     // runs after every cycling answer, so a label it already carries is not added again.
-    QHash<QString, qsizetype> positions;
+    QHash<JourneyListItem::SameJourneyKey, qsizetype> positions;
     Items merged;
     for (const Items* list : std::initializer_list<const Items*>{&safest, &leastEffort, &keptFastest}) {
         for (const auto& item : *list) {
-            const QString id = item->idWithNoOrderIndex();
+            const auto id = item->sameJourneyKey();
             const auto found = positions.constFind(id);
             if (found == positions.constEnd()) {
                 positions.insert(id, merged.size());
@@ -567,11 +567,11 @@ JourneySearchStore::mergeCyclingRoutes(const Items& safest, const Items& leastEf
 
 JourneySearchStore::Items JourneySearchStore::journeySearchList(const Items& cycling, const Items& others)
 {
-    QSet<QString> kept;
+    QSet<JourneyListItem::SameJourneyKey> kept;
     Items list;
     for (const Items* source : std::initializer_list<const Items*>{&cycling, &others}) {
         for (const auto& item : *source) {
-            const QString id = item->idWithNoOrderIndex();
+            const auto id = item->sameJourneyKey();
             if (kept.contains(id))
                 continue;
             kept.insert(id);

@@ -10,7 +10,7 @@
 namespace kit {
 
 // One display date written with an ICU pattern ("EEE MMM d", "h:mma"): the locale's own names,
-// digits and calendar, in the given zone. A new formatter for each call.
+// digits and calendar, in the given zone. Formatters are kept per thread.
 class IcuDateFormat {
 public:
     struct AmPm {

@@ -4,9 +4,9 @@
 
 namespace map {
 
-QList<GeoJsonReading::Object> GeoJsonReading::features(QByteArrayView bytes)
+QList<GeoJsonReading::Object> GeoJsonReading::features(const model::json::ParsedAnswer& answer)
 {
-    const Element root = model::json::parse(bytes);
+    const Element root = answer.root();
     Object collection;
     if (root.get_object().get(collection))
         model::json::failType(root, "object");

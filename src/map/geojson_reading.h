@@ -21,9 +21,9 @@ public:
     using Element = model::json::Element;
     using Object = simdjson::dom::object;
 
-    // The feature objects of a feature collection. Throws model::DecodingError when the bytes are no
-    // JSON object with a "features" list of objects.
-    static QList<Object> features(QByteArrayView bytes);
+    // The feature objects of a feature collection, valid while the answer is held. Throws
+    // model::DecodingError when the answer is no JSON object with a "features" list of objects.
+    static QList<Object> features(const model::json::ParsedAnswer& answer);
 
     // The values of a fixed set of keys, found in one pass over the object: slot i holds the first
     // member named keys[i], or nothing. Cheaper than a lookup per key once an object is read for more

@@ -193,9 +193,11 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
                                                                         const QDateTime& endDate)
 {
     QList<POIParkingAnnotationPtr> items;
+    // Held to the end: the features point into it.
+    std::optional<model::json::ParsedAnswer> answer;
     QList<GeoJsonReading::Object> features;
     try {
-        features = GeoJsonReading::features(bytes);
+        features = GeoJsonReading::features(answer.emplace(bytes));
     } catch (const model::DecodingError& error) {
         platform::Console::print(parseErrorLine, error.description());
         return items;

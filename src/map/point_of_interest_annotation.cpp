@@ -41,9 +41,11 @@ PointOfInterestAnnotation::PointOfInterestAnnotation(model::PointOfInterestType 
 QList<PointOfInterestAnnotationPtr> PointOfInterestAnnotation::pointAnnotationsFromData(QByteArrayView bytes)
 {
     QList<PointOfInterestAnnotationPtr> markers;
+    // Held to the end: the features point into it.
+    std::optional<model::json::ParsedAnswer> answer;
     QList<GeoJsonReading::Object> features;
     try {
-        features = GeoJsonReading::features(bytes);
+        features = GeoJsonReading::features(answer.emplace(bytes));
     } catch (const model::DecodingError& error) {
         platform::Console::print(parseErrorLine, error.description());
         return markers;

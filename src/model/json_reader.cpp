@@ -2,7 +2,15 @@
 
 #include "model/wire_date.h"
 
+#include "rx/main_scheduler.h"
+#include "rx/scheduler.h"
+
 #include <QMutex>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <utility>
 
 #include <cfloat>
 #include <charconv>
@@ -546,15 +554,9 @@ ZoneScope::~ZoneScope()
     }
 }
 
-void releaseParserAfter(qsizetype answerSize)
-{
-    if (answerSize <= parserReleaseThreshold)
-        return;
-    threadParser() = simdjson::dom::parser();
-    std::vector<char>().swap(t_padded);
-    std::string().swap(t_rewritten);
-}
+namespace {
 
+// Fails with badJson for bytes that are not JSON or whose top level is not an object or an array.
 Element parse(QByteArrayView bytes)
 {
     auto& parser = threadParser();
@@ -575,6 +577,70 @@ Element parse(QByteArrayView bytes)
     if (!root.is_object() && !root.is_array())
         fail(DecodingError::Kind::badJson, QStringLiteral("top level is ") + typeName(root));
     return root;
+}
+
+// How long after the last large answer the memory is handed back: answers that come in a burst reuse
+// the parser's buffers, and the heap is walked once.
+constexpr std::chrono::milliseconds quietTime{1000};
+
+struct Cleanup {
+    bool releaseParser = false;
+    rx::Cancellable timer;
+};
+
+// Never destroyed: the timer may outlive the loop that runs it at exit.
+Cleanup& threadCleanup()
+{
+    thread_local Cleanup* cleanup = new Cleanup;
+    return *cleanup;
+}
+
+void releaseParserNow()
+{
+    threadParser() = simdjson::dom::parser();
+    std::vector<char>().swap(t_padded);
+    std::string().swap(t_rewritten);
+}
+
+void cleanUp()
+{
+    if (std::exchange(threadCleanup().releaseParser, false))
+        releaseParserNow();
+    // The freed records and buffers go back to the system; it walks the whole heap.
+    malloc_trim(0);
+}
+
+// Answers are read on the main loop's thread, so the cleanup it runs sees this thread's parser.
+// Without a main loop (tools, fuzzers) it runs at once.
+void releaseParserAfter(qsizetype answerSize)
+{
+    if (answerSize <= largeAnswerBytes)
+        return;
+    Cleanup& cleanup = threadCleanup();
+    cleanup.releaseParser = cleanup.releaseParser || answerSize > parserReleaseThreshold;
+    if (!rx::hasMainScheduler()) {
+        cleanUp();
+        return;
+    }
+    cleanup.timer = rx::Scheduler::main().postAfter(quietTime, cleanUp);
+}
+
+} // namespace
+
+ParsedAnswer::ParsedAnswer(QByteArrayView bytes)
+    : m_size(bytes.size())
+{
+    try {
+        m_root = parse(bytes);
+    } catch (...) {
+        releaseParserAfter(m_size);
+        throw;
+    }
+}
+
+ParsedAnswer::~ParsedAnswer()
+{
+    releaseParserAfter(m_size);
 }
 
 } // namespace model::json

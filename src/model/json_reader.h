@@ -282,10 +282,6 @@ DateTimeZone wireDate(const QString& text, std::string_view key);
 // The device's zone for the decoding running on this thread.
 QTimeZone deviceZone();
 
-// Parses with this thread's parser. Fails with badJson for bytes that are not JSON or whose top level
-// is not an object or an array. The element lives until the next parse on this thread.
-Element parse(QByteArrayView bytes);
-
 // Sets the device zone for the decodings of one answer on this thread; an invalid zone means the
 // system's zone, looked up when the first timestamp needs it.
 class ZoneScope {
@@ -301,23 +297,39 @@ private:
 };
 
 // The parser keeps its buffers at the size of the largest answer it read, several times the answer's
-// own size. After an answer larger than this they are given back (the next parse allocates afresh).
-constexpr qsizetype parserReleaseThreshold = 1024 * 1024;
-// Frees this thread's parser buffers when the answer just read was larger than the threshold.
-void releaseParserAfter(qsizetype answerSize);
+// own size, so that the next answer is read without allocating. Up to the largest body the HTTP client
+// takes (8 MB) they stay; after a larger answer they are given back. That, and handing the memory an
+// answer above largeAnswerBytes leaves freed back to the system, waits until the main loop has been
+// quiet for a moment: answers in a burst reuse the buffers.
+constexpr qsizetype parserReleaseThreshold = 8 * 1024 * 1024;
+constexpr qsizetype largeAnswerBytes = 1024 * 1024;
+
+// One answer read with this thread's parser: the one way the app parses JSON. Throws badJson for bytes
+// that are not JSON or whose top level is not an object or an array. Its values live while it does
+// (and until the next parse on this thread); when it goes, the memory of a large answer is seen to.
+class ParsedAnswer {
+public:
+    explicit ParsedAnswer(QByteArrayView bytes);
+    ~ParsedAnswer();
+    ParsedAnswer(const ParsedAnswer&) = delete;
+    ParsedAnswer& operator=(const ParsedAnswer&) = delete;
+
+    Element root() const { return m_root; }
+
+private:
+    qsizetype m_size;
+    Element m_root;
+};
 
 // Parses the bytes and runs the reader on the top-level value, catching its failure.
 template <class T, class Fn>
 Decoded<T> run(QByteArrayView bytes, const QTimeZone& zone, Fn&& reader)
 {
     ZoneScope scope(zone);
-    // Runs once the result holds its own copies of everything it read.
-    struct Release {
-        qsizetype size;
-        ~Release() { releaseParserAfter(size); }
-    } release{bytes.size()};
     try {
-        return Decoded<T>(reader(parse(bytes)));
+        const ParsedAnswer answer(bytes);
+        // Made before the answer goes: the result holds its own copies of everything it read.
+        return Decoded<T>(reader(answer.root()));
     } catch (DecodingError& error) {
         return Decoded<T>(std::move(error));
     }

@@ -1,5 +1,7 @@
 #include "rx/scheduler.h"
 
+#include "rx/main_scheduler.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +18,11 @@ Scheduler& Scheduler::main()
         std::abort();
     }
     return *g_main;
+}
+
+bool hasMainScheduler()
+{
+    return g_main != nullptr;
 }
 
 void Scheduler::setMain(Scheduler* scheduler)

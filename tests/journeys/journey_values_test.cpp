@@ -182,6 +182,50 @@ TEST(JourneyListItemTest, TheSameJourneyFromTwoAnswersSharesOnlyItsIdentityWitho
     EXPECT_NE(JourneyListItem::make(later, {}, {})->idWithNoOrderIndex(), first->idWithNoOrderIndex());
 }
 
+// De-duplication compares keys rather than the identity texts: the two must agree on every pair.
+TEST(JourneyListItemTest, TheSameJourneyKeyAgreesWithTheIdentityWithoutOrder)
+{
+    const model::Journey base = cycleJourney(900);
+    const auto shifted = [&](qint64 departureMs, qint64 arrivalMs) {
+        model::Journey j = base;
+        j.departingTime.date = j.departingTime.date.addMSecs(departureMs);
+        j.arrivingTime.date = j.arrivingTime.date.addMSecs(arrivalMs);
+        return j;
+    };
+    model::Journey otherZone = base;
+    otherZone.departingTime.date = otherZone.departingTime.date.toTimeZone(QTimeZone::utc());
+    model::Journey walking = base;
+    walking.transportType = JourneyTransportType::walk;
+    model::Journey longer = base;
+    longer.durationSec += 1;
+    model::Journey moreLegs = base;
+    moreLegs.legs.append(moveLeg(JourneyLegType::walk, 60));
+    model::Journey undated = base;
+    undated.departingTime.date = QDateTime();
+    const struct {
+        const char* name;
+        model::Journey other;
+        bool same;
+    } cases[] = {
+        {"within the same second", shifted(400, 999), true},
+        {"the same instant in another zone", otherZone, true},
+        {"across a second's boundary", shifted(-1, 0), false},
+        {"a second later", shifted(1000, 1000), false},
+        {"another mode", walking, false},
+        {"a second longer", longer, false},
+        {"another leg", moreLegs, false},
+        {"no departure time", undated, false},
+    };
+    const auto first = JourneyListItem::make(base, {}, {});
+    for (const auto& c : cases) {
+        const auto other = JourneyListItem::make(c.other, {}, {});
+        EXPECT_EQ(other->idWithNoOrderIndex() == first->idWithNoOrderIndex(), c.same) << c.name;
+        EXPECT_EQ(other->sameJourneyKey() == first->sameJourneyKey(), c.same) << c.name;
+    }
+    const auto undatedToo = JourneyListItem::make(undated, {}, {});
+    EXPECT_EQ(undatedToo->sameJourneyKey(), JourneyListItem::make(undated, {}, {})->sameJourneyKey());
+}
+
 TEST(JourneyDetailItemTest, CopiesTheRowAtThisMoment)
 {
     auto j = journey(JourneyTransportType::cycle, 1500,

@@ -1,6 +1,10 @@
 #include "map_store_fixture.h"
 
+#include "support/resident_memory.h"
+
 #include <QRegularExpression>
+
+#include <malloc.h>
 
 using namespace map;
 using maptest::MapStoreFixture;
@@ -254,6 +258,34 @@ TEST_F(StopQuery, ANewQueryCancelsTheRunningOne)
     answerStops(R"({"type": "FeatureCollection", "features": []})", 1);
     ASSERT_TRUE(store().pointAnnotations());
     EXPECT_TRUE(store().pointAnnotations()->isEmpty());
+}
+
+// The markers of a 50,000-stop answer and the parser's buffers for it come to well over 100 MB; once
+// another answer replaces them and the loop has been quiet for a second, the process is back near
+// where it was.
+TEST_F(StopQuery, ResidentMemoryComesBackOnceAFiftyThousandStopAnswerIsReplaced)
+{
+    const QByteArray small = testsupport::stopsAnswer(200);
+    const QByteArray large = testsupport::stopsAnswer(50000);
+    store().setMapRegion(region(cbdLatitude, cbdLongitude));
+    rest();
+    answerStops(small);
+    ASSERT_TRUE(store().pointAnnotations());
+    ASSERT_EQ(store().pointAnnotations()->size(), 200);
+    malloc_trim(0); // the level to come back to, with nothing left over from making the answers
+    const qint64 before = testsupport::residentBytes();
+    ASSERT_GT(before, 0);
+
+    store().setMapRegion(region(cbdLatitude, cbdLongitude, 15));
+    rest();
+    answerStops(large);
+    ASSERT_EQ(store().pointAnnotations()->size(), 50000);
+    store().setMapRegion(region(cbdLatitude, cbdLongitude, 16));
+    rest();
+    answerStops(small);
+    ASSERT_EQ(store().pointAnnotations()->size(), 200);
+    m_scheduler.advance(1000);
+    EXPECT_LT(testsupport::residentBytes() - before, 10 * 1024 * 1024);
 }
 
 } // namespace

@@ -1,4 +1,8 @@
+#include "model/geojson_feature.h"
 #include "model/json_reader.h"
+#include "model/point_of_interest.h"
+#include "rx/virtual_scheduler.h"
+#include "support/resident_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +39,51 @@ QByteArray stopsAnswer(qsizetype count)
 TEST(ParserMemory, ALargeAnswerGivesItsBuffersBackOnceRead)
 {
     const QByteArray small = stopsAnswer(100);
-    const QByteArray large = stopsAnswer(150000); // about 4 MB, a parser of several times that
+    const QByteArray large = stopsAnswer(350000); // about 10 MB, a parser of several times that
     ASSERT_GT(large.size(), json::parserReleaseThreshold);
     ASSERT_EQ(elementCount(small), 100); // the parser as the app has it between answers
 
     const qint64 before = allocatedBytes();
-    ASSERT_EQ(elementCount(large), 150000);
+    ASSERT_EQ(elementCount(large), 350000);
     EXPECT_LT(allocatedBytes() - before, 1024 * 1024);
 
     // The parser reads on as before, small answers keeping their buffers.
     EXPECT_EQ(elementCount(small), 100);
-    EXPECT_EQ(elementCount(large), 150000);
+    EXPECT_EQ(elementCount(large), 350000);
     EXPECT_EQ(elementCount(small), 100);
     EXPECT_LT(allocatedBytes() - before, 1024 * 1024);
+}
+
+qsizetype decodedStops(const QByteArray& bytes)
+{
+    const auto decoded =
+        model::decode<model::GeoJSONFeatureCollection<model::PointOfInterest>>(bytes, QTimeZone::utc());
+    return decoded.ok() ? decoded->features.size() : -1;
+}
+
+// The records of a 50,000-stop answer and the parser's buffers for it come to well over 100 MB; once
+// they are dropped and the loop has been quiet for a second, the process is back near where it was.
+TEST(ParserMemory, ResidentMemoryComesBackAfterAFiftyThousandStopAnswer)
+{
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main(scheduler);
+    const QByteArray small = testsupport::stopsAnswer(200);
+    const QByteArray large = testsupport::stopsAnswer(50000);
+    ASSERT_GT(large.size(), json::parserReleaseThreshold);
+    ASSERT_EQ(decodedStops(small), 200);
+    scheduler.runUntilIdle();
+    malloc_trim(0); // the level to come back to, with nothing left over from making the answers
+
+    const qint64 before = testsupport::residentBytes();
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(decodedStops(large), 50000);
+    scheduler.advance(1000);
+    EXPECT_LT(testsupport::residentBytes() - before, 10 * 1024 * 1024);
+
+    // A small answer after it reads as before.
+    EXPECT_EQ(decodedStops(small), 200);
+    scheduler.advance(1000);
+    EXPECT_LT(testsupport::residentBytes() - before, 10 * 1024 * 1024);
 }
 
 } // namespace

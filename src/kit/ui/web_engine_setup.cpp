@@ -1,7 +1,7 @@
 #include "kit/ui/web_engine_setup.h"
 
 #include <QByteArray>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QCoreApplication>
 
 #include <unistd.h>
 
@@ -16,7 +16,10 @@ void WebEngineSetup::initialize()
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
         }
     }
-    QtWebEngineQuick::initialize();
+    // All the engine needs before the application exists: one OpenGL context its views can share,
+    // which the application then makes. Starting the engine here (QtWebEngineQuick::initialize) would
+    // load and set up Chromium at every start, for a sheet most runs never open.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 } // namespace kit

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Cold start of the release app to its first drawn map frame, measured from outside the process.
+
+Starts the sample backend on loopback and one virtual X display, then launches the app nine times
+(after one launch that is not counted, so that every counted one finds its files in the page cache).
+Each launch runs with LUMRA_PRINT_FIRST_MAP_FRAME set: the time is taken from just before the launch
+to the moment the app's "first map frame" line arrives. Resident memory is read five seconds after
+that. Prints each run and the medians.
+
+    bench/startup/cold_start.py [--build build/release] [--port 8479] [--runs 9] [--software]
+
+--software draws with Qt Quick's software renderer instead of the default (OpenGL on the display's
+Mesa). The app reads the backend at the address it was built with; build it for the port given:
+    cmake --preset release -DLUMRA_API_BASE=http://127.0.0.1:8479/api \
+      -DLUMRA_IDENTITY_BASE=http://127.0.0.1:8479/identity/v1
+    cmake --build --preset release --target lumra lumra-sample-backend
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def free_display():
+    for n in range(90, 200):
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return n
+    sys.exit("cold_start: no free X display number")
+
+
+def resident_mb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return float("nan")
+
+
+def launch(app, env, timeout):
+    start = time.monotonic()
+    proc = subprocess.Popen([app], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        deadline = start + timeout
+        while time.monotonic() < deadline:
+            line = proc.stdout.readline()
+            if not line:
+                raise RuntimeError(f"the app ended (status {proc.wait()}) before its first map frame")
+            if line.startswith("first map frame"):
+                elapsed = time.monotonic() - start
+                inside_ms = int(line.split()[3])
+                time.sleep(5)
+                return elapsed, inside_ms, resident_mb(proc.pid)
+        raise RuntimeError("no first map frame in time")
+    finally:
+        proc.send_signal(signal.SIGTERM)
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default="build/release")
+    parser.add_argument("--port", type=int, default=8479)
+    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--software", action="store_true")
+    parser.add_argument("--timeout", type=float, default=60)
+    args = parser.parse_args()
+
+    app = os.path.join(args.build, "src/app/lumra")
+    backend = os.path.join(args.build, "tools/sample-backend/lumra-sample-backend")
+    for path in (app, backend):
+        if not os.access(path, os.X_OK):
+            sys.exit(f"cold_start: {path} is missing; build the release app and sample backend first")
+    if not shutil.which("Xvfb"):
+        sys.exit("cold_start: Xvfb is missing (scripts/install-deps)")
+
+    home = tempfile.mkdtemp(prefix="lumra-cold-start-")
+    display = free_display()
+    port = args.port
+    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server = subprocess.Popen([backend, "--port", str(port)], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True)
+    try:
+        while "listening on" not in server.stdout.readline():
+            if server.poll() is not None:
+                sys.exit("cold_start: the sample backend did not start")
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{display}"):
+                break
+            time.sleep(0.05)
+
+        env = dict(os.environ)
+        env.update({
+            "DISPLAY": f":{display}",
+            "HOME": home,
+            "XDG_CONFIG_HOME": os.path.join(home, "config"),
+            "XDG_DATA_HOME": os.path.join(home, "data"),
+            "XDG_CACHE_HOME": os.path.join(home, "cache"),
+            "LUMRA_PRINT_FIRST_MAP_FRAME": "1",
+        })
+        env.pop("WAYLAND_DISPLAY", None)
+        if args.software:
+            env["QT_QUICK_BACKEND"] = "software"
+        else:
+            env.pop("QT_QUICK_BACKEND", None)
+
+        launch(app, env, args.timeout)  # not counted: fills the page cache
+        runs = []
+        for i in range(args.runs):
+            elapsed, inside_ms, rss = launch(app, env, args.timeout)
+            runs.append((elapsed, inside_ms, rss))
+            print(f"run {i + 1}: {elapsed * 1000:.0f} ms to the first map frame "
+                  f"(the app's own count {inside_ms} ms), {rss:.1f} MB resident 5 s later", flush=True)
+        renderer = "software" if args.software else "default"
+        print(f"median of {args.runs} ({renderer} renderer): "
+              f"{statistics.median(r[0] for r in runs) * 1000:.0f} ms to the first map frame, "
+              f"{statistics.median(r[2] for r in runs):.1f} MB resident")
+    finally:
+        server.terminate()
+        xvfb.terminate()
+        server.wait()
+        xvfb.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
