@@ -287,15 +287,7 @@ void MapPresentationController::redraw()
         m_viewState.setPOIParkingDetailsCardPresented(false);
 
     const MapPresentationLayers layers = evaluateLayers();
-    // Each picker's state is made when its sheet opens and lives until it closes.
-    if (layers.parkingStayPicker && !m_parkingStayPickerState) {
-        const auto& stay = mapStore.parkingTimeStore();
-        m_parkingStayPickerState = new ParkingStayPickerState(stay.startDate(), stay.endDate(), this);
-    } else if (!layers.parkingStayPicker && m_parkingStayPickerState) {
-        // The closing sheet may still read it this turn.
-        m_parkingStayPickerState->deleteLater();
-        m_parkingStayPickerState.clear();
-    }
+    // The sort picker's state is taken when its sheet opens and kept until it closes.
     if (layers.sortPicker && !m_layers.sortPicker) {
         m_sortPickerFilter = mapStore.filterParkingState();
         m_sortPickerSelection =

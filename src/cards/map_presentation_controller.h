@@ -7,7 +7,6 @@
 #include "cards/limited_text_model.h"
 #include "cards/map_presentation_layers.h"
 #include "cards/parking_eta_info.h"
-#include "cards/parking_stay_picker_state.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/filter_poi_type.h"
@@ -57,9 +56,6 @@ class MapPresentationController : public QObject {
     Q_PROPERTY(cards::LimitedTextModel* nickNameInputModel READ nickNameInputModel CONSTANT)
     // The name of the chosen place, as the dropped-pin and chosen-place cards show it.
     Q_PROPERTY(QString selectedPlaceName READ selectedPlaceName NOTIFY selectedPlaceNameChanged)
-    // Set while the stay picker is open.
-    Q_PROPERTY(cards::ParkingStayPickerState* parkingStayPickerState READ parkingStayPickerState NOTIFY
-                   layersChanged)
     // The selected car park's distance line, as of the last redraw that changed the layers.
     Q_PROPERTY(cards::ParkingETAInfo parkingDistanceInfo READ makeParkingDistanceInfo NOTIFY layersChanged)
     // The sort orders the sort picker offers (model::ParkingSortType values), price first, and the one
@@ -121,7 +117,6 @@ public:
     map::MapViewSubjects* mapViewSubjects() const { return m_mapViewSubjects.get(); }
     LimitedTextModel* nickNameInputModel() const { return m_nickNameInputModel.get(); }
     QString selectedPlaceName() const;
-    ParkingStayPickerState* parkingStayPickerState() const { return m_parkingStayPickerState.data(); }
     QList<int> sortPickerItems() const;
     int sortPickerSelection() const { return static_cast<int>(m_sortPickerSelection); }
     bool isStopFavourited() const { return m_isStopFavourited; }
@@ -240,7 +235,6 @@ private:
     QString m_selectedPlaceName;
     JourneySearchType m_journeySearchType = JourneySearchType::all;
     std::unique_ptr<LimitedTextModel> m_nickNameInputModel;
-    QPointer<ParkingStayPickerState> m_parkingStayPickerState;
     // The filter store the open sort picker applies to, as it was when the picker opened.
     std::shared_ptr<map::ParkingFilterStore> m_sortPickerFilter;
     model::ParkingSortType m_sortPickerSelection = model::ParkingSortType::price;

@@ -107,15 +107,6 @@ const model::FavouriteItem* EditFavouriteViewState::pinFavourite() const
     return dynamic_cast<const model::FavouriteItem*>(m_pinItem.get());
 }
 
-model::FavouriteItem EditFavouriteViewState::draftItem(const model::LocationSearchResult& pinItem, Type type)
-{
-    const model::FavouriteItem draft = model::FavouriteItem::draftItem(pinItem, type);
-    const auto* favourite = dynamic_cast<const model::FavouriteItem*>(&pinItem);
-    return model::FavouriteItem(draft.id(), draft.name(),
-                                favourite ? favourite->originName() : draft.originName(),
-                                draft.address().value_or(QString()), draft.lat(), draft.lng(), type);
-}
-
 QString EditFavouriteViewState::kindTitle(Type type)
 {
     switch (type) {
@@ -225,7 +216,7 @@ void EditFavouriteViewState::chooseKind(int type)
     const auto kind = static_cast<Type>(type);
     setFavType(kind);
     if (!m_isPublicTransport && m_pinItem && m_actions.onTrySwitchFavouriteType)
-        m_actions.onTrySwitchFavouriteType(draftItem(*m_pinItem, kind));
+        m_actions.onTrySwitchFavouriteType(model::FavouriteItem::draftItem(*m_pinItem, kind));
 }
 
 void EditFavouriteViewState::chooseAllRoutes()
@@ -281,7 +272,7 @@ void EditFavouriteViewState::handleAddFavouriteItem()
         }
     } else if (m_pinItem) {
         const Type kind = favType();
-        const model::FavouriteItem draft = draftItem(*m_pinItem, kind);
+        const model::FavouriteItem draft = model::FavouriteItem::draftItem(*m_pinItem, kind);
         const model::FavouriteItem* favourite = pinFavourite();
         if (favourite && favourite->type() != kind) {
             // The favourite of its old kind goes, and only that one: a place of the same position
@@ -322,7 +313,7 @@ void EditFavouriteViewState::deleteDraftFavoutite()
         // A favourite is removed under the kind it is stored with, whatever kind the chips show now.
         const model::FavouriteItem* favourite = pinFavourite();
         const auto removed = std::make_shared<const model::FavouriteItem>(
-            draftItem(*m_pinItem, favourite ? favourite->type() : favType()));
+            model::FavouriteItem::draftItem(*m_pinItem, favourite ? favourite->type() : favType()));
         if (actions.deleteFavouriteItem)
             actions.deleteFavouriteItem(Item(LocationSearchResultPtr(removed)));
         if (actions.rebuildFavouriteAnnotations)

@@ -112,8 +112,6 @@ public:
     Q_INVOKABLE void closeCard();
     Q_INVOKABLE void backButtonTapped();
 
-    // The new favourite of a kind made from a place: a favourite keeps its own name and position.
-    static model::FavouriteItem draftItem(const model::LocationSearchResult& pinItem, Type type);
     // The saved name of a favourite of a kind with a fixed title; empty for the others.
     static QString kindTitle(Type type);
 

@@ -1,6 +1,5 @@
 #include "map/map_store.h"
 
-#include "kit/lumra_date_formatters.h"
 #include "kit/lumra_static_content.h"
 #include "model/open_time_status.h"
 #include "platform/console.h"
@@ -9,7 +8,6 @@
 #include "rx/scheduler.h"
 
 #include <QPointer>
-#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -28,15 +26,6 @@ constexpr double minimumZoom = 10.5;
 constexpr double parkingRequeryMetres = 50;
 constexpr qint64 nearbyRadius = 800;
 constexpr qint64 noRadius = -1;
-
-// A stay time as the parking request carries it: the request-time text in the device's zone,
-// percent-encoded for a query with "+" encoded too, and that as "%2b".
-QString requestTimeText(const QDateTime& date)
-{
-    const QString text = kit::LumraDateFormatters::API::requestOut().string(date);
-    const QByteArray encoded = QUrl::toPercentEncoding(text, "!$&'()*,-./:;=?@_~");
-    return QString::fromLatin1(encoded).replace(QStringLiteral("%2B"), QStringLiteral("%2b"));
-}
 
 model::Coordinate coordinate(double latitude, double longitude)
 {
@@ -306,8 +295,9 @@ void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region, bool
     m_lastQueriedMapRegion = region;
 
     const std::shared_ptr<ParkingFilterStore> filter = filterParking ? filterParking : filterParkingState();
-    const QString arrival = requestTimeText(m_parkingTimeStore->startDate());
-    const QString departure = requestTimeText(m_parkingTimeStore->endDate());
+    m_parkingTimeStore->keepNowStayCurrent();
+    const QString arrival = ParkingTimeStore::requestTimeText(m_parkingTimeStore->startDate());
+    const QString departure = ParkingTimeStore::requestTimeText(m_parkingTimeStore->endDate());
 
     double latitude = region.centerCoordinate.latitude;
     double longitude = region.centerCoordinate.longitude;

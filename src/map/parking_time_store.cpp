@@ -5,6 +5,10 @@
 #include "platform/clock.h"
 #include "rx/combine_latest.h"
 
+#include <QUrl>
+
+#include <algorithm>
+
 namespace map {
 
 ParkingTimeStore::ParkingTimeStore(QObject* parent)
@@ -27,8 +31,20 @@ ParkingTimeStore::ParkingTimeStore(QObject* parent)
                               .assign(m_parkingTimeRange));
 }
 
+namespace {
+
+QDateTime toTheMinute(const QDateTime& date)
+{
+    QDateTime minute = date;
+    minute.setTime(QTime(date.time().hour(), date.time().minute()));
+    return minute;
+}
+
+} // namespace
+
 void ParkingTimeStore::setStartDate(const QDateTime& date)
 {
+    m_startsNow = toTheMinute(date) <= toTheMinute(platform::Clock::current().now());
     m_startDate.set(date);
     setTmpStartDate(date);
 }
@@ -43,6 +59,18 @@ void ParkingTimeStore::resetTmpParkingTime()
 {
     setTmpStartDate(startDate());
     setTmpEndDate(endDate());
+}
+
+void ParkingTimeStore::keepNowStayCurrent()
+{
+    if (!m_startsNow)
+        return;
+    const QDateTime now = platform::Clock::current().now();
+    if (toTheMinute(startDate()) == toTheMinute(now))
+        return;
+    const QDateTime end = std::max(endDate(), now.addSecs(defaultStaySeconds));
+    setStartDate(now);
+    setEndDate(end);
 }
 
 QString ParkingTimeStore::calcParkingTimeRange(const QDateTime& start, const QDateTime& end)
@@ -70,6 +98,14 @@ QString ParkingTimeStore::calcParkingTimeRange(const QDateTime& start, const QDa
     }
     return QStringLiteral("Parking from ") + Output::dateTimeParkingOut(start, zone) +
            QStringLiteral(" to ") + Output::dateTimeParkingOut(end, zone);
+}
+
+QString ParkingTimeStore::requestTimeText(const QDateTime& date)
+{
+    const QString text = kit::LumraDateFormatters::API::requestOut().string(date);
+    // Left unescaped: what a query may carry as it is, except "+", which a server reads as a blank.
+    const QByteArray encoded = QUrl::toPercentEncoding(text, "!$&'()*,-./:;=?@_~");
+    return QString::fromLatin1(encoded).replace(QStringLiteral("%2B"), QStringLiteral("%2b"));
 }
 
 } // namespace map

@@ -50,11 +50,24 @@ public:
     // The copies take the dates again (observers are told even when nothing changes).
     Q_INVOKABLE void resetTmpParkingTime();
 
+    // A stay that starts now (as made, or written with a start not after the current minute) and has not
+    // been moved to a later start.
+    bool startsNow() const { return m_startsNow; }
+    // A stay that starts now moves its start to the current time, keeping its end unless that would leave
+    // less than the shortest stay; a planned stay is left alone. Called wherever the stay is shown or
+    // priced, so that a stay made at launch is not priced from the launch time.
+    Q_INVOKABLE void keepNowStayCurrent();
+
     // The summary of a stay in the device's zone, against the current time: "Parking now for 45 min"
     // (starting this minute, lasting under an hour: its whole minutes), "Parking now for 1 hour" (exactly an
     // hour), "Parking today from HH:mm to HH:mm", or "Parking from d MMM HH:mm to d MMM HH:mm" when it is not
     // all today.
     static QString calcParkingTimeRange(const QDateTime& start, const QDateTime& end);
+
+    // A stay time as a parking request carries it in its query, for the area's car parks and for one car
+    // park alike: the request-time text in the device's zone, percent-encoded with "+" encoded too, and
+    // that as "%2b".
+    static QString requestTimeText(const QDateTime& date);
 
 Q_SIGNALS:
     void startDateChanged();
@@ -62,6 +75,7 @@ Q_SIGNALS:
 
 private:
     QStringList m_parkingTimeList;
+    bool m_startsNow = true;
     rx::Published<QDateTime> m_startDate{rx::PublishedHooks{this, [this] { Q_EMIT startDateChanged(); }}};
     rx::Published<QDateTime> m_endDate{rx::PublishedHooks{this, [this] { Q_EMIT endDateChanged(); }}};
     rx::CancellableSet m_cancellables;

@@ -18,7 +18,8 @@ public:
                   double lng, FavouriteType type);
 
     // A new, unsaved favourite of the kind for a place: the place's id, or its position as
-    // "<latitude>_<longitude>" when the id is empty; the place's name, address and position.
+    // "<latitude>_<longitude>" when the id is empty; the place's name, address (empty when it has none)
+    // and position. A favourite keeps its own origin name.
     static FavouriteItem draftItem(const LocationSearchResult& pinItem, FavouriteType type);
 
     QString id() const override { return m_id; }

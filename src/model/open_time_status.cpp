@@ -6,6 +6,7 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <array>
 
 namespace model {
@@ -124,7 +125,6 @@ OpenTimeStatus openTimeStatus(const QDateTime& startDate, const QDateTime& endDa
     const auto startHours = e.hoursOn(startDate);
     const auto endHours = e.hoursOn(endDate);
     const bool sameDay = e.dayOf(startDate) == e.dayOf(endDate);
-    const QDateTime moment = sameDay && e.isToday(startDate) ? e.now : startDate;
     if (!startHours || !endHours)
         return OpenTimeStatus::closed;
 
@@ -132,7 +132,15 @@ OpenTimeStatus openTimeStatus(const QDateTime& startDate, const QDateTime& endDa
         const auto startWeekday = OpeningHourType(e.dayOf(startDate).dayOfWeek() - 1);
         if (startHours->openingHourType != startWeekday)
             return OpenTimeStatus::closed; // the lookup fell back to another day's entry
-        return e.atMoment(moment, *startHours);
+        if (e.isToday(startDate) && startDate <= e.now)
+            return e.atMoment(e.now, *startHours);
+        // A stay later on must fit in the hours: one from 19:00 is closed at a car park closing at 18:00,
+        // whatever the time now. Leaving as it closes still fits.
+        const OpenTimeStatus atStart = e.atMoment(startDate, *startHours);
+        const QDateTime lastMinute = std::max(startDate, endDate.addSecs(-60));
+        if (atStart == OpenTimeStatus::closed || e.atMoment(lastMinute, *startHours) == OpenTimeStatus::closed)
+            return OpenTimeStatus::closed;
+        return atStart;
     }
 
     // Every day strictly between must be open around the clock. The end never comes before the start;

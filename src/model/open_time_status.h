@@ -18,8 +18,9 @@ std::optional<OpenTimeStatus> openTimeStatusFromRawValue(QStringView text);
 
 // The status of a stay over a car park's weekly hours. Weekdays, days and times of day are read in the
 // car parks' own zone ("Australia/Melbourne"), whatever the device's; "now" comes from the installed
-// platform::Clock. A stay on one day is judged at the current time when that day is today, else at its
-// start; closes soon means open but closing within 30 minutes on the current day. Overnight hours
+// platform::Clock. A stay under way (its start not after now) is judged at the current time; a stay
+// that starts later is judged at its start and its end, the end's last minute being the one before the
+// end itself; closes soon means open but closing within 30 minutes on the current day. Overnight hours
 // closing soon before midnight run on, so they are open; closing soon in the morning is closes soon. A
 // stay over several days is never closes soon. An empty list gives closed.
 OpenTimeStatus openTimeStatus(const QDateTime& startDate, const QDateTime& endDate,

@@ -68,7 +68,8 @@ void MapParkingCards::layersChanged()
 {
     const bool shown = m_services.controller.layers().parkingStayPicker;
     if (shown && !m_stayPicker) {
-        const map::ParkingTimeStore& stay = m_services.coordinator.store().mapStore().parkingTimeStore();
+        map::ParkingTimeStore& stay = m_services.coordinator.store().mapStore().parkingTimeStore();
+        stay.keepNowStayCurrent();
         m_stayPicker = new ParkingSearchTimePickerState(stay.startDate(), stay.startDate(), stay.endDate(),
                                                         map::ParkingDateTimeSelectionType::arriving);
         Q_EMIT stayPickerChanged();

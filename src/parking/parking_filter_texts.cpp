@@ -1,7 +1,7 @@
 #include "parking/parking_filter_texts.h"
 
 #include "kit/distance_formatter.h"
-#include "platform/string_table.h"
+#include "kit/localized_string.h"
 
 #include <QJSEngine>
 
@@ -25,7 +25,7 @@ ParkingFilterTexts* ParkingFilterTexts::create(QQmlEngine*, QJSEngine*)
 QString ParkingFilterTexts::heightText(double heightValue)
 {
     if (heightValue < 1.0)
-        return platform::StringTable::text(QStringLiteral("parking_any"));
+        return kit::LocalizedString::Map::ParkingFilter::parking_any();
     return kit::DistanceFormatter::toDistanceString(heightValue, 1);
 }
 

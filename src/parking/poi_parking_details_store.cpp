@@ -3,7 +3,6 @@
 #include "map/parking_time_store.h"
 #include "model/destination_result.h"
 #include "model/geojson_decoder.h"
-#include "parking/parking_request_time.h"
 #include "platform/console.h"
 #include "platform/geodesic.h"
 #include "rx/scheduler.h"
@@ -68,8 +67,9 @@ void POIParkingDetailsStore::fetchDetails()
     std::optional<QString> startTime;
     std::optional<QString> endTime;
     if (m_parkingTimeStore) {
-        startTime = parkingRequestTimeText(m_parkingTimeStore->startDate());
-        endTime = parkingRequestTimeText(m_parkingTimeStore->endDate());
+        m_parkingTimeStore->keepNowStayCurrent();
+        startTime = map::ParkingTimeStore::requestTimeText(m_parkingTimeStore->startDate());
+        endTime = map::ParkingTimeStore::requestTimeText(m_parkingTimeStore->endDate());
     }
     std::optional<double> latitude;
     std::optional<double> longitude;

@@ -1,5 +1,6 @@
 #include "stops/departure_timetable_view_state.h"
 
+#include "backend/analytics_constants.h"
 #include "backend/analytics_manager.h"
 #include "kit/ui/modal_presenter.h"
 #include "rx/scheduler.h"
@@ -81,7 +82,8 @@ void DepartureTimetableViewState::listShown()
 
 void DepartureTimetableViewState::reportShown() const
 {
-    backend::AnalyticsManager::sharedInstance().trackState(u"lumra:map:poi_timetable"_qs,
+    using Names = backend::AnalyticsConstants;
+    backend::AnalyticsManager::sharedInstance().trackState(Names::value(Names::ScreenName::mapPoiTimetable),
                                                            backend::AnalyticsUseCase::StateData());
 }
 

@@ -1,5 +1,6 @@
 #include "stops/disruption_alerts.h"
 
+#include "backend/analytics_constants.h"
 #include "backend/analytics_manager.h"
 #include "kit/localized_string.h"
 #include "kit/ui/modal_presenter.h"
@@ -61,7 +62,8 @@ void DisruptionAlerts::openLink(const QUrl& url) const
 
 void DisruptionAlerts::reportShown() const
 {
-    backend::AnalyticsManager::sharedInstance().trackState(u"lumra:disruption:home"_qs,
+    using Names = backend::AnalyticsConstants;
+    backend::AnalyticsManager::sharedInstance().trackState(Names::value(Names::ScreenName::disruptionHome),
                                                            backend::AnalyticsUseCase::StateData());
 }
 

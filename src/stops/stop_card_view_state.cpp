@@ -1,5 +1,6 @@
 #include "stops/stop_card_view_state.h"
 
+#include "backend/analytics_constants.h"
 #include "backend/analytics_manager.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_image.h"
@@ -157,7 +158,8 @@ void StopCardViewState::clearFocus()
 
 void StopCardViewState::cardShown()
 {
-    backend::AnalyticsManager::sharedInstance().trackState(u"lumra:map:poi_details"_qs,
+    using Names = backend::AnalyticsConstants;
+    backend::AnalyticsManager::sharedInstance().trackState(Names::value(Names::ScreenName::mapPoiDetails),
                                                            backend::AnalyticsUseCase::StateData());
 }
 

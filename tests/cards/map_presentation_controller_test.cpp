@@ -1090,43 +1090,18 @@ TEST_F(MapPresentationControllerTest, TheNicknameRefusesATextLongerThanItsLimitO
 
 // --- The pickers and the settings panel ---
 
-TEST_F(MapPresentationControllerTest, TheStayPickersStateIsMadeWhenItsSheetOpensAndKeepsPicksUntilItCloses)
+TEST_F(MapPresentationControllerTest, DoneClosesBothFlagsOfTheStayPicker)
 {
     auto& screen = controller();
-    auto& stay = mapStore().parkingTimeStore();
-    const QDateTime start = stay.startDate();
-    EXPECT_FALSE(screen.parkingStayPickerState());
-
     screen.openParkingTimePicker();
-    settle();
-    auto* state = screen.parkingStayPickerState();
-    ASSERT_TRUE(state);
-    EXPECT_EQ(state->pickerDate(), start);
-    EXPECT_EQ(state->tmpArrivingDate(), start);
-    EXPECT_EQ(state->tmpLeavingDate(), stay.endDate());
-    EXPECT_EQ(state->tmpDateSelectionType(), map::ParkingDateTimeSelectionType::arriving);
-
-    // A pick survives any number of redraws.
-    const QDateTime picked = start.addSecs(3600);
-    state->setTmpArrivingDate(picked);
-    viewState().setIsSettingPresented(true);
-    mapStore().setFilterActive(FilterPOIType::parking);
-    settle();
-    EXPECT_EQ(screen.parkingStayPickerState(), state);
-    EXPECT_EQ(state->tmpArrivingDate(), picked);
-
-    // Done closes both of its flags; opening again starts from the current stay.
     viewState().setPickerDateTimePresented(true);
+    settle();
+    EXPECT_TRUE(screen.layers().parkingStayPicker);
     screen.finishParkingStayPicker();
     EXPECT_FALSE(viewState().isParkingTimePickerPresented());
     EXPECT_FALSE(viewState().pickerDateTimePresented());
     settle();
-    EXPECT_FALSE(screen.parkingStayPickerState());
-    stay.setStartDate(start.addSecs(7200));
-    viewState().setPickerDateTimePresented(true);
-    settle();
-    ASSERT_TRUE(screen.parkingStayPickerState());
-    EXPECT_EQ(screen.parkingStayPickerState()->tmpArrivingDate(), start.addSecs(7200));
+    EXPECT_FALSE(screen.layers().parkingStayPicker);
 }
 
 TEST_F(MapPresentationControllerTest, TheSortPickerAppliesToTheFilterItOpenedWith)

@@ -2,6 +2,7 @@
 
 using namespace map;
 using maptest::MapStoreFixture;
+using maptest::melbourne;
 using maptest::region;
 
 namespace {
@@ -60,6 +61,24 @@ TEST_F(ParkingQuery, StayTimesAreWrittenInTheDevicesZone)
         store().retryFetchPOIParking(false, false);
         EXPECT_EQ(lastRequest().startTime, c.start);
     }
+}
+
+TEST_F(ParkingQuery, AStayThatStartsNowIsPricedFromTheCurrentMinute)
+{
+    rest();
+    m_clock.setNow(QDateTime(QDate(2023, 5, 1), QTime(10, 42, 20), melbourne()));
+    store().retryFetchPOIParking(false, false);
+    EXPECT_EQ(lastRequest().startTime, "2023-05-01T10:42:00%2b10:00");
+    EXPECT_EQ(lastRequest().endTime, "2023-05-01T11:12:00%2b10:00");
+    EXPECT_EQ(store().parkingTimeStore().parkingTimeRange(), "Parking now for 30 min");
+
+    // A stay planned for later is sent as it was picked.
+    store().parkingTimeStore().setStartDate(QDateTime(QDate(2023, 5, 1), QTime(19, 0), melbourne()));
+    store().parkingTimeStore().setEndDate(QDateTime(QDate(2023, 5, 1), QTime(20, 0), melbourne()));
+    m_clock.setNow(QDateTime(QDate(2023, 5, 1), QTime(11, 0), melbourne()));
+    store().retryFetchPOIParking(false, false);
+    EXPECT_EQ(lastRequest().startTime, "2023-05-01T19:00:00%2b10:00");
+    EXPECT_EQ(lastRequest().endTime, "2023-05-01T20:00:00%2b10:00");
 }
 
 TEST_F(ParkingQuery, TheCentreIsTheChosenPlaceElseTheUserElseTheRegion)

@@ -88,6 +88,44 @@ TEST_F(ParkingStay, AWrittenDateUpdatesTheSummaryThenItsCopy)
     EXPECT_EQ(events, QStringList{"copy 12:00 summary then Parking today from 10:00 to 12:00"});
 }
 
+TEST_F(ParkingStay, AStayThatStartsNowMovesWithTheClockAndAPlannedOneStays)
+{
+    ParkingTimeStore store;
+    m_clock.setNow(dec(9, 10, 12, 30));
+    store.keepNowStayCurrent();
+    // The half hour made at launch would have ended at 10:30: the shortest stay is kept.
+    EXPECT_EQ(store.startDate(), dec(9, 10, 12, 30));
+    EXPECT_EQ(store.endDate(), dec(9, 10, 42, 30));
+    EXPECT_EQ(store.tmpStartDate(), store.startDate());
+    EXPECT_EQ(store.parkingTimeRange(), "Parking now for 30 min");
+
+    // Picked as "now" until 17:00: the end the user chose is kept.
+    store.setStartDate(dec(9, 10, 12, 30));
+    store.setEndDate(dec(9, 17, 0));
+    m_clock.setNow(dec(9, 11, 5));
+    store.keepNowStayCurrent();
+    EXPECT_TRUE(store.startsNow());
+    EXPECT_EQ(store.startDate(), dec(9, 11, 5));
+    EXPECT_EQ(store.endDate(), dec(9, 17, 0));
+
+    // Within the same minute nothing is written.
+    QStringList writes;
+    rx::CancellableSet subscriptions;
+    subscriptions.insert(store.startDatePublisher().dropFirst().sink([&](const QDateTime&) { writes << "start"; }));
+    m_clock.setNow(dec(9, 11, 5, 40));
+    store.keepNowStayCurrent();
+    EXPECT_TRUE(writes.isEmpty());
+
+    // A stay picked for later keeps its times.
+    store.setStartDate(dec(9, 19, 0));
+    store.setEndDate(dec(9, 20, 0));
+    m_clock.setNow(dec(9, 12, 0));
+    store.keepNowStayCurrent();
+    EXPECT_FALSE(store.startsNow());
+    EXPECT_EQ(store.startDate(), dec(9, 19, 0));
+    EXPECT_EQ(store.endDate(), dec(9, 20, 0));
+}
+
 TEST(ParkingFilter, TheChosenKindsAndTheHeightMakeTheFilter)
 {
     ParkingFilterStore filter;

@@ -3,6 +3,7 @@
 #include "model/favouritable.h"
 #include "model/favourite_item.h"
 #include "model/point_of_interest.h"
+#include "platform/console_capture.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -119,6 +120,35 @@ TEST(FavouriteItem, ADraftTakesThePlaceOrItsPositionWhenTheIdIsEmpty)
         EXPECT_EQ(draft.type(), FavouriteType::work);
         EXPECT_EQ(draft.geometry(), Geometry::point(-37.8136, 144.9631));
     }
+}
+
+TEST(FavouriteItem, ADraftOfAFavouriteKeepsItsOriginNameAndAnyDraftHasAnAddress)
+{
+    const FavouriteItem gym("-37.8_144.9", "Gym", "Fitness First Collins St", std::nullopt, -37.8, 144.9,
+                            FavouriteType::other);
+    const auto fromFavourite = FavouriteItem::draftItem(gym, FavouriteType::work);
+    EXPECT_EQ(fromFavourite.name(), "Gym");
+    EXPECT_EQ(fromFavourite.originName(), "Fitness First Collins St");
+    EXPECT_EQ(fromFavourite.address(), QString()); // present and empty
+
+    const DestinationResult place("-37.8_144.9", Geometry::point(-37.8, 144.9), "Cafe", std::nullopt,
+                                  std::nullopt);
+    const auto fromPlace = FavouriteItem::draftItem(place, FavouriteType::home);
+    EXPECT_EQ(fromPlace.originName(), "Cafe");
+    EXPECT_EQ(fromPlace.address(), QString());
+}
+
+TEST(FavouriteItem, AnIdNotInTheCoordinateFormIsFlaggedOnTheConsoleButKept)
+{
+    platform::ConsoleCapture console;
+    const DestinationResult place("place-1", Geometry::point(1.5, 2.0), "Cafe", std::nullopt, std::nullopt);
+    const auto draft = FavouriteItem::draftItem(place, FavouriteType::home);
+    EXPECT_EQ(draft.id(), "place-1");
+    EXPECT_EQ(console.lines(), QStringList{"invalid initalization"});
+
+    console.clear();
+    const FavouriteItem home("1.5_2.0", "Home", "Home", "", 1.5, 2.0, FavouriteType::home);
+    EXPECT_TRUE(console.lines().isEmpty());
 }
 
 } // namespace

@@ -97,8 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
         StayCase{"at opening", mon(8, 0), mon(8, 0), mon(8, 30), dayHours, OpenTimeStatus::open},
         StayCase{"tomorrow never closes soon", mon(9, 0), tue(17, 45), tue(17, 59), dayHours,
                  OpenTimeStatus::open},
-        StayCase{"later today is judged now", mon(7, 0), mon(10, 0), mon(10, 30), dayHours,
+        // A stay that starts later is judged at its own start and end, not now.
+        StayCase{"later today inside the hours", mon(7, 0), mon(10, 0), mon(10, 30), dayHours,
+                 OpenTimeStatus::open},
+        StayCase{"later today after closing", mon(10, 0), mon(19, 0), mon(20, 0), dayHours,
                  OpenTimeStatus::closed},
+        StayCase{"later today past closing", mon(10, 0), mon(17, 0), mon(18, 30), dayHours,
+                 OpenTimeStatus::closed},
+        StayCase{"later today leaving as it closes", mon(10, 0), mon(17, 0), mon(18, 0), dayHours,
+                 OpenTimeStatus::open},
+        StayCase{"later today before opening", mon(6, 0), mon(7, 0), mon(9, 0), dayHours,
+                 OpenTimeStatus::closed},
+        StayCase{"tomorrow past closing", mon(9, 0), tue(17, 0), tue(19, 0), dayHours, OpenTimeStatus::closed},
+        StayCase{"later tonight overnight", mon(10, 0), mon(20, 0), mon(23, 0), everyDay("18:00", "02:00"),
+                 OpenTimeStatus::open},
+        StayCase{"under way since earlier is judged now", mon(17, 40), mon(17, 0), mon(18, 30), dayHours,
+                 OpenTimeStatus::closes_soon},
         StayCase{"equal texts are around the clock", mon(3, 0), mon(3, 0), mon(3, 30),
                  everyDay("00:00", "00:00"), OpenTimeStatus::open},
         StayCase{"equal times are around the clock", mon(23, 0), mon(23, 0), mon(23, 30),
@@ -154,7 +168,7 @@ TEST(StayStatusZones, WeekdaysAndDaysAreTheCitys)
         EXPECT_EQ(startParkingDateWorkingHours(tue(0, 30), dayHours)->openingHourType, OpeningHourType::tue);
         // 17:45 Tuesday is today in the city, where the car park closes in 15 minutes, though the device's
         // day may still be Monday.
-        clock.setNow(tue(17, 40).toTimeZone(zone));
+        clock.setNow(tue(17, 45).toTimeZone(zone));
         EXPECT_EQ(openTimeStatus(tue(17, 45), tue(18, 15), dayHours), OpenTimeStatus::closes_soon)
             << zone.id().toStdString();
     }

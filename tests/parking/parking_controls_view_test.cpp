@@ -1,4 +1,5 @@
 #include "parking/platform_slider_coordinator.h"
+#include "parking/slider_steps.h"
 #include "parking_view_fixture.h"
 
 #include <QQmlProperty>
@@ -229,20 +230,41 @@ TEST_F(FilterControls, TheHeightSliderStepsWithinItsBoundsAndANilHeightReadsAny)
     EXPECT_EQ(thumb->x(), 0);
 }
 
-TEST_F(FilterControls, ValuesGoToTheNearestStepAHalfAwayFromZero)
+TEST(SliderSteps, ValuesGoToTheNearestStepAHalfAwayFromZero)
 {
-    ASSERT_TRUE(loadQml(controlsQml));
-    QQuickItem* slider = harness.find("parking-slider-slider");
     const struct {
         double raw;
         double stepped;
-    } cases[] = {{5.45, 5.5}, {0.95, 1.0}, {0.94, 0.9}, {9.96, 10.0}, {-0.05, -0.1}};
-    for (const auto& c : cases) {
-        QVariant result;
-        ASSERT_TRUE(QMetaObject::invokeMethod(slider, "stepped", Q_RETURN_ARG(QVariant, result),
-                                              Q_ARG(QVariant, c.raw)));
-        EXPECT_NEAR(result.toDouble(), c.stepped, 1e-9) << c.raw;
-    }
+    } cases[] = {{5.45, 5.5}, {0.95, 1.0}, {0.94, 0.9}, {9.96, 10.0}, {-0.05, -0.1}, {0, 0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(parking::SliderSteps::stepped(c.raw, 0.1), c.stepped, 1e-9) << c.raw;
+}
+
+TEST(SliderSteps, TheThumbAndTheValueStayWithinTheTrackAndTheBounds)
+{
+    using parking::SliderSteps;
+    // Share of the range for the fill and the thumb: a height of 0 under 0.9 is the leading edge.
+    EXPECT_EQ(SliderSteps::percentage(0, 0.9, 10), 0);
+    EXPECT_EQ(SliderSteps::percentage(12, 0.9, 10), 1);
+    EXPECT_NEAR(SliderSteps::percentage(5.45, 0.9, 10), 0.5, 1e-9);
+    EXPECT_EQ(SliderSteps::percentage(1, 1, 1), 0); // no range
+
+    const struct {
+        const char* name;
+        double offset;
+        double value;
+    } drags[] = {{"before the start", -20, 0.9},
+                 {"the start", 0, 0.9},
+                 {"half way, to the nearest tenth", 100, 5.5},
+                 {"the end", 200, 10.0},
+                 {"beyond the end", 260, 10.0},
+                 {"the first step that reaches 1 m", 200 * 0.05 / 9.1, 1.0}};
+    for (const auto& d : drags)
+        EXPECT_NEAR(SliderSteps::valueAt(d.offset, 200, 0.9, 10, 0.1), d.value, 1e-9) << d.name;
+    EXPECT_EQ(SliderSteps::valueAt(50, 0, 0.9, 10, 0.1), 0.9); // a track not yet measured
+    EXPECT_EQ(SliderSteps::clampedOffset(-5, 200), 0);
+    EXPECT_EQ(SliderSteps::clampedOffset(250, 200), 200);
+    EXPECT_EQ(SliderSteps::clampedOffset(10, -1), 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
+#include "map/parking_time_store.h"
 #include "parking/build_eta_text.h"
-#include "parking/parking_request_time.h"
 #include "parking_fixture.h"
 
 using namespace parking_test;
@@ -43,7 +43,7 @@ TEST(ParkingTexts, StayTimesForTheQueryWhateverTheDevice)
     const QDateTime at = QDateTime(QDate(2026, 12, 9), QTime(14, 30, 59), QTimeZone(11 * 3600));
     for (const auto& c : cases) {
         const Device device(at, c.zone, c.locale);
-        EXPECT_EQ(parking::parkingRequestTimeText(at), QString::fromUtf8(c.text))
+        EXPECT_EQ(map::ParkingTimeStore::requestTimeText(at), QString::fromUtf8(c.text))
             << c.locale.name().toStdString();
     }
 }

@@ -88,6 +88,17 @@ TEST_F(ParkingDetailsStoreTest, LoadsTheCarParkForTheStayAtOnce)
     EXPECT_FALSE(store->error());
 }
 
+TEST_F(ParkingDetailsStoreTest, AStayThatStartsNowIsPricedFromTheCurrentMinute)
+{
+    map::ParkingTimeStore now; // made at 14:20 for half an hour
+    device.clock.setNow(QDateTime(QDate(2026, 12, 9), QTime(14, 47, 10), plusEleven));
+    auto store = make(QStringLiteral("off_street_1234"), model::POIParkingType::off_street, &now);
+    ASSERT_EQ(source.requests.size(), 1u);
+    EXPECT_EQ(source.requests.front().startTime, "2026-12-09T14:47:00%2b11:00");
+    EXPECT_EQ(source.requests.front().endTime, "2026-12-09T15:17:00%2b11:00");
+    EXPECT_EQ(now.tmpStartDate(), now.startDate()); // the your-rate panel prices the same stay
+}
+
 TEST_F(ParkingDetailsStoreTest, TheFacilityIdLosesOnlyItsKindPrefix)
 {
     const struct {

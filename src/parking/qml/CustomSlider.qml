@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Lumra.Parking
 
 // A slider drawn from its user's views: a track (which must size itself; it is measured), an optional
 // fill up to the value and a thumb dragged along the track. The thumb follows the finger; the value
@@ -29,9 +30,7 @@ Item {
     property real lastOffset: 0
     property size trackSize: Qt.size(0, 0)
 
-    // Kept within 0...1: a value outside the bounds (a height of 0 under a lower bound of 0.9) would
-    // give a negative fill and thumb offset.
-    readonly property real percentage: Math.max(0, Math.min(1, 1 - (upper - value) / (upper - lower)))
+    readonly property real percentage: SliderSteps.percentage(value, lower, upper)
     readonly property real fillWidth: trackSize.width * percentage
     readonly property real run: Math.max(0, trackSize.width - thumbSize.width)
 
@@ -43,21 +42,15 @@ Item {
             root.lastOffset = root.xOffset
         }
     }
-    // A half step goes away from zero. Decimal steps are not exact in binary (0.95 / 0.1 is just
-    // under 9.5), so a hair's breadth counts as the half.
-    function stepped(raw) {
-        const n = Math.abs(raw / root.step) + 1e-9
-        return Math.sign(raw) * Math.round(n) * root.step
-    }
     function dragStarted() {
         root.lastOffset = root.xOffset
         if (typeof root.editingChangedAction === "function")
             root.editingChangedAction(true)
     }
     function dragChanged(translation) {
-        root.xOffset = Math.max(0, Math.min(root.run, root.lastOffset + translation))
-        const raw = root.run > 0 ? root.lower + (root.upper - root.lower) * (root.xOffset / root.run) : root.lower
-        root.valueTarget[root.valueProperty] = Math.min(root.upper, Math.max(root.lower, root.stepped(raw)))
+        root.xOffset = SliderSteps.clampedOffset(root.lastOffset + translation, root.run)
+        root.valueTarget[root.valueProperty] = SliderSteps.valueAt(root.xOffset, root.run, root.lower, root.upper,
+                                                                   root.step)
     }
     function dragEnded() {
         if (typeof root.editingChangedAction === "function")
