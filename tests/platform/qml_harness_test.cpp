@@ -84,10 +84,12 @@ TEST(QmlHarness, FailsTheTestOnEveryWarningQmlReports)
         },
         "Column will not function");
 
-    testsupport::QmlHarness quiet;
-    ASSERT_TRUE(quiet.loadData("import QtQuick\nItem { Component.onCompleted: console.log(\"fine\") }"));
-    qWarning("a warning of the test's own, not of QML");
-    EXPECT_TRUE(quiet.warnings().messages().isEmpty());
+    {
+        testsupport::QmlHarness quiet;
+        ASSERT_TRUE(quiet.loadData("import QtQuick\nItem { Component.onCompleted: console.log(\"fine\") }"));
+        qWarning("a warning of the test's own, not of QML");
+        EXPECT_TRUE(quiet.warnings().messages().isEmpty());
+    }
 
     testsupport::QmlHarness provoked;
     ASSERT_TRUE(
@@ -97,9 +99,9 @@ TEST(QmlHarness, FailsTheTestOnEveryWarningQmlReports)
     provoked.warnings().clear();
 }
 
-// Only controls count: a control partly past the window's edge is cut off, one drawn over another
-// covers it; what a scrolling view holds may run past its edge the way it scrolls, and what lies wholly
-// outside the window is not looked at.
+// Only controls count: a control partly past the window's edge is cut off, one drawn over another's
+// centre covers it; what a scrolling view holds may run past its edge the way it scrolls, and what lies
+// wholly outside the window is not looked at.
 TEST(QmlHarness, FindsControlsCutOffByTheWindowOrCoveredByAnother)
 {
     testsupport::QmlHarness harness;
@@ -115,7 +117,7 @@ Item {
     Button { objectName: "whole"; x: 10; y: 10 }
     Button { objectName: "past the edge"; x: 270; y: 10 }
     Button { objectName: "under"; x: 10; y: 100 }
-    Button { objectName: "over"; x: 40; y: 110 }
+    Button { objectName: "over"; x: 30; y: 110 }
     Button { objectName: "out of sight"; x: 400; y: 10 }
     Rectangle { width: 300; height: 60; y: 140; color: "grey"; Accessible.ignored: true; MouseArea { anchors.fill: parent } }
     Flickable {

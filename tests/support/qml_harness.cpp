@@ -138,6 +138,8 @@ struct LayoutWalk {
             visit(child, clip, scrollsX, scrollsY);
     }
 
+    // A control is covered where a tap at its centre would land on another drawn over it; one that
+    // only overlaps its edge (a swap button on a field's end) leaves it reachable.
     void findCovered()
     {
         for (qsizetype below = 0; below < controls.size(); ++below) {
@@ -146,8 +148,7 @@ struct LayoutWalk {
                 QQuickItem* b = controls[above].item;
                 if (a->isAncestorOf(b) || b->isAncestorOf(a))
                     continue;
-                const QRectF overlap = controls[below].rect.intersected(controls[above].rect);
-                if (overlap.width() > 1 && overlap.height() > 1)
+                if (controls[above].rect.contains(controls[below].rect.center()))
                     faults.append(describe(*b, controls[above].rect) + QStringLiteral(" covers ") +
                                   describe(*a, controls[below].rect));
             }
@@ -323,6 +324,8 @@ QStringList QmlHarness::layoutFaults() const
 {
     if (!m_window)
         return {QStringLiteral("no window")};
+    // Positioners lay out when the window polishes, before a frame.
+    (void)m_window->grabWindow();
     LayoutWalk walk;
     walk.window = QRectF(QPointF(0, 0), QSizeF(m_window->size()));
     walk.visit(m_window->contentItem(), walk.window, false, false);

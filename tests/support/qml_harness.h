@@ -62,8 +62,8 @@ public:
     QSizeF size(const QString& objectName) const;
     QVariant property(const QString& objectName, const char* name) const;
 
-    // The controls a person can reach that the window's edge (or a clipping parent) cuts off, or that
-    // another control drawn over them covers; one line each, empty when the layout is sound. What a
+    // The controls a person can reach that the window's edge (or a clipping parent) cuts off, or whose
+    // centre another control drawn over them covers; one line each, empty when the layout is sound. What a
     // scrolling view holds may run past its edge along the way it scrolls; what is scrolled wholly
     // out of sight is not looked at.
     QStringList layoutFaults() const;
