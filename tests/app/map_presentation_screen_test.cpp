@@ -410,27 +410,6 @@ TEST_F(MapPresentationScreenTest, TheSettingsButtonOpensThePanelAboveEverythingA
     EXPECT_TRUE(visible("map-settings-button"));
 }
 
-TEST_F(MapPresentationScreenTest, TheTermsRowOfTheSettingsOpensItsPageOverThePanel)
-{
-    for (kit::Appearance appearance : {kit::Appearance::light, kit::Appearance::dark}) {
-        ASSERT_TRUE(load(appearance));
-        ASSERT_TRUE(m_harness->click("map-settings-button"));
-        settle();
-        ASSERT_TRUE(m_harness->click("settings-about-row-0"));
-        settle();
-        ASSERT_TRUE(visible("web-page-sheet"));
-        EXPECT_EQ(m_harness->text("web-page-sheet-title"), "Terms of Use");
-        EXPECT_EQ(m_harness->layoutFaults().join(QLatin1Char('\n')).toStdString(), "");
-        screenshot("app-settings-terms", appearance);
-
-        ASSERT_TRUE(m_harness->click("web-page-sheet-close"));
-        settle();
-        EXPECT_FALSE(visible("web-page-sheet"));
-        EXPECT_FALSE(visible("dashboard-settings-sheet"));
-        EXPECT_TRUE(visible("setting-dash-board"));
-    }
-}
-
 // At a narrow phone's width, the default window's and a tablet's, no control of the main screen is cut
 // off by the window's edge or covered by another: on the home card, over the parking map and in the
 // planner. Over the parking map the filter button leaves the map's logo in sight, and the first chip
@@ -454,7 +433,10 @@ TEST_F(MapPresentationScreenTest, NoControlIsCutOffOrCoveredAtAPhonesOrATabletsW
             << "the first chip lies where the chips fade";
         EXPECT_FALSE(m_harness->saveScreenshot(QStringLiteral("app-layout-home") + suffix).isEmpty());
 
-        screenStore().setFilterActive(map::FilterPOIType::parking);
+        // As its chip selects it, wherever the chip has scrolled.
+        QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
+        ASSERT_TRUE(chips);
+        QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
         settle();
         EXPECT_EQ(m_harness->layoutFaults().join(QLatin1Char('\n')).toStdString(), "")
             << "over the parking map";

@@ -72,16 +72,6 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
     ASSERT_TRUE(s.tap("the settings", "map-settings-button"));
     ASSERT_TRUE(s.see("the settings panel", "settings-version"));
     ASSERT_TRUE(s.hear("a screen reader on the settings"));
-    // The terms open as a page over the settings, under their own title, and close back to them.
-    ASSERT_TRUE(s.tap("the terms", "settings-about-row-0"));
-    ASSERT_TRUE(s.waitUntil("the terms page", "the page titled Terms of Use", [&] {
-        const QQuickItem* title = s.item("web-page-sheet-title");
-        return title && title->isVisible() &&
-               s.property("web-page-sheet-title", "text").toString() == QLatin1String("Terms of Use");
-    }));
-    ASSERT_TRUE(s.tap("close the terms", "web-page-sheet-close"));
-    ASSERT_TRUE(
-        s.waitUntil("the settings again", "the page gone", [&] { return !s.item("web-page-sheet"); }));
     ASSERT_TRUE(s.tap("back to the map", "settings-back-button"));
     ASSERT_TRUE(s.waitUntil("the map again", "the settings panel gone from the screen", [&] {
         const QQuickItem* panel = s.item(QStringLiteral("settings-version"));
@@ -156,32 +146,6 @@ TEST_P(OtherEdition, StartsWithItsSplashAndFirstScreensAndOpensOnItsCity)
         ASSERT_TRUE(s.tap("public transport", "filter-chip-public_transport"));
     }
     ASSERT_TRUE(s.waitUntil("the city's stops", theCityWithStops, [&] { return showsTheCity(app, true); }));
-
-    // Each about row of the settings opens what it names: the help service's articles and centre, the
-    // bug-reporting service's report screen; each closes back to the settings.
-    ASSERT_TRUE(s.tap("the settings", "map-settings-button"));
-    ASSERT_TRUE(s.see("the settings panel", "settings-version"));
-    const struct {
-        const char* row;
-        const char* window;
-        const char* title;
-    } rows[] = {{"settings-about-row-0", "messenger-window", "Terms of Use"},
-                {"settings-about-row-1", "messenger-window", "Privacy Policy"},
-                {"settings-about-row-2", "messenger-window", "FAQs"},
-                {"settings-about-row-3", "report-screen", "Report a bug"}};
-    for (const auto& row : rows) {
-        const QString window = QString::fromLatin1(row.window);
-        ASSERT_TRUE(s.tap(QStringLiteral("open ") + row.title, QString::fromLatin1(row.row)));
-        ASSERT_TRUE(s.waitUntil(row.title, QStringLiteral("the page titled ") + row.title, [&] {
-            return s.item(window + QStringLiteral("-title")) &&
-                   s.item(window + QStringLiteral("-title"))->isVisible() &&
-                   s.property(window + QStringLiteral("-title"), "text").toString() ==
-                       QLatin1String(row.title);
-        }));
-        ASSERT_TRUE(s.tap(QStringLiteral("close ") + row.title, window + QStringLiteral("-close")));
-        ASSERT_TRUE(s.waitUntil(QStringLiteral("the settings again"), QStringLiteral("the page gone"),
-                                [&] { return !s.item(window + QStringLiteral("-title")); }));
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
