@@ -26,6 +26,10 @@ using LoadedStep = MapLayerComponent::MapLoadedStep;
 
 const QString inlineIconLayer = QStringLiteral("inlineIconLayer");
 
+// How far the logo rises to clear the parking filter button: the button's 40 points, the few it stands
+// above the logo's line, and a gap.
+constexpr double kParkingFilterButtonClearance = 48;
+
 // The smallest visible height of the dashboard card.
 double minDashboardVisibleHeight(double safeAreaBottom)
 {
@@ -394,6 +398,12 @@ void MapViewController::setupRepositionToCenterOfMapSubscribers()
                                   ornaments.compass.margins = QPointF(8, size.height());
                                   map.setOrnaments(ornaments);
                               }));
+    // The parking filter button comes and goes in the logo's corner.
+    m_cancellables.insert(
+        m_store->filterActivePublisher().receiveOn(rx::Scheduler::main()).sink([weak](FilterPOIType) {
+            if (weak && weak->hasMapView())
+                weak->adjustMapboxLogoPos();
+        }));
 }
 
 // Map events
@@ -499,7 +509,11 @@ void MapViewController::adjustMapboxLogoPos()
     mapkit::MapEngine& map = mapView();
     mapkit::Ornaments ornaments = map.ornaments();
     ornaments.logo.corner = mapkit::OrnamentCorner::BottomLeft;
-    ornaments.logo.margins = QPointF(8, base - safeBottom);
+    // Over the parking map the filter button sits above the card at the leading edge, where it would
+    // cover the logo: the logo goes above the button.
+    const bool filterButton = !routes && m_store && m_store->filterActive() == FilterPOIType::parking;
+    ornaments.logo.margins =
+        QPointF(8, base - safeBottom + (filterButton ? kParkingFilterButtonClearance : 0));
     map.setOrnaments(ornaments);
 }
 

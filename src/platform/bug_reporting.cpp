@@ -6,7 +6,8 @@ namespace platform {
 
 namespace {
 const QString tag = QStringLiteral("[bug-reporting]");
-}
+const QString reportScreenEventName = QStringLiteral("reportScreen");
+} // namespace
 
 void ConsoleBugReporting::setLogLevel(int level)
 {
@@ -36,6 +37,31 @@ void ConsoleBugReporting::setTintColor(const QColor& color)
 void ConsoleBugReporting::showReportScreen()
 {
     Console::print(tag, m_started ? "report screen shown" : "report screen not shown: not started");
+    if (m_started)
+        setReportScreenShown(true);
+}
+
+void ConsoleBugReporting::hideReportScreen()
+{
+    if (!m_reportScreenShown)
+        return;
+    Console::print(tag, "report screen hidden");
+    setReportScreenShown(false);
+}
+
+rx::Cancellable ConsoleBugReporting::observeReportScreen(ReportScreenObserver observer)
+{
+    return m_reportScreenEvents.observe(
+        reportScreenEventName,
+        [observer = std::move(observer)](const QVariant& shown) { observer(shown.toBool()); });
+}
+
+void ConsoleBugReporting::setReportScreenShown(bool shown)
+{
+    if (m_reportScreenShown == shown)
+        return;
+    m_reportScreenShown = shown;
+    m_reportScreenEvents.post(reportScreenEventName, shown);
 }
 
 } // namespace platform

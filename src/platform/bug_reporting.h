@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/notification_center.h"
 #include "platform/recorded_call.h"
+#include "rx/cancellable.h"
 
 #include <QColor>
 #include <QStringList>
@@ -21,9 +23,12 @@ public:
     virtual void showReportScreen() = 0;
 };
 
-// The app's stand-in: logs each call to the console.
+// The app's stand-in: logs each call to the console. Once started, its report screen counts as shown
+// until the app hides it again; the app draws that screen and hears of each change at once.
 class ConsoleBugReporting final : public BugReporting {
 public:
+    using ReportScreenObserver = std::function<void(bool shown)>;
+
     void setLogLevel(int level) override;
     void start(const QString& token, int invocationEvents) override;
     void appendTags(const QStringList& tags) override;
@@ -31,9 +36,17 @@ public:
     void showReportScreen() override;
 
     bool isStarted() const { return m_started; }
+    bool isReportScreenShown() const { return m_reportScreenShown; }
+    // The user closed the report screen.
+    void hideReportScreen();
+    [[nodiscard]] rx::Cancellable observeReportScreen(ReportScreenObserver observer);
 
 private:
+    void setReportScreenShown(bool shown);
+
     bool m_started = false;
+    bool m_reportScreenShown = false;
+    NotificationCenter m_reportScreenEvents;
 };
 
 // Test double: records every call in order.

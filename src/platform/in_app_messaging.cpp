@@ -56,6 +56,7 @@ void ConsoleInAppMessaging::hideMessenger()
     if (!m_windowShown)
         return;
     m_windowShown = false;
+    m_shownArticle.clear();
     Console::print(tag, "window hidden");
     postLater(MessengerWindowEvent::WillHide);
     postLater(MessengerWindowEvent::DidHide);
@@ -68,6 +69,7 @@ void ConsoleInAppMessaging::presentHelpArticle(const QString& articleId)
         return;
     }
     Console::print(tag, "help article", articleId);
+    m_shownArticle = articleId;
     show();
 }
 
@@ -78,6 +80,7 @@ void ConsoleInAppMessaging::presentHelpCenter()
         return;
     }
     Console::print(tag, "help centre");
+    m_shownArticle.clear();
     show();
 }
 

@@ -40,7 +40,8 @@ private:
 
 // The app's stand-in: logs each call; presenting an article or the help centre counts as showing the
 // messenger's window (will-show), and hiding a shown window posts will-hide then did-hide. The events
-// come on a later turn of the main loop, as a window would.
+// come on a later turn of the main loop, as a window would. The app draws the window from what it says
+// is shown.
 class ConsoleInAppMessaging final : public InAppMessaging {
 public:
     ConsoleInAppMessaging();
@@ -55,6 +56,8 @@ public:
 
     bool isConfigured() const { return m_configured; }
     bool isWindowShown() const { return m_windowShown; }
+    // The article the window shows; empty for the help centre or when nothing is shown.
+    QString shownArticle() const { return m_shownArticle; }
 
 private:
     void show();
@@ -62,6 +65,7 @@ private:
 
     bool m_configured = false;
     bool m_windowShown = false;
+    QString m_shownArticle;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

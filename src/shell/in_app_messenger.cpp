@@ -2,6 +2,7 @@
 
 #include "platform/in_app_messaging.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 
 namespace shell {
@@ -19,6 +20,26 @@ platform::InAppMessaging*& installedService()
 InAppMessenger::InAppMessenger(QObject* parent)
     : QObject(parent)
 {
+    followService();
+}
+
+void InAppMessenger::followService()
+{
+    const QPointer<InAppMessenger> weak(this);
+    m_windowEvents = service().observeWindow([weak](platform::MessengerWindowEvent event) {
+        if (!weak)
+            return;
+        auto* standIn = dynamic_cast<platform::ConsoleInAppMessaging*>(&service());
+        const bool shown = standIn && event == platform::MessengerWindowEvent::WillShow;
+        weak->m_windowShown = shown;
+        weak->m_windowArticle = shown ? standIn->shownArticle() : QString();
+        Q_EMIT weak->windowChanged();
+    });
+    if (m_windowShown) {
+        m_windowShown = false;
+        m_windowArticle.clear();
+        Q_EMIT windowChanged();
+    }
 }
 
 InAppMessenger& InAppMessenger::sharedInstance()
@@ -47,6 +68,12 @@ platform::InAppMessaging& InAppMessenger::service()
 void InAppMessenger::install(platform::InAppMessaging* service)
 {
     installedService() = service;
+    sharedInstance().followService();
+}
+
+void InAppMessenger::closeWindow()
+{
+    service().hideMessenger();
 }
 
 void InAppMessenger::presentHelpArticle(const QString& articleId)

@@ -410,6 +410,60 @@ TEST_F(MapPresentationScreenTest, TheSettingsButtonOpensThePanelAboveEverythingA
     EXPECT_TRUE(visible("map-settings-button"));
 }
 
+// At a narrow phone's width, the default window's and a tablet's, no control of the main screen is cut
+// off by the window's edge or covered by another: on the home card, over the parking map and in the
+// planner. Over the parking map the filter button leaves the map's logo in sight, and the first chip
+// lies where the chips are drawn whole.
+TEST_F(MapPresentationScreenTest, NoControlIsCutOffOrCoveredAtAPhonesOrATabletsWidth)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    for (const int width : {320, 390, 700}) {
+        SCOPED_TRACE(width);
+        const QString suffix = QLatin1Char('-') + QString::number(width);
+        m_harness->resize(QSize(width, 844));
+        screenStore().setFilterActive(map::FilterPOIType::public_transport);
+        settle();
+        EXPECT_EQ(m_harness->layoutFaults().join(QLatin1Char('\n')).toStdString(), "") << "on the home card";
+        const QQuickItem* fade = m_harness->find("map-filter-fade");
+        const QQuickItem* firstChip = m_harness->find("filter-chip-public_transport");
+        ASSERT_TRUE(fade && firstChip);
+        EXPECT_GE(firstChip->mapToScene(QPointF()).x(),
+                  fade->mapToScene(QPointF(fade->property("opaqueFrom").toReal(), 0)).x())
+            << "the first chip lies where the chips fade";
+        EXPECT_FALSE(m_harness->saveScreenshot(QStringLiteral("app-layout-home") + suffix).isEmpty());
+
+        // As its chip selects it, wherever the chip has scrolled.
+        QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
+        ASSERT_TRUE(chips);
+        QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
+        settle();
+        EXPECT_EQ(m_harness->layoutFaults().join(QLatin1Char('\n')).toStdString(), "")
+            << "over the parking map";
+        const QQuickItem* filterButton = m_harness->find("dashboard-parking-filter-button");
+        ASSERT_TRUE(filterButton && filterButton->isVisible());
+        const mapkit::OrnamentOptions logo = mapItem()->engine().ornaments().logo;
+        ASSERT_EQ(logo.corner, mapkit::OrnamentCorner::BottomLeft);
+        const QRectF map = mapItem()->mapRectToScene(QRectF(0, 0, mapItem()->width(), mapItem()->height()));
+        // The logo's label is at most 80 points wide and 18 high.
+        const QRectF logoBox(map.left() + logo.margins.x(), map.bottom() - logo.margins.y() - 18, 80, 18);
+        const QRectF buttonBox = filterButton->mapRectToScene(QRectF(0, 0, filterButton->width(), 40));
+        EXPECT_FALSE(logoBox.intersects(buttonBox)) << "the filter button covers the map's logo";
+        EXPECT_FALSE(m_harness->saveScreenshot(QStringLiteral("app-layout-parking") + suffix).isEmpty());
+        screenStore().setFilterActive(map::FilterPOIType::public_transport);
+        settle();
+
+        const auto place = std::make_shared<NamedPlace>();
+        m_screen->viewState().presentJourneySearchView().send({place, place});
+        settle();
+        ASSERT_TRUE(visible("journey-planner"));
+        EXPECT_EQ(m_harness->layoutFaults().join(QLatin1Char('\n')).toStdString(), "") << "in the planner";
+        EXPECT_FALSE(m_harness->saveScreenshot(QStringLiteral("app-layout-planner") + suffix).isEmpty());
+        ASSERT_TRUE(m_harness->click("journey-planner-back"));
+        settle();
+    }
+}
+
 TEST_F(MapPresentationScreenTest, TheSortPickerAppliesTheTappedOrderAndCloses)
 {
     for (kit::Appearance appearance : {kit::Appearance::light, kit::Appearance::dark}) {

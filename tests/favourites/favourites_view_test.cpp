@@ -244,6 +244,9 @@ TEST_F(FavouritesViewTest, DashboardRowOfAFavouriteStop)
     harness.saveScreenshot(u"favourite-stop-row-loading-light"_qs);
     // The favourite stop store's own filter is left alone.
     EXPECT_TRUE(store->favouriteStopStores().first()->selectedRoutesFilters().isEmpty());
+    // The row goes before its state, which lives in this test only.
+    delete harness.root();
+    settle();
 }
 
 TEST_F(FavouritesViewTest, RowOfAPlaceholderStop)

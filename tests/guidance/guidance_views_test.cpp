@@ -432,6 +432,8 @@ TEST_F(FeedbackSheetTest, PerfectIsSentOnceAndThankedWithoutATextInput)
     EXPECT_TRUE(shown("feedback-thank-you"));
     EXPECT_FALSE(shown("feedback-other-text"));
     EXPECT_FALSE(shown("feedback-submit"));
+    EXPECT_FALSE(shown("trip-feedback-card")) << "no second sheet peeks behind the thanks";
+    EXPECT_FALSE(shown("trip-feedback-backdrop"));
     screenshots("trip-feedback-thank-you");
 
     // Thanked, the panel's close button closes the whole sheet.
@@ -484,6 +486,7 @@ TEST_F(FeedbackSheetTest, TheDimmedSubmitTakesNoTapsUntilTheCatchAllHasAText)
     ASSERT_TRUE(tap("feedback-submit"));
     EXPECT_TRUE(backend.feedbacks.empty());
     EXPECT_FALSE(form.showThankyou());
+    EXPECT_FALSE(shown("trip-feedback-card")) << "no second sheet peeks behind the reasons";
     screenshots("trip-feedback-reasons");
 
     form.updateOtherText("Roadworks");

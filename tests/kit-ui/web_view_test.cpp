@@ -294,6 +294,31 @@ TEST_F(WebViewSheetTest, WithoutNavigationLinksDoNothingWhileReloadWorks)
     EXPECT_FALSE(state.canGoBack());
 }
 
+// Offline, the page cannot load: the sheet keeps its title and bar and says so in place of the page; a
+// reload that works shows the page again.
+TEST_F(WebViewSheetTest, APageThatCannotLoadLeavesTheSheetWithItsTitleAndAClearMessage)
+{
+    server.setAnswer("/offline", testsupport::LoopbackServer::Answer::drop());
+    kit::WebViewState state(server.url("/offline"));
+    ASSERT_TRUE(loadSheet(state)) << harness.errors().toStdString();
+    ASSERT_TRUE(waitLong([&] { return harness.isVisible("web-view-load-failed"); }));
+    EXPECT_EQ(harness.text("web-view-title"), "Terms of use");
+    EXPECT_EQ(harness.text("web-view-load-failed-message"),
+              "This page can't be shown right now. Check your connection, then reload it.");
+    EXPECT_TRUE(harness.isVisible("web-view-close-button"));
+    harness.saveScreenshot("web_view_sheet_offline_light");
+    setDark(true);
+    harness.saveScreenshot("web_view_sheet_offline_dark");
+    setDark(false);
+
+    server.setAnswer("/offline",
+                     testsupport::LoopbackServer::Answer::respond(
+                         200, "<html><body>Back</body></html>", {{"Content-Type", QByteArray("text/html")}}));
+    ASSERT_TRUE(waitLong([&] { return !state.isLoading(); }));
+    ASSERT_TRUE(harness.click("web-view-reload-button"));
+    EXPECT_TRUE(waitLong([&] { return !harness.isVisible("web-view-load-failed") && !state.isLoading(); }));
+}
+
 } // namespace
 
 #include "web_view_test.moc"

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QQuickWindow>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +64,79 @@ TEST(QmlHarness, InlineComponentsAndLoadErrors)
     testsupport::QmlHarness broken;
     EXPECT_FALSE(broken.loadData("import QtQuick\nItem { nonsense: 1 }"));
     EXPECT_FALSE(broken.errors().isEmpty());
+}
+
+// A view that throws or warns still draws something, so the test's own checks would pass over it: the
+// harness fails the test with what QML said, and only with that.
+TEST(QmlHarness, FailsTheTestOnEveryWarningQmlReports)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            testsupport::QmlHarness harness;
+            ASSERT_TRUE(harness.loadData("import QtQuick\nItem { property var row: null\n"
+                                         "Text { text: parent.row.name } }"));
+        },
+        "TypeError: Cannot read property 'name' of null");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            testsupport::QmlHarness harness;
+            ASSERT_TRUE(harness.loadData("import QtQuick\nColumn { Rectangle { anchors.fill: parent } }"));
+        },
+        "Column will not function");
+
+    {
+        testsupport::QmlHarness quiet;
+        ASSERT_TRUE(quiet.loadData("import QtQuick\nItem { Component.onCompleted: console.log(\"fine\") }"));
+        qWarning("a warning of the test's own, not of QML");
+        EXPECT_TRUE(quiet.warnings().messages().isEmpty());
+    }
+
+    testsupport::QmlHarness provoked;
+    ASSERT_TRUE(
+        provoked.loadData("import QtQuick\nItem { Component.onCompleted: console.warn(\"on purpose\") }"));
+    ASSERT_EQ(provoked.warnings().messages().size(), 1);
+    EXPECT_TRUE(provoked.warnings().messages().first().contains("on purpose"));
+    provoked.warnings().clear();
+}
+
+// Only controls count: a control partly past the window's edge is cut off, one drawn over another's
+// centre covers it; what a scrolling view holds may run past its edge the way it scrolls, and what lies
+// wholly outside the window is not looked at.
+TEST(QmlHarness, FindsControlsCutOffByTheWindowOrCoveredByAnother)
+{
+    testsupport::QmlHarness harness;
+    ASSERT_TRUE(harness.loadData(R"(
+import QtQuick
+Item {
+    width: 300; height: 200
+    component Button: Rectangle {
+        width: 60; height: 40
+        Accessible.role: Accessible.Button
+        Accessible.name: objectName
+    }
+    Button { objectName: "whole"; x: 10; y: 10 }
+    Button { objectName: "past the edge"; x: 270; y: 10 }
+    Button { objectName: "under"; x: 10; y: 100 }
+    Button { objectName: "over"; x: 30; y: 110 }
+    Button { objectName: "out of sight"; x: 400; y: 10 }
+    Rectangle { width: 300; height: 60; y: 140; color: "grey"; Accessible.ignored: true; MouseArea { anchors.fill: parent } }
+    Flickable {
+        y: 150; width: 300; height: 50
+        contentWidth: 500; flickableDirection: Flickable.HorizontalFlick; clip: true
+        Row { Repeater { model: 6; Button { objectName: "chip " + index } } }
+    }
+    Text { x: 280; y: 60; text: "a label is no control" }
+}
+)")) << harness.errors().toStdString();
+    const QStringList faults = harness.layoutFaults();
+    ASSERT_EQ(faults.size(), 2) << faults.join('\n').toStdString();
+    EXPECT_TRUE(faults[0].startsWith("\"past the edge\"")) << faults[0].toStdString();
+    EXPECT_TRUE(faults[0].contains("cut off"));
+    EXPECT_TRUE(faults[1].startsWith("\"over\"")) << faults[1].toStdString();
+    EXPECT_TRUE(faults[1].contains("covers \"under\""));
+
+    harness.resize(QSize(200, 200));
+    EXPECT_EQ(harness.window()->size(), QSize(200, 200));
 }
 
 #include "qml_harness_test.moc"

@@ -226,6 +226,9 @@ TEST_F(SearchViewsTest, TheSelectedResultCard)
     ASSERT_TRUE(harness.click(u"search-result-card-route"_qs));
     ASSERT_TRUE(harness.click(u"search-result-card-close"_qs));
     EXPECT_EQ(log, (QStringList{u"route to Royal Exhibition Building and Carlton Gardens"_qs, u"close"_qs}));
+    // The card goes before its state, which lives in this test only.
+    delete harness.root();
+    settle();
 }
 
 TEST_F(SearchViewsTest, TheDroppedPinCardWhileNamingAndOnceNamed)
@@ -268,6 +271,9 @@ TEST_F(SearchViewsTest, TheDroppedPinCardWhileNamingAndOnceNamed)
     ASSERT_TRUE(harness.click(u"dropped-pin-card-route"_qs));
     ASSERT_TRUE(harness.click(u"dropped-pin-card-close"_qs));
     EXPECT_EQ(log, (QStringList{u"route to 120 Spencer St, Melbourne VIC 3000"_qs, u"back"_qs}));
+    // The card goes before its state, which lives in this test only.
+    delete harness.root();
+    settle();
 }
 
 TEST_F(SearchViewsTest, TheFindOnMapOverlayAsksForALongPress)

@@ -42,6 +42,14 @@ TEST_F(UserOnboardingTest, SignInAsksTheShellEveryTimeAndReportsIt)
     EXPECT_FALSE(userStore->isGuestUser());
 }
 
+// The welcome is a headline of its own: the invitation to sign in starts the next line.
+TEST_F(UserOnboardingTest, TheWelcomeStandsOnALineOfItsOwn)
+{
+    ASSERT_TRUE(loadView());
+    EXPECT_TRUE(harness.text("user-onboarding").startsWith("Welcome<br><b>Sign in"))
+        << harness.text("user-onboarding").toStdString();
+}
+
 TEST_F(UserOnboardingTest, ContinuingAsAGuestOnlyWritesTheLocalFlagEvenOffline)
 {
     network.set(false);

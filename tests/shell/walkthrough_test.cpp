@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -230,7 +231,11 @@ TEST_F(WalkthroughTest, ThePagesDrawTheirTextsAtOneSize)
             fits.append(text->property("fittedSize").toDouble());
         const double smallest = *std::min_element(fits.cbegin(), fits.cend());
         ASSERT_NE(fits.count(smallest), 3) << "the texts are of different lengths";
+        // Each page's headline ends its own line; the rest of the text starts the next.
+        static const QRegularExpression headline(QStringLiteral("^(<b>)?[^<]+<br>"));
         for (auto* text : texts) {
+            EXPECT_TRUE(headline.match(text->property("text").toString()).hasMatch())
+                << text->property("text").toString().toStdString();
             EXPECT_EQ(text->property("drawnSize").toDouble(), smallest);
             EXPECT_EQ(text->property("font").value<QFont>(), texts[0]->property("font").value<QFont>());
             EXPECT_FALSE(text->property("truncated").toBool());

@@ -432,6 +432,20 @@ TEST_F(StopCardViewTest, TheHeadersCloseButtonAndTheBackButtonCloseTheCard)
     EXPECT_FALSE(presentation.pointOfInterestDetailsCardPresented());
 }
 
+// The back button over the map belongs to the card, whichever face it shows: from a departure's
+// timetable it closes the card too, while the timetable's own close button returns to the departures.
+TEST_F(StopCardViewTest, FromATimetableTheBackButtonStillClosesTheCard)
+{
+    openCard();
+    ASSERT_TRUE(harness.click(u"departure-dep-1"_qs));
+    settle();
+    ASSERT_TRUE(visible(u"stop-card-focused"_qs));
+    ASSERT_TRUE(harness.click(u"stop-card-back"_qs));
+    settle();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(presentation.pointOfInterestDetailsCardPresented());
+}
+
 } // namespace
 
 namespace {

@@ -1,16 +1,20 @@
 #include "support/qml_harness.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QTest>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -45,6 +49,134 @@ QQuickItem* findItem(QObject* object, const QString& name)
     QSet<QObject*> seen;
     return findItem(object, name, seen);
 }
+
+// The attached Accessible object exists only where a file set one of its properties.
+const QObject* accessibleOf(const QQuickItem& item)
+{
+    for (const QObject* child : item.children()) {
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child;
+    }
+    return nullptr;
+}
+
+// Something a person taps, drags or types into: a button of Qt Quick Controls, an editable text, or
+// an item that says it is one to assistive technology.
+bool isControl(const QQuickItem& item)
+{
+    const QObject* accessible = accessibleOf(item);
+    if (accessible && accessible->property("ignored").toBool())
+        return false;
+    if (item.inherits("QQuickAbstractButton") || item.inherits("QQuickSlider") ||
+        item.inherits("QQuickTumbler"))
+        return true;
+    if (item.inherits("QQuickTextInput") || item.inherits("QQuickTextEdit"))
+        return !item.property("readOnly").toBool();
+    if (!accessible)
+        return false;
+    switch (accessible->property("role").toInt()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::ComboBox:
+    case QAccessible::Link:
+    case QAccessible::PageTab:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct PlacedControl {
+    QQuickItem* item = nullptr;
+    QRectF rect;
+};
+
+// Children in the order they are drawn: by z, then as declared.
+QList<QQuickItem*> paintOrder(const QQuickItem& item)
+{
+    QList<QQuickItem*> children = item.childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    return children;
+}
+
+struct LayoutWalk {
+    QRectF window;
+    QList<PlacedControl> controls;
+    QStringList faults;
+
+    // clip: what the clipping parents leave in sight; scrollsX/Y: a scrolling parent may carry what it
+    // holds past that edge.
+    void visit(QQuickItem* item, QRectF clip, bool scrollsX, bool scrollsY)
+    {
+        if (!item->isVisible() || item->opacity() <= 0.01)
+            return;
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (item->clip())
+            clip = clip.intersected(rect);
+        if (item->inherits("QQuickFlickable")) {
+            scrollsX = scrollsX || item->property("contentWidth").toReal() > item->width() + 0.5;
+            scrollsY = scrollsY || item->property("contentHeight").toReal() > item->height() + 0.5;
+        }
+        if (item->isEnabled() && isControl(*item) && rect.width() > 0 && rect.height() > 0) {
+            const QRectF seen = rect.intersected(clip);
+            if (seen.isEmpty())
+                return;
+            const bool cutX = rect.left() < clip.left() - 0.5 || rect.right() > clip.right() + 0.5;
+            const bool cutY = rect.top() < clip.top() - 0.5 || rect.bottom() > clip.bottom() + 0.5;
+            if ((cutX && !scrollsX) || (cutY && !scrollsY))
+                faults.append(describe(*item, rect) + QStringLiteral(" is cut off: only ") + box(seen) +
+                              QStringLiteral(" is in sight"));
+            controls.append({item, seen});
+        }
+        for (QQuickItem* child : paintOrder(*item))
+            visit(child, clip, scrollsX, scrollsY);
+    }
+
+    // A control is covered where a tap at its centre would land on another drawn over it; one that
+    // only overlaps its edge (a swap button on a field's end) leaves it reachable.
+    void findCovered()
+    {
+        for (qsizetype below = 0; below < controls.size(); ++below) {
+            for (qsizetype above = below + 1; above < controls.size(); ++above) {
+                QQuickItem* a = controls[below].item;
+                QQuickItem* b = controls[above].item;
+                if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                    continue;
+                if (controls[above].rect.contains(controls[below].rect.center()))
+                    faults.append(describe(*b, controls[above].rect) + QStringLiteral(" covers ") +
+                                  describe(*a, controls[below].rect));
+            }
+        }
+    }
+
+    static QString box(const QRectF& r)
+    {
+        return QStringLiteral("(%1, %2) %3x%4")
+            .arg(QString::number(r.x(), 'f', 1), QString::number(r.y(), 'f', 1),
+                 QString::number(r.width(), 'f', 1), QString::number(r.height(), 'f', 1));
+    }
+
+    static QString describe(const QQuickItem& item, const QRectF& rect)
+    {
+        QString name;
+        if (const QObject* accessible = accessibleOf(item))
+            name = accessible->property("name").toString();
+        if (name.isEmpty())
+            name = item.property("text").toString();
+        QString line = QLatin1Char('"') + name + QLatin1Char('"');
+        if (!item.objectName().isEmpty())
+            line += QStringLiteral(" [") + item.objectName() + QLatin1Char(']');
+        if (const QQmlContext* context = qmlContext(&item))
+            line += QStringLiteral(" in ") + context->baseUrl().fileName();
+        return line + QStringLiteral(" at ") + box(rect);
+    }
+};
 
 } // namespace
 
@@ -186,6 +318,30 @@ QVariant QmlHarness::property(const QString& objectName, const char* name) const
 {
     QQuickItem* item = find(objectName);
     return item ? item->property(name) : QVariant();
+}
+
+QStringList QmlHarness::layoutFaults() const
+{
+    if (!m_window)
+        return {QStringLiteral("no window")};
+    // Positioners lay out when the window polishes, before a frame.
+    (void)m_window->grabWindow();
+    LayoutWalk walk;
+    walk.window = QRectF(QPointF(0, 0), QSizeF(m_window->size()));
+    walk.visit(m_window->contentItem(), walk.window, false, false);
+    walk.findCovered();
+    return walk.faults;
+}
+
+void QmlHarness::resize(const QSize& size)
+{
+    if (!m_window)
+        return;
+    m_window->resize(size);
+    if (m_ownsWindow) {
+        if (auto* item = qobject_cast<QQuickItem*>(m_root.data()))
+            item->setSize(QSizeF(size));
+    }
 }
 
 QString QmlHarness::saveScreenshot(const QString& name)

@@ -6,8 +6,11 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+
+#include "support/qml_warning_guard.h"
 #include <functional>
 #include <memory>
 
@@ -20,7 +23,7 @@ namespace testsupport {
 
 // Loads a QML component offscreen for a view test: with initial properties (a store goes in as a
 // QObject* property), finds items by objectName, clicks and types like a user, reads texts and sizes,
-// and saves screenshots into the build tree.
+// and saves screenshots into the build tree. Any warning QML reports while it lives fails the test.
 class QmlHarness {
 public:
     // Items that are not windows are shown in a phone-sized window unless they have a size of their own.
@@ -32,6 +35,8 @@ public:
     QmlHarness& operator=(const QmlHarness&) = delete;
 
     QQmlEngine& engine();
+    // What QML reported so far; a test that provokes a warning on purpose checks and clears it here.
+    QmlWarningGuard& warnings() { return m_warnings; }
 
     // Creates the component and shows it; false (with errors()) when it cannot be created.
     bool load(const QUrl& url, const QVariantMap& initialProperties = {});
@@ -57,6 +62,14 @@ public:
     QSizeF size(const QString& objectName) const;
     QVariant property(const QString& objectName, const char* name) const;
 
+    // The controls a person can reach that the window's edge (or a clipping parent) cuts off, or whose
+    // centre another control drawn over them covers; one line each, empty when the layout is sound. What a
+    // scrolling view holds may run past its edge along the way it scrolls; what is scrolled wholly
+    // out of sight is not looked at.
+    QStringList layoutFaults() const;
+    // Resizes the window (and a root item without a window of its own) to that size.
+    void resize(const QSize& size);
+
     // Saves the window as <build dir>/screenshots/<name>.png; returns the path, or empty on failure.
     QString saveScreenshot(const QString& name);
     static QString screenshotDir();
@@ -64,6 +77,8 @@ public:
 private:
     bool finishLoad(QQmlComponent& component, const QVariantMap& initialProperties);
 
+    // First, so that it also hears what the views say while they are torn down.
+    QmlWarningGuard m_warnings;
     std::unique_ptr<QQmlEngine> m_engine;
     QPointer<QObject> m_root;
     QPointer<QQuickWindow> m_window;

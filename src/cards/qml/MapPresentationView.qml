@@ -155,6 +155,12 @@ Item {
                 objectName: "map-filter-fade"
                 z: 0.1
                 anchors.fill: parent
+                // The fade runs from the centre on a phone; on a wider window it would reach the first
+                // chip at rest, so it stays within the chips' leading padding there.
+                readonly property real fadeCentre: Math.min(width / 2,
+                                                            (root.controller.filterMapBarHeight + 10) * 7 / 3)
+                // Left of this the chips are faded; right of it they are drawn whole.
+                readonly property real opaqueFrom: fadeCentre * 3 / 7
                 layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
                 // The mask lies in the scene, hidden, as a layer of its own: one outside the scene is not
                 // drawn on every renderer.
@@ -167,7 +173,7 @@ Item {
                     anchors.fill: parent
                     visible: false
                     layer.enabled: true
-                    start: Qt.point(width / 2, 0)
+                    start: Qt.point(parent.fadeCentre, 0)
                     end: Qt.point(0, 0)
                     gradient: Gradient {
                         GradientStop { position: 0; color: "black" }
@@ -181,10 +187,10 @@ Item {
                     }
                 }
 
-                // Left of a seventh of the width the chips have faded out whole: cut off there, they
-                // do not lie over the settings button.
+                // Where the chips have faded out whole they are cut off: they do not lie over the
+                // settings button.
                 Item {
-                    x: GraphicsInfo.api !== GraphicsInfo.Software ? Math.floor(parent.width / 7) : 0
+                    x: GraphicsInfo.api !== GraphicsInfo.Software ? Math.floor(parent.fadeCentre * 2 / 7) : 0
                     width: parent.width - x
                     height: parent.height
                     clip: x > 0

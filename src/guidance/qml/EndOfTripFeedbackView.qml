@@ -19,6 +19,9 @@ Item {
     // How far the reasons panel is pushed down; 0 shows it.
     property real submissionViewOffSet: height
     property bool animatesPanel: false
+    // Once the panel is all the way up its own backdrop shades the map: the rating card and this
+    // backdrop would only show through it, a second sheet behind the first.
+    readonly property bool panelCovers: submissionViewOffSet <= 0
 
     objectName: "trip-feedback"
 
@@ -51,6 +54,7 @@ Item {
     Rectangle {
         objectName: "trip-feedback-backdrop"
         anchors.fill: parent
+        visible: !root.panelCovers
         color: Theme.colors.FeedbackOverlay ?? "#C7C7CC"
         // Taps on the backdrop do nothing.
         MouseArea {
@@ -62,6 +66,7 @@ Item {
     Rectangle {
         id: card
         objectName: "trip-feedback-card"
+        visible: !root.panelCovers
         width: root.width
         height: cardColumn.height + root.bottomInset
         y: root.height - height

@@ -93,7 +93,8 @@ Column {
             Rectangle {
                 id: box
                 x: 16
-                width: parent.width - 32
+                // Half the swap button's tap area lies beyond the box's edge: it stays inside the row.
+                width: parent.width - 16 - 22
                 height: fields.height
                 radius: 8
                 color: Theme.colors.searchbarBackground

@@ -10,8 +10,9 @@ Column {
 
     required property SearchDestinationListItemRow row
     // The name, the address and the distance, for the button this row is the label of.
-    readonly property string accessibleText: [row.name, row.hasAddress ? row.address : "", row.distanceAccessibleName]
-                                             .filter(part => part !== "").join(", ")
+    // A row's model may go a turn before the row does: every read below allows for none.
+    readonly property string accessibleText: row ? [row.name, row.hasAddress ? row.address : "", row.distanceAccessibleName]
+                                                   .filter(part => part !== "").join(", ") : ""
 
     width: parent ? parent.width : 390
     spacing: 0
@@ -33,7 +34,7 @@ Column {
                 width: 22
                 height: 22
                 radius: 11
-                color: Theme.colors[root.row.bgIconColor]
+                color: root.row ? Theme.colors[root.row.bgIconColor] : "transparent"
                 border.color: "white"
                 border.width: 1
 
@@ -41,15 +42,15 @@ Column {
                 // badge as drawn; the location mark is tinted on the badge's colour.
                 TintedImage {
                     objectName: "search-row-icon"
-                    visible: root.row.fgIconColor !== "white"
+                    visible: (root.row?.fgIconColor ?? "white") !== "white"
                     anchors.centerIn: parent
                     width: 11
                     height: 11
-                    source: Theme.image(root.row.locationIcon)
+                    source: root.row ? Theme.image(root.row.locationIcon) : ""
                     color: visible ? Theme.colors[root.row.fgIconColor] : "white"
                 }
                 Image {
-                    visible: root.row.fgIconColor === "white"
+                    visible: root.row?.fgIconColor === "white"
                     anchors.fill: parent
                     source: visible ? Theme.image(root.row.locationIcon) : ""
                     sourceSize: Qt.size(44, 44)
@@ -58,7 +59,7 @@ Column {
             Text {
                 objectName: "search-row-distance"
                 width: parent.width
-                text: root.row.distanceText
+                text: root.row?.distanceText ?? ""
                 font: Theme.font(12, "regular")
                 color: Theme.colors.secondaryAppTextColor
                 horizontalAlignment: Text.AlignHCenter
@@ -67,7 +68,7 @@ Column {
                 minimumPixelSize: font.pixelSize / 2
                 lineHeightMode: Text.FixedHeight
                 lineHeight: font.pixelSize + 2
-                Accessible.name: root.row.distanceAccessibleName
+                Accessible.name: root.row?.distanceAccessibleName ?? ""
             }
         }
         Column {
@@ -80,7 +81,7 @@ Column {
             Text {
                 objectName: "search-row-name"
                 width: parent.width
-                text: root.row.name
+                text: root.row?.name ?? ""
                 font: Theme.font(17, "regular")
                 color: Theme.colors.appTextColor
                 maximumLineCount: 1
@@ -90,9 +91,9 @@ Column {
             }
             Text {
                 objectName: "search-row-address"
-                visible: root.row.hasAddress
+                visible: root.row?.hasAddress ?? false
                 width: parent.width
-                text: root.row.address
+                text: root.row?.address ?? ""
                 font: Theme.font(15, "regular")
                 color: Theme.colors.secondaryAppTextColor
                 wrapMode: Text.WordWrap

@@ -130,6 +130,37 @@ Item {
         }
     }
 
+    // The outside services' windows, as the stand-ins show them, over the screen and the sign-in flow.
+    Loader {
+        objectName: "messenger-window-layer"
+        anchors.fill: parent
+        z: 1.5
+        active: Messenger.windowShown
+        sourceComponent: OutsideServiceWindow {
+            objectName: "messenger-window"
+            topInset: 30
+            title: Messenger.windowArticle === "" ? Theme.text("settings_faq")
+                 : Messenger.windowArticle === Edition.termsArticle ? Theme.text("settings_terms")
+                 : Messenger.windowArticle === Edition.privacyArticle ? Theme.text("settings_privacy")
+                 : Theme.text("settings_faq")
+            message: Theme.text("settings_help_unavailable")
+            onClosed: Messenger.closeWindow()
+        }
+    }
+    Loader {
+        objectName: "report-screen-layer"
+        anchors.fill: parent
+        z: 1.5
+        active: BugReporter.reportScreenShown
+        sourceComponent: OutsideServiceWindow {
+            objectName: "report-screen"
+            topInset: 30
+            title: Theme.text("settings_report_a_bug")
+            message: Theme.text("settings_report_unavailable")
+            onClosed: BugReporter.closeReportScreen()
+        }
+    }
+
     // The window's banner lies over everything, the sign-in overlay included.
     Loader {
         objectName: "banner-layer"

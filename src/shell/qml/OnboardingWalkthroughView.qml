@@ -127,14 +127,16 @@ Item {
     }
 
     function styled(key) {
-        return Theme.text(key).replace(/&/g, "&amp;").replace(/</g, "&lt;")
+        // A headline ends its line with a line feed, which styled text would fold into a blank.
+        return Theme.text(key).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/\n/g, "<br>")
     }
     // The parts of a page text, joined; a blank goes between two parts only where neither has one.
     function join(parts) {
         let result = ""
         for (const part of parts) {
             const plain = part.replace(/<[^>]*>/g, "")
-            if (result.length > 0 && !/\s$/.test(result.replace(/<[^>]*>/g, "")) && !/^[\s.,;:!?]/.test(plain))
+            const shown = result.replace(/<br>/g, "\n").replace(/<[^>]*>/g, "")
+            if (result.length > 0 && !/\s$/.test(shown) && !/^[\s.,;:!?]/.test(plain))
                 result += " "
             result += part
         }

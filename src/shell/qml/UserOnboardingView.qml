@@ -58,7 +58,8 @@ Rectangle {
             // A blank between the two only when the table's texts bring none.
             readonly property string gap: /\s$/.test(title) || /^\s/.test(title2) ? "" : " "
             text: {
-                const escape = s => s.replace(/&/g, "&amp;").replace(/</g, "&lt;")
+                // The title ends its line with a line feed, which styled text would fold into a blank.
+                const escape = s => s.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/\n/g, "<br>")
                 return escape(title) + gap + "<b>" + escape(title2) + "</b>"
             }
             Accessible.role: Accessible.Heading

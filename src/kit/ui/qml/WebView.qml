@@ -16,6 +16,9 @@ Rectangle {
     readonly property real buttonFrame: 24
     readonly property alias page: webView
 
+    // The last load failed (offline, say): the sheet says so over the engine's empty page.
+    property bool loadFailed: false
+
     signal dismiss()
 
     objectName: "web-view-sheet"
@@ -114,9 +117,32 @@ Rectangle {
         settings.javascriptCanOpenWindows: root.viewState?.javaScriptCanOpenWindowsAutomatically ?? false
         url: root.viewState?.url ?? ""
 
-        onLoadingChanged: loadingInfo => coordinator.loadingChanged(loadingInfo.status)
+        onLoadingChanged: loadingInfo => {
+            root.loadFailed = loadingInfo.status === WebEngineView.LoadFailedStatus
+            coordinator.loadingChanged(loadingInfo.status)
+        }
         onNavigationRequested: request => coordinator.decidePolicy(request)
         onNewWindowRequested: request => coordinator.newWindowRequested(request)
+    }
+
+    Rectangle {
+        objectName: "web-view-load-failed"
+        visible: root.loadFailed
+        anchors.fill: webView
+        color: Theme.colors.appSystemBackground
+
+        Text {
+            objectName: "web-view-load-failed-message"
+            anchors.centerIn: parent
+            width: parent.width - 48
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: Theme.text("web_page_load_failed")
+            color: Theme.colors.secondaryAppTextColor
+            font: Theme.font(15, "regular")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
     }
 
     TintedImage {
