@@ -427,8 +427,10 @@ void CardPresentationStateCoordinator::presentJourneyDetailsCard(
             for (const auto& point : *points)
                 route.coordinates.append(mapkit::LatLng{point.latitude, point.longitude});
         }
-        route.lineColor = leg.route ? kit::ColorConversion::fromHex(leg.route->hexColor)
-                                    : kit::LumraUIColor::Transport::routeColor(leg.type).light;
+        if (leg.route)
+            route.lineColor = kit::ColorConversion::fromHex(leg.route->hexColor);
+        else
+            route.setLineColor(kit::LumraUIColor::Transport::routeColor(leg.type));
         route.type = leg.type;
         routes.append(route);
     }
