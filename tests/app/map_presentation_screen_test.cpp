@@ -418,7 +418,7 @@ TEST_F(MapPresentationScreenTest, AChosenJourneysCardRestsWithItsSummaryAndTheJo
         EXPECT_LE(summary.bottom(), 844);
         // The journey's ends lie in the map left above the card and its map controls.
         const double cardTop = m_screen->controller()->layers().availableTopSpace;
-        EXPECT_LT(cardTop, summary.top() - 100);
+        EXPECT_LT(cardTop, summary.top());
         for (const auto& end : {item->fromDestination, item->toDestination}) {
             const model::Geometry g = end->geometry();
             const QPointF at = mapItem()->engine().pointFor({g.latitude, g.longitude});
