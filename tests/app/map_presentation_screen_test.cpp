@@ -427,6 +427,8 @@ TEST_F(MapPresentationScreenTest, AChosenJourneysCardRestsWithItsSummaryAndTheJo
             EXPECT_GE(at.y(), 20 - 1e-6);
             EXPECT_LE(at.y(), cardTop - 20 + 1e-6);
         }
+        // The card's move to its rest has played out by the picture.
+        settle();
         screenshot("app-map-screen-journey-details", appearance);
     }
 }
