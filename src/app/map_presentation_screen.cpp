@@ -81,7 +81,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         *m_coordinator, *m_controller, m_favourites, services.defaults, services.features,
         backend::AnalyticsManager::sharedInstance(),
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
-                                                                 services.features.isFavouritesEnabled())});
+                                                                 services.features.isFavouritesEnabled()),
+        services.configurationCompleted});
     m_guidanceSlot = std::make_unique<GuidanceSlot>(GuidanceSlot::Services{
         *m_coordinator, services.tripFeedback, [configuration = &services.launchConfiguration] {
             const auto turnByTurn = configuration->turnByTurn();

@@ -427,8 +427,10 @@ void CardPresentationStateCoordinator::presentJourneyDetailsCard(
             for (const auto& point : *points)
                 route.coordinates.append(mapkit::LatLng{point.latitude, point.longitude});
         }
-        route.lineColor = leg.route ? kit::ColorConversion::fromHex(leg.route->hexColor)
-                                    : kit::LumraUIColor::Transport::routeColor(leg.type).light;
+        if (leg.route)
+            route.lineColor = kit::ColorConversion::fromHex(leg.route->hexColor);
+        else
+            route.setLineColor(kit::LumraUIColor::Transport::routeColor(leg.type));
         route.type = leg.type;
         routes.append(route);
     }
@@ -784,8 +786,6 @@ void CardPresentationStateCoordinator::quickSelectFavouritePOIItemForRouting(
 namespace {
 // How long the map is given to move to the user before parking is queried there.
 constexpr rx::Scheduler::Duration parkingAroundUserDelay{300};
-// The hint to zoom in is shown at this zoom level and further out.
-constexpr double parkingDetailZoomLevel = 14.0;
 } // namespace
 
 void CardPresentationStateCoordinator::setupParkingTimeChangedSubscriber()
@@ -812,9 +812,20 @@ void CardPresentationStateCoordinator::setupParkingTimeChangedSubscriber()
 void CardPresentationStateCoordinator::filterActiveChanged(map::FilterPOIType previous,
                                                            map::FilterPOIType filter)
 {
-    if (previous == filter || filter != map::FilterPOIType::parking)
+    if (previous == filter)
         return;
     auto& mapStore = m_store.mapStore();
+    // Back on the stops from a layer the map moves under without asking for stops: with the map at
+    // rest the region query sees no move, and the stops kept may be of an area left long ago.
+    const bool movableLayer =
+        previous == map::FilterPOIType::parking || previous == map::FilterPOIType::cycling;
+    if (movableLayer && filter == map::FilterPOIType::public_transport &&
+        mapStore.lastFilterActive() == map::FilterPOIType::public_transport) {
+        fetchStopsOnNextTurn();
+        return;
+    }
+    if (filter != map::FilterPOIType::parking)
+        return;
     if (m_store.selectedSearchResult()) {
         fetchParkingOnNextTurn(false, false);
         return;
@@ -881,6 +892,14 @@ void CardPresentationStateCoordinator::fetchParkingOnNextTurn(bool shouldUseUser
         });
 }
 
+void CardPresentationStateCoordinator::fetchStopsOnNextTurn()
+{
+    rx::Scheduler::main().post([weak = QPointer<CardPresentationStateCoordinator>(this)] {
+        if (weak && weak->m_store.mapStore().lastFilterActive() == map::FilterPOIType::public_transport)
+            weak->m_store.mapStore().retryFetchPointsOfInterest();
+    });
+}
+
 void CardPresentationStateCoordinator::setupZoomInToViewDetailSubscriber()
 {
     auto& mapStore = m_store.mapStore();
@@ -888,7 +907,7 @@ void CardPresentationStateCoordinator::setupZoomInToViewDetailSubscriber()
                       [](map::FilterPOIType filter, const std::optional<model::MapRegion>& region) {
                           // A zoom level that is not a number compares false.
                           return filter == map::FilterPOIType::parking && region &&
-                                 region->zoomLevel <= parkingDetailZoomLevel;
+                                 region->zoomLevel <= map::MapStore::parkingListZoomLevel;
                       })
         .sink([weak = QPointer<map::MapStore>(&mapStore)](bool show) {
             if (weak && weak->shouldShowZoomingToViewParkings() != show)

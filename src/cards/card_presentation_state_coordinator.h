@@ -190,6 +190,8 @@ private:
     // The parking of the region the map shows now, on the next turn, when the change that asks for it
     // has been made.
     void fetchParkingOnNextTurn(bool shouldUseUserPosition, bool forceReload);
+    // The stops of the region the map shows now, on the next turn, while they are still the layer.
+    void fetchStopsOnNextTurn();
     void userChanged(const std::optional<model::User>& user);
     void refreshStopMarks();
     void signInSucceeded();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace cards {
 
@@ -58,12 +59,14 @@ MapPresentationController::MapPresentationController(CardPresentationStateCoordi
         })
         .storeIn(m_cancellables);
 
-    const auto redrawOnChange = [this](const rx::ObservableObject& object) {
-        object.objectWillChange().sink([this](rx::Unit) { scheduleRedraw(); }).storeIn(m_cancellables);
+    const auto redrawOnChange = [this](const rx::ObservableObject& object, bool updatesMapView) {
+        object.objectWillChange()
+            .sink([this, updatesMapView](rx::Unit) { scheduleRedraw(updatesMapView); })
+            .storeIn(m_cancellables);
     };
-    redrawOnChange(m_viewState);
-    redrawOnChange(m_store);
-    redrawOnChange(m_store.mapStore());
+    redrawOnChange(m_viewState, true);
+    redrawOnChange(m_store, true);
+    redrawOnChange(m_store.mapStore(), false);
     // The filter bar's rule: each filter closes the cards that do not belong to its layer.
     m_store.mapStore()
         .filterActivePublisher()
@@ -86,6 +89,15 @@ void MapPresentationController::setScreenHeight(qreal height)
     if (qFuzzyCompare(m_screenHeight, height))
         return;
     m_screenHeight = height;
+    Q_EMIT geometryChanged();
+    scheduleRedraw();
+}
+
+void MapPresentationController::setJourneyDetailsCardTop(qreal top)
+{
+    if (m_journeyDetailsCardTop == top)
+        return;
+    m_journeyDetailsCardTop = top;
     Q_EMIT geometryChanged();
     scheduleRedraw();
 }
@@ -187,8 +199,10 @@ double MapPresentationController::availableTopSpace() const
 {
     if (isPointOfInterestDetailsShown() || isPOIParkingDetailsShown())
         return 0.3 * m_screenHeight;
+    // The map under the card's map-controls strip counts as covered too.
     if (isJourneyDetailsShown())
-        return 0.75 * m_screenHeight;
+        return m_journeyDetailsCardTop > 0 ? std::min(0.75 * m_screenHeight, m_journeyDetailsCardTop)
+                                           : 0.75 * m_screenHeight;
     const double minDashboardVisibleHeight = m_safeAreaBottom + minDashboardVisibleHeightAboveSafeArea;
     return m_screenHeight - std::max(200.0, minDashboardVisibleHeight) - 50;
 }
@@ -262,8 +276,9 @@ ParkingETAInfo MapPresentationController::makeParkingDistanceInfo() const
 
 // --- The redraw ---
 
-void MapPresentationController::scheduleRedraw()
+void MapPresentationController::scheduleRedraw(bool updatesMapView)
 {
+    m_redrawUpdatesMapView = m_redrawUpdatesMapView || updatesMapView;
     if (m_redrawPending)
         return;
     m_redrawPending = true;
@@ -315,10 +330,12 @@ void MapPresentationController::redraw()
         m_journeySearchType = journeySearchType;
         Q_EMIT cardInputsChanged();
     }
-    if (layers == m_layers)
-        return;
-    m_layers = layers;
-    Q_EMIT layersChanged();
+    if (layers != m_layers) {
+        m_layers = layers;
+        Q_EMIT layersChanged();
+    }
+    if (std::exchange(m_redrawUpdatesMapView, false))
+        Q_EMIT mapViewRedrawn();
 }
 
 bool MapPresentationController::evaluateIsStopFavourited() const

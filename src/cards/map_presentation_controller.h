@@ -45,6 +45,10 @@ class MapPresentationController : public QObject {
     // The main screen's height and bottom safe-area inset, which the view reports.
     Q_PROPERTY(qreal screenHeight READ screenHeight WRITE setScreenHeight NOTIFY geometryChanged)
     Q_PROPERTY(qreal safeAreaBottom READ safeAreaBottom WRITE setSafeAreaBottom NOTIFY geometryChanged)
+    // Where the journey details card rests, its map-controls strip included, as the card reports it;
+    // 0 while it has not.
+    Q_PROPERTY(qreal journeyDetailsCardTop READ journeyDetailsCardTop WRITE setJourneyDetailsCardTop NOTIFY
+                   geometryChanged)
     Q_PROPERTY(cards::MapPresentationLayers layers READ layers NOTIFY layersChanged)
     Q_PROPERTY(double filterMapBarHeight READ filterMapBarHeight CONSTANT)
     // The card flags, which the cards' own controls lower.
@@ -107,6 +111,8 @@ public:
     void setScreenHeight(qreal height);
     qreal safeAreaBottom() const { return m_safeAreaBottom; }
     void setSafeAreaBottom(qreal inset);
+    qreal journeyDetailsCardTop() const { return m_journeyDetailsCardTop; }
+    void setJourneyDetailsCardTop(qreal top);
 
     static double filterMapBarHeight() { return kFilterMapBarHeight; }
     // The layers as of the last redraw.
@@ -209,9 +215,12 @@ Q_SIGNALS:
     void geometryChanged();
     void cardInputsChanged();
     void selectedPlaceNameChanged();
+    // After a redraw that the map view follows: one asked for by anything but the map store, which
+    // the map itself changes at every move of the camera.
+    void mapViewRedrawn();
 
 private:
-    void scheduleRedraw();
+    void scheduleRedraw(bool updatesMapView = true);
     void redraw();
     void filterActiveChanged(map::FilterPOIType filter);
     // The stop card's favourite mark and the planner's search type, from the stores as they are now.
@@ -228,8 +237,10 @@ private:
     Services m_services;
     qreal m_screenHeight = 0;
     qreal m_safeAreaBottom = 0;
+    qreal m_journeyDetailsCardTop = 0;
     MapPresentationLayers m_layers;
     bool m_redrawPending = false;
+    bool m_redrawUpdatesMapView = false;
     bool m_isStopFavourited = false;
     // The chosen place's name as of the last redraw: a reverse lookup names a place whose card is open.
     QString m_selectedPlaceName;

@@ -433,7 +433,7 @@ mapkit::StyleLayer LumraTbTNavigationController::routeLayer(const map::PolylineR
     QJsonObject properties{
         {QStringLiteral("line-cap"), QStringLiteral("round")},
         {QStringLiteral("line-join"), QStringLiteral("round")},
-        {QStringLiteral("line-color"), map::styleColorText(route.lineColor)},
+        {QStringLiteral("line-color"), map::styleColorText(route.lineColorFor(m_appearance))},
         {QStringLiteral("line-width"), width},
     };
     if (route.type == model::JourneyLegType::walk)

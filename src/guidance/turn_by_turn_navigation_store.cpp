@@ -98,8 +98,10 @@ QList<map::PolylineRoute> TurnByTurnNavigationStore::routeLines(const model::Jou
         for (const auto& c : model::EncodedPolyline::decode(chainItem.leg.encodedPolyline, 1e5)
                                  .value_or(QList<model::Coordinate>()))
             line.coordinates.append(mapkit::LatLng{c.latitude, c.longitude});
-        line.lineColor = chainItem.route ? kit::ColorConversion::fromHex(chainItem.route->hexColor)
-                                         : kit::LumraUIColor::Transport::routeColor(chainItem.type).light;
+        if (chainItem.route)
+            line.lineColor = kit::ColorConversion::fromHex(chainItem.route->hexColor);
+        else
+            line.setLineColor(kit::LumraUIColor::Transport::routeColor(chainItem.type));
         line.type = chainItem.type;
         lines.append(line);
     }

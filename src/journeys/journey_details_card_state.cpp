@@ -152,12 +152,22 @@ void JourneyDetailsCardState::setHasUserLocation(bool known)
     Q_EMIT geometryChanged();
 }
 
+void JourneyDetailsCardState::setSummaryHeight(qreal height)
+{
+    if (height == m_summaryHeight)
+        return;
+    m_summaryHeight = height;
+    Q_EMIT geometryChanged();
+}
+
 qreal JourneyDetailsCardState::topPaddingForMinimized() const
 {
     const qreal inset = m_topInset < 0 ? windowlessTopInset : m_topInset;
     // The top inset is what shows of the card's header when minimized; a screen without one would hide
-    // the whole card below its bottom edge, so a header's worth always shows.
-    return m_screenHeight - std::max(inset, minimizedHeaderPeek) - topExtraAppendingViewHeight();
+    // the whole card below its bottom edge, and a grab bar alone says nothing of the journey, so the
+    // card rests with its summary in full.
+    const qreal shown = std::max({inset, minimizedHeaderPeek, m_summaryHeight});
+    return std::max<qreal>(0, m_screenHeight - shown - topExtraAppendingViewHeight());
 }
 
 qreal JourneyDetailsCardState::topPaddingForNormal() const

@@ -52,6 +52,9 @@ class JourneyDetailsCardState final : public QObject {
     Q_PROPERTY(qreal screenHeight READ screenHeight WRITE setScreenHeight NOTIFY geometryChanged)
     Q_PROPERTY(qreal topInset READ topInset WRITE setTopInset NOTIFY geometryChanged)
     Q_PROPERTY(bool hasUserLocation READ hasUserLocation WRITE setHasUserLocation NOTIFY geometryChanged)
+    // What the minimized card shows under its map-controls strip for its summary to read whole: the
+    // space above the header, the header and the bottom safe area. 0 until the view has laid it out.
+    Q_PROPERTY(qreal summaryHeight READ summaryHeight WRITE setSummaryHeight NOTIFY geometryChanged)
     Q_PROPERTY(qreal topExtraAppendingViewHeight READ topExtraAppendingViewHeight NOTIFY geometryChanged)
     Q_PROPERTY(qreal topPaddingForMinimized READ topPaddingForMinimized NOTIFY geometryChanged)
     Q_PROPERTY(qreal topPaddingForNormal READ topPaddingForNormal NOTIFY geometryChanged)
@@ -109,6 +112,8 @@ public:
     void setTopInset(qreal inset);
     bool hasUserLocation() const { return m_hasUserLocation; }
     void setHasUserLocation(bool known);
+    qreal summaryHeight() const { return m_summaryHeight; }
+    void setSummaryHeight(qreal height);
     qreal topExtraAppendingViewHeight() const { return m_hasUserLocation ? 120 : 60; }
     qreal topPaddingForMinimized() const;
     qreal topPaddingForNormal() const;
@@ -137,6 +142,7 @@ private:
     qreal m_screenHeight = 844;
     qreal m_topInset = -1;
     bool m_hasUserLocation = false;
+    qreal m_summaryHeight = 0;
 };
 
 } // namespace journeys

@@ -3,6 +3,7 @@
 #include "cards/card_favourites.h"
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/map_presentation_controller.h"
+#include "rx/scheduler.h"
 
 namespace journeys {
 
@@ -20,6 +21,15 @@ MapJourneyCards::MapJourneyCards(Services services, QObject* parent)
     store.journeyDetailsItemPublisher()
         .sink([this](const JourneyDetailsCardState::JourneyDetailItemPtr& item) { journeyChanged(item); })
         .storeIn(m_cancellables);
+    // A configuration that arrives while a journey's card is up may offer guidance; read on the next
+    // turn, once the store holds it.
+    if (m_services.configurationCompleted)
+        m_services.configurationCompleted->receiveOn(rx::Scheduler::main())
+            .sink([this](bool) {
+                if (m_detailsCard)
+                    m_detailsCard->refreshFeatures();
+            })
+            .storeIn(m_cancellables);
 }
 
 MapJourneyCards::~MapJourneyCards()

@@ -4,6 +4,7 @@
 #include "journeys/journey_maps_hand_off.h"
 #include "journeys/journey_search_view_state.h"
 #include "rx/cancellable.h"
+#include "rx/publisher.h"
 
 #include <QObject>
 #include <QPointer>
@@ -53,6 +54,8 @@ public:
         backend::AnalyticsUseCase& analytics;
         // The planner's place search offers favourites.
         bool showsFavourites = false;
+        // Whether the launch configuration has arrived; its features may switch on guidance.
+        const rx::Publisher<bool>* configurationCompleted = nullptr;
     };
 
     explicit MapJourneyCards(Services services, QObject* parent = nullptr);

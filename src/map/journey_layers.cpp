@@ -256,7 +256,7 @@ mapkit::StyleLayer JourneyLayers::routeLayer(const PolylineRoute& route) const
     QJsonObject properties{
         {QStringLiteral("line-cap"), QStringLiteral("round")},
         {QStringLiteral("line-join"), QStringLiteral("round")},
-        {QStringLiteral("line-color"), styleColorText(route.lineColor)},
+        {QStringLiteral("line-color"), styleColorText(route.lineColorFor(m_host.appearance()))},
         {QStringLiteral("line-width"), width},
     };
     if (route.type == model::JourneyLegType::walk)

@@ -191,6 +191,8 @@ public:
     bool isCyclingMap() const;
     // The configured default zoom, 14 without a configuration.
     double defaultZoomLevel() const;
+    // At this zoom and below, the area's car-park list asks the user to zoom in instead.
+    static constexpr double parkingListZoomLevel = 14.0;
     // The style for the appearance: cycling or standard, light or dark.
     std::optional<mapkit::StyleUri> styleURLFor(kit::Appearance appearance) const;
 

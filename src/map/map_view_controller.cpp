@@ -8,6 +8,7 @@
 #include "map/map_view_extensions.h"
 #include "map/standard_map_components.h"
 #include "map/stop_layers.h"
+#include "mapkit/projection.h"
 #include "platform/console.h"
 #include "platform/geodesic.h"
 #include "platform/notification_center.h"
@@ -129,6 +130,13 @@ void MapViewController::setAvailableTopSpace(std::optional<double> value)
     if (previous != value)
         Q_EMIT availableTopSpaceChanged();
     availableTopSpaceDidChange(previous);
+}
+
+bool MapViewController::isNorthUp(double bearing)
+{
+    // The map keeps bearings in 0..360, so a turn just west of north reads as almost 360.
+    const double b = mapkit::Projection::normalizedBearing(bearing);
+    return b <= 1.0 || b > 359.0;
 }
 
 void MapViewController::setAppearance(kit::Appearance appearance)
@@ -322,7 +330,7 @@ void MapViewController::setupSubscribers()
     map.on(mapkit::MapEvent::CameraChanged, this, [this](const mapkit::MapEventInfo&) { cameraDidChange(); });
     map.on(mapkit::MapEvent::MapIdle, this, [this](const mapkit::MapEventInfo&) {
         if (m_store && m_engine)
-            m_store->setIsMapOnNorth(m_engine->cameraState().bearing <= 1.0);
+            m_store->setIsMapOnNorth(isNorthUp(m_engine->cameraState().bearing));
     });
 }
 
@@ -430,7 +438,7 @@ void MapViewController::cameraDidChange()
         m_mapRegionChanging->send();
     if (!m_store)
         return;
-    m_store->setIsMapOnNorth(m_engine->cameraState().bearing <= 1.0);
+    m_store->setIsMapOnNorth(isNorthUp(m_engine->cameraState().bearing));
     if (m_store->filterActive() == FilterPOIType::parking)
         updateInlineIconVisibility();
 }
@@ -564,7 +572,18 @@ void MapViewController::availableTopSpaceDidChange(std::optional<double> previou
         }
         return;
     }
-    if (const auto& place = m_store->selectedSearchResult(); place && previous != m_availableTopSpace)
+    if (previous == m_availableTopSpace)
+        return;
+    // A journey's ends were fitted to the space the cards left then; the card at rest may leave less.
+    if (const auto& ends = m_store->fromToCoordinates(); ends && ends->from && ends->to) {
+        mapkit::MapEngine& map = mapView();
+        const mapkit::CameraOptions camera = map.cameraFor(
+            QList<mapkit::LatLng>{latLng(ends->from->geometry()), latLng(ends->to->geometry())}, insets);
+        map.cancelAnimations();
+        map.easeTo(camera, kCameraMoveDuration, mapkit::AnimationCurve::EaseInOut);
+        return;
+    }
+    if (const auto& place = m_store->selectedSearchResult())
         easeToCentre(latLng(place->geometry()), insets);
 }
 

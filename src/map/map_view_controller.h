@@ -162,6 +162,8 @@ public:
 
     // The time a camera move of the map takes.
     static constexpr mapkit::MapEngine::Duration kCameraMoveDuration{500};
+    // Within a degree of north, on either side of it; a full degree west (359) is turned.
+    static bool isNorthUp(double bearing);
 
     // Cancels running camera animations, then eases over 0.5 s (ease-in-out) to centre the
     // coordinate within the insets, keeping zoom, bearing and pitch.

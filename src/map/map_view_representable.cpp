@@ -3,6 +3,8 @@
 #include "platform/console.h"
 #include "rx/scheduler.h"
 
+#include <utility>
+
 namespace map {
 
 MapViewRepresentable::MapViewRepresentable(QObject* parent)
@@ -43,6 +45,7 @@ void MapViewRepresentable::setAvailableTopSpace(qreal value)
     m_availableTopSpace = value;
     Q_EMIT availableTopSpaceChanged();
     updateUIViewController();
+    m_updatedSinceRedraw = m_controller != nullptr;
 }
 
 void MapViewRepresentable::setShowMapboxLogoAndAttribition(bool show)
@@ -52,6 +55,7 @@ void MapViewRepresentable::setShowMapboxLogoAndAttribition(bool show)
     m_showMapboxLogoAndAttribition = show;
     Q_EMIT showMapboxLogoAndAttribitionChanged();
     updateUIViewController();
+    m_updatedSinceRedraw = m_controller != nullptr;
 }
 
 void MapViewRepresentable::setAccessibilityElementsHidden(bool hidden)
@@ -61,6 +65,7 @@ void MapViewRepresentable::setAccessibilityElementsHidden(bool hidden)
     m_accessibilityElementsHidden = hidden;
     Q_EMIT accessibilityElementsHiddenChanged();
     updateUIViewController();
+    m_updatedSinceRedraw = m_controller != nullptr;
 }
 
 void MapViewRepresentable::setDarkAppearance(bool dark)
@@ -121,6 +126,13 @@ void MapViewRepresentable::makeUIViewController()
     Q_EMIT controllerChanged();
     // The standard components, the start-up and the logo, as when the controller completes itself.
     controller->componentComplete();
+    updateUIViewController();
+}
+
+void MapViewRepresentable::redraw()
+{
+    if (std::exchange(m_updatedSinceRedraw, false))
+        return;
     updateUIViewController();
 }
 

@@ -66,6 +66,9 @@ public:
     void makeUIViewController();
     // Hands the current inputs to the controller (nothing before it is made).
     Q_INVOKABLE void updateUIViewController();
+    // The wrapper redrew: the update runs once for it, even when no input changed; a changed input
+    // that already ran it for this redraw does not run it twice.
+    Q_INVOKABLE void redraw();
 
     void classBegin() override {}
     void componentComplete() override;
@@ -90,6 +93,8 @@ private:
     bool m_accessibilityElementsHidden = true;
     bool m_darkAppearance = false;
     bool m_mapAccessibilityElementsHidden = false;
+    // A changed input ran the update since the last redraw.
+    bool m_updatedSinceRedraw = false;
     QPointer<MapViewController> m_controller;
     QMetaObject::Connection m_waitForSize;
     QMetaObject::Connection m_waitForWidth;

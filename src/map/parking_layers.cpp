@@ -80,6 +80,20 @@ mapkit::LayerPosition streetLinePosition(const mapkit::Style& style)
     return mapkit::LayerPosition::top();
 }
 
+// The zoom of the camera that fits the coordinates' bounds, as a fit without a direction eases to.
+double fitZoom(const mapkit::MapEngine& mapView, const QList<mapkit::LatLng>& coordinates,
+               const mapkit::EdgeInsets& padding)
+{
+    mapkit::CoordinateBounds bounds{coordinates.first(), coordinates.first()};
+    for (const mapkit::LatLng& c : coordinates) {
+        bounds.southWest.latitude = std::min(bounds.southWest.latitude, c.latitude);
+        bounds.southWest.longitude = std::min(bounds.southWest.longitude, c.longitude);
+        bounds.northEast.latitude = std::max(bounds.northEast.latitude, c.latitude);
+        bounds.northEast.longitude = std::max(bounds.northEast.longitude, c.longitude);
+    }
+    return mapView.cameraFor(bounds, padding, mapView.cameraState().bearing).zoom.value_or(0);
+}
+
 } // namespace
 
 ParkingLayers::ParkingLayers(MapDrawingHost& host, const backend::UserLocationDataSource& location,
@@ -222,16 +236,30 @@ void ParkingLayers::makeNearestParkingVisible()
                      [&distances](qsizetype a, qsizetype b) { return distances[a] < distances[b]; });
 
     mapkit::MapEngine& mapView = m_host.mapView();
-    const QRectF bounds(QPointF(0, 0), mapView.viewportSize());
-    QList<mapkit::LatLng> coordinates{mapkit::LatLng{user->latitude, user->longitude}};
-    for (const qsizetype i : order) {
-        const mapkit::LatLng point = carParks[i]->pointAnnotation().point;
-        if (bounds.contains(mapView.pointFor(point)))
-            return;
-        coordinates.append(point);
-    }
     mapkit::EdgeInsets padding = m_host.currentEdgeInset();
     padding.top += nearestParkingTopPadding;
+    const mapkit::LatLng userPoint{user->latitude, user->longitude};
+    // A car park on screen is enough, unless the map is too far out for the list to show car parks.
+    const QRectF bounds(QPointF(0, 0), mapView.viewportSize());
+    if (mapView.cameraState().zoom > MapStore::parkingListZoomLevel) {
+        for (const auto& carPark : carParks) {
+            if (bounds.contains(mapView.pointFor(carPark->pointAnnotation().point)))
+                return;
+        }
+    }
+    // The user and the nearest car parks, as many as fit without going out to where the list asks the
+    // user to zoom in; when not even the nearest fits beside the user, that car park alone.
+    QList<mapkit::LatLng> coordinates{userPoint};
+    for (const qsizetype i : order) {
+        QList<mapkit::LatLng> more = coordinates;
+        more.append(carParks[i]->pointAnnotation().point);
+        if (fitZoom(mapView, more, padding) <= MapStore::parkingListZoomLevel) {
+            if (coordinates.size() == 1)
+                coordinates = {more.last()};
+            break;
+        }
+        coordinates = std::move(more);
+    }
     m_host.setVisibleCoordinates(coordinates, padding, std::nullopt, mapkit::AnimationCurve::Linear);
 }
 

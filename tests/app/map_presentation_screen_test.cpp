@@ -126,6 +126,7 @@ protected:
             .features = m_launchStore,
             .notifications = m_notifications,
             .isMainEdition = true,
+            .configurationCompleted = &m_launchStore.hasCompletedPublisher(),
             .placesSearch = m_placeSearch,
             .journeySearch = m_journeySearch,
             .guidanceJourneySearch = m_guidanceBackend,
@@ -266,6 +267,17 @@ TEST_F(MapPresentationScreenTest, TappingAStopOpensItsCardOverTheMapAndItsCloseB
         EXPECT_DOUBLE_EQ(m_screen->controller()->layers().availableTopSpace, 0.3 * 844);
         screenshot("app-map-screen-stop-card", appearance);
 
+        // A redraw of the screen that changes no card brings the map back to the stop.
+        mapkit::MapEngine& map = mapItem()->engine();
+        const mapkit::LatLng stopPoint = tram->pointAnnotation().point;
+        map.setCamera(mapkit::CameraOptions{
+            mapkit::LatLng{stopPoint.latitude + 0.01, stopPoint.longitude}, {}, {}, {}, {}});
+        m_screen->viewState().setIsSettingPresented(false);
+        settle();
+        m_scheduler.advance(600);
+        EXPECT_NEAR(map.cameraState().center.latitude, stopPoint.latitude, 1e-6);
+        EXPECT_NEAR(map.cameraState().center.longitude, stopPoint.longitude, 1e-6);
+
         // The header's close button.
         QQuickItem* header = m_harness->find("stop-card-header-view");
         auto* close = header ? header->findChild<QQuickItem*>("card-close-button") : nullptr;
@@ -378,6 +390,71 @@ TEST_F(MapPresentationScreenTest, TheJourneySlotsHoldThePlannerAndTheChosenJourn
     settle();
     EXPECT_FALSE(m_screen->viewState().journeySearchViewPresented());
     EXPECT_FALSE(visible("journey-planner"));
+}
+
+TEST_F(MapPresentationScreenTest, AChosenJourneysCardRestsWithItsSummaryAndTheJourneyClearOfIt)
+{
+    for (kit::Appearance appearance : {kit::Appearance::light, kit::Appearance::dark}) {
+        ASSERT_TRUE(load(appearance));
+        rest();
+        const auto from = std::make_shared<NamedPlace>();
+        auto item = std::make_shared<model::JourneyDetailItem>();
+        item->fromDestination = from;
+        item->toDestination = maptest::place("to", -37.8183, 144.9671);
+        item->transportType = model::JourneyTransportType::publicTransport;
+        item->arrivingTime = QStringLiteral("9:30am");
+        m_screen->viewState().presentJourneySearchView().send({from, item->toDestination});
+        settle();
+        m_screen->viewState().presentJourneyDetailsCard().send(item);
+        settle();
+        m_scheduler.advance(600);
+        ASSERT_TRUE(visible("journey-details"));
+
+        // The summary reads whole above the bottom edge.
+        QQuickItem* destination = m_harness->find("journey-details-destination");
+        ASSERT_TRUE(destination);
+        const QRectF summary = destination->mapRectToScene(destination->boundingRect());
+        EXPECT_GT(summary.top(), 0);
+        EXPECT_LE(summary.bottom(), 844);
+        // The journey's ends lie in the map left above the card and its map controls.
+        const double cardTop = m_screen->controller()->layers().availableTopSpace;
+        EXPECT_LT(cardTop, summary.top());
+        for (const auto& end : {item->fromDestination, item->toDestination}) {
+            const model::Geometry g = end->geometry();
+            const QPointF at = mapItem()->engine().pointFor({g.latitude, g.longitude});
+            EXPECT_GE(at.x(), 20 - 1e-6);
+            EXPECT_LE(at.x(), 390 - 20 + 1e-6);
+            EXPECT_GE(at.y(), 20 - 1e-6);
+            EXPECT_LE(at.y(), cardTop - 20 + 1e-6);
+        }
+        // The card's move to its rest has played out by the picture.
+        settle();
+        screenshot("app-map-screen-journey-details", appearance);
+    }
+}
+
+TEST_F(MapPresentationScreenTest, AConfigurationThatArrivesWithAJourneyOpenOffersItsGuidance)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    const auto place = std::make_shared<NamedPlace>();
+    auto ride = std::make_shared<model::JourneyDetailItem>();
+    ride->fromDestination = place;
+    ride->toDestination = place;
+    ride->isCycleJourney = true;
+    ride->isOnlyCycleJourney = true;
+    ride->transportType = model::JourneyTransportType::cycle;
+    m_screen->viewState().presentJourneyDetailsCard().send(ride);
+    settle();
+    ASSERT_TRUE(visible("journey-details"));
+    EXPECT_FALSE(visible("journey-start-button")) << "no guidance in the configuration";
+
+    m_launchAnswers.turnByTurn = true;
+    m_launchStore.setHasCompleted(false);
+    m_launchStore.fetchConfiguration();
+    settle();
+    EXPECT_TRUE(m_launchStore.isTurnByTurnEnabled());
+    EXPECT_TRUE(visible("journey-start-button"));
 }
 
 TEST_F(MapPresentationScreenTest, TheHomeSlotHoldsTheDashboardCardWhoseSearchBarOpensDestinationSearch)

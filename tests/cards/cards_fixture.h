@@ -362,8 +362,8 @@ inline QString animated(const QString& change)
     return change + QStringLiteral(" animated %1 300").arg(int(QEasingCurve::InQuad));
 }
 
-// The map's backend, noting each parking query: its centre and its radius (-1 for none). No query
-// answers.
+// The map's backend, noting each stop and parking query: its centre and its radius (-1 for none). No
+// query answers.
 class RecordingMapData final : public backend::MapDataSource {
 public:
     struct ParkingQuery {
@@ -378,10 +378,13 @@ public:
         }
     };
     QList<ParkingQuery> parkingQueries;
+    QList<ParkingQuery> stopQueries;
 
-    rx::Publisher<QByteArray, backend::BackendError>
-    fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override
+    rx::Publisher<QByteArray, backend::BackendError> fetchPointsOfInterest(const std::optional<QString>&,
+                                                                           double latitude, double longitude,
+                                                                           qint64 radius, double) override
     {
+        stopQueries.append({latitude, longitude, radius});
         return {};
     }
     rx::Publisher<QByteArray, backend::BackendError>
@@ -472,6 +475,10 @@ protected:
     QList<RecordingMapData::ParkingQuery> takeParkingQueries()
     {
         return std::exchange(m_mapQueries.parkingQueries, {});
+    }
+    QList<RecordingMapData::ParkingQuery> takeStopQueries()
+    {
+        return std::exchange(m_mapQueries.stopQueries, {});
     }
 
     RecordingMapData m_mapQueries;

@@ -129,14 +129,14 @@ TEST_F(JourneyCardsTest, TheDetailsCardPutsTheJourneyOnTheMapAndClearsItWhenItCl
     EXPECT_EQ(mapStore().fromToCoordinates()->from, item->fromDestination);
     EXPECT_EQ(mapStore().fromToCoordinates()->to, item->toDestination);
     const QList<mapkit::LatLng> points{{38.5, -120.2}, {40.7, -120.95}, {43.252, -126.453}};
+    // A leg type's colour keeps its dark shade; a route's colour is the same in both.
+    const kit::DynamicColor walk = kit::LumraUIColor::Transport::routeColor(model::JourneyLegType::walk);
+    const kit::DynamicColor bus = kit::LumraUIColor::Transport::routeColor(model::JourneyLegType::bus);
     const QList<map::PolylineRoute> expected{
-        {4, points, kit::LumraUIColor::Transport::routeColor(model::JourneyLegType::walk).light,
-         model::JourneyLegType::walk},
-        {5, points, kit::ColorConversion::fromHex(route("96").hexColor), model::JourneyLegType::tram},
-        {6,
-         {},
-         kit::LumraUIColor::Transport::routeColor(model::JourneyLegType::bus).light,
-         model::JourneyLegType::bus},
+        {4, points, walk.light, model::JourneyLegType::walk, walk.dark},
+        {5, points, kit::ColorConversion::fromHex(route("96").hexColor), model::JourneyLegType::tram,
+         std::nullopt},
+        {6, {}, bus.light, model::JourneyLegType::bus, bus.dark},
     };
     ASSERT_TRUE(mapStore().polylineRoutes());
     EXPECT_EQ(*mapStore().polylineRoutes(), expected);

@@ -393,6 +393,23 @@ TEST_F(MapPresentationControllerTest, TheHomeCardKeepsItsLargerMinimumAboveATall
     EXPECT_DOUBLE_EQ(screen.layers().availableTopSpace, 800 - 220 - 50);
 }
 
+TEST_F(MapPresentationControllerTest, TheJourneyDetailsCardAtRestCoversTheMapFromItsTopStripDown)
+{
+    auto& screen = controller();
+    m_store->setJourneyDetailsItem(std::make_shared<model::JourneyDetailItem>());
+    viewState().setJourneyDetailsCardPresented(true);
+    turn();
+    EXPECT_DOUBLE_EQ(screen.layers().availableTopSpace, 600) << "three quarters until the card tells";
+    // The card rests higher: its map controls and its summary are left out of the map's space.
+    screen.setJourneyDetailsCardTop(450);
+    turn();
+    EXPECT_DOUBLE_EQ(screen.layers().availableTopSpace, 450);
+    // Lower down, the three quarters hold.
+    screen.setJourneyDetailsCardTop(700);
+    turn();
+    EXPECT_DOUBLE_EQ(screen.layers().availableTopSpace, 600);
+}
+
 // --- The redraw ---
 
 TEST_F(MapPresentationControllerTest, TheCardOfAStopOrCarParkTheMapNoLongerSelectsClosesAtTheNextRedraw)
@@ -431,6 +448,34 @@ TEST_F(MapPresentationControllerTest, ASelectedStopKeepsItsCardAcrossRedraws)
     settle();
     EXPECT_TRUE(viewState().pointOfInterestDetailsCardPresented());
     EXPECT_TRUE(screen.layers().stopCard);
+}
+
+TEST_F(MapPresentationControllerTest, EveryRedrawUpdatesTheMapViewButThoseOfTheMapsOwnMoves)
+{
+    auto& screen = controller();
+    viewState().presentPointOfInterestDetailsCard().send(stop("7"));
+    settle();
+    QSignalSpy updates(&screen, &cards::MapPresentationController::mapViewRedrawn);
+    QSignalSpy layers(&screen, &cards::MapPresentationController::layersChanged);
+
+    // A change that leaves the layers and the top space as they were still updates the map, once a turn.
+    viewState().setIsParkingTimePickerPresented(false);
+    viewState().setShowSortByParkingTimePickerPresented(false);
+    turn();
+    EXPECT_EQ(updates.count(), 1);
+    EXPECT_EQ(layers.count(), 0);
+
+    // The camera's moves write the region into the map store: the map is not sent back to the stop.
+    mapStore().setMapRegion(model::MapRegion());
+    mapStore().setIsMapOnNorth(false);
+    settle();
+    EXPECT_EQ(updates.count(), 1);
+
+    // Both in one turn: one update.
+    mapStore().setIsMapOnNorth(true);
+    viewState().setIsParkingTimePickerPresented(false);
+    settle();
+    EXPECT_EQ(updates.count(), 2);
 }
 
 TEST_F(MapPresentationControllerTest, TheMapFilterClosesTheCardsOfOtherLayers)

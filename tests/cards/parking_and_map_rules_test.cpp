@@ -68,6 +68,34 @@ TEST_F(ParkingRulesTest, SwitchingToParkingWithoutAPlaceRecentresThenQueriesArou
     EXPECT_EQ(takeParkingQueries(), (QList<Query>{{userLatitude, userLongitude, aroundUser}}));
 }
 
+TEST_F(ParkingRulesTest, BackOnTheStopsTheRegionShownNowIsQueriedOnceWithTheMapAtRest)
+{
+    double latitude = -37.75;
+    for (const FilterPOIType away : {FilterPOIType::parking, FilterPOIType::cycling}) {
+        SCOPED_TRACE(rawValue(away).toStdString());
+        start();
+        mapStore().setActiveMap(away);
+        m_scheduler.advance(1000);
+        // Moved away under the other layer, then back on the stops without touching the map.
+        latitude -= 0.05;
+        model::MapRegion moved = regionAt(latitude, 145.00, 15);
+        moved.searchRadius = 1000;
+        mapStore().setMapRegion(moved);
+        m_scheduler.advance(1000);
+        takeStopQueries();
+        mapStore().setActiveMap(FilterPOIType::public_transport);
+        EXPECT_TRUE(takeStopQueries().isEmpty()) << "once the map holds the layer";
+        m_scheduler.advance(1000);
+        EXPECT_EQ(takeStopQueries(), (QList<Query>{{latitude, 145.00, 1700}}));
+    }
+    // The stops again, or away from them, query no stops.
+    for (const FilterPOIType to : {FilterPOIType::public_transport, FilterPOIType::cycling}) {
+        mapStore().setActiveMap(to);
+        m_scheduler.advance(1000);
+    }
+    EXPECT_TRUE(takeStopQueries().isEmpty());
+}
+
 TEST_F(ParkingRulesTest, SwitchingToParkingWithAPlaceQueriesAroundThePlaceWithoutRecentring)
 {
     start();

@@ -24,7 +24,7 @@ const QByteArray plainStyle = R"({"version": 8, "name": "plain", "sources": {}, 
 map::PolylineRoute line(qint64 id, model::JourneyLegType type, QList<mapkit::LatLng> points,
                         QColor colour = QColor("#FF0000"))
 {
-    return map::PolylineRoute{id, std::move(points), colour, type};
+    return map::PolylineRoute{id, std::move(points), colour, type, std::nullopt};
 }
 
 mapkit::LatLng north(double meters)

@@ -390,6 +390,13 @@ TEST(JourneyDetailsCardTest, PaddingsFollowTheScreenTheInsetAndTheUsersPosition)
     // A screen without a top inset still shows the minimized card's header.
     card.setTopInset(0);
     EXPECT_EQ(card.topPaddingForMinimized(), 844 - 47 - 60);
+    // Once laid out, the card rests with its summary in full, however small the inset.
+    card.setSummaryHeight(180);
+    EXPECT_EQ(card.topPaddingForMinimized(), 844 - 180 - 60);
+    card.setTopInset(200);
+    EXPECT_EQ(card.topPaddingForMinimized(), 844 - 200 - 60);
+    card.setTopInset(0);
+    card.setSummaryHeight(0);
 
     // No window: 125 in place of the inset; a short screen makes normal and minimized one.
     card.setTopInset(-1);

@@ -10,7 +10,7 @@ namespace {
 
 PolylineRoute route(qint64 id, JourneyLegType type, QList<mapkit::LatLng> points, QColor colour = Qt::red)
 {
-    return PolylineRoute{id, std::move(points), colour, type};
+    return PolylineRoute{id, std::move(points), colour, type, std::nullopt};
 }
 
 const PolylineRoute routeA = route(1, JourneyLegType::walk, {{-37.81, 144.96}, {-37.811, 144.961}});

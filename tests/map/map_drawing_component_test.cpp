@@ -59,7 +59,7 @@ TEST_F(MapDrawingComponentTest, PluggedIntoTheControllerItDrawsParkingAndJourney
     addStandardMapComponents(c);
     loadMap();
     const PolylineRoute walk{
-        1, {{-37.81, 144.96}, {-37.815, 144.965}}, Qt::blue, model::JourneyLegType::walk};
+        1, {{-37.81, 144.96}, {-37.815, 144.965}}, Qt::blue, model::JourneyLegType::walk, std::nullopt};
     store().setPolylineRoutes(QList<PolylineRoute>{walk});
     store().setActiveMap(FilterPOIType::parking);
     store().setPOIParkingAnnotations(cityParking());
@@ -94,6 +94,37 @@ TEST_F(MapDrawingComponentTest, PluggedIntoTheControllerItDrawsParkingAndJourney
     EXPECT_TRUE(m_console.lines().filter("error", Qt::CaseInsensitive).isEmpty());
 }
 
+TEST_F(MapDrawingComponentTest, ALegWithoutARouteIsDrawnInItsTypesColourForTheAppearance)
+{
+    auto& c = makeController();
+    addStandardMapComponents(c);
+    loadMap();
+    PolylineRoute walk{
+        1, {{-37.81, 144.96}, {-37.815, 144.965}}, {}, model::JourneyLegType::walk, std::nullopt};
+    walk.setLineColor(kit::DynamicColor{QColor("#5A6273"), QColor("#A7AEBD")});
+    const PolylineRoute tram{2,
+                             {{-37.815, 144.965}, {-37.82, 144.97}},
+                             QColor("#FF0000"),
+                             model::JourneyLegType::tram,
+                             std::nullopt};
+    store().setPolylineRoutes(QList<PolylineRoute>{walk, tram});
+    m_scheduler.runUntilIdle();
+    auto colour = [this](const PolylineRoute& route) {
+        return style().layerProperty(route.reuseIdentifier(), "line-color");
+    };
+    EXPECT_EQ(colour(walk), QJsonValue("rgba(90,98,115,1)"));
+    EXPECT_EQ(colour(tram), QJsonValue("rgba(255,0,0,1)"));
+
+    // A change of appearance draws the lines again in its shades; a route's own colour stays.
+    for (const auto& [appearance, expected] : {std::pair{kit::Appearance::dark, "rgba(167,174,189,1)"},
+                                               std::pair{kit::Appearance::light, "rgba(90,98,115,1)"}}) {
+        c.setAppearance(appearance);
+        m_scheduler.runUntilIdle();
+        EXPECT_EQ(colour(walk), QJsonValue(expected));
+        EXPECT_EQ(colour(tram), QJsonValue("rgba(255,0,0,1)"));
+    }
+}
+
 TEST_F(MapDrawingComponentTest, ASearchAroundTheUserFitsTheCarParksWithTheControllersInsets)
 {
     auto& c = makeController();
@@ -102,7 +133,8 @@ TEST_F(MapDrawingComponentTest, ASearchAroundTheUserFitsTheCarParksWithTheContro
     deliverPosition(centreLatitude, centreLongitude);
     m_scheduler.runUntilIdle();
     m_engine.setCamera({mapkit::LatLng{centreLatitude, centreLongitude}, std::nullopt, 16, 10, 0});
-    const auto farAway = carPark("far", centreLatitude - 0.03, centreLongitude + 0.03);
+    // Off screen, yet near enough for the list to show it beside the user.
+    const auto farAway = carPark("far", centreLatitude - 0.004, centreLongitude + 0.004);
     store().setPOIAreaOffstreetParkingAnnotations(QList<POIParkingAnnotationPtr>{farAway});
     store().setMakeNearestParkingVisible(true);
     m_scheduler.advance(600);

@@ -47,8 +47,8 @@ protected:
     }
     void drawJourney()
     {
-        store().setPolylineRoutes(
-            QList<map::PolylineRoute>{map::PolylineRoute{1, {{-37.8, 144.9}}, Qt::red}});
+        store().setPolylineRoutes(QList<map::PolylineRoute>{
+            map::PolylineRoute{1, {{-37.8, 144.9}}, Qt::red, model::JourneyLegType::walk, std::nullopt}});
     }
 
     // A car park and an on-street stretch drawn as the parking layers draw them: the stretch's line

@@ -94,8 +94,12 @@ public:
         configuration.ios.minVersion = QStringLiteral("1.0");
         configuration.features = model::LaunchConfiguration::Feature{};
         configuration.features->parking = model::LaunchConfiguration::Parking{};
+        if (turnByTurn)
+            configuration.features->turnByTurn = model::LaunchConfiguration::TurnByTurn{};
         return rx::Just<model::LaunchConfiguration, backend::BackendError>(configuration);
     }
+    // Guidance switched on in the next answer.
+    bool turnByTurn = false;
 };
 
 } // namespace maptest

@@ -279,7 +279,8 @@ TEST_F(MapViewControllerTest, EveryCameraChangeReportsTheRegionChangeAndWhetherT
     const struct {
         double bearing;
         bool north;
-    } cases[] = {{1.0, true}, {0, true}, {1.01, false}, {359, false}, {-0.5, false}, {0.5, true}};
+    } cases[] = {{1.0, true},  {0, true},     {1.01, false}, {359, false},
+                 {-0.5, true}, {-1.5, false}, {359.5, true}, {0.5, true}};
     for (const auto& c : cases) {
         const int before = changes;
         m_engine.setCamera(mapkit::CameraOptions{{}, {}, {}, c.bearing, {}});
@@ -382,6 +383,26 @@ TEST_F(MapViewControllerTest, ANewAvailableTopSpaceBringsTheSelectionIntoTheSpac
     EXPECT_GT(std::abs(m_engine.cameraState().center.longitude - 144.98), 1e-4);
     controller().setAvailableTopSpace(420);
     centreOnFocus({-37.82, 144.98}, "the searched place");
+
+    // A journey's ends, before the place it leads to: fitted again into a new space only.
+    store().setFromToCoordinates(
+        map::MapStore::FromTo{place("a", -37.80, 144.94), place("b", -37.83, 144.99)});
+    m_scheduler.runUntilIdle();
+    controller().setAvailableTopSpace(420);
+    m_scheduler.advance(600);
+    m_engine.setCamera(mapkit::CameraOptions{mapkit::LatLng{-37.70, 144.90}, {}, 12.0, {}, {}});
+    controller().setAvailableTopSpace(420);
+    m_scheduler.advance(600);
+    EXPECT_EQ(m_engine.cameraState().zoom, 12.0) << "the same space keeps the camera";
+    controller().setAvailableTopSpace(380);
+    m_scheduler.advance(600);
+    for (const mapkit::LatLng& p : {mapkit::LatLng{-37.80, 144.94}, mapkit::LatLng{-37.83, 144.99}}) {
+        const QPointF at = m_engine.pointFor(p);
+        EXPECT_GE(at.x(), 20 - 1e-6);
+        EXPECT_LE(at.x(), 390 - 20 + 1e-6);
+        EXPECT_GE(at.y(), 20 - 1e-6);
+        EXPECT_LE(at.y(), 380 + 1e-6) << "above the card";
+    }
 }
 
 TEST_F(MapViewControllerTest, RecentresOnTheUserNorthUpOrFitsTheUserWithThePointsToKeep)
@@ -421,7 +442,8 @@ TEST_F(MapViewControllerTest, TheOverlayControlsKeepTheCompassClearAndTheLogoSit
     controller().adjustMapboxLogoPos();
     EXPECT_EQ(m_engine.ornaments().logo.margins, QPointF(8, 34 + 160 - 4 - 34));
     EXPECT_EQ(m_engine.ornaments().logo.corner, m_engine.ornaments().scaleBar.corner);
-    store().setPolylineRoutes(QList<map::PolylineRoute>{map::PolylineRoute{1, {{-37.8, 144.9}}, Qt::red}});
+    store().setPolylineRoutes(QList<map::PolylineRoute>{
+        map::PolylineRoute{1, {{-37.8, 144.9}}, Qt::red, model::JourneyLegType::walk, std::nullopt}});
     controller().adjustMapboxLogoPos();
     EXPECT_EQ(m_engine.ornaments().logo.margins, QPointF(8, 140 - 34));
 }

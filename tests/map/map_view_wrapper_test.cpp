@@ -302,7 +302,8 @@ TEST_F(MapWrapperViewTest, EachUpdateHandsTheSpaceOverAgainAndPlacesTheLogo)
     const auto stop = stops({{"19843", "train_station", -37.8183, 144.9671}}).first();
     store().setSelectedAnnotation(stop);
     m_scheduler.runUntilIdle();
-    store().setPolylineRoutes(QList<map::PolylineRoute>{map::PolylineRoute{1, {{-37.8, 144.9}}, Qt::red}});
+    store().setPolylineRoutes(QList<map::PolylineRoute>{
+        map::PolylineRoute{1, {{-37.8, 144.9}}, Qt::red, model::JourneyLegType::walk, std::nullopt}});
 
     // A banner change redraws the wrapper: the same space is handed over again, so the camera comes
     // back to the selected stop, and the logo moves up for the journey lines.
@@ -312,6 +313,12 @@ TEST_F(MapWrapperViewTest, EachUpdateHandsTheSpaceOverAgainAndPlacesTheLogo)
     EXPECT_NEAR(map().cameraState().center.latitude, -37.8183, 1e-6) << "back on the selected stop";
     EXPECT_NEAR(map().cameraState().center.longitude, 144.9671, 1e-6);
     EXPECT_EQ(map().ornaments().logo.margins, QPointF(8, 140));
+
+    // So does a redraw of the screen with the same space.
+    map().setCamera(mapkit::CameraOptions{mapkit::LatLng{-37.80, 144.95}, {}, {}, {}, {}});
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_harness->root(), "redraw"));
+    m_scheduler.advance(600);
+    EXPECT_NEAR(map().cameraState().center.latitude, -37.8183, 1e-6) << "back on the selected stop";
 }
 
 TEST_F(MapWrapperViewTest, TheMapsAccessibilityElementsAreHiddenWithAWarningWhenTheCallerWantedThem)

@@ -162,7 +162,7 @@ TEST(RouteLines, IdentifiersNameTheEndsAndTheColour)
         {{}, "polyline-2_#FF0000"},
     };
     for (const Case& c : cases) {
-        const PolylineRoute line{2, c.points, QColor(255, 0, 0), model::JourneyLegType::tram};
+        const PolylineRoute line{2, c.points, QColor(255, 0, 0), model::JourneyLegType::tram, std::nullopt};
         EXPECT_EQ(line.reuseIdentifier(), c.identifier);
     }
 }

@@ -298,40 +298,61 @@ TEST_F(ParkingLayersTest, AReloadDrawsUnderTheParkingFilterOnlyAndTheStreetsOnce
 TEST_F(ParkingLayersTest, ASearchAroundTheUserBringsTheNearestCarParksIntoViewUnlessOneIsShown)
 {
     start();
-    m_engine.setCamera({mapkit::LatLng{-37.81, 144.96}, std::nullopt, 15, 0, 0});
-    const auto near = carPark("near", -37.84, 144.96);
-    const auto far = carPark("far", -37.90, 144.96);
+    // Looking elsewhere: no car park on screen.
+    m_engine.setCamera({mapkit::LatLng{-37.70, 144.96}, std::nullopt, 15, 0, 0});
+    const auto near = carPark("near", -37.815, 144.96);
+    const auto middle = carPark("middle", -37.82, 144.96);
+    const auto far = carPark("far", -37.84, 144.96);
+    const auto farther = carPark("farther", -37.90, 144.96);
     const auto onScreen = carPark("here", -37.8101, 144.9601);
 
     // No position: nothing.
-    store().setPOIAreaOffstreetParkingAnnotations(QList<POIParkingAnnotationPtr>{far, near});
+    store().setPOIAreaOffstreetParkingAnnotations(QList<POIParkingAnnotationPtr>{far, near, middle});
     store().setMakeNearestParkingVisible(true);
     EXPECT_TRUE(m_host->fits.isEmpty());
 
+    // The user and the nearest car parks, no further out than the list shows car parks at.
     m_location.location.send(model::Coordinate{-37.81, 144.96});
     store().setMakeNearestParkingVisible(false);
     EXPECT_TRUE(m_host->fits.isEmpty());
     store().setMakeNearestParkingVisible(true);
     ASSERT_EQ(m_host->fits.size(), 1);
     const FakeDrawingHost::Fit fit = m_host->fits[0];
-    EXPECT_EQ(fit.coordinates, (QList<mapkit::LatLng>{{-37.81, 144.96}, {-37.84, 144.96}, {-37.90, 144.96}}));
+    EXPECT_EQ(fit.coordinates,
+              (QList<mapkit::LatLng>{{-37.81, 144.96}, {-37.815, 144.96}, {-37.82, 144.96}}));
     mapkit::EdgeInsets padding = m_host->insets;
     padding.top += 100;
     EXPECT_EQ(fit.padding, padding);
     EXPECT_FALSE(fit.direction);
     EXPECT_EQ(fit.curve, mapkit::AnimationCurve::Linear);
+    const auto zoomFor = [&](QList<mapkit::LatLng> points) {
+        return *m_engine.cameraFor(points, padding, 0.0).zoom;
+    };
+    EXPECT_GT(zoomFor(fit.coordinates), map::MapStore::parkingListZoomLevel);
+    EXPECT_LE(zoomFor(fit.coordinates + QList<mapkit::LatLng>{{-37.84, 144.96}}),
+              map::MapStore::parkingListZoomLevel);
 
-    m_scheduler.advance(600);
+    // None near enough to show with the user: the nearest alone.
+    store().setPOIAreaOffstreetParkingAnnotations(QList<POIParkingAnnotationPtr>{farther, far});
+    store().setMakeNearestParkingVisible(true);
+    ASSERT_EQ(m_host->fits.size(), 2);
+    EXPECT_EQ(m_host->fits[1].coordinates, (QList<mapkit::LatLng>{{-37.84, 144.96}}));
+
+    // A car park on screen: the camera stays, unless the map is too far out for the list.
     store().setPOIAreaOffstreetParkingAnnotations(QList<POIParkingAnnotationPtr>{far, onScreen});
     m_engine.setCamera({mapkit::LatLng{-37.81, 144.96}, std::nullopt, 15, 0, 0});
     store().setMakeNearestParkingVisible(true);
-    EXPECT_EQ(m_host->fits.size(), 1);
+    EXPECT_EQ(m_host->fits.size(), 2);
+    m_engine.setCamera({mapkit::LatLng{-37.81, 144.96}, std::nullopt, 14, 0, 0});
+    store().setMakeNearestParkingVisible(true);
+    ASSERT_EQ(m_host->fits.size(), 3);
+    EXPECT_EQ(m_host->fits[2].coordinates, (QList<mapkit::LatLng>{{-37.81, 144.96}, {-37.8101, 144.9601}}));
 
     // Without car parks, the user alone.
     store().setPOIAreaOffstreetParkingAnnotations(std::nullopt);
     store().setMakeNearestParkingVisible(true);
-    ASSERT_EQ(m_host->fits.size(), 2);
-    EXPECT_EQ(m_host->fits[1].coordinates, (QList<mapkit::LatLng>{{-37.81, 144.96}}));
+    ASSERT_EQ(m_host->fits.size(), 4);
+    EXPECT_EQ(m_host->fits[3].coordinates, (QList<mapkit::LatLng>{{-37.81, 144.96}}));
 }
 
 } // namespace

@@ -112,7 +112,8 @@ TEST_F(StopLayersTest, AJourneysLinesHideTheStopsUntilADifferentStopListArrives)
 {
     loadMap();
     showStops(three);
-    store().setPolylineRoutes(QList<map::PolylineRoute>{map::PolylineRoute{1, {{-37.8, 144.9}}, Qt::red}});
+    store().setPolylineRoutes(QList<map::PolylineRoute>{
+        map::PolylineRoute{1, {{-37.8, 144.9}}, Qt::red, model::JourneyLegType::walk, std::nullopt}});
     showStops(stops({{"A", "train_station", -37.81, 144.96}}));
     EXPECT_TRUE(stopManager().annotations().isEmpty());
 

@@ -160,7 +160,7 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
         return ride != nullptr;
     }));
     ASSERT_TRUE(s.tap("open the ride", ride->objectName()));
-    // Its card opens minimized, only its top peeking: a finger pulls it up to the start button.
+    // Its card opens minimized, its summary showing: a finger pulls it up, the start button with it.
     ASSERT_TRUE(s.see("its card", "journey-details"));
     ASSERT_TRUE(s.drag("pull the card up", "journey-expandable-card-body", QPointF(0, -400)));
     ASSERT_TRUE(s.see("the card pulled up", "journey-start-button"));

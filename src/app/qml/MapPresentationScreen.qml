@@ -123,6 +123,7 @@ MapPresentationView {
             Repeater {
                 model: root.journeyCards.detailsCard ? [root.journeyCards.detailsCard] : []
                 delegate: JourneyDetailsCardView {
+                    id: details
                     required property JourneyDetailsCardState modelData
                     width: root.width
                     height: root.height
@@ -130,6 +131,13 @@ MapPresentationView {
                     mapStore: root.screen.mapStore
                     safeAreaTop: root.safeAreaTop
                     safeAreaBottom: root.safeAreaBottom
+
+                    // The map keeps the journey clear of the card at rest.
+                    Binding {
+                        target: root.screen
+                        property: "journeyDetailsCardTop"
+                        value: details.cardState.topPaddingForMinimized
+                    }
                 }
             }
         }

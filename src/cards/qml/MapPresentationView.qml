@@ -76,10 +76,17 @@ Item {
         id: journeyPlannerMap
 
         LumraMapView {
+            id: plannerMap
             store: root.controller.mapStore
             subjects: root.controller.mapViewSubjects
             bannerViewStore: root.controller.alertStore
             availableTopSpace: root.layers.availableTopSpace
+
+            // Every redraw of the screen updates the map, also when the top space is unchanged.
+            Connections {
+                target: root.controller
+                function onMapViewRedrawn() { plannerMap.redraw() }
+            }
         }
     }
 

@@ -36,6 +36,11 @@ Item {
         property: "hasUserLocation"
         value: root.mapStore?.hasUserLocation ?? false
     }
+    Binding {
+        target: root.cardState
+        property: "summaryHeight"
+        value: 16 + header.height + root.safeAreaBottom
+    }
 
     JourneyExpandableCardDrag {
         id: dragRules

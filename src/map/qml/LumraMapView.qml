@@ -54,6 +54,9 @@ Item {
         function onBannerDataChanged() { representable.updateUIViewController() }
     }
 
+    // The screen redrew: the map takes its inputs again, as after a change of one.
+    function redraw() { representable.redraw() }
+
     onVisibleChanged: if (visible) viewState.viewDidAppear()
     Component.onCompleted: if (visible) viewState.viewDidAppear()
 }
