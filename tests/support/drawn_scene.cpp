@@ -62,9 +62,9 @@ QString moving(QObject* object)
 {
     if (object->inherits("QQuickAbstractAnimation")) {
         // Animation.Infinite
-        constexpr int forever = -2;
+        constexpr int infinite = -2;
         if (object->property("running").toBool() && !object->property("paused").toBool() &&
-            object->property("loops").toInt() != forever)
+            object->property("loops").toInt() != infinite)
             return QStringLiteral("an animation");
         return {};
     }
