@@ -16,9 +16,10 @@ namespace {
 
 bool walkthrough(Scenario& s)
 {
-    return s.see("walkthrough", "page-0") && s.hear("a screen reader on the walkthrough") && s.swipe("swipe to the second page", "page-view-pager", -200) &&
-           s.see("second page", "page-1") && s.swipe("swipe to the third page", "page-view-pager", -200) &&
-           s.see("third page", "page-2") && s.tap("done", "page-view-button");
+    return s.see("walkthrough", "page-0") && s.hear("a screen reader on the walkthrough") &&
+           s.swipe("swipe to the second page", "page-view-pager", -200) && s.see("second page", "page-1") &&
+           s.swipe("swipe to the third page", "page-view-pager", -200) && s.see("third page", "page-2") &&
+           s.tap("done", "page-view-button");
 }
 
 } // namespace

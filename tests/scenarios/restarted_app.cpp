@@ -32,7 +32,8 @@ bool RestartedApp::run(const QString& test, const QUrl& apiBase, const QUrl& ide
         said += QStringLiteral("\n[restarted app] ") + verdict;
     if (output)
         *output = said;
-    return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && verdict.isEmpty();
+    return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+           verdict.isEmpty();
 }
 
 QString RestartedApp::passedAlone(const QString& report, const QString& test)

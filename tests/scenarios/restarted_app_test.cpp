@@ -40,7 +40,8 @@ TEST(RestartedApp, CountsOnlyAChildThatRanItsTestAndPassedAsPassed)
     for (const auto& one : cases) {
         QString output;
         EXPECT_EQ(RestartedApp::run(QString::fromLatin1(one.test), api, identity, &output), one.passes)
-            << one.test << "\n" << output.toStdString();
+            << one.test << "\n"
+            << output.toStdString();
     }
 }
 

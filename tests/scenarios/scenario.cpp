@@ -8,12 +8,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QStyleHints>
 #include <QImage>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -320,7 +320,8 @@ bool Scenario::tapAt(const QString& step, const QString& what,
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at->toPoint());
     return finish(step, found,
                   what + QStringLiteral(" to tap within ") + seconds(timeout) +
-                      (moving.isEmpty() ? QString() : QStringLiteral(" (") + moving + QStringLiteral(" never stopped)")));
+                      (moving.isEmpty() ? QString()
+                                        : QStringLiteral(" (") + moving + QStringLiteral(" never stopped)")));
 }
 
 bool Scenario::type(const QString& step, const QString& objectName, const QString& text, Timeout timeout)
@@ -457,9 +458,9 @@ bool Scenario::waitUntil(const QString& step, const QString& what, const std::fu
         int(timeout.count()));
     return finish(step, held,
                   what + QStringLiteral(", within ") + seconds(timeout) +
-                      (moving.isEmpty() ? QString()
-                                        : QStringLiteral(" (it held, but ") + moving +
-                                              QStringLiteral(" never stopped)")));
+                      (moving.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" (it held, but ") + moving + QStringLiteral(" never stopped)")));
 }
 
 bool Scenario::hear(const QString& step)

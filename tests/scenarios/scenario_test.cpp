@@ -221,7 +221,10 @@ TEST_F(ScenarioScreen, AScreenIsJudgedOnceItHasSettledThoughASpinnerTurnsOn)
     // A card still sliding never settles within a timeout shorter than its slide.
     Scenario quick(QStringLiteral("screen-settled-too-soon"), [this] { return window(); });
     EXPECT_THAT(
-        failureOf([&] { return quick.waitUntil("too soon", "the card shown", [&] { return true; }, 200ms); }),
+        failureOf([&] {
+            return quick.waitUntil(
+                "too soon", "the card shown", [&] { return true; }, 200ms);
+        }),
         HasSubstr("the card shown, within 0.2 s (it held, but an animation in \"card\" never stopped)"));
 
     Scenario patient(QStringLiteral("screen-settled-in-time"), [this] { return window(); });
