@@ -61,10 +61,9 @@ bool isOpaque(const DrawnScene::Drawn& drawn)
 QString moving(QObject* object)
 {
     if (object->inherits("QQuickAbstractAnimation")) {
-        // Animation.Infinite
-        constexpr int infinite = -2;
+        // Animation.Infinite is below zero.
         if (object->property("running").toBool() && !object->property("paused").toBool() &&
-            object->property("loops").toInt() != infinite)
+            object->property("loops").toInt() >= 0)
             return QStringLiteral("an animation");
         return {};
     }
