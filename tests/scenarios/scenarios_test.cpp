@@ -4,10 +4,13 @@
 #include "first_steps.h"
 #include "scenario.h"
 
+#include "support/drawn_scene.h"
+
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace scenarios {
@@ -31,22 +34,22 @@ bool showsTheCity(const AppUnderTest& app, bool withStops)
     return map.isShown() && metres && *metres < 3000 && (!withStops || map.stopMarkers() > 0);
 }
 
-// The topmost departure row of the stop card that a finger can take (a departed row takes no taps); its
-// objectName is "departure-<run>@<stop>".
+// The topmost departure row of the stop card that a finger can take (a departed row takes no taps): named
+// "departure-<id>", it carries its departure (its parts are named "departure-<part>").
 QQuickItem* departureRow(const Scenario& scenario)
 {
-    for (QQuickItem* row : scenario.tappable(QRegularExpression(QStringLiteral("departure-[^@]+@[^@]+")))) {
-        if (!row->objectName().endsWith(QLatin1String("-tap")) &&
-            !row->objectName().endsWith(QLatin1String("-shade")))
-            return row;
-    }
-    return nullptr;
+    const QList<QQuickItem*> rows = scenario.tappable(QRegularExpression(QStringLiteral("departure-.+")));
+    const auto row = std::find_if(rows.begin(), rows.end(), [](const QQuickItem* row) {
+        return row->metaObject()->indexOfProperty("scheduledDeparture") >= 0;
+    });
+    return row == rows.end() ? nullptr : *row;
 }
 
 // The text of a row's part.
 QString partText(const QQuickItem& row, const char* part)
 {
-    const auto* child = row.findChild<QObject*>(QLatin1String(part));
+    const QQuickItem* child =
+        testsupport::findItem(const_cast<QQuickItem*>(&row), QString::fromLatin1(part), true);
     return child ? child->property("text").toString() : QString();
 }
 
