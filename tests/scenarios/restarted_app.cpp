@@ -26,7 +26,10 @@ bool RestartedApp::run(const QString& test, const QUrl& apiBase, const QUrl& ide
     if (!finished)
         child.kill();
     child.waitForFinished(5000);
-    QString said = QString::fromLocal8Bit(child.readAll());
+    // The child's verdict lines, shown in a failure, would pass for this process's own to ctest (a
+    // skipped child reads as a skipped parent).
+    QString said =
+        QString::fromLocal8Bit(child.readAll()).replace(QStringLiteral("[  "), QStringLiteral("[ child "));
     const QString verdict = passedAlone(report, test);
     if (!verdict.isEmpty())
         said += QStringLiteral("\n[restarted app] ") + verdict;
