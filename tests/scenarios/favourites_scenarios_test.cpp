@@ -79,7 +79,7 @@ bool tapAStopAmong(Scenario& s, const QHash<QString, QPointF>& stops)
         const bool moved =
             QLineF(QPointF(), by).length() > 60
                 ? s.drag("bring a stop with two routes to choose into view", "map-slot-map", by)
-                : s.pinch("zoom in on it", "map-slot-map", 2.5);
+                : s.pinchAt("zoom in on it", "map-slot-map", *nearest, 2.5);
         if (!moved)
             return false;
         // The stops of the new view come in; not a step: without one the map moves on.

@@ -16,9 +16,10 @@ namespace {
 
 bool walkthrough(Scenario& s)
 {
-    return s.see("walkthrough", "page-0") && s.hear("a screen reader on the walkthrough") && s.swipe("swipe to the second page", "page-view-pager", -200) &&
-           s.see("second page", "page-1") && s.swipe("swipe to the third page", "page-view-pager", -200) &&
-           s.see("third page", "page-2") && s.tap("done", "page-view-button");
+    return s.see("walkthrough", "page-0") && s.hear("a screen reader on the walkthrough") &&
+           s.swipe("swipe to the second page", "page-view-pager", -200) && s.see("second page", "page-1") &&
+           s.swipe("swipe to the third page", "page-view-pager", -200) && s.see("third page", "page-2") &&
+           s.tap("done", "page-view-button");
 }
 
 } // namespace
@@ -77,6 +78,12 @@ std::optional<QPointF> openAStop(Scenario& s, const std::optional<QPointF>& away
     return opened ? tapped : std::nullopt;
 }
 
+bool handsOffToMaps(const QQuickItem& row)
+{
+    const auto* mark = row.findChild<QQuickItem*>(QStringLiteral("journey-open-in-maps"));
+    return mark && mark->isVisible();
+}
+
 bool openTheFavouriteEditor(Scenario& s, const QString& which)
 {
     return s.tap("favourite " + which, "stop-card-favourite") && s.see("the editor", "edit-favourite-view") &&
@@ -86,8 +93,7 @@ bool openTheFavouriteEditor(Scenario& s, const QString& which)
 
 QList<QQuickItem*> editorRoutes(const Scenario& s)
 {
-    QList<QQuickItem*> routes =
-        s.itemsFromLeft(QRegularExpression(QStringLiteral("edit-favourite-route-.+")));
+    QList<QQuickItem*> routes = s.tappable(QRegularExpression(QStringLiteral("edit-favourite-route-.+")));
     // The rows, not their parts (named after their row).
     const QList<QQuickItem*> all = routes;
     routes.removeIf([&](const QQuickItem* part) {

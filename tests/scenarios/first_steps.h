@@ -29,9 +29,12 @@ bool signInAsNewUserFromOnboarding(Scenario& scenario, SampleBackendProcess& bac
 // once a step fails.
 std::optional<QPointF> openAStop(Scenario& scenario, const std::optional<QPointF>& awayFrom = {});
 
+// Whether a journey row hands its journey to a maps app rather than showing it.
+bool handsOffToMaps(const QQuickItem& row);
+
 // The open stop's favourite editor: opened from the card's star, with the stop's routes listed.
 bool openTheFavouriteEditor(Scenario& scenario, const QString& which);
-// The route rows of the open favourite editor, from the left.
+// The route rows of the open favourite editor that a finger can take, from the left.
 QList<QQuickItem*> editorRoutes(const Scenario& scenario);
 // Chooses the editor's first `count` routes (as many as it has, when fewer) and saves; false once a step
 // fails.

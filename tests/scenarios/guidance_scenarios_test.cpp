@@ -1,6 +1,7 @@
 #include "app_under_test.h"
 #include "drawn_map.h"
 #include "figures.h"
+#include "first_steps.h"
 #include "scenario.h"
 
 #include "guidance/nmea_trip_writer.h"
@@ -111,12 +112,6 @@ QList<QJsonObject> logEntries(const QString& log)
     return entries;
 }
 
-bool handsOffToMaps(const QQuickItem* row)
-{
-    const auto* mark = row->findChild<QQuickItem*>(QStringLiteral("journey-open-in-maps"));
-    return mark && mark->isVisible();
-}
-
 // A cycling trip guided from its start, leaving the route once on the way: the prompts spoken, a new
 // route, arrival, a rating with its reasons; the backend keeps the trip's positions and the rating. In
 // the "vesk" edition, which asks for the rating (the main edition does not) and shares the town of Lumra.
@@ -154,8 +149,8 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
     QQuickItem* ride = nullptr;
     ASSERT_TRUE(s.waitUntil("a ride", "a cycling journey listed", [&] {
         ride = nullptr;
-        for (QQuickItem* row : s.itemsFromLeft(QRegularExpression(QStringLiteral("journey-result-\\d+"))))
-            if (!ride && !handsOffToMaps(row))
+        for (QQuickItem* row : s.tappable(QRegularExpression(QStringLiteral("journey-result-\\d+"))))
+            if (!ride && !handsOffToMaps(*row))
                 ride = row;
         return ride != nullptr;
     }));

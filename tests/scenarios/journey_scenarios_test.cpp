@@ -10,27 +10,16 @@
 namespace scenarios {
 namespace {
 
-// The rows of a list whose rows are named <prefix><n>, from the top.
+// The rows of a list whose rows are named <prefix><n> that a finger can take, from the top.
 QList<QQuickItem*> rows(const Scenario& s, const QString& prefix)
 {
-    QList<QQuickItem*> found =
-        s.itemsFromLeft(QRegularExpression(QRegularExpression::escape(prefix) + "\\d+"));
-    std::sort(found.begin(), found.end(), [](const QQuickItem* a, const QQuickItem* b) {
-        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
-    });
-    return found;
+    return s.tappable(QRegularExpression(QRegularExpression::escape(prefix) + "\\d+"));
 }
 
 QString childText(const QQuickItem* row, const QString& objectName)
 {
     const auto* child = row->findChild<QObject*>(objectName);
     return child ? child->property("text").toString() : QString();
-}
-
-bool handsOffToMaps(const QQuickItem* row)
-{
-    const auto* mark = row->findChild<QQuickItem*>(QStringLiteral("journey-open-in-maps"));
-    return mark && mark->isVisible();
 }
 
 // Search a place by part of its name, plan from where the phone is, compare, open one, hand a drive over.
@@ -71,7 +60,7 @@ TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
     // One that the app shows itself: its legs, and its lines on the map.
     QQuickItem* shown = nullptr;
     for (QQuickItem* row : rows(s, "journey-result-"))
-        if (!shown && !handsOffToMaps(row))
+        if (!shown && !handsOffToMaps(*row))
             shown = row;
     ASSERT_NE(shown, nullptr) << "every option goes to a maps app";
     ASSERT_TRUE(s.tap("open a journey", shown->objectName()));
@@ -91,7 +80,7 @@ TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
     QQuickItem* drive = nullptr;
     ASSERT_TRUE(s.waitUntil("a drive", "a journey handed to a maps app", [&] {
         const QList<QQuickItem*> listed = rows(s, "journey-result-");
-        drive = listed.isEmpty() || !handsOffToMaps(listed.first()) ? nullptr : listed.first();
+        drive = listed.isEmpty() || !handsOffToMaps(*listed.first()) ? nullptr : listed.first();
         return drive != nullptr;
     }));
     const auto before = app.openedUrls().size();

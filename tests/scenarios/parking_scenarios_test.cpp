@@ -54,11 +54,7 @@ bool pickOnWheels(Scenario& s, int day, int hour, int minute)
 // The off-street rows from the top, each with its stay's price.
 QList<QQuickItem*> offStreetRows(const Scenario& s)
 {
-    QList<QQuickItem*> rows = s.itemsFromLeft(QRegularExpression(QStringLiteral("off-street-row-[^-]+")));
-    std::sort(rows.begin(), rows.end(), [](const QQuickItem* a, const QQuickItem* b) {
-        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
-    });
-    return rows;
+    return s.itemsFromTop(QRegularExpression(QStringLiteral("off-street-row-[^-]+")));
 }
 
 // Parking under its filter: a stay of two hours from nine tomorrow, the car parks by price, the cheapest

@@ -31,28 +31,53 @@ bool SampleBackendProcess::start(const QString& edition, const QStringList& opti
         m_error = QStringLiteral("no data folder: ") + m_dataDir.errorString();
         return false;
     }
+    if (m_process.state() != QProcess::NotRunning) {
+        m_error = QStringLiteral("the sample backend runs already");
+        return false;
+    }
+    // Started again, it takes the port the app knows.
+    const int port = m_baseUrl.isValid() ? m_baseUrl.port() : 0;
     m_controlToken = QUuid::createUuid().toByteArray(QUuid::Id128);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    const QStringList arguments{QStringLiteral("--port"),          QStringLiteral("0"),
+    const QStringList arguments{QStringLiteral("--port"),          QString::number(port),
                                 QStringLiteral("--edition"),       edition,
                                 QStringLiteral("--data-dir"),      m_dataDir.path(),
                                 QStringLiteral("--control-token"), QString::fromLatin1(m_controlToken)};
+    // Only this run's console says where it listens.
+    const qsizetype earlier = console().size();
     m_process.start(QStringLiteral(LUMRA_SAMPLE_BACKEND), arguments + options);
     static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));
     QRegularExpressionMatch match;
     const bool listens = QTest::qWaitFor(
         [&] {
-            match = listening.match(console());
+            match = listening.match(console(), earlier);
             return match.hasMatch() || m_process.state() == QProcess::NotRunning;
         },
         timeoutMs);
     if (!listens || !match.hasMatch()) {
         m_error = QStringLiteral("the sample backend did not start: ") + m_process.errorString() +
-                  QStringLiteral("\n") + console();
+                  QStringLiteral("\n") + console().mid(earlier);
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
         return false;
     }
     m_baseUrl = QUrl(match.captured(1));
     return true;
+}
+
+bool SampleBackendProcess::stop(int timeoutMs)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return true;
+    m_process.terminate();
+    if (!m_process.waitForFinished(timeoutMs)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    console();
+    return m_process.state() == QProcess::NotRunning;
 }
 
 QUrl SampleBackendProcess::apiBase() const

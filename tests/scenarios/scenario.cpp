@@ -2,14 +2,18 @@
 #include "accessibility_audit.h"
 #include "screen_reader.h"
 
+#include "support/drawn_scene.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,61 +27,10 @@ namespace scenarios {
 
 namespace {
 
-// Every object under the root once, depth first, each item before its children. Delegates of views and
-// repeaters are visual children only, so both trees are walked; an object in both is visited once (else
-// a deep card is walked once per path, which doubles at every level). Hidden items are skipped with
-// their children when visibleOnly; visit returns true to stop.
-bool walk(QObject* object, bool visibleOnly, const std::function<bool(QQuickItem*)>& visit,
-          QSet<QObject*>& seen)
+// A control a finger can take: enabled and not shown inert (a departed row, dimmed).
+bool takesFingers(const QQuickItem& control)
 {
-    if (seen.contains(object))
-        return false;
-    seen.insert(object);
-    auto* item = qobject_cast<QQuickItem*>(object);
-    if (item && visibleOnly && !item->isVisible())
-        return false;
-    if (item && visit(item))
-        return true;
-    if (item) {
-        for (QQuickItem* child : item->childItems()) {
-            if (walk(child, visibleOnly, visit, seen))
-                return true;
-        }
-    }
-    for (QObject* child : object->children()) {
-        if (walk(child, visibleOnly, visit, seen))
-            return true;
-    }
-    return false;
-}
-
-QQuickItem* findItem(QObject* root, const QString& name, bool visibleOnly)
-{
-    QQuickItem* found = nullptr;
-    QSet<QObject*> seen;
-    walk(
-        root, visibleOnly,
-        [&](QQuickItem* item) {
-            if (item->objectName() != name)
-                return false;
-            found = item;
-            return true;
-        },
-        seen);
-    return found;
-}
-
-void collect(QObject* root, const QRegularExpression& name, QList<QQuickItem*>& found)
-{
-    QSet<QObject*> seen;
-    walk(
-        root, true,
-        [&](QQuickItem* item) {
-            if (name.match(item->objectName()).hasMatch())
-                found.append(item);
-            return false;
-        },
-        seen);
+    return control.isEnabled() && !control.property("inert").toBool();
 }
 
 QPointF centreOf(const QQuickItem& item)
@@ -178,9 +131,9 @@ QQuickItem* Scenario::item(const QString& objectName) const
     if (!shown)
         return nullptr;
     // Cards keep hidden faces with controls of the same name: the one on screen is the one meant.
-    if (QQuickItem* visible = findItem(shown->contentItem(), objectName, true))
+    if (QQuickItem* visible = testsupport::findItem(shown->contentItem(), objectName, true))
         return visible;
-    return findItem(shown->contentItem(), objectName, false);
+    return testsupport::findItem(shown->contentItem(), objectName, false);
 }
 
 QVariant Scenario::property(const QString& objectName, const char* name) const
@@ -192,29 +145,72 @@ QVariant Scenario::property(const QString& objectName, const char* name) const
 QList<QQuickItem*> Scenario::itemsFromLeft(const QRegularExpression& objectName) const
 {
     QList<QQuickItem*> found;
-    if (QQuickWindow* shown = window())
-        collect(shown->contentItem(),
-                QRegularExpression(QRegularExpression::anchoredPattern(objectName.pattern())), found);
+    QQuickWindow* shown = window();
+    if (!shown)
+        return found;
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(objectName.pattern()));
+    testsupport::walkItems(shown->contentItem(), true, [&](QQuickItem* item) {
+        if (whole.match(item->objectName()).hasMatch())
+            found.append(item);
+        return false;
+    });
     std::sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
         return a->mapToScene(QPointF()).x() < b->mapToScene(QPointF()).x();
     });
     return found;
 }
 
-QQuickItem* Scenario::waitForControl(const QString& objectName, Timeout timeout)
+QList<QQuickItem*> Scenario::itemsFromTop(const QRegularExpression& objectName) const
+{
+    QList<QQuickItem*> found = itemsFromLeft(objectName);
+    std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    return found;
+}
+
+QList<QQuickItem*> Scenario::tappable(const QRegularExpression& objectName) const
+{
+    QList<QQuickItem*> found;
+    QQuickWindow* shown = window();
+    if (!shown)
+        return found;
+    const testsupport::DrawnScene scene(*shown);
+    for (QQuickItem* control : itemsFromTop(objectName)) {
+        if (whyNotTappable(*control, scene).isEmpty())
+            found.append(control);
+    }
+    return found;
+}
+
+QString Scenario::whyNotTappable(const QQuickItem& control, const testsupport::DrawnScene& scene)
+{
+    const testsupport::DrawnScene::Drawn* drawn = scene.find(&control);
+    if (!drawn || drawn->rect.width() < 1 || drawn->rect.height() < 1)
+        return QStringLiteral("it is not drawn inside the window or the part of its list that shows");
+    if (const testsupport::DrawnScene::Drawn* cover = scene.coverOf(*drawn))
+        return QStringLiteral("it is covered by ") + testsupport::DrawnScene::describe(cover->item);
+    if (!takesFingers(control))
+        return QStringLiteral("it is disabled or inert");
+    return {};
+}
+
+Scenario::Found Scenario::waitForControl(const QString& objectName, Timeout timeout, bool toTap)
 {
     // A control that is still moving in (a page, a sliding sheet) is not where a finger goes yet; one
     // whose animation has not taken its first step yet looks still for a frame or two.
     constexpr qint64 stillForMs = 100;
+    Found found;
     QPointer<QQuickItem> control;
     std::optional<QPointF> lastCentre;
     QElapsedTimer stillSince;
-    const bool found = QTest::qWaitFor(
+    const bool ready = QTest::qWaitFor(
         [&] {
             control = item(objectName);
             QQuickWindow* shown = window();
             if (!control || !shown || !control->isVisible() || control->width() <= 0 ||
                 control->height() <= 0) {
+                found.why.clear();
                 lastCentre.reset();
                 return false;
             }
@@ -222,42 +218,87 @@ QQuickItem* Scenario::waitForControl(const QString& objectName, Timeout timeout)
             if (!lastCentre || *lastCentre != centre)
                 stillSince.start();
             lastCentre = centre;
-            return stillSince.elapsed() >= stillForMs &&
-                   QRectF(QPointF(0, 0), QSizeF(shown->size())).contains(centre);
+            if (stillSince.elapsed() < stillForMs)
+                return false;
+            // A finger waits for the screen to settle; an eye sees a splash while it plays.
+            found.why = toTap ? testsupport::stillMoving(*shown) : QString();
+            if (!found.why.isEmpty()) {
+                found.why += QStringLiteral(" never stopped");
+                return false;
+            }
+            // What a person sees of it, and where a finger goes: the middle of what shows.
+            const testsupport::DrawnScene scene(*shown);
+            found.why = whyNotTappable(*control, scene);
+            // A disabled control is still seen.
+            if (!toTap && found.why == QLatin1String("it is disabled or inert"))
+                found.why.clear();
+            if (!found.why.isEmpty())
+                return false;
+            found.at = scene.find(control)->rect.center();
+            return true;
         },
         int(timeout.count()));
-    return found ? control.data() : nullptr;
+    found.control = ready ? control.data() : nullptr;
+    return found;
+}
+
+QString Scenario::lookedFor(const QString& objectName, const QString& toDo, Timeout timeout,
+                            const Found& found)
+{
+    QString words = QStringLiteral("a visible control \"") + objectName + QStringLiteral("\" ") + toDo +
+                    QStringLiteral("within ") + seconds(timeout);
+    if (!found.why.isEmpty())
+        words += QStringLiteral(" (") + found.why + QLatin1Char(')');
+    return words;
 }
 
 bool Scenario::see(const QString& step, const QString& objectName, Timeout timeout)
 {
     if (m_failed)
         return false;
-    QQuickItem* control = waitForControl(objectName, timeout);
-    if (control && !isDrawn(control))
+    const Found found = waitForControl(objectName, timeout, false);
+    if (found.control && !isDrawn(found.control))
         return finish(step, false,
                       QStringLiteral("the control \"") + objectName +
                           QStringLiteral("\" drawn on the window, but what holds it is not drawn there"));
-    return finish(step, control != nullptr,
-                  QStringLiteral("a visible control \"") + objectName + QStringLiteral("\" within ") +
-                      seconds(timeout));
+    return finish(step, found.control != nullptr, lookedFor(objectName, {}, timeout, found));
 }
 
 bool Scenario::tap(const QString& step, const QString& objectName, Timeout timeout)
 {
     if (m_failed)
         return false;
-    QQuickItem* control = waitForControl(objectName, timeout);
-    if (control && !isDrawn(control))
+    const Found found = waitForControl(objectName, timeout, true);
+    if (found.control && !isDrawn(found.control))
         return finish(
             step, false,
             QStringLiteral("the control \"") + objectName +
                 QStringLiteral("\" drawn on the window to tap, but what holds it is not drawn there"));
-    if (control)
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(*control).toPoint());
-    return finish(step, control != nullptr,
-                  QStringLiteral("a visible control \"") + objectName + QStringLiteral("\" to tap within ") +
-                      seconds(timeout));
+    if (found.control)
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, found.at.toPoint());
+    return finish(step, found.control != nullptr,
+                  lookedFor(objectName, QStringLiteral("to tap "), timeout, found));
+}
+
+bool Scenario::longPress(const QString& step, const QString& objectName, Timeout timeout)
+{
+    if (m_failed)
+        return false;
+    const Found found = waitForControl(objectName, timeout, true);
+    if (found.control && !isDrawn(found.control))
+        return finish(step, false,
+                      QStringLiteral("the control \"") + objectName +
+                          QStringLiteral("\" drawn on the window to press, but what holds it is not drawn "
+                                         "there"));
+    if (found.control) {
+        // Held a little past the platform's press-and-hold time, the finger still.
+        const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval() + 300;
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, found.at.toPoint());
+        QTest::qWait(hold);
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, found.at.toPoint(), 16);
+    }
+    return finish(step, found.control != nullptr,
+                  lookedFor(objectName, QStringLiteral("to press and hold "), timeout, found));
 }
 
 bool Scenario::tapAt(const QString& step, const QString& what,
@@ -266,28 +307,35 @@ bool Scenario::tapAt(const QString& step, const QString& what,
     if (m_failed)
         return false;
     std::optional<QPointF> at;
+    QString moving;
     const bool found = QTest::qWaitFor(
         [&] {
-            at = point();
+            QQuickWindow* shown = window();
+            moving = shown ? testsupport::stillMoving(*shown) : QString();
+            at = moving.isEmpty() ? point() : std::nullopt;
             return at.has_value();
         },
         int(timeout.count()));
     if (found)
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at->toPoint());
-    return finish(step, found, what + QStringLiteral(" to tap within ") + seconds(timeout));
+    return finish(step, found,
+                  what + QStringLiteral(" to tap within ") + seconds(timeout) +
+                      (moving.isEmpty() ? QString()
+                                        : QStringLiteral(" (") + moving + QStringLiteral(" never stopped)")));
 }
 
 bool Scenario::type(const QString& step, const QString& objectName, const QString& text, Timeout timeout)
 {
     if (m_failed)
         return false;
-    QQuickItem* control = waitForControl(objectName, timeout);
+    const Found found = waitForControl(objectName, timeout, true);
+    QQuickItem* control = found.control;
     bool focused = false;
     if (control) {
         QQuickWindow* shown = window();
         shown->requestActivate();
         (void)QTest::qWaitForWindowActive(shown, 2000);
-        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, centreOf(*control).toPoint());
+        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, found.at.toPoint());
         focused = QTest::qWaitFor([&] { return control->hasActiveFocus(); }, 2000);
         for (const QChar ch : (focused ? text : QString())) {
             const int key = ch == u' '                                    ? int(Qt::Key_Space)
@@ -300,34 +348,32 @@ bool Scenario::type(const QString& step, const QString& objectName, const QStrin
         }
     }
     return finish(step, focused,
-                  QStringLiteral("a visible control \"") + objectName +
-                      QStringLiteral("\" that takes the keys after a tap, within ") + seconds(timeout));
+                  lookedFor(objectName, QStringLiteral("that takes the keys after a tap, "), timeout, found));
 }
 
 bool Scenario::swipe(const QString& step, const QString& objectName, double dx, Timeout timeout)
 {
     if (m_failed)
         return false;
-    QQuickItem* control = waitForControl(objectName, timeout);
-    if (control) {
-        const QPointF from = centreOf(*control);
+    const Found found = waitForControl(objectName, timeout, true);
+    if (found.control) {
+        const QPointF from = found.at;
         QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from.toPoint());
         for (int i = 1; i <= 5; ++i)
             QTest::mouseMove(window(), (from + QPointF(dx * i / 5, 0)).toPoint());
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, (from + QPointF(dx, 0)).toPoint());
     }
-    return finish(step, control != nullptr,
-                  QStringLiteral("a visible control \"") + objectName +
-                      QStringLiteral("\" to swipe within ") + seconds(timeout));
+    return finish(step, found.control != nullptr,
+                  lookedFor(objectName, QStringLiteral("to swipe "), timeout, found));
 }
 
 bool Scenario::drag(const QString& step, const QString& objectName, QPointF by, Timeout timeout)
 {
     if (m_failed)
         return false;
-    QQuickItem* control = waitForControl(objectName, timeout);
-    if (control) {
-        const QPointF from = centreOf(*control);
+    const Found found = waitForControl(objectName, timeout, true);
+    if (found.control) {
+        const QPointF from = found.at;
         QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, from.toPoint());
         // The events carry the time they take (QTest's own stamps run a millisecond apart, which reads
         // as a fast flick to a wheel or a list).
@@ -342,20 +388,36 @@ bool Scenario::drag(const QString& step, const QString& objectName, QPointF by, 
         QTest::mouseMove(window(), (from + by).toPoint(), 250);
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, (from + by).toPoint(), 16);
     }
-    return finish(step, control != nullptr,
-                  QStringLiteral("a visible control \"") + objectName + QStringLiteral("\" to drag within ") +
-                      seconds(timeout));
+    return finish(step, found.control != nullptr,
+                  lookedFor(objectName, QStringLiteral("to drag "), timeout, found));
 }
 
 bool Scenario::pinch(const QString& step, const QString& objectName, double factor, Timeout timeout)
 {
+    return pinchAt(step, objectName, std::nullopt, factor, timeout);
+}
+
+bool Scenario::pinchAt(const QString& step, const QString& objectName, std::optional<QPointF> about,
+                       double factor, Timeout timeout)
+{
     if (m_failed)
         return false;
-    QQuickItem* control = waitForControl(objectName, timeout);
-    if (control) {
+    Found found = waitForControl(objectName, timeout, true);
+    const QPointF start(40, 0);
+    if (found.control && about) {
+        // Both fingers on the control.
+        const QRectF on =
+            found.control->mapRectToScene(QRectF(0, 0, found.control->width(), found.control->height()));
+        if (!on.contains(*about - start) || !on.contains(*about + start)) {
+            found.why = QStringLiteral("the point to pinch about, (%1, %2), lies too near its edge")
+                            .arg(about->x())
+                            .arg(about->y());
+            found.control = nullptr;
+        }
+    }
+    if (found.control) {
         static QPointingDevice* const fingers = QTest::createTouchDevice();
-        const QPointF centre = centreOf(*control);
-        const QPointF start(40, 0);
+        const QPointF centre = about.value_or(found.at);
         QTest::touchEvent(window(), fingers)
             .press(0, (centre - start).toPoint())
             .press(1, (centre + start).toPoint());
@@ -373,9 +435,8 @@ bool Scenario::pinch(const QString& step, const QString& objectName, double fact
             .release(0, (centre - spread).toPoint())
             .release(1, (centre + spread).toPoint());
     }
-    return finish(step, control != nullptr,
-                  QStringLiteral("a visible control \"") + objectName +
-                      QStringLiteral("\" to pinch within ") + seconds(timeout));
+    return finish(step, found.control != nullptr,
+                  lookedFor(objectName, QStringLiteral("to pinch "), timeout, found));
 }
 
 bool Scenario::waitUntil(const QString& step, const QString& what, const std::function<bool()>& condition,
@@ -383,8 +444,23 @@ bool Scenario::waitUntil(const QString& step, const QString& what, const std::fu
 {
     if (m_failed)
         return false;
-    const bool held = QTest::qWaitFor(condition, int(timeout.count()));
-    return finish(step, held, what + QStringLiteral(", within ") + seconds(timeout));
+    // A person judges a screen once it stands still: a card still sliding in is not yet shown.
+    QString moving;
+    const bool held = QTest::qWaitFor(
+        [&] {
+            moving.clear();
+            if (!condition())
+                return false;
+            if (QQuickWindow* shown = window())
+                moving = testsupport::stillMoving(*shown);
+            return moving.isEmpty();
+        },
+        int(timeout.count()));
+    return finish(step, held,
+                  what + QStringLiteral(", within ") + seconds(timeout) +
+                      (moving.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" (it held, but ") + moving + QStringLiteral(" never stopped)")));
 }
 
 bool Scenario::hear(const QString& step)
@@ -396,7 +472,18 @@ bool Scenario::hear(const QString& step)
     QQuickWindow* shown = window();
     if (!shown)
         return finish(step, false, QStringLiteral("a window to listen to"));
-    // Let what the last step changed settle into the tree first.
+    // What a screen reader reads is judged on the settled screen, and what the last step changed has
+    // reached the tree.
+    QString moving;
+    if (!QTest::qWaitFor(
+            [&] {
+                moving = testsupport::stillMoving(*shown);
+                return moving.isEmpty();
+            },
+            int(defaultTimeout.count())))
+        return finish(step, false,
+                      QStringLiteral("a settled screen to listen to, within ") + seconds(defaultTimeout) +
+                          QStringLiteral(" (") + moving + QStringLiteral(" never stopped)"));
     QCoreApplication::processEvents();
     QString error;
     const QList<ScreenReader::Node> nodes = ScreenReader::listen(*shown, &error);

@@ -14,6 +14,10 @@
 class QQuickItem;
 class QRegularExpression;
 
+namespace testsupport {
+class DrawnScene;
+}
+
 namespace scenarios {
 
 // The steps of one scenario over the app's window, as a person takes them: find a control by its
@@ -29,10 +33,15 @@ public:
     // The window is asked for at every step: the app makes it once its engine has loaded.
     Scenario(const QString& name, std::function<QQuickWindow*()> window);
 
-    // Waits until the control exists, is visible with a size and stays where it is.
+    // Waits until the control exists, is visible with a size, stays where it is and shows (inside the
+    // window and the part of its list that shows) with nothing drawn over its middle. The steps with a
+    // finger wait for the same, for a control that is enabled and not inert and for the screen to settle
+    // (no animation, transition or list still moving), and put the finger on the middle of what shows.
     bool see(const QString& step, const QString& objectName, Timeout timeout = defaultTimeout);
     // A press and a release at the control's centre.
     bool tap(const QString& step, const QString& objectName, Timeout timeout = defaultTimeout);
+    // A press held still past the platform's press-and-hold time, then a release.
+    bool longPress(const QString& step, const QString& objectName, Timeout timeout = defaultTimeout);
     // A tap at the window point that `point` gives once it gives one; what is that point in words.
     bool tapAt(const QString& step, const QString& what, const std::function<std::optional<QPointF>()>& point,
                Timeout timeout = defaultTimeout);
@@ -48,12 +57,16 @@ public:
     // before they lift: a map zooms by that factor.
     bool pinch(const QString& step, const QString& objectName, double factor,
                Timeout timeout = defaultTimeout);
+    // The same about a window point on the control (what is to be zoomed in on), or its centre for none.
+    bool pinchAt(const QString& step, const QString& objectName, std::optional<QPointF> about, double factor,
+                 Timeout timeout = defaultTimeout);
     // What a screen reader finds on the screen now, through the accessibility bus: the step fails on a
     // control without a name or named by an identifier, a text nobody reads out, a node showing under a
     // view that covers it, or a chip without its checked state. Only on the real window; elsewhere it
     // takes no step.
     bool hear(const QString& step);
-    // Turns the event loop until the condition on the screen holds; what is the condition in words.
+    // Turns the event loop until the condition on the screen holds on a settled screen (no animation,
+    // transition or list still moving); what is the condition in words.
     bool waitUntil(const QString& step, const QString& what, const std::function<bool()>& condition,
                    Timeout timeout = defaultTimeout);
 
@@ -68,12 +81,26 @@ public:
     // one; null when none), and its properties.
     QQuickItem* item(const QString& objectName) const;
     QVariant property(const QString& objectName, const char* name) const;
-    // Every visible control whose whole objectName matches, from left to right.
+    // Every visible control whose whole objectName matches, from left to right, or from the top.
     QList<QQuickItem*> itemsFromLeft(const QRegularExpression& objectName) const;
+    QList<QQuickItem*> itemsFromTop(const QRegularExpression& objectName) const;
+    // Every visible control whose whole objectName matches that a finger can take now: shown with
+    // nothing over its middle, enabled and not inert; from the top, then from the left.
+    QList<QQuickItem*> tappable(const QRegularExpression& objectName) const;
     QQuickWindow* window() const { return m_window(); }
 
 private:
-    QQuickItem* waitForControl(const QString& objectName, Timeout timeout);
+    struct Found {
+        QQuickItem* control = nullptr;
+        // Where a finger goes: the middle of what shows of it.
+        QPointF at;
+        // Why the last look did not take it, in words; empty when nothing but its absence held it up.
+        QString why;
+    };
+    Found waitForControl(const QString& objectName, Timeout timeout, bool toTap);
+    static QString whyNotTappable(const QQuickItem& control, const testsupport::DrawnScene& scene);
+    static QString lookedFor(const QString& objectName, const QString& toDo, Timeout timeout,
+                             const Found& found);
     // On the real window: whether what holds the control (its card, sheet or screen) is drawn where the
     // control lies. Off it, every control counts as drawn.
     bool isDrawn(QQuickItem* control);

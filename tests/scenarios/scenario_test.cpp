@@ -1,8 +1,11 @@
 #include "scenario.h"
 
+#include "support/drawn_scene.h"
+
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@ namespace scenarios {
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::HasSubstr;
 
 // A window with a button that slides a panel in, a text field and a strip that counts drags.
 const QByteArray steps = R"(
@@ -102,6 +106,187 @@ TEST_F(ScenarioSteps, AFailedStepNamesItselfWhatItLookedForAndItsScreenshotAndEn
                                  ::testing::HasSubstr("screenshot: " + path)));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
     EXPECT_FALSE(QFile::exists(s.folder() + "/03-open-after-it.png"));
+}
+
+// What a person meets on a screen that is not yet what a step looked for: a card still sliding in beside
+// a spinner that never stops, chips under a banner, a clipped list with a departed row, a row that
+// takes a long press, and a surface that reports where two fingers come down.
+const QByteArray screen = R"(
+import QtQuick
+import QtQuick.Window
+Window {
+    id: root
+    property int chipTaps: 0
+    property int rowTaps: 0
+    property int longPresses: 0
+    property point pinchedAbout
+    width: 390; height: 844; visible: true
+    Rectangle {
+        objectName: "open"; x: 20; y: 20; width: 100; height: 40; color: "gray"
+        Accessible.name: "Open the card"
+        TapHandler { onTapped: card.shown = true }
+    }
+    Rectangle {
+        objectName: "spinner"; x: 200; y: 20; width: 20; height: 20; color: "navy"
+        RotationAnimation on rotation { from: 0; to: 360; duration: 500; loops: Animation.Infinite }
+    }
+    Rectangle {
+        id: card
+        property bool shown: false
+        objectName: "card"; x: 0; width: 390; height: 200; color: "teal"
+        visible: shown
+        y: shown ? 100 : 844
+        Behavior on y { NumberAnimation { duration: 600 } }
+    }
+    Row {
+        y: 320; spacing: 10
+        Repeater {
+            model: 2
+            Rectangle {
+                required property int index
+                objectName: "chip-" + index; width: 100; height: 40; color: "silver"
+                Accessible.name: "Chip " + index
+                TapHandler { onTapped: root.chipTaps += 1 }
+            }
+        }
+    }
+    Rectangle {
+        objectName: "banner"; x: 0; y: 300; width: 105; height: 80; color: "crimson"
+        visible: false
+    }
+    ListView {
+        objectName: "rows"; x: 0; y: 400; width: 390; height: 150; clip: true
+        model: 6
+        delegate: Rectangle {
+            required property int index
+            readonly property bool inert: index === 0
+            objectName: "row-" + index; width: 390; height: 60; color: "white"; border.width: 1
+            Accessible.name: "Row " + index
+            TapHandler { onTapped: root.rowTaps += 1 }
+        }
+    }
+    Rectangle {
+        objectName: "holdable"; x: 20; y: 570; width: 150; height: 50; color: "khaki"
+        Accessible.name: "Hold me"
+        MouseArea { anchors.fill: parent; onPressAndHold: root.longPresses += 1 }
+    }
+    MultiPointTouchArea {
+        objectName: "surface"; x: 0; y: 640; width: 390; height: 200
+        Accessible.name: "Surface"
+        minimumTouchPoints: 2; maximumTouchPoints: 2
+        onPressed: (points) => {
+            if (points.length === 2)
+                root.pinchedAbout = Qt.point(x + (points[0].x + points[1].x) / 2,
+                                             y + (points[0].y + points[1].y) / 2)
+        }
+    }
+}
+)";
+
+class ScenarioScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.loadData(screen);
+        ASSERT_EQ(engine.rootObjects().size(), 1);
+    }
+    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(engine.rootObjects().first()); }
+    QQuickItem* find(const char* name) const
+    {
+        return testsupport::findItem(window()->contentItem(), QString::fromLatin1(name), false);
+    }
+
+    // Runs a step expected to fail; the message it gave.
+    template <typename Step>
+    std::string failureOf(Step step)
+    {
+        ::testing::TestPartResultArray failures;
+        bool ok = true;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            ok = step();
+        }
+        EXPECT_FALSE(ok);
+        return failures.size() == 1 ? failures.GetTestPartResult(0).message() : std::string();
+    }
+
+    QQmlApplicationEngine engine;
+};
+
+TEST_F(ScenarioScreen, AScreenIsJudgedOnceItHasSettledThoughASpinnerTurnsOn)
+{
+    Scenario s(QStringLiteral("screen-settled"), [this] { return window(); });
+    ASSERT_TRUE(s.tap("open the card", "open"));
+    // A card still sliding never settles within a timeout shorter than its slide.
+    Scenario quick(QStringLiteral("screen-settled-too-soon"), [this] { return window(); });
+    EXPECT_THAT(
+        failureOf([&] {
+            return quick.waitUntil(
+                "too soon", "the card shown", [&] { return true; }, 200ms);
+        }),
+        HasSubstr("the card shown, within 0.2 s (it held, but an animation in \"card\" never stopped)"));
+
+    Scenario patient(QStringLiteral("screen-settled-in-time"), [this] { return window(); });
+    ASSERT_TRUE(patient.waitUntil("the card", "the card shown", [&] { return find("card")->isVisible(); }));
+    EXPECT_EQ(find("card")->y(), 100) << "judged while the card was still sliding in";
+}
+
+TEST_F(ScenarioScreen, ACoveredControlIsNeitherSeenNorTappedUntilUncovered)
+{
+    Scenario s(QStringLiteral("screen-covered"), [this] { return window(); });
+    find("banner")->setVisible(true);
+    ASSERT_TRUE(s.see("the chip beside the banner", "chip-1"));
+    EXPECT_THAT(failureOf([&] { return s.tap("the chip under the banner", "chip-0", 200ms); }),
+                HasSubstr("a visible control \"chip-0\" to tap within 0.2 s (it is covered by \"banner\")"));
+    EXPECT_EQ(window()->property("chipTaps").toInt(), 0);
+
+    Scenario again(QStringLiteral("screen-uncovered"), [this] { return window(); });
+    EXPECT_THAT(failureOf([&] { return again.see("the chip under the banner", "chip-0", 200ms); }),
+                HasSubstr("(it is covered by \"banner\")"));
+    find("banner")->setVisible(false);
+    Scenario uncovered(QStringLiteral("screen-uncovered-tap"), [this] { return window(); });
+    ASSERT_TRUE(uncovered.tap("the chip, uncovered", "chip-0"));
+    EXPECT_EQ(window()->property("chipTaps").toInt(), 1);
+}
+
+TEST_F(ScenarioScreen, OnlyRowsAFingerCanTakeAreTappable)
+{
+    Scenario s(QStringLiteral("screen-rows"), [this] { return window(); });
+    ASSERT_TRUE(s.see("the rows", "row-1"));
+    // Row 0 is inert; rows 3 on lie below the list's visible part (row 2's middle shows).
+    QStringList names;
+    for (const QQuickItem* row : s.tappable(QRegularExpression(QStringLiteral("row-\\d+"))))
+        names.append(row->objectName());
+    EXPECT_EQ(names, (QStringList{"row-1", "row-2"}));
+    EXPECT_THAT(failureOf([&] { return s.tap("an inert row", "row-0", 200ms); }),
+                HasSubstr("(it is disabled or inert)"));
+    Scenario hidden(QStringLiteral("screen-rows-hidden"), [this] { return window(); });
+    EXPECT_THAT(failureOf([&] { return hidden.tap("a row out of sight", "row-4", 200ms); }),
+                HasSubstr("(it is not drawn inside the window or the part of its list that shows)"));
+    EXPECT_EQ(window()->property("rowTaps").toInt(), 0);
+}
+
+TEST_F(ScenarioScreen, ALongPressIsHeldWhereATapIsNot)
+{
+    Scenario s(QStringLiteral("screen-long-press"), [this] { return window(); });
+    ASSERT_TRUE(s.tap("a tap", "holdable"));
+    EXPECT_EQ(window()->property("longPresses").toInt(), 0);
+    ASSERT_TRUE(s.longPress("a long press", "holdable"));
+    EXPECT_EQ(window()->property("longPresses").toInt(), 1);
+}
+
+TEST_F(ScenarioScreen, APinchCentresOnWhatItZoomsIn)
+{
+    Scenario s(QStringLiteral("screen-pinch"), [this] { return window(); });
+    ASSERT_TRUE(s.pinchAt("about a point", "surface", QPointF(100, 700), 1.5));
+    const QPointF about = window()->property("pinchedAbout").toPointF();
+    EXPECT_NEAR(about.x(), 100, 2);
+    EXPECT_NEAR(about.y(), 700, 2);
+    ASSERT_TRUE(s.pinch("about its centre", "surface", 1.5));
+    EXPECT_NEAR(window()->property("pinchedAbout").toPointF().x(), 195, 2);
+    EXPECT_THAT(failureOf([&] { return s.pinchAt("off its edge", "surface", QPointF(10, 700), 1.5, 200ms); }),
+                HasSubstr("lies too near its edge"));
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 #include "first_steps.h"
 #include "scenario.h"
 
+#include "support/drawn_scene.h"
+
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace scenarios {
@@ -31,19 +34,23 @@ bool showsTheCity(const AppUnderTest& app, bool withStops)
     return map.isShown() && metres && *metres < 3000 && (!withStops || map.stopMarkers() > 0);
 }
 
-// The topmost departure row the stop card shows; its objectName is "departure-<run>@<stop>".
+// The topmost departure row of the stop card that a finger can take (a departed row takes no taps): named
+// "departure-<id>", it carries its departure (its parts are named "departure-<part>").
 QQuickItem* departureRow(const Scenario& scenario)
 {
-    QQuickItem* top = nullptr;
-    for (QQuickItem* row :
-         scenario.itemsFromLeft(QRegularExpression(QStringLiteral("departure-[^@]+@[^@]+")))) {
-        if (row->objectName().endsWith(QLatin1String("-tap")) ||
-            row->objectName().endsWith(QLatin1String("-shade")))
-            continue;
-        if (!top || row->mapToScene(QPointF()).y() < top->mapToScene(QPointF()).y())
-            top = row;
-    }
-    return top;
+    const QList<QQuickItem*> rows = scenario.tappable(QRegularExpression(QStringLiteral("departure-.+")));
+    const auto row = std::find_if(rows.begin(), rows.end(), [](const QQuickItem* row) {
+        return row->metaObject()->indexOfProperty("scheduledDeparture") >= 0;
+    });
+    return row == rows.end() ? nullptr : *row;
+}
+
+// The text of a row's part.
+QString partText(const QQuickItem& row, const char* part)
+{
+    const QQuickItem* child =
+        testsupport::findItem(const_cast<QQuickItem*>(&row), QString::fromLatin1(part), true);
+    return child ? child->property("text").toString() : QString();
 }
 
 const QString theCity = QStringLiteral("a map centred within 3 km of the city's centre");
@@ -81,8 +88,8 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
     // A stop on the map: its card, its departures counting down, one departure's timetable, and home.
     ASSERT_TRUE(openAStop(s));
     ASSERT_TRUE(s.waitUntil("its departures", "a departure row counting down", [&] {
-        QQuickItem* row = departureRow(s);
-        return row && !s.property("departure-departing-in-title", "text").toString().isEmpty();
+        const QQuickItem* row = departureRow(s);
+        return row && !partText(*row, "departure-departing-in-title").isEmpty();
     }));
     ASSERT_TRUE(s.hear("a screen reader on the stop's card"));
     const QString departure = departureRow(s)->objectName();

@@ -1,5 +1,7 @@
 #include "screen_reader.h"
 
+#include "support/drawn_scene.h"
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -64,92 +66,8 @@ bool hasWords(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
-// Every item of the window with what the eye sees of it: where (clipped), how opaque, and in which
-// order it is drawn.
-struct Drawn {
-    QQuickItem* item = nullptr;
-    QRectF rect;
-    qreal opacity = 1;
-    int order = 0;
-};
-
-class Scene {
-public:
-    explicit Scene(const QQuickWindow& window)
-    {
-        const QRectF viewport(QPointF(0, 0), QSizeF(window.size()));
-        visit(window.contentItem(), viewport, 1.0);
-    }
-
-    const Drawn* find(const QQuickItem* item) const
-    {
-        const auto at = m_index.constFind(item);
-        return at == m_index.constEnd() ? nullptr : &m_items.at(*at);
-    }
-    const QList<Drawn>& items() const { return m_items; }
-
-    // Whether something drawn after the item, and not part of it, hides the middle of what shows of it.
-    bool covers(const Drawn& under) const
-    {
-        const QPointF middle = under.rect.center();
-        for (qsizetype i = m_index.value(under.item) + 1; i < m_items.size(); ++i) {
-            const Drawn& over = m_items.at(i);
-            if (!isOpaque(over) || !over.rect.contains(middle))
-                continue;
-            if (related(over.item, under.item))
-                continue;
-            return true;
-        }
-        return false;
-    }
-
-private:
-    static bool related(const QQuickItem* a, const QQuickItem* b)
-    {
-        for (const QQuickItem* up = a; up; up = up->parentItem())
-            if (up == b)
-                return true;
-        for (const QQuickItem* up = b; up; up = up->parentItem())
-            if (up == a)
-                return true;
-        return false;
-    }
-
-    static bool isOpaque(const Drawn& drawn)
-    {
-        if (drawn.opacity < 0.99 || drawn.rect.isEmpty())
-            return false;
-        if (!drawn.item->inherits("QQuickRectangle") && !drawn.item->inherits("kit::RoundedCorner"))
-            return false;
-        const QColor color = drawn.item->property("color").value<QColor>();
-        return color.isValid() && color.alphaF() >= 0.99;
-    }
-
-    void visit(QQuickItem* item, QRectF clip, qreal opacity)
-    {
-        if (!item->isVisible())
-            return;
-        opacity *= item->opacity();
-        if (opacity <= 0.001)
-            return;
-        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        QList<QQuickItem*> children = item->childItems();
-        std::stable_sort(children.begin(), children.end(),
-                         [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
-        const QRectF childClip = item->clip() ? clip.intersected(rect) : clip;
-        // Children below zero are drawn before their parent.
-        qsizetype next = 0;
-        for (; next < children.size() && children.at(next)->z() < 0; ++next)
-            visit(children.at(next), childClip, opacity);
-        m_index.insert(item, m_items.size());
-        m_items.append(Drawn{item, rect.intersected(clip), opacity, int(m_items.size())});
-        for (; next < children.size(); ++next)
-            visit(children.at(next), childClip, opacity);
-    }
-
-    QList<Drawn> m_items;
-    QHash<const QQuickItem*, qsizetype> m_index;
-};
+using Drawn = testsupport::DrawnScene::Drawn;
+using Scene = testsupport::DrawnScene;
 
 QQuickItem* itemAt(const QString& path)
 {
