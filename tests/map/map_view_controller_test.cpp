@@ -94,7 +94,7 @@ TEST_F(MapViewControllerTest, SetsUpEveryComponentInTheControllersOrderBetweenIt
     c.viewDidLoad();
 
     // The count is how many subscriptions the controller holds when the step reaches the component:
-    // its own foreground one, then the stop list, then the selected stop, then its two reposition ones
+    // its own foreground one, then the stop list, then the selected stop, then its three reposition ones (the last moves the logo with the filter)
     // (each component adds one per step on top).
     EXPECT_THAT(log,
                 ElementsAre("parking appEnterForeground 1", "journeys appEnterForeground 2",
@@ -102,8 +102,8 @@ TEST_F(MapViewControllerTest, SetsUpEveryComponentInTheControllersOrderBetweenIt
                             "journeys parkingSelection 7", "parking parkingMarkers 8",
                             "journeys parkingMarkers 9", "parking selectedStop 11",
                             "journeys selectedStop 12", "parking journeysAndPins 13",
-                            "journeys journeysAndPins 14", "parking reposition 17", "journeys reposition 18",
-                            "parking nearestParking 19", "journeys nearestParking 20"));
+                            "journeys journeysAndPins 14", "parking reposition 18", "journeys reposition 19",
+                            "parking nearestParking 20", "journeys nearestParking 21"));
     EXPECT_EQ(*alive, 8);
     m_controller.reset();
     EXPECT_EQ(*alive, 0) << "the subscriptions end with the controller";

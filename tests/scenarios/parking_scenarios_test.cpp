@@ -81,10 +81,18 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
     ASSERT_TRUE(s.tap("parking", "filter-chip-parking"));
     // The first time, what the parking pins mean.
     ASSERT_TRUE(s.tap("the legend read", "legend-close-button"));
-    // The map draws back to show the car parks around the phone, too far for their list: the fingers
-    // spread it until the list replaces the notice to zoom in.
-    ASSERT_TRUE(s.see("the car parks around", "dashboard-zoom-in-notice"));
-    ASSERT_TRUE(s.pinch("spread the map", "map-slot-map", 2.4));
+    // The map shows the car parks nearest the phone; where that leaves it just too far out for their
+    // list, the fingers spread it a little, the car parks still on screen, until the list replaces the
+    // notice to zoom in.
+    const auto shown = [&s](const char* name) {
+        const QQuickItem* item = s.item(QString::fromLatin1(name));
+        return item && item->isVisible();
+    };
+    ASSERT_TRUE(s.waitUntil("the car parks around", "the car parks' list or the notice to zoom in", [&] {
+        return shown("dashboard-off-street") || shown("dashboard-zoom-in-notice");
+    }));
+    if (shown("dashboard-zoom-in-notice"))
+        ASSERT_TRUE(s.pinch("spread the map", "map-slot-map", 1.3));
     ASSERT_TRUE(s.see("the off-street car parks", "dashboard-off-street"));
     // The home card rests low; raised by its grab bar, it shows the list.
     ASSERT_TRUE(s.drag("raise the list", "card-header-grab-bar", QPointF(0, -420)));

@@ -203,6 +203,7 @@ Scenario::Found Scenario::waitForControl(const QString& objectName, Timeout time
     Found found;
     QPointer<QQuickItem> control;
     std::optional<QPointF> lastCentre;
+    double lastOpacity = -1;
     QElapsedTimer stillSince;
     const bool ready = QTest::qWaitFor(
         [&] {
@@ -214,10 +215,15 @@ Scenario::Found Scenario::waitForControl(const QString& objectName, Timeout time
                 lastCentre.reset();
                 return false;
             }
+            // Still means in place and no longer fading in or out, as a panel that appears in place does.
             const QPointF centre = centreOf(*control);
-            if (!lastCentre || *lastCentre != centre)
+            double opacity = 1;
+            for (const QQuickItem* at = control; at; at = at->parentItem())
+                opacity *= at->opacity();
+            if (!lastCentre || *lastCentre != centre || lastOpacity != opacity)
                 stillSince.start();
             lastCentre = centre;
+            lastOpacity = opacity;
             if (stillSince.elapsed() < stillForMs)
                 return false;
             // A finger waits for the screen to settle; an eye sees a splash while it plays.

@@ -65,7 +65,11 @@ Rectangle {
             hasClearButton: true
             isResponder: root.viewState.searchIsResponder
             shouldShowKeyboard: true
-            onSearchTextEdited: text => root.store.searchText = text
+            // The field writes back the text it was just handed; taking that in again loops through the binding.
+            onSearchTextEdited: text => {
+                if (text !== root.store.searchText)
+                    root.store.searchText = text
+            }
         }
         Item {
             width: 1

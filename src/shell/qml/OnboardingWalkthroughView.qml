@@ -121,7 +121,7 @@ Item {
                 color: Theme.colors.appTextColor
                 // The page's words without their styling.
                 Accessible.role: Accessible.StaticText
-                Accessible.name: page.textContent.replace(/<[^>]*>/g, "").replace(/&lt;/g, "<").replace(/&amp;/g, "&")
+                Accessible.name: page.textContent.replace(/<br>/g, "\n").replace(/<[^>]*>/g, "").replace(/&lt;/g, "<").replace(/&amp;/g, "&")
             }
         }
     }
