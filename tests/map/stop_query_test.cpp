@@ -265,6 +265,8 @@ TEST_F(StopQuery, ANewQueryCancelsTheRunningOne)
 // where it was.
 TEST_F(StopQuery, ResidentMemoryComesBackOnceAFiftyThousandStopAnswerIsReplaced)
 {
+    if (!testsupport::residentMemoryFollowsFrees())
+        GTEST_SKIP() << "the sanitizer's allocator keeps freed memory";
     const QByteArray small = testsupport::stopsAnswer(200);
     const QByteArray large = testsupport::stopsAnswer(50000);
     store().setMapRegion(region(cbdLatitude, cbdLongitude));

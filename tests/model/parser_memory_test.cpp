@@ -65,6 +65,8 @@ qsizetype decodedStops(const QByteArray& bytes)
 // they are dropped and the loop has been quiet for a second, the process is back near where it was.
 TEST(ParserMemory, ResidentMemoryComesBackAfterAFiftyThousandStopAnswer)
 {
+    if (!testsupport::residentMemoryFollowsFrees())
+        GTEST_SKIP() << "the sanitizer's allocator keeps freed memory";
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main(scheduler);
     const QByteArray small = testsupport::stopsAnswer(200);

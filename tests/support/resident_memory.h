@@ -8,6 +8,23 @@
 
 namespace testsupport {
 
+// Whether freed memory goes back to the kernel as the release asks: the address sanitizer's allocator
+// holds freed blocks in quarantine and never hands them back on a trim.
+inline constexpr bool residentMemoryFollowsFrees()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
+}
+
 // Resident memory of the process, from the kernel's count of its pages; -1 when unreadable.
 inline qint64 residentBytes()
 {
