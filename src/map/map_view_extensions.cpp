@@ -42,6 +42,18 @@ QList<QPointF> visibleCoordinatePolygon(const mapkit::MapEngine& mapView, const 
     return polygon;
 }
 
+mapkit::CoordinateBounds boundsOf(const QList<mapkit::LatLng>& coordinates)
+{
+    mapkit::CoordinateBounds bounds{coordinates.first(), coordinates.first()};
+    for (const mapkit::LatLng& c : coordinates) {
+        bounds.southWest.latitude = std::min(bounds.southWest.latitude, c.latitude);
+        bounds.southWest.longitude = std::min(bounds.southWest.longitude, c.longitude);
+        bounds.northEast.latitude = std::max(bounds.northEast.latitude, c.latitude);
+        bounds.northEast.longitude = std::max(bounds.northEast.longitude, c.longitude);
+    }
+    return bounds;
+}
+
 void setVisibleCoordinates(mapkit::MapEngine& mapView, const QList<mapkit::LatLng>& coordinates, int count,
                            const std::optional<mapkit::EdgeInsets>& edgePadding, double direction,
                            double duration, mapkit::AnimationCurve animationTimingFunction)
@@ -50,13 +62,7 @@ void setVisibleCoordinates(mapkit::MapEngine& mapView, const QList<mapkit::LatLn
     (void)duration;
     if (coordinates.isEmpty())
         return;
-    mapkit::CoordinateBounds bounds{coordinates.first(), coordinates.first()};
-    for (const mapkit::LatLng& c : coordinates) {
-        bounds.southWest.latitude = std::min(bounds.southWest.latitude, c.latitude);
-        bounds.southWest.longitude = std::min(bounds.southWest.longitude, c.longitude);
-        bounds.northEast.latitude = std::max(bounds.northEast.latitude, c.latitude);
-        bounds.northEast.longitude = std::max(bounds.northEast.longitude, c.longitude);
-    }
+    const mapkit::CoordinateBounds bounds = boundsOf(coordinates);
     const mapkit::CameraOptions camera =
         mapView.cameraFor(bounds, edgePadding.value_or(mapkit::EdgeInsets{}), direction);
     mapView.cancelAnimations();

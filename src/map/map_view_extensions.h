@@ -22,6 +22,9 @@ model::MapRegion::Bounds visuableCoordinateBounds(const mapkit::MapEngine& mapVi
 // point whose x is the latitude and y the longitude.
 QList<QPointF> visibleCoordinatePolygon(const mapkit::MapEngine& mapView, const QRectF& rect);
 
+// The smallest bounds holding every coordinate; the list must not be empty.
+mapkit::CoordinateBounds boundsOf(const QList<mapkit::LatLng>& coordinates);
+
 // Fits the camera to the bounds of the coordinates within the insets (none: no insets) at the bearing
 // `direction`, pitch as it is: cancels running animations and eases there over 0.5 s with the curve.
 // count and duration do not change the result. No coordinates: nothing.

@@ -5,6 +5,7 @@
 #include "kit/system_color.h"
 #include "map/map_drawing_host.h"
 #include "map/map_store.h"
+#include "map/map_view_extensions.h"
 #include "map/style_color_text.h"
 #include "mapkit/map_engine.h"
 #include "platform/console.h"
@@ -84,14 +85,7 @@ mapkit::LayerPosition streetLinePosition(const mapkit::Style& style)
 double fitZoom(const mapkit::MapEngine& mapView, const QList<mapkit::LatLng>& coordinates,
                const mapkit::EdgeInsets& padding)
 {
-    mapkit::CoordinateBounds bounds{coordinates.first(), coordinates.first()};
-    for (const mapkit::LatLng& c : coordinates) {
-        bounds.southWest.latitude = std::min(bounds.southWest.latitude, c.latitude);
-        bounds.southWest.longitude = std::min(bounds.southWest.longitude, c.longitude);
-        bounds.northEast.latitude = std::max(bounds.northEast.latitude, c.latitude);
-        bounds.northEast.longitude = std::max(bounds.northEast.longitude, c.longitude);
-    }
-    return mapView.cameraFor(bounds, padding, mapView.cameraState().bearing).zoom.value_or(0);
+    return mapView.cameraFor(boundsOf(coordinates), padding, mapView.cameraState().bearing).zoom.value_or(0);
 }
 
 } // namespace
