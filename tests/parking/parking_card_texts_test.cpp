@@ -1,10 +1,14 @@
 #include "kit/localized_string.h"
+#include "kit/ui/kit_theme.h"
 #include "parking/offstreet_parking_cell_content.h"
 #include "parking/opening_hours_line.h"
 #include "parking/poi_parking_details_card_content.h"
 #include "parking/poi_parking_details_card_state.h"
 #include "parking/timable.h"
 #include "parking_fixture.h"
+
+#include <QColor>
+#include <QQmlPropertyMap>
 
 using namespace parking_test;
 using parking::OffstreetParkingCellContent;
@@ -266,6 +270,19 @@ TEST_F(CarParkTexts, OffStreetShowsRatesAndOnStreetRestrictions)
     EXPECT_TRUE(onStreet.restrictions[0].hasSeparator);
     EXPECT_TRUE(onStreet.restrictions[1].hasSeparator);
     EXPECT_FALSE(onStreet.restrictions[2].hasSeparator);
+}
+
+// The card reads its availability colour from the theme by this name, which no scan of the view sees.
+TEST_F(CarParkTexts, EachAvailabilityHasAThemeColour)
+{
+    using Type = model::ParkingAvailabilityType;
+    for (const Type type : {Type::vacancies, Type::full, Type::not_provided}) {
+        model::POIParking parking = carPark(model::POIParkingType::off_street);
+        parking.parkingAvailabilityType = type;
+        const QString name = POIParkingDetailsCardContent::make(parking, wed(10, 0), wed(10, 30)).availabilityColor;
+        EXPECT_TRUE(kit::KitTheme::sharedInstance().colors()->value(name).value<QColor>().isValid())
+            << model::rawValue(type).toStdString() << ": \"" << name.toStdString() << '"';
+    }
 }
 
 TEST_F(CarParkTexts, TheHeaderLeavesOutWhatTheCarParkLacks)

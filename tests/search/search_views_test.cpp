@@ -4,6 +4,7 @@
 #include "kit/ui/kit_theme.h"
 #include "model/favourite_item.h"
 #include "search/pin_on_map_destination_detail_state.h"
+#include "search/search_destination_list_item_row.h"
 #include "search/search_result_destination_detail_state.h"
 #include "search_screen_fixture.h"
 #include "support/qml_harness.h"
@@ -288,3 +289,19 @@ TEST_F(SearchViewsTest, TheFindOnMapOverlayAsksForALongPress)
 }
 
 } // namespace
+
+// The row's badge reads its colours from the theme by these names, which no scan of the view sees; the
+// white mark is drawn as it is, not read.
+TEST(SearchRowBadge, ItsColoursAreThemeColours)
+{
+    using Row = search::SearchDestinationListItemRow;
+    const QQmlPropertyMap& colors = *kit::KitTheme::sharedInstance().colors();
+    for (const std::optional<QString>& type : {std::optional<QString>(), std::optional(u"location"_qs),
+                                               std::optional(u"airport"_qs), std::optional(u"station"_qs),
+                                               std::optional(u"transit_hub"_qs), std::optional(u"harbour"_qs)}) {
+        const QString kind = type.value_or(u"none"_qs);
+        EXPECT_TRUE(colors.value(Row::bgIconColor(type)).value<QColor>().isValid()) << kind.toStdString();
+        if (Row::fgIconColor(type) != u"white"_qs)
+            EXPECT_TRUE(colors.value(Row::fgIconColor(type)).value<QColor>().isValid()) << kind.toStdString();
+    }
+}

@@ -37,7 +37,7 @@ Item {
     Rectangle {
         objectName: "feedback-reasons-backdrop"
         anchors.fill: parent
-        color: Theme.colors.FeedbackOverlay ?? "#C7C7CC"
+        color: Theme.colors.FeedbackOverlay
         // Taps on the backdrop do nothing.
         MouseArea {
             anchors.fill: parent
@@ -81,7 +81,7 @@ Item {
                         width: 115
                         height: 115
                         radius: 57.5
-                        color: Theme.colors.BackgroundIconColor ?? "#F1F1F2"
+                        color: Theme.colors.BackgroundIconColor
                         Image {
                             anchors.centerIn: parent
                             width: 63

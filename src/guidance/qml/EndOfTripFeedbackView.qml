@@ -55,7 +55,7 @@ Item {
         objectName: "trip-feedback-backdrop"
         anchors.fill: parent
         visible: !root.panelCovers
-        color: Theme.colors.FeedbackOverlay ?? "#C7C7CC"
+        color: Theme.colors.FeedbackOverlay
         // Taps on the backdrop do nothing.
         MouseArea {
             anchors.fill: parent
@@ -142,7 +142,7 @@ Item {
                                 width: 57
                                 height: 57
                                 radius: 28.5
-                                color: Theme.colors.Close ?? "#F1F1F2"
+                                color: Theme.colors.Close
                                 Image {
                                     anchors.centerIn: parent
                                     width: 40

@@ -27,7 +27,7 @@ Item {
         width: 22
         height: 22
         source: Theme.symbol("xmark.circle.fill")
-        color: Theme.colors.Close ?? Theme.colors.gray
+        color: Theme.colors.Close
     }
     MouseArea {
         anchors.fill: parent

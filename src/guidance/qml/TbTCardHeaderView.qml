@@ -16,7 +16,7 @@ Rectangle {
 
     objectName: "guidance-header"
     height: 108
-    color: Theme.colors.HeaderCarBG ?? Theme.colors.cardHeaderViewBackground
+    color: Theme.colors.HeaderCarBG
 
     GrabBar {
         visible: root.isDraggable

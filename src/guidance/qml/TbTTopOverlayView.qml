@@ -10,7 +10,7 @@ Item {
 
     required property TurnByTurnNavigationStore store
     readonly property bool showWaitingForReroute: banner.showWaitingForReroute
-    readonly property color textColor: Theme.colors.TopOverlayText ?? Theme.colors.appTextColor
+    readonly property color textColor: Theme.colors.TopOverlayText
 
     objectName: "guidance-banner"
     implicitHeight: 100
@@ -27,7 +27,7 @@ Item {
         width: root.width - 20
         height: root.height - 10
         radius: 9
-        color: Theme.colors.TopOverlayBackground ?? Theme.colors.appSystemBackground
+        color: Theme.colors.TopOverlayBackground
     }
 
     Row {

@@ -165,7 +165,7 @@ ListView {
                     TintedImage {
                         anchors.verticalCenter: parent.verticalCenter
                         source: Theme.symbol("exclamationmark.triangle")
-                        color: Theme.colors.Disruption_Orange ?? "orange"
+                        color: Theme.colors.Disruption_Orange
                         width: 12
                         height: 12
                         Accessible.ignored: true

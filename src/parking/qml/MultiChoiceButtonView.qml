@@ -39,7 +39,7 @@ Item {
                 anchors.right: radio.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.title
-                color: Theme.colors.Color_1C2F5E ?? "black"
+                color: Theme.colors.Color_1C2F5E
                 font: Theme.font(15)
                 elide: Text.ElideRight
             }

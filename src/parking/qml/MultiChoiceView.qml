@@ -38,7 +38,7 @@ Item {
                 leftPadding: 4
                 text: root.title
                 font: Theme.font(15, "medium")
-                color: Theme.colors.Color_1C2F5E ?? Theme.colors.appTextColor
+                color: Theme.colors.Color_1C2F5E
             }
         }
         Column {

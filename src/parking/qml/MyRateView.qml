@@ -22,8 +22,8 @@ Item {
         root.detailsStore.isLoaded
         return MyRatePresenter.contentFor(root.detailsStore, root.parkingStore, root.etaInfo)
     }
-    readonly property color secondaryColor: Theme.colors.ParkingSecondaryTextColor ?? "grey"
-    readonly property color activeLinkColor: Theme.colors.VESKAHighlightLinkColor ?? "#426FE1"
+    readonly property color secondaryColor: Theme.colors.ParkingSecondaryTextColor
+    readonly property color activeLinkColor: Theme.colors.VESKAHighlightLinkColor
     // The box stays light in the dark appearance, so its texts stay dark.
     readonly property color boxTextColor: Theme.isDark ? "#14161C" : Theme.colors.appTextColor
     readonly property bool showsTravelLine: etaInfo.nearbyDestination || detailsStore.isUserLocationVisible
@@ -169,7 +169,7 @@ Item {
                     Rectangle {
                         id: booking
                         objectName: "my-rate-book-now"
-                        readonly property color tint: Theme.isDark ? (Theme.colors.CardHeaderViewBg ?? "black")
+                        readonly property color tint: Theme.isDark ? Theme.colors.CardHeaderViewBg
                                                                    : root.activeLinkColor
                         visible: root.content.hasBookingButton
                         anchors.right: parent.right

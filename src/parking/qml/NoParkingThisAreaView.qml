@@ -37,7 +37,7 @@ Item {
             objectName: "no-parking-notice-text"
             anchors.centerIn: parent
             text: Theme.text("no_parking_result_in_this_area")
-            color: Theme.colors.ParkingSecondaryTextColor ?? "grey"
+            color: Theme.colors.ParkingSecondaryTextColor
             font: Theme.font(13, "medium")
             lineSpacing: 9
             maximumLineCount: 1

@@ -14,7 +14,7 @@ Item {
     // etaInfo, poi) and fromLoc, startParkingAt, endParkingAt and hasUserLocation.
     property Component cell: defaultCell
 
-    readonly property color linkColor: Theme.colors.HighlightLinkColor ?? "#426FE1"
+    readonly property color linkColor: Theme.colors.HighlightLinkColor
     readonly property color iconTint: Theme.isDark ? "white" : linkColor
 
     objectName: "off-street-list"

@@ -33,7 +33,7 @@ Item {
         return parts.filter(part => String(part ?? "") !== "").join(", ")
     }
     readonly property color textColor: Theme.colors.appTextColor
-    readonly property color secondaryColor: Theme.colors.ParkingSecondaryTextColor ?? "grey"
+    readonly property color secondaryColor: Theme.colors.ParkingSecondaryTextColor
 
     objectName: "offstreet-cell-" + index
     implicitHeight: column.implicitHeight

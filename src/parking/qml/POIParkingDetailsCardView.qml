@@ -19,8 +19,8 @@ Item {
     readonly property poiParkingDetailsCardContent content: cardState.content
     readonly property real expectedMinimumHeight: 90
     readonly property color textColor: Theme.colors.appTextColor
-    readonly property color secondaryColor: Theme.colors.ParkingSecondaryTextColor ?? "grey"
-    readonly property color linkColor: Theme.colors.VESKAHighlightLinkColor ?? "#426FE1"
+    readonly property color secondaryColor: Theme.colors.ParkingSecondaryTextColor
+    readonly property color linkColor: Theme.colors.VESKAHighlightLinkColor
     property bool viewMoreOpenHours: false
 
     objectName: "parking-card"
@@ -89,7 +89,7 @@ Item {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: Theme.capitalized(Theme.text("error_POI_Action_title"))
                                     font: Theme.font(16)
-                                    color: Theme.colors.ModalActionText ?? "#007AFF"
+                                    color: Theme.colors.ModalActionText
                                     Accessible.role: Accessible.Button
                                     Accessible.name: text
                                     Accessible.onPressAction: root.cardState.retry()
@@ -110,7 +110,7 @@ Item {
                                 content: Component {
                                     TintedImage {
                                         source: Theme.image("POI_Details_Header_Loading")
-                                        color: Theme.colors.systemGray2 ?? "#AEAEB2"
+                                        color: Theme.colors.systemGray2
                                     }
                                 }
                             }
@@ -188,7 +188,7 @@ Item {
                                                 width: 90
                                                 height: 27
                                                 radius: 13
-                                                color: Theme.colors.BlackTextColor ?? "black"
+                                                color: Theme.colors.BlackTextColor
                                                 border.width: 2
                                                 border.color: color
                                                 Accessible.role: Accessible.Button
@@ -202,13 +202,13 @@ Item {
                                                         width: 11
                                                         height: 16
                                                         source: Theme.image("Journey_RouteTo_Icon")
-                                                        color: Theme.colors.WhiteTextColor ?? "white"
+                                                        color: Theme.colors.WhiteTextColor
                                                     }
                                                     ParkingText {
                                                         id: routeText
                                                         anchors.verticalCenter: parent.verticalCenter
                                                         text: Theme.text("parking_detail_route").toUpperCase()
-                                                        color: Theme.colors.WhiteTextColor ?? "white"
+                                                        color: Theme.colors.WhiteTextColor
                                                         font: Theme.font(12)
                                                         lineSpacing: 2
                                                     }

@@ -121,7 +121,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     height: 32
                     radius: 8
-                    color: Theme.colors.searchbarBackground ?? "#EEEEF0"
+                    color: Theme.colors.searchbarBackground
 
                     Row {
                         anchors.fill: parent

@@ -37,7 +37,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - icon.width - heightText.width - 16
                 text: root.title
-                color: Theme.colors.Color_1C2F5E ?? "black"
+                color: Theme.colors.Color_1C2F5E
                 font: Theme.font(15, "medium")
                 elide: Text.ElideRight
             }

@@ -12,8 +12,8 @@ Item {
     property font titleTextFont: Theme.font(12)
     property bool showMore: false
 
-    readonly property color linkColor: Theme.colors.VESKAHighlightLinkColor ?? "#426FE1"
-    readonly property color secondaryColor: Theme.colors.ParkingSecondaryTextColor ?? "grey"
+    readonly property color linkColor: Theme.colors.VESKAHighlightLinkColor
+    readonly property color secondaryColor: Theme.colors.ParkingSecondaryTextColor
 
     objectName: "parking-rates"
     implicitHeight: column.implicitHeight

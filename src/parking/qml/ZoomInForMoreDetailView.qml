@@ -16,7 +16,7 @@ Item {
     Rectangle {
         id: backdrop
         anchors.fill: parent
-        color: Theme.colors.HeaderCarBG ?? "black"
+        color: Theme.colors.HeaderCarBG
         radius: 10
         layer.enabled: true
         layer.effect: DropShadow {
