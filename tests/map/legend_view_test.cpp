@@ -2,10 +2,15 @@
 #include "kit/lumra_user_defaults.h"
 #include "kit/ui/kit_theme.h"
 #include "map/cyling_info_button_action.h"
+#include "map/legend_services.h"
 #include "map/parking_info_button_action.h"
 #include "map/public_transport_info_button_action.h"
 #include "overlay_view_fixture.h"
+#include "support/qml_name_reads.h"
+#include "support/scoped_edition.h"
 
+#include <QColor>
+#include <QQmlPropertyMap>
 #include <QQuickItem>
 
 #include <functional>
@@ -362,3 +367,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace mapviewtest
+
+// The legends read their colours from their own table by name, which no compiler checks: every name of
+// their views, in each edition and appearance.
+TEST(LegendColourNames, EveryColourTheLegendsReadIsInTheirTable)
+{
+    const testsupport::QmlNameReads views(QStringLiteral(LUMRA_SOURCE_DIR "/src/map/qml"));
+    QList<testsupport::QmlNameRead> reads = views.members(QStringLiteral("Legends.colors"));
+    ASSERT_GE(reads.size(), 5);
+    for (testsupport::QmlNameRead& read : reads) {
+        if (!read.names.isEmpty())
+            continue;
+        // The names built at run time: the on-street rows of the parking legend, written in the view,
+        // and the cycling legend's four levels in either palette.
+        if (read.file == u"ParkingLegendView.qml"_qs && read.argument == u"onStreetRow.modelData.color"_qs) {
+            read.names = views.literalsIn(read.file, uR"(\{\s*id:\s*"[^"]*",\s*color:\s*("[^"]*"))"_qs);
+            EXPECT_EQ(read.names.size(), 3);
+        } else if (read.file == u"BikingLegendView.qml"_qs) {
+            for (int level = 1; level <= 4; ++level)
+                read.names << u"lumraCycleLts%1"_qs.arg(level) << u"cycleLts%1"_qs.arg(level);
+        } else {
+            ADD_FAILURE() << read.where().toStdString() << " reads a name built at run time: "
+                          << read.argument.toStdString();
+        }
+    }
+    for (const char* edition : {"lumra", "qorin", "vesk"}) {
+        const testsupport::ScopedEdition scoped{QString::fromLatin1(edition)};
+        const map::LegendServices legends(nullptr);
+        for (const bool dark : {false, true}) {
+            kit::KitTheme::sharedInstance().setIsDark(dark);
+            for (const testsupport::QmlNameRead& read : reads) {
+                EXPECT_TRUE(read.fallback.isEmpty()) << read.where().toStdString();
+                for (const QString& name : read.names)
+                    EXPECT_TRUE(legends.colors()->value(name).value<QColor>().isValid())
+                        << edition << (dark ? " dark " : " light ") << read.where().toStdString() << ": "
+                        << name.toStdString();
+            }
+        }
+        kit::KitTheme::sharedInstance().setIsDark(false);
+    }
+}
