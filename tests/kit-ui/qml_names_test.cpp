@@ -39,29 +39,41 @@ QStringList levels(const QString& prefix)
 }
 
 const std::vector<BuiltName> builtTextKeys{
-    {.file = "favourites/qml/FavouriteKindChip.qml", .argument = "root.titleKey",
+    {.file = "favourites/qml/FavouriteKindChip.qml",
+     .argument = "root.titleKey",
      .pattern = R"(titleKey:\s*(\[[^\]]*\][^\n]*))"},
-    {.file = "shell/qml/OnboardingWalkthroughView.qml", .argument = "key", .pattern = R"(\bstyled\(([^)]*)\))"},
-    {.file = "map/qml/PublicTransportLegendView.qml", .argument = "row.modelData.id",
+    {.file = "shell/qml/OnboardingWalkthroughView.qml",
+     .argument = "key",
+     .pattern = R"(\bstyled\(([^)]*)\))"},
+    {.file = "map/qml/PublicTransportLegendView.qml",
+     .argument = "row.modelData.id",
      .pattern = R"(\{\s*id:\s*("[^"]*"))"},
-    {.file = "map/qml/ParkingLegendView.qml", .argument = "offStreetRow.modelData.key",
+    {.file = "map/qml/ParkingLegendView.qml",
+     .argument = "offStreetRow.modelData.key",
      .pattern = R"(\bkey:\s*("[^"]*"))"},
-    {.file = "map/qml/ParkingLegendView.qml", .argument = "onStreetRow.modelData.key",
+    {.file = "map/qml/ParkingLegendView.qml",
+     .argument = "onStreetRow.modelData.key",
      .pattern = R"(\bkey:\s*("[^"]*"))"},
-    {.file = "map/qml/BikingLegendView.qml", .argument = "\"map_bikeLegend_title\" + (level.index + 1)",
+    {.file = "map/qml/BikingLegendView.qml",
+     .argument = "\"map_bikeLegend_title\" + (level.index + 1)",
      .names = levels(QStringLiteral("map_bikeLegend_title"))},
-    {.file = "map/qml/BikingLegendView.qml", .argument = "\"map_bikeLegend_desc\" + (level.index + 1)",
+    {.file = "map/qml/BikingLegendView.qml",
+     .argument = "\"map_bikeLegend_desc\" + (level.index + 1)",
      .names = levels(QStringLiteral("map_bikeLegend_desc"))},
-    {.file = "guidance/qml/EndOfTripFeedbackView.qml", .argument = "rating.modelData.title",
+    {.file = "guidance/qml/EndOfTripFeedbackView.qml",
+     .argument = "rating.modelData.title",
      .pattern = R"(\btitle:\s*("[^"]*"))"},
 };
 
 const std::vector<BuiltName> builtColourNames{
-    {.file = "parking/qml/POIParkingDetailsCardView.qml", .argument = "root.content.availabilityColor",
+    {.file = "parking/qml/POIParkingDetailsCardView.qml",
+     .argument = "root.content.availabilityColor",
      .checkedBy = "parking.CarParkTexts.EachAvailabilityHasAThemeColour"},
-    {.file = "search/qml/SearchDestinationListItemView.qml", .argument = "root.row.bgIconColor",
+    {.file = "search/qml/SearchDestinationListItemView.qml",
+     .argument = "root.row.bgIconColor",
      .checkedBy = "search.SearchRowBadge.ItsColoursAreThemeColours"},
-    {.file = "search/qml/SearchDestinationListItemView.qml", .argument = "root.row.fgIconColor",
+    {.file = "search/qml/SearchDestinationListItemView.qml",
+     .argument = "root.row.fgIconColor",
      .checkedBy = "search.SearchRowBadge.ItsColoursAreThemeColours"},
 };
 
@@ -81,20 +93,20 @@ QList<QmlNameRead> withBuiltNames(QList<QmlNameRead> reads, const std::vector<Bu
             continue;
         bool listed = false;
         for (size_t i = 0; i < built.size(); ++i) {
-            if (read.file != QLatin1String(built[i].file) || read.argument != QLatin1String(built[i].argument))
+            if (read.file != QLatin1String(built[i].file) ||
+                read.argument != QLatin1String(built[i].argument))
                 continue;
             listed = used[i] = true;
             if (built[i].pattern) {
                 read.names = views().literalsIn(read.file, QString::fromLatin1(built[i].pattern));
-                EXPECT_FALSE(read.names.isEmpty()) << read.where().toStdString() << ": no names found for "
-                                                   << built[i].argument;
+                EXPECT_FALSE(read.names.isEmpty())
+                    << read.where().toStdString() << ": no names found for " << built[i].argument;
             } else {
                 read.names = built[i].names;
             }
         }
         EXPECT_TRUE(listed) << read.where().toStdString() << " reads a name built at run time, \""
-                            << read.argument.toStdString()
-                            << "\": list it with where its names come from";
+                            << read.argument.toStdString() << "\": list it with where its names come from";
     }
     for (size_t i = 0; i < built.size(); ++i)
         EXPECT_TRUE(used[i]) << built[i].file << " no longer reads " << built[i].argument;
@@ -117,13 +129,15 @@ TEST(QmlNames, EveryTextKeyOfTheViewsIsInTheStringTable)
     ASSERT_GT(reads.size(), 100);
     for (const QmlNameRead& read : withBuiltNames(reads, builtTextKeys)) {
         for (const QString& key : read.names)
-            EXPECT_TRUE(table.contains(key)) << read.where().toStdString() << ": no text \"" << key.toStdString() << '"';
+            EXPECT_TRUE(table.contains(key))
+                << read.where().toStdString() << ": no text \"" << key.toStdString() << '"';
     }
 }
 
 TEST(QmlNames, EveryColourOfTheViewsIsInTheThemeInEachEditionAndAppearance)
 {
-    const QList<QmlNameRead> reads = withBuiltNames(views().members(QStringLiteral("Theme.colors")), builtColourNames);
+    const QList<QmlNameRead> reads =
+        withBuiltNames(views().members(QStringLiteral("Theme.colors")), builtColourNames);
     ASSERT_GT(reads.size(), 300);
     for (const char* edition : {"lumra", "qorin", "vesk"}) {
         const testsupport::ScopedEdition scoped{QString::fromLatin1(edition)};
@@ -150,9 +164,9 @@ TEST(QmlNames, AColourReadByItsNameHasNoStandIn)
 {
     for (const QmlNameRead& read : views().members(QStringLiteral("Theme.colors"))) {
         if (!read.names.isEmpty()) {
-            EXPECT_TRUE(read.fallback.isEmpty()) << read.where().toStdString() << ": Theme.colors."
-                                                 << read.argument.toStdString() << " ?? "
-                                                 << read.fallback.toStdString();
+            EXPECT_TRUE(read.fallback.isEmpty())
+                << read.where().toStdString() << ": Theme.colors." << read.argument.toStdString() << " ?? "
+                << read.fallback.toStdString();
         }
     }
 }

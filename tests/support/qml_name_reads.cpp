@@ -91,8 +91,8 @@ QStringList namesOf(const QString& argument)
 QString fallbackAt(const QString& code, qsizetype position)
 {
     static const QRegularExpression fallback(QStringLiteral(R"(\s*(?:\?\?|\|\|)\s*([^\n]*))"));
-    const auto match =
-        fallback.match(code, position, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    const auto match = fallback.match(code, position, QRegularExpression::NormalMatch,
+                                      QRegularExpression::AnchorAtOffsetMatchOption);
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
@@ -110,21 +110,25 @@ QmlNameReads::QmlNameReads(const QString& folder)
     while (it.hasNext()) {
         QFile file(it.next());
         if (file.open(QIODevice::ReadOnly))
-            m_files.append({root.relativeFilePath(file.fileName()), withoutComments(QString::fromUtf8(file.readAll()))});
+            m_files.append(
+                {root.relativeFilePath(file.fileName()), withoutComments(QString::fromUtf8(file.readAll()))});
     }
     std::sort(m_files.begin(), m_files.end(), [](const File& a, const File& b) { return a.path < b.path; });
 }
 
 QList<QmlNameRead> QmlNameReads::calls(const QString& function) const
 {
-    const QRegularExpression call(QStringLiteral(R"((?<![\w.])%1\s*\()").arg(QRegularExpression::escape(function)));
+    const QRegularExpression call(
+        QStringLiteral(R"((?<![\w.])%1\s*\()").arg(QRegularExpression::escape(function)));
     QList<QmlNameRead> reads;
     for (const File& file : m_files) {
         for (auto it = call.globalMatch(file.code); it.hasNext();) {
             const auto match = it.next();
             const qsizetype end = closingAt(file.code, match.capturedEnd(), QStringLiteral(",)"));
-            const QString argument = file.code.mid(match.capturedEnd(), end - match.capturedEnd()).simplified();
-            reads.append({file.path, lineAt(file.code, match.capturedStart()), argument, namesOf(argument), {}});
+            const QString argument =
+                file.code.mid(match.capturedEnd(), end - match.capturedEnd()).simplified();
+            reads.append(
+                {file.path, lineAt(file.code, match.capturedStart()), argument, namesOf(argument), {}});
         }
     }
     return reads;
@@ -140,11 +144,15 @@ QList<QmlNameRead> QmlNameReads::members(const QString& map) const
             const auto match = it.next();
             const int line = lineAt(file.code, match.capturedStart());
             if (match.hasCaptured(1)) {
-                reads.append({file.path, line, match.captured(1), {match.captured(1)},
+                reads.append({file.path,
+                              line,
+                              match.captured(1),
+                              {match.captured(1)},
                               fallbackAt(file.code, match.capturedEnd())});
             } else {
                 const qsizetype end = closingAt(file.code, match.capturedEnd(), QStringLiteral("]"));
-                const QString argument = file.code.mid(match.capturedEnd(), end - match.capturedEnd()).simplified();
+                const QString argument =
+                    file.code.mid(match.capturedEnd(), end - match.capturedEnd()).simplified();
                 reads.append({file.path, line, argument, namesOf(argument), fallbackAt(file.code, end + 1)});
             }
         }
