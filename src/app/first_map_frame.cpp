@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <ctime>
+#include <memory>
 #include <unistd.h>
 
 namespace app {
@@ -42,7 +42,8 @@ bool showsMap(const QQuickItem* item)
     if (qobject_cast<const mapkit::MapItem*>(item) && item->width() > 0 && item->height() > 0)
         return true;
     const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [](const QQuickItem* child) { return showsMap(child); });
+    return std::any_of(children.begin(), children.end(),
+                       [](const QQuickItem* child) { return showsMap(child); });
 }
 
 } // namespace
