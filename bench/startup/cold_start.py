@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Cold start of the release app to its first drawn map frame, measured from outside the process.
 
-Starts the sample backend on loopback and one virtual X display, then launches the app nine times
+Starts the sample backend on loopback and one virtual X display, stores what a returning guest has
+stored (walkthrough seen, a guest) so that the first screen is the map, then launches the app nine times
 (after one launch that is not counted, so that every counted one finds its files in the page cache).
 Each launch runs with LUMRA_PRINT_FIRST_MAP_FRAME set: the time is taken from just before the launch
 to the moment the app's "first map frame" line arrives. Resident memory is read five seconds after
@@ -20,6 +21,7 @@ import argparse
 import os
 import shutil
 import signal
+import socket
 import statistics
 import subprocess
 import sys
@@ -34,12 +36,28 @@ def free_display():
     sys.exit("cold_start: no free X display number")
 
 
+def listening(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=0.2):
+            return True
+    except OSError:
+        return False
+
+
 def resident_mb(pid):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024
     return float("nan")
+
+
+def prepare_returning_guest(config_home):
+    """What a guest who has seen the walkthrough has stored, so that the first screen is the map."""
+    folder = os.path.join(config_home, "Lumra", "Lumra")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "UserDefaults.ini"), "w") as defaults:
+        defaults.write("[General]\nAppContainer_HasSeenWalkthroughKey=true\nUserStore_GuestUserKey=true\n")
 
 
 def launch(app, env, timeout):
@@ -88,12 +106,14 @@ def main():
     port = args.port
     xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    server = subprocess.Popen([backend, "--port", str(port)], stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT, text=True)
+    server = subprocess.Popen([backend, "--port", str(port)], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
     try:
-        while "listening on" not in server.stdout.readline():
+        # Its console is buffered when it is not a terminal: the port answering says it listens.
+        while not listening(port):
             if server.poll() is not None:
                 sys.exit("cold_start: the sample backend did not start")
+            time.sleep(0.05)
         for _ in range(100):
             if os.path.exists(f"/tmp/.X11-unix/X{display}"):
                 break
@@ -109,6 +129,7 @@ def main():
             "LUMRA_PRINT_FIRST_MAP_FRAME": "1",
         })
         env.pop("WAYLAND_DISPLAY", None)
+        prepare_returning_guest(env["XDG_CONFIG_HOME"])
         if args.software:
             env["QT_QUICK_BACKEND"] = "software"
         else:
@@ -121,10 +142,13 @@ def main():
             runs.append((elapsed, inside_ms, rss))
             print(f"run {i + 1}: {elapsed * 1000:.0f} ms to the first map frame "
                   f"(the app's own count {inside_ms} ms), {rss:.1f} MB resident 5 s later", flush=True)
+        load = " ".join(f"{figure:.2f}" for figure in os.getloadavg())
         renderer = "software" if args.software else "default"
         print(f"median of {args.runs} ({renderer} renderer): "
-              f"{statistics.median(r[0] for r in runs) * 1000:.0f} ms to the first map frame, "
-              f"{statistics.median(r[2] for r in runs):.1f} MB resident")
+              f"{statistics.median(r[0] for r in runs) * 1000:.0f} ms to the first map frame ("
+              f"{min(r[0] for r in runs) * 1000:.0f}-{max(r[0] for r in runs) * 1000:.0f} ms), "
+              f"{statistics.median(r[2] for r in runs):.1f} MB resident "
+              f"({min(r[2] for r in runs):.1f}-{max(r[2] for r in runs):.1f}); load average {load}")
     finally:
         server.terminate()
         xvfb.terminate()

@@ -6,9 +6,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <ctime>
+#include <memory>
 #include <unistd.h>
 
 namespace app {
@@ -32,14 +33,17 @@ qint64 processAgeMs()
     return qint64((double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startSec) * 1000);
 }
 
-bool showsMap(QQuickWindow& window)
+// Walks the drawn items, not the object tree: the views a loader or a repeater makes are not
+// always the object children of what shows them, and an item is drawn only when its parents are.
+bool showsMap(const QQuickItem* item)
 {
-    const auto maps = window.contentItem()->findChildren<mapkit::MapItem*>();
-    for (const mapkit::MapItem* map : maps) {
-        if (map->isVisible() && map->width() > 0 && map->height() > 0)
-            return true;
-    }
-    return false;
+    if (!item || !item->isVisible())
+        return false;
+    if (qobject_cast<const mapkit::MapItem*>(item) && item->width() > 0 && item->height() > 0)
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QQuickItem* child) { return showsMap(child); });
 }
 
 } // namespace
@@ -52,7 +56,7 @@ void printFirstMapFrameWhenAsked(QQuickWindow* window)
     *connection = QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [window, connection] {
-            if (!showsMap(*window))
+            if (!showsMap(window->contentItem()))
                 return;
             QObject::disconnect(*connection);
             std::printf("first map frame %lld ms\n", static_cast<long long>(processAgeMs()));

@@ -10,8 +10,10 @@
 #include "shell/traffic_inspector.h"
 
 #include <QFontDatabase>
+#include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 namespace shell {
 
@@ -47,6 +49,10 @@ AppDelegate::~AppDelegate()
 {
     if (m_notifications.delegate() == this)
         m_notifications.setDelegate(nullptr);
+    // Its lines are not printed once the delegate is gone, but Qt's font database must not be
+    // left half built.
+    if (m_fontListing)
+        m_fontListing->wait();
 }
 
 QStringList AppDelegate::fontListing()
@@ -72,10 +78,25 @@ QString AppDelegate::versionBuildText()
                                          kit::Bundle::buildNumberString());
 }
 
+void AppDelegate::printFontListing()
+{
+    // Listing the fonts makes Qt build its whole font database (fontconfig's families and their
+    // styles), tens of milliseconds. A worker pays for it while the window is made, and the first
+    // text to be laid out finds the database ready.
+    if (m_fontListing)
+        m_fontListing->wait();
+    auto lines = std::make_shared<QStringList>();
+    m_fontListing.reset(QThread::create([lines] { *lines = fontListing(); }));
+    QObject::connect(m_fontListing.get(), &QThread::finished, m_fontListing.get(), [lines] {
+        for (const QString& line : std::as_const(*lines))
+            platform::Console::print(line);
+    });
+    m_fontListing->start();
+}
+
 bool AppDelegate::didFinishLaunching()
 {
-    for (const QString& line : fontListing())
-        platform::Console::print(line);
+    printFontListing();
     m_inspector.start();
     m_inspector.setIgnoredHosts(inspectorIgnoredHosts());
     m_services.startBugReporting();

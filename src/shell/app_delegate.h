@@ -7,6 +7,9 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
+
+class QThread;
 
 namespace platform {
 class UserDefaults;
@@ -38,7 +41,8 @@ public:
                 platform::UserDefaults& defaults, LaunchServices services);
     ~AppDelegate() override;
 
-    // The launch steps, in order; true.
+    // The launch steps, in order; true. The font listing is made off the main thread: its lines
+    // follow on the main loop.
     bool didFinishLaunching();
     // The configuration of a connecting scene.
     QString configurationForConnecting() const { return QLatin1String(sceneConfigurationName); }
@@ -61,10 +65,13 @@ public:
                                         std::function<void()> completion) override;
 
 private:
+    void printFontListing();
+
     platform::PushNotifications& m_notifications;
     TrafficInspector& m_inspector;
     platform::UserDefaults& m_defaults;
     LaunchServices m_services;
+    std::unique_ptr<QThread> m_fontListing;
 };
 
 } // namespace shell

@@ -62,7 +62,11 @@ TEST_F(AppDelegateTest, TheLaunchStepsRunOnceInTheirOrder)
     AppDelegate delegate(push, inspector, defaults, services());
     EXPECT_TRUE(delegate.didFinishLaunching());
 
-    const QStringList families = console.lines().filter(QRegularExpression("^Family: "));
+    // Qt's font database is built off the main thread: the listing follows on the main loop.
+    const QRegularExpression family("^Family: ");
+    EXPECT_TRUE(console.lines().filter(family).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !console.lines().filter(family).isEmpty(); }));
+    const QStringList families = console.lines().filter(family);
     EXPECT_FALSE(families.isEmpty());
     QStringList names;
     for (const QString& line : families)
