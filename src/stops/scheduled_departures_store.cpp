@@ -86,6 +86,11 @@ void ScheduledDeparturesStore::setFocusedDeparture(ScheduledDepartureListItem* r
     setOnFocusScheduledDeparture(row && found != rows.end() ? *found : Row());
 }
 
+bool ScheduledDeparturesStore::hasStaleDepartures() const
+{
+    return hasError() && !scheduledDepartures().isEmpty() && m_rowsRouteIds == m_filteredRouteIds;
+}
+
 int ScheduledDeparturesStore::errorCode() const
 {
     if (const auto& e = error()) {
@@ -146,10 +151,11 @@ void ScheduledDeparturesStore::fetchScheduledDepartures(const QStringList& route
                            return rows(answer, routeIds, platform::Clock::current().now());
                        })
                        .sink(
-                           [weak](const Rows& kept) {
+                           [weak, routeIds](const Rows& kept) {
                                if (!weak)
                                    return;
                                platform::Console::print("Sink Scheduled Departures :", kept.size());
+                               weak->m_rowsRouteIds = routeIds;
                                weak->setScheduledDepartures(kept);
                                weak->pollScheduledDepartures();
                            },

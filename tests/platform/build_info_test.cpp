@@ -6,6 +6,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 // Reads the information list compiled into the library, so it also proves the resource is linked.
 TEST(BuildInfo, InformationListCarriesTheBuiltEditionAndVersion)
 {
@@ -15,9 +18,20 @@ TEST(BuildInfo, InformationListCarriesTheBuiltEditionAndVersion)
     EXPECT_EQ(platform::InfoList::value("CFBundleVersion").toString(), QString(BuildConfig::buildNumber));
     EXPECT_TRUE(platform::InfoList::value("GitBranchNumber").typeId() == QMetaType::QString);
 
+    // A build run against a loopback server finds the web pages there.
+    QString pagesBase(LUMRA_PAGES_BASE_SETTING);
+    while (pagesBase.endsWith(u'/'))
+        pagesBase.chop(1);
+    const std::map<std::string, QString> pages{
+        {"TERMS_URL", "/legal/terms"}, {"PRIVACY_URL", "/legal/privacy"}, {"FAQ_URL", "/faq"}};
     for (const char* key : {"TERMS_URL", "PRIVACY_URL", "FAQ_URL", "FUEL_URL", "OFFERS_URL",
                             "FARE_PROVIDER_URL", "APP_STORE_URL"}) {
-        const QUrl url(platform::InfoList::value(key).toString(), QUrl::StrictMode);
+        const QString address = platform::InfoList::value(key).toString();
+        const QUrl url(address, QUrl::StrictMode);
+        if (!pagesBase.isEmpty() && pages.count(key)) {
+            EXPECT_EQ(address.toStdString(), (pagesBase + pages.at(key)).toStdString());
+            continue;
+        }
         EXPECT_TRUE(url.isValid() && url.scheme() == "https" && !url.host().isEmpty()) << key;
     }
     EXPECT_TRUE(platform::InfoList::value("SUPPORT_EMAIL").toString().contains('@'));

@@ -165,6 +165,28 @@ TEST_F(ApiAnswers, StopDetailsAndUnknownStops)
     EXPECT_EQ(get(QStringLiteral("/api/points-of-interest/nope/departures?limit=20")).status, 404);
 }
 
+// The pages the app's information list names when it runs against this server: no credentials asked.
+TEST_F(ApiAnswers, WebPagesOfTheSettingsAreServedAsHtml)
+{
+    const std::pair<const char*, const char*> pages[] = {{"/pages/legal/terms", "Terms of use"},
+                                                         {"/pages/legal/privacy", "Privacy notice"},
+                                                         {"/pages/faq", "Frequently asked questions"}};
+    for (const auto& [path, title] : pages) {
+        SCOPED_TRACE(path);
+        const Reply page = get(QString::fromLatin1(path), Credentials::None);
+        ASSERT_EQ(page.status, 200);
+        EXPECT_TRUE(page.body.startsWith("<!DOCTYPE html>"));
+        EXPECT_TRUE(page.body.contains("<title>" + QByteArray(title) + "</title>"));
+        EXPECT_TRUE(page.body.contains("<p>"));
+    }
+    EXPECT_EQ(m_backend->pagesBase().toString(), m_backend->baseUrl().toString() + QStringLiteral("/pages"));
+    for (const char* missing : {"/pages", "/pages/", "/pages/legal", "/pages/faq/more"}) {
+        const Reply none = get(QString::fromLatin1(missing), Credentials::None);
+        EXPECT_EQ(none.status, 404) << missing;
+        EXPECT_TRUE(isErrorBody(none.body)) << missing;
+    }
+}
+
 TEST_F(ApiAnswers, DeparturesCountFromNowAndLeadToTheirRunTimetable)
 {
     const QJsonArray stations =

@@ -37,7 +37,8 @@ int main(int argc, char** argv)
     // Scripts and tests read the port from this line.
     write(stdout, QStringLiteral("listening on ") + backend.baseUrl().toString() + u'\n');
     write(stdout, QStringLiteral("api base ") + backend.apiBase().toString() + QStringLiteral(", identity ") +
-                      backend.identityBase().toString() + QStringLiteral(", edition ") + options.edition +
+                      backend.identityBase().toString() + QStringLiteral(", pages ") +
+                      backend.pagesBase().toString() + QStringLiteral(", edition ") + options.edition +
                       QStringLiteral(", data ") + options.dataDir + u'\n');
     write(stdout, QStringLiteral("control token ") + options.controlToken +
                       QStringLiteral(" (send it as X-Control-Token with every /_control request)\n"));

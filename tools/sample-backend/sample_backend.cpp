@@ -9,6 +9,7 @@
 #include "private_files.h"
 #include "sample_city.h"
 #include "token_signer.h"
+#include "web_pages.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -121,6 +122,11 @@ QUrl SampleBackend::identityBase() const
     return QUrl(baseUrl().toString() + QStringLiteral("/identity/v1"));
 }
 
+QUrl SampleBackend::pagesBase() const
+{
+    return QUrl(baseUrl().toString() + QLatin1String(WebPages::prefix));
+}
+
 void SampleBackend::log(const QString& text) const
 {
     // Lines carry request text (paths, numbers): escaped here, none can start a line of its own.
@@ -191,8 +197,9 @@ bool SampleBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket*
             note = QStringLiteral(" (delayed, fault)");
         }
         if (!(m_options.quiet && !fault))
-            log((call.path.startsWith(u"/identity") ? QStringLiteral("[identity] ")
-                                                    : QStringLiteral("[api] ")) +
+            log((call.path.startsWith(u"/identity")                      ? QStringLiteral("[identity] ")
+                 : call.path.startsWith(QLatin1String(WebPages::prefix)) ? QStringLiteral("[pages] ")
+                                                                         : QStringLiteral("[api] ")) +
                 QString::fromLatin1(call.method) + u' ' + shown + QStringLiteral(" -> ") +
                 QString::number(reply.status) + note);
         const auto status = QHttpServerResponder::StatusCode(reply.status);
@@ -236,6 +243,10 @@ HttpReply SampleBackend::dispatch(const ApiRequest& request)
         return m_api->handle(request);
     if (request.path.startsWith(u"/identity/"))
         return m_identity->handle(request);
+    if (request.path.startsWith(QLatin1String(WebPages::prefix) + u'/')) {
+        if (auto page = WebPages::page(request.path))
+            return *page;
+    }
     if (request.path.startsWith(u"/_control")) {
         if (auto refused = controlRefusal(request))
             return *refused;

@@ -21,7 +21,8 @@ class TokenSigner;
 struct ApiRequest;
 
 // The sample backend on 127.0.0.1: the REST API under "/api", the identity service under
-// "/identity/v1" and the test controls under "/_control" (faults and the clock). Start it in
+// "/identity/v1", the app's outside web pages under "/pages" and the test controls under "/_control"
+// (faults and the clock). Start it in
 // process with start(), or run the lumra-sample-backend program.
 class SampleBackend : public QAbstractHttpServer {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
     QUrl baseUrl() const;
     QUrl apiBase() const;      // the app's LUMRA_API_BASE
     QUrl identityBase() const; // the identity protocol's base
+    QUrl pagesBase() const;    // the app's LUMRA_PAGES_BASE
 
     FaultInjector& faults() { return m_faults; }
     BackendClock& clock() { return *m_clock; }
