@@ -86,11 +86,6 @@ void ScheduledDeparturesStore::setFocusedDeparture(ScheduledDepartureListItem* r
     setOnFocusScheduledDeparture(row && found != rows.end() ? *found : Row());
 }
 
-bool ScheduledDeparturesStore::hasStaleDepartures() const
-{
-    return hasError() && !scheduledDepartures().isEmpty() && m_rowsRouteIds == m_filteredRouteIds;
-}
-
 int ScheduledDeparturesStore::errorCode() const
 {
     if (const auto& e = error()) {
@@ -151,11 +146,10 @@ void ScheduledDeparturesStore::fetchScheduledDepartures(const QStringList& route
                            return rows(answer, routeIds, platform::Clock::current().now());
                        })
                        .sink(
-                           [weak, routeIds](const Rows& kept) {
+                           [weak](const Rows& kept) {
                                if (!weak)
                                    return;
                                platform::Console::print("Sink Scheduled Departures :", kept.size());
-                               weak->m_rowsRouteIds = routeIds;
                                weak->setScheduledDepartures(kept);
                                weak->pollScheduledDepartures();
                            },

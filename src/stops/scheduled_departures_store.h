@@ -26,8 +26,7 @@ namespace stops {
 // The live departures of one stop under a route filter. Every filter value (received on the main
 // loop) starts a request for at most 20 departures; every answer, and the answer that the stop has no
 // departures, arms the next silent poll at least 30 s later. Any other failure keeps the rows, sets
-// the error and stops polling until a reload or a new filter; rows that answer the failed request's
-// routes stay in view as they are.
+// the error and stops polling until a reload or a new filter.
 class ScheduledDeparturesStore : public QObject, public rx::ObservableObject {
     Q_OBJECT
     QML_ELEMENT
@@ -40,9 +39,6 @@ class ScheduledDeparturesStore : public QObject, public rx::ObservableObject {
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     // The code of a transport failure (-1009: no connection), else 0.
     Q_PROPERTY(int errorCode READ errorCode NOTIFY errorChanged)
-    // The last request failed, yet the rows answer its routes (a failed poll, or a retry of one): they
-    // stay in view, counting down, though no longer refreshed.
-    Q_PROPERTY(bool hasStaleDepartures READ hasStaleDepartures NOTIFY errorChanged)
     Q_PROPERTY(stops::ScheduledDepartureListModel* departures READ departuresModel CONSTANT)
 
 public:
@@ -79,7 +75,6 @@ public:
 
     bool hasError() const { return error().has_value(); }
     int errorCode() const;
-    bool hasStaleDepartures() const;
 
     ScheduledDepartureListModel* departuresModel() const { return m_departuresModel.get(); }
 
@@ -112,8 +107,6 @@ private:
     backend::ScheduledDeparturesDataSource& m_dataSource;
     const backend::ScheduledDeparturesConfiguration& m_configuration;
     QStringList m_filteredRouteIds;
-    // The route ids of the request whose answer the rows are.
-    QStringList m_rowsRouteIds;
     rx::Cancellable m_routesFiltersPublisherCancellable;
     rx::Cancellable m_fetchScheduledDeparturesCancellable;
     rx::Cancellable m_pollingTimer;

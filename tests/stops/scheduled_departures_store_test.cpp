@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
 
 using stops::ScheduledDeparturesStore;
@@ -210,43 +209,6 @@ TEST_F(StoreFixture, OtherFailuresKeepTheRowsSetTheErrorAndStopPollingUntilARelo
     device.scheduler.runUntilIdle();
     device.scheduler.advance(30s);
     EXPECT_EQ(source.requests.size(), 4u);
-}
-
-// Rows stay in view after a failure only while they answer the failed request's routes.
-TEST_F(StoreFixture, RowsAreStaleOnlyWhenTheFailedRequestAskedForTheirRoutes)
-{
-    struct Case {
-        const char* name;
-        std::function<void()> failing;
-        bool stale;
-    };
-    const Case cases[] = {
-        {"a poll", [&] { device.scheduler.advance(30s); }, true},
-        {"a reload", [&] { store->reloadScheduledDepartures(); }, true},
-        {"a new filter", [&] { filter.send({route(u"R-2"_qs)}); }, false},
-        {"after no departures",
-         [&] {
-             device.scheduler.advance(30s);
-             source.requests.back().reject(statusError(404));
-             device.scheduler.advance(30s);
-         },
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        loaded();
-        EXPECT_FALSE(store->hasStaleDepartures());
-        c.failing();
-        device.scheduler.runUntilIdle();
-        source.requests.back().reject(platform::UrlError(platform::UrlError::NotConnectedToInternet));
-        device.scheduler.runUntilIdle();
-        EXPECT_TRUE(store->hasError());
-        EXPECT_EQ(store->hasStaleDepartures(), c.stale);
-        store->reloadScheduledDepartures();
-        EXPECT_FALSE(store->hasStaleDepartures()) << "a reload clears the error";
-        store.reset();
-        source.requests.clear();
-    }
 }
 
 TEST_F(StoreFixture, TransportFailureCodeIsShownToTheList)

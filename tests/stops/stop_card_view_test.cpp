@@ -263,11 +263,9 @@ TEST_F(StopCardViewTest, DeparturesAreaShowsOneStateByTheFirstRuleThatHolds)
     };
     const Case cases[] = {
         {"loading over a list", [&] { departures().setIsLoading(true); }, "departures-loading", {}},
-        // A failed first load: no rows to keep.
         {"offline",
          [&] {
              departures().setIsLoading(false);
-             departures().setScheduledDepartures({});
              departures().setError(platform::UrlError(platform::UrlError::NotConnectedToInternet));
          },
          "departures-error", u"This stop is taking too long to load."_qs},
@@ -311,63 +309,6 @@ TEST_F(StopCardViewTest, RetryHidesTheBannerAndFetchesWithTheLastRoutes)
     EXPECT_TRUE(visible(u"departures-loading"_qs));
     ASSERT_EQ(departureSource.requests.size(), before + 1);
     EXPECT_EQ(departureSource.requests.back().routeIds, QStringList{u"R-10"_qs});
-}
-
-// Offline, a poll fails: the rows it would have refreshed stay and count down, a line says they may be
-// out of date, and polling stops until that line's retry, which fetches the same routes again.
-TEST_F(StopCardViewTest, AFailedPollKeepsTheRowsCountingDownAndStopsPolling)
-{
-    for (bool dark : {false, true}) {
-        SCOPED_TRACE(scheme(dark).toStdString());
-        kit::KitTheme::sharedInstance().setIsDark(dark);
-        openCard();
-        const QString countdown = harness.text(u"departure-departing-in-title"_qs);
-        device.scheduler.advance(30s);
-        settle();
-        ASSERT_EQ(departureSource.requests.size(), 2u);
-        departureSource.requests.back().reject(
-            platform::UrlError(platform::UrlError::NotConnectedToInternet));
-        settle();
-
-        EXPECT_TRUE(visible(u"departures-list"_qs));
-        EXPECT_FALSE(visible(u"departures-error"_qs));
-        EXPECT_EQ(harness.property(u"departures-list"_qs, "count").toInt(), 4);
-        ASSERT_TRUE(visible(u"departures-stale"_qs));
-        EXPECT_EQ(harness.text(u"departures-stale-text-title"_qs),
-                  u"These times couldn't be refreshed and may be out of date."_qs);
-        harness.saveScreenshot(u"stop-card-departures-not-refreshed-"_qs + scheme(dark));
-
-        device.scheduler.advance(5min);
-        settle();
-        EXPECT_EQ(departureSource.requests.size(), 2u) << "polling stops";
-        EXPECT_NE(harness.text(u"departure-departing-in-title"_qs), countdown) << "the rows count down";
-        delete harness.root();
-        settle();
-        departureSource.requests.clear();
-    }
-
-    kit::KitTheme::sharedInstance().setIsDark(false);
-    openCard();
-    device.scheduler.advance(30s);
-    settle();
-    departureSource.requests.back().reject(statusError(500));
-    settle();
-    ASSERT_TRUE(harness.click(u"departures-stale-retry"_qs));
-    settle();
-    EXPECT_TRUE(visible(u"departures-loading"_qs));
-    EXPECT_TRUE(departureSource.requests.back().routeIds.isEmpty());
-    EXPECT_EQ(departureSource.requests.size(), 3u);
-    // The retry fails too: the same rows come back under the line.
-    departureSource.requests.back().reject(statusError(500));
-    settle();
-    EXPECT_TRUE(visible(u"departures-stale"_qs));
-    EXPECT_EQ(harness.property(u"departures-list"_qs, "count").toInt(), 4);
-    // Answered, the line goes.
-    ASSERT_TRUE(harness.click(u"departures-stale-retry"_qs));
-    answerDepartures(departuresAnswer());
-    settle();
-    EXPECT_TRUE(visible(u"departures-list"_qs));
-    EXPECT_FALSE(visible(u"departures-stale"_qs));
 }
 
 TEST_F(StopCardViewTest, ADepartedRowIsShadedAndTakesNoTaps)

@@ -5,7 +5,6 @@ import Lumra.Stops
 
 // The departures area of the stop card: a shimmering placeholder while a fetch runs, the error with a
 // retry button, the none-available text, or the list of departure rows. A tap on a row focuses it.
-// Rows that a failed refresh left in place stay, under a line that says so with its own retry.
 Item {
     id: root
 
@@ -14,34 +13,8 @@ Item {
 
     // The first rule that holds picks what shows.
     readonly property string shown: store.isLoading ? "loading"
-                                     : store.hasError && !store.hasStaleDepartures ? "error"
+                                     : store.hasError ? "error"
                                      : store.departures.count === 0 ? "none" : "list"
-
-    // Hides the banner and fetches again with the routes of the last request.
-    function retry() {
-        alertStore.isShowBanner = false
-        store.reloadScheduledDepartures()
-    }
-
-    component RetryButton: Text {
-        id: button
-        signal activated()
-        topPadding: 8
-        bottomPadding: 8
-        text: Theme.capitalized(Theme.text("error_POI_Action_title"))
-        font: Theme.font(16, "regular")
-        color: Theme.colors.blue
-        opacity: retryTap.pressed ? 0.5 : 1
-        Accessible.role: Accessible.Button
-        Accessible.name: text
-        Accessible.onPressAction: button.activated()
-
-        MouseArea {
-            id: retryTap
-            anchors.fill: parent
-            onClicked: button.activated()
-        }
-    }
 
     objectName: "departures"
     clip: true
@@ -93,10 +66,30 @@ Item {
             text: root.store.errorCode === -1009 ? Theme.text("error_POI_API_timeout")
                                                  : Theme.text("error_POI_API_error")
         }
-        RetryButton {
+        Text {
+            id: retry
             objectName: "departures-retry"
             anchors.horizontalCenter: parent.horizontalCenter
-            onActivated: root.retry()
+            topPadding: 8
+            bottomPadding: 8
+            text: Theme.capitalized(Theme.text("error_POI_Action_title"))
+            font: Theme.font(16, "regular")
+            color: Theme.colors.blue
+            opacity: retryTap.pressed ? 0.5 : 1
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: {
+                root.alertStore.isShowBanner = false
+                root.store.reloadScheduledDepartures()
+            }
+            MouseArea {
+                id: retryTap
+                anchors.fill: parent
+                onClicked: {
+                    root.alertStore.isShowBanner = false
+                    root.store.reloadScheduledDepartures()
+                }
+            }
         }
     }
 
@@ -114,36 +107,11 @@ Item {
         }
     }
 
-    // Over rows that a failed refresh left in place.
-    Column {
-        id: stale
-        objectName: "departures-stale"
-        visible: root.shown === "list" && root.store.hasStaleDepartures
-        width: root.width
-        height: visible ? implicitHeight : 0
-        topPadding: 12
-
-        ErrorText {
-            objectName: "departures-stale-text"
-            x: 16
-            width: root.width - 32
-            text: Theme.text("departure_not_refreshed")
-        }
-        RetryButton {
-            objectName: "departures-stale-retry"
-            anchors.horizontalCenter: parent.horizontalCenter
-            onActivated: root.retry()
-        }
-    }
-
     ListView {
         id: list
         objectName: "departures-list"
         visible: root.shown === "list"
-        anchors.top: stale.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.fill: parent
         bottomMargin: 24
         boundsBehavior: Flickable.StopAtBounds
         model: visible ? root.store.departures : null
