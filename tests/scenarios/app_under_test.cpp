@@ -74,7 +74,7 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
         return false;
     }
     platform::Clock::install(&m_clock);
-    installInformationList();
+    installInformationList(apiBase);
     // The app's own fallback when the desktop has no secret service; a desktop's keyring is not the
     // scenario's to touch.
     m_secrets = std::make_unique<platform::FileSecretStore>(
@@ -149,7 +149,7 @@ QString AppUnderTest::positionLog() const
                               : QStringLiteral(LUMRA_SOURCE_DIR "/resources/location/sample_trip.nmea");
 }
 
-void AppUnderTest::installInformationList()
+void AppUnderTest::installInformationList(const QUrl& apiBase)
 {
     // The build's list, as the edition's own build would have it.
     QFile file(QString::fromLatin1(platform::InfoList::resourcePath));
@@ -162,6 +162,11 @@ void AppUnderTest::installInformationList()
         if (it->typeId() == QMetaType::QString && !builtDomain.isEmpty())
             *it = it->toString().replace(builtDomain, domain);
     }
+    // As ./run builds it: the web pages from the sample backend beside the API.
+    const QString pages = apiBase.resolved(QUrl(QStringLiteral("/pages"))).toString();
+    values.insert(QStringLiteral("TERMS_URL"), pages + QStringLiteral("/legal/terms"));
+    values.insert(QStringLiteral("PRIVACY_URL"), pages + QStringLiteral("/legal/privacy"));
+    values.insert(QStringLiteral("FAQ_URL"), pages + QStringLiteral("/faq"));
     values.insert(QStringLiteral("APP_FLAVOUR"), m_edition);
     values.insert(QStringLiteral("FIREBASE_PLIST_FILENAME"), QStringLiteral("IdentityService-") + m_edition);
     platform::InfoList::install(values);

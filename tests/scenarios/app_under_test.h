@@ -74,7 +74,7 @@ public:
     QString positionLog() const;
 
 private:
-    void installInformationList();
+    void installInformationList(const QUrl& apiBase);
 
     QString m_edition;
     SampleBackendProcess m_backend;

@@ -90,6 +90,11 @@ QUrl SampleBackendProcess::identityBase() const
     return m_baseUrl.resolved(QUrl(QStringLiteral("/identity/v1")));
 }
 
+QUrl SampleBackendProcess::pagesBase() const
+{
+    return m_baseUrl.resolved(QUrl(QStringLiteral("/pages")));
+}
+
 QString SampleBackendProcess::console()
 {
     m_output += m_process.readAll();

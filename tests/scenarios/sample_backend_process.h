@@ -47,6 +47,8 @@ public:
     QUrl baseUrl() const { return m_baseUrl; }
     QUrl apiBase() const;
     QUrl identityBase() const;
+    // Where its sample web pages lie (terms of use, privacy notice, questions).
+    QUrl pagesBase() const;
     QString dataDir() const { return m_dataDir.path(); }
     // Everything it has written so far.
     QString console();

@@ -1,5 +1,9 @@
 #include "app/static_qml_plugins.h"
 #include "cold_start.h"
+#ifdef LUMRA_HAS_WEBENGINE
+#include "kit/ui/web_engine_setup.h"
+#include "shell/web_pages.h"
+#endif
 
 #include <QDir>
 #include <QGuiApplication>
@@ -57,6 +61,12 @@ int main(int argc, char** argv)
     setPath("XDG_RUNTIME_DIR", home + QStringLiteral("/runtime"));
     QFile::setPermissions(home + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // As the app's own main: the web-page sheet shows pages.
+#ifdef LUMRA_HAS_WEBENGINE
+    kit::WebEngineSetup::initialize();
+    shell::WebPages::setWebEngineAvailable(true);
+#endif
 
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));

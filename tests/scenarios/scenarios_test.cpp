@@ -6,8 +6,10 @@
 
 #include "support/drawn_scene.h"
 
+#include <QImage>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,6 +55,25 @@ QString partText(const QQuickItem& row, const char* part)
     return child ? child->property("text").toString() : QString();
 }
 
+// Whether the web page in the sheet is drawn: its area on the window holds more than one flat colour
+// (the engine's empty view, or a sheet with nothing in it, is one).
+bool webPageDrawn(const Scenario& scenario)
+{
+    const QQuickItem* page = scenario.item(QStringLiteral("web-view-page"));
+    if (!page || !page->isVisible() || page->width() < 1 || page->height() < 1)
+        return false;
+    const QImage frame = scenario.window()->grabWindow();
+    const qreal ratio = frame.devicePixelRatio();
+    const QRect area = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()))
+                           .toAlignedRect()
+                           .intersected(QRect(QPoint(), frame.deviceIndependentSize().toSize()));
+    QSet<QRgb> colours;
+    for (int y = area.top(); y < area.bottom() && colours.size() < 3; y += 4)
+        for (int x = area.left(); x < area.right() && colours.size() < 3; x += 4)
+            colours.insert(frame.pixel(QPoint(int(x * ratio), int(y * ratio))));
+    return colours.size() >= 3;
+}
+
 const QString theCity = QStringLiteral("a map centred within 3 km of the city's centre");
 const QString theCityWithStops = theCity + QStringLiteral(" with stop markers drawn");
 
@@ -79,6 +100,25 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
     ASSERT_TRUE(s.tap("the settings", "map-settings-button"));
     ASSERT_TRUE(s.see("the settings panel", "settings-version"));
     ASSERT_TRUE(s.hear("a screen reader on the settings"));
+    // Each web page of the settings opens in its sheet, from the sample backend, and closes again.
+    const char* pages[][2] = {{"settings-about-row-text-0", "Terms of use"},
+                              {"settings-about-row-text-1", "Privacy notice"},
+                              {"settings-about-row-text-2", "Frequently asked questions"}};
+    for (const auto& [row, title] : pages) {
+        ASSERT_TRUE(s.tap(QStringLiteral("open ") + title, row));
+        ASSERT_TRUE(s.waitUntil(QStringLiteral("the page ") + title,
+                                QStringLiteral("its page loaded in the sheet"), [&, title = title] {
+                                    const QQuickItem* page = s.item("web-view-page");
+                                    return page && page->isVisible() &&
+                                           page->property("title").toString() == title &&
+                                           !page->property("loading").toBool() &&
+                                           !s.item("web-view-load-failed")->isVisible() && webPageDrawn(s);
+                                }));
+        ASSERT_TRUE(s.see("the page's bar", "web-view-title"));
+        ASSERT_TRUE(s.tap(QStringLiteral("close ") + title, "web-view-close-button"));
+        ASSERT_TRUE(
+            s.waitUntil("the settings again", "no web-page sheet", [&] { return !s.item("web-view-page"); }));
+    }
     ASSERT_TRUE(s.tap("back to the map", "settings-back-button"));
     ASSERT_TRUE(s.waitUntil("the map again", "the settings panel gone from the screen", [&] {
         const QQuickItem* panel = s.item(QStringLiteral("settings-version"));
