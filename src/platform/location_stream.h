@@ -28,7 +28,10 @@ public:
     // Each new fix (the newest of an update) as it comes, after position() has it; no replay.
     const rx::PassthroughSubject<DeviceLocation>& fixes() const { return m_fixes; }
     // Every authorisation status the source reports, after an unauthorised one has cleared the position.
-    const rx::PassthroughSubject<LocationAuthorizationStatus>& authorization() const { return m_authorization; }
+    const rx::PassthroughSubject<LocationAuthorizationStatus>& authorization() const
+    {
+        return m_authorization;
+    }
     const rx::PassthroughSubject<DeviceHeading>& headings() const { return m_headings; }
 
     // The last failure the source reported, until cleared; recorded before the absent position goes out.

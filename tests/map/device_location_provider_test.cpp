@@ -159,3 +159,20 @@ TEST_F(DeviceLocationProviderTest, TheMapsMarkerFollowsTheSharedPositionThroughT
     source->deliverLocations({fix(1, 1)});
     EXPECT_EQ(map.latestLocation()->coordinate, (mapkit::LatLng{-37.8, 144.9}));
 }
+
+TEST_F(DeviceLocationProviderTest, OnceTheStreamIsGoneTheProviderDoesNothing)
+{
+    DeviceLocationProvider provider(stream);
+    RecordingMapDelegate delegate;
+    provider.setDelegate(&delegate);
+    stream.reset();
+    source->clearCalls();
+
+    provider.startUpdatingLocation();
+    provider.requestWhenInUseAuthorization();
+    provider.startUpdatingHeading();
+    EXPECT_FALSE(provider.isUpdatingLocation());
+    EXPECT_TRUE(delegate.events.isEmpty());
+    EXPECT_EQ(provider.authorizationStatus(), LocationAuthorizationStatus::NotDetermined);
+    EXPECT_TRUE(source->calls().isEmpty());
+}

@@ -91,14 +91,15 @@ TEST_F(LocationStreamTest, AFailureOrLostPermissionClearsThePositionAfterTheFail
     EXPECT_FALSE(stream.lastError().has_value());
     source->setAuthorizationStatus(LocationAuthorizationStatus::Denied);
     source->setAuthorizationStatus(LocationAuthorizationStatus::AuthorizedAlways);
-    EXPECT_EQ(events, (QStringList{u"position"_qs, u"absent after no fix"_qs, u"absent"_qs,
-                                   u"status 2"_qs, u"status 3"_qs}));
+    EXPECT_EQ(events, (QStringList{u"position"_qs, u"absent after no fix"_qs, u"absent"_qs, u"status 2"_qs,
+                                   u"status 3"_qs}));
 }
 
 TEST_F(LocationStreamTest, HeadingsPassOnAndTheDelegateSlotIsGivenBackOnlyIfStillHeld)
 {
     QList<DeviceHeading> headings;
-    auto subscription = stream.headings().publisher().sink([&](const DeviceHeading& h) { headings.append(h); });
+    auto subscription =
+        stream.headings().publisher().sink([&](const DeviceHeading& h) { headings.append(h); });
     const DeviceHeading heading{12, 14, 5, {}};
     source->deliverHeading(heading);
     EXPECT_EQ(headings, QList<DeviceHeading>{heading});
