@@ -22,6 +22,7 @@
 #include "platform/console_push_notifications.h"
 #include "platform/event_loop_scheduler.h"
 #include "platform/linux_reachability.h"
+#include "platform/location_stream.h"
 #include "platform/notification_center.h"
 #include "platform/qt_location_source.h"
 #include "platform/secret_store.h"
@@ -105,7 +106,9 @@ Composition::Composition(Options options)
     std::shared_ptr<platform::LocationSource> locationSource = std::move(options.locationSource);
     if (!locationSource)
         locationSource = platform::QtLocationSource::createDefault();
-    m_locationManager = std::make_unique<backend::LumraLocationManager>(std::move(locationSource));
+    // The one position stream: the location service, the map's marker and guidance all follow it.
+    m_locationManager = std::make_unique<backend::LumraLocationManager>(
+        std::make_shared<platform::LocationStream>(std::move(locationSource)));
     backend::LumraLocationManager::setSharedInstance(m_locationManager.get());
 
     // The network path: the backend follows it, and the banners of the UI kit read it from there.

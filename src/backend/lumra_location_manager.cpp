@@ -22,18 +22,36 @@ void report(AnalyticsConstants::FirebaseEvent event)
 
 } // namespace
 
+LumraLocationManager::LumraLocationManager(std::shared_ptr<platform::LocationStream> positions, QObject* parent)
+    : QObject(parent)
+    , m_positions(std::move(positions))
+{
+    // Subscribed first, so the coordinate is out before the marker and guidance hear the fix.
+    m_positions->position()
+        .publisher()
+        .sink([this](const std::optional<platform::DeviceLocation>& location) {
+            m_usersLocation.send(location ? OptionalCoordinate(coordinate(*location)) : std::nullopt);
+        })
+        .storeIn(m_subscriptions);
+    m_positions->authorization()
+        .publisher()
+        .sink([this](platform::LocationAuthorizationStatus status) { authorizationChanged(status); })
+        .storeIn(m_subscriptions);
+    m_positions->headings()
+        .publisher()
+        .sink([this](const platform::DeviceHeading& heading) { headingUpdated(heading); })
+        .storeIn(m_subscriptions);
+}
+
 LumraLocationManager::LumraLocationManager(std::shared_ptr<platform::LocationSource> coreLocationManager,
                                            QObject* parent)
-    : QObject(parent)
-    , m_coreLocationManager(std::move(coreLocationManager))
+    : LumraLocationManager(std::make_shared<platform::LocationStream>(std::move(coreLocationManager)), parent)
 {
-    m_coreLocationManager->setDelegate(this);
 }
 
 LumraLocationManager::~LumraLocationManager()
 {
-    if (m_coreLocationManager->delegate() == this)
-        m_coreLocationManager->setDelegate(nullptr);
+    m_subscriptions.cancelAll();
     if (installedManager() == this)
         installedManager() = nullptr;
 }
@@ -55,12 +73,12 @@ void LumraLocationManager::setSharedInstance(LumraLocationManager* manager)
 
 bool LumraLocationManager::hasLocationPermissions() const
 {
-    return platform::LocationSource::isAuthorized(m_coreLocationManager->authorizationStatus());
+    return platform::LocationSource::isAuthorized(coreLocationManager().authorizationStatus());
 }
 
 void LumraLocationManager::startUpdateHeading()
 {
-    m_coreLocationManager->startUpdatingHeading();
+    coreLocationManager().startUpdatingHeading();
 }
 
 model::Coordinate LumraLocationManager::coordinate(const platform::DeviceLocation& location)
@@ -74,33 +92,18 @@ model::Coordinate LumraLocationManager::coordinate(const platform::DeviceLocatio
     return c;
 }
 
-void LumraLocationManager::didUpdateLocations(const QList<platform::DeviceLocation>& locations)
-{
-    if (locations.isEmpty()) {
-        m_usersLocation.send(std::nullopt);
-        return;
-    }
-    m_usersLocation.send(coordinate(locations.last()));
-}
-
-void LumraLocationManager::didFailWithError(const platform::LocationError& error)
-{
-    m_lastError = error;
-    m_usersLocation.send(std::nullopt);
-}
-
-void LumraLocationManager::didChangeAuthorization(platform::LocationAuthorizationStatus status)
+// The stream has already cleared the position when the status is not an authorised one.
+void LumraLocationManager::authorizationChanged(platform::LocationAuthorizationStatus status)
 {
     if (platform::LocationSource::isAuthorized(status)) {
-        m_coreLocationManager->startUpdatingLocation();
+        coreLocationManager().startUpdatingLocation();
         report(AnalyticsConstants::FirebaseEvent::location_services_on);
     } else {
-        m_usersLocation.send(std::nullopt);
         report(AnalyticsConstants::FirebaseEvent::location_services_off);
     }
 }
 
-void LumraLocationManager::didUpdateHeading(const platform::DeviceHeading& heading)
+void LumraLocationManager::headingUpdated(const platform::DeviceHeading& heading)
 {
     if (heading.headingAccuracy < 0)
         return;

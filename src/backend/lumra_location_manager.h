@@ -2,6 +2,8 @@
 
 #include "backend/user_location_data_source.h"
 #include "platform/location_source.h"
+#include "platform/location_stream.h"
+#include "rx/cancellable.h"
 
 #include <QObject>
 
@@ -10,15 +12,16 @@
 
 namespace backend {
 
-// The one source of the device position: publishes the latest fix as a coordinate (speed in km/h), or
-// nothing when there is none, and keeps the latest usable heading. Positions are published on the
-// main thread, synchronously, as the location source reports them.
-class LumraLocationManager final : public QObject,
-                                   public platform::LocationSourceDelegate,
-                                   public UserLocationDataSource {
+// The backend's location service over the app's one position stream: republishes the latest fix as a
+// coordinate (speed in km/h, the model's unit), or nothing when there is none, starts the updates once
+// authorised, and keeps the latest usable heading. Positions are published on the main thread,
+// synchronously, as the stream hands them on.
+class LumraLocationManager final : public QObject, public UserLocationDataSource {
     Q_OBJECT
 public:
-    // Makes itself the source's delegate; it changes none of the source's settings.
+    // Subscribes to the stream; it changes none of the source's settings.
+    explicit LumraLocationManager(std::shared_ptr<platform::LocationStream> positions, QObject* parent = nullptr);
+    // Over a stream of its own made from the source.
     explicit LumraLocationManager(std::shared_ptr<platform::LocationSource> coreLocationManager,
                                   QObject* parent = nullptr);
     ~LumraLocationManager() override;
@@ -36,30 +39,28 @@ public:
     bool hasLocationPermissions() const override;
 
     // The last failure the source reported, until cleared.
-    const std::optional<platform::LocationError>& lastError() const { return m_lastError; }
-    void clearLastError() { m_lastError.reset(); }
+    const std::optional<platform::LocationError>& lastError() const { return m_positions->lastError(); }
+    void clearLastError() { m_positions->clearLastError(); }
 
     // Degrees; -1 until the first usable heading.
     double userHeading() const { return m_userHeading; }
     void startUpdateHeading();
 
-    platform::LocationSource& coreLocationManager() const { return *m_coreLocationManager; }
-
-    // platform::LocationSourceDelegate
-    void didUpdateLocations(const QList<platform::DeviceLocation>& locations) override;
-    void didFailWithError(const platform::LocationError& error) override;
-    void didChangeAuthorization(platform::LocationAuthorizationStatus status) override;
-    void didUpdateHeading(const platform::DeviceHeading& heading) override;
-    bool shouldDisplayHeadingCalibration() override { return true; }
+    platform::LocationSource& coreLocationManager() const { return m_positions->source(); }
+    // The stream this service follows, for the map's marker and guidance to follow too.
+    const std::shared_ptr<platform::LocationStream>& positionStream() const { return m_positions; }
 
     // The published form of a fix: km/h from m/s, an unknown (negative) speed as -1.
     static model::Coordinate coordinate(const platform::DeviceLocation& location);
 
 private:
+    void authorizationChanged(platform::LocationAuthorizationStatus status);
+    void headingUpdated(const platform::DeviceHeading& heading);
+
     rx::CurrentValueSubject<OptionalCoordinate> m_usersLocation{std::nullopt};
-    std::optional<platform::LocationError> m_lastError;
-    std::shared_ptr<platform::LocationSource> m_coreLocationManager;
+    std::shared_ptr<platform::LocationStream> m_positions;
     double m_userHeading = -1;
+    rx::CancellableSet m_subscriptions;
 };
 
 } // namespace backend

@@ -1,9 +1,9 @@
 #include "guidance/lumra_tbt_navigation_controller.h"
 
 #include "backend/lumra_location_manager.h"
-#include "backend/mapbox_location_manager_proxy.h"
 #include "guidance/guidance_geometry.h"
 #include "kit/lumra_ui_image.h"
+#include "map/device_location_provider.h"
 #include "map/journey_route_annotation.h"
 #include "map/style_color_text.h"
 #include "model/journey_transport_type.h"
@@ -72,26 +72,6 @@ mapkit::LayerPosition travelledPosition(const mapkit::Style& style)
 }
 
 } // namespace
-
-// The own location client's callbacks: its positions drive the engine while the app is not active.
-class LumraTbTNavigationController::LocationClientDelegate final : public platform::LocationSourceDelegate {
-public:
-    explicit LocationClientDelegate(LumraTbTNavigationController& owner)
-        : m_owner(owner)
-    {
-    }
-    void didUpdateLocations(const QList<platform::DeviceLocation>& locations) override
-    {
-        if (!locations.isEmpty())
-            m_owner.m_clientLocation = locations.last();
-        const bool active =
-            m_owner.m_services.applicationActive ? m_owner.m_services.applicationActive() : true;
-        m_owner.m_engine.backgroundLocationUpdate(m_owner.m_clientLocation, active);
-    }
-
-private:
-    LumraTbTNavigationController& m_owner;
-};
 
 LumraTbTNavigationController::LumraTbTNavigationController(Services services, QObject* parent)
     : QObject(parent)
@@ -173,7 +153,7 @@ void LumraTbTNavigationController::configureMapView()
     map.setOrnaments(ornaments);
 
     map.location().overrideLocationProvider(
-        std::make_shared<backend::MapboxLocationManagerProxy>(m_services.locationManager));
+        std::make_shared<map::DeviceLocationProvider>(m_services.locationManager.positionStream()));
     mapkit::LocationOptions options;
     options.desiredAccuracy = 0;
     options.activityType = QStringLiteral("automotiveNavigation");
@@ -195,14 +175,12 @@ void LumraTbTNavigationController::viewDidLoad()
         return;
     m_viewLoaded = true;
     m_services.locationManager.startUpdateHeading();
-    if (m_services.locationClient) {
-        if (!m_clientDelegate)
-            m_clientDelegate = std::make_unique<LocationClientDelegate>(*this);
-        m_services.locationClient->setDelegate(m_clientDelegate.get());
-        m_services.locationClient->requestWhenInUseAuthorization();
-        m_services.locationClient->startUpdatingLocation();
-        m_locationClientRunning = true;
-    }
+    // The current position, when there is one, arrives at once.
+    m_positionUpdates = m_services.locationManager.positionStream()->position().publisher().sink(
+        [this](const std::optional<platform::DeviceLocation>& location) {
+            if (location)
+                positionUpdated(*location);
+        });
     mapkit::MapEngine* map = mapView();
     if (map && m_store) {
         if (const auto style = m_store->mapStore().styleURLFor(m_appearance))
@@ -211,14 +189,16 @@ void LumraTbTNavigationController::viewDidLoad()
     setupSubscribers();
 }
 
+void LumraTbTNavigationController::positionUpdated(const platform::DeviceLocation& location)
+{
+    m_clientLocation = location;
+    const bool active = m_services.applicationActive ? m_services.applicationActive() : true;
+    m_engine.backgroundLocationUpdate(m_clientLocation, active);
+}
+
 void LumraTbTNavigationController::teardown()
 {
-    if (m_locationClientRunning && m_services.locationClient) {
-        m_services.locationClient->stopUpdatingLocation();
-        m_locationClientRunning = false;
-    }
-    if (m_services.locationClient && m_services.locationClient->delegate() == m_clientDelegate.get())
-        m_services.locationClient->setDelegate(nullptr);
+    m_positionUpdates.reset();
     if (m_locationConsumer) {
         m_locationConsumer->cancel();
         m_locationConsumer.reset();
@@ -261,17 +241,11 @@ void LumraTbTNavigationController::setupSubscribers()
     map->once(mapkit::MapEvent::MapLoaded, this, [self](const mapkit::MapEventInfo&) {
         if (!self || !self->m_map || self->m_locationConsumer)
             return;
-        self->m_locationConsumer =
-            self->m_map->location().addLocationConsumer([self](const mapkit::Location& l) {
-                if (!self)
-                    return;
-                platform::DeviceLocation location;
-                location.latitude = l.coordinate.latitude;
-                location.longitude = l.coordinate.longitude;
-                location.altitude = l.altitude.value_or(0);
-                location.horizontalAccuracy = l.horizontalAccuracy.value_or(0);
-                location.course = l.course.value_or(-1);
-                self->m_engine.locationUpdate(location);
+        // Each new fix from here on, after the marker has it; the one known now is not replayed.
+        self->m_locationConsumer = self->m_services.locationManager.positionStream()->fixes().publisher().sink(
+            [self](const platform::DeviceLocation& location) {
+                if (self)
+                    self->m_engine.locationUpdate(location);
             });
     });
     map->on(mapkit::MapEvent::MapLoaded, this, [self](const mapkit::MapEventInfo&) {
@@ -316,18 +290,12 @@ void LumraTbTNavigationController::mapLoaded()
                 QString(), store->mapStore().favourites()))
             manager->setAnnotations({marker->pointAnnotation()});
     }
-    std::optional<platform::DeviceLocation> position;
-    if (const auto& here = m_services.locationManager.usersLocation().value()) {
-        platform::DeviceLocation l;
-        l.latitude = here->latitude;
-        l.longitude = here->longitude;
-        l.horizontalAccuracy = here->horizontalAccuracy;
-        position = l;
-        if (m_store) {
-            auto passed = m_store->passedLocation();
-            passed.append(model::Coordinate{l.latitude, l.longitude, -1, -1});
-            m_store->setPassedLocation(passed);
-        }
+    const std::optional<platform::DeviceLocation> position =
+        m_services.locationManager.positionStream()->position().value();
+    if (position && m_store) {
+        auto passed = m_store->passedLocation();
+        passed.append(model::Coordinate{position->latitude, position->longitude, -1, -1});
+        m_store->setPassedLocation(passed);
     }
     m_engine.showArrivedViewWarningIfReachDestination(position);
     addLocationIndicator(position);

@@ -27,7 +27,7 @@ class LumraLocationManager;
 namespace guidance {
 
 // The guidance map: places the camera on the first instruction and then on the user, feeds the map's
-// position marker from the app's location source, draws the guidance arrow, the destination marker,
+// position marker from the app's position stream, draws the guidance arrow, the destination marker,
 // the route lines and the travelled line, and hosts the guidance engine, to which it hands every
 // position. The store is held weakly; every handler does nothing once it is gone.
 class LumraTbTNavigationController : public QObject, public GuidanceMap {
@@ -35,12 +35,11 @@ class LumraTbTNavigationController : public QObject, public GuidanceMap {
 
 public:
     struct Services {
-        // The app's one location source: the map's positions, and the heading updates it starts.
+        // The app's location service: its position stream (the map's marker and the engine's
+        // positions, also while the app is not active), and the heading updates it starts.
         backend::LumraLocationManager& locationManager;
         // Read afresh at every use.
         std::function<GuidanceTunables()> tunables;
-        // The controller's own client, for positions while the app is not active; may be null.
-        std::shared_ptr<platform::LocationSource> locationClient;
         // Whether the application is active now.
         std::function<bool()> applicationActive;
         // Top safe-area inset of the window, points.
@@ -80,7 +79,7 @@ public:
     // The app came back to the foreground: 2 s later the travelled line catches up, or the arrival
     // actions run when guidance finished meanwhile.
     void applicationWillEnterForeground();
-    // Stops the own location client and the map's positions; the shared heading updates go on.
+    // Stops following the position stream; the shared heading updates go on.
     void teardown();
 
     // Route lines: each listed route drawn once on the current style (an existing line replaced); the
@@ -105,10 +104,11 @@ public:
     double initZoomLevel() const { return m_services.tunables().zoomInitial; }
     double reroutingDeviationMeters() const { return m_services.tunables().reroutingDeviationMeters; }
     bool isLocationConsumer() const { return m_locationConsumer.has_value(); }
-    bool isLocationClientRunning() const { return m_locationClientRunning; }
+    bool isFollowingPositions() const { return m_positionUpdates.has_value(); }
 
 private:
-    class LocationClientDelegate;
+    // A position from the stream, for the engine's road while the app is not active.
+    void positionUpdated(const platform::DeviceLocation& location);
 
     void configureMapView();
     void setupSubscribers();
@@ -124,8 +124,7 @@ private:
     bool m_mapConfigured = false;
     bool m_viewLoaded = false;
     kit::Appearance m_appearance = kit::Appearance::light;
-    std::unique_ptr<LocationClientDelegate> m_clientDelegate;
-    bool m_locationClientRunning = false;
+    std::optional<rx::Cancellable> m_positionUpdates;
     std::optional<platform::DeviceLocation> m_clientLocation;
     std::optional<rx::Cancellable> m_locationConsumer;
     rx::CancellableSet m_cancellables;

@@ -3,7 +3,6 @@
 #include "backend/launch_configuration_store.h"
 #include "backend/lumra_location_manager.h"
 #include "guidance/guidance_store_factory.h"
-#include "platform/location_source.h"
 #include "rx/scheduler.h"
 
 #include <QGuiApplication>
@@ -18,43 +17,6 @@ LumraTbTViewRepresentable::ServicesMaker& installedMaker()
     return maker;
 }
 
-// The guidance's own client over the app's one position source: a second replay of the same log, or a
-// second device client, would hand the engine positions out of step with the map's.
-class SharedPositionClient final : public platform::LocationSource {
-public:
-    explicit SharedPositionClient(backend::LumraLocationManager& manager)
-        : m_manager(manager)
-    {
-    }
-    platform::LocationAuthorizationStatus authorizationStatus() const override
-    {
-        return m_manager.hasLocationPermissions() ? platform::LocationAuthorizationStatus::AuthorizedWhenInUse
-                                                  : platform::LocationAuthorizationStatus::NotDetermined;
-    }
-    void requestWhenInUseAuthorization() override {}
-    void requestTemporaryFullAccuracyAuthorization(const QString&) override {}
-    void startUpdatingLocation() override
-    {
-        m_updates = m_manager.usersLocation().publisher().sink([this](const auto& coordinate) {
-            if (!coordinate || !delegate())
-                return;
-            platform::DeviceLocation location;
-            location.latitude = coordinate->latitude;
-            location.longitude = coordinate->longitude;
-            location.horizontalAccuracy = coordinate->horizontalAccuracy;
-            location.speed = coordinate->speed < 0 ? -1 : coordinate->speed / 3.6;
-            delegate()->didUpdateLocations({location});
-        });
-    }
-    void stopUpdatingLocation() override { m_updates.cancel(); }
-    void startUpdatingHeading() override {}
-    void stopUpdatingHeading() override {}
-
-private:
-    backend::LumraLocationManager& m_manager;
-    rx::Cancellable m_updates;
-};
-
 LumraTbTNavigationController::Services appServices()
 {
     return LumraTbTNavigationController::Services{
@@ -63,8 +25,6 @@ LumraTbTNavigationController::Services appServices()
             [] {
                 return GuidanceStoreFactory::tunables(backend::LaunchConfigurationStore::sharedInstance());
             },
-        .locationClient =
-            std::make_shared<SharedPositionClient>(backend::LumraLocationManager::sharedInstance()),
         .applicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
     };
 }

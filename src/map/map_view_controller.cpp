@@ -1,9 +1,9 @@
 #include "map/map_view_controller.h"
 
 #include "backend/lumra_location_manager.h"
-#include "backend/mapbox_location_manager_proxy.h"
 #include "kit/lumra_static_content.h"
 #include "map/camera_location_consumer.h"
+#include "map/device_location_provider.h"
 #include "map/map_gesture_handler.h"
 #include "map/map_view_extensions.h"
 #include "map/standard_map_components.h"
@@ -238,7 +238,7 @@ void MapViewController::configureMapView()
     }
 
     map.location().overrideLocationProvider(
-        std::make_shared<backend::MapboxLocationManagerProxy>(locationManager()));
+        std::make_shared<DeviceLocationProvider>(locationManager().positionStream()));
     mapkit::PuckOptions puck;
     puck.enabled = true;
     map.location().setPuck(puck);

@@ -780,7 +780,6 @@ protected:
             return guidance::LumraTbTNavigationController::Services{
                 .locationManager = m_locationManager,
                 .tunables = [] { return guidance::GuidanceTunables(); },
-                .locationClient = m_client,
                 .applicationActive = [] { return true; },
             };
         });
@@ -812,9 +811,6 @@ protected:
         std::make_shared<platform::ScriptedLocationSource>(
             platform::LocationAuthorizationStatus::AuthorizedAlways);
     backend::LumraLocationManager m_locationManager{m_shared};
-    std::shared_ptr<platform::ScriptedLocationSource> m_client =
-        std::make_shared<platform::ScriptedLocationSource>(
-            platform::LocationAuthorizationStatus::AuthorizedAlways);
 };
 
 TEST_F(GuidanceSlotsTest, TheGuidanceSlotHoldsTheGuidanceScreenAndTheFeedbackSlotTheRatingSheet)

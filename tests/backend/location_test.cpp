@@ -4,9 +4,7 @@
 #include "backend/facebook_client.h"
 #include "backend/firebase_client.h"
 #include "backend/lumra_location_manager.h"
-#include "backend/mapbox_location_manager_proxy.h"
 #include "backend/outside_services.h"
-#include "mapkit/location_manager.h"
 #include "platform/console_capture.h"
 #include "platform/device_info.h"
 #include "platform/recording_analytics.h"
@@ -16,7 +14,6 @@
 #include <gtest/gtest.h>
 
 using backend::LumraLocationManager;
-using backend::MapboxLocationManagerProxy;
 using platform::DeviceHeading;
 using platform::DeviceLocation;
 using platform::LocationAuthorizationStatus;
@@ -34,18 +31,6 @@ DeviceLocation fix(double latitude, double longitude, double speed = -1, double 
     l.horizontalAccuracy = accuracy;
     return l;
 }
-
-struct RecordingMapDelegate final : mapkit::LocationProviderDelegate {
-    // "update:<count>" or "fail:<message>", in order.
-    QStringList events;
-    QList<mapkit::Location> lastLocations;
-    void locationProviderDidUpdate(const QList<mapkit::Location>& locations) override
-    {
-        events.append(u"update:"_qs + QString::number(locations.size()));
-        lastLocations = locations;
-    }
-    void locationProviderDidFail(const QString& error) override { events.append(u"fail:"_qs + error); }
-};
 
 // A location manager over a scripted source, with analytics recorded.
 struct LocationFixture : ::testing::Test {
@@ -130,7 +115,6 @@ TEST_F(LocationFixture, HeadingKeepsTheLatestAccurateOnePreferringTrueNorth)
         source->deliverHeading(c.heading);
         EXPECT_EQ(manager.userHeading(), c.expected);
     }
-    EXPECT_TRUE(manager.shouldDisplayHeadingCalibration());
 }
 
 TEST_F(LocationFixture, AuthorisationStartsUpdatesOrClearsThePositionAndIsReported)
@@ -181,117 +165,4 @@ TEST_F(LocationFixture, StartingHeadingUpdatesGoesToTheSource)
 {
     manager.startUpdateHeading();
     EXPECT_TRUE(source->isUpdatingHeading());
-}
-
-// --- The map's location provider ---
-
-TEST_F(LocationFixture, ProxyTellsItsDelegateTheCurrentPositionOrItsAbsenceAtOnce)
-{
-    MapboxLocationManagerProxy proxy(manager);
-    RecordingMapDelegate delegate;
-    proxy.setDelegate(&delegate);
-    proxy.startUpdatingLocation();
-    EXPECT_EQ(delegate.events, QStringList{u"update:0"_qs});
-
-    source->deliverLocations({fix(-37.8, 144.9, 10, 5)});
-    EXPECT_EQ(delegate.events.last(), u"update:1"_qs);
-    ASSERT_EQ(delegate.lastLocations.size(), 1);
-    const mapkit::Location& location = delegate.lastLocations.first();
-    EXPECT_EQ(location.coordinate, (mapkit::LatLng{-37.8, 144.9}));
-    // Only the position is passed on.
-    EXPECT_FALSE(location.horizontalAccuracy.has_value());
-    EXPECT_FALSE(location.course.has_value());
-
-    proxy.stopUpdatingLocation();
-    source->deliverLocations({fix(0, 0)});
-    EXPECT_EQ(delegate.events.size(), 2);
-}
-
-TEST_F(LocationFixture, StartingTwiceKeepsOneSubscriptionAndRedeliversTheCurrentValue)
-{
-    source->deliverLocations({fix(1, 2)});
-    const auto before = manager.usersLocation().subscriberCount();
-    MapboxLocationManagerProxy proxy(manager);
-    RecordingMapDelegate delegate;
-    proxy.setDelegate(&delegate);
-    proxy.startUpdatingLocation();
-    proxy.startUpdatingLocation();
-    EXPECT_EQ(manager.usersLocation().subscriberCount(), before + 1);
-    EXPECT_EQ(delegate.events, (QStringList{u"update:1"_qs, u"update:1"_qs}));
-
-    source->deliverLocations({fix(3, 4)});
-    EXPECT_EQ(delegate.events.size(), 3);
-}
-
-TEST_F(LocationFixture, AfterAFailureEveryAbsentPositionCarriesItUntilPermissionIsAskedAgain)
-{
-    MapboxLocationManagerProxy proxy(manager);
-    RecordingMapDelegate delegate;
-    proxy.setDelegate(&delegate);
-    source->deliverLocations({fix(1, 2)});
-    proxy.startUpdatingLocation();
-    delegate.events.clear();
-
-    source->deliverError({LocationError::Code::Denied, u"denied by the user"_qs});
-    EXPECT_EQ(delegate.events, (QStringList{u"update:0"_qs, u"fail:denied by the user"_qs}));
-
-    source->deliverLocations({});
-    EXPECT_EQ(delegate.events.mid(2), (QStringList{u"update:0"_qs, u"fail:denied by the user"_qs}));
-
-    proxy.requestWhenInUseAuthorization();
-    EXPECT_FALSE(manager.lastError().has_value());
-    EXPECT_EQ(platform::operationsOf(source->calls()).count(u"requestWhenInUseAuthorization"_qs), 1);
-    source->deliverLocations({});
-    EXPECT_EQ(delegate.events.last(), u"update:0"_qs);
-}
-
-TEST_F(LocationFixture, ProxyPassesHeadingAndPermissionCallsOnAndTheUnsupportedOnesDoNothing)
-{
-    MapboxLocationManagerProxy proxy(manager);
-    EXPECT_EQ(proxy.authorizationStatus(), LocationAuthorizationStatus::AuthorizedWhenInUse);
-    EXPECT_EQ(proxy.accuracyAuthorization(), MapboxLocationManagerProxy::AccuracyAuthorization::fullAccuracy);
-    EXPECT_FALSE(proxy.heading().has_value());
-    EXPECT_EQ(proxy.headingOrientation(), MapboxLocationManagerProxy::DeviceOrientation::portrait);
-
-    mapkit::LocationOptions options;
-    options.distanceFilter = 25;
-    proxy.setOptions(options);
-    proxy.setHeadingOrientation(MapboxLocationManagerProxy::DeviceOrientation::landscapeLeft);
-    EXPECT_EQ(proxy.options(), options);
-    EXPECT_EQ(proxy.headingOrientation(), MapboxLocationManagerProxy::DeviceOrientation::landscapeLeft);
-
-    source->clearCalls();
-    proxy.startUpdatingHeading();
-    proxy.requestTemporaryFullAccuracyAuthorization(u"Navigation"_qs);
-    proxy.stopUpdatingHeading();
-    proxy.requestAlwaysAuthorization();
-    proxy.dismissHeadingCalibrationDisplay();
-    EXPECT_EQ(platform::operationsOf(source->calls()),
-              (QStringList{u"startUpdatingHeading"_qs, u"requestTemporaryFullAccuracyAuthorization"_qs,
-                           u"stopUpdatingHeading"_qs}));
-    EXPECT_EQ(source->calls().at(1).arguments, QVariantList{u"Navigation"_qs});
-    EXPECT_EQ(console.lines().filter(u"not supported"_qs).size(), 2);
-}
-
-TEST_F(LocationFixture, TheMapsMarkerFollowsTheSharedPositionThroughTheProxy)
-{
-    auto proxy = std::make_shared<MapboxLocationManagerProxy>(manager);
-    mapkit::LocationManager map;
-    map.overrideLocationProvider(proxy);
-    EXPECT_FALSE(proxy->isUpdatingLocation());
-
-    std::optional<mapkit::Location> seen;
-    rx::Cancellable consumer;
-    consumer = map.addLocationConsumer([&](const mapkit::Location& l) {
-        seen = l;
-        consumer.cancel(); // the last consumer leaving stops the provider inside the delivery
-    });
-    EXPECT_TRUE(proxy->isUpdatingLocation());
-    source->deliverLocations({fix(-37.8, 144.9)});
-    ASSERT_TRUE(seen.has_value());
-    EXPECT_EQ(seen->coordinate, (mapkit::LatLng{-37.8, 144.9}));
-    EXPECT_FALSE(proxy->isUpdatingLocation());
-    EXPECT_EQ(map.latestLocation()->coordinate, (mapkit::LatLng{-37.8, 144.9}));
-    source->deliverLocations({fix(1, 1)});
-    EXPECT_EQ(map.latestLocation()->coordinate, (mapkit::LatLng{-37.8, 144.9}));
 }

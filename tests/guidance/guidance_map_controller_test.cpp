@@ -55,7 +55,6 @@ protected:
             guidance::LumraTbTNavigationController::Services{
                 .locationManager = locationManager,
                 .tunables = [this] { return tunables; },
-                .locationClient = client,
                 .applicationActive = [] { return true; },
             });
         controller->setReRouteAction(&store->reRouteAction());
@@ -74,9 +73,6 @@ protected:
         std::make_shared<platform::ScriptedLocationSource>(
             platform::LocationAuthorizationStatus::AuthorizedAlways);
     backend::LumraLocationManager locationManager{shared};
-    std::shared_ptr<platform::ScriptedLocationSource> client =
-        std::make_shared<platform::ScriptedLocationSource>(
-            platform::LocationAuthorizationStatus::AuthorizedAlways);
     mapkit::MapEngine mapView{scheduler};
     std::unique_ptr<guidance::LumraTbTNavigationController> controller;
 };
@@ -285,17 +281,23 @@ TEST_F(GuidanceMapControllerTest, TheWrapperTakesOverOnlyARouteAdoptedByAReroute
     EXPECT_EQ(store->flatPassedPoint(), 0);
 }
 
-TEST_F(GuidanceMapControllerTest, TheOwnLocationClientStopsWhenGuidanceGoesAndTheSharedHeadingRunsOn)
+TEST_F(GuidanceMapControllerTest, FollowingThePositionStreamStopsWhenGuidanceGoesAndTheSharedHeadingRunsOn)
 {
+    const auto& stream = *locationManager.positionStream();
     makeController();
     controller->viewDidLoad();
-    ASSERT_TRUE(client->isUpdatingLocation());
+    loadStyle(plainStyle);
+    ASSERT_TRUE(controller->isFollowingPositions());
+    ASSERT_TRUE(controller->isLocationConsumer());
+    ASSERT_EQ(stream.fixes().subscriberCount(), 1u);
     ASSERT_TRUE(shared->isUpdatingHeading());
+    const auto following = stream.position().subscriberCount();
 
     controller.reset();
 
-    EXPECT_FALSE(client->isUpdatingLocation());
-    EXPECT_EQ(client->delegate(), nullptr);
+    // The map's marker, which outlives guidance here, still follows.
+    EXPECT_EQ(stream.position().subscriberCount(), following - 1);
+    EXPECT_EQ(stream.fixes().subscriberCount(), 0u);
     EXPECT_TRUE(shared->isUpdatingHeading());
 }
 

@@ -34,7 +34,6 @@ protected:
             return guidance::LumraTbTNavigationController::Services{
                 .locationManager = locationManager,
                 .tunables = [this] { return tunables; },
-                .locationClient = client,
                 .applicationActive = [] { return true; },
             };
         });
@@ -136,9 +135,6 @@ protected:
         std::make_shared<platform::ScriptedLocationSource>(
             platform::LocationAuthorizationStatus::AuthorizedAlways);
     backend::LumraLocationManager locationManager{shared};
-    std::shared_ptr<platform::ScriptedLocationSource> client =
-        std::make_shared<platform::ScriptedLocationSource>(
-            platform::LocationAuthorizationStatus::AuthorizedAlways);
     guidance::TurnByTurnNavigationViewState viewState;
     testsupport::QmlHarness harness;
     testsupport::ManualAnimationDriver animations;

@@ -1,35 +1,31 @@
 #pragma once
 
 #include "mapkit/location_provider.h"
-#include "model/coordinate.h"
-#include "platform/location_source.h"
+#include "platform/location_stream.h"
 #include "rx/cancellable.h"
 
-#include <QPointer>
-
+#include <memory>
 #include <optional>
 
-namespace backend {
+namespace map {
 
-class LumraLocationManager;
-
-// Feeds the map's position marker from the app's one location source. Only positions reach the map
-// (latitude and longitude alone), with the source's last failure after each absent position; headings
-// and authorisation changes do not.
-class MapboxLocationManagerProxy final : public mapkit::LocationProvider {
+// Feeds the map's position marker from the app's one position stream. Only positions reach the map
+// (latitude and longitude alone), with the stream's last failure after each absent position; headings
+// and authorisation changes do not. Once the stream is gone the provider does nothing.
+class DeviceLocationProvider final : public mapkit::LocationProvider {
 public:
     enum class AccuracyAuthorization { fullAccuracy, reducedAccuracy };
     enum class DeviceOrientation { portrait, portraitUpsideDown, landscapeLeft, landscapeRight };
 
-    explicit MapboxLocationManagerProxy(LumraLocationManager& locationManager);
-    ~MapboxLocationManagerProxy() override;
+    explicit DeviceLocationProvider(std::weak_ptr<platform::LocationStream> positions);
+    ~DeviceLocationProvider() override;
 
     // mapkit::LocationProvider. The delegate is not owned; the map clears it before it goes.
     void setDelegate(mapkit::LocationProviderDelegate* delegate) override { m_delegate = delegate; }
     // Kept only: no platform manager's settings change.
     mapkit::LocationOptions options() const override { return m_locationProviderOptions; }
     void setOptions(const mapkit::LocationOptions& options) override { m_locationProviderOptions = options; }
-    // Follows the shared position; the current one (or its absence) arrives at once.
+    // Follows the stream; the current position (or its absence) arrives at once.
     void startUpdatingLocation() override;
     void stopUpdatingLocation() override;
 
@@ -51,15 +47,15 @@ public:
     bool isUpdatingLocation() const { return m_locationUpdateCancellable.has_value(); }
 
 private:
-    void deliver(const std::optional<model::Coordinate>& location);
+    void deliver(const std::optional<platform::DeviceLocation>& location);
 
     mapkit::LocationOptions m_locationProviderOptions;
     AccuracyAuthorization m_accuracyAuthorization = AccuracyAuthorization::fullAccuracy;
     std::optional<platform::DeviceHeading> m_heading;
     mapkit::LocationProviderDelegate* m_delegate = nullptr;
     DeviceOrientation m_headingOrientation = DeviceOrientation::portrait;
-    QPointer<LumraLocationManager> m_locationManager;
+    std::weak_ptr<platform::LocationStream> m_positions;
     std::optional<rx::Cancellable> m_locationUpdateCancellable;
 };
 
-} // namespace backend
+} // namespace map
