@@ -64,8 +64,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         *m_coordinator,
         cards::MapPresentationController::Services{services.user, services.features, services.location,
                                                    services.isMainEdition, &m_favourites});
-    m_stopCardSlot = std::make_unique<StopCardSlot>(
-        StopCardSlot::Services{*m_coordinator, *m_controller, services.features, m_favourites});
+    m_stopCardSlot = std::make_unique<stops::StopCardSlot>(
+        stops::StopCardSlot::Services{*m_coordinator, *m_controller, services.features, m_favourites});
     m_settingsPanel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
         m_settings, services.user, services.features, services.configurationCompleted, nullptr,
         shell::InAppMessenger::service(), backend::OutsideServices::sharedBugReporting(),
@@ -75,15 +75,15 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     m_searchCards = std::make_unique<search::MapSearchCards>(
         search::MapSearchCards::Services{*m_coordinator, *m_controller, m_favourites, services.defaults,
                                          services.features, services.isMainEdition});
-    m_favouriteEditorSlot = std::make_unique<FavouriteEditorSlot>(
-        FavouriteEditorSlot::Services{*m_coordinator, *m_controller, m_favourites});
+    m_favouriteEditorSlot = std::make_unique<favourites::FavouriteEditorSlot>(
+        favourites::FavouriteEditorSlot::Services{*m_coordinator, *m_controller, m_favourites});
     m_journeyCards = std::make_unique<journeys::MapJourneyCards>(journeys::MapJourneyCards::Services{
         *m_coordinator, *m_controller, m_favourites, services.defaults, services.features,
         backend::AnalyticsManager::sharedInstance(),
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
                                                                  services.features.isFavouritesEnabled()),
         services.configurationCompleted});
-    m_guidanceSlot = std::make_unique<GuidanceSlot>(GuidanceSlot::Services{
+    m_guidanceSlot = std::make_unique<guidance::GuidanceSlot>(guidance::GuidanceSlot::Services{
         *m_coordinator, services.tripFeedback, [configuration = &services.launchConfiguration] {
             const auto turnByTurn = configuration->turnByTurn();
             return turnByTurn && turnByTurn->feedback ? turnByTurn->feedback->reasonCodes

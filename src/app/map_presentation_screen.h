@@ -1,15 +1,14 @@
 #pragma once
 
-#include "app/favourite_editor_slot.h"
-#include "app/guidance_slot.h"
-#include "app/stop_card_slot.h"
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/map_presentation_controller.h"
 #include "dashboard/dashboard_card_host.h"
 #include "dashboard/setting_dash_board.h"
+#include "favourites/favourite_editor_slot.h"
 #include "favourites/favourite_manager.h"
+#include "guidance/guidance_slot.h"
 #include "guidance/guidance_store_factory.h"
 #include "journeys/journey_search_store_factory.h"
 #include "journeys/map_journey_cards.h"
@@ -22,6 +21,7 @@
 #include "shell/main_screen.h"
 #include "shell/settings_view_state.h"
 #include "stops/point_of_interest_details_store_factory.h"
+#include "stops/stop_card_slot.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -68,12 +68,12 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     QML_NAMED_ELEMENT(MapScreen)
     QML_SINGLETON
     Q_PROPERTY(cards::MapPresentationController* controller READ controller CONSTANT)
-    Q_PROPERTY(app::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
+    Q_PROPERTY(stops::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
     Q_PROPERTY(search::MapSearchCards* searchCards READ searchCards CONSTANT)
-    Q_PROPERTY(app::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
+    Q_PROPERTY(favourites::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
     Q_PROPERTY(journeys::MapJourneyCards* journeyCards READ journeyCards CONSTANT)
-    Q_PROPERTY(app::GuidanceSlot* guidanceSlot READ guidanceSlot CONSTANT)
+    Q_PROPERTY(guidance::GuidanceSlot* guidanceSlot READ guidanceSlot CONSTANT)
     Q_PROPERTY(parking::MapParkingCards* parkingCards READ parkingCards CONSTANT)
     Q_PROPERTY(dashboard::DashboardCardHost* dashboard READ dashboard CONSTANT)
 
@@ -128,13 +128,13 @@ public:
     cards::CardPresentationViewState& viewState() const { return *m_viewState; }
     cards::CardPresentationStateCoordinator& coordinator() const { return *m_coordinator; }
     cards::MapPresentationController* controller() const { return m_controller.get(); }
-    StopCardSlot* stopCardSlot() const { return m_stopCardSlot.get(); }
+    stops::StopCardSlot* stopCardSlot() const { return m_stopCardSlot.get(); }
     dashboard::SettingDashBoard* settingsPanel() const { return m_settingsPanel.get(); }
     shell::SettingsViewState& settings() { return m_settings; }
     search::MapSearchCards* searchCards() const { return m_searchCards.get(); }
-    FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
+    favourites::FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
     journeys::MapJourneyCards* journeyCards() const { return m_journeyCards.get(); }
-    GuidanceSlot* guidanceSlot() const { return m_guidanceSlot.get(); }
+    guidance::GuidanceSlot* guidanceSlot() const { return m_guidanceSlot.get(); }
     parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
     dashboard::DashboardCardHost* dashboard() const { return m_dashboard.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
@@ -160,14 +160,14 @@ private:
     std::unique_ptr<cards::CardPresentationViewState> m_viewState;
     std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
     std::unique_ptr<cards::MapPresentationController> m_controller;
-    std::unique_ptr<StopCardSlot> m_stopCardSlot;
+    std::unique_ptr<stops::StopCardSlot> m_stopCardSlot;
     // One for the screen's life: the settings page fills it and the dashboard presents its sheets.
     shell::SettingsViewState m_settings;
     std::unique_ptr<dashboard::SettingDashBoard> m_settingsPanel;
     std::unique_ptr<search::MapSearchCards> m_searchCards;
-    std::unique_ptr<FavouriteEditorSlot> m_favouriteEditorSlot;
+    std::unique_ptr<favourites::FavouriteEditorSlot> m_favouriteEditorSlot;
     std::unique_ptr<journeys::MapJourneyCards> m_journeyCards;
-    std::unique_ptr<GuidanceSlot> m_guidanceSlot;
+    std::unique_ptr<guidance::GuidanceSlot> m_guidanceSlot;
     std::unique_ptr<parking::MapParkingCards> m_parkingCards;
     std::unique_ptr<dashboard::DashboardCardHost> m_dashboard;
     rx::CancellableSet m_cancellables;

@@ -18,11 +18,14 @@
 #include "model/point_of_interest.h"
 #include "rx/cancellable.h"
 #include "rx/publisher.h"
+#include "rx/scheduler.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace backend {
 class MapDataSource;
@@ -51,7 +54,7 @@ namespace cards {
 //
 // Its rules are set up in a fixed order. Requests and flag changes reach them on a later turn of the
 // main loop, where they see the completed change; at set-up every flag rule gets the flag's current
-// value on the first turn.
+// value on the first turn. The constructor lists that order; each group of rules has a file of its own.
 class CardPresentationStateCoordinator : public QObject {
     Q_OBJECT
 
@@ -121,47 +124,51 @@ private:
     template <class T, class Handler>
     void receiveOnMain(const rx::Publisher<T>& source, Handler handler);
 
+    // --- The home card and the map's loading error (the main file) ---
     void setupDashboardCardSubscribers();
-    void setupSelectedPointOfInterestSubscribers();
-    void setupSelectedParkingSubscribers();
     void setupRequiresFullScreenSubscriber();
-
+    void setupMapLoadingErrorSubscribers();
     // No other full-screen mode of the home card is on: finding on the map, results on the map, a
     // dropped pin or the journey planner.
     bool shouldOnHomePage() const;
     void hideBanner();
-
     void dashboardCardPresentedChanged(bool presented);
+    void requiresFullScreenChanged(bool requiresFullScreen);
+    void mapLoadingErrorChanged(const CardPresentationViewState::MapLoadingError& error);
+
+    // --- Stop and car-park cards ---
+    void setupSelectedPointOfInterestSubscribers();
+    void setupSelectedParkingSubscribers();
     void presentPointOfInterestDetailsCard(const map::PointOfInterestAnnotationPtr& annotation);
     void pointOfInterestDetailsCardClosed();
     void presentPOIParkingDetailsCard(const map::POIParkingAnnotationPtr& annotation);
     void pOIParkingDetailsCardClosed();
-    void requiresFullScreenChanged(bool requiresFullScreen);
 
-    // --- Destination search, chosen place, journey planner, journey details, guidance, map error, date
-    // picker, dropped pins, results on the map and favourite pins ---
-    using DestinationResultPtr = std::shared_ptr<const model::DestinationResult>;
-
+    // --- Search and journeys: destination search, chosen place, journey planner and its date picker,
+    // journey details ---
     void setupSearchDestinationSubscribers();
     void setupSearchResultSubscribers();
     void setupJourneySearchSubscribers();
     void setupJourneyDetailsSubscribers();
-    void setupMapLoadingErrorSubscribers();
     void setupPickerDateTimeSubscribers();
-    void setupTurnByTurnSubscribers();
-    void setupPinOnMapSubscribers();
-    void setupViewSearchItemsOnMapSubscribers();
-    void setupFavouritePinOnMapSubscribers();
-
     void presentSearchDestinationView();
     void presentSelectedSearchResultView(const CardPresentationViewState::LocationSearchResultPtr& result);
     void closeSearchBehindNewCard(bool presented);
     void presentJourneySearchView(const CardPresentationViewState::JourneySearchRequest& request);
     void presentJourneyDetailsCard(const CardPresentationViewState::JourneyDetailItemPtr& item);
     void journeyDetailsCardClosed();
-    void mapLoadingErrorChanged(const CardPresentationViewState::MapLoadingError& error);
     void presentPickerDateTimeView();
+
+    // --- Guidance ---
+    void setupTurnByTurnSubscribers();
     void presentTbTNavigation(const CardPresentationViewState::JourneyDetailItemPtr& item);
+
+    // --- Pins: dropped pins, results on the map and favourite pins ---
+    using DestinationResultPtr = std::shared_ptr<const model::DestinationResult>;
+
+    void setupPinOnMapSubscribers();
+    void setupViewSearchItemsOnMapSubscribers();
+    void setupFavouritePinOnMapSubscribers();
     void presentPinOnMapCard(const CardPresentationViewState::PinOnMapCardRequest& request);
     // Makes the place the chosen one and shows its pin and card.
     void handleDestinationResult(const map::PinOnMapAnnotationPtr& annotation,
@@ -177,12 +184,11 @@ private:
     rx::Cancellable m_placeSearchCancellable;
     map::PinOnMapAnnotationPtr m_placeSearchPin;
 
-    // Parking time and sort, zoom hint, long press; favourites of the signed-in user.
+    // --- Parking: parking time and sort, zoom hint, long press ---
     void setupParkingTimeChangedSubscriber();
     void setupSortByParkingTimeChangedSubscriber();
     void setupZoomInToViewDetailSubscriber();
     void setupLongPressAllowanceSubscriber();
-    void setupFavouriteDataBasedOnUserInfoSubscriber();
     void filterActiveChanged(map::FilterPOIType previous, map::FilterPOIType filter);
     void parkingTimePickerPresentedChanged(bool presented);
     void mapSearchResultChanged(const map::MapStore::LocationSearchResultPtr& previous,
@@ -192,6 +198,9 @@ private:
     void fetchParkingOnNextTurn(bool shouldUseUserPosition, bool forceReload);
     // The stops of the region the map shows now, on the next turn, while they are still the layer.
     void fetchStopsOnNextTurn();
+
+    // --- Favourites of the signed-in user ---
+    void setupFavouriteDataBasedOnUserInfoSubscriber();
     void userChanged(const std::optional<model::User>& user);
     void refreshStopMarks();
     void signInSucceeded();
@@ -204,5 +213,20 @@ private:
     Services m_services;
     rx::CancellableSet m_cancellables;
 };
+
+template <class T, class Handler>
+inline void CardPresentationStateCoordinator::receiveOnMain(const rx::Publisher<T>& source, Handler handler)
+{
+    source.receiveOn(rx::Scheduler::main())
+        .sink([weak = QPointer<CardPresentationStateCoordinator>(this), handler](const T& value) {
+            if (weak) {
+                if constexpr (std::is_invocable_v<Handler, CardPresentationStateCoordinator*, const T&>)
+                    std::invoke(handler, weak.data(), value);
+                else
+                    std::invoke(handler, weak.data());
+            }
+        })
+        .storeIn(m_cancellables);
+}
 
 } // namespace cards

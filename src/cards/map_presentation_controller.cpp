@@ -37,7 +37,7 @@ MapPresentationController::MapPresentationController(CardPresentationStateCoordi
     , m_store(coordinator.store())
     , m_viewState(coordinator.viewState())
     , m_services(services)
-    , m_nickNameInputModel(std::make_unique<LimitedTextModel>(nickNameLimit))
+    , m_nickNameInputModel(std::make_unique<kit::LimitedTextModel>(nickNameLimit))
     , m_mapViewSubjects(std::make_unique<map::MapViewSubjects>())
 {
     // The map's selections are the view state's requests; where the payloads differ they are passed on.

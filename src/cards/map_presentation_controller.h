@@ -4,9 +4,9 @@
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/favourite_editor_store.h"
-#include "cards/limited_text_model.h"
 #include "cards/map_presentation_layers.h"
 #include "cards/parking_eta_info.h"
+#include "kit/ui/limited_text_model.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/filter_poi_type.h"
@@ -57,7 +57,7 @@ class MapPresentationController : public QObject {
     // Where the map's failed queries raise their banner.
     Q_PROPERTY(kit::LumraBannerStore* alertStore READ alertStore CONSTANT)
     Q_PROPERTY(map::MapViewSubjects* mapViewSubjects READ mapViewSubjects CONSTANT)
-    Q_PROPERTY(cards::LimitedTextModel* nickNameInputModel READ nickNameInputModel CONSTANT)
+    Q_PROPERTY(kit::LimitedTextModel* nickNameInputModel READ nickNameInputModel CONSTANT)
     // The name of the chosen place, as the dropped-pin and chosen-place cards show it.
     Q_PROPERTY(QString selectedPlaceName READ selectedPlaceName NOTIFY selectedPlaceNameChanged)
     // The selected car park's distance line, as of the last redraw that changed the layers.
@@ -121,7 +121,7 @@ public:
     map::MapStore* mapStorePointer() const { return &m_store.mapStore(); }
     kit::LumraBannerStore* alertStore() const;
     map::MapViewSubjects* mapViewSubjects() const { return m_mapViewSubjects.get(); }
-    LimitedTextModel* nickNameInputModel() const { return m_nickNameInputModel.get(); }
+    kit::LimitedTextModel* nickNameInputModel() const { return m_nickNameInputModel.get(); }
     QString selectedPlaceName() const;
     QList<int> sortPickerItems() const;
     int sortPickerSelection() const { return static_cast<int>(m_sortPickerSelection); }
@@ -245,7 +245,7 @@ private:
     // The chosen place's name as of the last redraw: a reverse lookup names a place whose card is open.
     QString m_selectedPlaceName;
     JourneySearchType m_journeySearchType = JourneySearchType::all;
-    std::unique_ptr<LimitedTextModel> m_nickNameInputModel;
+    std::unique_ptr<kit::LimitedTextModel> m_nickNameInputModel;
     // The filter store the open sort picker applies to, as it was when the picker opened.
     std::shared_ptr<map::ParkingFilterStore> m_sortPickerFilter;
     model::ParkingSortType m_sortPickerSelection = model::ParkingSortType::price;

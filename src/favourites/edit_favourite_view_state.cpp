@@ -45,7 +45,7 @@ QStringList sortedIds(const QList<model::Route>& routes)
 EditFavouriteViewState::EditFavouriteViewState(FavouriteManager& favourites, bool isPublicTransport,
                                                LocationSearchResultPtr pinItem,
                                                std::optional<model::PointOfInterest> pointOfInterest,
-                                               cards::LimitedTextModel& nickNameInputModel, Actions actions,
+                                               kit::LimitedTextModel& nickNameInputModel, Actions actions,
                                                QObject* parent)
     : QObject(parent)
     , m_favourites(favourites)
@@ -96,7 +96,7 @@ EditFavouriteViewState::EditFavouriteViewState(FavouriteManager& favourites, boo
          {&EditFavouriteViewState::favTypeChanged, &EditFavouriteViewState::selectedRoutesFiltersChanged}) {
         QObject::connect(this, signal, this, &EditFavouriteViewState::canSaveChanged);
     }
-    QObject::connect(m_nickNameInputModel, &cards::LimitedTextModel::textChanged, this,
+    QObject::connect(m_nickNameInputModel, &kit::LimitedTextModel::textChanged, this,
                      &EditFavouriteViewState::canSaveChanged);
 }
 
@@ -246,7 +246,7 @@ void EditFavouriteViewState::clearNickname()
     m_nickNameInputModel->setShouldkeepPrevious(true);
 }
 
-void EditFavouriteViewState::resetNickname(cards::LimitedTextModel* nickname)
+void EditFavouriteViewState::resetNickname(kit::LimitedTextModel* nickname)
 {
     if (!nickname)
         return;
@@ -259,7 +259,7 @@ void EditFavouriteViewState::handleAddFavouriteItem()
     kit::FirstResponder::resign();
     // The screen may drop the editor inside an action: what is needed after it is kept here.
     const Actions actions = m_actions;
-    const QPointer<cards::LimitedTextModel> nickname = m_nickNameInputModel;
+    const QPointer<kit::LimitedTextModel> nickname = m_nickNameInputModel;
     if (m_isPublicTransport) {
         if (m_pointOfInterest) {
             model::PointOfInterest stop = *m_pointOfInterest;
@@ -298,7 +298,7 @@ void EditFavouriteViewState::deleteDraftFavoutite()
     kit::FirstResponder::resign();
     // The screen may drop the editor inside an action: what is needed after it is kept here.
     const Actions actions = m_actions;
-    const QPointer<cards::LimitedTextModel> nickname = m_nickNameInputModel;
+    const QPointer<kit::LimitedTextModel> nickname = m_nickNameInputModel;
     if (m_isPublicTransport) {
         if (m_pointOfInterest) {
             model::PointOfInterest stop = *m_pointOfInterest;

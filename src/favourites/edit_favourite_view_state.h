@@ -2,7 +2,7 @@
 
 #include "backend/favourites_store_status.h"
 #include "cards/favourite_editor_store.h"
-#include "cards/limited_text_model.h"
+#include "kit/ui/limited_text_model.h"
 #include "model/favourite_item.h"
 #include "model/favourite_type.h"
 #include "model/location_search_result.h"
@@ -35,7 +35,7 @@ class EditFavouriteViewState final : public QObject, public rx::ObservableObject
     Q_PROPERTY(bool isEdited READ isEdited CONSTANT)
     Q_PROPERTY(bool hasItem READ hasItem CONSTANT)
     Q_PROPERTY(QString addressInfo READ addressInfo CONSTANT)
-    Q_PROPERTY(cards::LimitedTextModel* nickNameInputModel READ nickNameInputModel CONSTANT)
+    Q_PROPERTY(kit::LimitedTextModel* nickNameInputModel READ nickNameInputModel CONSTANT)
     // The raw value of the stop's kind, for the all-lines capsule's colour; empty for a place.
     Q_PROPERTY(QString stopType READ stopType CONSTANT)
     // model::FavouriteType values.
@@ -73,7 +73,7 @@ public:
     EditFavouriteViewState(FavouriteManager& favourites, bool isPublicTransport,
                            LocationSearchResultPtr pinItem,
                            std::optional<model::PointOfInterest> pointOfInterest,
-                           cards::LimitedTextModel& nickNameInputModel, Actions actions,
+                           kit::LimitedTextModel& nickNameInputModel, Actions actions,
                            QObject* parent = nullptr);
     ~EditFavouriteViewState() override;
 
@@ -86,7 +86,7 @@ public:
     bool isEdited() const { return m_isEdited; }
     bool hasItem() const { return m_isPublicTransport ? m_pointOfInterest.has_value() : bool(m_pinItem); }
     QString addressInfo() const;
-    cards::LimitedTextModel* nickNameInputModel() const { return m_nickNameInputModel; }
+    kit::LimitedTextModel* nickNameInputModel() const { return m_nickNameInputModel; }
     QString stopType() const;
     int favTypeValue() const { return static_cast<int>(favType()); }
     QList<Type> favouriteItemType() const;
@@ -124,13 +124,13 @@ Q_SIGNALS:
 
 private:
     const model::FavouriteItem* pinFavourite() const;
-    static void resetNickname(cards::LimitedTextModel* nickname);
+    static void resetNickname(kit::LimitedTextModel* nickname);
 
     FavouriteManager& m_favourites;
     const bool m_isPublicTransport;
     const LocationSearchResultPtr m_pinItem;
     const std::optional<model::PointOfInterest> m_pointOfInterest;
-    QPointer<cards::LimitedTextModel> m_nickNameInputModel;
+    QPointer<kit::LimitedTextModel> m_nickNameInputModel;
     Actions m_actions;
     bool m_isEdited = false;
     rx::CancellableSet m_cancellables;

@@ -10,6 +10,7 @@ namespace journeys {
 MapJourneyCards::MapJourneyCards(Services services, QObject* parent)
     : QObject(parent)
     , m_services(services)
+    , m_wiring(services.coordinator, services.favourites)
     , m_handOff(std::make_unique<JourneyMapsHandOff>())
 {
     cards::CardPresentationStore& store = m_services.coordinator.store();
@@ -43,11 +44,7 @@ void MapJourneyCards::plannerStoreChanged(const std::shared_ptr<cards::JourneyPl
 {
     if (planner == m_plannerStore)
         return;
-    if (m_plannerView) {
-        // Its view may still read it until the loop turns.
-        m_plannerView->deleteLater();
-        m_plannerView.clear();
-    }
+    cards::CardSlotWiring::retire(m_plannerView);
     auto* journeys = dynamic_cast<JourneySearchStore*>(planner.get());
     m_plannerStore = journeys ? planner : nullptr;
     if (journeys) {
@@ -57,8 +54,7 @@ void MapJourneyCards::plannerStoreChanged(const std::shared_ptr<cards::JourneyPl
                               : JourneySearchViewState::JourneySearchType::all;
         auto* view =
             new JourneySearchViewState(*journeys, m_services.analytics, *m_handOff, plannerHost(), type);
-        // The view reads the store for as long as it lives, which may be a turn longer than it is held.
-        connect(view, &QObject::destroyed, [planner] {});
+        cards::CardSlotWiring::holdWhileAlive(view, planner);
         m_plannerView = view;
     }
     Q_EMIT plannerViewChanged();
@@ -68,19 +64,15 @@ void MapJourneyCards::journeyChanged(const JourneyDetailsCardState::JourneyDetai
 {
     if (m_detailsCard && m_detailsCard->item() == item)
         return;
-    if (m_detailsCard) {
-        m_detailsCard->deleteLater();
-        m_detailsCard.clear();
-    }
+    cards::CardSlotWiring::retire(m_detailsCard);
     if (item) {
-        cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
-        cards::CardPresentationViewState& viewState = coordinator.viewState();
+        cards::CardPresentationViewState& viewState = m_services.coordinator.viewState();
         JourneyDetailsCardState::Host host;
-        host.setPresented = [&coordinator, &viewState](bool presented, bool animated) {
+        host.setPresented = [withAnimation = m_wiring.withAnimation(), &viewState](bool presented,
+                                                                                   bool animated) {
             if (animated)
-                viewState.withAnimation(coordinator.animation(), [&viewState, presented] {
-                    viewState.setJourneyDetailsCardPresented(presented);
-                });
+                withAnimation(
+                    [&viewState, presented] { viewState.setJourneyDetailsCardPresented(presented); });
             else
                 viewState.setJourneyDetailsCardPresented(presented);
         };
@@ -99,12 +91,9 @@ JourneySearchViewState::Host MapJourneyCards::plannerHost()
     cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
     cards::CardPresentationStore& store = coordinator.store();
     cards::CardPresentationViewState& viewState = coordinator.viewState();
-    const cards::CardFavourites& favourites = m_services.favourites;
 
     JourneySearchViewState::Host host;
-    host.withAnimation = [&coordinator, &viewState](const std::function<void()>& changes) {
-        viewState.withAnimation(coordinator.animation(), changes);
-    };
+    host.withAnimation = m_wiring.withAnimation();
     host.setPresented = [&viewState](bool on) { viewState.setJourneySearchViewPresented(on); };
     host.journeyListItemSelected = [&viewState](const JourneySearchViewState::JourneyDetailItemPtr& item) {
         viewState.presentJourneyDetailsCard().send(item);
@@ -115,26 +104,7 @@ JourneySearchViewState::Host MapJourneyCards::plannerHost()
     };
     host.defaults = &m_services.defaults;
     host.showsFavourites = m_services.showsFavourites;
-
-    search::SearchDestinationViewState::Host& search = host.searchHost;
-    search.withAnimation = host.withAnimation;
-    search.setFindingOnMapPresented = [&viewState](bool on) { viewState.setFindingOnMapPresented(on); };
-    search.setSearchItemsOnMapPresented = [&viewState](bool on) {
-        viewState.setSearchItemsOnMapPresented(on);
-    };
-    search.presentSearchItemsOnMap = [&viewState](const search::SearchDestinationViewState::Items& data,
-                                                  bool forceHideDashboard) {
-        cards::CardPresentationViewState::SearchItemsOnMapRequest request;
-        for (const auto& item : data)
-            request.data.append(item);
-        request.forceHideDashboard = forceHideDashboard;
-        viewState.presentSearchItemsOnMap().send(request);
-    };
-    search.recentSearchItems = store.recentSearchItemsPublisher();
-    search.setRecentSearchItems = [&store](const search::SearchDestinationViewState::Items& items) {
-        store.setRecentSearchItems(items);
-    };
-    search.favouriteItems = [&favourites] { return favourites.favouritePlaceItems(); };
+    m_wiring.fillPlaceSearch(host.searchHost);
     return host;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/card_slot_wiring.h"
 #include "journeys/journey_details_card_state.h"
 #include "journeys/journey_maps_hand_off.h"
 #include "journeys/journey_search_view_state.h"
@@ -75,6 +76,7 @@ private:
     JourneySearchViewState::Host plannerHost();
 
     Services m_services;
+    cards::CardSlotWiring m_wiring;
     std::unique_ptr<JourneyMapsHandOff> m_handOff;
     std::shared_ptr<cards::JourneyPlannerStore> m_plannerStore;
     QPointer<JourneySearchViewState> m_plannerView;

@@ -1,6 +1,7 @@
 #include "parking/map_parking_cards.h"
 
 #include "cards/card_presentation_state_coordinator.h"
+#include "cards/card_slot_wiring.h"
 #include "cards/map_presentation_controller.h"
 #include "rx/scheduler.h"
 
@@ -41,12 +42,8 @@ void MapParkingCards::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
     if (store == m_store)
         return;
     m_store.reset();
-    if (m_cardState) {
-        // The card's view may still read it until the loop turns.
-        m_cardState->deleteLater();
-        m_cardState.clear();
+    if (cards::CardSlotWiring::retire(m_cardState))
         Q_EMIT cardStateChanged();
-    }
     auto* details = dynamic_cast<POIParkingDetailsStore*>(store.get());
     if (!details)
         return;
@@ -58,8 +55,7 @@ void MapParkingCards::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
     auto* cardState =
         new POIParkingDetailsCardState(*details, m_services.coordinator.alertStore(),
                                        controller.makeParkingDistanceInfo(), std::move(actions));
-    // The card reads the store for as long as it lives, which may be a turn longer than the slot.
-    connect(cardState, &QObject::destroyed, [store] {});
+    cards::CardSlotWiring::holdWhileAlive(cardState, store);
     m_cardState = cardState;
     Q_EMIT cardStateChanged();
 }
@@ -73,9 +69,7 @@ void MapParkingCards::layersChanged()
         m_stayPicker = new ParkingSearchTimePickerState(stay.startDate(), stay.startDate(), stay.endDate(),
                                                         map::ParkingDateTimeSelectionType::arriving);
         Q_EMIT stayPickerChanged();
-    } else if (!shown && m_stayPicker) {
-        m_stayPicker->deleteLater();
-        m_stayPicker.clear();
+    } else if (!shown && cards::CardSlotWiring::retire(m_stayPicker)) {
         Q_EMIT stayPickerChanged();
     }
 }

@@ -20,6 +20,7 @@ const stops::JourneySearchEnds* plannerEnds(const cards::CardPresentationStore& 
 MapSearchCards::MapSearchCards(Services services, QObject* parent)
     : QObject(parent)
     , m_services(services)
+    , m_wiring(services.coordinator, services.favourites)
 {
     cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
     cards::MapPresentationController& controller = m_services.controller;
@@ -31,9 +32,8 @@ MapSearchCards::MapSearchCards(Services services, QObject* parent)
         controller.routeToDestination(origin, destination);
     };
     chosen.favourite = [&controller] { controller.favouriteChosenPlace(); };
-    chosen.hide = [&coordinator, &viewState] {
-        viewState.withAnimation(coordinator.animation(),
-                                [&viewState] { viewState.setSelectedSearchResultCardPresented(false); });
+    chosen.hide = [withAnimation = m_wiring.withAnimation(), &viewState] {
+        withAnimation([&viewState] { viewState.setSelectedSearchResultCardPresented(false); });
     };
     chosen.close = [&controller] { controller.closeChosenPlace(); };
     chosen.searchFor = [&store] {
@@ -110,18 +110,13 @@ void MapSearchCards::searchStoreChanged(const std::shared_ptr<cards::Destination
     if (store == m_searchStore)
         return;
     auto* search = dynamic_cast<SearchDestinationStore*>(store.get());
-    if (m_searchView) {
-        // Its view may still read it until the loop turns.
-        m_searchView->deleteLater();
-        m_searchView.clear();
-    }
+    cards::CardSlotWiring::retire(m_searchView);
     m_searchStore = search ? store : nullptr;
     if (search) {
         SearchDestinationViewState::Options options;
         options.showsFavourites = favouritesOffered();
         auto* view = new SearchDestinationViewState(*search, m_services.defaults, searchHost(), options);
-        // The view reads the store for as long as it lives, which may be a turn longer than it is held.
-        connect(view, &QObject::destroyed, [store] {});
+        cards::CardSlotWiring::holdWhileAlive(view, store);
         m_searchView = view;
     }
     Q_EMIT searchViewChanged();
@@ -132,33 +127,15 @@ SearchDestinationViewState::Host MapSearchCards::searchHost()
     cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
     cards::CardPresentationStore& store = coordinator.store();
     cards::CardPresentationViewState& viewState = coordinator.viewState();
-    const cards::CardFavourites& favourites = m_services.favourites;
 
     SearchDestinationViewState::Host host;
-    host.withAnimation = [&coordinator, &viewState](const std::function<void()>& changes) {
-        viewState.withAnimation(coordinator.animation(), changes);
-    };
+    m_wiring.fillPlaceSearch(host);
     host.setPresented = [&viewState](bool on) { viewState.setSearchDestinationViewPresented(on); };
     host.setJourneySearchPresented = [&viewState](bool on) { viewState.setJourneySearchViewPresented(on); };
-    host.setFindingOnMapPresented = [&viewState](bool on) { viewState.setFindingOnMapPresented(on); };
-    host.setSearchItemsOnMapPresented = [&viewState](bool on) { viewState.setSearchItemsOnMapPresented(on); };
-    host.presentSearchItemsOnMap = [&viewState](const SearchDestinationViewState::Items& data,
-                                                bool forceHideDashboard) {
-        cards::CardPresentationViewState::SearchItemsOnMapRequest request;
-        for (const auto& item : data)
-            request.data.append(item);
-        request.forceHideDashboard = forceHideDashboard;
-        viewState.presentSearchItemsOnMap().send(request);
-    };
     host.selectedSearchResult =
         [&viewState](const SearchDestinationViewState::LocationSearchResultPtr& result) {
             viewState.presentSelectedSearchResultView().send(result);
         };
-    host.recentSearchItems = store.recentSearchItemsPublisher();
-    host.setRecentSearchItems = [&store](const SearchDestinationViewState::Items& items) {
-        store.setRecentSearchItems(items);
-    };
-    host.favouriteItems = [&favourites] { return favourites.favouritePlaceItems(); };
     host.selectFavouriteItem = [&coordinator](const model::FavouriteItem& item) {
         coordinator.quickSelectFavouriteItemForRouting(item);
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/card_slot_wiring.h"
 #include "search/pin_on_map_destination_detail_state.h"
 #include "search/search_destination_view_state.h"
 #include "search/search_result_destination_detail_state.h"
@@ -68,6 +69,7 @@ private:
     SearchDestinationViewState::Host searchHost();
 
     Services m_services;
+    cards::CardSlotWiring m_wiring;
     std::shared_ptr<cards::DestinationSearchStore> m_searchStore;
     QPointer<SearchDestinationViewState> m_searchView;
     std::unique_ptr<SearchResultDestinationDetailState> m_chosenPlace;

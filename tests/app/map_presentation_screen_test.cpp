@@ -1,6 +1,4 @@
-#include "app/favourite_editor_slot.h"
 #include "app/map_presentation_screen.h"
-#include "app/stop_card_slot.h"
 #include "backend/firebase_provider.h"
 #include "backend/journey_search_data_source.h"
 #include "backend/launch_configuration_store.h"
@@ -11,6 +9,7 @@
 #include "backend/tbt_feedback_data_source.h"
 #include "backend/user_store.h"
 #include "favourite_sources.h"
+#include "favourites/favourite_editor_slot.h"
 #include "guidance/lumra_tbt_view_representable.h"
 #include "kit/lumra_constants.h"
 #include "kit/ui/kit_theme.h"
@@ -26,6 +25,7 @@
 #include "rx/just.h"
 #include "stop_sources.h"
 #include "stops/point_of_interest_details_store.h"
+#include "stops/stop_card_slot.h"
 #include "stops/stop_card_view_state.h"
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
@@ -626,7 +626,7 @@ protected:
             .publisher()
             .sink([this](const kit::LumraAlert::Alert& alert) { m_alerts.append(alert); })
             .storeIn(m_subscriptions);
-        QObject::connect(&slot(), &app::StopCardSlot::viewStateChanged, [this] {
+        QObject::connect(&slot(), &stops::StopCardSlot::viewStateChanged, [this] {
             if (card())
                 m_madeStores.append(card()->store());
         });
@@ -637,7 +637,7 @@ protected:
             maptest::stops({{id, "train_station", -37.8136, 144.9631}}).first());
         settle();
     }
-    app::StopCardSlot& slot() const { return *m_screen->stopCardSlot(); }
+    stops::StopCardSlot& slot() const { return *m_screen->stopCardSlot(); }
     stops::StopCardViewState* card() const { return slot().viewState(); }
 
     QList<kit::LumraAlert::Alert> m_alerts;
@@ -649,7 +649,7 @@ protected:
 TEST_F(StopCardSlotTest, MakesOneViewStatePerOpenCardAndDropsItWithItsStoreWhenTheCardCloses)
 {
     EXPECT_FALSE(card());
-    QSignalSpy changes(&slot(), &app::StopCardSlot::viewStateChanged);
+    QSignalSpy changes(&slot(), &stops::StopCardSlot::viewStateChanged);
     tapStop("19843");
     ASSERT_TRUE(card());
     EXPECT_EQ(card()->store()->pointOfInterestId(), "19843");

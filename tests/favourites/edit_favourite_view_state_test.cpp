@@ -1,7 +1,7 @@
 #include "favourites_fixture.h"
 
-#include "cards/limited_text_model.h"
 #include "favourites/edit_favourite_view_state.h"
+#include "kit/ui/limited_text_model.h"
 #include "model/destination_result.h"
 
 using namespace favourites_test;
@@ -62,7 +62,7 @@ protected:
         return a;
     }
 
-    cards::LimitedTextModel nickname{25};
+    kit::LimitedTextModel nickname{25};
     int backs = 0;
     int pinRedraws = 0;
     QList<model::FavouriteItem> switched;

@@ -1,9 +1,9 @@
 #include "favourites_fixture.h"
 
-#include "cards/limited_text_model.h"
 #include "favourites/dashboard_favourite_route_view_state.h"
 #include "favourites/edit_favourite_view_state.h"
 #include "kit/ui/kit_theme.h"
+#include "kit/ui/limited_text_model.h"
 #include "model/destination_result.h"
 #include "model/json_reader.h"
 #include "model/scheduled_departures.h"
@@ -97,7 +97,7 @@ protected:
     platform::ManualClock clock{QDateTime(QDate(2023, 4, 5), QTime(17, 30), plusTen), plusTen};
     platform::ScopedClock scopedClock{clock};
     testsupport::QmlHarness harness;
-    cards::LimitedTextModel nickname{25};
+    kit::LimitedTextModel nickname{25};
     int backs = 0;
 };
 

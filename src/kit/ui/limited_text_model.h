@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-namespace cards {
+namespace kit {
 
 // A text that editing keeps at most `limit` characters long (characters as the reader sees them, not
 // code units). A longer text stays for one turn of the main loop and then goes back to the text it
@@ -35,4 +35,4 @@ private:
     const int m_limit;
 };
 
-} // namespace cards
+} // namespace kit

@@ -18,7 +18,7 @@ namespace map {
 class FavouritesSource;
 }
 
-namespace app {
+namespace stops {
 
 // What fills the map screen's stop slot: the view state of the open stop card, made once when the card
 // store takes a stop's store and dropped when it lets it go, with the actions the screen gives the
@@ -58,4 +58,4 @@ private:
     rx::CancellableSet m_cancellables;
 };
 
-} // namespace app
+} // namespace stops

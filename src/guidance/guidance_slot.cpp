@@ -1,8 +1,8 @@
-#include "app/guidance_slot.h"
+#include "guidance/guidance_slot.h"
 
 #include "rx/scheduler.h"
 
-namespace app {
+namespace guidance {
 
 GuidanceSlot::GuidanceSlot(Services services, QObject* parent)
     : QObject(parent)
@@ -77,4 +77,4 @@ void GuidanceSlot::feedbackPresentedChanged(bool presented)
     Q_EMIT feedbackStoreChanged();
 }
 
-} // namespace app
+} // namespace guidance

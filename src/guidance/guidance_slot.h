@@ -17,7 +17,7 @@ namespace backend {
 class TBTFeedbackDataSource;
 }
 
-namespace app {
+namespace guidance {
 
 // What fills the map screen's guidance and end-of-trip slots: the running guidance's store and screen
 // state, held as long as the slots may read them, and the form of the rating sheet: the guidance's own,
@@ -62,4 +62,4 @@ private:
     rx::CancellableSet m_cancellables;
 };
 
-} // namespace app
+} // namespace guidance

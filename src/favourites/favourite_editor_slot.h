@@ -10,10 +10,8 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace favourites {
-class FavouriteManager;
-}
 
-namespace app {
+class FavouriteManager;
 
 // What fills the map screen's favourite editor slot: the editor's view state, made when the editor
 // opens, for the open stop card's stop or else the chosen place, and dropped when it closes.
@@ -49,4 +47,4 @@ private:
     rx::CancellableSet m_cancellables;
 };
 
-} // namespace app
+} // namespace favourites

@@ -1,5 +1,6 @@
-#include "app/stop_card_slot.h"
+#include "stops/stop_card_slot.h"
 
+#include "cards/card_slot_wiring.h"
 #include "map/favourites_source.h"
 #include "rx/scheduler.h"
 #include "stops/journey_search_ends.h"
@@ -7,7 +8,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace stops {
 
 StopCardSlot::StopCardSlot(Services services, QObject* parent)
     : QObject(parent)
@@ -61,9 +62,7 @@ void StopCardSlot::storeChanged(const std::shared_ptr<cards::StopDetailsStore>& 
     auto* viewState = new stops::StopCardViewState(*details, coordinator.alertStore(),
                                                    coordinator.viewState(), coordinator.animation(),
                                                    m_services.features, std::move(actions), search);
-    // The card reads the store and the planner for as long as it lives, which may be a turn longer
-    // than the slot holds it.
-    connect(viewState, &QObject::destroyed, [store, planner] {});
+    cards::CardSlotWiring::holdWhileAlive(viewState, store, planner);
     m_viewState = viewState;
     refreshFavouriteMark();
     Q_EMIT viewStateChanged();
@@ -72,12 +71,8 @@ void StopCardSlot::storeChanged(const std::shared_ptr<cards::StopDetailsStore>& 
 void StopCardSlot::drop()
 {
     m_store.reset();
-    if (!m_viewState)
-        return;
-    // The card's view may still read it until the loop turns.
-    m_viewState->deleteLater();
-    m_viewState.clear();
-    Q_EMIT viewStateChanged();
+    if (cards::CardSlotWiring::retire(m_viewState))
+        Q_EMIT viewStateChanged();
 }
 
 void StopCardSlot::refreshFavouriteMark()
@@ -92,4 +87,4 @@ void StopCardSlot::refreshFavouriteMark()
         m_viewState->setIsFavourited(favourited);
 }
 
-} // namespace app
+} // namespace stops

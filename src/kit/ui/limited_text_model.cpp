@@ -1,11 +1,11 @@
-#include "cards/limited_text_model.h"
+#include "kit/ui/limited_text_model.h"
 
 #include "rx/scheduler.h"
 
 #include <QPointer>
 #include <QTextBoundaryFinder>
 
-namespace cards {
+namespace kit {
 
 LimitedTextModel::LimitedTextModel(int limit, QObject* parent)
     : QObject(parent)
@@ -37,4 +37,4 @@ void LimitedTextModel::setText(const QString& text)
     });
 }
 
-} // namespace cards
+} // namespace kit

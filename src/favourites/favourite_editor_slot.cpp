@@ -1,10 +1,11 @@
-#include "app/favourite_editor_slot.h"
+#include "favourites/favourite_editor_slot.h"
 
+#include "cards/card_slot_wiring.h"
 #include "favourites/favourite_manager.h"
 #include "rx/scheduler.h"
 #include "stops/point_of_interest_details_store.h"
 
-namespace app {
+namespace favourites {
 
 FavouriteEditorSlot::FavouriteEditorSlot(Services services, QObject* parent)
     : QObject(parent)
@@ -67,12 +68,8 @@ void FavouriteEditorSlot::presentedChanged(bool presented)
 
 void FavouriteEditorSlot::drop()
 {
-    if (!m_viewState)
-        return;
-    // The editor's view may still read it until the loop turns.
-    m_viewState->deleteLater();
-    m_viewState.clear();
-    Q_EMIT viewStateChanged();
+    if (cards::CardSlotWiring::retire(m_viewState))
+        Q_EMIT viewStateChanged();
 }
 
-} // namespace app
+} // namespace favourites

@@ -1,0 +1,159 @@
+#include "cards/card_presentation_state_coordinator.h"
+
+#include "backend/user_store.h"
+#include "kit/lumra_constants.h"
+#include "map/map_store.h"
+#include "model/favourite_item.h"
+#include "model/user.h"
+#include "platform/notification_center.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace cards {
+
+// --- Favourites of the signed-in user ---
+
+void CardPresentationStateCoordinator::setupFavouriteDataBasedOnUserInfoSubscriber()
+{
+    receiveOnMain(m_services.userStore.userPublisher(), &CardPresentationStateCoordinator::userChanged);
+    const QPointer<CardPresentationStateCoordinator> weak(this);
+    m_services.notifications
+        .observe(QString(kit::NotificationName::signInSuccessNotification),
+                 [weak](const QVariant&) {
+                     if (weak)
+                         weak->signInSucceeded();
+                 })
+        .storeIn(m_cancellables);
+    m_services.notifications
+        .observe(QString(kit::NotificationName::signInFailorCancelNotification),
+                 [weak](const QVariant&) {
+                     if (weak)
+                         weak->signInAbandoned();
+                 })
+        .storeIn(m_cancellables);
+}
+
+void CardPresentationStateCoordinator::userChanged(const std::optional<model::User>& user)
+{
+    auto& favourites = m_services.favouritesSession;
+    if (user) {
+        // A failed fetch leaves the pins and marks as they are; the favourites store reports it.
+        favourites.fetchFavouritesFromServer()
+            .sink([weak = QPointer<CardPresentationStateCoordinator>(this)](const rx::Unit&) {
+                if (!weak)
+                    return;
+                weak->m_store.mapStore().rebuildFavouriteAnnotationsItem();
+                weak->refreshStopMarks();
+            })
+            .storeIn(m_cancellables);
+        return;
+    }
+    favourites.setFavouriteItems({});
+    for (const auto& stopStore : favourites.favouritePOIItemsStore()) {
+        if (stopStore)
+            stopStore->cancelFetchDetails();
+    }
+    favourites.setFavouritePOIItemsStore({});
+    favourites.setFavouritePOIItems({});
+    m_store.mapStore().rebuildFavouriteAnnotationsItem();
+    refreshStopMarks();
+}
+
+void CardPresentationStateCoordinator::refreshStopMarks()
+{
+    auto& mapStore = m_store.mapStore();
+    const auto markers = mapStore.pointAnnotations().value_or(QList<map::PointOfInterestAnnotationPtr>());
+    if (!m_services.userStore.user()) {
+        for (const auto& marker : markers) {
+            if (marker && marker->isFavourited())
+                marker->setIsFavourited(false);
+        }
+    }
+    // Emptied first, so that the map draws every marker again with its mark.
+    if (!mapStore.pointAnnotations())
+        return;
+    mapStore.setPointAnnotations(QList<map::PointOfInterestAnnotationPtr>());
+    mapStore.setPointAnnotations(markers);
+}
+
+void CardPresentationStateCoordinator::signInSucceeded()
+{
+    // Each waiting action is resumed once: its mark is cleared as it is taken, so that a later sign-in
+    // does not run it again.
+    if (m_viewState.shouldContinueHandleFavouriteItem()) {
+        const auto action = m_viewState.heldFavouriteItemAction();
+        m_viewState.setShouldContinueHandleFavouriteItem(false);
+        if (action == CardPresentationViewState::FavouriteItemAction::searchItem)
+            continueHandleFavouriteSeachItemAction();
+        else
+            continueHandleFavouriteItemAction();
+    } else if (m_viewState.shouldContinueHandleAddFavouriteItem()) {
+        m_viewState.setShouldContinueHandleAddFavouriteItem(false);
+        m_viewState.setIsAddNewFavouriteViaLocationSearch(true);
+        m_viewState.presentSearchDestinationView().send(rx::Unit());
+    }
+}
+
+void CardPresentationStateCoordinator::signInAbandoned()
+{
+    m_viewState.setShouldContinueHandleFavouriteItem(false);
+    m_viewState.setShouldContinueHandleAddFavouriteItem(false);
+}
+
+void CardPresentationStateCoordinator::continueHandleFavouriteItemAction()
+{
+    m_viewState.setEditFavoutiteItemCardPresented(true);
+    auto& mapStore = m_store.mapStore();
+    if (const auto marker = mapStore.selectedAnnotation()) {
+        marker->setIsOnEditing(true);
+        // Assigned again so that its observers see the change.
+        mapStore.setSelectedAnnotation(marker);
+    }
+}
+
+void CardPresentationStateCoordinator::continueHandleFavouriteSeachItemAction()
+{
+    const auto place = m_store.selectedSearchResult();
+    m_store.setSelectedSearchResult(nullptr);
+    m_viewState.setEditFavoutiteItemCardPresented(true);
+    if (!place)
+        return;
+    auto favourite = std::dynamic_pointer_cast<const model::FavouriteItem>(place);
+    if (!favourite)
+        favourite = std::make_shared<const model::FavouriteItem>(
+            model::FavouriteItem::draftItem(*place, model::FavouriteType::other));
+    presentFavouriteItemOnMap(*favourite, false);
+    m_store.setSelectedSearchResult(favourite);
+}
+
+void CardPresentationStateCoordinator::quickSelectFavouritePOIItemForRouting(
+    const model::PointOfInterest& pointOfInterest)
+{
+    auto& mapStore = m_store.mapStore();
+    mapStore.setLastFilterActive(map::FilterPOIType::public_transport);
+    mapStore.setFilterActive(map::FilterPOIType::public_transport);
+
+    map::PointOfInterestAnnotationPtr marker;
+    if (const auto& markers = mapStore.pointAnnotations()) {
+        const auto found = std::find_if(markers->begin(), markers->end(),
+                                        [&pointOfInterest](const map::PointOfInterestAnnotationPtr& m) {
+                                            return m && m->pointID() == pointOfInterest.id;
+                                        });
+        if (found != markers->end())
+            marker = *found;
+    }
+    if (!marker) {
+        // Not among the loaded markers: one at the stop's own position.
+        marker = std::make_shared<map::PointOfInterestAnnotation>(pointOfInterest.type, pointOfInterest.id);
+        marker->setPointAnnotation(mapkit::PointAnnotation(
+            mapkit::LatLng{pointOfInterest.geometry.latitude, pointOfInterest.geometry.longitude},
+            pointOfInterest.id));
+    }
+    marker->setIsFavourited(true);
+    mapStore.setSelectedAnnotation(marker);
+    m_viewState.presentPointOfInterestDetailsCard().send(marker);
+}
+
+} // namespace cards

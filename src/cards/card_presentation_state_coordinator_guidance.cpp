@@ -1,0 +1,36 @@
+#include "cards/card_presentation_state_coordinator.h"
+
+#include "map/map_store.h"
+#include "map/parking_time_store.h"
+#include "model/journey_detail_item.h"
+
+// Guidance over a chosen journey.
+
+namespace cards {
+
+void CardPresentationStateCoordinator::setupTurnByTurnSubscribers()
+{
+    receiveOnMain(m_viewState.presentTbTNavigation().publisher(),
+                  &CardPresentationStateCoordinator::presentTbTNavigation);
+}
+
+void CardPresentationStateCoordinator::presentTbTNavigation(
+    const CardPresentationViewState::JourneyDetailItemPtr& item)
+{
+    m_viewState.withAnimation(m_animation, [this, &item] {
+        if (const auto& previous = m_store.turnByTurnNavigationStore())
+            previous->reset();
+        // The guidance follows the journey on a cycling map of its own; the screen's map is left as is.
+        auto mapStore = std::make_unique<map::MapStore>(
+            m_services.mapData, m_services.usersLocation, m_services.mapConfiguration,
+            map::MapStoreType::cycling, new map::ParkingTimeStore,
+            m_services.makeOffers ? m_services.makeOffers() : std::make_shared<map::OfferDiscountSource>(),
+            m_services.favourites);
+        m_store.setTurnByTurnNavigationStore(
+            m_services.guidance.makeStore(std::move(mapStore), item, false, false));
+        m_store.setTurnByTurnNavigationState(m_services.guidance.makeViewState());
+        m_viewState.setTurnbyTurnNavigationPresented(true);
+    });
+}
+
+} // namespace cards

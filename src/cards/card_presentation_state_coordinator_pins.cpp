@@ -1,0 +1,328 @@
+#include "cards/card_presentation_state_coordinator.h"
+
+#include "backend/search_place_data_source.h"
+#include "kit/localized_string.h"
+#include "map/favourite_pin_on_map_annotation.h"
+#include "map/map_store.h"
+#include "model/favourite_item.h"
+#include "model/geojson_decoder.h"
+#include "platform/console.h"
+#include "rx/scheduler.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <chrono>
+
+// Pins on the map: dropped pins and their reverse lookup, results shown on the map and favourite
+// places' pins.
+
+namespace cards {
+
+namespace {
+
+// A point of the map as a place's geometry.
+model::Geometry geometryOf(const map::PinOnMapAnnotation& pin)
+{
+    const mapkit::LatLng& point = pin.pointAnnotation().point;
+    return model::Geometry::point(point.latitude, point.longitude);
+}
+
+// A pressed point the lookup could not name.
+std::shared_ptr<const model::DestinationResult> unknownPlace(const map::PinOnMapAnnotation& pin)
+{
+    const QString text = kit::LocalizedString::Map::FindingOnMap::unknown_location_pin();
+    return std::make_shared<model::DestinationResult>(pin.reuseIdentifier(), geometryOf(pin), text, text,
+                                                      std::nullopt);
+}
+
+// The pin of a favourite place among the pins on the map.
+map::FavouritePlace favouritePlace(const model::FavouriteItem& item)
+{
+    return map::FavouritePlace{item.id(), item.name(), item.address(), item.lat(), item.lng(), item.type()};
+}
+
+} // namespace
+
+void CardPresentationStateCoordinator::hidePinOnMapDetailPopup()
+{
+    m_store.setSelectedSearchResult(nullptr);
+    m_viewState.setSelectedSearchResultCardPresented(false);
+    // The pins of results shown on the map stay.
+    if (m_viewState.searchItemsOnMapPresented())
+        return;
+    auto& mapStore = m_store.mapStore();
+    mapStore.setPinOnMapAnnotations({});
+    mapStore.reloadFavouriteAnnotations();
+}
+
+void CardPresentationStateCoordinator::presentFavouriteItemOnMap(const model::FavouriteItem& item,
+                                                                 bool unFavourited)
+{
+    auto pins = m_store.mapStore().pinOnMapAnnotations();
+    const auto pin = map::FavouritePinOnMapAnnotation::create(favouritePlace(item), unFavourited);
+    const auto found = std::find_if(pins.begin(), pins.end(), [&item](const map::PinOnMapAnnotationPtr& p) {
+        return p && p->pointId() == item.id();
+    });
+    if (found != pins.end())
+        *found = pin;
+    else
+        pins.append(pin);
+    // The map's pins change when the request is served.
+    CardPresentationViewState::SearchItemsOnMapRequest request{{}, true};
+    for (const auto& shown : pins)
+        request.data.append(shown);
+    m_viewState.presentSearchItemsOnMap().send(request);
+}
+
+void CardPresentationStateCoordinator::setupPinOnMapSubscribers()
+{
+    receiveOnMain(m_viewState.presentPinOnMapCard().publisher(),
+                  &CardPresentationStateCoordinator::presentPinOnMapCard);
+    // A closed card is never reopened by the lookup of its pin. Synchronous, so that no answer lands
+    // between the close and the cancel.
+    const auto cancelWhenClosed = [weak = QPointer<CardPresentationStateCoordinator>(this)](bool presented) {
+        if (!presented && weak)
+            weak->cancelPlaceSearch();
+    };
+    m_viewState.pinOnMapDetailInfoCardPresentedPublisher().sink(cancelWhenClosed).storeIn(m_cancellables);
+    m_viewState.editFavoutiteItemCardPresentedPublisher().sink(cancelWhenClosed).storeIn(m_cancellables);
+}
+
+void CardPresentationStateCoordinator::presentPinOnMapCard(
+    const CardPresentationViewState::PinOnMapCardRequest& request)
+{
+    const auto& pin = request.pin;
+    if (!pin)
+        return;
+    auto& mapStore = m_store.mapStore();
+    m_viewState.setPointOfInterestDetailsCardPresented(false);
+    mapStore.setSelectedAnnotation(nullptr);
+    m_viewState.setPOIParkingDetailsCardPresented(false);
+    mapStore.setSelectedParkingAnnotation(nullptr);
+    if (!request.isForReviewing && !mapStore.shouldAllowLongPress())
+        return;
+    // The answer for another pin would name this one's card.
+    if (m_placeSearchPin != pin)
+        cancelPlaceSearch();
+
+    const bool reviewing = request.isForReviewing;
+    const auto place = std::make_shared<model::DestinationResult>(
+        pin->pointId(), geometryOf(*pin), reviewing ? pin->name() : QString(),
+        reviewing ? pin->address() : QString(), QString());
+    handleDestinationResult(pin, place, reviewing);
+    if (!reviewing) {
+        const mapkit::LatLng& point = pin->pointAnnotation().point;
+        searchDestination(model::Coordinate{point.latitude, point.longitude, -1, -1}, pin);
+    }
+}
+
+void CardPresentationStateCoordinator::handleDestinationResult(const map::PinOnMapAnnotationPtr& annotation,
+                                                               const DestinationResultPtr& result,
+                                                               bool isForReviewing)
+{
+    auto& mapStore = m_store.mapStore();
+    // Two places not named yet are not the same place.
+    const QString& id = result->id();
+    if (const auto& selected = m_store.selectedSearchResult();
+        selected && !id.isEmpty() && selected->id() == id)
+        return;
+    m_store.setSelectedSearchResult(result);
+    if (!id.isEmpty())
+        mapStore.reloadFavouriteAnnotations();
+    m_viewState.withAnimation(m_animation, [this] {
+        if (m_viewState.isAddNewFavouriteViaLocationSearch())
+            m_viewState.setEditFavoutiteItemCardPresented(true);
+        else
+            m_viewState.setPinOnMapDetailInfoCardPresented(true);
+    });
+
+    // By identity: every pin not named yet has an empty id.
+    auto pins = mapStore.pinOnMapAnnotations();
+    const auto shown =
+        std::find_if(pins.begin(), pins.end(), [&annotation](const map::PinOnMapAnnotationPtr& pin) {
+            return map::sameMarker(pin.get(), annotation.get());
+        });
+    if (shown != pins.end()) {
+        (*shown)->setPointId(id);
+        if (!id.isEmpty()) {
+            for (const auto& favourite : m_services.favourites.favouritePlaceItems()) {
+                if (favourite.id() == id) {
+                    m_store.setSelectedSearchResult(std::make_shared<model::FavouriteItem>(favourite));
+                    break;
+                }
+            }
+        }
+        return;
+    }
+    // A new press replaces the pins of an earlier one or of shown results.
+    if (!isForReviewing)
+        pins.clear();
+    pins.append(annotation);
+    mapStore.setPinOnMapAnnotations(pins);
+    mapStore.reloadFavouriteAnnotations();
+}
+
+void CardPresentationStateCoordinator::searchDestination(const model::Coordinate& coordinate,
+                                                         const map::PinOnMapAnnotationPtr& annotation)
+{
+    cancelPlaceSearch();
+    m_placeSearchPin = annotation;
+    const QPointer<CardPresentationStateCoordinator> weak(this);
+    m_placeSearchCancellable =
+        m_services.placeSearch.searchPlaceData(coordinate)
+            .receiveOn(rx::Scheduler::main())
+            .tryMap([](const QByteArray& body) {
+                auto decoded = model::GeoJSONDecoder::decodeSearchDestinationResults(body);
+                if (!decoded)
+                    throw backend::BackendError::decoding(decoded.error());
+                return std::move(decoded).value();
+            })
+            .sink(
+                [weak, annotation](const QList<model::DestinationResult>& results) {
+                    if (!weak)
+                        return;
+                    if (results.isEmpty()) {
+                        weak->placeSearchAnswered(annotation, unknownPlace(*annotation));
+                        return;
+                    }
+                    // Named by its address, at the pressed point rather than the result's. A place
+                    // without an address takes its own name, else the unknown-location text: an empty
+                    // name would leave its card loading for good.
+                    const model::DestinationResult& first = results.first();
+                    QString name = first.address().value_or(QString());
+                    if (name.isEmpty())
+                        name = first.name();
+                    if (name.isEmpty())
+                        name = kit::LocalizedString::Map::FindingOnMap::unknown_location_pin();
+                    weak->placeSearchAnswered(annotation, std::make_shared<model::DestinationResult>(
+                                                              first.id(), geometryOf(*annotation), name,
+                                                              first.address(), first.type()));
+                },
+                [weak, annotation](const rx::Completion<backend::BackendError>& completion) {
+                    if (completion.isFinished())
+                        return;
+                    platform::Console::print("Error :", completion.error().description());
+                    if (weak)
+                        weak->placeSearchAnswered(annotation, unknownPlace(*annotation));
+                });
+}
+
+void CardPresentationStateCoordinator::placeSearchAnswered(const map::PinOnMapAnnotationPtr& annotation,
+                                                           const DestinationResultPtr& place)
+{
+    if (m_placeSearchPin == annotation)
+        m_placeSearchPin = nullptr;
+    // A pin that has left the map, or whose card has closed, stays gone.
+    const auto pins = m_store.mapStore().pinOnMapAnnotations();
+    const bool shown =
+        std::any_of(pins.begin(), pins.end(), [&annotation](const map::PinOnMapAnnotationPtr& pin) {
+            return map::sameMarker(pin.get(), annotation.get());
+        });
+    const bool cardOpen =
+        m_viewState.pinOnMapDetailInfoCardPresented() || m_viewState.editFavoutiteItemCardPresented();
+    if (shown && cardOpen)
+        handleDestinationResult(annotation, place, false);
+}
+
+void CardPresentationStateCoordinator::cancelPlaceSearch()
+{
+    m_placeSearchCancellable.cancel();
+    m_placeSearchPin = nullptr;
+}
+
+void CardPresentationStateCoordinator::setupViewSearchItemsOnMapSubscribers()
+{
+    receiveOnMain(m_viewState.presentSearchItemsOnMap().publisher(),
+                  &CardPresentationStateCoordinator::presentSearchItemsOnMap);
+}
+
+void CardPresentationStateCoordinator::presentSearchItemsOnMap(
+    const CardPresentationViewState::SearchItemsOnMapRequest& request)
+{
+    auto& mapStore = m_store.mapStore();
+    mapStore.setPinOnMapAnnotations({});
+    QList<map::PinOnMapAnnotationPtr> pins;
+    for (const auto& item : request.data) {
+        if (const auto* pin = std::get_if<map::PinOnMapAnnotationPtr>(&item)) {
+            if (*pin)
+                pins.append(*pin);
+            continue;
+        }
+        const auto& row = std::get<SearchDestinationListItemPtr>(item);
+        if (!row)
+            continue;
+        const model::Geometry geometry = row->destinationResult().geometry();
+        auto pin =
+            std::make_shared<map::PinOnMapAnnotation>(mapkit::LatLng{geometry.latitude, geometry.longitude});
+        pin->setPointId(row->destinationResult().id());
+        pin->setName(row->name());
+        pin->setAddress(row->address().value_or(QString()));
+        if (const auto& type = row->type()) {
+            if (const auto locationType = model::locationTypeFromRawValue(*type))
+                pin->setLocationType(*locationType);
+        }
+        pins.append(pin);
+    }
+    mapStore.setPinOnMapAnnotations(mapStore.pinOnMapAnnotations() + pins);
+    mapStore.reloadFavouriteAnnotations();
+    if (request.forceHideDashboard)
+        m_viewState.withAnimation(m_animation, [this] { m_viewState.setDashboardCardPresented(false); });
+}
+
+void CardPresentationStateCoordinator::setupFavouritePinOnMapSubscribers()
+{
+    receiveOnMain(m_viewState.presentFavouritedPinOnMapCard().publisher(),
+                  &CardPresentationStateCoordinator::presentFavouritedPinOnMapCard);
+}
+
+void CardPresentationStateCoordinator::presentFavouritedPinOnMapCard(
+    const map::FavouriteItemAnnotationPtr& annotation)
+{
+    if (!annotation)
+        return;
+    auto& mapStore = m_store.mapStore();
+    m_viewState.setPOIParkingDetailsCardPresented(false);
+    mapStore.setSelectedParkingAnnotation(nullptr);
+    m_viewState.setPointOfInterestDetailsCardPresented(false);
+    mapStore.setSelectedAnnotation(nullptr);
+    m_viewState.setSelectedSearchResultCardPresented(false);
+
+    const auto favourites = m_services.favourites.favouritePlaceItems();
+    const auto found =
+        std::find_if(favourites.begin(), favourites.end(), [&annotation](const model::FavouriteItem& item) {
+            return item.id() == annotation->pointId();
+        });
+    if (found == favourites.end())
+        return;
+    mapStore.setPinOnMapAnnotations({});
+    m_store.setSelectedSearchResult(nullptr);
+
+    const QPointer<CardPresentationStateCoordinator> weak(this);
+    rx::Scheduler::main()
+        .postAfter(std::chrono::milliseconds(100),
+                   [weak, favourite = *found] {
+                       if (!weak)
+                           return;
+                       weak->presentFavouriteItemOnMap(favourite, false);
+                       weak->m_store.setSelectedSearchResult(
+                           std::make_shared<model::FavouriteItem>(favourite));
+                       weak->m_store.mapStore().reloadFavouriteAnnotations();
+                       weak->m_viewState.setPinOnMapDetailInfoCardPresented(true);
+                   })
+        .storeIn(m_cancellables);
+}
+
+void CardPresentationStateCoordinator::quickSelectFavouriteItemForRouting(const model::FavouriteItem& item)
+{
+    auto& mapStore = m_store.mapStore();
+    mapStore.setPinOnMapAnnotations({});
+    presentFavouriteItemOnMap(item, false);
+    const auto chosen = std::make_shared<model::FavouriteItem>(item);
+    m_store.setSelectedSearchResult(chosen);
+    mapStore.setSelectedSearchResult(chosen);
+    mapStore.reloadFavouriteAnnotations();
+    m_viewState.setPinOnMapDetailInfoCardPresented(true);
+}
+
+} // namespace cards
