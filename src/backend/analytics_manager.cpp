@@ -1,5 +1,7 @@
 #include "backend/analytics_manager.h"
 
+#include <vector>
+
 namespace backend {
 
 namespace {
@@ -38,8 +40,11 @@ AnalyticsManager::~AnalyticsManager()
 AnalyticsManager& AnalyticsManager::sharedInstance()
 {
     if (!installedManager()) {
-        // Lives until the process ends.
-        installedManager() = new AnalyticsManager();
+        // Lives until the process ends, kept where it can be found: another one installed over it (a
+        // test's) must not turn it into a leak.
+        static auto* const made = new std::vector<AnalyticsManager*>;
+        made->push_back(new AnalyticsManager());
+        installedManager() = made->back();
     }
     return *installedManager();
 }

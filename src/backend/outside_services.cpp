@@ -16,6 +16,22 @@ OutsideServices& installed()
     return services;
 }
 
+// The device read through the defaults that stand at each call: this client lives to the end of the
+// process, longer than defaults installed for a while, which a device made at first use would go on reading.
+class StandardDeviceInfo final : public platform::DeviceInfo {
+public:
+    std::optional<QString> vendorIdentifier() const override { return device().vendorIdentifier(); }
+    QString modelName() const override { return device().modelName(); }
+    bool isAdvertisingTrackingEnabled() const override { return device().isAdvertisingTrackingEnabled(); }
+    QString advertisingIdentifier() const override { return device().advertisingIdentifier(); }
+
+private:
+    static platform::SystemDeviceInfo device()
+    {
+        return platform::SystemDeviceInfo(platform::UserDefaults::standard());
+    }
+};
+
 // The app's own clients live until the process ends.
 template <class Interface, class Make>
 Interface& pick(Interface* installedClient, Make make)
@@ -70,7 +86,7 @@ platform::PushNotifications& OutsideServices::sharedPushNotifications()
 platform::DeviceInfo& OutsideServices::sharedDeviceInfo()
 {
     return pick(installed().deviceInfo, []() -> platform::DeviceInfo& {
-        static auto* device = new platform::SystemDeviceInfo(platform::UserDefaults::standard());
+        static auto* device = new StandardDeviceInfo;
         return *device;
     });
 }

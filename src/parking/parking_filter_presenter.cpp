@@ -11,8 +11,10 @@ ParkingFilterPresenter::~ParkingFilterPresenter() = default;
 
 QStringList ParkingFilterPresenter::choiceTitles() const
 {
+    // The list belongs to the store: a temporary store would be gone before the loop reads it.
+    const map::ParkingFilterStore defaults;
     QStringList titles;
-    for (const auto& choice : map::ParkingFilterStore().listMultiChoice())
+    for (const auto& choice : defaults.listMultiChoice())
         titles.append(choice.second);
     return titles;
 }

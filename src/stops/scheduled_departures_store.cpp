@@ -127,9 +127,10 @@ ScheduledDeparturesStore::pollingInterval(std::optional<qint64> minimumPollingIn
     const std::chrono::milliseconds shortest = shortestPollingInterval;
     if (!minimumPollingIntervalSec)
         return shortest;
-    // A configured value beyond any timer's reach waits as long as a timer can.
+    // A configured value beyond any timer's reach waits as long as a timer can; a negative one, however
+    // far below zero, counts as none before it is turned into milliseconds.
     constexpr qint64 longestSec = std::numeric_limits<int>::max() / 1000;
-    const qint64 seconds = std::min(*minimumPollingIntervalSec, longestSec);
+    const qint64 seconds = std::clamp(*minimumPollingIntervalSec, qint64{0}, longestSec);
     return std::max(shortest, std::chrono::milliseconds(std::chrono::seconds(seconds)));
 }
 

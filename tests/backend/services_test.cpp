@@ -1,5 +1,6 @@
 #include "backend/crash_reporting_manager.h"
 #include "backend/mapbox_manager.h"
+#include "backend/outside_services.h"
 #include "backend/reachability_service.h"
 #include "backend/remote_notification_manager.h"
 #include "kit/lumra_ui_color.h"
@@ -7,7 +8,9 @@
 #include "platform/console_capture.h"
 #include "platform/manual_reachability.h"
 #include "platform/map_access_token.h"
+#include "platform/memory_user_defaults.h"
 #include "platform/recording_push_notifications.h"
+#include "platform/system_device_info.h"
 #include "rx/virtual_scheduler.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,18 @@ using platform::NetworkUnsatisfiedReason;
 using platform::RecordedCall;
 
 // --- Start-up of the outside services ---
+
+// The app's own device client outlives the defaults a test installs: each call reads the ones standing.
+TEST(OutsideServiceDevice, TheAppsOwnDeviceReadsTheDefaultsStandingAtEachCall)
+{
+    for (const char* id : {"6F1E2A3B-0C4D-4E5F-8A9B-0C1D2E3F4A5B", "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"}) {
+        auto defaults = std::make_unique<platform::MemoryUserDefaults>();
+        defaults->setString(platform::SystemDeviceInfo::vendorIdentifierKey, QString::fromLatin1(id));
+        platform::UserDefaults* previous = platform::UserDefaults::install(defaults.get());
+        EXPECT_EQ(backend::OutsideServices::sharedDeviceInfo().vendorIdentifier(), QString::fromLatin1(id));
+        platform::UserDefaults::install(previous);
+    }
+}
 
 TEST(OutsideServiceStartUp, BugReportingStartsWithItsTokenTagAndTint)
 {

@@ -12,11 +12,14 @@ protected:
     // Every value requiresFullScreenPublisher sends from now on.
     void record(CardPresentationViewState& state)
     {
-        m_recorded.clear();
+        forget();
         m_recording = state.requiresFullScreenPublisher().dropFirst().sink(
             [this](bool value) { m_recorded.append(value); });
     }
     QList<bool> recorded() const { return m_recorded; }
+    // A new empty list, not a cleared one: Qt 6.4 compares a cleared list of plain values with an empty
+    // one by handing memcmp a null pointer, which the undefined-behaviour sanitizer stops at.
+    void forget() { m_recorded = {}; }
 
     QList<bool> m_recorded;
     rx::Cancellable m_recording;
@@ -69,7 +72,7 @@ TEST_F(ViewStateTest, EachChangeOfTheTenSendsTheirOrOneTurnLaterAndTheOthersSend
             const QList<bool> expected = fullScreen ? QList<bool>{value} : QList<bool>{};
             EXPECT_EQ(recorded(), expected) << flag.name << " set to " << value;
             EXPECT_EQ(state.requiresFullScreen(), fullScreen && value) << flag.name;
-            m_recorded.clear();
+            forget();
         }
     }
 }
@@ -84,7 +87,7 @@ TEST_F(ViewStateTest, TwoChangesSendTwoValuesAndTheOrHoldsWhileOneCardStaysOpen)
     m_scheduler.runOneTurn();
     EXPECT_EQ(recorded(), (QList<bool>{true, true}));
 
-    m_recorded.clear();
+    forget();
     state.setPointOfInterestDetailsCardPresented(false);
     settle();
     EXPECT_EQ(recorded(), QList<bool>{true});

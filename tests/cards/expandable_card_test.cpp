@@ -5,6 +5,7 @@
 #include <QPointingDevice>
 #include <QQuickItem>
 
+#include <memory>
 #include <vector>
 
 namespace cardstest {
@@ -278,15 +279,15 @@ TEST_F(ExpandableCardViewTest, ATouchDragUpOnTheListAtItsEndExpandsTheCard)
     QQuickItem* list = harness.find("departures");
     list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
     ASSERT_TRUE(list->property("atYEnd").toBool());
-    QPointingDevice* touch = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> touch(QTest::createTouchDevice());
     const QPoint from(195, 600);
-    QTest::touchEvent(harness.window(), touch).press(0, from);
+    QTest::touchEvent(harness.window(), touch.get()).press(0, from);
     for (int i = 1; i <= 20; ++i)
-        QTest::touchEvent(harness.window(), touch).move(0, from - QPoint(0, 10 * i));
+        QTest::touchEvent(harness.window(), touch.get()).move(0, from - QPoint(0, 10 * i));
     // Touch moves reach the card once per frame, so it may lag some moves behind here.
     EXPECT_TRUE(harness.property("expandable-card-drag-area", "dragging").toBool());
     EXPECT_LT(rules().topPadding(), 100);
-    QTest::touchEvent(harness.window(), touch).release(0, from - QPoint(0, 200));
+    QTest::touchEvent(harness.window(), touch.get()).release(0, from - QPoint(0, 200));
     finishAnimations();
     EXPECT_EQ(shownTop(), 60);
 }

@@ -82,7 +82,11 @@ public:
         return rx::Publisher<QByteArray, backend::BackendError>(
             [request](rx::SubscriberPtr<QByteArray, backend::BackendError> subscriber) {
                 request->subscriber = std::move(subscriber);
-                return rx::Cancellable([request] { request->cancelled = true; });
+                // Weakly: the request holds the subscriber, which holds this.
+                return rx::Cancellable([weak = std::weak_ptr(request)] {
+                    if (const auto r = weak.lock())
+                        r->cancelled = true;
+                });
             });
     }
 

@@ -188,8 +188,13 @@ QmlHarness::QmlHarness()
 QmlHarness::~QmlHarness()
 {
     delete m_root.data();
-    if (m_ownsWindow)
+    if (m_ownsWindow && m_window) {
+        // The scene graph frees the textures of images it no longer draws only on a frame; without
+        // one, the images Qt caches past the window stay allocated to the end of the process.
+        m_window->releaseResources();
+        (void)m_window->grabWindow();
         delete m_window.data();
+    }
 }
 
 QQmlEngine& QmlHarness::engine()
