@@ -25,7 +25,7 @@ model::Coordinate point(double north, double east)
                              startLon + east / (metersPerDegree * std::cos(startLat * M_PI / 180)), -1, -1};
 }
 
-class Silent final : public guidance::SpeechSynthesizer {
+class Silent final : public platform::SpeechSynthesizer {
 public:
     void speak(const QString&, const QString&, float) override {}
     void stopSpeaking() override {}

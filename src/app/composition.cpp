@@ -20,12 +20,15 @@
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/reachability_network_availability.h"
 #include "platform/console_push_notifications.h"
+#include "platform/desktop_url_opener.h"
 #include "platform/event_loop_scheduler.h"
 #include "platform/linux_reachability.h"
 #include "platform/location_stream.h"
 #include "platform/notification_center.h"
 #include "platform/qt_location_source.h"
+#include "platform/qt_speech_synthesizer.h"
 #include "platform/secret_store.h"
+#include "platform/silent_haptic_feedback.h"
 #include "platform/system_device_info.h"
 #include "platform/user_defaults.h"
 #include "shell/app_container.h"
@@ -57,6 +60,11 @@ Composition::Composition(Options options)
     // The secrets are opened before anything else runs on the loop: it may wait a moment for the
     // desktop's keyring.
     platform::SecretStore::standard();
+    // The device's facilities that views reach for: addresses handed out, and haptics.
+    m_urlOpener = options.urlOpener ? options.urlOpener : std::make_shared<platform::DesktopUrlOpener>();
+    platform::UrlOpener::setShared(m_urlOpener.get());
+    m_haptics = std::make_unique<platform::SilentHapticFeedback>();
+    platform::HapticFeedback::setShared(m_haptics.get());
 
     // Kit: the bundled fonts and the appearance. Qt here cannot read the system's light or dark
     // appearance, so the environment gives it.
@@ -157,7 +165,11 @@ Composition::Composition(Options options)
         .launchConfiguration = *m_launchConfigurationStore,
         .favourites = *m_networkManager,
         .parkingDetails = *m_networkManager,
-        .speech = options.speech,
+        .speech = options.speech ? options.speech
+                                 : [] {
+                                       return std::unique_ptr<platform::SpeechSynthesizer>(
+                                           std::make_unique<platform::QtSpeechSynthesizer>());
+                                   },
     };
     m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());
@@ -204,6 +216,8 @@ Composition::~Composition()
     // The window and its views go before what they show, so that no binding reads a root that is gone;
     // then the rest in the reverse order of their making.
     m_engine.reset();
+    platform::HapticFeedback::setShared(nullptr);
+    platform::UrlOpener::setShared(nullptr);
 }
 
 QQuickWindow* Composition::window() const

@@ -11,7 +11,10 @@ class QQuickWindow;
 namespace platform {
 class ConsolePushNotifications;
 class EventLoopScheduler;
+class HapticFeedback;
 class LocationSource;
+class SpeechSynthesizer;
+class UrlOpener;
 } // namespace platform
 
 namespace rx {
@@ -30,7 +33,6 @@ class UserStore;
 
 namespace guidance {
 class LocationBatchManager;
-class SpeechSynthesizer;
 } // namespace guidance
 
 namespace kit {
@@ -59,7 +61,9 @@ public:
         // The device position; null: the platform's source (or the NMEA log that LUMRA_NMEA_LOG names).
         std::shared_ptr<platform::LocationSource> locationSource;
         // Makes the engine that speaks guidance prompts; null: the platform's (Qt TextToSpeech).
-        std::function<std::unique_ptr<guidance::SpeechSynthesizer>()> speech;
+        std::function<std::unique_ptr<platform::SpeechSynthesizer>()> speech;
+        // Takes the addresses the app hands out (browser, mail, dialler, maps); null: the desktop's.
+        std::shared_ptr<platform::UrlOpener> urlOpener;
 
         // The backend's API base and the identity service's address; empty: the build's.
         QUrl apiBase;
@@ -80,6 +84,8 @@ private:
     // Platform
     std::unique_ptr<platform::EventLoopScheduler> m_mainLoop;
     std::unique_ptr<rx::ScopedMainScheduler> m_installMainLoop;
+    std::shared_ptr<platform::UrlOpener> m_urlOpener;
+    std::unique_ptr<platform::HapticFeedback> m_haptics;
 
     // Launch
     std::unique_ptr<platform::ConsolePushNotifications> m_pushNotifications;

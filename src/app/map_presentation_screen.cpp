@@ -5,7 +5,6 @@
 #include "backend/outside_services.h"
 #include "backend/user_store.h"
 #include "dashboard/offer_discount_store.h"
-#include "guidance/qt_speech_synthesizer.h"
 #include "kit/lumra_static_content.h"
 #include "kit/ui/mail_client_view.h"
 #include "map/parking_time_store.h"
@@ -41,10 +40,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                        backend::AnalyticsManager::sharedInstance())
     , m_guidance(guidance::GuidanceStoreFactory::Services{
           services.guidanceJourneySearch, services.location, services.tripFeedback, services.notifications,
-          services.user, services.launchConfiguration, services.speech ? services.speech : [] {
-              return std::unique_ptr<guidance::SpeechSynthesizer>(
-                  std::make_unique<guidance::QtSpeechSynthesizer>());
-          }})
+          services.user, services.launchConfiguration, services.speech})
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,

@@ -112,8 +112,8 @@ public:
         backend::FavouritesDataSource& favourites;
         // The car-park cards' details.
         backend::POIParkingDetailsDataSource& parkingDetails;
-        // Makes the engine that speaks guidance prompts; null: Qt TextToSpeech.
-        std::function<std::unique_ptr<guidance::SpeechSynthesizer>()> speech = nullptr;
+        // Makes the engine that speaks guidance prompts.
+        std::function<std::unique_ptr<platform::SpeechSynthesizer>()> speech;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);

@@ -8,9 +8,9 @@
 #include "favourites/dashboard_favourite_route_view_state.h"
 #include "favourites/favourite_manager.h"
 #include "kit/localized_string.h"
-#include "kit/ui/url_opener.h"
 #include "model/favourite_type.h"
 #include "parking/off_street_parking_list.h"
+#include "platform/url_opener.h"
 
 #include <QJSEngine>
 #include <QUrl>
@@ -189,7 +189,7 @@ void PartnerList::openOfferDiscountLink(const QString& link)
     const QUrl url(link, QUrl::StrictMode);
     if (link.isEmpty() || !url.isValid() || url.isRelative())
         return;
-    kit::UrlOpener::shared().openUrl(url);
+    platform::UrlOpener::shared().openUrl(url);
     backend::AnalyticsManager& analytics = backend::AnalyticsManager::sharedInstance();
     analytics.trackEvent(backend::AnalyticsConstants::FacebookEvent::offers_and_discounts_tapped);
     analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::offers_and_discounts_tapped,

@@ -5,8 +5,8 @@
 #include "backend/user_location_data_source.h"
 #include "cards/guidance_store_factory.h"
 #include "guidance/guidance_tunables.h"
-#include "guidance/speech_synthesizer.h"
 #include "platform/notification_center.h"
+#include "platform/speech_synthesizer.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +29,7 @@ public:
         backend::UserStore& userStore;
         const backend::LaunchConfigurationStore& configuration;
         // A new speaker for each guidance run.
-        std::function<std::unique_ptr<SpeechSynthesizer>()> makeSpeaker;
+        std::function<std::unique_ptr<platform::SpeechSynthesizer>()> makeSpeaker;
     };
 
     // The services must outlive the factory and its stores.

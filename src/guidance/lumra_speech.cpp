@@ -4,7 +4,7 @@
 
 namespace guidance {
 
-LumraSpeech::LumraSpeech(std::unique_ptr<SpeechSynthesizer> speaker)
+LumraSpeech::LumraSpeech(std::unique_ptr<platform::SpeechSynthesizer> speaker)
     : m_speaker(std::move(speaker))
 {
     m_speaker->setCallbacks([this] { didFinish(); }, [this] { didCancel(); },

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "guidance/speech_synthesizer.h"
+#include "platform/speech_synthesizer.h"
 
 #include <QStringList>
 
@@ -16,7 +16,7 @@ public:
     static constexpr float speechRate = 0.45F;
     static inline const QString language = QStringLiteral("en-AU");
 
-    explicit LumraSpeech(std::unique_ptr<SpeechSynthesizer> speaker);
+    explicit LumraSpeech(std::unique_ptr<platform::SpeechSynthesizer> speaker);
     ~LumraSpeech();
     LumraSpeech(const LumraSpeech&) = delete;
     LumraSpeech& operator=(const LumraSpeech&) = delete;
@@ -31,7 +31,7 @@ public:
     // The first is being said; the others wait in arrival order.
     const QStringList& speechTextList() const { return m_speechTextList; }
     void clearSpeechTextList() { m_speechTextList.clear(); }
-    SpeechSynthesizer& speaker() { return *m_speaker; }
+    platform::SpeechSynthesizer& speaker() { return *m_speaker; }
 
 private:
     void speakFirst();
@@ -44,7 +44,7 @@ private:
     // The reason of the failure logged last; cleared when a prompt is said again.
     QString m_loggedFailure;
     QStringList m_speechTextList;
-    std::unique_ptr<SpeechSynthesizer> m_speaker;
+    std::unique_ptr<platform::SpeechSynthesizer> m_speaker;
 };
 
 } // namespace guidance

@@ -62,7 +62,7 @@ public:
         // Read once, when the store is made.
         GuidanceTunables tunables;
         QList<model::FeedbackReasonCode> feedbackReasons;
-        std::function<std::unique_ptr<SpeechSynthesizer>()> makeSpeaker;
+        std::function<std::unique_ptr<platform::SpeechSynthesizer>()> makeSpeaker;
         DetailItemMaker makeDetailItem;
     };
 

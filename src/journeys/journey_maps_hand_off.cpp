@@ -3,8 +3,8 @@
 #include "kit/ui/apple_maps_provider.h"
 #include "kit/ui/google_maps_provider.h"
 #include "kit/ui/system_maps_app.h"
-#include "kit/ui/url_opener.h"
 #include "platform/console.h"
+#include "platform/url_opener.h"
 
 #include <QUrl>
 
@@ -53,7 +53,7 @@ void JourneyMapsHandOff::handOff(const model::JourneyDetailItem& item)
     const TravelMode mode = travelMode(item);
 
     QString address;
-    if (kit::UrlOpener::shared().canOpenUrl(QUrl(QLatin1String(kit::GoogleMapsProvider::scheme)))) {
+    if (platform::UrlOpener::shared().canOpenUrl(QUrl(QLatin1String(kit::GoogleMapsProvider::scheme)))) {
         const auto googleMode = mode == TravelMode::driving ? kit::GoogleMapsProvider::DirectionsMode::driving
                                 : mode == TravelMode::cycling
                                     ? kit::GoogleMapsProvider::DirectionsMode::bicycling

@@ -1,54 +1,21 @@
 #include "mapkit/map_engine.h"
 
+#include "mapkit/camera_animation.h"
+#include "mapkit/camera_math.h"
 #include "mapkit/map_renderer.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QObject>
 #include <QPainter>
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <tuple>
 
 namespace mapkit {
 
 namespace {
 
-constexpr MapEngine::Duration kFrameInterval{16};
 constexpr double kTapTolerance = 4;
-
-// Cubic Bézier timing curve through (0,0), (x1,y1), (x2,y2), (1,1).
-double bezier(double t, double x1, double y1, double x2, double y2)
-{
-    auto curve = [](double s, double a, double b) {
-        return 3 * a * s * (1 - s) * (1 - s) + 3 * b * s * s * (1 - s) + s * s * s;
-    };
-    double lo = 0, hi = 1, s = t;
-    for (int i = 0; i < 40; ++i) {
-        s = (lo + hi) / 2;
-        if (curve(s, x1, x2) < t)
-            lo = s;
-        else
-            hi = s;
-    }
-    return curve(s, y1, y2);
-}
-
-double eased(AnimationCurve curve, double t)
-{
-    switch (curve) {
-    case AnimationCurve::Linear:
-        return t;
-    case AnimationCurve::EaseInOut:
-        return bezier(t, 0.42, 0, 0.58, 1);
-    case AnimationCurve::EaseOut:
-        return bezier(t, 0, 0, 0.58, 1);
-    case AnimationCurve::EaseIn:
-        return bezier(t, 0.42, 0, 1, 1);
-    }
-    return t;
-}
 
 QImage defaultPuck()
 {
@@ -68,16 +35,6 @@ QImage defaultPuck()
 
 } // namespace
 
-struct MapEngine::Animation {
-    CameraState from;
-    CameraState to;
-    Duration start;
-    Duration duration;
-    AnimationCurve curve;
-    std::function<void(bool)> completion;
-    rx::Cancellable timer;
-};
-
 MapEngine::MapEngine(rx::Scheduler& scheduler, QSizeF viewport)
     : m_scheduler(scheduler)
     , m_viewport(viewport)
@@ -90,10 +47,8 @@ MapEngine::MapEngine(rx::Scheduler& scheduler, QSizeF viewport)
 MapEngine::~MapEngine()
 {
     *m_alive = false;
-    for (const auto& [key, watch] : m_ownerWatches)
-        QObject::disconnect(watch);
     if (m_animation)
-        m_animation->timer.cancel();
+        m_animation->stop();
     for (auto& manager : m_managers)
         manager->m_engine = nullptr;
 }
@@ -104,7 +59,7 @@ void MapEngine::setViewportSize(QSizeF size)
         return;
     m_viewport = size;
     invalidate();
-    emitEvent(MapEvent::CameraChanged);
+    m_events.send(MapEvent::CameraChanged);
     scheduleIdle();
 }
 
@@ -127,7 +82,7 @@ void MapEngine::loadStyle(const StyleUri& uri)
             return;
         QFile file(uri.resourcePath());
         if (!file.open(QIODevice::ReadOnly)) {
-            emitEvent(MapEvent::MapLoadingError, QStringLiteral("no style at %1").arg(uri.toString()));
+            m_events.send(MapEvent::MapLoadingError, QStringLiteral("no style at %1").arg(uri.toString()));
             return;
         }
         finishLoad(file.readAll(), generation);
@@ -150,20 +105,20 @@ void MapEngine::finishLoad(const QByteArray& json, int generation)
     QString error;
     std::unique_ptr<Style> style = Style::fromJson(json, &error);
     if (!style) {
-        emitEvent(MapEvent::MapLoadingError, error);
+        m_events.send(MapEvent::MapLoadingError, error);
         return;
     }
     attachStyle(std::move(style));
     m_styleLoaded = true;
-    emitEvent(MapEvent::StyleDataLoaded);
-    emitEvent(MapEvent::StyleLoaded);
+    m_events.send(MapEvent::StyleDataLoaded);
+    m_events.send(MapEvent::StyleLoaded);
     // The map counts as loaded once its first frame with the new style could be drawn.
     std::weak_ptr<bool> alive = m_alive;
     m_scheduler.post([this, alive, generation] {
         if (alive.expired() || generation != m_loadGeneration)
             return;
         m_mapLoaded = true;
-        emitEvent(MapEvent::MapLoaded);
+        m_events.send(MapEvent::MapLoaded);
         scheduleIdle();
     });
 }
@@ -307,132 +262,54 @@ void MapEngine::syncPuck()
 
 // Events
 
-MapEventToken MapEngine::registered(int key, QObject* owner)
-{
-    std::weak_ptr<bool> alive = m_alive;
-    if (owner)
-        m_ownerWatches.emplace(key, QObject::connect(owner, &QObject::destroyed, [this, alive, key] {
-                                   if (!alive.expired())
-                                       removeHandler(key);
-                               }));
-    return MapEventToken([this, alive, key] {
-        if (!alive.expired())
-            removeHandler(key);
-    });
-}
-
-void MapEngine::removeHandler(int key)
-{
-    m_handlers.erase(key);
-    m_gestureBegan.erase(key);
-    m_gestureEnded.erase(key);
-    m_longPress.erase(key);
-    if (auto watch = m_ownerWatches.find(key); watch != m_ownerWatches.end()) {
-        QObject::disconnect(watch->second);
-        m_ownerWatches.erase(watch);
-    }
-}
-
 MapEventToken MapEngine::on(MapEvent type, EventHandler handler)
 {
-    return on(type, nullptr, std::move(handler));
-}
-
-MapEventToken MapEngine::once(MapEvent type, EventHandler handler)
-{
-    return once(type, nullptr, std::move(handler));
-}
-
-MapEventToken MapEngine::onGestureBegan(GestureHandler handler)
-{
-    return onGestureBegan(nullptr, std::move(handler));
-}
-
-MapEventToken MapEngine::onGestureEnded(GestureHandler handler)
-{
-    return onGestureEnded(nullptr, std::move(handler));
-}
-
-MapEventToken MapEngine::onLongPress(LongPressHandler handler)
-{
-    return onLongPress(nullptr, std::move(handler));
+    return m_events.on(type, nullptr, std::move(handler));
 }
 
 MapEventToken MapEngine::on(MapEvent type, QObject* owner, EventHandler handler)
 {
-    const int key = m_nextHandler++;
-    m_handlers.emplace(key, Handler{type, false, std::move(handler)});
-    return registered(key, owner);
+    return m_events.on(type, owner, std::move(handler));
+}
+
+MapEventToken MapEngine::once(MapEvent type, EventHandler handler)
+{
+    return m_events.once(type, nullptr, std::move(handler));
 }
 
 MapEventToken MapEngine::once(MapEvent type, QObject* owner, EventHandler handler)
 {
-    const int key = m_nextHandler++;
-    m_handlers.emplace(key, Handler{type, true, std::move(handler)});
-    return registered(key, owner);
+    return m_events.once(type, owner, std::move(handler));
+}
+
+MapEventToken MapEngine::onGestureBegan(GestureHandler handler)
+{
+    return m_events.onGestureBegan(nullptr, std::move(handler));
 }
 
 MapEventToken MapEngine::onGestureBegan(QObject* owner, GestureHandler handler)
 {
-    const int key = m_nextHandler++;
-    m_gestureBegan.emplace(key, std::move(handler));
-    return registered(key, owner);
+    return m_events.onGestureBegan(owner, std::move(handler));
+}
+
+MapEventToken MapEngine::onGestureEnded(GestureHandler handler)
+{
+    return m_events.onGestureEnded(nullptr, std::move(handler));
 }
 
 MapEventToken MapEngine::onGestureEnded(QObject* owner, GestureHandler handler)
 {
-    const int key = m_nextHandler++;
-    m_gestureEnded.emplace(key, std::move(handler));
-    return registered(key, owner);
+    return m_events.onGestureEnded(owner, std::move(handler));
+}
+
+MapEventToken MapEngine::onLongPress(LongPressHandler handler)
+{
+    return m_events.onLongPress(nullptr, std::move(handler));
 }
 
 MapEventToken MapEngine::onLongPress(QObject* owner, LongPressHandler handler)
 {
-    const int key = m_nextHandler++;
-    m_longPress.emplace(key, std::move(handler));
-    return registered(key, owner);
-}
-
-namespace {
-// Handlers may register or cancel handlers while being called.
-template <typename Map, typename... Args>
-void callAll(Map& map, const std::shared_ptr<bool>& aliveFlag, const Args&... args)
-{
-    std::vector<int> keys;
-    for (const auto& [key, fn] : map)
-        keys.push_back(key);
-    std::weak_ptr<bool> alive = aliveFlag;
-    for (int key : keys) {
-        if (alive.expired())
-            return;
-        auto it = map.find(key);
-        if (it == map.end())
-            continue;
-        auto fn = it->second;
-        fn(args...);
-    }
-}
-} // namespace
-
-void MapEngine::emitEvent(MapEvent type, const QString& message, CameraChangeReason reason)
-{
-    std::vector<int> keys;
-    for (const auto& [key, h] : m_handlers)
-        if (h.type == type)
-            keys.push_back(key);
-    const MapEventInfo info{type, message, reason};
-    std::weak_ptr<bool> alive = m_alive;
-    for (int key : keys) {
-        if (alive.expired())
-            return;
-        auto it = m_handlers.find(key);
-        if (it == m_handlers.end())
-            continue;
-        EventHandler fn = it->second.fn;
-        if (it->second.once)
-            removeHandler(key);
-        fn(info);
-    }
+    return m_events.onLongPress(owner, std::move(handler));
 }
 
 void MapEngine::scheduleIdle()
@@ -446,40 +323,25 @@ void MapEngine::scheduleIdle()
             return;
         m_idlePending = false;
         if (m_mapLoaded && !m_animation && m_activeGestures == 0)
-            emitEvent(MapEvent::MapIdle);
+            m_events.send(MapEvent::MapIdle);
     });
 }
 
 // Camera
 
-CameraState MapEngine::resolve(const CameraOptions& o) const
+CameraState MapEngine::resolve(const CameraOptions& options) const
 {
-    CameraState s = m_camera;
-    if (o.center)
-        s.center = *o.center;
-    if (o.padding)
-        s.padding = *o.padding;
-    if (o.zoom)
-        s.zoom = *o.zoom;
-    if (o.bearing)
-        s.bearing = *o.bearing;
-    if (o.pitch)
-        s.pitch = *o.pitch;
-    return s;
+    return CameraMath::resolved(m_camera, options);
 }
 
 void MapEngine::applyCamera(CameraState s, CameraChangeReason reason)
 {
-    s.zoom = std::clamp(s.zoom, kMinZoom, kMaxZoom);
-    s.pitch = std::clamp(s.pitch, 0.0, kMaxPitch);
-    s.bearing = Projection::normalizedBearing(s.bearing);
-    s.center.latitude = std::clamp(s.center.latitude, -kMaxLatitude, kMaxLatitude);
-    s.center.longitude = std::remainder(s.center.longitude, 360.0);
+    s = CameraMath::constrained(s);
     if (s == m_camera)
         return;
     m_camera = s;
     invalidate();
-    emitEvent(MapEvent::CameraChanged, {}, reason);
+    m_events.send(MapEvent::CameraChanged, {}, reason);
     scheduleIdle();
 }
 
@@ -505,64 +367,23 @@ void MapEngine::easeTo(const CameraOptions& options, Duration duration, Animatio
         }
         return;
     }
-    m_animation = std::make_unique<Animation>();
-    m_animation->from = m_camera;
-    m_animation->to = target;
-    // Turn the short way round.
-    double delta =
-        Projection::normalizedBearing(target.bearing) - Projection::normalizedBearing(m_camera.bearing);
-    if (delta > 180)
-        delta -= 360;
-    else if (delta < -180)
-        delta += 360;
-    m_animation->from.bearing = Projection::normalizedBearing(m_camera.bearing);
-    m_animation->to.bearing = m_animation->from.bearing + delta;
-    m_animation->start = m_scheduler.now();
-    m_animation->duration = duration;
-    m_animation->curve = curve;
-    m_animation->completion = std::move(completion);
-    std::weak_ptr<bool> alive = m_alive;
-    m_animation->timer = m_scheduler.postAfter(kFrameInterval, [this, alive] {
-        if (!alive.expired())
-            step();
-    });
+    m_animation = std::make_unique<CameraAnimation>(m_scheduler, m_camera, target, duration, curve,
+                                                    std::move(completion));
+    m_animation->start([this](const CameraState& state, bool last) { animationFrame(state, last); });
 }
 
-void MapEngine::step()
+void MapEngine::animationFrame(const CameraState& state, bool last)
 {
-    if (!m_animation)
-        return;
-    Animation& a = *m_animation;
-    const double t =
-        std::clamp(double((m_scheduler.now() - a.start).count()) / double(a.duration.count()), 0.0, 1.0);
-    const double k = eased(a.curve, t);
-    auto mix = [k](double x, double y) { return x + (y - x) * k; };
-    const QPointF u0 = Projection::unitFromCoordinate(a.from.center);
-    const QPointF u1 = Projection::unitFromCoordinate(a.to.center);
-    CameraState s;
-    s.center = t >= 1 ? a.to.center
-                      : Projection::coordinateFromUnit(QPointF(mix(u0.x(), u1.x()), mix(u0.y(), u1.y())));
-    s.zoom = mix(a.from.zoom, a.to.zoom);
-    s.bearing = mix(a.from.bearing, a.to.bearing);
-    s.pitch = mix(a.from.pitch, a.to.pitch);
-    s.padding = {mix(a.from.padding.top, a.to.padding.top), mix(a.from.padding.left, a.to.padding.left),
-                 mix(a.from.padding.bottom, a.to.padding.bottom),
-                 mix(a.from.padding.right, a.to.padding.right)};
-    if (t >= 1) {
-        auto completion = std::move(a.completion);
-        m_animation.reset();
-        applyCamera(s, CameraChangeReason::Animation);
-        scheduleIdle();
-        if (completion)
-            completion(true);
+    if (!last) {
+        applyCamera(state, CameraChangeReason::Animation);
         return;
     }
-    std::weak_ptr<bool> alive = m_alive;
-    a.timer = m_scheduler.postAfter(kFrameInterval, [this, alive] {
-        if (!alive.expired())
-            step();
-    });
-    applyCamera(s, CameraChangeReason::Animation);
+    auto completion = m_animation->takeCompletion();
+    m_animation.reset();
+    applyCamera(state, CameraChangeReason::Animation);
+    scheduleIdle();
+    if (completion)
+        completion(true);
 }
 
 void MapEngine::cancelAnimations()
@@ -570,76 +391,24 @@ void MapEngine::cancelAnimations()
     if (!m_animation)
         return;
     auto animation = std::move(m_animation);
-    animation->timer.cancel();
+    animation->stop();
     scheduleIdle();
-    if (animation->completion)
-        animation->completion(false);
+    if (auto completion = animation->takeCompletion())
+        completion(false);
 }
 
 CameraOptions MapEngine::cameraFor(const QList<LatLng>& coordinates, const EdgeInsets& padding,
                                    std::optional<double> bearing, std::optional<double> pitch,
                                    double maxZoom) const
 {
-    if (coordinates.isEmpty())
-        return {};
-    const double b = bearing.value_or(m_camera.bearing) * M_PI / 180.0;
-    const double cosB = std::cos(b), sinB = std::sin(b);
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    for (const LatLng& c : coordinates) {
-        const QPointF u = Projection::unitFromCoordinate(c);
-        const double rx = u.x() * cosB + u.y() * sinB;
-        const double ry = -u.x() * sinB + u.y() * cosB;
-        minX = std::min(minX, rx);
-        maxX = std::max(maxX, rx);
-        minY = std::min(minY, ry);
-        maxY = std::max(maxY, ry);
-    }
-    const EdgeInsets pad = Projection::clampedPadding(padding, m_viewport);
-    const double availableW = m_viewport.width() - pad.left - pad.right;
-    const double availableH = m_viewport.height() - pad.top - pad.bottom;
-    const double w = (maxX - minX) * kTileSize;
-    const double h = (maxY - minY) * kTileSize;
-    double zoom = std::clamp(maxZoom, kMinZoom, kMaxZoom);
-    if (w > 0)
-        zoom = std::min(zoom, std::log2(availableW / w));
-    if (h > 0)
-        zoom = std::min(zoom, std::log2(availableH / h));
-    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
-    const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
-    const LatLng center =
-        Projection::coordinateFromUnit(QPointF(cx * cosB - cy * sinB, cx * sinB + cy * cosB));
-
-    // Under pitch the far side shrinks and the near side grows: back off until every point fits.
-    const double p = pitch.value_or(m_camera.pitch);
-    if (p > 0.5) {
-        const QRectF area(pad.left, pad.top, availableW, availableH);
-        for (int i = 0; i < 400 && zoom > kMinZoom; ++i) {
-            const Projection projection(
-                CameraState{center, padding, zoom, bearing.value_or(m_camera.bearing), p}, m_viewport);
-            const bool fits = std::all_of(coordinates.begin(), coordinates.end(), [&](const LatLng& c) {
-                return area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(projection.pointFor(c));
-            });
-            if (fits)
-                break;
-            zoom = std::max(kMinZoom, zoom - 0.05);
-        }
-    }
-    CameraOptions out;
-    out.center = center;
-    out.padding = padding;
-    out.zoom = zoom;
-    out.bearing = bearing;
-    out.pitch = pitch;
-    return out;
+    return CameraMath::fit(coordinates, padding, bearing, pitch, maxZoom, m_camera, m_viewport);
 }
 
 CameraOptions MapEngine::cameraFor(const CoordinateBounds& bounds, const EdgeInsets& padding,
                                    std::optional<double> bearing, std::optional<double> pitch,
                                    double maxZoom) const
 {
-    const LatLng sw = bounds.southWest, ne = bounds.northEast;
-    return cameraFor(QList<LatLng>{sw, {sw.latitude, ne.longitude}, ne, {ne.latitude, sw.longitude}}, padding,
-                     bearing, pitch, maxZoom);
+    return cameraFor(CameraMath::corners(bounds), padding, bearing, pitch, maxZoom);
 }
 
 // Queries
@@ -687,13 +456,13 @@ void MapEngine::gestureBegan(GestureType type, QPointF point)
     // Each step of an animation sets the camera: left running, it would undo the fingers' moves.
     if (type != GestureType::SingleTap)
         cancelAnimations();
-    callAll(m_gestureBegan, m_alive, GestureEvent{type, point});
+    m_events.sendGestureBegan(GestureEvent{type, point});
 }
 
 void MapEngine::gestureEnded(GestureType type, QPointF point)
 {
     m_activeGestures = std::max(0, m_activeGestures - 1);
-    callAll(m_gestureEnded, m_alive, GestureEvent{type, point});
+    m_events.sendGestureEnded(GestureEvent{type, point});
     scheduleIdle();
 }
 
@@ -735,14 +504,13 @@ void MapEngine::tap(QPointF point)
 
 void MapEngine::longPress(LongPressState state, QPointF point)
 {
-    callAll(m_longPress, m_alive, state, point);
+    m_events.sendLongPress(state, point);
 }
 
 void MapEngine::panBy(QPointF delta)
 {
     cancelAnimations();
-    const Projection p = projection();
-    const LatLng center = p.coordinateFor(p.focalPoint() - delta);
+    const LatLng center = CameraMath::pannedCenter(projection(), delta);
     applyCamera(resolve(CameraOptions{center, {}, {}, {}, {}}), CameraChangeReason::Gesture);
 }
 
@@ -751,16 +519,7 @@ void MapEngine::zoomBy(double factor, QPointF anchor)
     if (factor <= 0)
         return;
     cancelAnimations();
-    const Projection p = projection();
-    const QPointF anchorUnit = p.unitFromPlane(p.planeFromScreen(anchor));
-    const QPointF centerUnit = Projection::unitFromCoordinate(m_camera.center);
-    const double zoom = std::clamp(m_camera.zoom + std::log2(factor), kMinZoom, kMaxZoom);
-    const double applied = std::exp2(zoom - m_camera.zoom);
-    const QPointF newCenter = anchorUnit + (centerUnit - anchorUnit) / applied;
-    CameraOptions o;
-    o.center = Projection::coordinateFromUnit(newCenter);
-    o.zoom = zoom;
-    applyCamera(resolve(o), CameraChangeReason::Gesture);
+    applyCamera(resolve(CameraMath::zoomedAbout(projection(), factor, anchor)), CameraChangeReason::Gesture);
 }
 
 void MapEngine::rotateBy(double degrees)

@@ -2,6 +2,7 @@
 
 #include "mapkit/frame_layout.h"
 #include "mapkit/location_manager.h"
+#include "mapkit/map_event_dispatcher.h"
 #include "mapkit/map_event_token.h"
 #include "mapkit/map_types.h"
 #include "mapkit/ornaments.h"
@@ -16,10 +17,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <QMetaObject>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,26 +28,7 @@ class QPainter;
 
 namespace mapkit {
 
-enum class MapEvent { StyleDataLoaded, StyleLoaded, MapLoaded, MapLoadingError, CameraChanged, MapIdle };
-
-// What moved the camera: a set or a fit, a step of an animation, or the user's pan, pinch or rotation.
-enum class CameraChangeReason { Programmatic, Animation, Gesture };
-
-struct MapEventInfo {
-    MapEvent type;
-    // Loading errors: the reason.
-    QString message;
-    // Camera changes: what moved the camera.
-    CameraChangeReason cameraChangeReason = CameraChangeReason::Programmatic;
-};
-
-enum class GestureType { SingleTap, Pan, Pinch, Rotate };
-enum class LongPressState { Began, Ended, Cancelled };
-
-struct GestureEvent {
-    GestureType type;
-    QPointF point;
-};
+class CameraAnimation;
 
 struct QueriedFeature {
     QString sourceId;
@@ -70,9 +50,9 @@ struct FeatureQueryResult {
 class MapEngine {
 public:
     using Duration = std::chrono::milliseconds;
-    using EventHandler = std::function<void(const MapEventInfo&)>;
-    using GestureHandler = std::function<void(const GestureEvent&)>;
-    using LongPressHandler = std::function<void(LongPressState, QPointF)>;
+    using EventHandler = MapEventDispatcher::EventHandler;
+    using GestureHandler = MapEventDispatcher::GestureHandler;
+    using LongPressHandler = MapEventDispatcher::LongPressHandler;
 
     // The closest a fit zooms in unless its caller says otherwise: a street with its neighbours.
     static constexpr double kDefaultFitMaxZoom = 16;
@@ -173,25 +153,14 @@ public:
     static constexpr const char* kPuckImageId = "lumra-puck";
 
 private:
-    struct Handler {
-        MapEvent type;
-        bool once;
-        EventHandler fn;
-    };
-    struct Animation;
-
     void finishLoad(const QByteArray& json, int generation);
     void attachStyle(std::unique_ptr<Style> style);
     void addManagerToStyle(PointAnnotationManager& manager, const LayerPosition& position);
     void syncManager(PointAnnotationManager& manager);
     void syncPuck();
-    MapEventToken registered(int key, QObject* owner);
-    void removeHandler(int key);
-    void emitEvent(MapEvent type, const QString& message = {},
-                   CameraChangeReason reason = CameraChangeReason::Programmatic);
     void applyCamera(CameraState state, CameraChangeReason reason = CameraChangeReason::Programmatic);
     CameraState resolve(const CameraOptions& options) const;
-    void step();
+    void animationFrame(const CameraState& state, bool last);
     void scheduleIdle();
     void invalidate();
 
@@ -206,14 +175,9 @@ private:
     int m_loadGeneration = 0;
 
     CameraState m_camera;
-    std::unique_ptr<Animation> m_animation;
+    std::unique_ptr<CameraAnimation> m_animation;
 
-    std::map<int, Handler> m_handlers;
-    std::map<int, GestureHandler> m_gestureBegan;
-    std::map<int, GestureHandler> m_gestureEnded;
-    std::map<int, LongPressHandler> m_longPress;
-    std::map<int, QMetaObject::Connection> m_ownerWatches; // handlers that go with their owner
-    int m_nextHandler = 0;
+    MapEventDispatcher m_events;
 
     std::vector<std::shared_ptr<PointAnnotationManager>> m_managers;
     LocationManager m_location;

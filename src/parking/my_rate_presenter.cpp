@@ -1,13 +1,13 @@
 #include "parking/my_rate_presenter.h"
 
 #include "kit/lumra_date_formatters.h"
-#include "kit/ui/url_opener.h"
 #include "map/parking_time_store.h"
 #include "model/open_time_status.h"
 #include "model/parse_time_interval.h"
 #include "parking/poi_parking_details_store.h"
 #include "platform/clock.h"
 #include "platform/string_table.h"
+#include "platform/url_opener.h"
 
 #include <QJSEngine>
 #include <QUrl>
@@ -90,7 +90,7 @@ void MyRatePresenter::handleBookParkingNow(const model::POIParking& parking)
     const QUrl url(parking.bookingUrl.value_or(QString()), QUrl::StrictMode);
     if (!url.isValid() || url.isEmpty())
         return;
-    kit::UrlOpener& opener = kit::UrlOpener::shared();
+    platform::UrlOpener& opener = platform::UrlOpener::shared();
     if (opener.canOpenUrl(url))
         opener.openUrl(url);
 }

@@ -6,8 +6,8 @@
 #include "kit/ui/google_maps_provider.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
-#include "kit/ui/url_opener.h"
 #include "platform/console.h"
+#include "platform/url_opener.h"
 
 #include <QUrl>
 
@@ -119,7 +119,8 @@ void POIParkingDetailsCardState::route()
         return;
     const model::Coordinate from{user->latitude, user->longitude, -1, -1};
     const model::Coordinate to{parking->lat, parking->lng, -1, -1};
-    if (kit::UrlOpener::shared().canOpenUrl(QUrl(QString::fromLatin1(kit::GoogleMapsProvider::scheme)))) {
+    if (platform::UrlOpener::shared().canOpenUrl(
+            QUrl(QString::fromLatin1(kit::GoogleMapsProvider::scheme)))) {
         kit::GoogleMapsProvider::openGoogleMapsJourneyRoute(
             from, to, kit::GoogleMapsProvider::DirectionsMode::driving, [](bool) {});
         return;
@@ -163,7 +164,7 @@ void POIParkingDetailsCardState::call()
     const auto url = telephoneUrl(number);
     if (!url)
         return;
-    kit::UrlOpener& opener = kit::UrlOpener::shared();
+    platform::UrlOpener& opener = platform::UrlOpener::shared();
     if (!opener.canOpenUrl(*url))
         return;
     opener.openUrl(*url);

@@ -4,7 +4,7 @@
 #include "backend/analytics_manager.h"
 #include "kit/localized_string.h"
 #include "kit/ui/modal_presenter.h"
-#include "kit/ui/url_opener.h"
+#include "platform/url_opener.h"
 
 #include <QVariantMap>
 
@@ -39,7 +39,7 @@ QVariantList DisruptionAlerts::entries(const QList<model::Disruption>& disruptio
 {
     QVariantList list;
     for (const auto& d : disruptions) {
-        const bool opens = d.url && kit::UrlOpener::shared().canOpenUrl(*d.url);
+        const bool opens = d.url && platform::UrlOpener::shared().canOpenUrl(*d.url);
         list.append(QVariantMap{
             {u"id"_qs, d.id},
             {u"title"_qs, d.title ? QVariant(*d.title) : QVariant()},
@@ -57,7 +57,7 @@ void DisruptionAlerts::dismiss() const
 
 void DisruptionAlerts::openLink(const QUrl& url) const
 {
-    kit::UrlOpener::shared().openUrl(url);
+    platform::UrlOpener::shared().openUrl(url);
 }
 
 void DisruptionAlerts::reportShown() const

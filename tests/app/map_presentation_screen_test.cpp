@@ -21,6 +21,7 @@
 #include "parking_sources.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
+#include "platform/recording_speech_synthesizer.h"
 #include "platform/scripted_location_source.h"
 #include "rx/just.h"
 #include "stop_sources.h"
@@ -134,6 +135,7 @@ protected:
             .launchConfiguration = m_launchStore,
             .favourites = m_favouriteSources,
             .parkingDetails = m_parkingSources,
+            .speech = [] { return std::make_unique<platform::RecordingSpeechSynthesizer>(); },
         });
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();

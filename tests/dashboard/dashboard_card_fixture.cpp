@@ -14,7 +14,7 @@ QList<model::OfferDiscountModel> Offers::offers() const
 
 DashboardCardFixture::DashboardCardFixture(bool isMainEdition)
 {
-    kit::UrlOpener::setShared(&urlOpener);
+    platform::UrlOpener::setShared(&urlOpener);
     favouriteStore = std::make_unique<favourites::FavouriteManager>(
         favouriteSources,
         favourites::FavouritePointOfInterestDetailsStore::Services{stopSources, stopSources, stopSources},
@@ -58,7 +58,7 @@ DashboardCardFixture::~DashboardCardFixture()
     store.reset();
     favouriteStore.reset();
     settle();
-    kit::UrlOpener::setShared(nullptr);
+    platform::UrlOpener::setShared(nullptr);
 }
 
 void DashboardCardFixture::signInWithFavourites()

@@ -11,12 +11,12 @@
 #include "cards/card_presentation_view_state.h"
 #include "dashboard/dashboard_card_host.h"
 #include "favourites/favourite_manager.h"
-#include "kit/ui/recording_url_opener.h"
 #include "map/offer_discount_source.h"
 #include "model/user.h"
 #include "platform/console_capture.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/recording_analytics.h"
+#include "platform/recording_url_opener.h"
 #include "rx/current_value_subject.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
@@ -81,7 +81,7 @@ public:
     platform::RecordingAppMeasurement measurement;
     platform::RecordingSocialNetworkAnalytics socialNetwork;
     backend::ScopedOutsideServices outside{backend::OutsideServices{&measurement, nullptr, &socialNetwork}};
-    kit::RecordingUrlOpener urlOpener;
+    platform::RecordingUrlOpener urlOpener;
     NoMapData mapData;
     FakeLocation location;
     testsupport::FeatureSwitches switches;

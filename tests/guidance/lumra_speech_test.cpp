@@ -1,7 +1,7 @@
 #include "guidance/lumra_speech.h"
-#include "guidance/qt_speech_synthesizer.h"
 #include "guidance_fakes.h"
 #include "platform/console_capture.h"
+#include "platform/qt_speech_synthesizer.h"
 #include "rx/virtual_scheduler.h"
 
 #include <QSet>
@@ -126,7 +126,7 @@ TEST(QtSpeechSynthesizerTest, AnEngineWithoutAudioFailsEachUtteranceOnceAndTheQu
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main(scheduler);
     platform::ConsoleCapture console;
-    auto owned = std::make_unique<guidance::QtSpeechSynthesizer>();
+    auto owned = std::make_unique<platform::QtSpeechSynthesizer>();
     auto* engine = owned.get();
     LumraSpeech speech(std::move(owned));
     speech.textToSpeech("one", false, false);
@@ -153,7 +153,7 @@ TEST(QtSpeechSynthesizerTest, AnEngineThatCannotBeLoadedFailsEveryUtteranceAtOnc
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main(scheduler);
     platform::ConsoleCapture console;
-    LumraSpeech speech(std::make_unique<guidance::QtSpeechSynthesizer>(QStringLiteral("no-such-engine")));
+    LumraSpeech speech(std::make_unique<platform::QtSpeechSynthesizer>(QStringLiteral("no-such-engine")));
     speech.textToSpeech("one", false, false);
     speech.textToSpeech("two", false, false);
     scheduler.runUntilIdle();
@@ -164,10 +164,10 @@ TEST(QtSpeechSynthesizerTest, AnEngineThatCannotBeLoadedFailsEveryUtteranceAtOnc
 
 TEST(QtSpeechSynthesizerTest, RateMapsOntoQtScale)
 {
-    EXPECT_DOUBLE_EQ(guidance::QtSpeechSynthesizer::qtRate(0.5F), 0.0);
-    EXPECT_NEAR(guidance::QtSpeechSynthesizer::qtRate(LumraSpeech::speechRate), -0.1, 1e-6);
-    EXPECT_DOUBLE_EQ(guidance::QtSpeechSynthesizer::qtRate(0.0F), -1.0);
-    EXPECT_DOUBLE_EQ(guidance::QtSpeechSynthesizer::qtRate(1.0F), 1.0);
+    EXPECT_DOUBLE_EQ(platform::QtSpeechSynthesizer::qtRate(0.5F), 0.0);
+    EXPECT_NEAR(platform::QtSpeechSynthesizer::qtRate(LumraSpeech::speechRate), -0.1, 1e-6);
+    EXPECT_DOUBLE_EQ(platform::QtSpeechSynthesizer::qtRate(0.0F), -1.0);
+    EXPECT_DOUBLE_EQ(platform::QtSpeechSynthesizer::qtRate(1.0F), 1.0);
 }
 
 TEST(QtSpeechSynthesizerTest, FliteEngineIsFoundWithAnEnglishVoiceAndTakesAnUtterance)
@@ -176,7 +176,7 @@ TEST(QtSpeechSynthesizerTest, FliteEngineIsFoundWithAnEnglishVoiceAndTakesAnUtte
         GTEST_SKIP() << "the flite engine is not installed";
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main(scheduler);
-    guidance::QtSpeechSynthesizer speaker;
+    platform::QtSpeechSynthesizer speaker;
     EXPECT_EQ(speaker.engine(), "flite");
     speaker.speak("Turn left", LumraSpeech::language, LumraSpeech::speechRate);
     EXPECT_TRUE(speaker.usable());

@@ -5,9 +5,9 @@
 #include "journeys/journey_search_view_state.h"
 #include "kit/localized_string.h"
 #include "kit/ui/lumra_alert.h"
-#include "kit/ui/recording_url_opener.h"
-#include "kit/ui/url_opener.h"
 #include "model/localized_text.h"
+#include "platform/recording_url_opener.h"
+#include "platform/url_opener.h"
 
 #include <QCoreApplication>
 
@@ -24,7 +24,7 @@ class JourneySearchScreenTest : public PlannerTest {
 protected:
     JourneySearchScreenTest()
     {
-        kit::UrlOpener::setShared(&opener);
+        platform::UrlOpener::setShared(&opener);
         host.journeyListItemSelected = [this](const auto& item) { selected.append(item); };
         host.setPresented = [this](bool on) { presented.append(on); };
         host.backAction = [this] { ++backs; };
@@ -32,7 +32,7 @@ protected:
     ~JourneySearchScreenTest() override
     {
         view.reset();
-        kit::UrlOpener::setShared(nullptr);
+        platform::UrlOpener::setShared(nullptr);
     }
 
     JourneySearchViewState&
@@ -76,7 +76,7 @@ protected:
         return sent;
     }
 
-    kit::RecordingUrlOpener opener{{"https"}};
+    platform::RecordingUrlOpener opener{{"https"}};
     ScreenAnalytics screenAnalytics;
     journeys::JourneyMapsHandOff handOff;
     JourneySearchViewState::Host host;

@@ -8,8 +8,8 @@
 #include "kit/lumra_ui_color.h"
 #include "kit/system_color.h"
 #include "kit/ui/kit_theme.h"
-#include "kit/ui/recording_url_opener.h"
-#include "kit/ui/url_opener.h"
+#include "platform/recording_url_opener.h"
+#include "platform/url_opener.h"
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 #include "support/scoped_edition.h"
@@ -40,7 +40,7 @@ protected:
     JourneyViewsTest()
     {
         harness.engine().addImportPath(QStringLiteral("qrc:/"));
-        kit::UrlOpener::setShared(&opener);
+        platform::UrlOpener::setShared(&opener);
         host.journeyListItemSelected = [this](const auto& item) { selected.append(item); };
     }
     ~JourneyViewsTest() override
@@ -50,7 +50,7 @@ protected:
         view.reset();
         card.reset();
         kit::KitTheme::sharedInstance().setIsDark(false);
-        kit::UrlOpener::setShared(nullptr);
+        platform::UrlOpener::setShared(nullptr);
         animations.release();
     }
 
@@ -141,7 +141,7 @@ protected:
             screenshots(screenshot, openIt);
     }
 
-    kit::RecordingUrlOpener opener{{"https"}};
+    platform::RecordingUrlOpener opener{{"https"}};
     ScreenAnalytics screenAnalytics;
     FakeFeatures features;
     journeys::JourneyMapsHandOff handOff;

@@ -2,7 +2,7 @@
 #include "kit/lumra_static_content.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/modal_presenter.h"
-#include "kit/ui/recording_url_opener.h"
+#include "platform/recording_url_opener.h"
 
 #include <gtest/gtest.h>
 
@@ -126,9 +126,9 @@ TEST(LumraAlertTest, SendsReachOnlyPresentSubscribers)
 
 class UpdateAlertTest : public ::testing::Test {
 protected:
-    void SetUp() override { kit::UrlOpener::setShared(&opener); }
-    void TearDown() override { kit::UrlOpener::setShared(nullptr); }
-    kit::RecordingUrlOpener opener;
+    void SetUp() override { platform::UrlOpener::setShared(&opener); }
+    void TearDown() override { platform::UrlOpener::setShared(nullptr); }
+    platform::RecordingUrlOpener opener;
 };
 
 TEST_F(UpdateAlertTest, ForcedAndOptionalForms)

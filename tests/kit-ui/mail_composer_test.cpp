@@ -3,7 +3,7 @@
 #include "kit/ui/mail_client_content.h"
 #include "kit/ui/mail_client_content_provider.h"
 #include "kit/ui/mail_client_view.h"
-#include "kit/ui/recording_url_opener.h"
+#include "platform/recording_url_opener.h"
 
 #include <QUrlQuery>
 
@@ -63,8 +63,8 @@ TEST(MailClientContentTest, MailtoAddressKeepsEveryCharacterOfTheTexts)
 
 class MailClientViewTest : public KitViewTest {
 protected:
-    void SetUp() override { kit::UrlOpener::setShared(&opener); }
-    void TearDown() override { kit::UrlOpener::setShared(nullptr); }
+    void SetUp() override { platform::UrlOpener::setShared(&opener); }
+    void TearDown() override { platform::UrlOpener::setShared(nullptr); }
 
     bool showComposer()
     {
@@ -73,7 +73,7 @@ protected:
             {{"provider", QVariant::fromValue<QObject*>(&provider)}});
     }
 
-    kit::RecordingUrlOpener opener;
+    platform::RecordingUrlOpener opener;
     Provider provider;
 };
 

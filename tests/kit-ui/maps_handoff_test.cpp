@@ -1,9 +1,9 @@
 #include "kit/ui/apple_maps_provider.h"
 #include "kit/ui/google_maps_provider.h"
-#include "kit/ui/recording_url_opener.h"
 #include "kit/ui/standard_double_text.h"
 #include "kit/ui/system_maps_app.h"
 #include "kit/ui/view_controller.h"
+#include "platform/recording_url_opener.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -34,16 +34,16 @@ class MapsHandOffTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        kit::UrlOpener::setShared(&opener);
+        platform::UrlOpener::setShared(&opener);
         SystemMapsApp::setShared(&maps);
     }
     void TearDown() override
     {
-        kit::UrlOpener::setShared(nullptr);
+        platform::UrlOpener::setShared(nullptr);
         SystemMapsApp::setShared(nullptr);
     }
 
-    kit::RecordingUrlOpener opener{{"comgooglemaps", "maps"}};
+    platform::RecordingUrlOpener opener{{"comgooglemaps", "maps"}};
     RecordingMapsApp maps;
 };
 

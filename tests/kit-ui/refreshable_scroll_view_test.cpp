@@ -1,8 +1,8 @@
 #include "kit_view_fixture.h"
 
-#include "kit/ui/haptic_feedback.h"
 #include "kit/ui/refresh_controller.h"
 #include "platform/event_loop_scheduler.h"
+#include "platform/recording_haptic_feedback.h"
 
 #include <QQuickItem>
 
@@ -14,21 +14,15 @@ using kit::RefreshState;
 
 namespace {
 
-class CountingHaptics : public kit::HapticFeedback {
-public:
-    void notificationOccurred(Notification type) override { played.append(type); }
-    QList<Notification> played;
-};
-
 class RefreshControllerTest : public ::testing::Test {
 protected:
     RefreshControllerTest()
     {
-        kit::HapticFeedback::setShared(&haptics);
+        platform::HapticFeedback::setShared(&haptics);
         controller.setOnRefresh(
             [this](std::function<void()> completion) { completions.push_back(completion); });
     }
-    ~RefreshControllerTest() override { kit::HapticFeedback::setShared(nullptr); }
+    ~RefreshControllerTest() override { platform::HapticFeedback::setShared(nullptr); }
 
     // The content pulled down by offset points, handled on the next turn.
     void pull(double offset)
@@ -39,7 +33,7 @@ protected:
 
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler mainScheduler{scheduler};
-    CountingHaptics haptics;
+    platform::RecordingHapticFeedback haptics;
     RefreshController controller;
     std::vector<std::function<void()>> completions;
 };
@@ -65,8 +59,8 @@ TEST_F(RefreshControllerTest, ArmsPastTheLineAndStartsWhenComingBack)
     pull(120);
     pull(68);
     EXPECT_EQ(controller.state(), RefreshState::primed);
-    EXPECT_EQ(haptics.played,
-              QList<kit::HapticFeedback::Notification>{kit::HapticFeedback::Notification::success});
+    EXPECT_EQ(haptics.played(),
+              QList<platform::HapticFeedback::Notification>{platform::HapticFeedback::Notification::success});
 
     // Dragging back above the line starts the refresh as a release would.
     pull(67.5);

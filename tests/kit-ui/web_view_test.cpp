@@ -1,11 +1,11 @@
 #include "kit_view_fixture.h"
 
-#include "kit/ui/recording_url_opener.h"
 #include "kit/ui/screen_state_reporter.h"
 #include "kit/ui/web_engine_setup.h"
 #include "kit/ui/web_navigation_policy.h"
 #include "kit/ui/web_view_coordinator.h"
 #include "kit/ui/web_view_state.h"
+#include "platform/recording_url_opener.h"
 #include "support/loopback_server.h"
 
 #include <QQuickItem>
@@ -103,18 +103,18 @@ class WebViewCoordinatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        kit::UrlOpener::setShared(&opener);
+        platform::UrlOpener::setShared(&opener);
         kit::ScreenStateReporter::setShared(&reporter);
         coordinator.setViewState(&state);
         coordinator.setWebView(&view);
     }
     void TearDown() override
     {
-        kit::UrlOpener::setShared(nullptr);
+        platform::UrlOpener::setShared(nullptr);
         kit::ScreenStateReporter::setShared(nullptr);
     }
 
-    kit::RecordingUrlOpener opener{{"https", "maps"}};
+    platform::RecordingUrlOpener opener{{"https", "maps"}};
     RecordingReporter reporter;
     kit::WebViewState state{QUrl("https://lumra.app/terms")};
     FakeWebView view;

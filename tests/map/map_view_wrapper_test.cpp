@@ -3,9 +3,9 @@
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/network_availability.h"
-#include "kit/ui/recording_url_opener.h"
 #include "map/lumra_map_view_state.h"
 #include "map_view_fixture.h"
+#include "platform/recording_url_opener.h"
 #include "support/qml_harness.h"
 
 #include <QQmlEngine>
@@ -29,7 +29,7 @@ class MapWrapperTest : public MapViewFixture {
 protected:
     MapWrapperTest()
     {
-        kit::UrlOpener::setShared(&m_opener);
+        platform::UrlOpener::setShared(&m_opener);
         platform::InfoList::install(
             {{QStringLiteral("APP_FLAVOUR"), QStringLiteral("lumra")},
              {QStringLiteral("APP_STORE_URL"), QStringLiteral("https://store.test/lumra")}});
@@ -39,7 +39,7 @@ protected:
     ~MapWrapperTest() override
     {
         m_harness.reset();
-        kit::UrlOpener::setShared(nullptr);
+        platform::UrlOpener::setShared(nullptr);
         kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
     }
 
@@ -77,7 +77,7 @@ protected:
                 QString::number(m_data.parking.size()) + " parking"};
     }
 
-    kit::RecordingUrlOpener m_opener;
+    platform::RecordingUrlOpener m_opener;
     kit::NetworkAvailabilitySubject m_network;
     kit::LumraBannerStore m_banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, m_network};
     QList<kit::LumraAlert::Alert> m_alerts;

@@ -1,9 +1,9 @@
-#include "kit/ui/recording_url_opener.h"
-#include "kit/ui/url_opener.h"
 #include "map/parking_time_store.h"
 #include "parking/my_rate_presenter.h"
 #include "parking/poi_parking_details_store.h"
 #include "parking_view_fixture.h"
+#include "platform/recording_url_opener.h"
+#include "platform/url_opener.h"
 
 using namespace parking_test;
 using parking::MyRateContent;
@@ -134,8 +134,8 @@ TEST_F(MyRate, TheLengthIsThatOfTheMinutesShown)
 
 TEST_F(MyRate, TheBookingLinkOpensOnlyWhatCanBeOpened)
 {
-    kit::RecordingUrlOpener opener;
-    kit::UrlOpener::setShared(&opener);
+    platform::RecordingUrlOpener opener;
+    platform::UrlOpener::setShared(&opener);
     auto parking = carPark(1, {});
     for (const char* link : {"", "ftp://book.example/1", "https://book.example/1"}) {
         parking.bookingUrl = QString::fromLatin1(link);
@@ -145,7 +145,7 @@ TEST_F(MyRate, TheBookingLinkOpensOnlyWhatCanBeOpened)
     parking.bookingUrl.reset();
     MyRatePresenter::handleBookParkingNow(parking);
     EXPECT_EQ(opener.openedUrls(), QList{QUrl(QStringLiteral("https://book.example/1"))});
-    kit::UrlOpener::setShared(nullptr);
+    platform::UrlOpener::setShared(nullptr);
 }
 
 class MyRateView : public ParkingViewTest {

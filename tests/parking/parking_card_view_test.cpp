@@ -1,11 +1,11 @@
 #include "kit/localized_string.h"
 #include "kit/ui/lumra_banner_store.h"
-#include "kit/ui/recording_url_opener.h"
-#include "kit/ui/url_opener.h"
 #include "map/parking_time_store.h"
 #include "parking/poi_parking_details_card_state.h"
 #include "parking/poi_parking_details_store.h"
 #include "parking_view_fixture.h"
+#include "platform/recording_url_opener.h"
+#include "platform/url_opener.h"
 
 #include <QQmlProperty>
 
@@ -53,7 +53,7 @@ class ParkingCardView : public ParkingViewTest {
 protected:
     ParkingCardView()
     {
-        kit::UrlOpener::setShared(&opener);
+        platform::UrlOpener::setShared(&opener);
         stay.setStartDate(wed(10, 0));
         stay.setEndDate(wed(10, 30));
     }
@@ -63,7 +63,7 @@ protected:
         settle();
         cardState.reset();
         store.reset();
-        kit::UrlOpener::setShared(nullptr);
+        platform::UrlOpener::setShared(nullptr);
     }
     void open(model::POIParkingType type = model::POIParkingType::off_street)
     {
@@ -105,7 +105,7 @@ protected:
         setDark(false);
     }
 
-    kit::RecordingUrlOpener opener{{"tel", "maps", "https"}};
+    platform::RecordingUrlOpener opener{{"tel", "maps", "https"}};
     map::ParkingTimeStore stay;
     FakeParkingDetails source;
     FakeLocation location;

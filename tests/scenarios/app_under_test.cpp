@@ -2,11 +2,11 @@
 #include "recording_speech.h"
 
 #include "app/composition.h"
-#include "kit/ui/recording_url_opener.h"
 #include "platform/clock.h"
 #include "platform/file_secret_store.h"
 #include "platform/info_list.h"
 #include "platform/qt_location_source.h"
+#include "platform/recording_url_opener.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -45,8 +45,6 @@ AppUnderTest::AppUnderTest(const QString& edition)
 AppUnderTest::~AppUnderTest()
 {
     m_composition.reset();
-    if (m_urls)
-        kit::UrlOpener::setShared(nullptr);
     platform::Clock::install(nullptr);
 }
 
@@ -81,9 +79,8 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Secrets.json"));
     platform::SecretStore::install(m_secrets.get());
     // Nothing leaves a scenario for a browser, a dialler or a maps app; every scheme counts as taken.
-    m_urls = std::make_unique<kit::RecordingUrlOpener>(
+    m_urls = std::make_shared<platform::RecordingUrlOpener>(
         QSet<QString>{"http", "https", "mailto", "tel", "maps", "comgooglemaps"});
-    kit::UrlOpener::setShared(m_urls.get());
 
     std::unique_ptr<QGeoPositionInfoSource> positions;
     if (m_ownFeed) {
@@ -102,6 +99,7 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
     options.locationSource = std::make_shared<platform::QtLocationSource>(std::move(positions));
     options.apiBase = apiBase;
     options.identityBase = identityBase;
+    options.urlOpener = m_urls;
     options.speech = [spoken = m_spoken] { return std::make_unique<RecordingSpeech>(spoken); };
     m_composition = std::make_unique<app::Composition>(std::move(options));
     return true;

@@ -18,11 +18,8 @@ namespace app {
 class Composition;
 }
 
-namespace kit {
-class RecordingUrlOpener;
-}
-
 namespace platform {
+class RecordingUrlOpener;
 class SecretStore;
 }
 
@@ -82,7 +79,7 @@ private:
     std::unique_ptr<platform::SecretStore> m_secrets;
     std::unique_ptr<app::Composition> m_composition;
     LiveNmeaFeed* m_liveFeed = nullptr;
-    std::unique_ptr<kit::RecordingUrlOpener> m_urls;
+    std::shared_ptr<platform::RecordingUrlOpener> m_urls;
     std::shared_ptr<QStringList> m_spoken = std::make_shared<QStringList>();
     std::unique_ptr<LiveNmeaFeed> m_ownFeed;
     QString m_error;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "guidance/speech_synthesizer.h"
+#include "platform/speech_synthesizer.h"
 
 #include <QStringList>
 
@@ -10,7 +10,7 @@ namespace scenarios {
 
 // A speech engine that writes down what it is asked to say and finishes each utterance on the next turn
 // of the event loop, as a quick speaker would. The list it writes to outlives it.
-class RecordingSpeech final : public guidance::SpeechSynthesizer {
+class RecordingSpeech final : public platform::SpeechSynthesizer {
 public:
     explicit RecordingSpeech(std::shared_ptr<QStringList> spoken);
 

@@ -5,8 +5,8 @@
 #include "kit/localized_string.h"
 #include "kit/lumra_static_content.h"
 #include "kit/ui/kit_theme.h"
-#include "kit/ui/url_opener.h"
 #include "platform/info_list.h"
+#include "platform/url_opener.h"
 #include "shell/in_app_messenger.h"
 #include "shell/shell_theme.h"
 
@@ -77,7 +77,7 @@ ShellTest::ShellTest(const QString& edition)
     outsideServices = std::make_unique<backend::ScopedOutsideServices>(
         backend::OutsideServices{&measurement, &marketing, &social, nullptr, nullptr, nullptr});
     shell::InAppMessenger::install(&messaging);
-    kit::UrlOpener::setShared(&urlOpener);
+    platform::UrlOpener::setShared(&urlOpener);
     network.set(true);
     kit::NetworkAvailability::setShared(&network);
 
@@ -101,7 +101,7 @@ ShellTest::~ShellTest()
     userStore.reset();
     backend::FirebaseProvider::setSharedInstance(nullptr);
     kit::NetworkAvailability::setShared(nullptr);
-    kit::UrlOpener::setShared(nullptr);
+    platform::UrlOpener::setShared(nullptr);
     shell::InAppMessenger::install(nullptr);
     outsideServices.reset();
     platform::UserDefaults::install(previousDefaults);

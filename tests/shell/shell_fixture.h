@@ -9,11 +9,11 @@
 #include "backend/user_store.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/network_availability.h"
-#include "kit/ui/recording_url_opener.h"
 #include "platform/console_capture.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/recording_analytics.h"
 #include "platform/recording_in_app_messaging.h"
+#include "platform/recording_url_opener.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
 #include "support/qml_harness.h"
@@ -90,7 +90,7 @@ protected:
     platform::RecordingSocialNetworkAnalytics social;
     std::unique_ptr<backend::ScopedOutsideServices> outsideServices;
     platform::RecordingInAppMessaging messaging;
-    kit::RecordingUrlOpener urlOpener;
+    platform::RecordingUrlOpener urlOpener;
     kit::NetworkAvailabilitySubject network;
 
     std::shared_ptr<backend::ScriptedIdentityService> identity;

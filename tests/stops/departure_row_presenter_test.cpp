@@ -1,7 +1,7 @@
 #include "stops/departure_row_presenter.h"
 
 #include "kit/ui/modal_presenter.h"
-#include "kit/ui/recording_url_opener.h"
+#include "platform/recording_url_opener.h"
 #include "stops/disruption_alerts.h"
 #include "stops_fixture.h"
 
@@ -61,8 +61,8 @@ TEST(DepartureRowPresenter, CountdownReadOutAndTitleSize)
 TEST(DepartureRowPresenter, AlertsButtonPresentsTheDeparturesDisruptions)
 {
     Device device;
-    kit::RecordingUrlOpener opener;
-    kit::UrlOpener::setShared(&opener);
+    platform::RecordingUrlOpener opener;
+    platform::UrlOpener::setShared(&opener);
     QList<kit::Modal> modals;
     auto subscription = kit::ModalPresenter::presentModalPublisher().publisher().sink(
         [&modals](const kit::Modal& m) { modals.append(m); });
@@ -88,5 +88,5 @@ TEST(DepartureRowPresenter, AlertsButtonPresentsTheDeparturesDisruptions)
     EXPECT_EQ(first.value(u"link"_qs).toUrl(), *works.url);
     EXPECT_FALSE(second.value(u"title"_qs).isValid());
     EXPECT_FALSE(second.value(u"link"_qs).isValid()) << "nothing on the device opens that scheme";
-    kit::UrlOpener::setShared(nullptr);
+    platform::UrlOpener::setShared(nullptr);
 }

@@ -1,8 +1,8 @@
 #include "stops/stop_card_view_state.h"
 
-#include "kit/ui/recording_url_opener.h"
-#include "kit/ui/url_opener.h"
 #include "model/destination_result.h"
+#include "platform/recording_url_opener.h"
+#include "platform/url_opener.h"
 #include "stop_card_fixture.h"
 #include "stops/disruption_alerts.h"
 
@@ -57,8 +57,8 @@ TEST_F(StopCardFixture, TheFaceFollowsTheFocusedDepartureAndItsCloseButtonReturn
 
 TEST_F(StopCardFixture, ACancelledFetchRaisesTheUpdateAlertAndKeepsTheCardOpen)
 {
-    kit::RecordingUrlOpener opener;
-    kit::UrlOpener::setShared(&opener);
+    platform::RecordingUrlOpener opener;
+    platform::UrlOpener::setShared(&opener);
     make();
     details.requests.back().reject(platform::UrlError(platform::UrlError::Cancelled));
     device.scheduler.runUntilIdle();
@@ -75,7 +75,7 @@ TEST_F(StopCardFixture, ACancelledFetchRaisesTheUpdateAlertAndKeepsTheCardOpen)
     alert.primaryAction->handler();
     EXPECT_EQ(opener.openedUrls().size(), 1);
     EXPECT_EQ(details.requests.size(), 2u) << "the store button fetches the details again";
-    kit::UrlOpener::setShared(nullptr);
+    platform::UrlOpener::setShared(nullptr);
 }
 
 TEST_F(StopCardFixture, AnyOtherFailureShowsTheRetryBannerAndClosesTheCard)

@@ -1,9 +1,9 @@
 #include "kit/ui/kit_theme.h"
-#include "kit/ui/recording_url_opener.h"
-#include "kit/ui/url_opener.h"
 #include "model/departure_timetable.h"
 #include "model/json_reader.h"
 #include "model/scheduled_departures.h"
+#include "platform/recording_url_opener.h"
+#include "platform/url_opener.h"
 #include "stop_card_fixture.h"
 #include "support/qml_harness.h"
 
@@ -53,7 +53,7 @@ class StopCardViewTest : public StopCardFixture {
 protected:
     StopCardViewTest()
     {
-        kit::UrlOpener::setShared(&opener);
+        platform::UrlOpener::setShared(&opener);
         harness.engine().addImportPath(u"qrc:/"_qs);
     }
     ~StopCardViewTest() override
@@ -61,7 +61,7 @@ protected:
         delete harness.root();
         settle();
         kit::KitTheme::sharedInstance().setIsDark(false);
-        kit::UrlOpener::setShared(nullptr);
+        platform::UrlOpener::setShared(nullptr);
     }
 
     bool loadCard()
@@ -118,7 +118,7 @@ protected:
     }
     static QString scheme(bool dark) { return dark ? u"dark"_qs : u"light"_qs; }
 
-    kit::RecordingUrlOpener opener;
+    platform::RecordingUrlOpener opener;
     testsupport::QmlHarness harness;
 };
 

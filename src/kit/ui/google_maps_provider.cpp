@@ -1,7 +1,7 @@
 #include "kit/ui/google_maps_provider.h"
 
 #include "kit/ui/standard_double_text.h"
-#include "kit/ui/url_opener.h"
+#include "platform/url_opener.h"
 
 #include <QUrl>
 
@@ -38,7 +38,7 @@ void GoogleMapsProvider::openGoogleMapsJourneyRoute(const model::Coordinate& fro
                                                     DirectionsMode directionsMode,
                                                     std::function<void(bool)> completionHandler)
 {
-    UrlOpener& opener = UrlOpener::shared();
+    platform::UrlOpener& opener = platform::UrlOpener::shared();
     const QUrl url(journeyRouteAddress(from, to, directionsMode), QUrl::StrictMode);
     if (!opener.canOpenUrl(QUrl(QLatin1String(scheme))) || !url.isValid()) {
         if (completionHandler)

@@ -2,8 +2,8 @@
 
 #include "kit/localized_string.h"
 #include "kit/lumra_static_content.h"
-#include "kit/ui/url_opener.h"
 #include "model/localized_text.h"
+#include "platform/url_opener.h"
 
 #include <utility>
 
@@ -57,7 +57,7 @@ void LumraAlert::appUpdateAlert(LumraAlertId id, Action afterUpdateAction, bool 
         // An empty or malformed address has nothing to open; the after-update action runs all the same.
         const QUrl url(LumraStaticContent::appStoreUrlString(), QUrl::StrictMode);
         if (url.isValid() && !url.scheme().isEmpty())
-            UrlOpener::shared().openUrl(url);
+            platform::UrlOpener::shared().openUrl(url);
         if (afterUpdateAction)
             afterUpdateAction();
     };

@@ -1,7 +1,7 @@
 #include "kit/ui/mail_client_view.h"
 
 #include "kit/ui/mail_client_content_provider.h"
-#include "kit/ui/url_opener.h"
+#include "platform/url_opener.h"
 #include "rx/scheduler.h"
 
 namespace kit {
@@ -21,7 +21,7 @@ void MailClientView::setProvider(QObject* provider)
 
 bool MailClientView::canSendMail()
 {
-    return UrlOpener::shared().canOpenUrl(QUrl(QStringLiteral("mailto:")));
+    return platform::UrlOpener::shared().canOpenUrl(QUrl(QStringLiteral("mailto:")));
 }
 
 void MailClientView::componentComplete()
@@ -41,7 +41,7 @@ void MailClientView::compose()
     const QUrl address = content ? content->mailtoUrl() : QUrl(QStringLiteral("mailto:"));
 
     QPointer<QObject> owner = m_provider;
-    UrlOpener::shared().openUrl(address, [owner](bool) {
+    platform::UrlOpener::shared().openUrl(address, [owner](bool) {
         // Sent, saved, cancelled or failed: the request is over. Cleared on a later turn, since clearing
         // closes the sheet this view is in.
         rx::Scheduler::main().post([owner] {

@@ -1,6 +1,6 @@
 #include "kit/ui/refresh_controller.h"
 
-#include "kit/ui/haptic_feedback.h"
+#include "platform/haptic_feedback.h"
 #include "rx/scheduler.h"
 
 #include <algorithm>
@@ -68,7 +68,8 @@ void RefreshController::handle(double offset)
 {
     if (offset > THRESHOLD && state() == RefreshState::waiting) {
         setState(RefreshState::primed);
-        HapticFeedback::shared().notificationOccurred(HapticFeedback::Notification::success);
+        platform::HapticFeedback::shared().notificationOccurred(
+            platform::HapticFeedback::Notification::success);
         return;
     }
     if (offset < THRESHOLD && state() == RefreshState::primed) {

@@ -1,7 +1,7 @@
 #include "kit/ui/system_maps_app.h"
 
 #include "kit/ui/standard_double_text.h"
-#include "kit/ui/url_opener.h"
+#include "platform/url_opener.h"
 
 namespace kit {
 
@@ -13,7 +13,7 @@ public:
     {
         const QUrl url = address(items, launchMode);
         if (url.isValid())
-            UrlOpener::shared().openUrl(url);
+            platform::UrlOpener::shared().openUrl(url);
     }
 };
 

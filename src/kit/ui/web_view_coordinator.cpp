@@ -1,8 +1,8 @@
 #include "kit/ui/web_view_coordinator.h"
 
 #include "kit/ui/screen_state_reporter.h"
-#include "kit/ui/url_opener.h"
 #include "kit/ui/web_navigation_policy.h"
+#include "platform/url_opener.h"
 
 #include <QMetaObject>
 #include <QUrl>
@@ -74,13 +74,13 @@ void WebViewCoordinator::decidePolicy(QObject* request)
     }
     const QUrl url = request->property("url").toUrl();
     const auto type = WebNavigationPolicy::fromWebEngine(request->property("navigationType").toInt());
-    const auto decision =
-        WebNavigationPolicy::decide(m_viewState->canNavigate(), m_viewState->url(), url, type,
-                                    [](const QUrl& u) { return UrlOpener::shared().canOpenUrl(u); });
+    const auto decision = WebNavigationPolicy::decide(
+        m_viewState->canNavigate(), m_viewState->url(), url, type,
+        [](const QUrl& u) { return platform::UrlOpener::shared().canOpenUrl(u); });
     // A handed-off address is the other app's: the engine would otherwise launch it a second time.
     QMetaObject::invokeMethod(request, decision.allow && !decision.handOff ? "accept" : "reject");
     if (decision.handOff)
-        UrlOpener::shared().openUrl(*decision.handOff);
+        platform::UrlOpener::shared().openUrl(*decision.handOff);
 }
 
 void WebViewCoordinator::newWindowRequested(QObject* request)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "kit/ui/url_opener.h"
+#include "platform/url_opener.h"
 
 #include <QStringList>
 
-namespace kit {
+namespace platform {
 
 // Opens addresses through the desktop's handlers. The desktop has no way to ask whether a scheme has
 // a handler, so the schemes it answers yes for are a fixed list (web, mail, telephone, files).
@@ -16,4 +16,4 @@ public:
     static QStringList openableSchemes();
 };
 
-} // namespace kit
+} // namespace platform

@@ -1,8 +1,8 @@
-#include "kit/ui/recording_url_opener.h"
+#include "platform/recording_url_opener.h"
 
 #include <utility>
 
-namespace kit {
+namespace platform {
 
 RecordingUrlOpener::RecordingUrlOpener(QSet<QString> openableSchemes)
     : m_schemes(std::move(openableSchemes))
@@ -21,4 +21,4 @@ void RecordingUrlOpener::openUrl(const QUrl& url, Completion completion)
         completion(canOpenUrl(url));
 }
 
-} // namespace kit
+} // namespace platform

@@ -1,9 +1,9 @@
 #pragma once
 
-namespace kit {
+namespace platform {
 
-// The device's haptic engine: one short pattern per kind of outcome. Desktops have none, so the
-// default plays nothing; a phone build or a test installs its own.
+// The device's haptic engine: one short pattern per kind of outcome. The app installs the device's
+// own; until then, and where nothing is installed, nothing plays.
 class HapticFeedback {
 public:
     enum class Notification { success, warning, error };
@@ -17,4 +17,4 @@ public:
     static void setShared(HapticFeedback* feedback);
 };
 
-} // namespace kit
+} // namespace platform

@@ -1,8 +1,8 @@
-#include "kit/ui/desktop_url_opener.h"
+#include "platform/desktop_url_opener.h"
 
 #include <QDesktopServices>
 
-namespace kit {
+namespace platform {
 
 QStringList DesktopUrlOpener::openableSchemes()
 {
@@ -21,4 +21,4 @@ void DesktopUrlOpener::openUrl(const QUrl& url, Completion completion)
         completion(opened);
 }
 
-} // namespace kit
+} // namespace platform

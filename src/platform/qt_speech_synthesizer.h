@@ -1,6 +1,6 @@
 #pragma once
 
-#include "guidance/speech_synthesizer.h"
+#include "platform/speech_synthesizer.h"
 
 #include <QLocale>
 #include <QObject>
@@ -9,7 +9,7 @@
 
 class QTextToSpeech;
 
-namespace guidance {
+namespace platform {
 
 // Speech through Qt TextToSpeech, preferring the flite engine. flite has no Australian English voice, so
 // the nearest English one is taken. Qt's rate runs from -1 to 1 with 0 as the normal pace; the 0 to 1
@@ -67,4 +67,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-} // namespace guidance
+} // namespace platform

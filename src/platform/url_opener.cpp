@@ -1,8 +1,8 @@
-#include "kit/ui/url_opener.h"
+#include "platform/url_opener.h"
 
-#include "kit/ui/desktop_url_opener.h"
+#include "platform/desktop_url_opener.h"
 
-namespace kit {
+namespace platform {
 
 namespace {
 UrlOpener* g_installed = nullptr;
@@ -21,4 +21,4 @@ void UrlOpener::setShared(UrlOpener* opener)
     g_installed = opener;
 }
 
-} // namespace kit
+} // namespace platform

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace kit {
+namespace platform {
 
 // Hands an address to whatever outside the app takes it (browser, mail, dialler, maps). The app
 // installs the desktop one; tests install a recording one.
@@ -25,4 +25,4 @@ public:
     static void setShared(UrlOpener* opener);
 };
 
-} // namespace kit
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "guidance/qt_speech_synthesizer.h"
+#include "platform/qt_speech_synthesizer.h"
 
 #include "rx/scheduler.h"
 
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace guidance {
+namespace platform {
 
 QtSpeechSynthesizer::QtSpeechSynthesizer(const std::optional<QString>& engine, QObject* parent)
     : QObject(parent)
@@ -178,4 +178,4 @@ void QtSpeechSynthesizer::deliver(Outcome outcome, const QString& reason)
     });
 }
 
-} // namespace guidance
+} // namespace platform

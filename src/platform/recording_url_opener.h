@@ -1,12 +1,12 @@
 #pragma once
 
-#include "kit/ui/url_opener.h"
+#include "platform/url_opener.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
 
-namespace kit {
+namespace platform {
 
 // For tests: answers canOpenUrl from a set of schemes and records every open request.
 class RecordingUrlOpener : public UrlOpener {
@@ -25,4 +25,4 @@ private:
     QList<QUrl> m_opened;
 };
 
-} // namespace kit
+} // namespace platform

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-namespace guidance {
+namespace platform {
 
 // The device's speech synthesiser and audio output as the guidance prompts use them. One utterance at
 // a time: speak() replaces whatever is being said. The callbacks come on the main loop, never inside a
@@ -62,4 +62,4 @@ private:
     std::function<void(const QString&)> m_didFail;
 };
 
-} // namespace guidance
+} // namespace platform

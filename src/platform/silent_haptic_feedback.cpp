@@ -1,0 +1,7 @@
+#include "platform/silent_haptic_feedback.h"
+
+namespace platform {
+
+void SilentHapticFeedback::notificationOccurred(Notification) {}
+
+} // namespace platform
