@@ -1,5 +1,7 @@
 #include "model/json_reader.h"
 
+#include "model/answer_reading.h"
+
 #include "model/wire_date.h"
 
 #include "rx/main_scheduler.h"
@@ -9,6 +11,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -271,6 +274,44 @@ bool rewriteOutOfRangeNumbers(QByteArrayView bytes, std::string& out)
 QString toQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+void textsTogether(const std::string_view* texts, QString* out, size_t count)
+{
+    const auto together = [](std::string_view text) {
+        unsigned char bits = 0;
+        for (const char c : text)
+            bits |= static_cast<unsigned char>(c);
+        return !text.empty() && bits < 0x80;
+    };
+    // Each text keeps its terminating zero, as QString's own allocations do.
+    qsizetype units = 0;
+    size_t shared = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (together(texts[i])) {
+            units += qsizetype(texts[i].size()) + 1;
+            ++shared;
+        } else {
+            out[i] = toQString(texts[i]);
+        }
+    }
+    if (shared == 0)
+        return;
+    auto [header, characters] = QTypedArrayData<char16_t>::allocate(units);
+    Q_CHECK_PTR(header);
+    // One reference for each text; the block goes with the last of them.
+    for (size_t i = 1; i < shared; ++i)
+        header->ref();
+    char16_t* p = characters;
+    for (size_t i = 0; i < count; ++i) {
+        if (!together(texts[i]))
+            continue;
+        char16_t* const start = p;
+        for (const char c : texts[i])
+            *p++ = char16_t(c);
+        *p++ = 0;
+        out[i] = QString(QString::DataPointer(header, start, qsizetype(texts[i].size())));
+    }
 }
 
 void fail(DecodingError::Kind kind, QString detail)
@@ -627,20 +668,56 @@ void releaseParserAfter(qsizetype answerSize)
 
 } // namespace
 
+namespace {
+
+thread_local int t_reading = 0;
+thread_local std::vector<void (*)()> t_whenDone;
+
+void answerDone()
+{
+    // A hook may register again while it runs; it then waits for the next answer.
+    std::vector<void (*)()> hooks;
+    hooks.swap(t_whenDone);
+    for (const auto fn : hooks)
+        fn();
+}
+
+} // namespace
+
 ParsedAnswer::ParsedAnswer(QByteArrayView bytes)
     : m_size(bytes.size())
 {
+    // The parse below overwrites whatever an earlier answer's values pointed into.
+    answerDone();
     try {
         m_root = parse(bytes);
     } catch (...) {
         releaseParserAfter(m_size);
         throw;
     }
+    ++t_reading;
 }
 
 ParsedAnswer::~ParsedAnswer()
 {
+    --t_reading;
+    answerDone();
     releaseParserAfter(m_size);
+}
+
+bool isReadingAnswer()
+{
+    return t_reading > 0;
+}
+
+void whenAnswerDone(void (*fn)())
+{
+    if (!isReadingAnswer()) {
+        fn();
+        return;
+    }
+    if (std::find(t_whenDone.begin(), t_whenDone.end(), fn) == t_whenDone.end())
+        t_whenDone.push_back(fn);
 }
 
 } // namespace model::json

@@ -1,10 +1,28 @@
 #include "model/point_of_interest.h"
 
-#include "model/route_order.h"
+#include "model/answer_reading.h"
+#include "model/stop_routes.h"
 
 #include <QJsonArray>
 
 namespace model {
+
+namespace {
+
+// The text of a member read as a required QString is, failing as that does; valid while the answer is.
+std::string_view requiredText(const json::Member& member)
+{
+    if (!member.value)
+        throw DecodingError{DecodingError::Kind::missingKey, member.name(), {}};
+    if (member.value->is_null())
+        throw DecodingError{DecodingError::Kind::nullValue, member.name(), {}};
+    std::string_view text;
+    if (member.value->get_string().get(text))
+        json::readMember<QString>(member.key, *member.value);
+    return text;
+}
+
+} // namespace
 
 PointOfInterest PointOfInterest::fromJson(json::Element value)
 {
@@ -14,17 +32,29 @@ PointOfInterest PointOfInterest::fromJson(json::Element value)
     const json::Member name = properties.member("name");
     const json::Member type = properties.member("type");
     const auto details = json::Object::required<json::Object>(properties.member("point-of-interest-details"));
+    // The stop's own texts are made together once all of them have read.
+    std::string_view texts[3] = {requiredText(id), requiredText(name)};
     PointOfInterest poi;
-    poi.id = json::Object::required<QString>(id);
-    poi.name = json::Object::required<QString>(name);
     poi.type = json::Object::requiredEnum<PointOfInterestType>(type, pointOfInterestTypeFromRawValue);
+    bool hasAddress = false;
     try {
-        poi.address = details.nullable<QString>("address");
-        poi.routes = RouteOrder::deduplicatedAndSorted(details.required<QList<Route>>("routes"));
+        const json::Member address = details.member("address");
+        if (!address.value)
+            throw DecodingError{DecodingError::Kind::missingKey, address.name(), {}};
+        hasAddress = !address.value->is_null();
+        if (hasAddress)
+            texts[2] = requiredText(address);
+        poi.routes = StopRoutes::read(details.member("routes"));
     } catch (DecodingError& error) {
         error.prependKey(u"point-of-interest-details");
         throw;
     }
+    QString made[3];
+    json::textsTogether(texts, made, hasAddress ? 3 : 2);
+    poi.id = std::move(made[0]);
+    poi.name = std::move(made[1]);
+    if (hasAddress)
+        poi.address = std::move(made[2]);
     poi.disruptions = details.failableArray<Disruption>("disruptions").value_or(QList<Disruption>());
     if (properties.contains("isFavourite")) {
         poi.isFavourite = properties.nullOr<bool>("isFavourite", false);

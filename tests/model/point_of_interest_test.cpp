@@ -67,6 +67,71 @@ TEST(PointOfInterest, DecodesTheGoldenRegionAnswer)
     EXPECT_EQ(failed.error().path, "features[3].properties.type");
 }
 
+// Stops that serve the same routes share one ordered list; a stop whose routes read differently, or
+// fail, still reads on its own, and the failure names where.
+TEST(PointOfInterest, StopsServingTheSameRoutesShareOneList)
+{
+    const QByteArray routes =
+        R"([{"id": "b", "name": "10", "color": "FFB531", "nightService": false},
+            {"id": "a", "name": "2", "color": "FFB531", "nightService": true},
+            {"id": "b", "name": "10", "color": "FFB531", "nightService": false}])";
+    auto stop = [](const char* id, const QByteArray& routes) {
+        return R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [144.9, -37.8]},
+                   "properties": {"id": ")" +
+               QByteArray(id) + R"(", "name": "Stop", "type": "tram_stop",
+                   "point-of-interest-details": {"address": null, "routes": )" +
+               routes + "}}}";
+    };
+    auto collection = [](const QList<QByteArray>& stops) {
+        return "{\"features\": [" + stops.join(',') + "]}";
+    };
+    QByteArray night = routes;
+    night.replace(R"("nightService": true)", R"("nightService": false)");
+    const auto region = decode<GeoJSONFeatureCollection<PointOfInterest>>(
+        collection({stop("1", routes), stop("2", routes), stop("3", night)}));
+    ASSERT_TRUE(region.ok()) << region.error().description().toStdString();
+    const auto& stops = region->features;
+    EXPECT_EQ(names(stops[0].properties.routes), (QStringList{"2", "10"}));
+    EXPECT_TRUE(stops[1].properties.routes.isSharedWith(stops[0].properties.routes));
+    EXPECT_EQ(stops[1].properties.routes, stops[0].properties.routes);
+    EXPECT_FALSE(stops[2].properties.routes.first().nightService);
+    EXPECT_EQ(stops[0].properties.id, "1");
+    EXPECT_EQ(stops[2].properties.id, "3");
+
+    QByteArray bad = routes;
+    bad.replace(R"("nightService": true)", R"("nightService": "yes")");
+    const auto failed =
+        decode<GeoJSONFeatureCollection<PointOfInterest>>(collection({stop("1", routes), stop("2", bad)}));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().kind, DecodingError::Kind::wrongType);
+    EXPECT_EQ(failed.error().path, "features[1].properties.point-of-interest-details.routes[1].nightService");
+
+    // The next answer reads its routes afresh.
+    const auto again = decode<GeoJSONFeatureCollection<PointOfInterest>>(collection({stop("4", routes)}));
+    ASSERT_TRUE(again.ok());
+    EXPECT_FALSE(again->features[0].properties.routes.isSharedWith(stops[0].properties.routes));
+}
+
+// A stop's texts may share one block; each stays an ordinary text that changes on its own.
+TEST(PointOfInterest, TextsReadTogetherChangeOnTheirOwn)
+{
+    const auto decoded = decode<GeoJSONFeatureCollection<PointOfInterest>>(stopAnswer(
+        R"({"id": "42", "name": "Flinders St", "type": "train_station",
+            "point-of-interest-details": {"address": "Café Lane", "routes": []}})"));
+    ASSERT_TRUE(decoded.ok()) << decoded.error().description().toStdString();
+    PointOfInterest poi = decoded->features[0].properties;
+    const PointOfInterest before = poi;
+    poi.id.append(QStringLiteral("0000"));
+    poi.name[0] = QLatin1Char('G');
+    poi.name.append(QStringLiteral(" Station"));
+    EXPECT_EQ(poi.id, "420000");
+    EXPECT_EQ(poi.name, "Glinders St Station");
+    EXPECT_EQ(poi.address, QStringLiteral("Café Lane"));
+    EXPECT_EQ(before.id, "42");
+    EXPECT_EQ(before.name, "Flinders St");
+    EXPECT_EQ(QString::fromUtf16(before.name.utf16()), "Flinders St");
+}
+
 TEST(PointOfInterest, DetailsRulesTable)
 {
     struct Case {
