@@ -152,7 +152,7 @@ public:
         if (results.isEmpty())
             ++resultsCleared;
     }
-    void setHasPerformedSearch(bool performed) override { hasPerformedSearch = performed; }
+    void setHasPerformedSearch(const bool& performed) override { hasPerformedSearch = performed; }
     void forceReset() override { ++forceResets; }
 };
 

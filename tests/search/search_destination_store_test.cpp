@@ -90,6 +90,19 @@ TEST_F(SearchStoreTest, AnAnswerBecomesRowsWithTheirDistanceFromTheUser)
     EXPECT_TRUE(store->hasPerformedSearch());
 }
 
+// The journey planner reopens the search for one of its ends through the card store's interface.
+TEST_F(SearchStoreTest, ThePlannerClearsThePerformedSearchThroughTheCardStore)
+{
+    type(u"town"_qs);
+    rest();
+    places.requests.back()->answer(answer({}));
+    settle();
+    ASSERT_TRUE(store->hasPerformedSearch());
+    cards::DestinationSearchStore& asTheCardsSeeIt = *store;
+    asTheCardsSeeIt.setHasPerformedSearch(false);
+    EXPECT_FALSE(store->hasPerformedSearch());
+}
+
 TEST_F(SearchStoreTest, WithoutAPositionRowsHaveNoDistance)
 {
     type(u"town"_qs);
