@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+// Not bound: Qt 6.4's Loader cannot make the bound components of a file (the settings sheet's pages).
 import QtQuick
 import QtQuick.Window
 import Lumra.Kit

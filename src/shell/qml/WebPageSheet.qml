@@ -75,9 +75,10 @@ Rectangle {
         }
     }
 
-    // The sheet takes every tap.
+    // The sheet takes every tap; it is no control.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         z: -1
     }
 }

@@ -109,6 +109,9 @@ Rectangle {
     WebEngineView {
         id: webView
         objectName: "web-view-page"
+        // A screen reader names the page by its title; the engine reads out what the page holds.
+        Accessible.role: Accessible.Document
+        Accessible.name: root.title
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
