@@ -442,17 +442,22 @@ mapkit::Feature POIParkingAnnotation::featureFromPointAnnotation(
         shared = Shared{propIdentifier, freebaysNote, featureType, cost, freeBay, std::move(common), {}};
     }
     const int noteFontSize = noteCharacterCount(note) < 4 ? 12 : 8;
-    auto look = shared->byLook.find({type, noteFontSize});
-    if (look == shared->byLook.end()) {
+    auto look = shared->byLook.constFind({type, noteFontSize});
+    if (look == shared->byLook.cend()) {
         QJsonObject withLook = shared->properties;
         withLook[QLatin1String("type")] = type;
         withLook[QLatin1String("noteFontSize")] = noteFontSize;
-        look = shared->byLook.insert({type, noteFontSize}, withLook);
+        // Car parks without a price leave it so; each text set into a QJsonObject costs several
+        // allocations.
+        withLook[QLatin1String("note")] = QString(QLatin1String(""));
+        look = shared->byLook.insert({type, noteFontSize}, std::move(withLook));
     }
     QJsonObject properties = *look;
     properties[QLatin1String("id")] = pointID;
-    properties[QLatin1String("note")] = note;
-    return mapkit::Feature{QJsonValue(), properties, mapkit::Geometry::point(pointAnnotation().point)};
+    if (!note.isEmpty())
+        properties[QLatin1String("note")] = note;
+    return mapkit::Feature{QJsonValue(), std::move(properties),
+                           mapkit::Geometry::point(pointAnnotation().point)};
 }
 
 bool POIParkingAnnotation::drawsLike(const POIParkingAnnotation& other) const
