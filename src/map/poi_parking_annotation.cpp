@@ -320,7 +320,11 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
             QVariantMap userInfo;
             if (const auto name = GeoJsonReading::text(values[nameKey])) {
                 item->name = model::json::toQString(*name);
-                userInfo.insert(QStringLiteral("name"), kindLabel + QStringLiteral(", ") + item->name);
+                // In one allocation: every car park has one.
+                QString label;
+                label.reserve(kindLabel.size() + 2 + item->name.size());
+                label.append(kindLabel).append(QLatin1String(", ")).append(item->name);
+                userInfo.insert(QStringLiteral("name"), std::move(label));
             } else {
                 userInfo.insert(QStringLiteral("name"), kindLabel);
             }
