@@ -26,8 +26,89 @@
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <random>
+
+// Every allocation of the process, Qt's own included, goes through malloc and its kin: counting them
+// here gives the benchmarks an allocations-per-item figure. The sanitizers bring their own malloc.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
+#define LUMRA_COUNT_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define LUMRA_COUNT_ALLOCATIONS 1
+#endif
+#endif
+
+namespace {
+std::atomic<int64_t> allocationCount{0};
+}
+
+#ifdef LUMRA_COUNT_ALLOCATIONS
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+}
+
+namespace {
+// The next definition in line (a heap profiler's, else the C library's), so that profilers still see
+// every allocation. Until it is found, the C library's serves: looking it up may allocate.
+template <typename Function>
+Function* nextAllocator(Function*& next, const char* name, Function* fallback)
+{
+    static thread_local bool resolving = false;
+    if (next)
+        return next;
+    if (resolving)
+        return fallback;
+    resolving = true;
+    void* found = dlsym(RTLD_NEXT, name);
+    resolving = false;
+    next = found ? reinterpret_cast<Function*>(found) : fallback;
+    return next;
+}
+} // namespace
+
+extern "C" {
+void* malloc(size_t size)
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    static decltype(&__libc_malloc) next = nullptr;
+    return nextAllocator(next, "malloc", __libc_malloc)(size);
+}
+void* calloc(size_t count, size_t size)
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    static decltype(&__libc_calloc) next = nullptr;
+    return nextAllocator(next, "calloc", __libc_calloc)(count, size);
+}
+void* realloc(void* pointer, size_t size)
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    static decltype(&__libc_realloc) next = nullptr;
+    return nextAllocator(next, "realloc", __libc_realloc)(pointer, size);
+}
+void* memalign(size_t alignment, size_t size)
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    static decltype(&__libc_memalign) next = nullptr;
+    return nextAllocator(next, "memalign", __libc_memalign)(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size)
+{
+    return memalign(alignment, size);
+}
+int posix_memalign(void** pointer, size_t alignment, size_t size)
+{
+    *pointer = memalign(alignment, size);
+    return *pointer ? 0 : ENOMEM;
+}
+}
+#endif
 
 namespace {
 
@@ -243,9 +324,12 @@ QByteArray parkingAnswer(const QList<QPointF>& visible, int carParks, int street
         lons(inner.top(), inner.bottom()), step(-0.0008, 0.0008);
     std::uniform_int_distribution<int> cents(200, 4000), bays(20, 900), metres(100, 4000);
     const char* const availability[] = {"vacancies", "full", "not_provided"};
+    // Each chain below starts with a QByteArray: a literal on the left of + inserts at the front.
     QByteArray out = R"({"type":"FeatureCollection","features":[)";
+    out.reserve(qsizetype(carParks) * 700 + qsizetype(streets) * 500);
     auto coordinate = [](double lat, double lon) {
-        return '[' + QByteArray::number(lon, 'f', 6) + ',' + QByteArray::number(lat, 'f', 6) + ']';
+        return QByteArray(1, '[') + QByteArray::number(lon, 'f', 6) + ',' + QByteArray::number(lat, 'f', 6) +
+               ']';
     };
     for (int i = 0; i < carParks; ++i) {
         if (i)
@@ -258,7 +342,8 @@ QByteArray parkingAnswer(const QList<QPointF>& visible, int carParks, int street
                 ? R"({"mon":{"openTime":"12:00","closeTime":"18:00"}})"
                 : R"({"mon":{"openTime":"06:00","closeTime":"23:00"},"tue":{"openTime":"06:00","closeTime":"23:00"}})";
         out +=
-            R"({"type":"Feature","geometry":{"type":"Point","coordinates":)" + coordinate(lat, lon) +
+            QByteArray(R"({"type":"Feature","geometry":{"type":"Point","coordinates":)") +
+            coordinate(lat, lon) +
             R"(},"properties":{"property-identifier":"point_of_interest_parking_offstreet","id":"P-)" + id +
             R"(","type":"off_street","name":"Car Park )" + id +
             R"(","address":"Therry St","suburb":"Melbourne","detail-url":"/parking/locations/off_street/P-)" +
@@ -274,20 +359,21 @@ QByteArray parkingAnswer(const QList<QPointF>& visible, int carParks, int street
         QByteArray geometry;
         if (i % 10 == 0) {
             const double d = 0.0003;
-            geometry = R"({"type":"MultiPolygon","coordinates":[[[)" + coordinate(lat, lon) + ',' +
-                       coordinate(lat, lon + d) + ',' + coordinate(lat + d, lon + d) + ',' +
+            geometry = QByteArray(R"({"type":"MultiPolygon","coordinates":[[[)") + coordinate(lat, lon) +
+                       ',' + coordinate(lat, lon + d) + ',' + coordinate(lat + d, lon + d) + ',' +
                        coordinate(lat, lon) + "]]]}";
         } else {
-            geometry = R"({"type":"LineString","coordinates":[)" + coordinate(lat, lon);
+            geometry = QByteArray(R"({"type":"LineString","coordinates":[)") + coordinate(lat, lon);
             for (int k = 0; k < 4; ++k) {
                 lat += step(rng) / 4;
                 lon += step(rng);
-                geometry += ',' + coordinate(lat, lon);
+                geometry += ',';
+                geometry += coordinate(lat, lon);
             }
             geometry += "]}";
         }
         out +=
-            R"({"type":"Feature","geometry":)" + geometry +
+            QByteArray(R"({"type":"Feature","geometry":)") + geometry +
             R"(,"properties":{"property-identifier":"point_of_interest_parking_onstreet","id":"S-)" + id +
             R"(","type":"on_street","address":"Collins St between Queen St and William St","parking-availability":")" +
             availability[(i + int(seed)) % 3] +
@@ -311,6 +397,7 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
     const QByteArray answers[] = {parkingAnswer(visible, carParkCount, streetCount, 1),
                                   parkingAnswer(visible, carParkCount, streetCount, 2)};
     int turn = 0;
+    const int64_t allocationsBefore = allocationCount.load();
     for (auto _ : state) {
         screen.store.retryFetchPOIParking(false, true);
         screen.data.answerLatest(answers[turn]);
@@ -326,6 +413,8 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
             carParkCount)
         state.SkipWithError("the parking was not drawn");
     state.SetItemsProcessed(int64_t(state.iterations()) * total);
+    state.counters["allocs/feature"] =
+        double(allocationCount.load() - allocationsBefore) / double(int64_t(state.iterations()) * total);
 }
 BENCHMARK(BM_ParkingAnswerToLayers)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 

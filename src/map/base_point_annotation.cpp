@@ -1,6 +1,6 @@
 #include "map/base_point_annotation.h"
 
-#include "map/coordinate_text.h"
+#include <charconv>
 
 namespace map {
 
@@ -13,8 +13,12 @@ BasePointAnnotation::~BasePointAnnotation() = default;
 
 QString BasePointAnnotation::reuseIdentifier() const
 {
-    return coordinateText(m_pointAnnotation.point.latitude) + QLatin1Char(',') +
-           coordinateText(m_pointAnnotation.point.longitude);
+    // The two numbers as coordinateText writes them, in one text: every marker of an answer makes one.
+    char buffer[64];
+    char* end = std::to_chars(buffer, buffer + 31, m_pointAnnotation.point.latitude).ptr;
+    *end++ = ',';
+    end = std::to_chars(end, buffer + sizeof buffer, m_pointAnnotation.point.longitude).ptr;
+    return QString::fromLatin1(buffer, end - buffer);
 }
 
 void BasePointAnnotation::updatePointCoordinate(mapkit::LatLng coordinate)

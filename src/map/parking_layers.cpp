@@ -266,7 +266,6 @@ mapkit::FeatureList ParkingLayers::onStreetFeatures(const ParkingList& items) co
     // A stretch's properties take a handful of values: each is made once and shared.
     std::map<std::pair<model::ParkingAvailabilityType, bool>, QJsonObject> lineProperties;
     for (const auto& item : items) {
-        const QString availability = availabilityText(item->parkingAvailabilityType);
         mapkit::Geometry geometry;
         if (item->multiPolygonPoints3D)
             geometry = mapkit::Geometry::multiPolygon(*item->multiPolygonPoints3D);
@@ -276,16 +275,18 @@ mapkit::FeatureList ParkingLayers::onStreetFeatures(const ParkingList& items) co
             auto [shared, made] =
                 lineProperties.try_emplace({item->parkingAvailabilityType, item->isMultiline});
             if (made)
-                shared->second = QJsonObject{{QStringLiteral("type"), availability},
-                                             {QStringLiteral("isMultiline"), item->isMultiline},
-                                             {QStringLiteral("isInlinePoint"), false}};
+                shared->second =
+                    QJsonObject{{QStringLiteral("type"), availabilityText(item->parkingAvailabilityType)},
+                                {QStringLiteral("isMultiline"), item->isMultiline},
+                                {QStringLiteral("isInlinePoint"), false}};
             features.push_back(mapkit::Feature{QStringLiteral("onstreet_") + item->pointID(), shared->second,
                                                std::move(geometry)});
         }
         if (selected && selected->pointID() == item->pointID()) {
             features.push_back(mapkit::Feature{
                 QStringLiteral("subOnStreet_") + item->pointID(),
-                QJsonObject{{QStringLiteral("type"), availability + QStringLiteral("_selected")},
+                QJsonObject{{QStringLiteral("type"),
+                             availabilityText(item->parkingAvailabilityType) + QStringLiteral("_selected")},
                             {QStringLiteral("isInlinePoint"), true}},
                 mapkit::Geometry::point(item->pointAnnotation().point)});
         }

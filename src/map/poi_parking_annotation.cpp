@@ -208,6 +208,7 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
     seen.reserve(2 * features.size());
     // Each kind's label, made on first use: every item of an answer carries one.
     std::optional<QString> kindLabels[2];
+    std::optional<QVariantMap> unnamedInfos[2];
     // Car parks mostly keep one of a few sets of hours: each set's state for the stay is worked out
     // once, and the car parks that keep it share one list.
     constexpr std::size_t maxKnownHours = 16;
@@ -317,14 +318,20 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
                     offStreet ? kit::LocalizedString::TransportType::accessibility_off_street()
                               : kit::LocalizedString::TransportType::accessibility_on_street());
             const QString& kindLabel = *label;
-            QVariantMap userInfo;
             if (const auto name = GeoJsonReading::text(values[nameKey])) {
                 item->name = model::json::toQString(*name);
-                userInfo.insert(QStringLiteral("name"), kindLabel + QStringLiteral(", ") + item->name);
+                // In one allocation: every car park has one.
+                QString label;
+                label.reserve(kindLabel.size() + 2 + item->name.size());
+                label.append(kindLabel).append(QLatin1String(", ")).append(item->name);
+                item->pointAnnotation().userInfo.insert(QStringLiteral("name"), std::move(label));
             } else {
-                userInfo.insert(QStringLiteral("name"), kindLabel);
+                // The unnamed ones of a kind (most on-street stretches) share one map.
+                std::optional<QVariantMap>& unnamed = unnamedInfos[offStreet ? 1 : 0];
+                if (!unnamed)
+                    unnamed = QVariantMap{{QStringLiteral("name"), kindLabel}};
+                item->pointAnnotation().userInfo = *unnamed;
             }
-            item->pointAnnotation().userInfo = userInfo;
 
             if (const auto hours = GeoJsonReading::object(values[openingHoursKey])) {
                 QList<model::OpeningHour> openingHours = parseOpenHours(*hours);
@@ -442,17 +449,22 @@ mapkit::Feature POIParkingAnnotation::featureFromPointAnnotation(
         shared = Shared{propIdentifier, freebaysNote, featureType, cost, freeBay, std::move(common), {}};
     }
     const int noteFontSize = noteCharacterCount(note) < 4 ? 12 : 8;
-    auto look = shared->byLook.find({type, noteFontSize});
-    if (look == shared->byLook.end()) {
+    auto look = shared->byLook.constFind({type, noteFontSize});
+    if (look == shared->byLook.cend()) {
         QJsonObject withLook = shared->properties;
         withLook[QLatin1String("type")] = type;
         withLook[QLatin1String("noteFontSize")] = noteFontSize;
-        look = shared->byLook.insert({type, noteFontSize}, withLook);
+        // Car parks without a price leave it so; each text set into a QJsonObject costs several
+        // allocations.
+        withLook[QLatin1String("note")] = QString(QLatin1String(""));
+        look = shared->byLook.insert({type, noteFontSize}, std::move(withLook));
     }
     QJsonObject properties = *look;
     properties[QLatin1String("id")] = pointID;
-    properties[QLatin1String("note")] = note;
-    return mapkit::Feature{QJsonValue(), properties, mapkit::Geometry::point(pointAnnotation().point)};
+    if (!note.isEmpty())
+        properties[QLatin1String("note")] = note;
+    return mapkit::Feature{QJsonValue(), std::move(properties),
+                           mapkit::Geometry::point(pointAnnotation().point)};
 }
 
 bool POIParkingAnnotation::drawsLike(const POIParkingAnnotation& other) const

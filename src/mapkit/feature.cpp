@@ -17,17 +17,24 @@ std::vector<QPointF> toUnit(const QList<LatLng>& coordinates)
 
 Geometry Geometry::point(LatLng coordinate)
 {
-    return {GeometryType::Point, {{Projection::unitFromCoordinate(coordinate)}}};
+    // Built in place: a nested initializer list would copy the inner vector.
+    Geometry g{GeometryType::Point, {}};
+    g.parts.reserve(1);
+    g.parts.emplace_back(1, Projection::unitFromCoordinate(coordinate));
+    return g;
 }
 
 Geometry Geometry::lineString(const QList<LatLng>& coordinates)
 {
-    return {GeometryType::LineString, {toUnit(coordinates)}};
+    Geometry g{GeometryType::LineString, {}};
+    g.parts.push_back(toUnit(coordinates));
+    return g;
 }
 
 Geometry Geometry::multiLineString(const QList<QList<LatLng>>& lines)
 {
     Geometry g{GeometryType::MultiLineString, {}};
+    g.parts.reserve(std::size_t(lines.size()));
     for (const auto& line : lines)
         g.parts.push_back(toUnit(line));
     return g;
@@ -36,6 +43,10 @@ Geometry Geometry::multiLineString(const QList<QList<LatLng>>& lines)
 Geometry Geometry::multiPolygon(const QList<QList<QList<LatLng>>>& polygons)
 {
     Geometry g{GeometryType::MultiPolygon, {}};
+    qsizetype rings = 0;
+    for (const auto& polygon : polygons)
+        rings += polygon.size();
+    g.parts.reserve(std::size_t(rings));
     for (const auto& polygon : polygons)
         for (const auto& ring : polygon)
             g.parts.push_back(toUnit(ring));

@@ -48,7 +48,8 @@ thread_local std::string t_rewritten;
 // so it is capped; past the cap texts are simply converted each time.
 class InternedTexts {
 public:
-    static constexpr size_t maxLength = 32;
+    // Room for the longest identifiers that repeat on every item (the parking kinds run to 35).
+    static constexpr size_t maxLength = 48;
 
     QString get(std::string_view text)
     {
