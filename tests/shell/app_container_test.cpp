@@ -3,7 +3,6 @@
 #include "shell/app_container_view_state.h"
 #include "shell_fixture.h"
 
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
 
@@ -188,22 +187,6 @@ TEST_F(AppContainerTest, TheMainScreenIsTheViewTheAppPlugsIn)
     ASSERT_TRUE(view);
     EXPECT_EQ(view->size(), harness.find("app-container")->size()) << "it fills the window";
     harness.saveScreenshot("root-main-screen");
-}
-
-TEST_F(AppContainerTest, TheMainScreenIsCompiledWhileTheLaunchScreenWaits)
-{
-    makeRoot();
-    ASSERT_TRUE(loadRoot());
-    ASSERT_EQ(container->screen(), Screen::StaticSplash);
-    auto* prepared = harness.property("app-container", "preparedMainScreen").value<QQmlComponent*>();
-    ASSERT_TRUE(prepared) << "the launch configuration has not come yet";
-    EXPECT_TRUE(QTest::qWaitFor([prepared] { return prepared->status() != QQmlComponent::Loading; }));
-    EXPECT_EQ(prepared->status(), QQmlComponent::Ready) << prepared->errorString().toStdString();
-    EXPECT_FALSE(harness.find("test-main-screen")) << "nothing of it is made before the launch is through";
-
-    finishStart();
-    settle();
-    EXPECT_TRUE(harness.find("test-main-screen"));
 }
 
 TEST_F(AppContainerTest, SignInLiesOverTheScreenWithAFreshStateEachTimeAndTheBannerAboveIt)

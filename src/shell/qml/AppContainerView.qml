@@ -15,10 +15,6 @@ Item {
     // overlay has moved out.
     readonly property SignInViewState requestedSignIn: container.signInOverlay
     property SignInViewState shownSignIn: null
-    // The main screen's files are read and compiled on the engine's loader thread while the launch
-    // screen waits for the launch configuration: showing it then only makes its objects.
-    readonly property Component preparedMainScreen: root.container.mainScreenView.toString() !== ""
-        ? Qt.createComponent(root.container.mainScreenView, Component.Asynchronous) : null
 
     objectName: "app-container"
     width: parent ? parent.width : 390
