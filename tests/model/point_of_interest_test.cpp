@@ -129,7 +129,7 @@ TEST(PointOfInterest, TextsReadTogetherChangeOnTheirOwn)
     EXPECT_EQ(poi.address, QStringLiteral("Café Lane"));
     EXPECT_EQ(before.id, "42");
     EXPECT_EQ(before.name, "Flinders St");
-    EXPECT_EQ(QString::fromUtf16(before.name.utf16()), "Flinders St");
+    EXPECT_EQ(QString(before.name.constData()), "Flinders St");
 }
 
 TEST(PointOfInterest, DetailsRulesTable)
