@@ -10,6 +10,7 @@
 #include "platform/recording_analytics.h"
 #include "platform/scripted_location_source.h"
 #include "rx/virtual_scheduler.h"
+#include "support/device_fix.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,9 @@ using platform::DeviceLocation;
 using platform::LocationAuthorizationStatus;
 using platform::LocationError;
 using platform::ScriptedLocationSource;
+using testsupport::fix;
 
 namespace {
-
-DeviceLocation fix(double latitude, double longitude, double speed = -1, double accuracy = 5)
-{
-    DeviceLocation l;
-    l.latitude = latitude;
-    l.longitude = longitude;
-    l.speed = speed;
-    l.horizontalAccuracy = accuracy;
-    return l;
-}
 
 // A location manager over a scripted source, with analytics recorded.
 struct LocationFixture : ::testing::Test {

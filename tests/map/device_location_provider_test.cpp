@@ -4,6 +4,7 @@
 #include "platform/location_stream.h"
 #include "platform/scripted_location_source.h"
 #include "rx/virtual_scheduler.h"
+#include "support/device_fix.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,9 @@ using platform::DeviceLocation;
 using platform::LocationAuthorizationStatus;
 using platform::LocationError;
 using platform::ScriptedLocationSource;
+using testsupport::fix;
 
 namespace {
-
-DeviceLocation fix(double latitude, double longitude, double speed = -1, double accuracy = 5)
-{
-    DeviceLocation l;
-    l.latitude = latitude;
-    l.longitude = longitude;
-    l.speed = speed;
-    l.horizontalAccuracy = accuracy;
-    return l;
-}
 
 struct RecordingMapDelegate final : mapkit::LocationProviderDelegate {
     // "update:<count>" or "fail:<message>", in order.
