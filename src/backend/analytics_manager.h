@@ -1,9 +1,9 @@
 #pragma once
 
-#include "backend/adobe_client.h"
+#include "backend/marketing_analytics_client.h"
 #include "backend/analytics_use_case.h"
-#include "backend/facebook_client.h"
-#include "backend/firebase_client.h"
+#include "backend/social_analytics_client.h"
+#include "backend/app_measurement_client.h"
 
 #include <memory>
 

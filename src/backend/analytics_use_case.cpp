@@ -1,6 +1,6 @@
 #include "backend/analytics_use_case.h"
 
-#include "backend/firebase_client.h"
+#include "backend/app_measurement_client.h"
 
 namespace backend {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/api_error.h"
-#include "backend/firebase_error.h"
+#include "backend/identity_error.h"
 #include "backend/identity_service_error.h"
 #include "model/decoding_error.h"
 #include "platform/url_error.h"

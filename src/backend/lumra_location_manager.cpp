@@ -1,7 +1,7 @@
 #include "backend/lumra_location_manager.h"
 
 #include "backend/analytics_manager.h"
-#include "backend/firebase_client.h"
+#include "backend/app_measurement_client.h"
 #include "platform/qt_location_source.h"
 
 namespace backend {

@@ -1,6 +1,6 @@
 #include "backend/user_store.h"
 
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 #include "kit/fatal_error.h"
 #include "kit/log_masking.h"
 #include "kit/lumra_constants.h"

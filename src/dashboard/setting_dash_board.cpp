@@ -3,7 +3,7 @@
 #include "backend/analytics_manager.h"
 #include "backend/authentication_provider.h"
 #include "backend/features_configuration.h"
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 #include "backend/user_store.h"
 #include "kit/bundle.h"
 #include "kit/localized_string.h"

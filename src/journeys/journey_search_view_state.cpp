@@ -1,7 +1,7 @@
 #include "journeys/journey_search_view_state.h"
 
 #include "backend/analytics_constants.h"
-#include "backend/firebase_client.h"
+#include "backend/app_measurement_client.h"
 #include "journeys/journey_list_item_row.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_date_formatters.h"

@@ -1,7 +1,7 @@
 #include "shell/app_delegate.h"
 
 #include "backend/analytics_manager.h"
-#include "backend/firebase_client.h"
+#include "backend/app_measurement_client.h"
 #include "backend/remote_notification_manager.h"
 #include "kit/bundle.h"
 #include "platform/console.h"

@@ -1,5 +1,5 @@
 #include "app/map_presentation_screen.h"
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 #include "backend/journey_search_data_source.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/lumra_location_manager.h"

@@ -1,9 +1,9 @@
-#include "backend/adobe_client.h"
+#include "backend/marketing_analytics_client.h"
 #include "backend/analytics_manager.h"
-#include "backend/facebook_analytics_sdk.h"
-#include "backend/facebook_client.h"
-#include "backend/facebook_configuration_client.h"
-#include "backend/firebase_client.h"
+#include "backend/social_analytics_application.h"
+#include "backend/social_analytics_client.h"
+#include "backend/social_analytics_configuration.h"
+#include "backend/app_measurement_client.h"
 #include "backend/outside_services.h"
 #include "platform/console_capture.h"
 #include "platform/device_info.h"
@@ -31,7 +31,7 @@ struct AnalyticsFixture : ::testing::Test {
     platform::FixedDeviceInfo device;
     backend::ScopedOutsideServices services{{&measurement, &marketing, &social, nullptr, nullptr, &device}};
     platform::ConsoleCapture console;
-    backend::FacebookApplicationDelegate application{social};
+    backend::SocialNetworkApplicationDelegate application{social};
 
     std::unique_ptr<AnalyticsManager> makeManager(const QString& adobeAppId, const QString& facebookAppId)
     {

@@ -1,8 +1,8 @@
-#include "backend/adobe_client.h"
+#include "backend/marketing_analytics_client.h"
 #include "backend/analytics_manager.h"
-#include "backend/facebook_analytics_sdk.h"
-#include "backend/facebook_client.h"
-#include "backend/firebase_client.h"
+#include "backend/social_analytics_application.h"
+#include "backend/social_analytics_client.h"
+#include "backend/app_measurement_client.h"
 #include "backend/lumra_location_manager.h"
 #include "backend/outside_services.h"
 #include "platform/console_capture.h"
@@ -34,7 +34,7 @@ struct LocationFixture : ::testing::Test {
     platform::RecordingSocialNetworkAnalytics social;
     platform::FixedDeviceInfo device;
     backend::ScopedOutsideServices services{{&measurement, &marketing, &social, nullptr, nullptr, &device}};
-    backend::FacebookApplicationDelegate application{social};
+    backend::SocialNetworkApplicationDelegate application{social};
     backend::AnalyticsManager analytics{
         std::make_unique<backend::AdobeClient>(marketing, device, QString()),
         std::make_unique<backend::FacebookClient>(application, social,

@@ -1,5 +1,5 @@
 #include "backend/crash_reporting_manager.h"
-#include "backend/mapbox_manager.h"
+#include "backend/map_access.h"
 #include "backend/outside_services.h"
 #include "backend/reachability_service.h"
 #include "backend/remote_notification_manager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 #include "backend/map_data_source.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_location_data_source.h"

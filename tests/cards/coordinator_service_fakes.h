@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/search_place_data_source.h"
 #include "backend/user_store.h"

@@ -1,6 +1,6 @@
 #include "cards_fixture.h"
 
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 #include "backend/user_store.h"
 #include "cards/map_presentation_controller.h"
 #include "kit/localized_string.h"

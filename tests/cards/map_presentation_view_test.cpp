@@ -1,7 +1,7 @@
 #include "card_view_fixture.h"
 #include "cards_fixture.h"
 
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/user_store.h"
 #include "cards/map_presentation_controller.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/features_configuration.h"
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 #include "backend/outside_services.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_store.h"

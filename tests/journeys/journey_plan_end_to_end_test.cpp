@@ -1,6 +1,6 @@
 #include "journeys_fakes.h"
 
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 #include "backend/http_identity_service.h"
 #include "backend/network_manager.h"
 #include "backend/outside_services.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "backend/adobe_client.h"
+#include "backend/marketing_analytics_client.h"
 #include "backend/analytics_manager.h"
-#include "backend/facebook_analytics_sdk.h"
-#include "backend/facebook_client.h"
-#include "backend/firebase_client.h"
+#include "backend/social_analytics_application.h"
+#include "backend/social_analytics_client.h"
+#include "backend/app_measurement_client.h"
 #include "backend/outside_services.h"
 #include "platform/device_info.h"
 #include "platform/recording_analytics.h"
@@ -42,7 +42,7 @@ public:
 private:
     platform::FixedDeviceInfo m_device;
     backend::ScopedOutsideServices m_services{{&measurement, &marketing, &social, nullptr, nullptr, &m_device}};
-    backend::FacebookApplicationDelegate m_application{social};
+    backend::SocialNetworkApplicationDelegate m_application{social};
     backend::AnalyticsManager m_manager{
         std::make_unique<backend::AdobeClient>(marketing, m_device, QString()),
         std::make_unique<backend::FacebookClient>(m_application, social,

@@ -1,4 +1,4 @@
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 #include "backend/network_manager.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_store.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/backend_error.h"
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 #include "backend/launch_configuration_data_source.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/outside_services.h"

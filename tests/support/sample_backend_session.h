@@ -4,7 +4,7 @@
 // morning, the identity service, the user store and the API client for one edition. Header-only: only
 // tests that link the backend, the kit and the sample backend include it.
 
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 #include "backend/http_identity_service.h"
 #include "backend/network_manager.h"
 #include "backend/user_store.h"

@@ -163,7 +163,7 @@ Item {
             id: sections
             width: rows.width
 
-            HideSeperator {
+            HideSeparator {
                 objectName: "dashboard-favourite-stops"
                 visible: root.list.showsFavouriteStops
                 width: parent.width
@@ -204,7 +204,7 @@ Item {
                 visible: root.list.offers.length > 0
                 width: parent.width
 
-                HideSeperator {
+                HideSeparator {
                     objectName: "dashboard-offers-header"
                     width: parent.width
                     height: Math.max(41, implicitHeight)
@@ -223,7 +223,7 @@ Item {
                 }
                 Repeater {
                     model: root.list.offers
-                    delegate: HideSeperator {
+                    delegate: HideSeparator {
                         id: offerRow
                         required property var modelData
                         required property int index

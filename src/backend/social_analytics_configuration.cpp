@@ -1,4 +1,4 @@
-#include "backend/facebook_configuration_client.h"
+#include "backend/social_analytics_configuration.h"
 
 #include "platform/console.h"
 #include "platform/environment_secrets.h"

@@ -1,4 +1,4 @@
-#include "backend/firebase_client.h"
+#include "backend/app_measurement_client.h"
 
 #include "backend/outside_services.h"
 #include "platform/analytics_services.h"

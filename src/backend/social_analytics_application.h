@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/facebook_configuration_client.h"
+#include "backend/social_analytics_configuration.h"
 
 namespace platform {
 class SocialNetworkAnalytics;
@@ -17,20 +17,20 @@ public:
 
 // The service's application object over its client: the three settings, in this order, then the
 // service's own initialisation.
-class FacebookApplicationDelegate final : public FacebookAnalyticsSDK {
+class SocialNetworkApplicationDelegate final : public FacebookAnalyticsSDK {
 public:
-    explicit FacebookApplicationDelegate(platform::SocialNetworkAnalytics& sdk)
+    explicit SocialNetworkApplicationDelegate(platform::SocialNetworkAnalytics& sdk)
         : m_sdk(&sdk)
     {
     }
 
     // Over the shared social-network client, whichever is installed at each call.
-    static FacebookApplicationDelegate& shared();
+    static SocialNetworkApplicationDelegate& shared();
 
     void initialise(const FacebookConfigurationProviding& configuration) override;
 
 private:
-    FacebookApplicationDelegate() = default;
+    SocialNetworkApplicationDelegate() = default;
 
     // nullptr: the shared client.
     platform::SocialNetworkAnalytics* m_sdk = nullptr;

@@ -1,4 +1,4 @@
-#include "backend/mapbox_manager.h"
+#include "backend/map_access.h"
 
 #include "platform/console.h"
 #include "platform/environment_secrets.h"

@@ -1,4 +1,4 @@
-#include "backend/adobe_client.h"
+#include "backend/marketing_analytics_client.h"
 
 #include "backend/outside_services.h"
 #include "platform/analytics_services.h"

@@ -1,14 +1,14 @@
-#include "backend/facebook_client.h"
+#include "backend/social_analytics_client.h"
 
-#include "backend/facebook_analytics_sdk.h"
-#include "backend/facebook_configuration_client.h"
+#include "backend/social_analytics_application.h"
+#include "backend/social_analytics_configuration.h"
 #include "backend/outside_services.h"
 #include "platform/analytics_services.h"
 
 namespace backend {
 
 FacebookClient::FacebookClient()
-    : m_facebookApplication(FacebookApplicationDelegate::shared())
+    : m_facebookApplication(SocialNetworkApplicationDelegate::shared())
     , m_sdk(nullptr)
 {
     m_facebookApplication.initialise(FacebookConfigurationClient());

@@ -1,18 +1,18 @@
-#include "backend/facebook_analytics_sdk.h"
+#include "backend/social_analytics_application.h"
 
 #include "backend/outside_services.h"
 #include "platform/analytics_services.h"
 
 namespace backend {
 
-FacebookApplicationDelegate& FacebookApplicationDelegate::shared()
+SocialNetworkApplicationDelegate& SocialNetworkApplicationDelegate::shared()
 {
     // Lives until the process ends, as the service's own object does.
-    static auto* delegate = new FacebookApplicationDelegate();
+    static auto* delegate = new SocialNetworkApplicationDelegate();
     return *delegate;
 }
 
-void FacebookApplicationDelegate::initialise(const FacebookConfigurationProviding& configuration)
+void SocialNetworkApplicationDelegate::initialise(const FacebookConfigurationProviding& configuration)
 {
     platform::SocialNetworkAnalytics& sdk = m_sdk ? *m_sdk : OutsideServices::sharedSocialNetworkAnalytics();
     sdk.setAppId(configuration.facebookAppID());

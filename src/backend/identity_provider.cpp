@@ -1,4 +1,4 @@
-#include "backend/firebase_provider.h"
+#include "backend/identity_provider.h"
 
 #include "backend/http_identity_service.h"
 #include "backend/identity_service_options.h"
