@@ -13,6 +13,7 @@
 #include "backend/user_store.h"
 #include "guidance/guidance_store_factory.h"
 #include "guidance/location_batch_manager.h"
+#include "guidance/lumra_tbt_view_representable.h"
 #include "kit/bundle.h"
 #include "kit/lumra_font.h"
 #include "kit/lumra_static_content.h"
@@ -133,6 +134,17 @@ Composition::Composition(Options options)
                                              .positionRecordingBatchIntervalSec *
                                          1000)));
 
+    // Guidance's map views are made by QML: each is handed the device position, the launch
+    // configuration's tunables as they stand at each read, and the window's activity.
+    guidance::LumraTbTViewRepresentable::setServicesMaker([location = m_locationManager.get(),
+                                                           configuration = m_launchConfigurationStore.get()] {
+        return guidance::LumraTbTNavigationController::Services{
+            .locationManager = *location,
+            .tunables = [configuration] { return guidance::GuidanceStoreFactory::tunables(*configuration); },
+            .applicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+        };
+    });
+
     // Shell: the session's failures become alerts for the whole run; then the scene and its window.
     m_signInAlerts = std::make_unique<shell::SignInAlerts>(*m_userStore);
 
@@ -152,6 +164,7 @@ Composition::Composition(Options options)
         .timetables = *m_networkManager,
         .configuration = map::MapStore::Configuration(*m_launchConfigurationStore),
         .identity = m_identity->service(),
+        .authentication = *m_identity,
         .defaults = defaults,
         .user = *m_userStore,
         .features = *m_launchConfigurationStore,
@@ -170,6 +183,7 @@ Composition::Composition(Options options)
                                        return std::unique_ptr<platform::SpeechSynthesizer>(
                                            std::make_unique<platform::QtSpeechSynthesizer>());
                                    },
+        .analytics = *m_analytics,
     };
     m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());
@@ -184,6 +198,7 @@ Composition::Composition(Options options)
         Qt::QueuedConnection);
     m_sceneDelegate = std::make_unique<shell::SceneDelegate>(
         *m_application, mainScreen,
+        shell::SceneDelegate::Services{defaults, *m_launchConfigurationStore, *m_userStore},
         [engine = m_engine.get()](shell::AppHostingController& rootViewController) {
             engine->setInitialProperties(
                 {{QStringLiteral("controller"), QVariant::fromValue(&rootViewController)}});
@@ -216,6 +231,7 @@ Composition::~Composition()
     // The window and its views go before what they show, so that no binding reads a root that is gone;
     // then the rest in the reverse order of their making.
     m_engine.reset();
+    guidance::LumraTbTViewRepresentable::setServicesMaker({});
     platform::HapticFeedback::setShared(nullptr);
     platform::UrlOpener::setShared(nullptr);
 }

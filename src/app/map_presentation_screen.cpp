@@ -1,6 +1,6 @@
 #include "app/map_presentation_screen.h"
 
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/outside_services.h"
 #include "backend/user_store.h"
@@ -36,8 +36,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                                                  services.timetables, m_favourites})
     , m_parkingDetails(services.parkingDetails, services.location)
     , m_destinationSearch(services.placesSearch, services.location)
-    , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch,
-                       backend::AnalyticsManager::sharedInstance())
+    , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch, services.analytics)
     , m_guidance(guidance::GuidanceStoreFactory::Services{
           services.guidanceJourneySearch, services.location, services.tripFeedback, services.notifications,
           services.user, services.launchConfiguration, services.speech})
@@ -60,22 +59,21 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         *m_coordinator,
         cards::MapPresentationController::Services{services.user, services.features, services.location,
                                                    services.isMainEdition, &m_favourites});
-    m_stopCardSlot = std::make_unique<stops::StopCardSlot>(
-        stops::StopCardSlot::Services{*m_coordinator, *m_controller, services.features, m_favourites});
+    m_stopCardSlot = std::make_unique<stops::StopCardSlot>(stops::StopCardSlot::Services{
+        *m_coordinator, *m_controller, services.features, m_favourites, services.analytics});
     m_settingsPanel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
-        m_settings, services.user, services.features, services.configurationCompleted, nullptr,
-        shell::InAppMessenger::service(), backend::OutsideServices::sharedBugReporting(),
-        backend::OutsideServices::sharedDeviceInfo(), &kit::MailClientView::canSendMail,
-        services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
-        kit::LumraStaticContent::appFlavourString()});
+        m_settings, services.user, services.features, services.configurationCompleted,
+        services.authentication, shell::InAppMessenger::service(),
+        backend::OutsideServices::sharedBugReporting(), backend::OutsideServices::sharedDeviceInfo(),
+        &kit::MailClientView::canSendMail, services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
+        kit::LumraStaticContent::appFlavourString(), services.analytics});
     m_searchCards = std::make_unique<search::MapSearchCards>(
         search::MapSearchCards::Services{*m_coordinator, *m_controller, m_favourites, services.defaults,
-                                         services.features, services.isMainEdition});
+                                         services.features, services.isMainEdition, services.analytics});
     m_favouriteEditorSlot = std::make_unique<favourites::FavouriteEditorSlot>(
         favourites::FavouriteEditorSlot::Services{*m_coordinator, *m_controller, m_favourites});
     m_journeyCards = std::make_unique<journeys::MapJourneyCards>(journeys::MapJourneyCards::Services{
-        *m_coordinator, *m_controller, m_favourites, services.defaults, services.features,
-        backend::AnalyticsManager::sharedInstance(),
+        *m_coordinator, *m_controller, m_favourites, services.defaults, services.features, services.analytics,
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
                                                                  services.features.isFavouritesEnabled()),
         services.configurationCompleted});
@@ -86,7 +84,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                                       : QList<model::FeedbackReasonCode>();
         }});
     m_parkingCards = std::make_unique<parking::MapParkingCards>(
-        parking::MapParkingCards::Services{*m_coordinator, *m_controller});
+        parking::MapParkingCards::Services{*m_coordinator, *m_controller, services.analytics});
     const QPointer<cards::MapPresentationController> controller(m_controller.get());
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
     m_dashboard = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{
@@ -114,6 +112,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                     coordinator->quickSelectFavouritePOIItemForRouting(stop);
             },
         .isMainEdition = services.isMainEdition,
+        .analytics = services.analytics,
     });
     // A load the store starts itself (after a change it could not send yet) changes the places too.
     m_favourites.favouritePlacesPublisher()

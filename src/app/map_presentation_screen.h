@@ -32,6 +32,8 @@ class QJSEngine;
 class QQmlEngine;
 
 namespace backend {
+class AnalyticsUseCase;
+class AuthenticationProvider;
 class FavouritesDataSource;
 class FeaturesConfiguration;
 class JourneySearchDataSource;
@@ -92,6 +94,8 @@ public:
         map::MapStore::Configuration configuration;
         // Signed out on the first launch of an installation.
         backend::IdentityService& identity;
+        // Signs out from the settings page.
+        backend::AuthenticationProvider& authentication;
         platform::UserDefaults& defaults;
         backend::UserStore& user;
         const backend::FeaturesConfiguration& features;
@@ -114,6 +118,8 @@ public:
         backend::POIParkingDetailsDataSource& parkingDetails;
         // Makes the engine that speaks guidance prompts.
         std::function<std::unique_ptr<platform::SpeechSynthesizer>()> speech;
+        // What the cards report.
+        backend::AnalyticsUseCase& analytics;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);

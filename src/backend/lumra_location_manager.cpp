@@ -1,6 +1,5 @@
 #include "backend/lumra_location_manager.h"
 
-#include "backend/analytics_manager.h"
 #include "backend/app_measurement_client.h"
 #include "platform/qt_location_source.h"
 
@@ -14,9 +13,9 @@ LumraLocationManager*& installedManager()
     return manager;
 }
 
+// The analytics manager exists by now: the composition root makes it before the location service.
 void report(AnalyticsConstants::FirebaseEvent event)
 {
-    AnalyticsManager::sharedInstance();
     FirebaseClient::trackEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 namespace backend {
+class AnalyticsUseCase;
 class FeaturesConfiguration;
 class UserLocationDataSource;
 } // namespace backend
@@ -59,6 +60,8 @@ public:
         std::function<void(const model::FavouriteItem&)> selectFavouriteItem;
         std::function<void(const model::PointOfInterest&)> selectFavouritePOIItem;
         bool isMainEdition = false;
+        // What the card reports.
+        backend::AnalyticsUseCase& analytics;
     };
 
     explicit DashboardCardHost(Services services, QObject* parent = nullptr);

@@ -1,6 +1,6 @@
 #include "dashboard/partner_list.h"
 
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "backend/features_configuration.h"
 #include "cards/card_presentation_store.h"
 #include "dashboard/dashboard_card_host.h"
@@ -190,7 +190,7 @@ void PartnerList::openOfferDiscountLink(const QString& link)
     if (link.isEmpty() || !url.isValid() || url.isRelative())
         return;
     platform::UrlOpener::shared().openUrl(url);
-    backend::AnalyticsManager& analytics = backend::AnalyticsManager::sharedInstance();
+    backend::AnalyticsUseCase& analytics = m_host.services().analytics;
     analytics.trackEvent(backend::AnalyticsConstants::FacebookEvent::offers_and_discounts_tapped);
     analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::offers_and_discounts_tapped,
                                    kit::LocalizedString::Dashboard::link_offers());

@@ -1,9 +1,8 @@
 #include "dashboard/setting_dash_board.h"
 
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "backend/authentication_provider.h"
 #include "backend/features_configuration.h"
-#include "backend/identity_provider.h"
 #include "backend/user_store.h"
 #include "kit/bundle.h"
 #include "kit/localized_string.h"
@@ -144,8 +143,8 @@ QString SettingDashBoard::deviceIdentifier() const
 void SettingDashBoard::requestSignIn()
 {
     backend::UserStore::requiresSignInPublisher().send(true);
-    backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
-        Event::signin_settings_tapped, LocalizedString::SignIn::sign_in_with_mobile().toUpper());
+    m_services.analytics.captureFirebaseEvent(Event::signin_settings_tapped,
+                                              LocalizedString::SignIn::sign_in_with_mobile().toUpper());
 }
 
 void SettingDashBoard::requestLogOut()
@@ -163,18 +162,14 @@ void SettingDashBoard::requestLogOut()
                                                          }};
     alert.cancelAction = cancelAction(LocalizedString::Shared::cancel());
     LumraAlert::presentAlertPublisher().send(alert);
-    backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(Event::logout_tapped,
-                                                                     LocalizedString::Settings::log_out());
+    m_services.analytics.captureFirebaseEvent(Event::logout_tapped, LocalizedString::Settings::log_out());
 }
 
 void SettingDashBoard::logOut()
 {
     m_services.userStore.setIsGuestUser(true);
     // A failed sign-out is logged by the provider; the user is cleared here all the same.
-    if (m_services.authentication)
-        m_services.authentication->logout();
-    else
-        backend::FirebaseProvider::sharedInstance()->logout();
+    m_services.authentication.logout();
     m_services.userStore.setUser(std::nullopt);
 }
 
@@ -194,8 +189,8 @@ void SettingDashBoard::requestDeactivation()
                                                          }};
     alert.cancelAction = cancelAction(LocalizedString::Shared::cancel());
     LumraAlert::presentAlertPublisher().send(alert);
-    backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
-        Event::deactivate_account_tapped, LocalizedString::Settings::deactivate_account());
+    m_services.analytics.captureFirebaseEvent(Event::deactivate_account_tapped,
+                                              LocalizedString::Settings::deactivate_account());
 }
 
 void SettingDashBoard::sendDeactivationMail()
@@ -244,16 +239,15 @@ void SettingDashBoard::tapAboutRow(int index)
             m_services.messaging.presentHelpArticle(kit::LumraStaticContent::intercomPrivacyPolicy());
         break;
     case AboutRow::help:
-        backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(Event::faqs_tapped,
-                                                                         LocalizedString::Settings::faq());
+        m_services.analytics.captureFirebaseEvent(Event::faqs_tapped, LocalizedString::Settings::faq());
         if (m_services.isLumra)
             openPage(LocalizedString::Settings::faq(), kit::LumraStaticContent::faqUrlString());
         else
             m_services.messaging.presentHelpCenter();
         break;
     case AboutRow::bugReport:
-        backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
-            Event::faqs_tapped, LocalizedString::Settings::reportABug());
+        m_services.analytics.captureFirebaseEvent(Event::faqs_tapped,
+                                                  LocalizedString::Settings::reportABug());
         m_services.bugReporting.showReportScreen();
         break;
     }

@@ -11,6 +11,7 @@
 #include <functional>
 
 namespace backend {
+class AnalyticsUseCase;
 class AuthenticationProvider;
 class FeaturesConfiguration;
 class UserStore;
@@ -57,8 +58,8 @@ public:
         const backend::FeaturesConfiguration& features;
         // Fires when the launch configuration arrives (may be none).
         const rx::Publisher<bool>* configurationCompleted;
-        // Signs out of the identity service; none: the process's installed provider, at log-out.
-        backend::AuthenticationProvider* authentication;
+        // Signs out of the identity service.
+        backend::AuthenticationProvider& authentication;
         platform::InAppMessaging& messaging;
         platform::BugReporting& bugReporting;
         const platform::DeviceInfo& device;
@@ -68,6 +69,7 @@ public:
         bool isQorin = false;
         // The edition's information-list name ("APP_FLAVOUR"), which picks the logo.
         QString appFlavour;
+        backend::AnalyticsUseCase& analytics;
     };
 
     explicit SettingDashBoard(Services services, QObject* parent = nullptr);

@@ -1,11 +1,7 @@
 #include "guidance/lumra_tbt_view_representable.h"
 
-#include "backend/launch_configuration_store.h"
-#include "backend/lumra_location_manager.h"
-#include "guidance/guidance_store_factory.h"
+#include "kit/fatal_error.h"
 #include "rx/scheduler.h"
-
-#include <QGuiApplication>
 
 namespace guidance {
 
@@ -15,18 +11,6 @@ LumraTbTViewRepresentable::ServicesMaker& installedMaker()
 {
     static LumraTbTViewRepresentable::ServicesMaker maker;
     return maker;
-}
-
-LumraTbTNavigationController::Services appServices()
-{
-    return LumraTbTNavigationController::Services{
-        .locationManager = backend::LumraLocationManager::sharedInstance(),
-        .tunables =
-            [] {
-                return GuidanceStoreFactory::tunables(backend::LaunchConfigurationStore::sharedInstance());
-            },
-        .applicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
-    };
 }
 
 } // namespace
@@ -95,7 +79,9 @@ void LumraTbTViewRepresentable::makeUIViewControllerIfReady()
 {
     if (m_controller || !m_complete || !m_mapItem || !m_store || !m_viewState)
         return;
-    auto services = installedMaker() ? installedMaker()() : appServices();
+    if (!installedMaker())
+        kit::fatalError(QStringLiteral("No guidance services installed"));
+    auto services = installedMaker()();
     services.topSafeAreaInset = m_topSafeAreaInset;
     m_controller = std::make_unique<LumraTbTNavigationController>(std::move(services));
     m_controller->setAppearance(m_darkAppearance ? kit::Appearance::dark : kit::Appearance::light);

@@ -38,7 +38,8 @@ public:
     ~LumraTbTViewRepresentable() override;
 
     // What each new controller is made with: the app's location source and launch configuration, and
-    // a client of its own that follows the same positions. Tests install theirs (empty: the app's).
+    // a client of its own that follows the same positions. The composition root installs the app's, tests
+    // their own; a controller made with none installed is a fatal error.
     static void setServicesMaker(ServicesMaker maker);
 
     mapkit::MapItem* mapItem() const { return m_mapItem; }

@@ -11,6 +11,10 @@
 
 #include <memory>
 
+namespace backend {
+class AnalyticsUseCase;
+}
+
 namespace cards {
 class CardPresentationStateCoordinator;
 class MapPresentationController;
@@ -36,10 +40,11 @@ class MapParkingCards final : public QObject {
     Q_PROPERTY(parking::ParkingFilterPresenter* filterPresenter READ filterPresenter CONSTANT)
 
 public:
-    // Both must outlive the cards.
+    // All must outlive the cards.
     struct Services {
         cards::CardPresentationStateCoordinator& coordinator;
         cards::MapPresentationController& controller;
+        backend::AnalyticsUseCase& analytics;
     };
 
     explicit MapParkingCards(Services services, QObject* parent = nullptr);

@@ -1,6 +1,6 @@
 #include "parking/poi_parking_details_card_state.h"
 
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "kit/localized_string.h"
 #include "kit/ui/apple_maps_provider.h"
 #include "kit/ui/google_maps_provider.h"
@@ -15,11 +15,13 @@ namespace parking {
 
 POIParkingDetailsCardState::POIParkingDetailsCardState(POIParkingDetailsStore& store,
                                                        kit::LumraBannerStore& alertStore,
+                                                       backend::AnalyticsUseCase& analytics,
                                                        cards::ParkingETAInfo etaInfo, Actions actions,
                                                        QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_alertStore(alertStore)
+    , m_analytics(analytics)
     , m_etaInfo(std::move(etaInfo))
     , m_actions(std::move(actions))
 {
@@ -89,8 +91,7 @@ void POIParkingDetailsCardState::handleError(const POIParkingDetailsStore::Optio
 
 void POIParkingDetailsCardState::cardShown()
 {
-    backend::AnalyticsManager::sharedInstance().trackState(QStringLiteral("lumra:map:poi_details"),
-                                                           backend::AnalyticsUseCase::StateData());
+    m_analytics.trackState(QStringLiteral("lumra:map:poi_details"), backend::AnalyticsUseCase::StateData());
 }
 
 void POIParkingDetailsCardState::back()

@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace backend {
+class AnalyticsUseCase;
+}
+
 namespace kit {
 class LumraBannerStore;
 }
@@ -42,9 +46,10 @@ public:
         std::function<void()> openParkingTimePicker;
     };
 
-    // The store and the banner store must outlive the card state.
+    // The store, the banner store and the analytics must outlive the card state.
     POIParkingDetailsCardState(POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore,
-                               cards::ParkingETAInfo etaInfo, Actions actions, QObject* parent = nullptr);
+                               backend::AnalyticsUseCase& analytics, cards::ParkingETAInfo etaInfo,
+                               Actions actions, QObject* parent = nullptr);
     ~POIParkingDetailsCardState() override;
 
     POIParkingDetailsStore* store() const { return &m_store; }
@@ -82,6 +87,7 @@ private:
 
     POIParkingDetailsStore& m_store;
     kit::LumraBannerStore& m_alertStore;
+    backend::AnalyticsUseCase& m_analytics;
     cards::ParkingETAInfo m_etaInfo;
     Actions m_actions;
     POIParkingDetailsCardContent m_content;

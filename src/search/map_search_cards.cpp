@@ -40,8 +40,8 @@ MapSearchCards::MapSearchCards(Services services, QObject* parent)
         const auto* ends = plannerEnds(store);
         return ends ? ends->searchResultFor() : stops::JourneySearchEnds::SearchResultFor::to;
     };
-    m_chosenPlace =
-        std::make_unique<SearchResultDestinationDetailState>(std::move(chosen), favouritesOffered());
+    m_chosenPlace = std::make_unique<SearchResultDestinationDetailState>(
+        std::move(chosen), favouritesOffered(), m_services.analytics);
 
     PinOnMapDestinationDetailState::Actions dropped;
     dropped.route = [&controller](const auto& origin, const auto& destination) {
@@ -50,7 +50,8 @@ MapSearchCards::MapSearchCards(Services services, QObject* parent)
     dropped.favourite = [&controller] { controller.favouriteDroppedPin(); };
     dropped.back = [&controller] { controller.droppedPinCardBack(); };
     dropped.searchStore = [&store] { return plannerEnds(store); };
-    m_droppedPin = std::make_unique<PinOnMapDestinationDetailState>(std::move(dropped), favouritesOffered());
+    m_droppedPin = std::make_unique<PinOnMapDestinationDetailState>(std::move(dropped), favouritesOffered(),
+                                                                    m_services.analytics);
 
     // The cards follow the chosen place as it changes, the reverse lookup's naming included.
     store.selectedSearchResultPublisher()
@@ -115,7 +116,8 @@ void MapSearchCards::searchStoreChanged(const std::shared_ptr<cards::Destination
     if (search) {
         SearchDestinationViewState::Options options;
         options.showsFavourites = favouritesOffered();
-        auto* view = new SearchDestinationViewState(*search, m_services.defaults, searchHost(), options);
+        auto* view = new SearchDestinationViewState(*search, m_services.defaults, m_services.analytics,
+                                                    searchHost(), options);
         cards::CardSlotWiring::holdWhileAlive(view, store);
         m_searchView = view;
     }

@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace backend {
+class AnalyticsUseCase;
 class FeaturesConfiguration;
 }
 namespace cards {
@@ -49,6 +50,7 @@ public:
         platform::UserDefaults& defaults;
         const backend::FeaturesConfiguration& features;
         bool isMainEdition = false;
+        backend::AnalyticsUseCase& analytics;
     };
 
     explicit MapSearchCards(Services services, QObject* parent = nullptr);

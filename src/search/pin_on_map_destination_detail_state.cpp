@@ -1,17 +1,19 @@
 #include "search/pin_on_map_destination_detail_state.h"
 
 #include "backend/analytics_constants.h"
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "kit/localized_string.h"
 #include "search/place_card_picture.h"
 
 namespace search {
 
 PinOnMapDestinationDetailState::PinOnMapDestinationDetailState(Actions actions, bool favouritesOffered,
+                                                               backend::AnalyticsUseCase& analytics,
                                                                QObject* parent)
     : QObject(parent)
     , m_actions(std::move(actions))
     , m_favouritesOffered(favouritesOffered)
+    , m_analytics(analytics)
 {
     refreshSearchFor();
 }
@@ -116,10 +118,9 @@ void PinOnMapDestinationDetailState::routeToDestination()
         else
             m_actions.route(ends ? ends->fromDestination() : nullptr, m_result);
     }
-    auto& analytics = backend::AnalyticsManager::sharedInstance();
-    analytics.trackEvent(backend::AnalyticsConstants::FacebookEvent::route_button_tapped);
-    analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::route_button_tapped,
-                                   kit::LocalizedString::Shared::route().toUpper());
+    m_analytics.trackEvent(backend::AnalyticsConstants::FacebookEvent::route_button_tapped);
+    m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::route_button_tapped,
+                                     kit::LocalizedString::Shared::route().toUpper());
 }
 
 void PinOnMapDestinationDetailState::favourite()
@@ -136,7 +137,7 @@ void PinOnMapDestinationDetailState::back()
 
 void PinOnMapDestinationDetailState::appeared()
 {
-    backend::AnalyticsManager::sharedInstance().trackState(
+    m_analytics.trackState(
         backend::AnalyticsConstants::value(backend::AnalyticsConstants::ScreenName::mapSearchResult),
         backend::AnalyticsUseCase::StateData());
 }

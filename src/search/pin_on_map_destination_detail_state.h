@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+namespace backend {
+class AnalyticsUseCase;
+}
+
 namespace search {
 
 // What the dropped-pin card shows and does. A point not named yet (no name and no address) is loading:
@@ -47,7 +51,8 @@ public:
     };
 
     // favouritesOffered: outside the main edition while the launch configuration lists favourites.
-    PinOnMapDestinationDetailState(Actions actions, bool favouritesOffered, QObject* parent = nullptr);
+    PinOnMapDestinationDetailState(Actions actions, bool favouritesOffered,
+                                   backend::AnalyticsUseCase& analytics, QObject* parent = nullptr);
     ~PinOnMapDestinationDetailState() override;
 
     const LocationSearchResultPtr& result() const { return m_result; }
@@ -81,6 +86,7 @@ Q_SIGNALS:
 private:
     Actions m_actions;
     bool m_favouritesOffered;
+    backend::AnalyticsUseCase& m_analytics;
     LocationSearchResultPtr m_result;
     bool m_isFavourited = false;
     SearchResultFor m_searchFor = SearchResultFor::to;

@@ -1,7 +1,7 @@
 #include "search/search_destination_view_state.h"
 
 #include "backend/analytics_constants.h"
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "backend/user_location_data_source.h"
 #include "kit/localized_string.h"
 #include "kit/ui/first_responder.h"
@@ -43,11 +43,13 @@ void dropRows(QList<QPointer<Row>>& rows)
 } // namespace
 
 SearchDestinationViewState::SearchDestinationViewState(SearchDestinationStore& store,
-                                                       platform::UserDefaults& defaults, Host host,
+                                                       platform::UserDefaults& defaults,
+                                                       backend::AnalyticsUseCase& analytics, Host host,
                                                        Options options, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_defaults(defaults)
+    , m_analytics(analytics)
     , m_host(std::move(host))
     , m_options(options)
 {
@@ -171,7 +173,7 @@ void SearchDestinationViewState::refreshFavourites()
 
 void SearchDestinationViewState::appeared()
 {
-    backend::AnalyticsManager::sharedInstance().trackState(
+    m_analytics.trackState(
         backend::AnalyticsConstants::value(backend::AnalyticsConstants::ScreenName::searchHome),
         backend::AnalyticsUseCase::StateData());
     // Each showing of the screen starts unfocused, as a new screen would.
@@ -268,7 +270,7 @@ void SearchDestinationViewState::selectYourLocation()
         alert.preferredStyle = kit::LumraAlert::AlertStyle::alert;
         kit::LumraAlert::presentAlertPublisher().send(alert);
     }
-    backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
+    m_analytics.captureFirebaseEvent(
         backend::AnalyticsConstants::FirebaseEvent::journey_planner_user_location_tapped,
         kit::LocalizedString::Search::your_location());
 }

@@ -17,6 +17,10 @@
 
 #include <functional>
 
+namespace backend {
+class AnalyticsUseCase;
+}
+
 namespace platform {
 class UserDefaults;
 }
@@ -87,9 +91,11 @@ public:
         bool showsFavourites = false;
     };
 
-    // The store and the user defaults (where recent searches are kept) must outlive the view state.
-    SearchDestinationViewState(SearchDestinationStore& store, platform::UserDefaults& defaults, Host host,
-                               Options options, QObject* parent = nullptr);
+    // The store, the user defaults (where recent searches are kept) and the analytics must outlive the
+    // view state.
+    SearchDestinationViewState(SearchDestinationStore& store, platform::UserDefaults& defaults,
+                               backend::AnalyticsUseCase& analytics, Host host, Options options,
+                               QObject* parent = nullptr);
     ~SearchDestinationViewState() override;
 
     // The favourites strip's rule: never in the main edition.
@@ -145,6 +151,7 @@ private:
 
     SearchDestinationStore& m_store;
     platform::UserDefaults& m_defaults;
+    backend::AnalyticsUseCase& m_analytics;
     Host m_host;
     Options m_options;
     Items m_recentSearchItems;

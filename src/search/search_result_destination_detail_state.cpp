@@ -1,17 +1,19 @@
 #include "search/search_result_destination_detail_state.h"
 
 #include "backend/analytics_constants.h"
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "kit/localized_string.h"
 #include "search/place_card_picture.h"
 
 namespace search {
 
 SearchResultDestinationDetailState::SearchResultDestinationDetailState(Actions actions, bool showsFavourite,
+                                                                       backend::AnalyticsUseCase& analytics,
                                                                        QObject* parent)
     : QObject(parent)
     , m_actions(std::move(actions))
     , m_showsFavourite(showsFavourite)
+    , m_analytics(analytics)
 {
 }
 
@@ -77,10 +79,9 @@ void SearchResultDestinationDetailState::routeToDestination()
         else
             m_actions.route(nullptr, m_result);
     }
-    auto& analytics = backend::AnalyticsManager::sharedInstance();
-    analytics.trackEvent(backend::AnalyticsConstants::FacebookEvent::route_button_tapped);
-    analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::route_button_tapped,
-                                   routeText());
+    m_analytics.trackEvent(backend::AnalyticsConstants::FacebookEvent::route_button_tapped);
+    m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::route_button_tapped,
+                                     routeText());
 }
 
 void SearchResultDestinationDetailState::favourite()
@@ -99,7 +100,7 @@ void SearchResultDestinationDetailState::close()
 
 void SearchResultDestinationDetailState::appeared()
 {
-    backend::AnalyticsManager::sharedInstance().trackState(
+    m_analytics.trackState(
         backend::AnalyticsConstants::value(backend::AnalyticsConstants::ScreenName::mapSearchResult),
         backend::AnalyticsUseCase::StateData());
 }

@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+namespace backend {
+class AnalyticsUseCase;
+}
+
 namespace search {
 
 // What the chosen place's docked card shows and does: the place's icon, name and address, the route
@@ -48,7 +52,8 @@ public:
     };
 
     // showsFavourite: outside the main edition while the launch configuration lists favourites.
-    SearchResultDestinationDetailState(Actions actions, bool showsFavourite, QObject* parent = nullptr);
+    SearchResultDestinationDetailState(Actions actions, bool showsFavourite,
+                                       backend::AnalyticsUseCase& analytics, QObject* parent = nullptr);
     ~SearchResultDestinationDetailState() override;
 
     const LocationSearchResultPtr& result() const { return m_result; }
@@ -79,6 +84,7 @@ Q_SIGNALS:
 private:
     Actions m_actions;
     bool m_showsFavourite;
+    backend::AnalyticsUseCase& m_analytics;
     LocationSearchResultPtr m_result;
     bool m_isFavourited = false;
 };

@@ -1,6 +1,5 @@
 #include "shell/app_delegate.h"
 
-#include "backend/analytics_manager.h"
 #include "backend/app_measurement_client.h"
 #include "backend/remote_notification_manager.h"
 #include "kit/bundle.h"
@@ -125,7 +124,6 @@ void AppDelegate::didReceiveRemoteNotification(
         completion(platform::BackgroundFetchResult::NoData);
         return;
     }
-    backend::AnalyticsManager::sharedInstance();
     backend::FirebaseClient::trackEvent(backend::AnalyticsConstants::FirebaseEvent::notifications_opened);
     completion(platform::BackgroundFetchResult::NoData);
 }

@@ -1,13 +1,11 @@
 #include "shell/scene_delegate.h"
 
-#include "backend/launch_configuration_store.h"
 #include "backend/user_store.h"
 #include "kit/lumra_static_content.h"
 #include "kit/ui/lumra_alert.h"
 #include "platform/environment_secrets.h"
 #include "platform/in_app_messaging.h"
 #include "platform/notification_center.h"
-#include "platform/user_defaults.h"
 #include "rx/scheduler.h"
 #include "shell/app_container.h"
 #include "shell/app_container_view_state.h"
@@ -20,11 +18,12 @@
 
 namespace shell {
 
-SceneDelegate::SceneDelegate(Application& application, MainScreen& mainScreen, WindowFactory makeWindow,
-                             QObject* parent)
+SceneDelegate::SceneDelegate(Application& application, MainScreen& mainScreen, Services services,
+                             WindowFactory makeWindow, QObject* parent)
     : QObject(parent)
     , m_application(application)
     , m_mainScreen(mainScreen)
+    , m_services(services)
     , m_makeWindow(std::move(makeWindow))
 {
 }
@@ -40,13 +39,10 @@ SceneDelegate::~SceneDelegate()
 AppContainerViewState& SceneDelegate::appContainerViewState()
 {
     if (!m_appContainerViewState) {
-        // The launch-configuration store first: making it starts the fetch.
-        auto& launchConfigurationStore = backend::LaunchConfigurationStore::sharedInstance();
-        auto& userStore = backend::UserStore::sharedInstance();
         const bool animatedSplash =
             kit::LumraStaticContent::isQorinFlavour() || kit::LumraStaticContent::isVESKAFlavour();
         m_appContainerViewState = new AppContainerViewState(
-            platform::UserDefaults::standard(), launchConfigurationStore, userStore, animatedSplash);
+            m_services.defaults, m_services.launchConfiguration, m_services.user, animatedSplash);
     }
     return *m_appContainerViewState;
 }
@@ -104,8 +100,7 @@ void SceneDelegate::configIntercom()
     auto& messaging = InAppMessenger::service();
     messaging.configure(QString(EnvironmentSecrets::MessagingSecret),
                         QString(EnvironmentSecrets::MessagingAppID));
-    backend::UserStore::sharedInstance()
-        .userPublisher()
+    m_services.user.userPublisher()
         .receiveOn(rx::Scheduler::main())
         .sink([](const backend::UserStore::OptionalUser& user) {
             auto& service = InAppMessenger::service();

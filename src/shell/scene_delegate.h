@@ -8,6 +8,15 @@
 #include <functional>
 #include <memory>
 
+namespace backend {
+class LaunchConfigurationStore;
+class UserStore;
+} // namespace backend
+
+namespace platform {
+class UserDefaults;
+}
+
 namespace shell {
 
 class AppContainer;
@@ -27,10 +36,17 @@ public:
     // Shows the window whose root is the hosting controller.
     using WindowFactory = std::function<void(AppHostingController& rootViewController)>;
 
+    // What the root state is made over; all must outlive the scene.
+    struct Services {
+        platform::UserDefaults& defaults;
+        backend::LaunchConfigurationStore& launchConfiguration;
+        backend::UserStore& user;
+    };
+
     static constexpr int quitDelayMs = 500;
 
-    SceneDelegate(Application& application, MainScreen& mainScreen, WindowFactory makeWindow,
-                  QObject* parent = nullptr);
+    SceneDelegate(Application& application, MainScreen& mainScreen, Services services,
+                  WindowFactory makeWindow, QObject* parent = nullptr);
     ~SceneDelegate() override;
 
     // The scene set-up; a scene that is not a window scene gets no window.
@@ -40,7 +56,7 @@ public:
     // The in-app messaging set-up, once for the life of the scene.
     void configIntercom();
 
-    // Made on first use with the shared stores, the launch configuration's first.
+    // Made on first use over the scene's stores.
     AppContainerViewState& appContainerViewState();
     AppContainer* appContainer() const { return m_appContainer; }
     AppHostingController* rootViewController() const { return m_rootViewController; }
@@ -50,6 +66,7 @@ public:
 private:
     Application& m_application;
     MainScreen& m_mainScreen;
+    Services m_services;
     WindowFactory m_makeWindow;
     rx::CancellableSet m_cancellables;
     bool m_isIntercomLoaded = false;

@@ -1,6 +1,6 @@
 #include "shell/tab_bar_controller.h"
 
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "kit/localized_string.h"
 #include "platform/notification_center.h"
 #include "rx/scheduler.h"
@@ -12,9 +12,11 @@
 
 namespace shell {
 
-TabBarController::TabBarController(MainScreen& mainScreen, QObject* parent)
+TabBarController::TabBarController(MainScreen& mainScreen, backend::AnalyticsUseCase& analytics,
+                                   QObject* parent)
     : QObject(parent)
     , m_mainScreen(mainScreen)
+    , m_analytics(analytics)
 {
 }
 
@@ -82,13 +84,12 @@ void TabBarController::reactToSelection()
     switch (m_selectedIndex) {
     case 0:
         subscribeToViewStateRequiresFullScreenPublisher(m_mainScreen.journeyPlannerViewState());
-        backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
-            AnalyticsConstants::FirebaseEvent::trip_planner_tapped,
-            kit::LocalizedString::TabBar::journey_planner());
+        m_analytics.captureFirebaseEvent(AnalyticsConstants::FirebaseEvent::trip_planner_tapped,
+                                         kit::LocalizedString::TabBar::journey_planner());
         break;
     case 1:
-        backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
-            AnalyticsConstants::FirebaseEvent::settings_tapped, kit::LocalizedString::TabBar::settings());
+        m_analytics.captureFirebaseEvent(AnalyticsConstants::FirebaseEvent::settings_tapped,
+                                         kit::LocalizedString::TabBar::settings());
         break;
     default:
         break;

@@ -10,6 +10,7 @@
 #include <optional>
 
 namespace backend {
+class AnalyticsUseCase;
 class UserStore;
 }
 
@@ -35,7 +36,7 @@ public:
     static constexpr double defaultScreenHeight = 844;
     static constexpr double defaultTabBarHeight = 49;
 
-    explicit TabBarController(MainScreen& mainScreen, QObject* parent = nullptr);
+    TabBarController(MainScreen& mainScreen, backend::AnalyticsUseCase& analytics, QObject* parent = nullptr);
     ~TabBarController() override;
 
     // The interface file's tab items; the journey planner is item 0 and settings item 1.
@@ -72,6 +73,7 @@ private:
     void subscribeToViewStateRequiresFullScreenPublisher(ViewStateRequiresFullScreen& viewState);
 
     MainScreen& m_mainScreen;
+    backend::AnalyticsUseCase& m_analytics;
     backend::UserStore* m_userStore = nullptr;
     std::optional<rx::Cancellable> m_willEnterForegroundNotificationCancellable;
     std::optional<rx::Cancellable> m_requiresFullScreenCancellable;

@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace backend {
+class AnalyticsUseCase;
 class FeaturesConfiguration;
 }
 namespace map {
@@ -37,6 +38,7 @@ public:
         cards::MapPresentationController& controller;
         const backend::FeaturesConfiguration& features;
         const map::FavouritesSource& favourites;
+        backend::AnalyticsUseCase& analytics;
     };
 
     explicit StopCardSlot(Services services, QObject* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "stops/stop_card_view_state.h"
 
 #include "backend/analytics_constants.h"
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_image.h"
 #include "kit/ui/lumra_alert.h"
@@ -20,7 +20,8 @@ const cards::CardPresentationViewState::Animation defaultAnimation{QEasingCurve:
 
 StopCardViewState::StopCardViewState(PointOfInterestDetailsStore& store, kit::LumraBannerStore& alertStore,
                                      cards::CardPresentationViewState& presentation, Animation cardAnimation,
-                                     const backend::FeaturesConfiguration& features, Actions actions,
+                                     const backend::FeaturesConfiguration& features,
+                                     backend::AnalyticsUseCase& analytics, Actions actions,
                                      const JourneySearchEnds* search, QObject* parent)
     : QObject(parent)
     , m_store(store)
@@ -30,6 +31,7 @@ StopCardViewState::StopCardViewState(PointOfInterestDetailsStore& store, kit::Lu
     , m_features(features)
     , m_actions(std::move(actions))
     , m_search(search)
+    , m_analytics(analytics)
 {
     m_store.scheduledDeparturesStore()
         ->onFocusScheduledDeparturePublisher()
@@ -126,9 +128,8 @@ void StopCardViewState::route()
             m_actions.route(m_search->fromDestination(), stop);
     }
     m_presentation.withAnimation(m_cardAnimation, [this] { setPresented(false); });
-    backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
-        backend::AnalyticsConstants::FirebaseEvent::route_to_poi_button_tapped,
-        kit::LocalizedString::Shared::route());
+    m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::route_to_poi_button_tapped,
+                                     kit::LocalizedString::Shared::route());
 }
 
 void StopCardViewState::showAlerts()
@@ -137,8 +138,8 @@ void StopCardViewState::showAlerts()
         return;
     const auto& stop = *m_store.pointOfInterest();
     DisruptionAlerts::present(alertsTitle(stop.type), stop.name, stop.disruptions);
-    backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
-        backend::AnalyticsConstants::FirebaseEvent::station_alerts_tapped, alertsButtonText());
+    m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::station_alerts_tapped,
+                                     alertsButtonText());
 }
 
 void StopCardViewState::favourite()
@@ -159,8 +160,8 @@ void StopCardViewState::clearFocus()
 void StopCardViewState::cardShown()
 {
     using Names = backend::AnalyticsConstants;
-    backend::AnalyticsManager::sharedInstance().trackState(Names::value(Names::ScreenName::mapPoiDetails),
-                                                           backend::AnalyticsUseCase::StateData());
+    m_analytics.trackState(Names::value(Names::ScreenName::mapPoiDetails),
+                           backend::AnalyticsUseCase::StateData());
 }
 
 void StopCardViewState::handleError(const PointOfInterestDetailsStore::OptionalError& error)

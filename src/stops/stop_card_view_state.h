@@ -15,6 +15,10 @@
 
 #include <functional>
 
+namespace backend {
+class AnalyticsUseCase;
+}
+
 namespace stops {
 
 // What the stop card shows and does: which face (the stop, or one focused departure with its
@@ -56,8 +60,8 @@ public:
     // All references must outlive the view state; `search` is the open journey planner, or none.
     StopCardViewState(PointOfInterestDetailsStore& store, kit::LumraBannerStore& alertStore,
                       cards::CardPresentationViewState& presentation, Animation cardAnimation,
-                      const backend::FeaturesConfiguration& features, Actions actions,
-                      const JourneySearchEnds* search = nullptr, QObject* parent = nullptr);
+                      const backend::FeaturesConfiguration& features, backend::AnalyticsUseCase& analytics,
+                      Actions actions, const JourneySearchEnds* search = nullptr, QObject* parent = nullptr);
     ~StopCardViewState() override;
 
     PointOfInterestDetailsStore* store() const { return &m_store; }
@@ -106,6 +110,7 @@ private:
     const backend::FeaturesConfiguration& m_features;
     Actions m_actions;
     const JourneySearchEnds* m_search;
+    backend::AnalyticsUseCase& m_analytics;
     ScheduledDeparturesStore::Row m_focusedDeparture;
     rx::CancellableSet m_cancellables;
 };

@@ -1,4 +1,5 @@
 #include "app/map_presentation_screen.h"
+#include "backend/analytics_manager.h"
 #include "backend/identity_provider.h"
 #include "backend/journey_search_data_source.h"
 #include "backend/launch_configuration_store.h"
@@ -122,6 +123,7 @@ protected:
             .timetables = m_stopSources,
             .configuration = map::MapStore::Configuration(m_launchStore),
             .identity = *m_identity,
+            .authentication = *m_provider,
             .defaults = m_defaults,
             .user = m_user,
             .features = m_launchStore,
@@ -136,6 +138,7 @@ protected:
             .favourites = m_favouriteSources,
             .parkingDetails = m_parkingSources,
             .speech = [] { return std::make_unique<platform::RecordingSpeechSynthesizer>(); },
+            .analytics = m_analytics,
         });
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
@@ -200,8 +203,11 @@ protected:
                                                     QStringLiteral("118")};
     std::shared_ptr<backend::ScriptedIdentityService> m_identity =
         std::make_shared<backend::ScriptedIdentityService>();
-    backend::UserStore m_user{
-        backend::FirebaseProvider::create(m_identity, backend::FirebaseProvider::Options{true}), m_defaults};
+    std::shared_ptr<backend::FirebaseProvider> m_provider =
+        backend::FirebaseProvider::create(m_identity, backend::FirebaseProvider::Options{true});
+    backend::UserStore m_user{m_provider, m_defaults};
+    // The app's own clients, writing to the console.
+    backend::AnalyticsManager m_analytics;
     std::unique_ptr<app::MapPresentationScreen> m_screen;
     std::unique_ptr<testsupport::QmlHarness> m_harness;
 };

@@ -43,6 +43,7 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition)
         .selectFavouritePOIItem =
             [this](const model::PointOfInterest& stop) { selectedStops.append(stop.id); },
         .isMainEdition = isMainEdition,
+        .analytics = analytics,
     });
     host->refreshDashBoardCard()
         .publisher()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/analytics_manager.h"
 #include "backend/features_configuration.h"
 #include "backend/map_data_source.h"
 #include "backend/outside_services.h"
@@ -81,6 +82,8 @@ public:
     platform::RecordingAppMeasurement measurement;
     platform::RecordingSocialNetworkAnalytics socialNetwork;
     backend::ScopedOutsideServices outside{backend::OutsideServices{&measurement, nullptr, &socialNetwork}};
+    // The app's clients, over the recording services above.
+    backend::AnalyticsManager analytics;
     platform::RecordingUrlOpener urlOpener;
     NoMapData mapData;
     FakeLocation location;

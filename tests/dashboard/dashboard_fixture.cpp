@@ -27,9 +27,9 @@ SettingsPanel::SettingsPanel(const QString& edition, bool favouritesOffered)
         .sink([this](bool requested) { signInRequests.append(requested); })
         .storeIn(m_cancellables);
     panel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
-        viewState, userStore, features, &configurationCompleted.publisher(), provider.get(), messaging,
+        viewState, userStore, features, &configurationCompleted.publisher(), *provider, messaging,
         bugReporting, device, [this] { return canSendMail; }, edition == QLatin1String("lumra"),
-        edition == QLatin1String("qorin"), edition});
+        edition == QLatin1String("qorin"), edition, analytics});
 }
 
 SettingsPanel::~SettingsPanel()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/analytics_manager.h"
 #include "backend/features_configuration.h"
 #include "backend/identity_provider.h"
 #include "backend/outside_services.h"
@@ -49,6 +50,8 @@ struct SettingsPanel {
     platform::ConsoleCapture console;
     platform::RecordingAppMeasurement measurement;
     backend::ScopedOutsideServices outside{backend::OutsideServices{&measurement}};
+    // The app's clients, over the recording service above.
+    backend::AnalyticsManager analytics;
     FakeFeatures features;
     rx::PassthroughSubject<bool> configurationCompleted;
     std::shared_ptr<backend::ScriptedIdentityService> identity =

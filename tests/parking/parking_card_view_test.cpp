@@ -1,3 +1,4 @@
+#include "backend/analytics_manager.h"
 #include "kit/localized_string.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/parking_time_store.h"
@@ -73,8 +74,8 @@ protected:
         POIParkingDetailsCardState::Actions actions;
         actions.close = [this] { ++closed; };
         actions.openParkingTimePicker = [this] { ++pickerOpened; };
-        cardState = std::make_unique<POIParkingDetailsCardState>(*store, banner, cards::ParkingETAInfo{},
-                                                                 std::move(actions));
+        cardState = std::make_unique<POIParkingDetailsCardState>(*store, banner, analytics,
+                                                                 cards::ParkingETAInfo{}, std::move(actions));
     }
     bool loadCard()
     {
@@ -110,6 +111,8 @@ protected:
     FakeParkingDetails source;
     FakeLocation location;
     kit::LumraBannerStore banner;
+    // The app's clients, writing to the console.
+    backend::AnalyticsManager analytics;
     std::unique_ptr<POIParkingDetailsStore> store;
     std::unique_ptr<POIParkingDetailsCardState> cardState;
     int closed = 0;

@@ -3,12 +3,13 @@
 #include "model/favourite_item.h"
 #include "search/pin_on_map_destination_detail_state.h"
 #include "search/search_result_destination_detail_state.h"
-#include "search_analytics.h"
 #include "search_fixture.h"
+#include "support/recorded_analytics.h"
 
 using namespace searchtest;
 using search::PinOnMapDestinationDetailState;
 using search::SearchResultDestinationDetailState;
+using testsupport::RecordedAnalytics;
 using SearchResultFor = stops::JourneySearchEnds::SearchResultFor;
 using PlacePtr = std::shared_ptr<const model::LocationSearchResult>;
 
@@ -47,6 +48,7 @@ struct Routes {
 
 TEST(SelectedResultCard, RoutesThePlaceAsTheEndBeingChosen)
 {
+    RecordedAnalytics reports;
     Device device;
     Routes routes;
     SearchResultFor end = SearchResultFor::from;
@@ -57,7 +59,7 @@ TEST(SelectedResultCard, RoutesThePlaceAsTheEndBeingChosen)
     actions.searchFor = [&end] { return end; };
     actions.hide = [&routes] { routes.log << u"hide"_qs; };
     actions.close = [&routes] { routes.log << u"close"_qs; };
-    SearchResultDestinationDetailState card(actions, false);
+    SearchResultDestinationDetailState card(actions, false, reports.manager());
     const PlacePtr museum = place(u"p1"_qs, u"Museum"_qs, u""_qs);
     card.setResult(museum);
 
@@ -80,7 +82,8 @@ TEST(SelectedResultCard, RoutesThePlaceAsTheEndBeingChosen)
 
 TEST(SelectedResultCard, AFavouriteShowsItsKindsIconAndAnyOtherPlaceTheDroppedPin)
 {
-    SearchResultDestinationDetailState card({}, true);
+    RecordedAnalytics reports;
+    SearchResultDestinationDetailState card({}, true, reports.manager());
     const struct {
         PlacePtr result;
         const char* icon;
@@ -101,6 +104,7 @@ TEST(SelectedResultCard, AFavouriteShowsItsKindsIconAndAnyOtherPlaceTheDroppedPi
 
 TEST(DroppedPinCard, ReadsAsLoadingDroppedOrNamedPlace)
 {
+    RecordedAnalytics reports;
     const QString dropped = kit::LocalizedString::Map::FindingOnMap::dropped_pin();
     const QString unknown = kit::LocalizedString::Map::FindingOnMap::unknown_location_pin();
     const struct {
@@ -125,7 +129,7 @@ TEST(DroppedPinCard, ReadsAsLoadingDroppedOrNamedPlace)
         {"an id that is its name", place(u"Museum"_qs, u"Museum"_qs, u"1 Main St"_qs), false, u"Museum"_qs,
          u"1 Main St"_qs, false},
     };
-    PinOnMapDestinationDetailState card({}, true);
+    PinOnMapDestinationDetailState card({}, true, reports.manager());
     for (const auto& c : cases) {
         card.setResult(c.result);
         EXPECT_EQ(card.isLoading(), c.loading) << c.what;
@@ -140,6 +144,7 @@ TEST(DroppedPinCard, ReadsAsLoadingDroppedOrNamedPlace)
 
 TEST(DroppedPinCard, RoutesThePointWithThePlannersOtherEnd)
 {
+    RecordedAnalytics reports;
     Device device;
     Planner planner;
     planner.from = place(u"o"_qs, u"Origin"_qs, {});
@@ -151,7 +156,7 @@ TEST(DroppedPinCard, RoutesThePointWithThePlannersOtherEnd)
         routes.sent.append({origin, destination});
     };
     actions.searchStore = [&open] { return open; };
-    PinOnMapDestinationDetailState card(actions, false);
+    PinOnMapDestinationDetailState card(actions, false, reports.manager());
     const PlacePtr point = place(u"p9"_qs, u"9 High St"_qs, u"9 High St"_qs);
     card.setResult(point);
 
@@ -184,7 +189,7 @@ TEST(PlaceCards, ReportTheirScreenAndEachRouteTap)
     RecordedAnalytics analytics;
     const QString routeTapped = u"route_button_tapped: "_qs + kit::LocalizedString::Shared::route().toUpper();
 
-    SearchResultDestinationDetailState chosen({}, false);
+    SearchResultDestinationDetailState chosen({}, false, analytics.manager());
     chosen.setResult(place(u"p1"_qs, u"Museum"_qs, u""_qs));
     chosen.appeared();
     chosen.routeToDestination();
@@ -193,7 +198,7 @@ TEST(PlaceCards, ReportTheirScreenAndEachRouteTap)
 
     analytics.measurement.clear();
     analytics.marketing.clear();
-    PinOnMapDestinationDetailState dropped({}, false);
+    PinOnMapDestinationDetailState dropped({}, false, analytics.manager());
     dropped.appeared();
     dropped.setResult(place(QString(), QString(), QString()));
     dropped.routeToDestination();

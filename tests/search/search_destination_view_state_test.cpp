@@ -1,6 +1,5 @@
 #include "kit/localized_string.h"
 #include "kit/ui/lumra_alert.h"
-#include "search_analytics.h"
 #include "search_screen_fixture.h"
 
 using namespace searchtest;
@@ -185,7 +184,6 @@ TEST_F(SearchScreenRules, TheFieldTakesTheFocusAThirdOfASecondAfterTheScreenAppe
 // The screen reports itself on coming on screen, and each tap on "your location" whatever follows it.
 TEST_F(SearchScreenRules, ReportsTheScreenAndEachYourLocationTap)
 {
-    RecordedAnalytics analytics;
     ViewState::Options options;
     options.allowsUserLocationSelection = true;
     const auto screen = makeViewState(options);

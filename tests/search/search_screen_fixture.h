@@ -6,6 +6,7 @@
 #include "search/search_destination_store.h"
 #include "search/search_destination_view_state.h"
 #include "search_fixture.h"
+#include "support/recorded_analytics.h"
 
 #include <QStringList>
 
@@ -28,6 +29,8 @@ protected:
     QStringList log;
     QList<ViewState::LocationSearchResultPtr> selected;
     QList<model::FavouriteItem> favouritesSelected;
+    // What the screens report.
+    testsupport::RecordedAnalytics analytics;
     std::optional<Items> shownOnMap;
 
     ViewState::Host host()
@@ -66,7 +69,7 @@ protected:
 
     std::unique_ptr<ViewState> makeViewState(ViewState::Options options = {})
     {
-        return std::make_unique<ViewState>(store, defaults, host(), options);
+        return std::make_unique<ViewState>(store, defaults, analytics.manager(), host(), options);
     }
 
     void settle() { device.scheduler.runUntilIdle(); }

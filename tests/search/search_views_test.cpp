@@ -208,13 +208,14 @@ TEST_F(SearchViewsTest, TheLinksTakeTheEditionsLinkColour)
 
 TEST_F(SearchViewsTest, TheSelectedResultCard)
 {
+    testsupport::RecordedAnalytics reports;
     QStringList log;
     search::SearchResultDestinationDetailState::Actions actions;
     actions.route = [&log](const auto&, const auto& destination) {
         log << u"route to "_qs + destination->name();
     };
     actions.close = [&log] { log << u"close"_qs; };
-    search::SearchResultDestinationDetailState card(actions, true);
+    search::SearchResultDestinationDetailState card(actions, true, reports.manager());
     card.setResult(std::make_shared<model::DestinationResult>(
         u"p1"_qs, model::Geometry::point(-37.8, 144.9), u"Royal Exhibition Building and Carlton Gardens"_qs,
         u"9 Nicholson St, Carlton VIC 3053"_qs, u"location"_qs));
@@ -234,13 +235,14 @@ TEST_F(SearchViewsTest, TheSelectedResultCard)
 
 TEST_F(SearchViewsTest, TheDroppedPinCardWhileNamingAndOnceNamed)
 {
+    testsupport::RecordedAnalytics reports;
     QStringList log;
     search::PinOnMapDestinationDetailState::Actions actions;
     actions.route = [&log](const auto&, const auto& destination) {
         log << u"route to "_qs + destination->name();
     };
     actions.back = [&log] { log << u"back"_qs; };
-    search::PinOnMapDestinationDetailState card(actions, true);
+    search::PinOnMapDestinationDetailState card(actions, true, reports.manager());
     card.setResult(std::make_shared<model::DestinationResult>(u""_qs, model::Geometry::point(-37.8, 144.9),
                                                               QString(), QString(), QString()));
     screenshots(u"search-dropped-pin-card-loading"_qs, [&] {

@@ -159,7 +159,7 @@ protected:
     void connect(bool windowScene = true)
     {
         scene = std::make_unique<SceneDelegate>(
-            application, mainScreen,
+            application, mainScreen, SceneDelegate::Services{defaults, *launchStore, *userStore},
             [this](shell::AppHostingController& controller) { windows.append(&controller); });
         scene->sceneWillConnect(windowScene);
     }

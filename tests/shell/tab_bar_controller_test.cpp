@@ -1,3 +1,4 @@
+#include "backend/analytics_manager.h"
 #include "fake_main_screen.h"
 #include "shell/application_notifications.h"
 #include "shell/tab_bar_controller.h"
@@ -31,7 +32,9 @@ protected:
     void sendFullScreen(bool value) { mainScreen.requiresFullScreen.send(value); }
 
     FakeMainScreen mainScreen;
-    TabBarController controller{mainScreen};
+    // The app's clients, over the fixture's recording services.
+    backend::AnalyticsManager analytics;
+    TabBarController controller{mainScreen, analytics};
 };
 
 TEST_F(TabBarControllerTest, LoadingHidesTheBarAtOnceAndNamesTheView)

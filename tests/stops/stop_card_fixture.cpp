@@ -57,7 +57,7 @@ void StopCardFixture::makeCard(const stops::JourneySearchEnds* search)
     actions.favourite = [this] { ++favouriteTaps; };
     card = std::make_unique<stops::StopCardViewState>(*store, banner, presentation,
                                                       cards::CardPresentationViewState::Animation{}, features,
-                                                      actions, search);
+                                                      analytics, actions, search);
 }
 
 void StopCardFixture::answerDetails(const QByteArray& body)

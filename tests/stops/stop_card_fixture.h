@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/analytics_manager.h"
 #include "backend/features_configuration.h"
 #include "backend/outside_services.h"
 #include "cards/card_presentation_view_state.h"
@@ -62,6 +63,8 @@ struct StopCardFixture : ::testing::Test {
     platform::RecordingAppMeasurement measurement;
     platform::RecordingMarketingAnalytics marketing;
     backend::ScopedOutsideServices services{backend::OutsideServices{&measurement, &marketing}};
+    // The app's clients, over the recording services above.
+    backend::AnalyticsManager analytics;
     std::unique_ptr<stops::PointOfInterestDetailsStore> store;
     std::unique_ptr<stops::StopCardViewState> card;
 

@@ -11,24 +11,25 @@
 
 #include <QStringList>
 
-namespace searchtest {
+namespace testsupport {
 
-// The analytics manager that the search screens reach, over recording services, installed while it
-// lives.
+// An analytics manager over recording services, for the views that are handed one; the services are
+// installed while it lives.
 class RecordedAnalytics {
 public:
-    RecordedAnalytics() { backend::AnalyticsManager::setSharedInstance(&m_manager); }
-    ~RecordedAnalytics() { backend::AnalyticsManager::setSharedInstance(nullptr); }
+    RecordedAnalytics() = default;
     RecordedAnalytics(const RecordedAnalytics&) = delete;
     RecordedAnalytics& operator=(const RecordedAnalytics&) = delete;
+
+    backend::AnalyticsManager& manager() { return m_manager; }
 
     // App-measurement events with their button label ("name: label"), in order.
     QStringList events() const
     {
         QStringList names;
         for (const auto& e : measurement.events()) {
-            const QString label = e.parameters ? e.parameters->value(QStringLiteral("button_label")).toString()
-                                               : QString();
+            const QString label =
+                e.parameters ? e.parameters->value(QStringLiteral("button_label")).toString() : QString();
             names.append(label.isEmpty() ? e.name : e.name + QStringLiteral(": ") + label);
         }
         return names;
@@ -41,7 +42,8 @@ public:
 
 private:
     platform::FixedDeviceInfo m_device;
-    backend::ScopedOutsideServices m_services{{&measurement, &marketing, &social, nullptr, nullptr, &m_device}};
+    backend::ScopedOutsideServices m_services{
+        {&measurement, &marketing, &social, nullptr, nullptr, &m_device}};
     backend::SocialNetworkApplicationDelegate m_application{social};
     backend::AnalyticsManager m_manager{
         std::make_unique<backend::AdobeClient>(marketing, m_device, QString()),
@@ -50,4 +52,4 @@ private:
         std::make_unique<backend::FirebaseClient>()};
 };
 
-} // namespace searchtest
+} // namespace testsupport
