@@ -9,7 +9,7 @@
 namespace platform {
 class BugReporting;
 class ConsoleBugReporting;
-}
+} // namespace platform
 
 namespace shell {
 

@@ -2,8 +2,6 @@
 #include "kit/ui/list_appearance.h"
 #include "support/qml_singletons.h"
 
-#include <gtest/gtest.h>
-
 namespace testsupport {
 
 void installKitUiSingletons()
@@ -17,13 +15,7 @@ void installKitUiSingletons()
 
 namespace {
 
-// After the application object exists, before the first test.
-class KitUiSingletons final : public ::testing::Environment {
-public:
-    void SetUp() override { installKitUiSingletons(); }
-};
-
-[[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new KitUiSingletons);
+[[maybe_unused]] const bool installed = installBeforeFirstTest(&installKitUiSingletons);
 
 } // namespace
 

@@ -2,8 +2,6 @@
 #include "map/legend_services.h"
 #include "support/qml_singletons.h"
 
-#include <gtest/gtest.h>
-
 namespace testsupport {
 
 void installMapSingletons()
@@ -16,12 +14,7 @@ void installMapSingletons()
 
 namespace {
 
-class MapSingletons final : public ::testing::Environment {
-public:
-    void SetUp() override { installMapSingletons(); }
-};
-
-[[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new MapSingletons);
+[[maybe_unused]] const bool installed = installBeforeFirstTest(&installMapSingletons);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 // The QML singletons that hold state, made and installed as the app's composition root does, once for
@@ -9,5 +11,24 @@ namespace testsupport {
 void installKitUiSingletons();
 void installMapSingletons();
 void installShellSingletons();
+
+// Has install run after the application object exists, before the process's first test; for a static
+// initialiser of the file that defines it.
+inline bool installBeforeFirstTest(void (*install)())
+{
+    class Installer final : public ::testing::Environment {
+    public:
+        explicit Installer(void (*install)())
+            : m_install(install)
+        {
+        }
+        void SetUp() override { m_install(); }
+
+    private:
+        void (*m_install)();
+    };
+    ::testing::AddGlobalTestEnvironment(new Installer(install));
+    return true;
+}
 
 } // namespace testsupport

@@ -8,8 +8,6 @@
 #include "shell/timers.h"
 #include "support/qml_singletons.h"
 
-#include <gtest/gtest.h>
-
 namespace testsupport {
 
 namespace {
@@ -50,17 +48,13 @@ void installShellSingletons()
     shell::InAppMessenger::setSharedInstance(new shell::InAppMessenger(nullptr));
     shell::Timers::setSharedInstance(new shell::Timers(nullptr));
     // The bug-reporting service the tests see unless they install one: the app's console stand-in.
-    shell::BugReporter::setSharedInstance(new shell::BugReporter(backend::OutsideServices::sharedBugReporting()));
+    shell::BugReporter::setSharedInstance(
+        new shell::BugReporter(backend::OutsideServices::sharedBugReporting()));
 }
 
 namespace {
 
-class ShellSingletons final : public ::testing::Environment {
-public:
-    void SetUp() override { installShellSingletons(); }
-};
-
-[[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new ShellSingletons);
+[[maybe_unused]] const bool installed = installBeforeFirstTest(&installShellSingletons);
 
 } // namespace
 
