@@ -9,6 +9,7 @@
 #include "backend/lumra_location_manager.h"
 #include "backend/map_access.h"
 #include "backend/network_manager.h"
+#include "backend/outside_services.h"
 #include "backend/reachability_service.h"
 #include "backend/user_store.h"
 #include "guidance/guidance_store_factory.h"
@@ -19,7 +20,9 @@
 #include "kit/lumra_static_content.h"
 #include "kit/lumra_ui_color.h"
 #include "kit/ui/kit_theme.h"
+#include "kit/ui/list_appearance.h"
 #include "kit/ui/reachability_network_availability.h"
+#include "map/legend_services.h"
 #include "platform/console_push_notifications.h"
 #include "platform/desktop_url_opener.h"
 #include "platform/event_loop_scheduler.h"
@@ -32,13 +35,18 @@
 #include "platform/silent_haptic_feedback.h"
 #include "platform/system_device_info.h"
 #include "platform/user_defaults.h"
+#include "shell/analytics.h"
 #include "shell/app_container.h"
 #include "shell/app_delegate.h"
 #include "shell/app_hosting_controller.h"
 #include "shell/application.h"
 #include "shell/application_notifications.h"
+#include "shell/bug_reporter.h"
+#include "shell/in_app_messenger.h"
 #include "shell/scene_delegate.h"
+#include "shell/shell_theme.h"
 #include "shell/sign_in_alerts.h"
+#include "shell/timers.h"
 #include "shell/traffic_inspector.h"
 
 #include <QGuiApplication>
@@ -67,11 +75,8 @@ Composition::Composition(Options options)
     m_haptics = std::make_unique<platform::SilentHapticFeedback>();
     platform::HapticFeedback::setShared(m_haptics.get());
 
-    // Kit: the bundled fonts and the appearance. Qt here cannot read the system's light or dark
-    // appearance, so the environment gives it.
+    // Kit: the bundled fonts.
     kit::LumraFont::registerBundledFonts();
-    if (qEnvironmentVariable("LUMRA_APPEARANCE") == QLatin1String("dark"))
-        kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::dark);
 
     // The backend's address, when the caller gives another than the build's.
     if (!options.apiBase.isEmpty())
@@ -190,6 +195,8 @@ Composition::Composition(Options options)
     shell::MainScreen& mainScreen = *m_mainScreen;
     // --- end of the main screen ---
 
+    installQmlSingletons();
+
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // The app's modules sit at qrc:/Lumra/<Name>.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
@@ -234,6 +241,31 @@ Composition::~Composition()
     guidance::LumraTbTViewRepresentable::setServicesMaker({});
     platform::HapticFeedback::setShared(nullptr);
     platform::UrlOpener::setShared(nullptr);
+}
+
+// What QML reaches by the singletons' create(), made here so that none makes itself on first use; each
+// goes with the composition, after the engine.
+void Composition::installQmlSingletons()
+{
+    // The appearance: Qt here cannot read the system's light or dark one, so the environment gives it.
+    m_theme = std::make_unique<kit::KitTheme>(nullptr);
+    if (qEnvironmentVariable("LUMRA_APPEARANCE") == QLatin1String("dark"))
+        m_theme->setAppearance(kit::Appearance::dark);
+    kit::KitTheme::setSharedInstance(m_theme.get());
+    m_listAppearance = std::make_unique<kit::ListAppearance>(nullptr);
+    kit::ListAppearance::setSharedInstance(m_listAppearance.get());
+    m_shellTheme = std::make_unique<shell::ShellTheme>(*m_theme);
+    shell::ShellTheme::setSharedInstance(m_shellTheme.get());
+    m_legends = std::make_unique<map::LegendServices>(*m_theme);
+    map::LegendServices::setSharedInstance(m_legends.get());
+    m_qmlAnalytics = std::make_unique<shell::Analytics>(*m_analytics);
+    shell::Analytics::setSharedInstance(m_qmlAnalytics.get());
+    m_messenger = std::make_unique<shell::InAppMessenger>(nullptr);
+    shell::InAppMessenger::setSharedInstance(m_messenger.get());
+    m_timers = std::make_unique<shell::Timers>(nullptr);
+    shell::Timers::setSharedInstance(m_timers.get());
+    m_bugReporter = std::make_unique<shell::BugReporter>(backend::OutsideServices::sharedBugReporting());
+    shell::BugReporter::setSharedInstance(m_bugReporter.get());
 }
 
 QQuickWindow* Composition::window() const

@@ -36,11 +36,22 @@ class LocationBatchManager;
 } // namespace guidance
 
 namespace kit {
+class KitTheme;
+class ListAppearance;
 class ReachabilityNetworkAvailability;
+} // namespace kit
+
+namespace map {
+class LegendServices;
 }
 
 namespace shell {
+class Analytics;
 class AppDelegate;
+class BugReporter;
+class InAppMessenger;
+class ShellTheme;
+class Timers;
 class ConsoleTrafficInspector;
 class QtApplication;
 class SceneDelegate;
@@ -81,6 +92,8 @@ public:
     QQuickWindow* window() const;
 
 private:
+    void installQmlSingletons();
+
     // Platform
     std::unique_ptr<platform::EventLoopScheduler> m_mainLoop;
     std::unique_ptr<rx::ScopedMainScheduler> m_installMainLoop;
@@ -112,6 +125,17 @@ private:
     // --- The main screen ---
     std::unique_ptr<MapPresentationScreen> m_mainScreen;
     // --- end of the main screen ---
+
+    // --- The QML singletons that hold state; the themes first, for what follows them ---
+    std::unique_ptr<kit::KitTheme> m_theme;
+    std::unique_ptr<kit::ListAppearance> m_listAppearance;
+    std::unique_ptr<shell::ShellTheme> m_shellTheme;
+    std::unique_ptr<map::LegendServices> m_legends;
+    std::unique_ptr<shell::Analytics> m_qmlAnalytics;
+    std::unique_ptr<shell::InAppMessenger> m_messenger;
+    std::unique_ptr<shell::Timers> m_timers;
+    std::unique_ptr<shell::BugReporter> m_bugReporter;
+    // --- end of the QML singletons ---
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<shell::SceneDelegate> m_sceneDelegate;

@@ -5,6 +5,7 @@
 #include "backend/outside_services.h"
 #include "backend/user_store.h"
 #include "dashboard/offer_discount_store.h"
+#include "kit/fatal_error.h"
 #include "kit/lumra_static_content.h"
 #include "kit/ui/mail_client_view.h"
 #include "map/parking_time_store.h"
@@ -153,9 +154,10 @@ void MapPresentationScreen::setSharedInstance(MapPresentationScreen* screen)
 
 MapPresentationScreen* MapPresentationScreen::create(QQmlEngine*, QJSEngine*)
 {
+    if (!installed)
+        kit::fatalError(QStringLiteral("No app::MapPresentationScreen installed"));
     // The engine must not delete the root's screen.
-    if (installed)
-        QJSEngine::setObjectOwnership(installed, QJSEngine::CppOwnership);
+    QJSEngine::setObjectOwnership(installed, QJSEngine::CppOwnership);
     return installed;
 }
 

@@ -10,8 +10,6 @@
 #include "platform/string_table.h"
 #include "rx/scheduler.h"
 
-#include <QQmlEngine>
-
 #include <memory>
 #include <utility>
 #include <vector>
@@ -65,34 +63,19 @@ void writeLater(std::chrono::milliseconds delay, std::function<void()> work)
 
 } // namespace
 
-LegendServices::LegendServices(QObject* parent)
+LegendServices::LegendServices(const kit::KitTheme& theme, QObject* parent)
     : QObject(parent)
+    , m_theme(theme)
     , m_colors(new QQmlPropertyMap(this))
 {
     refresh();
-    connect(&kit::KitTheme::sharedInstance(), &kit::KitTheme::isDarkChanged, this, &LegendServices::refresh);
-}
-
-LegendServices& LegendServices::sharedInstance()
-{
-    static LegendServices* services = [] {
-        auto* s = new LegendServices(nullptr);
-        QQmlEngine::setObjectOwnership(s, QQmlEngine::CppOwnership);
-        return s;
-    }();
-    return *services;
-}
-
-LegendServices* LegendServices::create(QQmlEngine*, QJSEngine*)
-{
-    return &sharedInstance();
+    connect(&theme, &kit::KitTheme::isDarkChanged, this, &LegendServices::refresh);
 }
 
 void LegendServices::refresh()
 {
-    const auto& theme = kit::KitTheme::sharedInstance();
     for (const auto& [name, color] : legendColors())
-        m_colors->insert(name, theme.resolve(color));
+        m_colors->insert(name, m_theme.resolve(color));
 }
 
 bool LegendServices::isLumraFlavour()

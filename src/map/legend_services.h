@@ -1,19 +1,22 @@
 #pragma once
 
+#include "kit/ui/installed_singleton.h"
+
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
+namespace kit {
+class KitTheme;
+}
 
 namespace map {
 
 // What the map's legends and floating controls read beyond the kit's theme: their named colours,
 // resolved for the current appearance (Legends.colors.<name> in QML), the edition, and the legends'
-// close actions. QML reaches it as the singleton Legends.
-class LegendServices : public QObject {
+// close actions. QML reaches it as the singleton Legends, which the composition root installs.
+class LegendServices : public QObject, public kit::InstalledSingleton<LegendServices> {
     Q_OBJECT
     QML_NAMED_ELEMENT(Legends)
     QML_SINGLETON
@@ -24,10 +27,8 @@ public:
     // How long the pulse hint around the legend button shows after the first parking legend closes.
     static constexpr int pulseDurationMs = 1000;
 
-    explicit LegendServices(QObject* parent);
-
-    static LegendServices& sharedInstance();
-    static LegendServices* create(QQmlEngine*, QJSEngine*);
+    // The colours follow theme's appearance; theme must outlive it.
+    explicit LegendServices(const kit::KitTheme& theme, QObject* parent = nullptr);
 
     QQmlPropertyMap* colors() const { return m_colors; }
     static bool isLumraFlavour();
@@ -45,6 +46,7 @@ public:
     void refresh();
 
 private:
+    const kit::KitTheme& m_theme;
     QQmlPropertyMap* m_colors;
 };
 

@@ -9,7 +9,6 @@
 #include "platform/string_table.h"
 #include "platform/url_opener.h"
 
-#include <QJSEngine>
 #include <QUrl>
 
 namespace parking {
@@ -33,16 +32,6 @@ QDateTime toTheMinute(const QDateTime& date, const QTimeZone& zone)
 MyRatePresenter::MyRatePresenter(QObject* parent)
     : QObject(parent)
 {
-}
-
-MyRatePresenter* MyRatePresenter::create(QQmlEngine*, QJSEngine*)
-{
-    static MyRatePresenter* presenter = [] {
-        auto* p = new MyRatePresenter;
-        QJSEngine::setObjectOwnership(p, QJSEngine::CppOwnership);
-        return p;
-    }();
-    return presenter;
 }
 
 MyRateContent MyRatePresenter::content(const model::POIParking& parking, const QDateTime& start,

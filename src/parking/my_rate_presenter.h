@@ -9,9 +9,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace parking {
 
 // The rules of the your-rate panel of a car-park card: the length and price of the planned stay as the
@@ -24,7 +21,6 @@ class MyRatePresenter : public QObject {
 
 public:
     explicit MyRatePresenter(QObject* parent = nullptr);
-    static MyRatePresenter* create(QQmlEngine*, QJSEngine*);
 
     // The panel for the stay from start to end (the card's copy of the stay).
     static MyRateContent content(const model::POIParking& parking, const QDateTime& start,

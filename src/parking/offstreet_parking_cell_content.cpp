@@ -2,8 +2,6 @@
 
 #include "kit/localized_string.h"
 
-#include <QJSEngine>
-
 namespace parking {
 
 OffstreetParkingCellContent OffstreetParkingCellContent::make(
@@ -31,11 +29,6 @@ OffstreetParkingCellContent OffstreetParkingCellContent::make(
 OffstreetParkingCellPresenter::OffstreetParkingCellPresenter(QObject* parent)
     : QObject(parent)
 {
-}
-
-OffstreetParkingCellPresenter* OffstreetParkingCellPresenter::create(QQmlEngine*, QJSEngine*)
-{
-    return new OffstreetParkingCellPresenter;
 }
 
 OffstreetParkingCellContent OffstreetParkingCellPresenter::content(const QVariant& poi,

@@ -9,9 +9,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace parking {
 
 // What one row of the off-street list shows for a car park and the planned stay.
@@ -58,7 +55,6 @@ class OffstreetParkingCellPresenter : public QObject {
 
 public:
     explicit OffstreetParkingCellPresenter(QObject* parent = nullptr);
-    static OffstreetParkingCellPresenter* create(QQmlEngine*, QJSEngine*);
 
     // poi holds the row's map::POIParkingAnnotationPtr, etaInfo its cards::ParkingETAInfo; an empty
     // content for anything else (a row whose fields are not bound yet).

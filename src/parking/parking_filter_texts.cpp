@@ -3,23 +3,11 @@
 #include "kit/distance_formatter.h"
 #include "kit/localized_string.h"
 
-#include <QJSEngine>
-
 namespace parking {
 
 ParkingFilterTexts::ParkingFilterTexts(QObject* parent)
     : QObject(parent)
 {
-}
-
-ParkingFilterTexts* ParkingFilterTexts::create(QQmlEngine*, QJSEngine*)
-{
-    static ParkingFilterTexts* texts = [] {
-        auto* t = new ParkingFilterTexts;
-        QJSEngine::setObjectOwnership(t, QJSEngine::CppOwnership);
-        return t;
-    }();
-    return texts;
 }
 
 QString ParkingFilterTexts::heightText(double heightValue)

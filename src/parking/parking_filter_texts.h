@@ -4,9 +4,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace parking {
 
 // The texts of the parking filter's controls. QML reaches it as the singleton ParkingFilterTexts.
@@ -17,7 +14,6 @@ class ParkingFilterTexts : public QObject {
 
 public:
     explicit ParkingFilterTexts(QObject* parent = nullptr);
-    static ParkingFilterTexts* create(QQmlEngine*, QJSEngine*);
 
     // Below 1 m any height ("Any"), else the height with one decimal and the metre unit ("2.1 m").
     Q_INVOKABLE static QString heightText(double heightValue);

@@ -1,7 +1,5 @@
 #include "parking/slider_steps.h"
 
-#include <QJSEngine>
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,16 +8,6 @@ namespace parking {
 SliderSteps::SliderSteps(QObject* parent)
     : QObject(parent)
 {
-}
-
-SliderSteps* SliderSteps::create(QQmlEngine*, QJSEngine*)
-{
-    static SliderSteps* steps = [] {
-        auto* s = new SliderSteps;
-        QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
-        return s;
-    }();
-    return steps;
 }
 
 double SliderSteps::percentage(double value, double lower, double upper)

@@ -3,9 +3,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace parking {
 
 // The rules of the drawn slider: where the thumb stands for a value and which value a drag gives. QML
@@ -17,7 +14,6 @@ class SliderSteps : public QObject {
 
 public:
     explicit SliderSteps(QObject* parent = nullptr);
-    static SliderSteps* create(QQmlEngine*, QJSEngine*);
 
     // The value's share of the range, within 0...1: a value outside the bounds (a height of 0 under a
     // lower bound of 0.9) would give a negative fill and thumb offset.

@@ -1,38 +1,22 @@
 #include "shell/analytics.h"
 
 #include "backend/analytics_constants.h"
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "platform/console.h"
-
-#include <QQmlEngine>
 
 #include <optional>
 
 namespace shell {
 
-Analytics::Analytics(QObject* parent)
+Analytics::Analytics(backend::AnalyticsUseCase& analytics, QObject* parent)
     : QObject(parent)
+    , m_analytics(analytics)
 {
-}
-
-Analytics& Analytics::sharedInstance()
-{
-    static Analytics* analytics = [] {
-        auto* a = new Analytics(nullptr);
-        QQmlEngine::setObjectOwnership(a, QQmlEngine::CppOwnership);
-        return a;
-    }();
-    return *analytics;
-}
-
-Analytics* Analytics::create(QQmlEngine*, QJSEngine*)
-{
-    return &sharedInstance();
 }
 
 void Analytics::trackScreen(const QString& stateName)
 {
-    backend::AnalyticsManager::sharedInstance().trackState(stateName, backend::AnalyticsUseCase::StateData());
+    m_analytics.trackState(stateName, backend::AnalyticsUseCase::StateData());
 }
 
 void Analytics::captureEvent(const QString& eventName, const QVariant& buttonLabel)
@@ -45,7 +29,7 @@ void Analytics::captureEvent(const QString& eventName, const QVariant& buttonLab
         std::optional<QString> label;
         if (buttonLabel.isValid() && !buttonLabel.isNull())
             label = buttonLabel.toString();
-        backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(event, label);
+        m_analytics.captureFirebaseEvent(event, label);
         return;
     }
     platform::Console::print(QStringLiteral("Shell: no analytics event named"), eventName);
@@ -59,7 +43,7 @@ void Analytics::logSocialEvent(const QString& eventName)
                        AnalyticsConstants::FacebookEvent::offers_and_discounts_tapped,
                        AnalyticsConstants::FacebookEvent::PT_returned_routes_tapped}) {
         if (AnalyticsConstants::rawValue(event) == eventName) {
-            backend::AnalyticsManager::sharedInstance().trackEvent(event);
+            m_analytics.trackEvent(event);
             return;
         }
     }

@@ -4,9 +4,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace shell {
 
 // Lines for a developer on the app's console. QML reaches it as the singleton DeveloperConsole.
@@ -16,11 +13,8 @@ class DeveloperConsole : public QObject {
     QML_SINGLETON
 
 public:
-    // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
-    explicit DeveloperConsole(QObject* parent);
-
-    static DeveloperConsole& sharedInstance();
-    static DeveloperConsole* create(QQmlEngine*, QJSEngine*);
+    // Holds nothing: each engine makes its own.
+    explicit DeveloperConsole(QObject* parent = nullptr);
 
     Q_INVOKABLE static void print(const QString& line);
 };

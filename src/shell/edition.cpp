@@ -2,28 +2,11 @@
 
 #include "kit/lumra_static_content.h"
 
-#include <QQmlEngine>
-
 namespace shell {
 
 Edition::Edition(QObject* parent)
     : QObject(parent)
 {
-}
-
-Edition& Edition::sharedInstance()
-{
-    static Edition* edition = [] {
-        auto* e = new Edition(nullptr);
-        QQmlEngine::setObjectOwnership(e, QQmlEngine::CppOwnership);
-        return e;
-    }();
-    return *edition;
-}
-
-Edition* Edition::create(QQmlEngine*, QJSEngine*)
-{
-    return &sharedInstance();
 }
 
 bool Edition::isLumra()

@@ -4,9 +4,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace shell {
 
 // What the build's edition is and what it brings: its flags and name, its launch screen, and the
@@ -27,11 +24,8 @@ class Edition : public QObject {
     Q_PROPERTY(QString privacyArticle READ privacyArticle CONSTANT)
 
 public:
-    // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
-    explicit Edition(QObject* parent);
-
-    static Edition& sharedInstance();
-    static Edition* create(QQmlEngine*, QJSEngine*);
+    // Holds nothing: each engine makes its own.
+    explicit Edition(QObject* parent = nullptr);
 
     static bool isLumra();
     static bool isQorin();

@@ -3,7 +3,6 @@
 #include "platform/in_app_messaging.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace shell {
 
@@ -42,21 +41,6 @@ void InAppMessenger::followService()
     }
 }
 
-InAppMessenger& InAppMessenger::sharedInstance()
-{
-    static InAppMessenger* messenger = [] {
-        auto* m = new InAppMessenger(nullptr);
-        QQmlEngine::setObjectOwnership(m, QQmlEngine::CppOwnership);
-        return m;
-    }();
-    return *messenger;
-}
-
-InAppMessenger* InAppMessenger::create(QQmlEngine*, QJSEngine*)
-{
-    return &sharedInstance();
-}
-
 platform::InAppMessaging& InAppMessenger::service()
 {
     if (auto* installed = installedService())
@@ -68,7 +52,8 @@ platform::InAppMessaging& InAppMessenger::service()
 void InAppMessenger::install(platform::InAppMessaging* service)
 {
     installedService() = service;
-    sharedInstance().followService();
+    if (auto* messenger = installed())
+        messenger->followService();
 }
 
 void InAppMessenger::closeWindow()

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "kit/ui/installed_singleton.h"
 #include "rx/cancellable.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
-class QJSEngine;
-class QQmlEngine;
 
 namespace platform {
 class InAppMessaging;
@@ -17,8 +15,9 @@ namespace shell {
 
 // The process-wide in-app messaging and help-article service: the installed one, else the app's
 // console stand-in made on first use. QML reaches it as the singleton Messenger, for help articles and
-// for the stand-in's window, which the app draws itself (a real service draws its own).
-class InAppMessenger : public QObject {
+// for the stand-in's window, which the app draws itself (a real service draws its own). The composition
+// root installs the singleton.
+class InAppMessenger : public QObject, public kit::InstalledSingleton<InAppMessenger> {
     Q_OBJECT
     QML_NAMED_ELEMENT(Messenger)
     QML_SINGLETON
@@ -29,9 +28,6 @@ class InAppMessenger : public QObject {
 public:
     // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
     explicit InAppMessenger(QObject* parent);
-
-    static InAppMessenger& sharedInstance();
-    static InAppMessenger* create(QQmlEngine*, QJSEngine*);
 
     static platform::InAppMessaging& service();
     // Installs a service (not owned; nullptr goes back to the app's own).

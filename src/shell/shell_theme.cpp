@@ -5,31 +5,15 @@
 #include "kit/system_color.h"
 #include "kit/ui/kit_theme.h"
 
-#include <QQmlEngine>
-
 namespace shell {
 
-ShellTheme::ShellTheme(QObject* parent)
+ShellTheme::ShellTheme(const kit::KitTheme& theme, QObject* parent)
     : QObject(parent)
+    , m_theme(theme)
     , m_colors(new QQmlPropertyMap(this))
 {
     refresh();
-    connect(&kit::KitTheme::sharedInstance(), &kit::KitTheme::isDarkChanged, this, &ShellTheme::refresh);
-}
-
-ShellTheme& ShellTheme::sharedInstance()
-{
-    static ShellTheme* theme = [] {
-        auto* t = new ShellTheme(nullptr);
-        QQmlEngine::setObjectOwnership(t, QQmlEngine::CppOwnership);
-        return t;
-    }();
-    return *theme;
-}
-
-ShellTheme* ShellTheme::create(QQmlEngine*, QJSEngine*)
-{
-    return &sharedInstance();
+    connect(&theme, &kit::KitTheme::isDarkChanged, this, &ShellTheme::refresh);
 }
 
 kit::DynamicColor ShellTheme::systemGray5()
@@ -45,7 +29,6 @@ kit::DynamicColor ShellTheme::label()
 void ShellTheme::refresh()
 {
     using kit::LumraUIColor;
-    const auto& theme = kit::KitTheme::sharedInstance();
     const QList<std::pair<const char*, kit::DynamicColor>> colors{
         {"appTextColor", LumraUIColor::appTextColor()},
         {"secondaryAppTextColor", LumraUIColor::secondaryAppTextColor()},
@@ -66,7 +49,7 @@ void ShellTheme::refresh()
         {"white", kit::SystemColor::white()},
     };
     for (const auto& [name, color] : colors)
-        m_colors->insert(QString::fromLatin1(name), theme.resolve(color));
+        m_colors->insert(QString::fromLatin1(name), m_theme.resolve(color));
 }
 
 } // namespace shell

@@ -1,29 +1,29 @@
 #pragma once
 
 #include "kit/dynamic_color.h"
+#include "kit/ui/installed_singleton.h"
 
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
+namespace kit {
+class KitTheme;
+}
 
 namespace shell {
 
 // The colours of the shell's screens that the kit's theme does not name, resolved for the current
-// appearance: ShellTheme.colors.<name> in QML.
-class ShellTheme : public QObject {
+// appearance of the kit's theme: ShellTheme.colors.<name> in QML. The composition root installs it.
+class ShellTheme : public QObject, public kit::InstalledSingleton<ShellTheme> {
     Q_OBJECT
     QML_NAMED_ELEMENT(ShellTheme)
     QML_SINGLETON
     Q_PROPERTY(QQmlPropertyMap* colors READ colors CONSTANT)
 
 public:
-    explicit ShellTheme(QObject* parent);
-
-    static ShellTheme& sharedInstance();
-    static ShellTheme* create(QQmlEngine*, QJSEngine*);
+    // theme must outlive it.
+    explicit ShellTheme(const kit::KitTheme& theme, QObject* parent = nullptr);
 
     QQmlPropertyMap* colors() const { return m_colors; }
 
@@ -36,6 +36,7 @@ public:
     void refresh();
 
 private:
+    const kit::KitTheme& m_theme;
     QQmlPropertyMap* m_colors;
 };
 

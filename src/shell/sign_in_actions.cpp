@@ -8,28 +8,11 @@
 #include "shell/sign_in_view_state.h"
 #include "shell/sign_up_view_state.h"
 
-#include <QQmlEngine>
-
 namespace shell {
 
 SignInActions::SignInActions(QObject* parent)
     : QObject(parent)
 {
-}
-
-SignInActions& SignInActions::sharedInstance()
-{
-    static SignInActions* actions = [] {
-        auto* a = new SignInActions(nullptr);
-        QQmlEngine::setObjectOwnership(a, QQmlEngine::CppOwnership);
-        return a;
-    }();
-    return *actions;
-}
-
-SignInActions* SignInActions::create(QQmlEngine*, QJSEngine*)
-{
-    return &sharedInstance();
 }
 
 void SignInActions::requestSignIn()

@@ -3,9 +3,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace backend {
 class UserStore;
 }
@@ -23,11 +20,8 @@ class SignInActions : public QObject {
     QML_SINGLETON
 
 public:
-    // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
-    explicit SignInActions(QObject* parent);
-
-    static SignInActions& sharedInstance();
-    static SignInActions* create(QQmlEngine*, QJSEngine*);
+    // Holds nothing: each engine makes its own.
+    explicit SignInActions(QObject* parent = nullptr);
 
     // Sends true on the app-wide sign-in request.
     Q_INVOKABLE static void requestSignIn();

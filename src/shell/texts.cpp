@@ -2,28 +2,11 @@
 
 #include "kit/localized_string.h"
 
-#include <QQmlEngine>
-
 namespace shell {
 
 Texts::Texts(QObject* parent)
     : QObject(parent)
 {
-}
-
-Texts& Texts::sharedInstance()
-{
-    static Texts* texts = [] {
-        auto* t = new Texts(nullptr);
-        QQmlEngine::setObjectOwnership(t, QQmlEngine::CppOwnership);
-        return t;
-    }();
-    return *texts;
-}
-
-Texts* Texts::create(QQmlEngine*, QJSEngine*)
-{
-    return &sharedInstance();
 }
 
 QString Texts::format(const QString& key, const QStringList& arguments)

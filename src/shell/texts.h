@@ -5,9 +5,6 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace shell {
 
 // The string table's texts that the views fill in. QML reaches it as the singleton Texts.
@@ -17,11 +14,8 @@ class Texts : public QObject {
     QML_SINGLETON
 
 public:
-    // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
-    explicit Texts(QObject* parent);
-
-    static Texts& sharedInstance();
-    static Texts* create(QQmlEngine*, QJSEngine*);
+    // Holds nothing: each engine makes its own.
+    explicit Texts(QObject* parent = nullptr);
 
     // The key's text used as a format with the given texts.
     Q_INVOKABLE static QString format(const QString& key, const QStringList& arguments);

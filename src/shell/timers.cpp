@@ -3,7 +3,6 @@
 #include "rx/scheduler.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 #include <algorithm>
 #include <chrono>
@@ -16,21 +15,6 @@ Timers::Timers(QObject* parent)
 }
 
 Timers::~Timers() = default;
-
-Timers& Timers::sharedInstance()
-{
-    static Timers* timers = [] {
-        auto* t = new Timers(nullptr);
-        QQmlEngine::setObjectOwnership(t, QQmlEngine::CppOwnership);
-        return t;
-    }();
-    return *timers;
-}
-
-Timers* Timers::create(QQmlEngine*, QJSEngine*)
-{
-    return &sharedInstance();
-}
 
 void Timers::after(QObject* owner, int ms, const QJSValue& fn)
 {

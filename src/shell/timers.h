@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/installed_singleton.h"
 #include "rx/cancellable.h"
 
 #include <QJSValue>
@@ -9,13 +10,11 @@
 #include <memory>
 #include <vector>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace shell {
 
-// Delays for the views, on the main scheduler. QML reaches it as the singleton Timers.
-class Timers : public QObject {
+// Delays for the views, on the main scheduler. QML reaches it as the singleton Timers, which the
+// composition root installs.
+class Timers : public QObject, public kit::InstalledSingleton<Timers> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -24,9 +23,6 @@ public:
     // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
     explicit Timers(QObject* parent);
     ~Timers() override;
-
-    static Timers& sharedInstance();
-    static Timers* create(QQmlEngine*, QJSEngine*);
 
     // Runs fn after ms, unless owner is gone by then.
     Q_INVOKABLE void after(QObject* owner, int ms, const QJSValue& fn);

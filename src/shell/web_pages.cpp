@@ -2,8 +2,6 @@
 
 #include "kit/ui/web_view_state.h"
 
-#include <QQmlEngine>
-
 namespace shell {
 
 namespace {
@@ -19,21 +17,6 @@ bool& webEngineFlag()
 WebPages::WebPages(QObject* parent)
     : QObject(parent)
 {
-}
-
-WebPages& WebPages::sharedInstance()
-{
-    static WebPages* pages = [] {
-        auto* p = new WebPages(nullptr);
-        QQmlEngine::setObjectOwnership(p, QQmlEngine::CppOwnership);
-        return p;
-    }();
-    return *pages;
-}
-
-WebPages* WebPages::create(QQmlEngine*, QJSEngine*)
-{
-    return &sharedInstance();
 }
 
 bool WebPages::webEngineAvailable()

@@ -6,9 +6,6 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace shell {
 
 // The web-page sheet's needs: whether the web engine can show pages in this process, and the state of
@@ -20,11 +17,8 @@ class WebPages : public QObject {
     Q_PROPERTY(bool webEngineAvailable READ webEngineAvailable CONSTANT)
 
 public:
-    // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
-    explicit WebPages(QObject* parent);
-
-    static WebPages& sharedInstance();
-    static WebPages* create(QQmlEngine*, QJSEngine*);
+    // Holds nothing: each engine makes its own.
+    explicit WebPages(QObject* parent = nullptr);
 
     // Whether the web engine was set up before the application object.
     static bool webEngineAvailable();

@@ -393,7 +393,7 @@ TEST(LegendColourNames, EveryColourTheLegendsReadIsInTheirTable)
     }
     for (const char* edition : {"lumra", "qorin", "vesk"}) {
         const testsupport::ScopedEdition scoped{QString::fromLatin1(edition)};
-        const map::LegendServices legends(nullptr);
+        const map::LegendServices legends(kit::KitTheme::sharedInstance());
         for (const bool dark : {false, true}) {
             kit::KitTheme::sharedInstance().setIsDark(dark);
             for (const testsupport::QmlNameRead& read : reads) {

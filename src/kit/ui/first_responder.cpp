@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -11,16 +10,6 @@ namespace kit {
 FirstResponder::FirstResponder(QObject* parent)
     : QObject(parent)
 {
-}
-
-FirstResponder* FirstResponder::create(QQmlEngine*, QJSEngine*)
-{
-    static FirstResponder* instance = [] {
-        auto* responder = new FirstResponder;
-        QQmlEngine::setObjectOwnership(responder, QQmlEngine::CppOwnership);
-        return responder;
-    }();
-    return instance;
 }
 
 void FirstResponder::resign()

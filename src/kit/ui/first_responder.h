@@ -3,9 +3,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace kit {
 
 // Whatever holds the keyboard: the item with active focus in the focused window. Screens hide the
@@ -17,8 +14,6 @@ class FirstResponder : public QObject {
 
 public:
     explicit FirstResponder(QObject* parent = nullptr);
-
-    static FirstResponder* create(QQmlEngine*, QJSEngine*);
 
     // Ends editing in whatever field has the keyboard, in any window; does nothing when none has it.
     Q_INVOKABLE static void resign();

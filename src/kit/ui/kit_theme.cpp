@@ -8,8 +8,6 @@
 #include "kit/system_color.h"
 #include "model/localized_text.h"
 
-#include <QQmlEngine>
-
 #include <utility>
 
 namespace kit {
@@ -64,21 +62,6 @@ KitTheme::KitTheme(QObject* parent)
 {
     refreshColors();
     connect(this, &KitTheme::isDarkChanged, this, &KitTheme::refreshColors);
-}
-
-KitTheme& KitTheme::sharedInstance()
-{
-    static KitTheme* theme = [] {
-        auto* t = new KitTheme(nullptr);
-        QQmlEngine::setObjectOwnership(t, QQmlEngine::CppOwnership);
-        return t;
-    }();
-    return *theme;
-}
-
-KitTheme* KitTheme::create(QQmlEngine*, QJSEngine*)
-{
-    return &sharedInstance();
 }
 
 void KitTheme::refreshColors()

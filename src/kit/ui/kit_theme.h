@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/dynamic_color.h"
+#include "kit/ui/installed_singleton.h"
 #include "rx/store_property.h"
 
 #include <QColor>
@@ -10,15 +11,12 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace kit {
 
 // What the views read of the kit: the appearance, the named colours resolved for it, texts, images
 // and fonts. QML reaches it as the singleton Theme; bindings on Theme.colors.<name> or Theme.isDark
-// redraw when the appearance is switched.
-class KitTheme : public QObject, public rx::ObservableObject {
+// redraw when the appearance is switched. The composition root installs it.
+class KitTheme : public QObject, public rx::ObservableObject, public InstalledSingleton<KitTheme> {
     Q_OBJECT
     QML_NAMED_ELEMENT(Theme)
     QML_SINGLETON
@@ -28,9 +26,6 @@ class KitTheme : public QObject, public rx::ObservableObject {
 public:
     // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
     explicit KitTheme(QObject* parent);
-
-    static KitTheme& sharedInstance();
-    static KitTheme* create(QQmlEngine*, QJSEngine*);
 
     Appearance appearance() const { return isDark() ? Appearance::dark : Appearance::light; }
     void setAppearance(Appearance appearance) { setIsDark(appearance == Appearance::dark); }

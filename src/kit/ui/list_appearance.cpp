@@ -1,27 +1,10 @@
 #include "kit/ui/list_appearance.h"
 
-#include <QQmlEngine>
-
 namespace kit {
 
 ListAppearance::ListAppearance(QObject* parent)
     : QObject(parent)
 {
-}
-
-ListAppearance& ListAppearance::sharedInstance()
-{
-    static ListAppearance* appearance = [] {
-        auto* a = new ListAppearance(nullptr);
-        QQmlEngine::setObjectOwnership(a, QQmlEngine::CppOwnership);
-        return a;
-    }();
-    return *appearance;
-}
-
-ListAppearance* ListAppearance::create(QQmlEngine*, QJSEngine*)
-{
-    return &sharedInstance();
 }
 
 void ListAppearance::applyAppListAppearance()

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "kit/ui/installed_singleton.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
-class QJSEngine;
-class QQmlEngine;
 
 namespace kit {
 
 // The look every list of the app shares: its separator lines, their leading inset and its background.
 // It is process-wide: a list that sets it changes every list drawn afterwards, wherever it is. QML
-// reaches it as the singleton ListAppearance.
-class ListAppearance : public QObject {
+// reaches it as the singleton ListAppearance, which the composition root installs.
+class ListAppearance : public QObject, public InstalledSingleton<ListAppearance> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -26,9 +25,6 @@ public:
 
     // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
     explicit ListAppearance(QObject* parent);
-
-    static ListAppearance& sharedInstance();
-    static ListAppearance* create(QQmlEngine*, QJSEngine*);
 
     bool showsSeparators() const { return m_showsSeparators; }
     qreal separatorInset() const { return m_separatorInset; }

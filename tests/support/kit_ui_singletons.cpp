@@ -1,0 +1,22 @@
+#include "kit/ui/kit_theme.h"
+#include "kit/ui/list_appearance.h"
+#include "support/qml_singletons.h"
+
+namespace testsupport {
+
+void installKitUiSingletons()
+{
+    if (kit::KitTheme::installed())
+        return;
+    // Process-wide, as in the app: never deleted.
+    kit::KitTheme::setSharedInstance(new kit::KitTheme(nullptr));
+    kit::ListAppearance::setSharedInstance(new kit::ListAppearance(nullptr));
+}
+
+namespace {
+
+[[maybe_unused]] const bool installed = installBeforeFirstTest(&installKitUiSingletons);
+
+} // namespace
+
+} // namespace testsupport

@@ -1,0 +1,21 @@
+#include "kit/ui/kit_theme.h"
+#include "map/legend_services.h"
+#include "support/qml_singletons.h"
+
+namespace testsupport {
+
+void installMapSingletons()
+{
+    if (map::LegendServices::installed())
+        return;
+    installKitUiSingletons();
+    map::LegendServices::setSharedInstance(new map::LegendServices(kit::KitTheme::sharedInstance()));
+}
+
+namespace {
+
+[[maybe_unused]] const bool installed = installBeforeFirstTest(&installMapSingletons);
+
+} // namespace
+
+} // namespace testsupport

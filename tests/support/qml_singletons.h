@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// The QML singletons that hold state, made and installed as the app's composition root does, once for
+// the whole test process and kept to its end: the tests put back what they change (the appearance,
+// the list look). A suite that links a module's defaults gets them before its first test; each call
+// is idempotent and installs the modules' own dependencies first.
+void installKitUiSingletons();
+void installMapSingletons();
+void installShellSingletons();
+
+// Has install run after the application object exists, before the process's first test; for a static
+// initialiser of the file that defines it.
+inline bool installBeforeFirstTest(void (*install)())
+{
+    class Installer final : public ::testing::Environment {
+    public:
+        explicit Installer(void (*install)())
+            : m_install(install)
+        {
+        }
+        void SetUp() override { m_install(); }
+
+    private:
+        void (*m_install)();
+    };
+    ::testing::AddGlobalTestEnvironment(new Installer(install));
+    return true;
+}
+
+} // namespace testsupport
