@@ -63,7 +63,7 @@ public:
     {
         return {};
     }
-    rx::Publisher<QByteArray, backend::BackendError> feedback(qint64, const QString&, const QString&) override
+    rx::Publisher<rx::Unit, backend::BackendError> feedback(qint64, const QString&, const QString&) override
     {
         return {};
     }

@@ -4,15 +4,16 @@
 #include "model/location_batch.h"
 #include "rx/publisher.h"
 
-#include <QByteArray>
+#include <QString>
 
 namespace backend {
 
-// Where the positions recorded during guidance are sent, one batch per call.
+// Where the positions recorded during guidance are sent, one batch per call; the answer's text is
+// only shown on the console.
 class LocationTrackingDataSource {
 public:
     virtual ~LocationTrackingDataSource() = default;
-    virtual rx::Publisher<QByteArray, BackendError>
+    virtual rx::Publisher<QString, BackendError>
     trackUserLocation(const model::LocationBatch& locationBatch) = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "backend/network_manager.h"
 
+#include "backend/answer_decoder.h"
 #include "backend/user_data_source.h"
 #include "backend/user_store.h"
 #include "kit/bundle.h"
@@ -117,12 +118,8 @@ struct UserAuthenticationToken {
 template <class T>
 rx::Publisher<T, BackendError> decoded(const Raw& raw)
 {
-    return raw.flatMap([](const QByteArray& body) -> rx::Publisher<T, BackendError> {
-        auto result = model::decode<T>(body, deviceZone());
-        if (result)
-            return rx::Just<T, BackendError>(std::move(result).value());
-        return rx::Fail<T, BackendError>(BackendError::decoding(result.error()));
-    });
+    return AnswerDecoder::decoded<T>(
+        raw, [](QByteArrayView body) { return model::decode<T>(body, deviceZone()); });
 }
 
 // The parsed address as it is sent: percent-escapes kept, not decoded for display.
@@ -440,20 +437,21 @@ Raw NetworkManager::fetchPOIParking(const std::optional<QString>& startTime,
                 headers(), 1);
 }
 
-Raw NetworkManager::fetchPointOfInterestDetails(const QString& id)
+rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, BackendError>
+NetworkManager::fetchPointOfInterestDetails(const QString& id)
 {
-    return send(rebased(LumraApi::pointOfInterestDetailsUrl(id)), headers(), 0);
+    return AnswerDecoder::pointOfInterestDetails(
+        send(rebased(LumraApi::pointOfInterestDetailsUrl(id)), headers(), 0));
 }
 
-Raw NetworkManager::fetchPOIParkingDetails(const QString& parkingId, const QString& type,
-                                           const std::optional<QString>& startTime,
-                                           const std::optional<QString>& endTime,
-                                           std::optional<double> latitude, std::optional<double> longitude)
+rx::Publisher<model::POIParking, BackendError> NetworkManager::fetchPOIParkingDetails(
+    const QString& parkingId, const QString& type, const std::optional<QString>& startTime,
+    const std::optional<QString>& endTime, std::optional<double> latitude, std::optional<double> longitude)
 {
     const QString address =
         rebased(LumraApi::pOIParkingDetailsUrl(parkingId, type, startTime, endTime, latitude, longitude));
     platform::Console::print("fetchPOIParkingDetails", address);
-    return send(address, headers(), 0);
+    return AnswerDecoder::parkingDetails(send(address, headers(), 0));
 }
 
 rx::Publisher<model::ScheduledDepartures, BackendError>
@@ -473,21 +471,24 @@ NetworkManager::fetchDepartureTimetable(const QString& path)
     return decoded<model::DepartureTimetable>(send(apiBase() + path, headers(), 1));
 }
 
-Raw NetworkManager::searchDestinationsData(const QString& searchText,
-                                           const std::optional<model::Coordinate>& proximityCoordinate)
+rx::Publisher<QList<model::DestinationResult>, BackendError>
+NetworkManager::searchDestinationsData(const QString& searchText,
+                                       const std::optional<model::Coordinate>& proximityCoordinate)
 {
-    return perform(Call{.address = rebased(LumraApi::locationSearch(searchText, proximityCoordinate)),
-                        .headers = headers(),
-                        .printsAddress = true},
-                   viaRunner(1));
+    return searchPlaces(rebased(LumraApi::locationSearch(searchText, proximityCoordinate)));
 }
 
-Raw NetworkManager::searchPlaceData(const model::Coordinate& coordinate)
+rx::Publisher<QList<model::DestinationResult>, BackendError>
+NetworkManager::searchPlaceData(const model::Coordinate& coordinate)
 {
-    return perform(Call{.address = rebased(LumraApi::placeSearch(coordinate)),
-                        .headers = headers(),
-                        .printsAddress = true},
-                   viaRunner(1));
+    return searchPlaces(rebased(LumraApi::placeSearch(coordinate)));
+}
+
+rx::Publisher<QList<model::DestinationResult>, BackendError>
+NetworkManager::searchPlaces(const QString& address)
+{
+    return AnswerDecoder::places(
+        perform(Call{.address = address, .headers = headers(), .printsAddress = true}, viaRunner(1)));
 }
 
 rx::Publisher<model::JourneyRoutes, BackendError>
@@ -515,63 +516,68 @@ NetworkManager::searchJourneyPlanner(const model::Coordinate& fromCoordinate,
         });
 }
 
-Raw NetworkManager::trackUserLocation(const model::LocationBatch& locationBatch)
+rx::Publisher<QString, BackendError>
+NetworkManager::trackUserLocation(const model::LocationBatch& locationBatch)
 {
     const QString address = rebased(LumraApi::locationTracking(locationBatch.mainRouteId));
     // Without the journey's id the positions have nowhere to go.
     if (locationBatch.mainRouteId.isEmpty()) {
         platform::Console::print("Position batch not sent: no main route id");
-        return failure<QByteArray>(APIError::invalidURL(address));
+        return failure<QString>(APIError::invalidURL(address));
     }
     QJsonArray breadcrumbs;
     for (const QJsonObject& location : locationBatch.locations)
         breadcrumbs.append(location);
-    return perform(Call{.address = address,
-                        .method = "POST",
-                        .headers = makeHeaderForRouteTracking(),
-                        .contentType = kContentTypeHeaderJSONValue,
-                        .body = prettyJson(QJsonDocument(
-                            QJsonObject{{QStringLiteral("routeId"), locationBatch.routeId},
-                                        {QStringLiteral("rerouteIndex"), locationBatch.reRouteIndex},
-                                        {QStringLiteral("breadcrumbs"), breadcrumbs}})),
-                        .printsAddress = true},
-                   onOwnSubscription());
+    return AnswerDecoder::text(perform(Call{.address = address,
+                                            .method = "POST",
+                                            .headers = makeHeaderForRouteTracking(),
+                                            .contentType = kContentTypeHeaderJSONValue,
+                                            .body = prettyJson(QJsonDocument(QJsonObject{
+                                                {QStringLiteral("routeId"), locationBatch.routeId},
+                                                {QStringLiteral("rerouteIndex"), locationBatch.reRouteIndex},
+                                                {QStringLiteral("breadcrumbs"), breadcrumbs}})),
+                                            .printsAddress = true},
+                                       onOwnSubscription()));
 }
 
-Raw NetworkManager::feedback(qint64 score, const QString& code, const QString& comment)
+rx::Publisher<rx::Unit, BackendError> NetworkManager::feedback(qint64 score, const QString& code,
+                                                               const QString& comment)
 {
     const QString routeId = m_userStore.mainRouteId().value_or(QString());
     const QString address = rebased(LumraApi::feedback(routeId));
     // Without the journey's id the rating has nowhere to go.
     if (routeId.isEmpty()) {
         platform::Console::print("Trip feedback not sent: no main route id");
-        return failure<QByteArray>(APIError::invalidURL(address));
+        return failure<rx::Unit>(APIError::invalidURL(address));
     }
-    return perform(Call{.address = address,
-                        .method = "POST",
-                        .headers = makeHeaderForRouteTracking(),
-                        .contentType = kContentTypeHeaderJSONValue,
-                        .body = prettyJson(QJsonDocument(QJsonObject{{QStringLiteral("score"), score},
-                                                                     {QStringLiteral("code"), code},
-                                                                     {QStringLiteral("comments"), comment}})),
-                        .printsAddress = true},
-                   onOwnSubscription());
+    return AnswerDecoder::acknowledgement(
+        perform(Call{.address = address,
+                     .method = "POST",
+                     .headers = makeHeaderForRouteTracking(),
+                     .contentType = kContentTypeHeaderJSONValue,
+                     .body = prettyJson(QJsonDocument(QJsonObject{{QStringLiteral("score"), score},
+                                                                  {QStringLiteral("code"), code},
+                                                                  {QStringLiteral("comments"), comment}})),
+                     .printsAddress = true},
+                onOwnSubscription()));
 }
 
-Raw NetworkManager::fetchFavourites()
+rx::Publisher<QList<model::Favouritable>, BackendError> NetworkManager::fetchFavourites()
 {
-    return perform(Call{.address = rebased(LumraApi::favouritesUrl()), .headers = securityHeaders()},
-                   withBearer());
+    return AnswerDecoder::favourites(perform(
+        Call{.address = rebased(LumraApi::favouritesUrl()), .headers = securityHeaders()}, withBearer()));
 }
 
-Raw NetworkManager::saveFavourites(const QList<model::Favouritable>& favourites)
+rx::Publisher<rx::Unit, BackendError>
+NetworkManager::saveFavourites(const QList<model::Favouritable>& favourites)
 {
-    return perform(Call{.address = rebased(LumraApi::favouritesUrl()),
-                        .method = "PUT",
-                        .headers = securityHeaders(),
-                        .contentType = kContentTypeHeaderJSONUTF8Value,
-                        .body = prettyJson(QJsonDocument(model::toJsonArray(favourites)))},
-                   withBearer());
+    return AnswerDecoder::acknowledgement(
+        perform(Call{.address = rebased(LumraApi::favouritesUrl()),
+                     .method = "PUT",
+                     .headers = securityHeaders(),
+                     .contentType = kContentTypeHeaderJSONUTF8Value,
+                     .body = prettyJson(QJsonDocument(model::toJsonArray(favourites)))},
+                withBearer()));
 }
 
 } // namespace backend

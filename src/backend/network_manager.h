@@ -87,8 +87,9 @@ public:
                                                             double latitude, double longitude, qint64 radius,
                                                             const LumraApi::Bounds& bounds, double zoom,
                                                             double vehicleHeight) override;
-    rx::Publisher<QByteArray, BackendError> fetchPointOfInterestDetails(const QString& id) override;
-    rx::Publisher<QByteArray, BackendError>
+    rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, BackendError>
+    fetchPointOfInterestDetails(const QString& id) override;
+    rx::Publisher<model::POIParking, BackendError>
     fetchPOIParkingDetails(const QString& parkingId, const QString& type,
                            const std::optional<QString>& startTime, const std::optional<QString>& endTime,
                            std::optional<double> latitude, std::optional<double> longitude) override;
@@ -97,22 +98,23 @@ public:
                              qint64 limit) override;
     rx::Publisher<model::DepartureTimetable, BackendError>
     fetchDepartureTimetable(const QString& path) override;
-    rx::Publisher<QByteArray, BackendError>
+    rx::Publisher<QList<model::DestinationResult>, BackendError>
     searchDestinationsData(const QString& searchText,
                            const std::optional<model::Coordinate>& proximityCoordinate) override;
-    rx::Publisher<QByteArray, BackendError> searchPlaceData(const model::Coordinate& coordinate) override;
+    rx::Publisher<QList<model::DestinationResult>, BackendError>
+    searchPlaceData(const model::Coordinate& coordinate) override;
     rx::Publisher<model::JourneyRoutes, BackendError>
     searchJourneyPlanner(const model::Coordinate& fromCoordinate, const model::Coordinate& toCoordinate,
                          const QString& transportTypes, const std::optional<QDateTime>& departingAt,
                          const std::optional<QDateTime>& arrivingBy, model::SortType sortType) override;
     // Sends the batch at once, once; the publisher gives that one upload's outcome to every subscriber.
-    rx::Publisher<QByteArray, BackendError>
+    rx::Publisher<QString, BackendError>
     trackUserLocation(const model::LocationBatch& locationBatch) override;
     // Sends at once, even when the publisher is dropped; nothing without a main route id.
-    rx::Publisher<QByteArray, BackendError> feedback(qint64 score, const QString& code,
-                                                     const QString& comment) override;
-    rx::Publisher<QByteArray, BackendError> fetchFavourites() override;
-    rx::Publisher<QByteArray, BackendError>
+    rx::Publisher<rx::Unit, BackendError> feedback(qint64 score, const QString& code,
+                                                   const QString& comment) override;
+    rx::Publisher<QList<model::Favouritable>, BackendError> fetchFavourites() override;
+    rx::Publisher<rx::Unit, BackendError>
     saveFavourites(const QList<model::Favouritable>& favourites) override;
 
     // The base address every endpoint starts with.
@@ -159,6 +161,8 @@ private:
                                                  int retryCount);
     rx::Publisher<QByteArray, BackendError> sendOnOwnSubscription(const platform::HttpRequest& request);
     rx::Publisher<QByteArray, BackendError> sendWithBearer(const platform::HttpRequest& request);
+    // The place search's and the reverse lookup's common GET, its address on the console.
+    rx::Publisher<QList<model::DestinationResult>, BackendError> searchPlaces(const QString& address);
 
     UserStore& m_userStore;
     std::shared_ptr<UserDataSource> m_identity;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "model/poi_parking.h"
+
 #include <QString>
 
 #include "backend/backend_error.h"
@@ -9,11 +10,11 @@
 
 namespace backend {
 
-// A car park's details as the raw answer.
+// A car park's details.
 class POIParkingDetailsDataSource {
 public:
     virtual ~POIParkingDetailsDataSource() = default;
-    virtual rx::Publisher<QByteArray, BackendError>
+    virtual rx::Publisher<model::POIParking, BackendError>
     fetchPOIParkingDetails(const QString& parkingId, const QString& type,
                            const std::optional<QString>& startTime, const std::optional<QString>& endTime,
                            std::optional<double> latitude, std::optional<double> longitude) = 0;

@@ -2,7 +2,9 @@
 
 #include "model/coordinate.h"
 
-#include <QByteArray>
+#include "model/destination_result.h"
+
+#include <QList>
 #include <QString>
 
 #include "backend/backend_error.h"
@@ -11,11 +13,11 @@
 
 namespace backend {
 
-// The place search as the raw GeoJSON answer.
+// The place search: every result that reads.
 class SearchDestinationDataSource {
 public:
     virtual ~SearchDestinationDataSource() = default;
-    virtual rx::Publisher<QByteArray, BackendError>
+    virtual rx::Publisher<QList<model::DestinationResult>, BackendError>
     searchDestinationsData(const QString& searchText,
                            const std::optional<model::Coordinate>& proximityCoordinate) = 0;
 };

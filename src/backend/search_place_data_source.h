@@ -4,15 +4,18 @@
 #include "model/coordinate.h"
 #include "rx/publisher.h"
 
-#include <QByteArray>
+#include "model/destination_result.h"
+
+#include <QList>
 
 namespace backend {
 
-// The reverse place lookup: the raw GeoJSON answer naming the places at a position.
+// The reverse place lookup: the places at a position, read as the place search reads them.
 class SearchPlaceDataSource {
 public:
     virtual ~SearchPlaceDataSource() = default;
-    virtual rx::Publisher<QByteArray, BackendError> searchPlaceData(const model::Coordinate& coordinate) = 0;
+    virtual rx::Publisher<QList<model::DestinationResult>, BackendError>
+    searchPlaceData(const model::Coordinate& coordinate) = 0;
 };
 
 } // namespace backend

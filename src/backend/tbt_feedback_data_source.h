@@ -1,8 +1,8 @@
 #pragma once
 
 #include "backend/backend_error.h"
+#include "rx/completion.h"
 #include "rx/publisher.h"
-#include <QByteArray>
 #include <QString>
 
 namespace backend {
@@ -11,8 +11,8 @@ namespace backend {
 class TBTFeedbackDataSource {
 public:
     virtual ~TBTFeedbackDataSource() = default;
-    virtual rx::Publisher<QByteArray, BackendError> feedback(qint64 score, const QString& code,
-                                                             const QString& comment) = 0;
+    virtual rx::Publisher<rx::Unit, BackendError> feedback(qint64 score, const QString& code,
+                                                           const QString& comment) = 0;
 };
 
 } // namespace backend

@@ -5,7 +5,6 @@
 #include "map/favourite_pin_on_map_annotation.h"
 #include "map/map_store.h"
 #include "model/favourite_item.h"
-#include "model/geojson_decoder.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
 
@@ -172,12 +171,6 @@ void CardPresentationStateCoordinator::searchDestination(const model::Coordinate
     m_placeSearchCancellable =
         m_services.placeSearch.searchPlaceData(coordinate)
             .receiveOn(rx::Scheduler::main())
-            .tryMap([](const QByteArray& body) {
-                auto decoded = model::GeoJSONDecoder::decodeSearchDestinationResults(body);
-                if (!decoded)
-                    throw backend::BackendError::decoding(decoded.error());
-                return std::move(decoded).value();
-            })
             .sink(
                 [weak, annotation](const QList<model::DestinationResult>& results) {
                     if (!weak)

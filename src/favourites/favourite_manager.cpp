@@ -79,12 +79,6 @@ FavouriteManager::FetchPublisher FavouriteManager::fetchFavouritesFromServer()
     m_fetchFavouritesCancellable =
         m_dataSource.fetchFavourites()
             .receiveOn(rx::Scheduler::main())
-            .tryMap([](const QByteArray& body) {
-                auto decoded = model::decodeFavouritableResults(body);
-                if (!decoded)
-                    throw backend::BackendError::decoding(decoded.error());
-                return std::move(decoded).value();
-            })
             .sink(
                 [weak, promise = *promise](const QList<model::Favouritable>& list) {
                     if (!weak)
@@ -203,7 +197,7 @@ void FavouriteManager::saveFavouritesToServer(std::function<void()> onSuccess)
         m_dataSource.saveFavourites(list)
             .receiveOn(rx::Scheduler::main())
             .sink(
-                [onSuccess = std::move(onSuccess)](const QByteArray&) {
+                [onSuccess = std::move(onSuccess)](const rx::Unit&) {
                     if (onSuccess)
                         onSuccess();
                 },

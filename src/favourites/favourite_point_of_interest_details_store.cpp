@@ -2,7 +2,6 @@
 
 #include "favourites/favourite_manager.h"
 #include "model/destination_result.h"
-#include "model/geojson_decoder.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
 
@@ -41,12 +40,6 @@ void FavouritePointOfInterestDetailsStore::fetchDetails()
     m_fetchDetailsCancellable =
         m_services.details.fetchPointOfInterestDetails(m_pointOfInterestId)
             .receiveOn(rx::Scheduler::main())
-            .tryMap([](const QByteArray& body) {
-                auto decoded = model::GeoJSONDecoder::decodePointOfInterest(body);
-                if (!decoded)
-                    throw backend::BackendError::decoding(decoded.error());
-                return std::move(decoded).value();
-            })
             .sink(
                 [weak](const model::GeoJSONFeature<model::PointOfInterest>& feature) {
                     if (weak)

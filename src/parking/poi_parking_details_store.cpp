@@ -2,7 +2,6 @@
 
 #include "map/parking_time_store.h"
 #include "model/destination_result.h"
-#include "model/geojson_decoder.h"
 #include "platform/console.h"
 #include "platform/geodesic.h"
 #include "rx/scheduler.h"
@@ -85,12 +84,6 @@ void POIParkingDetailsStore::fetchDetails()
     m_fetchDetailsCancellable =
         m_dataSource.fetchPOIParkingDetails(facilityId, kind, startTime, endTime, latitude, longitude)
             .receiveOn(rx::Scheduler::main())
-            .tryMap([](const QByteArray& body) {
-                auto decoded = model::GeoJSONDecoder::decodePOIParking(body);
-                if (!decoded)
-                    throw backend::BackendError::decoding(decoded.error());
-                return std::move(decoded).value();
-            })
             .sink(
                 [weak](const model::POIParking& facility) {
                     if (!weak)

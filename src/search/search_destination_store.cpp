@@ -3,7 +3,6 @@
 #include "backend/search_destination_data_source.h"
 #include "backend/user_location_data_source.h"
 #include "kit/lumra_static_content.h"
-#include "model/geojson_decoder.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
 #include "search/search_destination_rows.h"
@@ -125,12 +124,6 @@ void SearchDestinationStore::searchDestinations(const QString& text)
     m_searchDestinationsCancellable =
         m_dataSource.searchDestinationsData(text, m_mapCenterCoordinate)
             .receiveOn(rx::Scheduler::main())
-            .tryMap([](const QByteArray& body) {
-                auto decoded = model::GeoJSONDecoder::decodeSearchDestinationResults(body);
-                if (!decoded)
-                    throw backend::BackendError::decoding(decoded.error());
-                return std::move(decoded).value();
-            })
             .map([weak](const QList<model::DestinationResult>& results) {
                 const std::optional<model::Coordinate> position =
                     weak ? weak->m_usersLocationDataSource.usersLocation().value() : std::nullopt;

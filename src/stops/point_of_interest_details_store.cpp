@@ -1,7 +1,6 @@
 #include "stops/point_of_interest_details_store.h"
 
 #include "model/destination_result.h"
-#include "model/geojson_decoder.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
 
@@ -56,12 +55,6 @@ void PointOfInterestDetailsStore::fetchDetails()
     m_fetchDetailsCancellable =
         m_dataSource.fetchPointOfInterestDetails(m_pointOfInterestId)
             .receiveOn(rx::Scheduler::main())
-            .tryMap([](const QByteArray& body) {
-                auto decoded = model::GeoJSONDecoder::decodePointOfInterest(body);
-                if (!decoded)
-                    throw backend::BackendError::decoding(decoded.error());
-                return std::move(decoded).value();
-            })
             .sink(
                 [weak](const model::GeoJSONFeature<model::PointOfInterest>& feature) {
                     if (!weak)

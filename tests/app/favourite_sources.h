@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/answer_decoder.h"
 #include "backend/favourites_data_source.h"
 #include "rx/just.h"
 
@@ -14,16 +15,17 @@ struct FavouriteSources final : backend::FavouritesDataSource {
     QJsonArray stored;
     QList<QJsonArray> saved;
 
-    rx::Publisher<QByteArray, backend::BackendError> fetchFavourites() override
+    rx::Publisher<QList<model::Favouritable>, backend::BackendError> fetchFavourites() override
     {
-        return rx::Just<QByteArray, backend::BackendError>(QJsonDocument(stored).toJson());
+        return backend::AnswerDecoder::favourites(
+            rx::Just<QByteArray, backend::BackendError>(QJsonDocument(stored).toJson()));
     }
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<rx::Unit, backend::BackendError>
     saveFavourites(const QList<model::Favouritable>& favourites) override
     {
         stored = model::toJsonArray(favourites);
         saved.append(stored);
-        return rx::Just<QByteArray, backend::BackendError>(QByteArray("[]"));
+        return rx::Just<rx::Unit, backend::BackendError>(rx::Unit());
     }
 };
 

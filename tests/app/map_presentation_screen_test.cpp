@@ -57,11 +57,12 @@ public:
 class SilentPlaceSearch final : public backend::SearchPlaceDataSource,
                                 public backend::SearchDestinationDataSource {
 public:
-    rx::Publisher<QByteArray, backend::BackendError> searchPlaceData(const model::Coordinate&) override
+    rx::Publisher<QList<model::DestinationResult>, backend::BackendError>
+    searchPlaceData(const model::Coordinate&) override
     {
         return {};
     }
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<QList<model::DestinationResult>, backend::BackendError>
     searchDestinationsData(const QString&, const std::optional<model::Coordinate>&) override
     {
         return {};
@@ -79,7 +80,7 @@ public:
     {
         return {};
     }
-    rx::Publisher<QByteArray, backend::BackendError> feedback(qint64, const QString&, const QString&) override
+    rx::Publisher<rx::Unit, backend::BackendError> feedback(qint64, const QString&, const QString&) override
     {
         return {};
     }

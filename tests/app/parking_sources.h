@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/answer_decoder.h"
 #include "backend/backend_error.h"
 #include "backend/poi_parking_details_data_source.h"
 #include "rx/just.h"
@@ -13,14 +14,14 @@ namespace apptest {
 struct ParkingSources final : backend::POIParkingDetailsDataSource {
     QStringList requests;
 
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<model::POIParking, backend::BackendError>
     fetchPOIParkingDetails(const QString& parkingId, const QString&, const std::optional<QString>&,
                            const std::optional<QString>&, std::optional<double>,
                            std::optional<double>) override
     {
         requests.append(parkingId);
-        return rx::Just<QByteArray, backend::BackendError>(
-            fixture(QStringLiteral("parking-details/off_street.json")));
+        return backend::AnswerDecoder::parkingDetails(rx::Just<QByteArray, backend::BackendError>(
+            fixture(QStringLiteral("parking-details/off_street.json"))));
     }
 };
 

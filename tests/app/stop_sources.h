@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/answer_decoder.h"
 #include "backend/backend_error.h"
 #include "backend/departure_timetable_data_source.h"
 #include "backend/journey_search_data_source.h"
@@ -34,13 +35,15 @@ struct StopSources final : backend::PointOfInterestDetailsDataSource,
     QStringList detailsRequests;
     int departuresRequests = 0;
 
-    rx::Publisher<QByteArray, backend::BackendError> fetchPointOfInterestDetails(const QString& id) override
+    rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, backend::BackendError>
+    fetchPointOfInterestDetails(const QString& id) override
     {
         detailsRequests.append(id);
         if (detailsFail)
-            return rx::Fail<QByteArray, backend::BackendError>(
-                backend::APIError::statusCode(backend::StatusCodeError(500, std::nullopt)));
-        return rx::Just<QByteArray, backend::BackendError>(fixture("points-of-interest/stop_details.json"));
+            return backend::AnswerDecoder::pointOfInterestDetails(rx::Fail<QByteArray, backend::BackendError>(
+                backend::APIError::statusCode(backend::StatusCodeError(500, std::nullopt))));
+        return backend::AnswerDecoder::pointOfInterestDetails(
+            rx::Just<QByteArray, backend::BackendError>(fixture("points-of-interest/stop_details.json")));
     }
     rx::Publisher<model::ScheduledDepartures, backend::BackendError>
     fetchScheduledDepartures(const QString&, const QStringList&, qint64) override

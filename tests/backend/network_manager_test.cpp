@@ -5,6 +5,7 @@
 #include "kit/bundle.h"
 #include "kit/lumra_static_content.h"
 #include "model/favourite_address.h"
+#include "model/geojson_decoder.h"
 #include "platform/console_capture.h"
 #include "platform/environment_secrets.h"
 #include "platform/info_list.h"
@@ -281,9 +282,17 @@ TEST_F(ClientFixture, ExtraHeadersReplaceCommonOnesButNeverProductNorTheSecurity
     }
 }
 
-TEST_F(ClientFixture, RawDataOperationsSendTheirExactAddress)
+TEST_F(ClientFixture, GetOperationsSendTheirExactAddress)
 {
-    using Op = std::function<rx::Publisher<QByteArray, BackendError>()>;
+    // The raw answer where one is handed up, else nothing: the typed ones are read further on.
+    using Answered = std::optional<QByteArray>;
+    using Op = std::function<rx::Publisher<Answered, BackendError>()>;
+    const auto raw = [](const rx::Publisher<QByteArray, BackendError>& p) {
+        return p.map([](const QByteArray& body) { return Answered(body); });
+    };
+    const auto typed = []<class T>(const rx::Publisher<T, BackendError>& p) {
+        return p.map([](const T&) { return Answered(); });
+    };
     struct Case {
         const char* what;
         Op op;
@@ -293,51 +302,52 @@ TEST_F(ClientFixture, RawDataOperationsSendTheirExactAddress)
     const backend::LumraApi::Bounds bounds{{-37.8, 145.0}, {-37.82, 144.95}};
     const Case cases[] = {
         {"stops of a region, no type and no limit",
-         [&] { return client->fetchPointsOfInterest(std::nullopt, -37.8136, 144.9631, 1500, 14.5); },
+         [&] { return raw(client->fetchPointsOfInterest(std::nullopt, -37.8136, 144.9631, 1500, 14.5)); },
          u"/api/points-of-interest"_qs, "type=all&location=-37.81360,144.96310&radius=1500&zoom=14.5"},
         {"stops of one type",
-         [&] { return client->fetchPointsOfInterest(u"tram"_qs, 12.5, -45.25, 800, 15); },
+         [&] { return raw(client->fetchPointsOfInterest(u"tram"_qs, 12.5, -45.25, 800, 15)); },
          u"/api/points-of-interest"_qs, "type=tram&location=12.50000,-45.25000&radius=800&zoom=15.0"},
         {"parking of a region with a stay and a height",
          [&] {
-             return client->fetchPOIParking(u"2023-05-01T08:30:00+10:00"_qs, u"2023-05-01T10:30:00+10:00"_qs,
-                                            -37.81, 144.97, 600, bounds, 15.7, 2.1);
+             return raw(client->fetchPOIParking(u"2023-05-01T08:30:00+10:00"_qs,
+                                                u"2023-05-01T10:30:00+10:00"_qs, -37.81, 144.97, 600, bounds,
+                                                15.7, 2.1));
          },
          u"/api/parking/locations"_qs,
          "type=parking&location=-37.81000,144.97000&bound.north=-37.80000&bound.east=145.00000"
          "&bound.south=-37.82000&bound.west=144.95000&zoom=15&radius=600&arriveBy=2023-05-01T08:30:00+10:00"
          "&departAt=2023-05-01T10:30:00+10:00&vehicleHeight=2.1"},
         {"parking without radius, times or height",
-         [&] { return client->fetchPOIParking(std::nullopt, std::nullopt, 1, 2, 0, bounds, 14.9, 0.9); },
+         [&] { return raw(client->fetchPOIParking(std::nullopt, std::nullopt, 1, 2, 0, bounds, 14.9, 0.9)); },
          u"/api/parking/locations"_qs,
          "type=parking&location=1.00000,2.00000&bound.north=-37.80000&bound.east=145.00000&bound.south=-37."
          "82000"
          "&bound.west=144.95000&zoom=14"},
-        {"stop details", [&] { return client->fetchPointOfInterestDetails(u"19843"_qs); },
+        {"stop details", [&] { return typed(client->fetchPointOfInterestDetails(u"19843"_qs)); },
          u"/api/points-of-interest/19843"_qs, ""},
         {"car-park details with a position",
          [&] {
-             return client->fetchPOIParkingDetails(u"77"_qs, u"off_street"_qs, std::nullopt, std::nullopt,
-                                                   12.5, -45.25);
+             return typed(client->fetchPOIParkingDetails(u"77"_qs, u"off_street"_qs, std::nullopt,
+                                                         std::nullopt, 12.5, -45.25));
          },
          u"/api/parking/locations/off_street/77"_qs, "location=12.50000,-45.25000"},
         {"car-park details with a stay",
          [&] {
-             return client->fetchPOIParkingDetails(u"77"_qs, u"off_street"_qs, u"A"_qs, u"B"_qs, std::nullopt,
-                                                   std::nullopt);
+             return typed(client->fetchPOIParkingDetails(u"77"_qs, u"off_street"_qs, u"A"_qs, u"B"_qs,
+                                                         std::nullopt, std::nullopt));
          },
          u"/api/parking/locations/off_street/77"_qs, "arriveBy=A&departAt=B"},
         {"place search, escaped, without a position",
-         [&] { return client->searchDestinationsData(u"Town Hall & Co=1+2 #3"_qs, std::nullopt); },
+         [&] { return typed(client->searchDestinationsData(u"Town Hall & Co=1+2 #3"_qs, std::nullopt)); },
          u"/api/places/search"_qs, "location=&query=Town%20Hall%20%26%20Co%3D1%2B2%20%233"},
         {"place search near a position",
          [&] {
-             return client->searchDestinationsData(u"Café"_qs, model::Coordinate{-37.8136, 144.9631});
+             return typed(client->searchDestinationsData(u"Café"_qs, model::Coordinate{-37.8136, 144.9631}));
          },
          u"/api/places/search"_qs, "location=-37.81360,144.96310&query=Caf%C3%A9"},
         {"reverse lookup",
          [&] {
-             return client->searchPlaceData({0, 45.123456});
+             return typed(client->searchPlaceData({0, 45.123456}));
          },
          u"/api/places/at"_qs, "location=0.00000,45.12346"},
     };
@@ -351,7 +361,9 @@ TEST_F(ClientFixture, RawDataOperationsSendTheirExactAddress)
         EXPECT_EQ(last().path, c.path);
         EXPECT_EQ(last().query, c.query);
         EXPECT_TRUE(last().body.isEmpty());
-        EXPECT_EQ(o.value, QByteArray(R"({"type":"FeatureCollection"})")) << "passed on undecoded";
+        if (o.value && *o.value) {
+            EXPECT_EQ(**o.value, QByteArray(R"({"type":"FeatureCollection"})")) << "passed on undecoded";
+        }
     }
     EXPECT_TRUE(console.lines().contains(u"fetchPOIParkingDetails "_qs + server.url(u"/api"_qs).toString() +
                                          u"/parking/locations/off_street/77?location=12.50000,-45.25000"_qs));
@@ -396,6 +408,79 @@ TEST_F(ClientFixture, DecodedOperationsReadTheirModels)
                          "&favourPaths=paths&profile=maas_fastest&transportTypes=public_transport,walk"));
     ASSERT_TRUE(journeys.value);
     EXPECT_FALSE(journeys.value->journeys.isEmpty());
+}
+
+TEST_F(ClientFixture, AnswersAreReadBeforeTheyAreHandedUpAndAnUnreadableOneFailsAsDecoding)
+{
+    signIn();
+    server.setAnswer(u"/api/authenticate"_qs, Answer::json(200, R"({"jwtToken":"bearer-1"})"));
+    using Summary = rx::Publisher<QString, BackendError>;
+    struct Case {
+        const char* what;
+        QString path;
+        const char* fixture;
+        std::function<Summary()> op;
+        QString summary;
+        // What the model's own reader says of an unreadable answer.
+        std::function<model::DecodingError(QByteArrayView)> readerError;
+    };
+    const Case cases[] = {
+        {"stop details", u"/api/points-of-interest/19843"_qs, "points-of-interest/stop_details.json",
+         [&] {
+             return client->fetchPointOfInterestDetails(u"19843"_qs)
+                 .map([](const model::GeoJSONFeature<model::PointOfInterest>& f) {
+                     return f.properties.name;
+                 });
+         },
+         u"Flinders Street Station"_qs,
+         [](QByteArrayView b) { return model::GeoJSONDecoder::decodePointOfInterest(b).error(); }},
+        {"car-park details", u"/api/parking/locations/off_street/P-301"_qs, "parking-details/off_street.json",
+         [&] {
+             return client
+                 ->fetchPOIParkingDetails(u"P-301"_qs, u"off_street"_qs, std::nullopt, std::nullopt,
+                                          std::nullopt, std::nullopt)
+                 .map([](const model::POIParking& p) { return p.id; });
+         },
+         u"P-301"_qs, [](QByteArrayView b) { return model::GeoJSONDecoder::decodePOIParking(b).error(); }},
+        {"place search", u"/api/places/search"_qs, "places/search.json",
+         [&] {
+             return client->searchDestinationsData(u"square"_qs, std::nullopt)
+                 .map([](const QList<model::DestinationResult>& r) {
+                     return r.isEmpty() ? QString() : r.first().name();
+                 });
+         },
+         u"Federation Square"_qs,
+         [](QByteArrayView b) { return model::GeoJSONDecoder::decodeSearchDestinationResults(b).error(); }},
+        {"reverse lookup", u"/api/places/at"_qs, "places/search.json",
+         [&] {
+             return client->searchPlaceData({-37.8, 144.9}).map([](const QList<model::DestinationResult>& r) {
+                 return r.isEmpty() ? QString() : r.first().name();
+             });
+         },
+         u"Federation Square"_qs,
+         [](QByteArrayView b) { return model::GeoJSONDecoder::decodeSearchDestinationResults(b).error(); }},
+        {"favourites", u"/api/user/favourites"_qs, "favourites/favourites.json",
+         [&] {
+             return client->fetchFavourites().map([](const QList<model::Favouritable>& list) {
+                 return model::toJsonArray(list).at(0).toObject().value(u"label").toString();
+             });
+         },
+         u"Home"_qs, [](QByteArrayView b) { return model::decodeFavouritableResults(b).error(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.setAnswer(c.path, Answer::json(200, fixture(c.fixture)));
+        const auto read = run(c.op());
+        ASSERT_TRUE(read.value) << read.error->description().toStdString();
+        EXPECT_EQ(*read.value, c.summary);
+
+        const QByteArray cut = R"({"type":)";
+        server.setAnswer(c.path, Answer::json(200, cut));
+        const auto unreadable = run(c.op());
+        EXPECT_FALSE(unreadable.value);
+        ASSERT_TRUE(unreadable.error);
+        EXPECT_EQ(unreadable.error->description(), BackendError::decoding(c.readerError(cut)).description());
+    }
 }
 
 TEST_F(ClientFixture, JourneySearchNamesATimeAndAProfile)
@@ -453,7 +538,8 @@ TEST_F(ClientFixture, AnswersThatDoNotDecodeAndUnusableAddresses)
     EXPECT_EQ(badDate.error->apiError()->kind(), APIError::Kind::badData);
 
     // An id is one segment of the path, whatever it holds; one that would climb out is not sent.
-    server.setAnswer(u"/api/points-of-interest/a%20stop%2Fwith%3Fblanks"_qs, Answer::json(200, "{}"));
+    server.setAnswer(u"/api/points-of-interest/a%20stop%2Fwith%3Fblanks"_qs,
+                     Answer::json(200, fixture("points-of-interest/stop_details.json")));
     const auto escaped = run(client->fetchPointOfInterestDetails(u"a stop/with?blanks"_qs));
     EXPECT_FALSE(escaped.error);
     ASSERT_FALSE(server.requests().isEmpty());
@@ -571,13 +657,13 @@ TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
     batch.locations = {crumb};
 
     // The uploader subscribes to learn the outcome; the batch still goes out once.
-    Outcome<QByteArray> outcome;
+    Outcome<QString> outcome;
     start(client->trackUserLocation(batch), outcome);
     EXPECT_EQ(client->ownRequestsInFlight(), 1u);
     ASSERT_TRUE(settle([&] { return outcome.ended; }));
     ASSERT_TRUE(drain());
     ASSERT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(outcome.value, QByteArray(R"({"received":1})"));
+    EXPECT_EQ(outcome.value, uR"({"received":1})"_qs);
     EXPECT_EQ(client->ownRequestsInFlight(), 0u);
 
     const auto& r = last();
@@ -596,7 +682,7 @@ TEST_F(ClientFixture, PositionBatchIsPostedOnceAndItsSubscriptionReleased)
     ASSERT_TRUE(server.waitForRequests(2));
     ASSERT_TRUE(settle([&] { return client->ownRequestsInFlight() == 0; }));
     const auto late = run(dropped);
-    EXPECT_EQ(late.value, QByteArray(R"({"received":1})"));
+    EXPECT_EQ(late.value, uR"({"received":1})"_qs);
     ASSERT_TRUE(drain());
     EXPECT_EQ(server.requests().size(), 2);
 }
@@ -636,7 +722,8 @@ TEST_F(ClientFixture, FavouritesNeedASignedInUserAndCarryTheBearerToken)
     server.setAnswer(u"/api/authenticate"_qs, Answer::json(200, R"({"jwtToken":"bearer-1","other":3})"));
     server.setAnswer("GET", u"/api/user/favourites"_qs, Answer::json(200, R"({"favourites":[]})"));
     const auto fetched = run(client->fetchFavourites());
-    EXPECT_EQ(fetched.value, QByteArray(R"({"favourites":[]})"));
+    ASSERT_TRUE(fetched.value);
+    EXPECT_TRUE(fetched.value->isEmpty());
     ASSERT_EQ(requestLines(), (QStringList{u"POST /api/authenticate"_qs, u"GET /api/user/favourites"_qs}));
     const auto& exchange = server.requests().at(0);
     EXPECT_EQ(exchange.header("Content-Type"), QByteArray("application/json"));
@@ -655,7 +742,7 @@ TEST_F(ClientFixture, FavouritesNeedASignedInUserAndCarryTheBearerToken)
     home.address = u"1 Main St"_qs;
     home.coordinate = model::Coordinate{-37.8, 144.9};
     const auto saved = run(client->saveFavourites({home}));
-    EXPECT_EQ(saved.value, QByteArray()) << "204 is an empty success";
+    EXPECT_TRUE(saved.value) << "204 is an empty success";
     ASSERT_EQ(requestLines().last(), u"PUT /api/user/favourites"_qs);
     EXPECT_EQ(requestLines().filter(u"authenticate"_qs).size(), 1);
     EXPECT_EQ(last().header("Content-Type"), QByteArray("application/json; charset=UTF-8"));
@@ -712,15 +799,16 @@ TEST_F(ClientFixture, ALateAnswerForAReplacedIdentityIsNotCachedForTheNewOne)
                    Answer::json(500, R"({"errors":[{"title":"T","detail":"down"}]})"));
 
     // The first exchange is answered while the second, for a new identity token, is under way.
-    Outcome<QByteArray> first;
+    Outcome<QList<model::Favouritable>> first;
     start(client->fetchFavourites(), first);
     ASSERT_TRUE(server.waitForRequests(1));
     identity->fallback = u"identity-2"_qs;
-    Outcome<QByteArray> second;
+    Outcome<QList<model::Favouritable>> second;
     start(client->fetchFavourites(), second);
     ASSERT_TRUE(server.waitForRequests(2));
     ASSERT_TRUE(settle([&] { return first.ended && second.ended; }));
-    EXPECT_EQ(first.value, QByteArray("[]"));
+    ASSERT_TRUE(first.value);
+    EXPECT_TRUE(first.value->isEmpty());
     ASSERT_TRUE(second.error);
     EXPECT_EQ(second.error->statusCode(), 500);
     EXPECT_EQ(client->firebaseUserToken, u"identity-2"_qs);

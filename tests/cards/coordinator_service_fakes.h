@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/answer_decoder.h"
 #include "backend/identity_provider.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/search_place_data_source.h"
@@ -126,13 +127,13 @@ public:
     };
     QList<std::shared_ptr<Lookup>> lookups;
 
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<QList<model::DestinationResult>, backend::BackendError>
     searchPlaceData(const model::Coordinate& coordinate) override
     {
         auto lookup = std::make_shared<Lookup>();
         lookup->coordinate = coordinate;
         lookups.append(lookup);
-        return rx::Publisher<QByteArray, backend::BackendError>(
+        return backend::AnswerDecoder::places(rx::Publisher<QByteArray, backend::BackendError>(
             [lookup](rx::SubscriberPtr<QByteArray, backend::BackendError> subscriber) {
                 auto inner =
                     std::make_shared<rx::Cancellable>(lookup->answer.publisher().subscribe(subscriber));
@@ -140,7 +141,7 @@ public:
                     *cancelled = true;
                     inner->cancel();
                 });
-            });
+            }));
     }
 };
 

@@ -5,7 +5,6 @@
 #include "backend/user_store.h"
 #include "kit/bundle.h"
 #include "kit/lumra_static_content.h"
-#include "model/geojson_decoder.h"
 #include "platform/console_capture.h"
 #include "platform/info_list.h"
 #include "platform/manual_clock.h"
@@ -123,11 +122,9 @@ TEST_F(EndToEnd, StopsTheirDetailsDeparturesAndTimetable)
     ASSERT_FALSE(departures->departures.isEmpty());
     EXPECT_LE(departures->departures.size(), 20);
 
-    const auto details = run(client->fetchPointOfInterestDetails(stopId));
-    ASSERT_TRUE(details.value);
-    const auto stop = model::GeoJSONDecoder::decodePointOfInterest(*details.value);
-    ASSERT_TRUE(stop.ok()) << stop.error().description().toStdString();
-    EXPECT_EQ(stop->properties.id, stopId);
+    const auto stop = run(client->fetchPointOfInterestDetails(stopId));
+    ASSERT_TRUE(stop.value) << stop.error->description().toStdString();
+    EXPECT_EQ(stop.value->properties.id, stopId);
 
     // One route of the stop as a filter.
     const QString routeId = departures->departures.first().routeId;
@@ -145,24 +142,20 @@ TEST_F(EndToEnd, StopsTheirDetailsDeparturesAndTimetable)
 
 TEST_F(EndToEnd, PlaceSearchAndReverseLookup)
 {
-    const auto found =
+    const auto results =
         run(client->searchDestinationsData(u"Town Hall"_qs, model::Coordinate{kLatitude, kLongitude}));
-    ASSERT_TRUE(found.value);
-    const auto results = model::GeoJSONDecoder::decodeSearchDestinationResults(*found.value);
-    ASSERT_TRUE(results.ok());
-    ASSERT_FALSE(results->isEmpty());
-    EXPECT_TRUE(results->first().name().contains(u"Town Hall"_qs)) << results->first().name().toStdString();
+    ASSERT_TRUE(results.value);
+    ASSERT_FALSE(results.value->isEmpty());
+    EXPECT_TRUE(results.value->first().name().contains(u"Town Hall"_qs))
+        << results.value->first().name().toStdString();
 
     // Characters that would split the query are sent escaped and searched as text.
     const auto odd = run(client->searchDestinationsData(u"Town & Hall=1+#"_qs, std::nullopt));
-    ASSERT_TRUE(odd.value);
-    EXPECT_TRUE(model::GeoJSONDecoder::decodeSearchDestinationResults(*odd.value).ok());
+    EXPECT_TRUE(odd.value);
 
-    const auto at = run(client->searchPlaceData(model::Coordinate{kLatitude + 0.003, kLongitude + 0.002}));
-    ASSERT_TRUE(at.value);
-    const auto named = model::GeoJSONDecoder::decodeSearchDestinationResults(*at.value);
-    ASSERT_TRUE(named.ok());
-    EXPECT_EQ(named->size(), 1);
+    const auto named = run(client->searchPlaceData(model::Coordinate{kLatitude + 0.003, kLongitude + 0.002}));
+    ASSERT_TRUE(named.value);
+    EXPECT_EQ(named.value->size(), 1);
 }
 
 TEST_F(EndToEnd, JourneyPlanAcrossTown)
@@ -221,13 +214,11 @@ TEST_F(EndToEnd, ParkingOfAnAreaAndOneCarParkPricedForTheStay)
     }
     ASSERT_FALSE(carPark.isEmpty()) << "no car park in the area";
 
-    const auto details =
+    const auto parking =
         run(client->fetchPOIParkingDetails(carPark, u"off_street"_qs, arrive, leave, kLatitude, kLongitude));
-    ASSERT_TRUE(details.value);
-    const auto parking = model::GeoJSONDecoder::decodePOIParking(*details.value);
-    ASSERT_TRUE(parking.ok()) << parking.error().description().toStdString();
-    EXPECT_EQ(parking->id, carPark);
-    EXPECT_TRUE(parking->cost) << "priced for the stay";
+    ASSERT_TRUE(parking.value) << parking.error->description().toStdString();
+    EXPECT_EQ(parking.value->id, carPark);
+    EXPECT_TRUE(parking.value->cost) << "priced for the stay";
 }
 
 TEST_F(EndToEnd, FavouritesRoundTripAfterSignIn)
@@ -238,7 +229,7 @@ TEST_F(EndToEnd, FavouritesRoundTripAfterSignIn)
     signIn();
     const auto empty = run(client->fetchFavourites());
     ASSERT_TRUE(empty.value);
-    EXPECT_EQ(QJsonDocument::fromJson(*empty.value).object().value(u"favourites").toArray(), QJsonArray());
+    EXPECT_TRUE(empty.value->isEmpty());
     EXPECT_TRUE(client->jwt);
 
     model::FavouriteAddress home;
@@ -257,8 +248,7 @@ TEST_F(EndToEnd, FavouritesRoundTripAfterSignIn)
 
     const auto fetched = run(client->fetchFavourites());
     ASSERT_TRUE(fetched.value);
-    EXPECT_EQ(QJsonDocument::fromJson(*fetched.value).object().value(u"favourites").toArray(),
-              model::toJsonArray(list));
+    EXPECT_EQ(model::toJsonArray(*fetched.value), model::toJsonArray(list));
 
     // Signing out drops the bearer token; the next call after signing in again exchanges anew.
     userStore->signOut();
@@ -278,12 +268,11 @@ TEST_F(EndToEnd, PositionBatchAndTripFeedbackAreAccepted)
         {u"speedAverageKph"_qs, 4.2}}};
     const auto tracked = run(client->trackUserLocation(batch));
     ASSERT_TRUE(tracked.value);
-    EXPECT_EQ(QJsonDocument::fromJson(*tracked.value).object().value(u"received").toInt(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(tracked.value->toUtf8()).object().value(u"received").toInt(), 1);
 
     userStore->setMainRouteId(u"J-1"_qs);
     const auto rated = run(client->feedback(10, u"ROUTE"_qs, u"Smooth"_qs));
-    ASSERT_TRUE(rated.value);
-    EXPECT_TRUE(QJsonDocument::fromJson(*rated.value).object().value(u"received").toBool());
+    EXPECT_TRUE(rated.value) << "accepted";
 }
 
 TEST_F(EndToEnd, FailuresMapToTheirErrors)

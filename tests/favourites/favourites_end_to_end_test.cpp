@@ -53,10 +53,7 @@ struct FavouritesEndToEnd : testsupport::SampleBackendSession {
         const auto fetched = await(client->fetchFavourites(), 10000);
         EXPECT_TRUE(fetched.value);
         QStringList labels;
-        for (const auto& entry : QJsonDocument::fromJson(fetched.value.value_or(QByteArray()))
-                                     .object()
-                                     .value(u"favourites")
-                                     .toArray())
+        for (const auto& entry : model::toJsonArray(fetched.value.value_or(QList<model::Favouritable>())))
             labels.append(entry.toObject().value(u"label").toString());
         return labels;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/answer_decoder.h"
 #include "backend/backend_error.h"
 #include "backend/favourites_data_source.h"
 #include "backend/point_of_interest_details_data_source.h"
@@ -51,16 +52,16 @@ struct FakeFavourites : backend::FavouritesDataSource {
     std::deque<PendingRequest<QByteArray>> loads;
     std::deque<SaveRequest> saves;
 
-    rx::Publisher<QByteArray, backend::BackendError> fetchFavourites() override
+    rx::Publisher<QList<model::Favouritable>, backend::BackendError> fetchFavourites() override
     {
-        return pending(loads.emplace_back());
+        return backend::AnswerDecoder::favourites(pending(loads.emplace_back()));
     }
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<rx::Unit, backend::BackendError>
     saveFavourites(const QList<model::Favouritable>& favourites) override
     {
         auto& save = saves.emplace_back();
         save.body = model::toJsonArray(favourites);
-        return pending(save);
+        return backend::AnswerDecoder::acknowledgement(pending(save));
     }
 };
 
@@ -70,11 +71,12 @@ struct DetailsRequest : PendingRequest<QByteArray> {
 
 struct FakeDetails : backend::PointOfInterestDetailsDataSource {
     std::deque<DetailsRequest> requests;
-    rx::Publisher<QByteArray, backend::BackendError> fetchPointOfInterestDetails(const QString& id) override
+    rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, backend::BackendError>
+    fetchPointOfInterestDetails(const QString& id) override
     {
         auto& request = requests.emplace_back();
         request.id = id;
-        return pending(request);
+        return backend::AnswerDecoder::pointOfInterestDetails(pending(request));
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/answer_decoder.h"
 #include "backend/location_tracking_data_source.h"
 #include "backend/tbt_feedback_data_source.h"
 #include "platform/recording_speech_synthesizer.h"
@@ -40,18 +41,18 @@ public:
         std::shared_ptr<rx::PassthroughSubject<QByteArray, backend::BackendError>> answer;
     };
 
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<QString, backend::BackendError>
     trackUserLocation(const model::LocationBatch& locationBatch) override
     {
         auto subject = std::make_shared<rx::PassthroughSubject<QByteArray, backend::BackendError>>();
         uploads.push_back(Upload{locationBatch, subject});
-        return subject->publisher();
+        return backend::AnswerDecoder::text(subject->publisher());
     }
-    rx::Publisher<QByteArray, backend::BackendError> feedback(qint64 score, const QString& code,
-                                                              const QString& comment) override
+    rx::Publisher<rx::Unit, backend::BackendError> feedback(qint64 score, const QString& code,
+                                                            const QString& comment) override
     {
         feedbacks.push_back(Feedback{score, code, comment});
-        return rx::PassthroughSubject<QByteArray, backend::BackendError>().publisher();
+        return rx::PassthroughSubject<rx::Unit, backend::BackendError>().publisher();
     }
 
     std::vector<Upload> uploads;

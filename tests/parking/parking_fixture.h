@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/answer_decoder.h"
 #include "backend/backend_error.h"
 #include "backend/poi_parking_details_data_source.h"
 #include "backend/user_location_data_source.h"
@@ -55,17 +56,17 @@ struct FakeParkingDetails final : backend::POIParkingDetailsDataSource {
     };
     std::deque<Request> requests;
 
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<model::POIParking, backend::BackendError>
     fetchPOIParkingDetails(const QString& parkingId, const QString& type,
                            const std::optional<QString>& startTime, const std::optional<QString>& endTime,
                            std::optional<double> latitude, std::optional<double> longitude) override
     {
         auto& request =
             requests.emplace_back(Request{parkingId, type, startTime, endTime, latitude, longitude, {}});
-        return rx::Future<QByteArray, backend::BackendError>(
+        return backend::AnswerDecoder::parkingDetails(rx::Future<QByteArray, backend::BackendError>(
             [&request](rx::Promise<QByteArray, backend::BackendError> promise) {
                 request.promise.emplace(promise);
-            });
+            }));
     }
 };
 

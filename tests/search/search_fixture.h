@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/answer_decoder.h"
 #include "backend/backend_error.h"
 #include "backend/search_destination_data_source.h"
 #include "backend/user_location_data_source.h"
@@ -72,14 +73,14 @@ class FakePlaceSearch final : public backend::SearchDestinationDataSource {
 public:
     std::deque<std::shared_ptr<PlaceSearch>> requests;
 
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<QList<model::DestinationResult>, backend::BackendError>
     searchDestinationsData(const QString& searchText, const std::optional<model::Coordinate>& centre) override
     {
         auto request = std::make_shared<PlaceSearch>();
         request->text = searchText;
         request->centre = centre;
         requests.push_back(request);
-        return rx::Publisher<QByteArray, backend::BackendError>(
+        return backend::AnswerDecoder::places(rx::Publisher<QByteArray, backend::BackendError>(
             [request](rx::SubscriberPtr<QByteArray, backend::BackendError> subscriber) {
                 request->subscriber = std::move(subscriber);
                 // Weakly: the request holds the subscriber, which holds this.
@@ -87,7 +88,7 @@ public:
                     if (const auto r = weak.lock())
                         r->cancelled = true;
                 });
-            });
+            }));
     }
 
     QStringList texts() const

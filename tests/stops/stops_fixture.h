@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/answer_decoder.h"
 #include "backend/backend_error.h"
 #include "backend/departure_timetable_data_source.h"
 #include "backend/point_of_interest_details_data_source.h"
@@ -146,11 +147,12 @@ struct DetailsRequest : PendingRequest<QByteArray> {
 struct FakeDetails : backend::PointOfInterestDetailsDataSource {
     std::deque<DetailsRequest> requests;
 
-    rx::Publisher<QByteArray, backend::BackendError> fetchPointOfInterestDetails(const QString& id) override
+    rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, backend::BackendError>
+    fetchPointOfInterestDetails(const QString& id) override
     {
         auto& request = requests.emplace_back();
         request.id = id;
-        return pending(request);
+        return backend::AnswerDecoder::pointOfInterestDetails(pending(request));
     }
 };
 
