@@ -57,9 +57,11 @@ bool sameBytes(const char* a, const char* b, size_t n)
         return load<uint64_t>(a + n - 8) == load<uint64_t>(b + n - 8);
     }
     if (n >= 4)
-        return load<uint32_t>(a) == load<uint32_t>(b) && load<uint32_t>(a + n - 4) == load<uint32_t>(b + n - 4);
+        return load<uint32_t>(a) == load<uint32_t>(b) &&
+               load<uint32_t>(a + n - 4) == load<uint32_t>(b + n - 4);
     if (n >= 2)
-        return load<uint16_t>(a) == load<uint16_t>(b) && load<uint16_t>(a + n - 2) == load<uint16_t>(b + n - 2);
+        return load<uint16_t>(a) == load<uint16_t>(b) &&
+               load<uint16_t>(a + n - 2) == load<uint16_t>(b + n - 2);
     return n == 0 || a[0] == b[0];
 }
 
