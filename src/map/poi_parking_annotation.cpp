@@ -413,6 +413,17 @@ mapkit::Feature POIParkingAnnotation::featureFromPointAnnotation(
     const QString& propIdentifier, const QString& type, const QString& pointID, const QString& note,
     const QString& freebaysNote, FeatureType featureType, kit::Appearance appearance) const
 {
+    return featureFromPointAnnotation(propIdentifier, type, QJsonValue(pointID), note,
+                                      note.isEmpty() ? QJsonValue() : QJsonValue(note), freebaysNote,
+                                      featureType, appearance);
+}
+
+mapkit::Feature
+POIParkingAnnotation::featureFromPointAnnotation(const QString& propIdentifier, const QString& type,
+                                                 const QJsonValue& pointID, const QString& note,
+                                                 const QJsonValue& noteValue, const QString& freebaysNote,
+                                                 FeatureType featureType, kit::Appearance appearance) const
+{
     using Colors = kit::LumraUIColor::Map::POI::UnClusteredColor;
     // The car parks of an answer share all but four of these: the shared ones are made once per kind
     // of drawing and copied, which costs a fraction of making them for each car park.
@@ -462,7 +473,7 @@ mapkit::Feature POIParkingAnnotation::featureFromPointAnnotation(
     QJsonObject properties = *look;
     properties[QLatin1String("id")] = pointID;
     if (!note.isEmpty())
-        properties[QLatin1String("note")] = note;
+        properties[QLatin1String("note")] = noteValue;
     return mapkit::Feature{QJsonValue(), std::move(properties),
                            mapkit::Geometry::point(pointAnnotation().point)};
 }
