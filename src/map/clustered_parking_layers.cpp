@@ -4,6 +4,7 @@
 #include "kit/lumra_string_formatters.h"
 #include "kit/lumra_ui_color.h"
 #include "kit/system_color.h"
+#include "map/json_text_block.h"
 #include "map/map_drawing_host.h"
 #include "map/map_store.h"
 #include "map/style_color_text.h"
@@ -59,34 +60,57 @@ QJsonValue ClusteredParkingLayers::unClustedIconExpName()
     return expression;
 }
 
-mapkit::Feature ClusteredParkingLayers::feature(const POIParkingAnnotation& marker, bool isSelected) const
-{
+namespace {
+
+// A car park's icon and the price on it.
+struct Look {
     QString icon;
     QString note;
+};
+
+Look lookOf(const POIParkingAnnotation& marker, bool isSelected)
+{
+    Look look;
     switch (marker.parkingAvailabilityTypeV2) {
     case model::OffStreetParking::notprovided:
-        icon = QStringLiteral("notprovided");
+        look.icon = QStringLiteral("notprovided");
         break;
     case model::OffStreetParking::closed:
-        icon = QStringLiteral("closed");
+        look.icon = QStringLiteral("closed");
         break;
     case model::OffStreetParking::rate:
     case model::OffStreetParking::rateAndVacancies:
         if (marker.cost == -1) {
-            icon = QStringLiteral("notprovided");
+            look.icon = QStringLiteral("notprovided");
         } else {
-            icon = QStringLiteral("rate");
-            note = kit::LumraStringFormatters::Output::getPriceString(marker.cost);
+            look.icon = QStringLiteral("rate");
+            look.note = kit::LumraStringFormatters::Output::getPriceString(marker.cost);
         }
         break;
     }
     if (isSelected)
-        icon += QStringLiteral("_selected");
+        look.icon += QStringLiteral("_selected");
+    return look;
+}
 
+} // namespace
+
+mapkit::Feature ClusteredParkingLayers::feature(const POIParkingAnnotation& marker, bool isSelected) const
+{
+    const Look look = lookOf(marker, isSelected);
+    return feature(marker, isSelected, look.icon, look.note, QJsonValue(marker.reuseIdentifier()),
+                   QJsonValue(marker.pointID()), look.note.isEmpty() ? QJsonValue() : QJsonValue(look.note));
+}
+
+mapkit::Feature ClusteredParkingLayers::feature(const POIParkingAnnotation& marker, bool isSelected,
+                                                const QString& icon, const QString& note,
+                                                const QJsonValue& identifier, const QJsonValue& pointID,
+                                                const QJsonValue& noteValue) const
+{
     mapkit::Feature feature = marker.featureFromPointAnnotation(
-        QStringLiteral("point_of_interest_parking_offstreet"), icon, marker.pointID(), note, QString(),
+        QStringLiteral("point_of_interest_parking_offstreet"), icon, pointID, note, noteValue, QString(),
         FeatureType::parking, m_host.appearance());
-    feature.identifier = marker.reuseIdentifier();
+    feature.identifier = identifier;
     if (isSelected) {
         feature.properties.insert(QStringLiteral("noteFontSize"),
                                   POIParkingAnnotation::noteCharacterCount(note) < 4 ? 16 : 12);
@@ -112,11 +136,30 @@ void ClusteredParkingLayers::addPOIs(const QList<POIParkingAnnotationPtr>& marke
 {
     const MapStore* store = m_host.store();
     const POIParkingAnnotationPtr selected = store ? store->selectedParkingAnnotation() : nullptr;
-    mapkit::FeatureList features;
-    features.reserve(std::size_t(markers.size()));
+    // The texts of every car park from one block: three fewer allocations for each.
+    std::vector<Look> looks;
+    looks.reserve(std::size_t(markers.size()));
+    JsonTextBlock texts;
+    texts.reserve(markers.size() * 3);
     for (const auto& marker : markers) {
-        if (marker)
-            features.push_back(feature(*marker, selected && selected->pointID() == marker->pointID()));
+        if (!marker)
+            continue;
+        looks.push_back(lookOf(*marker, selected && selected->pointID() == marker->pointID()));
+        texts.add(marker->reuseIdentifier());
+        texts.add(marker->pointID());
+        texts.add(looks.back().note);
+    }
+    texts.finish();
+    mapkit::FeatureList features;
+    features.reserve(looks.size());
+    qsizetype index = 0;
+    for (const auto& marker : markers) {
+        if (!marker)
+            continue;
+        const Look& look = looks[std::size_t(index / 3)];
+        features.push_back(feature(*marker, selected && selected->pointID() == marker->pointID(), look.icon,
+                                   look.note, texts.at(index), texts.at(index + 1), texts.at(index + 2)));
+        index += 3;
     }
 
     mapkit::Style& style = m_host.mapView().style();

@@ -41,6 +41,10 @@ public:
     static QJsonValue unClustedIconExpName();
     // The car park's feature; the selected one gets its "_selected" icon and a larger, raised price.
     mapkit::Feature feature(const POIParkingAnnotation& marker, bool isSelected) const;
+    // The same with its icon and price worked out, and its texts as values made beforehand.
+    mapkit::Feature feature(const POIParkingAnnotation& marker, bool isSelected, const QString& icon,
+                            const QString& note, const QJsonValue& identifier, const QJsonValue& pointID,
+                            const QJsonValue& noteValue) const;
 
 private:
     void configMapSource(mapkit::Style& style, mapkit::FeatureList features);

@@ -3,6 +3,7 @@
 #include "backend/user_location_data_source.h"
 #include "kit/color_catalog.h"
 #include "kit/system_color.h"
+#include "map/json_text_block.h"
 #include "map/map_drawing_host.h"
 #include "map/map_store.h"
 #include "map/map_view_extensions.h"
@@ -265,7 +266,15 @@ mapkit::FeatureList ParkingLayers::onStreetFeatures(const ParkingList& items) co
     features.reserve(std::size_t(items.size()));
     // A stretch's properties take a handful of values: each is made once and shared.
     std::map<std::pair<model::ParkingAvailabilityType, bool>, QJsonObject> lineProperties;
+    // The identifiers from one block, a few allocations fewer for each.
+    JsonTextBlock identifiers;
+    identifiers.reserve(items.size());
+    for (const auto& item : items)
+        identifiers.add(QStringLiteral("onstreet_") + item->pointID());
+    identifiers.finish();
+    qsizetype index = 0;
     for (const auto& item : items) {
+        const qsizetype identifier = index++;
         mapkit::Geometry geometry;
         if (item->multiPolygonPoints3D)
             geometry = mapkit::Geometry::multiPolygon(*item->multiPolygonPoints3D);
@@ -279,8 +288,8 @@ mapkit::FeatureList ParkingLayers::onStreetFeatures(const ParkingList& items) co
                     QJsonObject{{QStringLiteral("type"), availabilityText(item->parkingAvailabilityType)},
                                 {QStringLiteral("isMultiline"), item->isMultiline},
                                 {QStringLiteral("isInlinePoint"), false}};
-            features.push_back(mapkit::Feature{QStringLiteral("onstreet_") + item->pointID(), shared->second,
-                                               std::move(geometry)});
+            features.push_back(
+                mapkit::Feature{identifiers.at(identifier), shared->second, std::move(geometry)});
         }
         if (selected && selected->pointID() == item->pointID()) {
             features.push_back(mapkit::Feature{

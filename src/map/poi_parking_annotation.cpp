@@ -6,6 +6,7 @@
 #include "kit/lumra_ui_color.h"
 #include "map/geojson_reading.h"
 #include "map/polygon_helper.h"
+#include "model/answer_reading.h"
 #include "model/decoding_error.h"
 #include "model/localized_text.h"
 #include "model/open_time_status.h"
@@ -246,10 +247,6 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
                                                                               "opening-hours",
                                                                               "routes"};
     static constexpr std::array<std::string_view, 2> featureKeys{"geometry", "properties"};
-    const auto string = [](const std::optional<GeoJsonReading::Element>& value) {
-        const auto text = GeoJsonReading::text(value);
-        return text ? model::json::toQString(*text) : QString();
-    };
     try {
         for (const GeoJsonReading::Object feature : features) {
             const auto parts = GeoJsonReading::members(feature, featureKeys);
@@ -299,8 +296,24 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
                 throw FeatureFailure{};
             item->parkingAvailabilityType = *availability;
 
-            item->address = string(values[addressKey]);
-            item->detailUrl = string(values[detailUrlKey]);
+            // The item's own texts in one allocation where they are plain.
+            const std::optional<std::string_view> ownTexts[] = {GeoJsonReading::text(values[addressKey]),
+                                                                GeoJsonReading::text(values[detailUrlKey]),
+                                                                GeoJsonReading::text(values[nameKey])};
+            std::string_view present[3];
+            QString made[3];
+            size_t count = 0;
+            for (const auto& text : ownTexts) {
+                if (text)
+                    present[count++] = *text;
+            }
+            model::json::textsTogether(present, made, count);
+            QString* next = made;
+            QString* const own[] = {&item->address, &item->detailUrl, &item->name};
+            for (size_t i = 0; i < 3; ++i) {
+                if (ownTexts[i])
+                    *own[i] = std::move(*next++);
+            }
             // The same few words on every item of a kind.
             if (const auto text = GeoJsonReading::text(values[propertyIdentifierKey]))
                 item->propertyIdentifier = model::json::sharedText(*text);
@@ -318,8 +331,7 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
                     offStreet ? kit::LocalizedString::TransportType::accessibility_off_street()
                               : kit::LocalizedString::TransportType::accessibility_on_street());
             const QString& kindLabel = *label;
-            if (const auto name = GeoJsonReading::text(values[nameKey])) {
-                item->name = model::json::toQString(*name);
+            if (ownTexts[2]) {
                 // In one allocation: every car park has one.
                 QString label;
                 label.reserve(kindLabel.size() + 2 + item->name.size());
@@ -413,6 +425,17 @@ mapkit::Feature POIParkingAnnotation::featureFromPointAnnotation(
     const QString& propIdentifier, const QString& type, const QString& pointID, const QString& note,
     const QString& freebaysNote, FeatureType featureType, kit::Appearance appearance) const
 {
+    return featureFromPointAnnotation(propIdentifier, type, QJsonValue(pointID), note,
+                                      note.isEmpty() ? QJsonValue() : QJsonValue(note), freebaysNote,
+                                      featureType, appearance);
+}
+
+mapkit::Feature
+POIParkingAnnotation::featureFromPointAnnotation(const QString& propIdentifier, const QString& type,
+                                                 const QJsonValue& pointID, const QString& note,
+                                                 const QJsonValue& noteValue, const QString& freebaysNote,
+                                                 FeatureType featureType, kit::Appearance appearance) const
+{
     using Colors = kit::LumraUIColor::Map::POI::UnClusteredColor;
     // The car parks of an answer share all but four of these: the shared ones are made once per kind
     // of drawing and copied, which costs a fraction of making them for each car park.
@@ -462,7 +485,7 @@ mapkit::Feature POIParkingAnnotation::featureFromPointAnnotation(
     QJsonObject properties = *look;
     properties[QLatin1String("id")] = pointID;
     if (!note.isEmpty())
-        properties[QLatin1String("note")] = note;
+        properties[QLatin1String("note")] = noteValue;
     return mapkit::Feature{QJsonValue(), std::move(properties),
                            mapkit::Geometry::point(pointAnnotation().point)};
 }

@@ -71,6 +71,12 @@ public:
                                                const QString& pointID, const QString& note,
                                                const QString& freebaysNote, FeatureType featureType,
                                                kit::Appearance appearance = kit::Appearance::light) const;
+    // The same with the id and the note as values made beforehand (a JsonTextBlock's are made without
+    // allocating); the note's text decides its size.
+    mapkit::Feature featureFromPointAnnotation(const QString& propIdentifier, const QString& type,
+                                               const QJsonValue& pointID, const QString& note,
+                                               const QJsonValue& noteValue, const QString& freebaysNote,
+                                               FeatureType featureType, kit::Appearance appearance) const;
 
     // Whether the item is drawn alike: the same id, availability, icon state, price and geometry.
     bool drawsLike(const POIParkingAnnotation& other) const;

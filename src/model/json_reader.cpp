@@ -300,9 +300,9 @@ void textsTogether(const std::string_view* texts, QString* out, size_t count)
         return;
     auto [header, characters] = QTypedArrayData<char16_t>::allocate(units);
     Q_CHECK_PTR(header);
-    // One reference for each text; the block goes with the last of them.
-    for (size_t i = 1; i < shared; ++i)
-        header->ref();
+    // One reference for each text; the block goes with the last of them. No other thread sees the
+    // block yet, so the count is set rather than raised one locked step at a time.
+    header->ref_.storeRelaxed(int(shared));
     char16_t* p = characters;
     for (size_t i = 0; i < count; ++i) {
         if (!together(texts[i]))

@@ -7,27 +7,122 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace model {
 
 namespace {
 
-// Past this a list is read each time: the key would cost more than it saves.
+// Longer lists are read each time: sharing them would cost more than it saves.
+constexpr size_t maxRoutes = 32;
 constexpr size_t maxKeyBytes = 2048;
 // Lists kept for one answer; a larger answer reads the rest each time.
 constexpr size_t maxLists = 1024;
+constexpr int slotBits = 11;
+constexpr size_t slotCount = size_t(1) << slotBits; // at most half full
+static_assert(slotCount >= 2 * maxLists);
 
-struct Lists {
-    std::unordered_map<std::string, QList<Route>> byKey;
-    std::string key; // reused, so that a lookup allocates nothing
+// One route as written, its texts still in the parsed answer.
+struct WireRoute {
+    std::string_view id;
+    std::string_view name;
+    std::string_view color;
+    bool night = false;
 };
 
-thread_local Lists t_lists;
+// The routes of one stop as written, and their hash.
+struct WireList {
+    WireRoute routes[maxRoutes];
+    size_t count = 0;
+    size_t keyBytes = 0;
+    uint64_t hash = 0;
+};
 
-void dropLists()
+template <class Word>
+Word load(const char* p)
 {
-    t_lists.byKey.clear();
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Route texts are short: a few overlapping word loads beat a call to memcmp.
+bool sameBytes(const char* a, const char* b, size_t n)
+{
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            if (load<uint64_t>(a + i) != load<uint64_t>(b + i))
+                return false;
+        }
+        return load<uint64_t>(a + n - 8) == load<uint64_t>(b + n - 8);
+    }
+    if (n >= 4)
+        return load<uint32_t>(a) == load<uint32_t>(b) &&
+               load<uint32_t>(a + n - 4) == load<uint32_t>(b + n - 4);
+    if (n >= 2)
+        return load<uint16_t>(a) == load<uint16_t>(b) &&
+               load<uint16_t>(a + n - 2) == load<uint16_t>(b + n - 2);
+    return n == 0 || a[0] == b[0];
+}
+
+uint64_t mix(uint64_t h, uint64_t word)
+{
+    return (h + word) * 0x9E3779B97F4A7C15ull;
+}
+
+// The text folded into one word, for one step of the hash: a hash that sets two lists apart seldom
+// is enough, as equal hashes are compared in full. Loads that overlap at the end stay within the text.
+uint64_t fold(std::string_view text)
+{
+    const char* p = text.data();
+    const size_t n = text.size();
+    uint64_t word = n;
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            word = (word << 5 | word >> 59) ^ load<uint64_t>(p + i);
+        return (word << 5 | word >> 59) ^ load<uint64_t>(p + n - 8);
+    }
+    if (n >= 4)
+        return word << 56 ^ (uint64_t(load<uint32_t>(p)) << 24 | load<uint32_t>(p + n - 4));
+    if (n >= 2)
+        return word << 56 ^ (uint64_t(load<uint16_t>(p)) << 16 | load<uint16_t>(p + n - 2));
+    return n ? word << 56 ^ uint8_t(p[0]) : 0;
+}
+
+// The routes as written, field after field, read as Route::fromJson reads them (a repeated member
+// name finds the same member). False when one would not read as a route (the list is then read in
+// full, which reports why) or when the list is too long to share.
+bool readWire(json::Element value, WireList& wire)
+{
+    simdjson::dom::array array;
+    if (value.get_array().get(array))
+        return false;
+    wire.count = 0;
+    wire.keyBytes = 0;
+    uint64_t h = 0;
+    for (const json::Element element : array) {
+        simdjson::dom::object fields;
+        if (wire.count == maxRoutes || element.get_object().get(fields))
+            return false;
+        const json::Object route(fields);
+        const json::Member members[] = {route.member("id"), route.member("name"), route.member("color")};
+        const json::Member nightService = route.member("nightService");
+        WireRoute& out = wire.routes[wire.count];
+        std::string_view* texts[] = {&out.id, &out.name, &out.color};
+        for (size_t i = 0; i < 3; ++i) {
+            if (!members[i].value || members[i].value->get_string().get(*texts[i]))
+                return false;
+        }
+        if (!nightService.value || nightService.value->get_bool().get(out.night))
+            return false;
+        h = mix(mix(mix(h, fold(out.id)), fold(out.name)), fold(out.color) ^ uint64_t(out.night) << 63);
+        wire.keyBytes += out.id.size() + out.name.size() + out.color.size() + 3 * sizeof(uint32_t) + 1;
+        if (wire.keyBytes > maxKeyBytes)
+            return false;
+        ++wire.count;
+    }
+    wire.hash = mix(h, wire.count);
+    return true;
 }
 
 void appendText(std::string& key, std::string_view text)
@@ -37,36 +132,73 @@ void appendText(std::string& key, std::string_view text)
     key.append(text);
 }
 
-// The routes as written, field after field, read as Route::fromJson reads them (a repeated member
-// name finds the same member). False when one would not read as a route: the list is then read in
-// full, which reports why.
-bool wireKey(json::Element value, std::string& key)
+// Whether the text is next in the key at the offset, moving past it.
+bool takeText(const char* key, size_t& at, std::string_view text)
 {
-    simdjson::dom::array array;
-    if (value.get_array().get(array))
+    uint32_t size;
+    std::memcpy(&size, key + at, sizeof size);
+    if (size != text.size() || !sameBytes(key + at + sizeof size, text.data(), text.size()))
         return false;
-    key.clear();
-    for (const json::Element element : array) {
-        simdjson::dom::object fields;
-        if (element.get_object().get(fields))
-            return false;
-        const json::Object route(fields);
-        const json::Member members[] = {route.member("id"), route.member("name"), route.member("color")};
-        const json::Member nightService = route.member("nightService");
-        for (const json::Member& member : members) {
-            std::string_view text;
-            if (!member.value || member.value->get_string().get(text))
-                return false;
-            appendText(key, text);
-        }
-        bool night = false;
-        if (!nightService.value || nightService.value->get_bool().get(night))
-            return false;
-        key.push_back(night ? '1' : '0');
-        if (key.size() > maxKeyBytes)
-            return false;
-    }
+    at += sizeof size + size;
     return true;
+}
+
+struct Entry {
+    uint64_t hash;
+    size_t keyOffset;
+    size_t keyBytes;
+    QList<Route> list;
+};
+
+// An open-addressing table of the lists of one answer: a slot holds its entry's index plus one.
+struct Lists {
+    std::vector<uint32_t> table;
+    std::vector<Entry> entries;
+    std::string keys; // every entry's routes as written, one after another
+    WireList wire;    // reused, so that a lookup allocates nothing
+
+    bool sameKey(const Entry& entry) const
+    {
+        if (entry.hash != wire.hash || entry.keyBytes != wire.keyBytes)
+            return false;
+        const char* key = keys.data() + entry.keyOffset;
+        size_t at = 0;
+        for (size_t i = 0; i < wire.count; ++i) {
+            const WireRoute& r = wire.routes[i];
+            if (!takeText(key, at, r.id) || !takeText(key, at, r.name) || !takeText(key, at, r.color) ||
+                key[at++] != char(r.night))
+                return false;
+        }
+        return true;
+    }
+
+    void add(uint32_t& slot, const QList<Route>& list)
+    {
+        const size_t offset = keys.size();
+        for (size_t i = 0; i < wire.count; ++i) {
+            const WireRoute& r = wire.routes[i];
+            appendText(keys, r.id);
+            appendText(keys, r.name);
+            appendText(keys, r.color);
+            keys.push_back(char(r.night));
+        }
+        entries.push_back({wire.hash, offset, wire.keyBytes, list});
+        slot = uint32_t(entries.size());
+    }
+};
+
+thread_local Lists t_lists;
+
+void dropLists()
+{
+    Lists& lists = t_lists;
+    lists.entries.clear();
+    std::fill(lists.table.begin(), lists.table.end(), 0);
+    // An answer of many long lists leaves a large block; the usual few are kept for the next answer.
+    if (lists.keys.capacity() > 64 * 1024)
+        std::string().swap(lists.keys);
+    else
+        lists.keys.clear();
 }
 
 QList<Route> readList(const json::Member& routes)
@@ -78,17 +210,26 @@ QList<Route> readList(const json::Member& routes)
 
 QList<Route> StopRoutes::read(const json::Member& routes)
 {
+    Lists& lists = t_lists;
     // Kept for the length of one answer, so that nothing is held between answers.
-    if (!json::isReadingAnswer() || !routes.value || !wireKey(*routes.value, t_lists.key))
+    if (!json::isReadingAnswer() || !routes.value || !readWire(*routes.value, lists.wire))
         return readList(routes);
-    const auto found = t_lists.byKey.find(t_lists.key);
-    if (found != t_lists.byKey.end())
-        return found->second;
+    if (lists.table.empty())
+        lists.table.assign(slotCount, 0);
+    // The top bits of the hash are the best mixed.
+    size_t at = size_t(lists.wire.hash >> (64 - slotBits));
+    while (const uint32_t index = lists.table[at]) {
+        if (lists.sameKey(lists.entries[index - 1]))
+            return lists.entries[index - 1].list;
+        at = (at + 1) & (slotCount - 1);
+    }
     QList<Route> list = readList(routes);
-    if (t_lists.byKey.size() < maxLists) {
-        if (t_lists.byKey.empty())
+    if (lists.entries.size() < maxLists) {
+        if (lists.entries.empty()) {
             json::whenAnswerDone(dropLists);
-        t_lists.byKey.emplace(t_lists.key, list);
+            lists.entries.reserve(64);
+        }
+        lists.add(lists.table[at], list);
     }
     return list;
 }

@@ -1,5 +1,6 @@
 #include "kit/lumra_string_formatters.h"
 #include "map/clustered_parking_layers.h"
+#include "map/json_text_block.h"
 #include "map/point_of_interest_annotation.h"
 #include "map_drawing_fixture.h"
 
@@ -247,3 +248,27 @@ TEST_F(ClusteredParking, ALayerThatCannotBeAddedIsReportedAndTheOthersStillCome)
 }
 
 } // namespace
+
+// The layers take their features' texts from one block: each comes back exactly as a value made from
+// the text would be, whatever it holds; a lone surrogate, which JSON cannot carry, still comes back.
+TEST(JsonTextBlock, EveryTextComesBackAsAValueMadeFromIt)
+{
+    const QList<QString> ordinary{QString(),
+                                  "P-12",
+                                  "quote \" and backslash \\ and slash /",
+                                  QString("tab\tnew line\n") + QChar(1) + QChar(0x1f),
+                                  "Caf\u00e9 \u2013 \u65e5\u672c",
+                                  QString::fromUtf8("\xf0\x9f\x9a\x97 car"),
+                                  QString(200, QChar('x'))};
+    QList<QString> lone = ordinary;
+    lone.append(QString("a") + QChar(0xd800) + "b");
+    for (const auto& texts : {ordinary, lone}) {
+        JsonTextBlock block;
+        block.reserve(texts.size());
+        for (const QString& text : texts)
+            block.add(text);
+        block.finish();
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(block.at(i), QJsonValue(texts[i])) << i;
+    }
+}

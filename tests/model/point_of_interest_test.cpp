@@ -112,6 +112,45 @@ TEST(PointOfInterest, StopsServingTheSameRoutesShareOneList)
     EXPECT_FALSE(again->features[0].properties.routes.isSharedWith(stops[0].properties.routes));
 }
 
+// Route lists that differ only a little, where a hash of the texts might meet, still read as
+// written: the text split differently, one byte at the end of a long text, the night flag, one route
+// more.
+TEST(PointOfInterest, NearlyAlikeRouteListsAreNotShared)
+{
+    auto list = [](const char* id, const char* name, bool night, const char* more = "") {
+        return QByteArray(R"([{"id": ")") + id + R"(", "name": ")" + name +
+               R"(", "color": "FFB531", "nightService": )" + (night ? "true" : "false") + "}" + more + "]";
+    };
+    const QByteArray extra = R"(, {"id": "z", "name": "9", "color": "000000", "nightService": false})";
+    const QByteArray lists[] = {
+        list("ab", "c", false),
+        list("a", "bc", false),
+        list("route-identifier-1", "x", false),
+        list("route-identifier-2", "x", false),
+        list("ab", "c", true),
+        list("ab", "c", false, extra.constData()),
+    };
+    QList<QByteArray> stops;
+    for (qsizetype i = 0; i < qsizetype(std::size(lists)); ++i)
+        stops.append(R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [144.9, -37.8]},
+                        "properties": {"id": ")" +
+                     QByteArray::number(i) + R"(", "name": "Stop", "type": "tram_stop",
+                        "point-of-interest-details": {"address": null, "routes": )" +
+                     lists[i] + "}}}");
+    const auto region =
+        decode<GeoJSONFeatureCollection<PointOfInterest>>("{\"features\": [" + stops.join(',') + "]}");
+    ASSERT_TRUE(region.ok()) << region.error().description().toStdString();
+    const auto& read = region->features;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const auto& expected =
+            decode<GeoJSONFeatureCollection<PointOfInterest>>("{\"features\": [" + stops[i] + "]}");
+        ASSERT_TRUE(expected.ok());
+        EXPECT_EQ(read[i].properties.routes, expected->features[0].properties.routes) << "stop " << i;
+        for (qsizetype j = 0; j < i; ++j)
+            EXPECT_FALSE(read[i].properties.routes.isSharedWith(read[j].properties.routes)) << i << ", " << j;
+    }
+}
+
 // A stop's texts may share one block; each stays an ordinary text that changes on its own.
 TEST(PointOfInterest, TextsReadTogetherChangeOnTheirOwn)
 {
