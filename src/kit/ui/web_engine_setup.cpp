@@ -69,8 +69,9 @@ void WebEngineSetup::startSharedContext()
     p.worker.reset(QThread::create([mainThread] {
         auto context = std::make_unique<QOpenGLContext>();
         context->setFormat(QSurfaceFormat::defaultFormat());
-        if (!context->create())
-            return;
+        // Kept where it could not be made too, as the application keeps its own: the web engine
+        // then draws without OpenGL, where finding none at all it would make one itself and fail.
+        (void)context->create();
         context->moveToThread(mainThread);
         pending().context = context.release();
     }));
@@ -85,8 +86,6 @@ void WebEngineSetup::installSharedContext()
     p.worker->wait();
     p.worker.reset();
     p.installed = true;
-    if (!p.context)
-        return;
     // Not Qt::AA_ShareOpenGLContexts as well: set now, it only warns. The web engine looks for the
     // context itself.
     qt_gl_set_global_share_context(p.context);
