@@ -206,7 +206,11 @@ Composition::Composition(Options options)
     m_sceneDelegate = std::make_unique<shell::SceneDelegate>(
         *m_application, mainScreen,
         shell::SceneDelegate::Services{defaults, *m_launchConfigurationStore, *m_userStore},
-        [engine = m_engine.get()](shell::AppHostingController& rootViewController) {
+        [engine = m_engine.get(), beforeWindow = std::move(options.beforeWindow)](
+            shell::AppHostingController& rootViewController) {
+            // What the window needs in place before it exists.
+            if (beforeWindow)
+                beforeWindow();
             engine->setInitialProperties(
                 {{QStringLiteral("controller"), QVariant::fromValue(&rootViewController)}});
             engine->load(QUrl(QStringLiteral("qrc:/Lumra/App/qml/Main.qml")));

@@ -79,6 +79,9 @@ public:
         // The backend's API base and the identity service's address; empty: the build's.
         QUrl apiBase;
         QUrl identityBase;
+
+        // Runs once just before the window is made (the web engine's shared context goes in place).
+        std::function<void()> beforeWindow;
     };
 
     Composition();

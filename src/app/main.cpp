@@ -10,9 +10,10 @@
 
 int main(int argc, char* argv[])
 {
-    // The web engine must be prepared before the application object exists.
+    // The web engine must be prepared before the application object exists. The context its views
+    // share with the window is made on a worker while the app makes its objects.
 #ifdef LUMRA_HAS_WEBENGINE
-    kit::WebEngineSetup::initialize();
+    kit::WebEngineSetup::initialize(kit::WebEngineSetup::SharedContext::onWorker);
     shell::WebPages::setWebEngineAvailable(true);
 #endif
 
@@ -20,8 +21,13 @@ int main(int argc, char* argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
     QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
 
+    app::Composition::Options options;
+#ifdef LUMRA_HAS_WEBENGINE
+    kit::WebEngineSetup::startSharedContext();
+    options.beforeWindow = [] { kit::WebEngineSetup::installSharedContext(); };
+#endif
     // Every process-wide object and the window; each lives until main returns.
-    app::Composition composition;
+    app::Composition composition(std::move(options));
     app::printFirstMapFrameWhenAsked(composition.window());
     return app.exec();
 }

@@ -7,6 +7,9 @@
 #include "platform/info_list.h"
 #include "platform/qt_location_source.h"
 #include "platform/recording_url_opener.h"
+#ifdef LUMRA_HAS_WEBENGINE
+#include "kit/ui/web_engine_setup.h"
+#endif
 
 #include <QCoreApplication>
 #include <QFile>
@@ -101,6 +104,10 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
     options.identityBase = identityBase;
     options.urlOpener = m_urls;
     options.speech = [spoken = m_spoken] { return std::make_unique<RecordingSpeech>(spoken); };
+#ifdef LUMRA_HAS_WEBENGINE
+    // As the app's main: the context web pages share, which the test main started making.
+    options.beforeWindow = [] { kit::WebEngineSetup::installSharedContext(); };
+#endif
     m_composition = std::make_unique<app::Composition>(std::move(options));
     return true;
 }

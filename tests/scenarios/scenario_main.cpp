@@ -64,13 +64,16 @@ int main(int argc, char** argv)
 
     // As the app's own main: the web-page sheet shows pages.
 #ifdef LUMRA_HAS_WEBENGINE
-    kit::WebEngineSetup::initialize();
+    kit::WebEngineSetup::initialize(kit::WebEngineSetup::SharedContext::onWorker);
     shell::WebPages::setWebEngineAvailable(true);
 #endif
 
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
     QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
+#ifdef LUMRA_HAS_WEBENGINE
+    kit::WebEngineSetup::startSharedContext();
+#endif
 
     if (const QString endpoints = qEnvironmentVariable(scenarios::ColdStart::childVariable);
         !endpoints.isEmpty())

@@ -2,12 +2,48 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QThread>
 
+#include <memory>
 #include <unistd.h>
+
+QT_BEGIN_NAMESPACE
+// Qt's own setter of the context every OpenGL window shares with (the application sets it with
+// Qt::AA_ShareOpenGLContexts); public in QtGui's export list, declared in no public header.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
 
 namespace kit {
 
-void WebEngineSetup::initialize()
+namespace {
+
+struct Pending {
+    std::unique_ptr<QThread> worker;
+    QOpenGLContext* context = nullptr;
+    bool installed = false;
+};
+
+Pending& pending()
+{
+    static Pending p;
+    return p;
+}
+
+void releaseSharedContext()
+{
+    Pending& p = pending();
+    if (p.installed && QOpenGLContext::globalShareContext() == p.context)
+        qt_gl_set_global_share_context(nullptr);
+    delete p.context;
+    p.context = nullptr;
+}
+
+} // namespace
+
+void WebEngineSetup::initialize(SharedContext sharedContext)
 {
     if (::geteuid() == 0) {
         QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -16,10 +52,44 @@ void WebEngineSetup::initialize()
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
         }
     }
-    // All the engine needs before the application exists: one OpenGL context its views can share,
-    // which the application then makes. Starting the engine here (QtWebEngineQuick::initialize) would
-    // load and set up Chromium at every start, for a sheet most runs never open.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Starting the engine here (QtWebEngineQuick::initialize) would load and set up Chromium at every
+    // start, for a sheet most runs never open.
+    if (sharedContext == SharedContext::withApplication)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void WebEngineSetup::startSharedContext()
+{
+    Pending& p = pending();
+    if (p.worker || p.installed || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    // Made as the application would make it: the default format, on the primary screen. Creating it
+    // loads the GL driver (with llvmpipe, LLVM), the largest single cost of a start.
+    QThread* mainThread = QCoreApplication::instance()->thread();
+    p.worker.reset(QThread::create([mainThread] {
+        auto context = std::make_unique<QOpenGLContext>();
+        context->setFormat(QSurfaceFormat::defaultFormat());
+        // Kept where it could not be made too, as the application keeps its own: the web engine
+        // then draws without OpenGL, where finding none at all it would make one itself and fail.
+        (void)context->create();
+        context->moveToThread(mainThread);
+        pending().context = context.release();
+    }));
+    p.worker->start();
+}
+
+void WebEngineSetup::installSharedContext()
+{
+    Pending& p = pending();
+    if (p.installed || !p.worker)
+        return;
+    p.worker->wait();
+    p.worker.reset();
+    p.installed = true;
+    // Not Qt::AA_ShareOpenGLContexts as well: set now, it only warns. The web engine looks for the
+    // context itself.
+    qt_gl_set_global_share_context(p.context);
+    qAddPostRoutine(releaseSharedContext);
 }
 
 } // namespace kit
