@@ -3,6 +3,7 @@
 #include "model/answer_reading.h"
 
 #include "model/route_order.h"
+#include "model/short_bytes.h"
 
 #include <cstdint>
 #include <cstring>
@@ -38,32 +39,7 @@ struct WireList {
     uint64_t hash = 0;
 };
 
-template <class Word>
-Word load(const char* p)
-{
-    Word w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-// Route texts are short: a few overlapping word loads beat a call to memcmp.
-bool sameBytes(const char* a, const char* b, size_t n)
-{
-    if (n >= 8) {
-        for (size_t i = 0; i + 8 < n; i += 8) {
-            if (load<uint64_t>(a + i) != load<uint64_t>(b + i))
-                return false;
-        }
-        return load<uint64_t>(a + n - 8) == load<uint64_t>(b + n - 8);
-    }
-    if (n >= 4)
-        return load<uint32_t>(a) == load<uint32_t>(b) &&
-               load<uint32_t>(a + n - 4) == load<uint32_t>(b + n - 4);
-    if (n >= 2)
-        return load<uint16_t>(a) == load<uint16_t>(b) &&
-               load<uint16_t>(a + n - 2) == load<uint16_t>(b + n - 2);
-    return n == 0 || a[0] == b[0];
-}
+using bytes::load;
 
 uint64_t mix(uint64_t h, uint64_t word)
 {
@@ -137,7 +113,7 @@ bool takeText(const char* key, size_t& at, std::string_view text)
 {
     uint32_t size;
     std::memcpy(&size, key + at, sizeof size);
-    if (size != text.size() || !sameBytes(key + at + sizeof size, text.data(), text.size()))
+    if (size != text.size() || !bytes::same(key + at + sizeof size, text.data(), text.size()))
         return false;
     at += sizeof size + size;
     return true;
