@@ -32,9 +32,15 @@ Pending& pending()
     return p;
 }
 
+// Also where the process ends before its first window: a worker still making the context is waited
+// for, as a thread destroyed while it runs takes the process down.
 void releaseSharedContext()
 {
     Pending& p = pending();
+    if (p.worker) {
+        p.worker->wait();
+        p.worker.reset();
+    }
     if (p.installed && QOpenGLContext::globalShareContext() == p.context)
         qt_gl_set_global_share_context(nullptr);
     delete p.context;
@@ -76,6 +82,7 @@ void WebEngineSetup::startSharedContext()
         pending().context = context.release();
     }));
     p.worker->start();
+    qAddPostRoutine(releaseSharedContext);
 }
 
 void WebEngineSetup::installSharedContext()
@@ -89,7 +96,6 @@ void WebEngineSetup::installSharedContext()
     // Not Qt::AA_ShareOpenGLContexts as well: set now, it only warns. The web engine looks for the
     // context itself.
     qt_gl_set_global_share_context(p.context);
-    qAddPostRoutine(releaseSharedContext);
 }
 
 } // namespace kit
