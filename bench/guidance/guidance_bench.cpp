@@ -1,3 +1,4 @@
+#include "../no_analytics.h"
 #include "backend/map_data_source.h"
 #include "guidance/guidance_engine.h"
 #include "guidance/turn_by_turn_navigation_store.h"
@@ -91,6 +92,7 @@ void BM_GuidanceFix(benchmark::State& state)
     Backend backend;
     platform::NotificationCenter center;
     map::FavouritesSource favourites;
+    NoAnalytics analytics;
 
     auto item = std::make_shared<model::JourneyDetailItem>();
     QList<model::Direction> directions;
@@ -131,7 +133,8 @@ void BM_GuidanceFix(benchmark::State& state)
 
     auto mapStore = std::make_unique<map::MapStore>(backend, backend, map::MapStore::Configuration(backend),
                                                     map::MapStoreType::cycling, new map::ParkingTimeStore,
-                                                    std::make_shared<map::OfferDiscountSource>(), favourites);
+                                                    std::make_shared<map::OfferDiscountSource>(), favourites,
+                                                    map::MapStore::ViewServices{analytics});
     guidance::TurnByTurnNavigationStore store(
         guidance::TurnByTurnNavigationStore::Services{
             backend,

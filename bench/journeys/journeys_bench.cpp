@@ -1,3 +1,4 @@
+#include "../no_analytics.h"
 #include "cards/destination_search_store_factory.h"
 #include "journeys/journey_search_store.h"
 #include "model/destination_result.h"
@@ -99,14 +100,6 @@ public:
     {
         return nullptr;
     }
-};
-
-class NoAnalytics final : public backend::AnalyticsUseCase {
-public:
-    void trackEvent(backend::AnalyticsConstants::FacebookEvent) override {}
-    void trackEvent(backend::AnalyticsConstants::FirebaseEvent, const std::optional<Parameters>&) override {}
-    void trackState(const QString&, const std::optional<StateData>&) override {}
-    void trackScreen(backend::AnalyticsConstants::ScreenName) override {}
 };
 
 // One plan for public transport, cycling, walking and driving: five mode requests of 20 journeys and

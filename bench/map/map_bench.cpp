@@ -1,3 +1,4 @@
+#include "../no_analytics.h"
 #include "backend/lumra_location_manager.h"
 #include "backend/map_data_source.h"
 #include "backend/user_location_data_source.h"
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QTimeZone>
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -202,13 +204,15 @@ struct MapScreen {
         std::make_shared<platform::ScriptedLocationSource>(
             platform::LocationAuthorizationStatus::AuthorizedWhenInUse);
     backend::LumraLocationManager locationManager{locationSource};
+    NoAnalytics analytics;
     map::MapStore store{data,
                         location,
                         map::MapStore::Configuration(configuration),
                         map::MapStoreType::publicTransport,
                         new map::ParkingTimeStore,
                         std::make_shared<map::OfferDiscountSource>(),
-                        favourites};
+                        favourites,
+                        map::MapStore::ViewServices{analytics, &locationManager}};
     map::MapViewSubjects subjects;
     map::MapViewSubjects::PointOfInterestSubject stopRequests;
     map::MapViewSubjects::ParkingSubject parkingRequests;

@@ -48,6 +48,9 @@
 #include "shell/sign_in_alerts.h"
 #include "shell/timers.h"
 #include "shell/traffic_inspector.h"
+#include "stops/departure_row_presenter.h"
+#include "stops/disruption_alerts.h"
+#include "stops/timetable_step_actions.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -105,7 +108,6 @@ Composition::Composition(Options options)
     // provider; the API client over the session; the launch configuration, whose fetch starts at once;
     // the device position.
     m_analytics = std::make_unique<backend::AnalyticsManager>();
-    backend::AnalyticsManager::setSharedInstance(m_analytics.get());
     m_identity = backend::FirebaseProvider::create(backend::FirebaseProvider::configuredService());
     backend::FirebaseProvider::setSharedInstance(m_identity);
     m_userStore = std::make_unique<backend::UserStore>(m_identity, defaults);
@@ -116,14 +118,12 @@ Composition::Composition(Options options)
     backend::NetworkManager::setSharedInstance(m_networkManager.get());
     m_launchConfigurationStore = std::make_unique<backend::LaunchConfigurationStore>(
         *m_networkManager, kit::Bundle::versionNumberString(), kit::Bundle::ciBuildNumber());
-    backend::LaunchConfigurationStore::setSharedInstance(m_launchConfigurationStore.get());
     std::shared_ptr<platform::LocationSource> locationSource = std::move(options.locationSource);
     if (!locationSource)
         locationSource = platform::QtLocationSource::createDefault();
     // The one position stream: the location service, the map's marker and guidance all follow it.
     m_locationManager = std::make_unique<backend::LumraLocationManager>(
         std::make_shared<platform::LocationStream>(std::move(locationSource)));
-    backend::LumraLocationManager::setSharedInstance(m_locationManager.get());
 
     // The network path: the backend follows it, and the banners of the UI kit read it from there.
     m_reachability =
@@ -189,6 +189,7 @@ Composition::Composition(Options options)
                                            std::make_unique<platform::QtSpeechSynthesizer>());
                                    },
         .analytics = *m_analytics,
+        .locationManager = *m_locationManager,
     };
     m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());
@@ -270,6 +271,14 @@ void Composition::installQmlSingletons()
     shell::Timers::setSharedInstance(m_timers.get());
     m_bugReporter = std::make_unique<shell::BugReporter>(backend::OutsideServices::sharedBugReporting());
     shell::BugReporter::setSharedInstance(m_bugReporter.get());
+
+    // The stop card's rows and disruption list report what the user does.
+    m_departureRows = std::make_unique<stops::DepartureRowPresenter>(*m_analytics);
+    stops::DepartureRowPresenter::setSharedInstance(m_departureRows.get());
+    m_timetableSteps = std::make_unique<stops::TimetableStepActions>(*m_analytics);
+    stops::TimetableStepActions::setSharedInstance(m_timetableSteps.get());
+    m_disruptionAlerts = std::make_unique<stops::DisruptionAlerts>(*m_analytics);
+    stops::DisruptionAlerts::setSharedInstance(m_disruptionAlerts.get());
 }
 
 QQuickWindow* Composition::window() const

@@ -58,6 +58,12 @@ class SceneDelegate;
 class SignInAlerts;
 } // namespace shell
 
+namespace stops {
+class DepartureRowPresenter;
+class DisruptionAlerts;
+class TimetableStepActions;
+} // namespace stops
+
 namespace app {
 
 class MapPresentationScreen;
@@ -138,6 +144,9 @@ private:
     std::unique_ptr<shell::InAppMessenger> m_messenger;
     std::unique_ptr<shell::Timers> m_timers;
     std::unique_ptr<shell::BugReporter> m_bugReporter;
+    std::unique_ptr<stops::DepartureRowPresenter> m_departureRows;
+    std::unique_ptr<stops::TimetableStepActions> m_timetableSteps;
+    std::unique_ptr<stops::DisruptionAlerts> m_disruptionAlerts;
     // --- end of the QML singletons ---
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;

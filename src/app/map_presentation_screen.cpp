@@ -32,9 +32,9 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                    favourites::FavouritePointOfInterestDetailsStore::Services{
                        services.stopDetails, services.departures, services.departuresConfiguration},
                    services.user.userPublisher())
-    , m_stopDetails(stops::PointOfInterestDetailsStore::Services{services.stopDetails, services.departures,
-                                                                 services.departuresConfiguration,
-                                                                 services.timetables, m_favourites})
+    , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
+          services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
+          m_favourites, services.analytics})
     , m_parkingDetails(services.parkingDetails, services.location)
     , m_destinationSearch(services.placesSearch, services.location)
     , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch, services.analytics)
@@ -44,7 +44,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
-        new map::ParkingTimeStore, std::make_shared<dashboard::OfferDiscountStore>(), m_favourites);
+        new map::ParkingTimeStore, std::make_shared<dashboard::OfferDiscountStore>(), m_favourites,
+        map::MapStore::ViewServices{services.analytics, &services.locationManager});
     m_store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore),
         cards::CardPresentationStore::Services{services.location, services.identity, services.defaults});

@@ -38,6 +38,7 @@ class FavouritesDataSource;
 class FeaturesConfiguration;
 class JourneySearchDataSource;
 class LaunchConfigurationStore;
+class LumraLocationManager;
 class TBTFeedbackDataSource;
 class SearchPlaceDataSource;
 class IdentityService;
@@ -120,6 +121,8 @@ public:
         std::function<std::unique_ptr<platform::SpeechSynthesizer>()> speech;
         // What the cards report.
         backend::AnalyticsUseCase& analytics;
+        // The device position that the map's marker follows.
+        backend::LumraLocationManager& locationManager;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);

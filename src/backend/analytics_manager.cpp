@@ -1,18 +1,6 @@
 #include "backend/analytics_manager.h"
 
-#include <vector>
-
 namespace backend {
-
-namespace {
-
-AnalyticsManager*& installedManager()
-{
-    static AnalyticsManager* manager = nullptr;
-    return manager;
-}
-
-} // namespace
 
 AnalyticsManager::AnalyticsManager()
 {
@@ -31,28 +19,7 @@ AnalyticsManager::AnalyticsManager(std::unique_ptr<AdobeProviding> adobeClient,
 {
 }
 
-AnalyticsManager::~AnalyticsManager()
-{
-    if (installedManager() == this)
-        installedManager() = nullptr;
-}
-
-AnalyticsManager& AnalyticsManager::sharedInstance()
-{
-    if (!installedManager()) {
-        // Lives until the process ends, kept where it can be found: another one installed over it (a
-        // test's) must not turn it into a leak.
-        static auto* const made = new std::vector<AnalyticsManager*>;
-        made->push_back(new AnalyticsManager());
-        installedManager() = made->back();
-    }
-    return *installedManager();
-}
-
-void AnalyticsManager::setSharedInstance(AnalyticsManager* manager)
-{
-    installedManager() = manager;
-}
+AnalyticsManager::~AnalyticsManager() = default;
 
 void AnalyticsManager::trackEvent(AnalyticsConstants::FacebookEvent event)
 {

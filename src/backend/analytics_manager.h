@@ -10,7 +10,7 @@
 namespace backend {
 
 // Holds the three analytics clients for the process. Making it sets up the marketing-analytics and
-// social-network services, so screens make sure it exists before their first report.
+// social-network services; the composition root makes it before anything that reports.
 class AnalyticsManager final : public AnalyticsUseCase {
 public:
     // The app's clients, made in this order: marketing analytics, social network, app measurement.
@@ -19,12 +19,6 @@ public:
                      std::unique_ptr<FacebookProviding> facebookClient,
                      std::unique_ptr<FirebaseProviding> firebaseClient);
     ~AnalyticsManager() override;
-
-    // The manager that the composition root installed; made on first use when none is (it depends only
-    // on the outside services' clients).
-    static AnalyticsManager& sharedInstance();
-    // The root and tests install theirs (not owned; nullptr: the next use makes the app's).
-    static void setSharedInstance(AnalyticsManager* manager);
 
     void trackEvent(AnalyticsConstants::FacebookEvent event) override;
     void trackEvent(AnalyticsConstants::FirebaseEvent event,

@@ -1,6 +1,5 @@
 #include "backend/launch_configuration_store.h"
 
-#include "kit/fatal_error.h"
 #include "model/number_text.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
@@ -10,12 +9,6 @@
 namespace backend {
 
 namespace {
-
-LaunchConfigurationStore*& installedStore()
-{
-    static LaunchConfigurationStore* store = nullptr;
-    return store;
-}
 
 template <class T>
 QString optionalText(const std::optional<T>& value)
@@ -73,23 +66,7 @@ LaunchConfigurationStore::LaunchConfigurationStore(LaunchConfigurationDataSource
     fetchConfiguration();
 }
 
-LaunchConfigurationStore::~LaunchConfigurationStore()
-{
-    if (installedStore() == this)
-        installedStore() = nullptr;
-}
-
-LaunchConfigurationStore& LaunchConfigurationStore::sharedInstance()
-{
-    if (!installedStore())
-        kit::fatalError(QStringLiteral("No LaunchConfigurationStore installed"));
-    return *installedStore();
-}
-
-void LaunchConfigurationStore::setSharedInstance(LaunchConfigurationStore* store)
-{
-    installedStore() = store;
-}
+LaunchConfigurationStore::~LaunchConfigurationStore() = default;
 
 void LaunchConfigurationStore::fetchConfiguration()
 {

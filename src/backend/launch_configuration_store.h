@@ -39,11 +39,6 @@ public:
                              std::optional<QString> buildNo, QObject* parent = nullptr);
     ~LaunchConfigurationStore() override;
 
-    // The process-wide store that the composition root installed; none installed is a fatal error.
-    static LaunchConfigurationStore& sharedInstance();
-    // The root and tests install theirs (not owned; nullptr uninstalls).
-    static void setSharedInstance(LaunchConfigurationStore* store);
-
     // Starts one fetch; the outcome arrives on a later turn of the main loop. Clears nothing: a retry
     // first resets hasCompleted, meetsRequirements and error itself.
     void fetchConfiguration();

@@ -1,17 +1,10 @@
 #include "backend/lumra_location_manager.h"
 
 #include "backend/app_measurement_client.h"
-#include "platform/qt_location_source.h"
 
 namespace backend {
 
 namespace {
-
-LumraLocationManager*& installedManager()
-{
-    static LumraLocationManager* manager = nullptr;
-    return manager;
-}
 
 // The analytics manager exists by now: the composition root makes it before the location service.
 void report(AnalyticsConstants::FirebaseEvent event)
@@ -51,23 +44,6 @@ LumraLocationManager::LumraLocationManager(std::shared_ptr<platform::LocationSou
 LumraLocationManager::~LumraLocationManager()
 {
     m_subscriptions.cancelAll();
-    if (installedManager() == this)
-        installedManager() = nullptr;
-}
-
-LumraLocationManager& LumraLocationManager::sharedInstance()
-{
-    if (!installedManager()) {
-        // Lives until the process ends.
-        std::shared_ptr<platform::LocationSource> source = platform::QtLocationSource::createDefault();
-        installedManager() = new LumraLocationManager(std::move(source));
-    }
-    return *installedManager();
-}
-
-void LumraLocationManager::setSharedInstance(LumraLocationManager* manager)
-{
-    installedManager() = manager;
 }
 
 bool LumraLocationManager::hasLocationPermissions() const

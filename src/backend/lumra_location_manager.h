@@ -26,12 +26,6 @@ public:
                                   QObject* parent = nullptr);
     ~LumraLocationManager() override;
 
-    // The manager that the composition root installed; made over this machine's location source on
-    // first use when none is.
-    static LumraLocationManager& sharedInstance();
-    // The root and tests install theirs (not owned; nullptr: the next use makes the app's).
-    static void setSharedInstance(LumraLocationManager* manager);
-
     const rx::CurrentValueSubject<OptionalCoordinate>& usersLocation() const override
     {
         return m_usersLocation;

@@ -1,6 +1,5 @@
 #include "map/filter_poi_view_state.h"
 
-#include "backend/launch_configuration_store.h"
 #include "kit/lumra_static_content.h"
 #include "map/filter_poi_type_display.h"
 #include "map/map_store.h"
@@ -12,10 +11,6 @@ namespace map {
 FilterPOIViewState::FilterPOIViewState(QObject* parent)
     : QObject(parent)
 {
-    // A launch configuration that arrives later adds the parking chip.
-    connect(&backend::LaunchConfigurationStore::sharedInstance(),
-            &backend::LaunchConfigurationStore::hasCompletedChanged, this,
-            &FilterPOIViewState::filtersChanged);
 }
 
 FilterPOIViewState::~FilterPOIViewState() = default;
@@ -32,6 +27,7 @@ void FilterPOIViewState::setStore(QObject* object)
         return;
     m_store = store;
     m_filterSubscription.cancel();
+    m_configurationSubscription.cancel();
     if (store) {
         const QPointer<FilterPOIViewState> weak(this);
         // The value as it is set: the chips redraw before the store's observers run.
@@ -41,21 +37,29 @@ void FilterPOIViewState::setStore(QObject* object)
             weak->m_filterActive = rawValue(filter);
             Q_EMIT weak->filterActiveChanged();
         });
+        // A launch configuration that arrives later adds the parking chip; the replay is not news.
+        if (const rx::Publisher<bool>* completed = store->configuration().completed) {
+            m_configurationSubscription = completed->dropFirst().sink([weak](bool) {
+                if (weak)
+                    Q_EMIT weak->filtersChanged();
+            });
+        }
     } else if (!m_filterActive.isEmpty()) {
         m_filterActive.clear();
         Q_EMIT filterActiveChanged();
     }
     Q_EMIT storeChanged();
+    Q_EMIT filtersChanged();
 }
 
-QList<FilterPOIType> FilterPOIViewState::filters()
+QList<FilterPOIType> FilterPOIViewState::filters() const
 {
     QList<FilterPOIType> kinds;
     if (kit::LumraStaticContent::isQorinFlavour())
         kinds = {FilterPOIType::cycling, FilterPOIType::public_transport};
     else
         kinds = {FilterPOIType::public_transport, FilterPOIType::cycling};
-    if (backend::LaunchConfigurationStore::sharedInstance().isParkingEnabled())
+    if (m_store && m_store->configuration().features.isParkingEnabled())
         kinds.append(FilterPOIType::parking);
     return kinds;
 }

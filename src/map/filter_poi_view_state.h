@@ -37,9 +37,9 @@ public:
     // Follows the store's active filter from now on.
     void setStore(QObject* store);
 
-    // Public transport and cycling (cycling first in the "qorin" edition), then parking while the held
-    // launch configuration turns parking on.
-    static QList<FilterPOIType> filters();
+    // Public transport and cycling (cycling first in the "qorin" edition), then parking while the
+    // store's launch configuration turns parking on (never without a store).
+    QList<FilterPOIType> filters() const;
     QStringList filterNames() const;
     QString filterActive() const { return m_filterActive; }
 
@@ -65,6 +65,7 @@ private:
     QPointer<MapStore> m_store;
     QString m_filterActive;
     rx::Cancellable m_filterSubscription;
+    rx::Cancellable m_configurationSubscription;
 };
 
 } // namespace map

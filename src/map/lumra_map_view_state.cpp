@@ -1,7 +1,8 @@
 #include "map/lumra_map_view_state.h"
 
 #include "backend/analytics_constants.h"
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
+#include "kit/fatal_error.h"
 #include "kit/ui/lumra_alert.h"
 
 namespace map {
@@ -105,9 +106,10 @@ QString LumraMapViewState::screenStateName() const
 
 void LumraMapViewState::viewDidAppear()
 {
-    // Making the manager sets the marketing-analytics service up before the first report.
-    backend::AnalyticsManager& analytics = backend::AnalyticsManager::sharedInstance();
-    analytics.trackState(screenStateName(), backend::AnalyticsUseCase::StateData());
+    // The analytics come with the store: the view is handed nothing else.
+    if (!m_store)
+        kit::fatalError(QStringLiteral("map::LumraMapViewState has no MapStore to reach its analytics"));
+    m_store->analytics().trackState(screenStateName(), backend::AnalyticsUseCase::StateData());
 }
 
 } // namespace map

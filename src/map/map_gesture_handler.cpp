@@ -1,6 +1,6 @@
 #include "map/map_gesture_handler.h"
 
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "map/map_view_controller.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
@@ -39,9 +39,9 @@ Event stopEvent(model::PointOfInterestType type)
     return Event::bus_poi_tapped;
 }
 
-void capture(Event event)
+void capture(const MapStore& store, Event event)
 {
-    backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(event);
+    store.analytics().captureFirebaseEvent(event);
 }
 
 bool hasRoutes(const MapStore* store)
@@ -120,7 +120,7 @@ void MapGestureHandler::annotationManagerDidDetectTappedAnnotations(
             (stop->isFavourited() ? QStringLiteral("_selected_favourited") : QStringLiteral("_selected"));
         if (auto* subject = m_controller.selectedPointOfInterestAnnotation())
             subject->send(stop);
-        capture(stopEvent(stop->type()));
+        capture(*store, stopEvent(stop->type()));
     } else if (&manager == store->favouriteItemAnnotationManager) {
         const auto favourite = firstWithId(store->favouriteItemsAnnotations(), id);
         if (favourite)
@@ -192,8 +192,8 @@ void MapGestureHandler::handleTappedFeatures(const mapkit::FeatureQueryResult& r
             continue;
         if (auto* subject = m_controller.selectedPOIParkingAnnotation())
             subject->send(parking);
-        capture(parking->type() == model::POIParkingType::off_street ? Event::offstreet_poi_tapped
-                                                                     : Event::onstreet_poi_tapped);
+        capture(*store, parking->type() == model::POIParkingType::off_street ? Event::offstreet_poi_tapped
+                                                                             : Event::onstreet_poi_tapped);
         return;
     }
 }

@@ -1,6 +1,7 @@
 #include "map/map_overlay_controls_view_state.h"
 
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
+#include "kit/fatal_error.h"
 #include "kit/lumra_user_defaults.h"
 #include "map/cyling_info_button_action.h"
 #include "map/map_store.h"
@@ -82,9 +83,12 @@ void MapOverlayControlsViewState::presentInfoModal()
 
 void MapOverlayControlsViewState::recentre()
 {
-    if (m_store)
-        m_store->repositionWithUsersLocation();
-    backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
+    // The analytics come with the store: the controls are handed nothing else.
+    if (!m_store)
+        kit::fatalError(
+            QStringLiteral("map::MapOverlayControlsViewState has no MapStore to reach its analytics"));
+    m_store->repositionWithUsersLocation();
+    m_store->analytics().captureFirebaseEvent(
         backend::AnalyticsConstants::FirebaseEvent::user_locator_tapped);
 }
 

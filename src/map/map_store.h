@@ -37,6 +37,11 @@
 #include <memory>
 #include <optional>
 
+namespace backend {
+class AnalyticsUseCase;
+class LumraLocationManager;
+} // namespace backend
+
 namespace model {
 // The chosen journey; the map only holds the one whose details card is open.
 struct JourneyDetailItem;
@@ -82,6 +87,9 @@ public:
             , tolerance(all)
             , zoom(all)
         {
+            // The launch-configuration store says when its values arrive; the filter chips follow it.
+            if constexpr (requires { all.hasCompletedPublisher(); })
+                completed = &all.hasCompletedPublisher();
         }
         Configuration(backend::FeaturesConfiguration& f, backend::POIQueryToleranceConfiguration& t,
                       backend::ZoomLevelConfiguration& z)
@@ -93,6 +101,15 @@ public:
         backend::FeaturesConfiguration& features;
         backend::POIQueryToleranceConfiguration& tolerance;
         backend::ZoomLevelConfiguration& zoom;
+        // Fires when the configuration arrives (replaying whether it has); null where it never changes.
+        const rx::Publisher<bool>* completed = nullptr;
+    };
+    // What the views made over the store (by QML, which hands them only the store) reach through it.
+    // All must outlive the store.
+    struct ViewServices {
+        backend::AnalyticsUseCase& analytics;
+        // The position marker's source; null for a store that no map view draws.
+        backend::LumraLocationManager* locationManager = nullptr;
     };
 
     // The stop whose card is open; set and cleared by the card coordinator.
@@ -146,7 +163,7 @@ public:
     MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
              Configuration configuration, MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
              std::shared_ptr<OfferDiscountSource> offerDiscountStore, const FavouritesSource& favourites,
-             QObject* parent = nullptr);
+             ViewServices views, QObject* parent = nullptr);
     // Resets and writes "deinit MapStore".
     ~MapStore() override;
 
@@ -179,6 +196,10 @@ public:
     const std::shared_ptr<OfferDiscountSource>& offerDiscountStore() const { return m_offerDiscountStore; }
     // The favourites the map's markers look up (journey end markers, favourite pins).
     const FavouritesSource& favourites() const { return m_favourites; }
+    const Configuration& configuration() const { return m_configuration; }
+    const ViewServices& viewServices() const { return m_views; }
+    // What the map's views report.
+    backend::AnalyticsUseCase& analytics() const { return m_views.analytics; }
 
     // Show the cycling style even on a public-transport map (set for a cycling journey's details).
     bool preferCycleStyle() const { return m_preferCycleStyle; }
@@ -241,6 +262,7 @@ private:
     ParkingTimeStore* m_parkingTimeStore;
     std::shared_ptr<OfferDiscountSource> m_offerDiscountStore;
     const FavouritesSource& m_favourites;
+    ViewServices m_views;
     bool m_onInitialParkingFetching = false;
     bool m_preferCycleStyle = false;
     bool m_shouldAllowLongPress = true;

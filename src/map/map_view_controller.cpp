@@ -1,6 +1,7 @@
 #include "map/map_view_controller.h"
 
 #include "backend/lumra_location_manager.h"
+#include "kit/fatal_error.h"
 #include "kit/lumra_static_content.h"
 #include "map/camera_location_consumer.h"
 #include "map/device_location_provider.h"
@@ -177,7 +178,11 @@ void MapViewController::setShowMapboxLogoAndAttribition(bool show)
 
 backend::LumraLocationManager& MapViewController::locationManager() const
 {
-    return m_locationManager ? *m_locationManager : backend::LumraLocationManager::sharedInstance();
+    if (m_locationManager)
+        return *m_locationManager;
+    if (m_store && m_store->viewServices().locationManager)
+        return *m_store->viewServices().locationManager;
+    kit::fatalError(QStringLiteral("map::MapViewController has no LumraLocationManager"));
 }
 
 void MapViewController::addComponent(std::unique_ptr<MapLayerComponent> component)

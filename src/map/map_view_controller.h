@@ -103,8 +103,8 @@ public:
     bool showMapboxLogoAndAttribition() const { return m_showMapboxLogoAndAttribition; }
     void setShowMapboxLogoAndAttribition(bool show);
 
-    // The app's location source, whose positions the map's position marker shows; the process-wide
-    // one unless set (before viewDidLoad).
+    // The app's location source, whose positions the map's position marker shows; the store's unless
+    // set (before viewDidLoad). Neither is a fatal error.
     void setLocationManager(backend::LumraLocationManager* manager) { m_locationManager = manager; }
     backend::LumraLocationManager& locationManager() const;
 

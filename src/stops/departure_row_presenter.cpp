@@ -1,13 +1,14 @@
 #include "stops/departure_row_presenter.h"
 
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "kit/localized_string.h"
 #include "stops/disruption_alerts.h"
 
 namespace stops {
 
-DepartureRowPresenter::DepartureRowPresenter(QObject* parent)
+DepartureRowPresenter::DepartureRowPresenter(backend::AnalyticsUseCase& analytics, QObject* parent)
     : QObject(parent)
+    , m_analytics(analytics)
 {
 }
 
@@ -81,9 +82,8 @@ void DepartureRowPresenter::viewAlert(ScheduledDepartureListItem* departure) con
         return;
     DisruptionAlerts::present(kit::LocalizedString::Disruptions::alerts(), alertsSubtitle(*departure),
                               departure->disruptions());
-    backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
-        backend::AnalyticsConstants::FirebaseEvent::alerts_tapped,
-        alertsButtonText(departure->disruptionCount()));
+    m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::alerts_tapped,
+                                     alertsButtonText(departure->disruptionCount()));
 }
 
 } // namespace stops

@@ -10,10 +10,11 @@ namespace stops {
 
 DepartureTimetableStore::DepartureTimetableStore(Row scheduledDeparture,
                                                  backend::DepartureTimetableDataSource& dataSource,
-                                                 QObject* parent)
+                                                 backend::AnalyticsUseCase& analytics, QObject* parent)
     : QObject(parent)
     , m_scheduledDeparture(std::move(scheduledDeparture))
     , m_routeHexColor(m_scheduledDeparture->route().hexColor)
+    , m_analytics(analytics)
 {
     setIsLoading(true);
     const QString& runUri = m_scheduledDeparture->runUri();

@@ -15,6 +15,10 @@
 
 #include <memory>
 
+namespace backend {
+class AnalyticsUseCase;
+}
+
 namespace stops {
 
 // The stops of one departure's run, loaded once when the store is made, and the stop to scroll to.
@@ -31,14 +35,16 @@ class DepartureTimetableStore : public QObject, public rx::ObservableObject {
 public:
     using Row = std::shared_ptr<ScheduledDepartureListItem>;
 
-    // Starts the request. The data source must outlive the store.
+    // Starts the request. The data source and the analytics must outlive the store.
     DepartureTimetableStore(Row scheduledDeparture, backend::DepartureTimetableDataSource& dataSource,
-                            QObject* parent = nullptr);
+                            backend::AnalyticsUseCase& analytics, QObject* parent = nullptr);
     ~DepartureTimetableStore() override;
 
     const Row& scheduledDeparture() const { return m_scheduledDeparture; }
     ScheduledDepartureListItem* scheduledDepartureItem() const { return m_scheduledDeparture.get(); }
     const QString& routeHexColor() const { return m_routeHexColor; }
+    // What the timetable's view reports.
+    backend::AnalyticsUseCase& analytics() const { return m_analytics; }
 
     // The first stop named by a "-"-piece of the departure id, else the first stop not earlier than
     // the scheduled time, else 0. Worked out on every read.
@@ -62,6 +68,7 @@ Q_SIGNALS:
 private:
     const Row m_scheduledDeparture;
     const QString m_routeHexColor;
+    backend::AnalyticsUseCase& m_analytics;
     rx::PassthroughSubject<backend::BackendError> m_presentErrorAlert;
     rx::CancellableSet m_cancellables;
 };

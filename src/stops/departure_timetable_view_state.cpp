@@ -1,7 +1,8 @@
 #include "stops/departure_timetable_view_state.h"
 
 #include "backend/analytics_constants.h"
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
+#include "kit/fatal_error.h"
 #include "kit/ui/modal_presenter.h"
 #include "rx/scheduler.h"
 #include "stops/timetable_rows.h"
@@ -83,8 +84,13 @@ void DepartureTimetableViewState::listShown()
 void DepartureTimetableViewState::reportShown() const
 {
     using Names = backend::AnalyticsConstants;
-    backend::AnalyticsManager::sharedInstance().trackState(Names::value(Names::ScreenName::mapPoiTimetable),
-                                                           backend::AnalyticsUseCase::StateData());
+    // The analytics come with the store: the view is handed nothing else.
+    if (!m_store)
+        kit::fatalError(
+            QStringLiteral("stops::DepartureTimetableViewState has no DepartureTimetableStore to reach "
+                           "its analytics"));
+    m_store->analytics().trackState(Names::value(Names::ScreenName::mapPoiTimetable),
+                                    backend::AnalyticsUseCase::StateData());
 }
 
 void DepartureTimetableViewState::showError(const backend::BackendError& error)

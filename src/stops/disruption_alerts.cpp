@@ -1,7 +1,7 @@
 #include "stops/disruption_alerts.h"
 
 #include "backend/analytics_constants.h"
-#include "backend/analytics_manager.h"
+#include "backend/analytics_use_case.h"
 #include "kit/localized_string.h"
 #include "kit/ui/modal_presenter.h"
 #include "platform/url_opener.h"
@@ -10,8 +10,9 @@
 
 namespace stops {
 
-DisruptionAlerts::DisruptionAlerts(QObject* parent)
+DisruptionAlerts::DisruptionAlerts(backend::AnalyticsUseCase& analytics, QObject* parent)
     : QObject(parent)
+    , m_analytics(analytics)
 {
 }
 
@@ -63,8 +64,8 @@ void DisruptionAlerts::openLink(const QUrl& url) const
 void DisruptionAlerts::reportShown() const
 {
     using Names = backend::AnalyticsConstants;
-    backend::AnalyticsManager::sharedInstance().trackState(Names::value(Names::ScreenName::disruptionHome),
-                                                           backend::AnalyticsUseCase::StateData());
+    m_analytics.trackState(Names::value(Names::ScreenName::disruptionHome),
+                           backend::AnalyticsUseCase::StateData());
 }
 
 } // namespace stops

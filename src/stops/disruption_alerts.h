@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/installed_singleton.h"
 #include "model/disruption.h"
 
 #include <QList>
@@ -11,17 +12,22 @@
 
 #include <optional>
 
+namespace backend {
+class AnalyticsUseCase;
+}
+
 namespace stops {
 
 // The modal list of service disruptions: how it is asked for, and what its view does. QML reaches the
-// actions as the singleton DisruptionAlerts.
-class DisruptionAlerts : public QObject {
+// actions as the singleton DisruptionAlerts, which the composition root installs.
+class DisruptionAlerts : public QObject, public kit::InstalledSingleton<DisruptionAlerts> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    explicit DisruptionAlerts(QObject* parent = nullptr);
+    // analytics must outlive it.
+    explicit DisruptionAlerts(backend::AnalyticsUseCase& analytics, QObject* parent = nullptr);
 
     static QUrl view();
     // Sends the request for the list over the current screen, cross-dissolving. Without a title the
@@ -36,6 +42,9 @@ public:
     Q_INVOKABLE void dismiss() const;
     Q_INVOKABLE void openLink(const QUrl& url) const;
     Q_INVOKABLE void reportShown() const;
+
+private:
+    backend::AnalyticsUseCase& m_analytics;
 };
 
 } // namespace stops

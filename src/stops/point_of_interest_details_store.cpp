@@ -15,6 +15,7 @@ PointOfInterestDetailsStore::PointOfInterestDetailsStore(QString pointOfInterest
     , m_pointOfInterestId(std::move(pointOfInterestId))
     , m_dataSource(services.details)
     , m_timetableDataSource(services.timetable)
+    , m_analytics(services.analytics)
     , m_favourites(services.favourites)
     , m_presentErrorAlert(std::nullopt)
 {
@@ -84,7 +85,8 @@ void PointOfInterestDetailsStore::focusChanged(const ScheduledDeparturesStore::R
         return;
     std::unique_ptr<DepartureTimetableStore> previous = std::move(m_ownedTimetableStore);
     if (focused)
-        m_ownedTimetableStore = std::make_unique<DepartureTimetableStore>(focused, m_timetableDataSource);
+        m_ownedTimetableStore =
+            std::make_unique<DepartureTimetableStore>(focused, m_timetableDataSource, m_analytics);
     m_departureTimetableStore.set(m_ownedTimetableStore.get());
     // Its watchers have moved on; its request goes with it.
     previous.reset();

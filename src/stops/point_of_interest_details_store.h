@@ -48,6 +48,8 @@ public:
         const backend::ScheduledDeparturesConfiguration& configuration;
         backend::DepartureTimetableDataSource& timetable;
         const FavouriteStops& favourites;
+        // What the focused departure's timetable reports.
+        backend::AnalyticsUseCase& analytics;
     };
     using OptionalPointOfInterest = std::optional<model::PointOfInterest>;
     using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
@@ -108,6 +110,7 @@ private:
     const QString m_pointOfInterestId;
     backend::PointOfInterestDetailsDataSource& m_dataSource;
     backend::DepartureTimetableDataSource& m_timetableDataSource;
+    backend::AnalyticsUseCase& m_analytics;
     const FavouriteStops& m_favourites;
     QList<model::Route> m_favouriteRoutes;
     rx::CurrentValueSubject<OptionalError> m_presentErrorAlert;

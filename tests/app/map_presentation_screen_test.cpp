@@ -91,7 +91,6 @@ protected:
     MapPresentationScreenTest()
     {
         m_previousDefaults = platform::UserDefaults::install(&m_defaults);
-        backend::LaunchConfigurationStore::setSharedInstance(&m_launchStore);
         backend::UserStore::setSharedInstance(&m_user);
         m_scheduler.runUntilIdle();
     }
@@ -102,7 +101,6 @@ protected:
         m_screen.reset();
         app::MapPresentationScreen::setSharedInstance(nullptr);
         backend::UserStore::setSharedInstance(nullptr);
-        backend::LaunchConfigurationStore::setSharedInstance(nullptr);
         platform::UserDefaults::install(m_previousDefaults);
         kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
     }
@@ -140,6 +138,7 @@ protected:
             .parkingDetails = m_parkingSources,
             .speech = [] { return std::make_unique<platform::RecordingSpeechSynthesizer>(); },
             .analytics = m_analytics,
+            .locationManager = m_locationManager,
         });
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();

@@ -188,11 +188,9 @@ TEST_F(AnalyticsFixture, SocialNetworkIsConfiguredThenLogsAppEvents)
         QString::fromLatin1(backend::FacebookConfigurationClient::missingAppIdMessage)));
 }
 
-TEST_F(AnalyticsFixture, TheSharedManagerMakesTheAppsClientsInOrderOnFirstUse)
+TEST_F(AnalyticsFixture, TheAppsManagerMakesItsClientsInOrder)
 {
-    AnalyticsManager::setSharedInstance(nullptr);
-    AnalyticsManager& shared = AnalyticsManager::sharedInstance();
-    EXPECT_EQ(&AnalyticsManager::sharedInstance(), &shared);
+    AnalyticsManager shared;
     // The marketing service is set up (or refused) before the social service.
     const QString marketingStep = QString(EnvironmentSecrets::AdobeAppID).isEmpty()
                                       ? QString::fromLatin1(AdobeClient::missingAppIdMessage)
@@ -219,5 +217,4 @@ TEST_F(AnalyticsFixture, TheSharedManagerMakesTheAppsClientsInOrderOnFirstUse)
     ASSERT_EQ(measurement.events().size(), 1);
     EXPECT_EQ(measurement.events().first(),
               (platform::RecordingAppMeasurement::Event{u"settings_tapped"_qs, QVariantMap{{u"k"_qs, 1}}}));
-    delete &shared;
 }

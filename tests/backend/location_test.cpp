@@ -48,11 +48,9 @@ struct LocationFixture : ::testing::Test {
 
     LocationFixture()
     {
-        backend::AnalyticsManager::setSharedInstance(&analytics);
         subscription = manager.usersLocation().publisher().sink(
             [this](const std::optional<model::Coordinate>& c) { published.append(c); });
     }
-    ~LocationFixture() override { backend::AnalyticsManager::setSharedInstance(nullptr); }
 
     QStringList eventNames() const
     {

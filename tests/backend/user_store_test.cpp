@@ -382,5 +382,4 @@ TEST_F(UserStoreFixture, SharedInstancesAreTheInstalledOnesAndNoneInstalledStops
     EXPECT_THROW(UserStore::sharedInstance(), FatalStop);
     EXPECT_THROW(FirebaseProvider::sharedInstance(), FatalStop);
     EXPECT_THROW(backend::NetworkManager::sharedInstance(), FatalStop);
-    EXPECT_THROW(backend::LaunchConfigurationStore::sharedInstance(), FatalStop);
 }

@@ -22,6 +22,7 @@
 #include "platform/string_table.h"
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
+#include "support/outside_analytics.h"
 
 #include <QFile>
 #include <QStringList>
@@ -221,7 +222,8 @@ protected:
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapData, m_location, map::MapStore::Configuration(m_configuration),
             map::MapStoreType::publicTransport, new map::ParkingTimeStore,
-            std::make_shared<map::OfferDiscountSource>(), m_favourites);
+            std::make_shared<map::OfferDiscountSource>(), m_favourites,
+            map::MapStore::ViewServices{m_analytics});
         return std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
     }
@@ -264,6 +266,7 @@ protected:
     NoMapData m_mapData;
     FakeLocation m_location;
     testsupport::FeatureSwitches m_configuration;
+    testsupport::OutsideAnalytics m_analytics;
     FakeFavourites m_favourites;
     FakeStopDetailsStoreFactory m_stopFactory;
     FakeParkingDetailsStoreFactory m_parkingFactory;
@@ -444,7 +447,8 @@ protected:
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapQueries, m_location, map::MapStore::Configuration(m_configuration),
             map::MapStoreType::publicTransport, new map::ParkingTimeStore,
-            std::make_shared<map::OfferDiscountSource>(), m_session);
+            std::make_shared<map::OfferDiscountSource>(), m_session,
+            map::MapStore::ViewServices{m_analytics});
         m_store = std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
         settle();

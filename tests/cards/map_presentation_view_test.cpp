@@ -51,7 +51,6 @@ protected:
     MapPresentationViewTest()
     {
         backend::UserStore::setSharedInstance(&m_user);
-        backend::LaunchConfigurationStore::setSharedInstance(&m_launchStore);
         start();
         m_controller = std::make_unique<cards::MapPresentationController>(
             *m_coordinator, cards::MapPresentationController::Services{m_user, m_features, m_location});
@@ -64,7 +63,6 @@ protected:
         m_animations.release();
         kit::KitTheme::sharedInstance().setIsDark(false);
         backend::UserStore::setSharedInstance(nullptr);
-        backend::LaunchConfigurationStore::setSharedInstance(nullptr);
     }
 
     bool load(bool animatesCards = false)

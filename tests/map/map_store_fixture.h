@@ -7,6 +7,7 @@
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
+#include "support/outside_analytics.h"
 
 #include <QTimeZone>
 
@@ -123,7 +124,7 @@ protected:
     {
         return std::make_unique<map::MapStore>(
             m_data, m_location, map::MapStore::Configuration(m_configuration), type,
-            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), m_favourites);
+            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), m_favourites, m_views);
     }
     // The store, made on first use and given the loop's first turn, as the app's is before the map
     // writes a region.
@@ -161,6 +162,9 @@ protected:
     FakeLocation m_location;
     FakeConfiguration m_configuration;
     Favourites m_favourites;
+    testsupport::OutsideAnalytics m_analytics;
+    // What the views made over the store reach through it.
+    map::MapStore::ViewServices m_views{m_analytics};
     std::unique_ptr<map::MapStore> m_store;
 };
 

@@ -188,6 +188,7 @@ TEST_F(MapViewControllerTest, OpensOnTheEditionsCityAtTheConfiguredZoomClearOfTh
     setEdition("lumra");
     mapkit::MapEngine map(m_scheduler);
     map::MapViewController controller(map);
+    controller.setLocationManager(&m_locationManager);
     controller.viewDidLoad();
     EXPECT_EQ(map.cameraState().zoom, 14.0);
     EXPECT_FALSE(map.annotationManager("POIShapeSourceIdentifier"));

@@ -54,9 +54,9 @@ protected:
     MapViewFixture()
     {
         setEdition("lumra");
+        m_views.locationManager = &m_locationManager;
         m_outside = std::make_unique<backend::ScopedOutsideServices>(
             backend::OutsideServices{&m_measurement, &m_marketing, &m_social, nullptr, nullptr, nullptr});
-        backend::LumraLocationManager::setSharedInstance(&m_locationManager);
         m_subjects.selectedPointOfInterestAnnotation = &m_stopRequests;
         m_subjects.selectedPOIParkingAnnotation = &m_parkingRequests;
         m_subjects.selectedPinOnMapAnnotation = &m_pinRequests;
@@ -67,7 +67,6 @@ protected:
     ~MapViewFixture() override
     {
         m_controller.reset();
-        backend::LumraLocationManager::setSharedInstance(nullptr);
         platform::InfoList::install({});
         kit::LumraStaticContent::resetCacheForTesting();
     }

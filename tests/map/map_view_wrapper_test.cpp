@@ -1,9 +1,11 @@
+#include "backend/scoped_fatal_hook.h"
 #include "kit/localized_string.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/network_availability.h"
 #include "map/lumra_map_view_state.h"
+#include "map/map_overlay_controls_view_state.h"
 #include "map_view_fixture.h"
 #include "platform/recording_url_opener.h"
 #include "support/qml_harness.h"
@@ -207,6 +209,39 @@ TEST_F(MapWrapperTest, TheScreenStateNamesTheBikeMapForACyclingMapOrStyle)
         wrapper().viewDidAppear();
         wrapper().viewDidAppear();
         EXPECT_EQ(m_marketing.trackedStates(), (QStringList{c.state, c.state})) << "on every appearance";
+    }
+}
+
+// The map's views reach their analytics and the position marker's source through the store they are
+// handed: without it they stop the app at their first need, naming what they miss.
+TEST_F(MapWrapperTest, WithoutTheirStoreTheMapsViewsStopNamingWhatTheyMiss)
+{
+    ScopedFatalHook fatal;
+    const auto stopMessage = [](const std::function<void()>& use) {
+        try {
+            use();
+        } catch (const FatalStop& stop) {
+            return QString::fromStdString(stop.what());
+        }
+        return QString();
+    };
+    map::LumraMapViewState wrapperAlone;
+    EXPECT_EQ(stopMessage([&] { wrapperAlone.viewDidAppear(); }),
+              "map::LumraMapViewState has no MapStore to reach its analytics");
+    map::MapOverlayControlsViewState controlsAlone;
+    EXPECT_EQ(stopMessage([&] { controlsAlone.recentre(); }),
+              "map::MapOverlayControlsViewState has no MapStore to reach its analytics");
+    EXPECT_TRUE(m_marketing.trackedStates().isEmpty());
+    EXPECT_TRUE(events().isEmpty());
+
+    // A store that no map view was meant to draw has no position source to lend.
+    m_views.locationManager = nullptr;
+    mapkit::MapEngine engine(m_scheduler);
+    for (map::MapStore* store : {static_cast<map::MapStore*>(nullptr), &store()}) {
+        map::MapViewController controller(engine);
+        controller.setStore(store);
+        EXPECT_EQ(stopMessage([&] { controller.locationManager(); }),
+                  "map::MapViewController has no LumraLocationManager");
     }
 }
 

@@ -82,7 +82,6 @@ OverlayViewTest::OverlayViewTest(const QString& edition)
     harness.engine().addImportPath(QStringLiteral("qrc:/"));
     launchStore = std::make_unique<backend::LaunchConfigurationStore>(launchAnswers, QStringLiteral("2.4"),
                                                                       QStringLiteral("118"));
-    backend::LaunchConfigurationStore::setSharedInstance(launchStore.get());
 }
 
 OverlayViewTest::~OverlayViewTest()
@@ -90,7 +89,6 @@ OverlayViewTest::~OverlayViewTest()
     unload();
     mapStore.reset();
     scheduler.runUntilIdle();
-    backend::LaunchConfigurationStore::setSharedInstance(nullptr);
     launchStore.reset();
     outsideServices.reset();
     platform::UserDefaults::install(previousDefaults);
@@ -120,9 +118,9 @@ model::LaunchConfiguration OverlayViewTest::configuration(std::optional<bool> pa
 map::MapStore& OverlayViewTest::store()
 {
     if (!mapStore) {
-        mapStore = std::make_unique<map::MapStore>(mapData, location, *launchStore,
-                                                   map::MapStoreType::publicTransport, nullptr,
-                                                   std::make_shared<map::OfferDiscountSource>(), favourites);
+        mapStore = std::make_unique<map::MapStore>(
+            mapData, location, *launchStore, map::MapStoreType::publicTransport, nullptr,
+            std::make_shared<map::OfferDiscountSource>(), favourites, map::MapStore::ViewServices{analytics});
     }
     return *mapStore;
 }

@@ -14,6 +14,7 @@
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
 #include "support/manual_animation_driver.h"
+#include "support/outside_analytics.h"
 #include "support/qml_harness.h"
 
 #include <QAnimationDriver>
@@ -121,6 +122,7 @@ protected:
     SilentMapData mapData;
     TestLocation location;
     map::FavouritesSource favourites;
+    testsupport::OutsideAnalytics analytics;
     std::unique_ptr<map::MapStore> mapStore;
     testsupport::QmlHarness harness;
 };

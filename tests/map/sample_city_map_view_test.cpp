@@ -29,7 +29,6 @@ protected:
     SampleCityMapViewTest()
     {
         m_previousDefaults = platform::UserDefaults::install(&m_defaults);
-        backend::LaunchConfigurationStore::setSharedInstance(&m_launchStore);
         m_scheduler.runUntilIdle();
         m_serverUp = m_server.start(m_clock.now());
         m_client = std::make_unique<backend::NetworkManager>(
@@ -42,7 +41,6 @@ protected:
         m_harness.reset();
         m_controller.reset();
         m_store.reset();
-        backend::LaunchConfigurationStore::setSharedInstance(nullptr);
         platform::UserDefaults::install(m_previousDefaults);
         kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
     }
@@ -51,10 +49,11 @@ protected:
     {
         kit::KitTheme::sharedInstance().setAppearance(appearance);
         m_harness.reset();
-        m_store = std::make_unique<map::MapStore>(*m_client, m_location,
-                                                  map::MapStore::Configuration(m_configuration),
-                                                  map::MapStoreType::publicTransport, nullptr,
-                                                  std::make_shared<map::OfferDiscountSource>(), m_favourites);
+        // The launch configuration's switches, as the app's store has them.
+        m_store = std::make_unique<map::MapStore>(
+            *m_client, m_location, map::MapStore::Configuration(m_launchStore),
+            map::MapStoreType::publicTransport, nullptr, std::make_shared<map::OfferDiscountSource>(),
+            m_favourites, m_views);
         m_harness = std::make_unique<testsupport::QmlHarness>();
         m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         const bool loaded = m_harness->loadData(R"(

@@ -15,6 +15,7 @@
 #include "parking/off_street_parking_list.h"
 #include "parking_view_fixture.h"
 #include "support/map_screen_fakes.h"
+#include "support/outside_analytics.h"
 
 using namespace parking_test;
 using parking::OffStreetParkingList;
@@ -75,13 +76,15 @@ protected:
     FakeLocation location;
     testsupport::FeatureSwitches configuration;
     map::FavouritesSource favourites;
+    testsupport::OutsideAnalytics analytics;
     map::MapStore store{mapData,
                         location,
                         map::MapStore::Configuration(configuration),
                         map::MapStoreType::publicTransport,
                         new map::ParkingTimeStore,
                         std::make_shared<map::OfferDiscountSource>(),
-                        favourites};
+                        favourites,
+                        map::MapStore::ViewServices{analytics}};
     cards::CardPresentationViewState viewState;
     OffStreetParkingList list{store, viewState, location};
     map::POIParkingAnnotationPtr a = carPark("A", "Alpha Car Park", 850, 765);

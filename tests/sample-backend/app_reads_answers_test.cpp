@@ -14,6 +14,7 @@
 #include "rx/scheduler.h"
 #include "rx/virtual_scheduler.h"
 #include "stops/departure_timetable_store.h"
+#include "support/outside_analytics.h"
 
 #include <QJsonArray>
 
@@ -163,13 +164,14 @@ TEST_F(AppReadsAnswers, DeparturesTieToTheirRoutesAndTheTimetableHighlightsTheir
             late += departure.estimatedDepartureTime.date > departure.scheduledDepartureTime.date;
 
             RunSource source;
+            testsupport::OutsideAnalytics analytics;
             const auto run =
                 model::decode<model::DepartureTimetable>(ok(QStringLiteral("/api") + *departure.runUri));
             ASSERT_TRUE(run) << failure(run);
             source.timetable = *run;
             stops::DepartureTimetableStore store(stops::ScheduledDepartureListItem::make(
                                                      departure, *route, {}, QDateTime::currentDateTimeUtc()),
-                                                 source);
+                                                 source, analytics);
             scheduler.runUntilIdle();
             ASSERT_EQ(store.stops().size(), run->stops.size());
             const int index = store.currentStopIndex();

@@ -88,14 +88,12 @@ ShellTest::ShellTest(const QString& edition)
     backend::UserStore::setSharedInstance(userStore.get());
     launchStore = std::make_unique<backend::LaunchConfigurationStore>(launchSource, QStringLiteral("2.4"),
                                                                       QStringLiteral("118"));
-    backend::LaunchConfigurationStore::setSharedInstance(launchStore.get());
 }
 
 ShellTest::~ShellTest()
 {
     scheduler.runUntilIdle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    backend::LaunchConfigurationStore::setSharedInstance(nullptr);
     launchStore.reset();
     backend::UserStore::setSharedInstance(nullptr);
     userStore.reset();

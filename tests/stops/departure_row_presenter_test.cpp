@@ -73,7 +73,8 @@ TEST(DepartureRowPresenter, AlertsButtonPresentsTheDeparturesDisruptions)
                                          route(u"R-86"_qs), {works, lift}, origin());
     EXPECT_EQ(DepartureRowPresenter::alertsButtonText(row->disruptionCount()), u"Alerts (2)"_qs);
 
-    DepartureRowPresenter presenter;
+    testsupport::OutsideAnalytics analytics;
+    DepartureRowPresenter presenter(analytics);
     presenter.viewAlert(row.get());
     ASSERT_EQ(modals.size(), 1);
     EXPECT_EQ(modals[0].viewProperties.value(u"title"_qs), u"Alerts"_qs);

@@ -32,6 +32,7 @@ QList<model::DepartureStop> run()
 struct TimetableFixture : ::testing::Test {
     Device device{QTimeZone(10 * 3600)};
     FakeTimetables source;
+    testsupport::OutsideAnalytics analytics;
 
     std::shared_ptr<ScheduledDepartureListItem> departureRow(const QString& id, const QTime& scheduled,
                                                              std::optional<QString> runUri = u"/runs/951"_qs)
@@ -46,7 +47,7 @@ struct TimetableFixture : ::testing::Test {
 
 TEST_F(TimetableFixture, LoadsTheRunOnceWhenMade)
 {
-    DepartureTimetableStore store(departureRow(u"dep-1"_qs, QTime(10, 5)), source);
+    DepartureTimetableStore store(departureRow(u"dep-1"_qs, QTime(10, 5)), source, analytics);
     EXPECT_TRUE(store.isLoading());
     ASSERT_EQ(source.requests.size(), 1u);
     EXPECT_EQ(source.requests[0].path, u"/runs/951"_qs);
@@ -79,7 +80,8 @@ TEST_F(TimetableFixture, ScrollTargetIsTheStopNamedInTheDepartureIdElseTheFirstN
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.departureId).toStdString());
-        DepartureTimetableStore store(departureRow(QString::fromUtf16(c.departureId), c.scheduled), source);
+        DepartureTimetableStore store(departureRow(QString::fromUtf16(c.departureId), c.scheduled), source,
+                                      analytics);
         EXPECT_EQ(store.currentStopIndex(), 0); // no stops yet
         source.requests.back().resolve({run()});
         device.scheduler.runUntilIdle();
@@ -89,7 +91,7 @@ TEST_F(TimetableFixture, ScrollTargetIsTheStopNamedInTheDepartureIdElseTheFirstN
 
 TEST_F(TimetableFixture, FailureSendsOneEventAndEndsLoadingWithNoStops)
 {
-    DepartureTimetableStore store(departureRow(u"dep-1"_qs, QTime(10, 5)), source);
+    DepartureTimetableStore store(departureRow(u"dep-1"_qs, QTime(10, 5)), source, analytics);
     std::vector<backend::BackendError> events;
     auto watching = store.presentErrorAlertPublisher().sink([&](const backend::BackendError& e) {
         events.push_back(e);
@@ -110,7 +112,7 @@ TEST_F(TimetableFixture, FailureSendsOneEventAndEndsLoadingWithNoStops)
 TEST_F(TimetableFixture, DepartureWithoutARunAddressRequestsNothingAndFailsAsAnInvalidAddress)
 {
     for (std::optional<QString> runUri : {std::optional<QString>(), std::optional<QString>(u""_qs)}) {
-        DepartureTimetableStore store(departureRow(u"dep-1"_qs, QTime(10, 5), runUri), source);
+        DepartureTimetableStore store(departureRow(u"dep-1"_qs, QTime(10, 5), runUri), source, analytics);
         std::vector<backend::BackendError> events;
         auto watching = store.presentErrorAlertPublisher().sink(
             [&](const backend::BackendError& e) { events.push_back(e); });
@@ -125,7 +127,8 @@ TEST_F(TimetableFixture, DepartureWithoutARunAddressRequestsNothingAndFailsAsAnI
 
 TEST_F(TimetableFixture, ReleaseCancelsTheRequestInFlight)
 {
-    auto store = std::make_unique<DepartureTimetableStore>(departureRow(u"dep-1"_qs, QTime(10, 5)), source);
+    auto store =
+        std::make_unique<DepartureTimetableStore>(departureRow(u"dep-1"_qs, QTime(10, 5)), source, analytics);
     bool loadingEnded = false;
     auto watching = store->isLoadingPublisher().sink([&](bool v) { loadingEnded = !v; });
     store.reset();

@@ -50,6 +50,7 @@ struct DetailsFixture : ::testing::Test {
     FakeTimetables timetables;
     Configuration configuration;
     FavouriteIds favourites;
+    testsupport::OutsideAnalytics analytics;
     std::unique_ptr<PointOfInterestDetailsStore> store;
     std::vector<PointOfInterestDetailsStore::OptionalError> errors;
     rx::Cancellable watchingErrors;
@@ -58,7 +59,8 @@ struct DetailsFixture : ::testing::Test {
     {
         store = std::make_unique<PointOfInterestDetailsStore>(
             u"19843"_qs,
-            PointOfInterestDetailsStore::Services{details, departures, configuration, timetables, favourites},
+            PointOfInterestDetailsStore::Services{details, departures, configuration, timetables, favourites,
+                                                  analytics},
             std::move(filter), std::move(favouriteRoutes));
         watchingErrors = store->presentErrorAlertPublisher().sink(
             [this](const PointOfInterestDetailsStore::OptionalError& e) { errors.push_back(e); });
@@ -259,8 +261,8 @@ TEST_F(DetailsFixture, ARunThatCannotLoadIsRequestedOnceWhateverTheBannerDoes)
 
 TEST_F(DetailsFixture, TheCardCoordinatorsFactoryAndHandle)
 {
-    stops::PointOfInterestDetailsStoreFactory factory(
-        PointOfInterestDetailsStore::Services{details, departures, configuration, timetables, favourites});
+    stops::PointOfInterestDetailsStoreFactory factory(PointOfInterestDetailsStore::Services{
+        details, departures, configuration, timetables, favourites, analytics});
     const auto handle = factory.makeStore(u"77"_qs, {route(u"R-10"_qs)}, {route(u"R-86"_qs)});
     auto* made = dynamic_cast<PointOfInterestDetailsStore*>(handle.get());
     ASSERT_TRUE(made);

@@ -45,7 +45,7 @@ void StopCardFixture::makeStore()
     store = std::make_unique<stops::PointOfInterestDetailsStore>(
         u"19843"_qs,
         stops::PointOfInterestDetailsStore::Services{details, departureSource, configuration, timetables,
-                                                     stops::FavouriteStops::none()},
+                                                     stops::FavouriteStops::none(), analytics},
         QList<model::Route>{}, QList<model::Route>{});
 }
 

@@ -11,6 +11,7 @@
 #include "platform/console_capture.h"
 #include "rx/future.h"
 #include "rx/virtual_scheduler.h"
+#include "support/outside_analytics.h"
 
 #include <QDateTime>
 #include <QList>

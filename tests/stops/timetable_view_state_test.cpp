@@ -2,6 +2,7 @@
 #include "stops/timetable_rows.h"
 
 #include "backend/outside_services.h"
+#include "backend/scoped_fatal_hook.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/modal_presenter.h"
 #include "kit/ui/network_availability.h"
@@ -107,6 +108,7 @@ TEST(TimetableRows, TimesAreShownInEachStopsZone)
 struct TimetableViewStateTest : ::testing::Test {
     Device device;
     FakeTimetables timetables;
+    testsupport::OutsideAnalytics analytics;
     kit::NetworkAvailabilitySubject network;
     kit::LumraBannerStore banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, network};
     platform::RecordingMarketingAnalytics marketing;
@@ -132,7 +134,7 @@ struct TimetableViewStateTest : ::testing::Test {
 
 TEST_F(TimetableViewStateTest, ScrollsToTheCurrentStopReadWhenTheDeferralRuns)
 {
-    DepartureTimetableStore store(departure(), timetables);
+    DepartureTimetableStore store(departure(), timetables, analytics);
     DepartureTimetableViewState state;
     state.setStore(&store);
     QSignalSpy scrolls(&state, &DepartureTimetableViewState::scrollToRow);
@@ -165,7 +167,7 @@ TEST_F(TimetableViewStateTest, NoScrollToAFirstOrLastStopNorAfterTheViewHasGone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DepartureTimetableStore store(departure(c.departureId), timetables);
+        DepartureTimetableStore store(departure(c.departureId), timetables, analytics);
         DepartureTimetableViewState state;
         state.setStore(&store);
         QSignalSpy scrolls(&state, &DepartureTimetableViewState::scrollToRow);
@@ -176,7 +178,7 @@ TEST_F(TimetableViewStateTest, NoScrollToAFirstOrLastStopNorAfterTheViewHasGone)
         EXPECT_EQ(scrolls.count(), 0);
     }
 
-    DepartureTimetableStore store(departure(), timetables);
+    DepartureTimetableStore store(departure(), timetables, analytics);
     timetables.requests.back().resolve(model::DepartureTimetable{run(6)});
     device.scheduler.runUntilIdle();
     auto state = std::make_unique<DepartureTimetableViewState>();
@@ -188,7 +190,7 @@ TEST_F(TimetableViewStateTest, NoScrollToAFirstOrLastStopNorAfterTheViewHasGone)
 
 TEST_F(TimetableViewStateTest, AFailedLoadRaisesACloseBannerThatDismissesAndHidesEvenOffline)
 {
-    DepartureTimetableStore store(departure(), timetables);
+    DepartureTimetableStore store(departure(), timetables, analytics);
     DepartureTimetableViewState state;
     state.setStore(&store);
     state.setAlertStore(&banner);
@@ -209,7 +211,15 @@ TEST_F(TimetableViewStateTest, AFailedLoadRaisesACloseBannerThatDismissesAndHide
 TEST_F(TimetableViewStateTest, ReportsItsScreenState)
 {
     backend::ScopedOutsideServices services(backend::OutsideServices{nullptr, &marketing});
+    DepartureTimetableStore store(departure(), timetables, analytics);
     DepartureTimetableViewState state;
+    state.setStore(&store);
     state.reportShown();
     EXPECT_EQ(marketing.trackedStates(), QStringList{u"lumra:map:poi_timetable"_qs});
+
+    // The analytics come with the store: a view without one stops the app.
+    ScopedFatalHook fatal;
+    DepartureTimetableViewState alone;
+    EXPECT_THROW(alone.reportShown(), FatalStop);
+    EXPECT_EQ(marketing.trackedStates().size(), 1);
 }

@@ -11,6 +11,7 @@ namespace testsupport {
 void installKitUiSingletons();
 void installMapSingletons();
 void installShellSingletons();
+void installStopsSingletons();
 
 // Has install run after the application object exists, before the process's first test; for a static
 // initialiser of the file that defines it.

@@ -1,4 +1,3 @@
-#include "backend/analytics_manager.h"
 #include "backend/outside_services.h"
 #include "kit/ui/kit_theme.h"
 #include "shell/analytics.h"
@@ -6,36 +5,10 @@
 #include "shell/in_app_messenger.h"
 #include "shell/shell_theme.h"
 #include "shell/timers.h"
+#include "support/outside_analytics.h"
 #include "support/qml_singletons.h"
 
 namespace testsupport {
-
-namespace {
-
-// Whatever analytics manager the test has installed at the moment of the report, as the views reached
-// it before the app's root handed it in.
-class InstalledAnalytics final : public backend::AnalyticsUseCase {
-public:
-    void trackEvent(backend::AnalyticsConstants::FacebookEvent event) override
-    {
-        backend::AnalyticsManager::sharedInstance().trackEvent(event);
-    }
-    void trackEvent(backend::AnalyticsConstants::FirebaseEvent event,
-                    const std::optional<Parameters>& parameters) override
-    {
-        backend::AnalyticsManager::sharedInstance().trackEvent(event, parameters);
-    }
-    void trackState(const QString& stateName, const std::optional<StateData>& parameters) override
-    {
-        backend::AnalyticsManager::sharedInstance().trackState(stateName, parameters);
-    }
-    void trackScreen(backend::AnalyticsConstants::ScreenName screen) override
-    {
-        backend::AnalyticsManager::sharedInstance().trackScreen(screen);
-    }
-};
-
-} // namespace
 
 void installShellSingletons()
 {
@@ -44,7 +17,7 @@ void installShellSingletons()
     installKitUiSingletons();
     // Process-wide, as in the app: never deleted.
     shell::ShellTheme::setSharedInstance(new shell::ShellTheme(kit::KitTheme::sharedInstance()));
-    shell::Analytics::setSharedInstance(new shell::Analytics(*new InstalledAnalytics));
+    shell::Analytics::setSharedInstance(new shell::Analytics(*new OutsideAnalytics));
     shell::InAppMessenger::setSharedInstance(new shell::InAppMessenger(nullptr));
     shell::Timers::setSharedInstance(new shell::Timers(nullptr));
     // The bug-reporting service the tests see unless they install one: the app's console stand-in.
