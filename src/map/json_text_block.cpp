@@ -13,12 +13,12 @@ void appendUnit(QByteArray& out, char16_t u)
     out.append(escaped, sizeof escaped);
 }
 
-// False when the text holds a lone surrogate, which the reader would not give back as it was.
-bool appendEscaped(QByteArray& out, const QString& text)
+// The text's characters escaped, without quotes. False when the text holds a lone surrogate, which the
+// reader would not give back as it was.
+bool appendCharacters(QByteArray& out, QStringView text)
 {
     bool paired = true;
     const qsizetype n = text.size();
-    out.append('"');
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text[i].unicode();
         if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
@@ -35,7 +35,6 @@ bool appendEscaped(QByteArray& out, const QString& text)
         paired = paired && !QChar::isSurrogate(u);
         appendUnit(out, u);
     }
-    out.append('"');
     return paired;
 }
 
@@ -44,14 +43,24 @@ bool appendEscaped(QByteArray& out, const QString& text)
 void JsonTextBlock::reserve(qsizetype texts)
 {
     m_texts.reserve(texts);
+    m_prefixes.reserve(std::size_t(texts));
     m_json.reserve(texts * 16 + 2);
 }
 
 qsizetype JsonTextBlock::add(const QString& text)
 {
+    return add(QLatin1String(), text);
+}
+
+qsizetype JsonTextBlock::add(QLatin1String prefix, const QString& text)
+{
     m_json.append(m_texts.isEmpty() ? '[' : ',');
-    m_whole = appendEscaped(m_json, text) && m_whole;
+    // The prefix is a plain word.
+    m_json.append('"').append(prefix.data(), prefix.size());
+    m_whole = appendCharacters(m_json, text) && m_whole;
+    m_json.append('"');
     m_texts.append(text);
+    m_prefixes.push_back(prefix);
     return m_texts.size() - 1;
 }
 
@@ -71,7 +80,10 @@ void JsonTextBlock::finish()
 
 QJsonValue JsonTextBlock::at(qsizetype index) const
 {
-    return m_finished ? m_values.at(index) : QJsonValue(m_texts.at(index));
+    if (m_finished)
+        return m_values.at(index);
+    const QLatin1String prefix = m_prefixes[std::size_t(index)];
+    return QJsonValue(prefix.isEmpty() ? m_texts.at(index) : prefix + m_texts.at(index));
 }
 
 } // namespace map

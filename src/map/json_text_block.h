@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QLatin1String>
 #include <QList>
 #include <QString>
+
+#include <vector>
 
 namespace map {
 
@@ -16,6 +19,8 @@ public:
     void reserve(qsizetype texts);
     // The index of the text, for at().
     qsizetype add(const QString& text);
+    // The same for the prefix followed by the text, without making the joined text.
+    qsizetype add(QLatin1String prefix, const QString& text);
     // Builds the block from the texts added; at() serves them from then on.
     void finish();
     // The text as a JSON string value, equal to QJsonValue(text).
@@ -24,6 +29,7 @@ public:
 private:
     QByteArray m_json;
     QList<QString> m_texts;
+    std::vector<QLatin1String> m_prefixes;
     QJsonArray m_values;
     bool m_whole = true; // no lone surrogates: else the texts are served one by one
     bool m_finished = false;

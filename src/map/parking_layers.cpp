@@ -270,7 +270,7 @@ mapkit::FeatureList ParkingLayers::onStreetFeatures(const ParkingList& items) co
     JsonTextBlock identifiers;
     identifiers.reserve(items.size());
     for (const auto& item : items)
-        identifiers.add(QStringLiteral("onstreet_") + item->pointID());
+        identifiers.add(QLatin1String("onstreet_"), item->pointID());
     identifiers.finish();
     qsizetype index = 0;
     for (const auto& item : items) {

@@ -13,13 +13,14 @@
 #include "platform/console.h"
 
 #include <QHash>
-#include <QSet>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -153,16 +154,63 @@ std::optional<model::ETAModel> estimate(const std::optional<GeoJsonReading::Elem
 }
 
 // The item's id: "<type>_<facility id>", made in one allocation. The type is a known kind, so ASCII.
-QString composedId(std::string_view type, const QString& id)
+QString composedId(std::string_view type, std::string_view id)
 {
-    QString out(qsizetype(type.size()) + 1 + id.size(), Qt::Uninitialized);
+    if (!std::all_of(id.cbegin(), id.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromUtf8(type.data(), qsizetype(type.size())) + QLatin1Char('_') +
+               model::json::toQString(id);
+    QString out(qsizetype(type.size() + 1 + id.size()), Qt::Uninitialized);
     QChar* p = out.data();
     for (const char c : type)
         *p++ = QLatin1Char(c);
     *p++ = QLatin1Char('_');
-    std::copy(id.cbegin(), id.cend(), p);
+    for (const char c : id)
+        *p++ = QLatin1Char(c);
     return out;
 }
+
+// The ids of one answer, composed and raw: a flat table of hashes and views of texts kept elsewhere.
+// A probe compares hashes and reads a text only when they match; a hash set of strings reads the text
+// of each entry it passes, each in its own allocation, which at thousands of items is mostly waiting
+// for memory.
+class IdSet {
+public:
+    explicit IdSet(qsizetype ids)
+        : m_mask(std::bit_ceil(std::size_t(std::max<qsizetype>(ids, 1)) * 2) - 1)
+        , m_slots(m_mask + 1)
+    {
+    }
+
+    bool contains(QStringView id) const { return m_slots[find(id, hashOf(id))].hash != 0; }
+    void insert(QStringView id)
+    {
+        const uint32_t hash = hashOf(id);
+        Slot& slot = m_slots[find(id, hash)];
+        if (slot.hash == 0)
+            slot = {hash, uint32_t(id.size()), id.data()};
+    }
+
+private:
+    struct Slot {
+        uint32_t hash = 0; // 0: empty
+        uint32_t size = 0;
+        const QChar* text = nullptr;
+    };
+
+    static uint32_t hashOf(QStringView id) { return uint32_t(qHash(id)) | 1; }
+    // The slot holding the id, else the empty slot where it would go.
+    std::size_t find(QStringView id, uint32_t hash) const
+    {
+        std::size_t at = hash & m_mask;
+        while (m_slots[at].hash != 0 &&
+               (m_slots[at].hash != hash || QStringView(m_slots[at].text, m_slots[at].size) != id))
+            at = (at + 1) & m_mask;
+        return at;
+    }
+
+    std::size_t m_mask;
+    std::vector<Slot> m_slots;
+};
 
 // Text colour of a marker feature; empty without its colour set.
 QString hexText(const std::optional<kit::DynamicColor>& color, kit::Appearance appearance)
@@ -181,6 +229,10 @@ POIParkingAnnotation::POIParkingAnnotation(model::POIParkingType type, const QSt
 
 qsizetype POIParkingAnnotation::noteCharacterCount(const QString& note)
 {
+    // Printable ASCII is one character per code unit; the boundary finder allocates.
+    if (std::all_of(note.cbegin(), note.cend(),
+                    [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; }))
+        return note.size();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, note);
     qsizetype count = 0;
     while (finder.toNextBoundary() != -1)
@@ -204,9 +256,10 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
         return items;
     }
 
-    // Composed and raw ids in one set.
-    QSet<QString> seen;
-    seen.reserve(2 * features.size());
+    // Composed and raw ids in one set. A raw id is the end of its composed one, so the set holds views
+    // of the composed ids; those of the items left out are kept here while the set is in use.
+    IdSet seen(2 * features.size());
+    QList<QString> leftOut;
     // Each kind's label, made on first use: every item of an answer carries one.
     std::optional<QString> kindLabels[2];
     std::optional<QVariantMap> unnamedInfos[2];
@@ -258,32 +311,35 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArr
             const auto idText = GeoJsonReading::text(values[idKey]);
             if (!type || !idText)
                 throw FeatureFailure{};
-            const QString id = model::json::toQString(*idText);
             const auto kind = GeoJsonReading::withUtf16(
                 *type, [](QStringView text) { return model::poiParkingTypeFromRawValue(text); });
             if (!kind) {
                 platform::Console::print(QStringLiteral("Unsupported Type : ") +
-                                         model::json::toQString(*type) + QStringLiteral(" - ") + id);
+                                         model::json::toQString(*type) + QStringLiteral(" - ") +
+                                         model::json::toQString(*idText));
                 continue;
             }
-            if (id.isEmpty()) {
+            if (idText->empty()) {
                 platform::Console::print("pOIParkingFromData invalid id");
                 continue;
             }
-            const QString pointID = composedId(*type, id);
+            const QString pointID = composedId(*type, *idText);
             if (seen.contains(pointID)) {
                 platform::Console::print(QStringLiteral("pOIParkingFromData duplicate composedId: ") +
                                          pointID);
                 continue;
             }
+            const QStringView id = QStringView(pointID).sliced(qsizetype(type->size()) + 1);
             if (seen.contains(id))
-                platform::Console::print(QStringLiteral("pOIParkingFromData duplicate id: ") + id);
+                platform::Console::print(QStringLiteral("pOIParkingFromData duplicate id: ") + id.toString());
             seen.insert(pointID);
             seen.insert(id);
 
             auto item = std::make_shared<POIParkingAnnotation>(*kind, pointID);
-            if (!placeItem(*item, parts[0], visiblePolygon))
+            if (!placeItem(*item, parts[0], visiblePolygon)) {
+                leftOut.append(pointID);
                 continue;
+            }
 
             const auto availabilityText = GeoJsonReading::text(values[availabilityKey]);
             const auto availability =

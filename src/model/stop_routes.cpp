@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace model {
@@ -101,48 +100,36 @@ bool readWire(json::Element value, WireList& wire)
     return true;
 }
 
-void appendText(std::string& key, std::string_view text)
+bool sameText(std::string_view a, std::string_view b)
 {
-    const auto size = uint32_t(text.size());
-    key.append(reinterpret_cast<const char*>(&size), sizeof size);
-    key.append(text);
-}
-
-// Whether the text is next in the key at the offset, moving past it.
-bool takeText(const char* key, size_t& at, std::string_view text)
-{
-    uint32_t size;
-    std::memcpy(&size, key + at, sizeof size);
-    if (size != text.size() || !bytes::same(key + at + sizeof size, text.data(), text.size()))
-        return false;
-    at += sizeof size + size;
-    return true;
+    return a.size() == b.size() && bytes::same(a.data(), b.data(), a.size());
 }
 
 struct Entry {
     uint64_t hash;
-    size_t keyOffset;
-    size_t keyBytes;
+    size_t first; // the entry's routes as written, in Lists::routes
+    size_t count;
     QList<Route> list;
 };
 
-// An open-addressing table of the lists of one answer: a slot holds its entry's index plus one.
+// An open-addressing table of the lists of one answer: a slot holds its entry's index plus one. An
+// entry keeps the texts of the list where it was first written, in the parsed answer, which outlives
+// the table (it is dropped when the answer goes).
 struct Lists {
     std::vector<uint32_t> table;
     std::vector<Entry> entries;
-    std::string keys; // every entry's routes as written, one after another
-    WireList wire;    // reused, so that a lookup allocates nothing
+    std::vector<WireRoute> routes; // every entry's routes as written, one after another
+    WireList wire;                 // reused, so that a lookup allocates nothing
 
     bool sameKey(const Entry& entry) const
     {
-        if (entry.hash != wire.hash || entry.keyBytes != wire.keyBytes)
+        if (entry.hash != wire.hash || entry.count != wire.count)
             return false;
-        const char* key = keys.data() + entry.keyOffset;
-        size_t at = 0;
+        const WireRoute* known = routes.data() + entry.first;
         for (size_t i = 0; i < wire.count; ++i) {
             const WireRoute& r = wire.routes[i];
-            if (!takeText(key, at, r.id) || !takeText(key, at, r.name) || !takeText(key, at, r.color) ||
-                key[at++] != char(r.night))
+            if (r.night != known[i].night || !sameText(r.id, known[i].id) ||
+                !sameText(r.name, known[i].name) || !sameText(r.color, known[i].color))
                 return false;
         }
         return true;
@@ -150,15 +137,9 @@ struct Lists {
 
     void add(uint32_t& slot, const QList<Route>& list)
     {
-        const size_t offset = keys.size();
-        for (size_t i = 0; i < wire.count; ++i) {
-            const WireRoute& r = wire.routes[i];
-            appendText(keys, r.id);
-            appendText(keys, r.name);
-            appendText(keys, r.color);
-            keys.push_back(char(r.night));
-        }
-        entries.push_back({wire.hash, offset, wire.keyBytes, list});
+        const size_t first = routes.size();
+        routes.insert(routes.end(), wire.routes, wire.routes + wire.count);
+        entries.push_back({wire.hash, first, wire.count, list});
         slot = uint32_t(entries.size());
     }
 };
@@ -171,10 +152,28 @@ void dropLists()
     lists.entries.clear();
     std::fill(lists.table.begin(), lists.table.end(), 0);
     // An answer of many long lists leaves a large block; the usual few are kept for the next answer.
-    if (lists.keys.capacity() > 64 * 1024)
-        std::string().swap(lists.keys);
+    if (lists.routes.capacity() > 2048)
+        std::vector<WireRoute>().swap(lists.routes);
     else
-        lists.keys.clear();
+        lists.routes.clear();
+}
+
+// The list as written, read as Route::fromJson reads each route: readWire has found and checked every
+// member it reads.
+QList<Route> fromWire(const WireList& wire)
+{
+    QList<Route> list;
+    list.reserve(qsizetype(wire.count));
+    for (size_t i = 0; i < wire.count; ++i) {
+        const WireRoute& r = wire.routes[i];
+        Route route;
+        route.id = json::sharedText(r.id);
+        route.name = json::sharedText(r.name);
+        route.nightService = r.night;
+        route.hexColor = json::sharedText(r.color);
+        list.append(std::move(route));
+    }
+    return RouteOrder::deduplicatedAndSorted(std::move(list));
 }
 
 QList<Route> readList(const json::Member& routes)
@@ -199,7 +198,7 @@ QList<Route> StopRoutes::read(const json::Member& routes)
             return lists.entries[index - 1].list;
         at = (at + 1) & (slotCount - 1);
     }
-    QList<Route> list = readList(routes);
+    QList<Route> list = fromWire(lists.wire);
     if (lists.entries.size() < maxLists) {
         if (lists.entries.empty()) {
             json::whenAnswerDone(dropLists);

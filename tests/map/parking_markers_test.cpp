@@ -143,6 +143,10 @@ TEST_F(ParkingAnswer, ABrokenFeatureEndsTheReadingWithWhatCameBefore)
          collection({carPark("7", {}, "on_street"), carPark("7"), carPark("7")}),
          {"on_street_7", "off_street_7"},
          {"pOIParkingFromData duplicate id: 7", "pOIParkingFromData duplicate composedId: off_street_7"}},
+        {"an id beyond ASCII, under both kinds",
+         collection({carPark("Ä-7"), carPark("Ä-7", {}, "on_street")}),
+         {"off_street_Ä-7", "on_street_Ä-7"},
+         {"pOIParkingFromData duplicate id: Ä-7"}},
     };
     for (const auto& c : cases) {
         m_console.clear();
@@ -166,6 +170,12 @@ TEST_F(ParkingAnswer, PointsOutsideTheVisibleAreaAreLeftOut)
     EXPECT_TRUE(m_console.lines().isEmpty());
     EXPECT_EQ(read(body, {}).size(), 2);
     EXPECT_EQ(read(body, area.mid(0, 3)).size(), 2);
+
+    // One left out still holds its id: the same car park again, inside, is a duplicate.
+    const QByteArray again =
+        collection({carPark("out").replace("[144.96, -37.81]", "[145.5, -37.81]"), carPark("out")});
+    EXPECT_TRUE(read(again, area).isEmpty());
+    EXPECT_EQ(m_console.lines(), QStringList{"pOIParkingFromData duplicate composedId: off_street_out"});
 }
 
 TEST_F(ParkingAnswer, AStreetLineStandsAtTheMeanOfItsPoints)
