@@ -68,12 +68,17 @@ Composition::Composition(Options options)
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     // The secrets are opened before anything else runs on the loop: it may wait a moment for the
     // desktop's keyring.
-    platform::SecretStore::standard();
+    platform::SecretStore& secrets = platform::SecretStore::standard();
     // The device's facilities that views reach for: addresses handed out, and haptics.
     m_urlOpener = options.urlOpener ? options.urlOpener : std::make_shared<platform::DesktopUrlOpener>();
     platform::UrlOpener::setShared(m_urlOpener.get());
     m_haptics = std::make_unique<platform::SilentHapticFeedback>();
     platform::HapticFeedback::setShared(m_haptics.get());
+
+    // The device as the outside services and the settings page read it, over the app's defaults.
+    m_deviceInfo = std::make_unique<platform::SystemDeviceInfo>(defaults);
+    m_previousOutsideServices = std::make_unique<backend::OutsideServices>(
+        backend::OutsideServices::install(backend::OutsideServices{.deviceInfo = m_deviceInfo.get()}));
 
     // Kit: the bundled fonts.
     kit::LumraFont::registerBundledFonts();
@@ -90,11 +95,11 @@ Composition::Composition(Options options)
         shell::AppDelegate::LaunchServices{
             [] { backend::CrashReportingManager::initialise(kit::LumraUIColor::blue().light); },
             [] { backend::MapboxManager::initialise(); },
-            [identityBase = options.identityBase] {
+            [identityBase = options.identityBase, defaults = &defaults, secrets = &secrets] {
                 auto configuration = backend::FirebaseProvider::Configuration::build();
                 if (!identityBase.isEmpty())
                     configuration.serviceBase = identityBase;
-                backend::FirebaseProvider::initialise(configuration);
+                backend::FirebaseProvider::initialise(configuration, *defaults, *secrets);
             },
             // The identity service here verifies numbers without silent pushes: it takes no payload.
             [](const QVariantMap&) { return false; },
@@ -106,7 +111,7 @@ Composition::Composition(Options options)
     // the device position.
     m_analytics = std::make_unique<backend::AnalyticsManager>();
     backend::AnalyticsManager::setSharedInstance(m_analytics.get());
-    m_identity = backend::FirebaseProvider::create(backend::FirebaseProvider::configuredService());
+    m_identity = backend::FirebaseProvider::create(backend::FirebaseProvider::configuredService(), defaults);
     backend::FirebaseProvider::setSharedInstance(m_identity);
     m_userStore = std::make_unique<backend::UserStore>(m_identity, defaults);
     backend::UserStore::setSharedInstance(m_userStore.get());
@@ -245,6 +250,7 @@ Composition::~Composition()
     guidance::LumraTbTViewRepresentable::setServicesMaker({});
     platform::HapticFeedback::setShared(nullptr);
     platform::UrlOpener::setShared(nullptr);
+    backend::OutsideServices::install(*m_previousOutsideServices);
 }
 
 // What QML reaches by the singletons' create(), made here so that none makes itself on first use; each
@@ -260,7 +266,7 @@ void Composition::installQmlSingletons()
     kit::ListAppearance::setSharedInstance(m_listAppearance.get());
     m_shellTheme = std::make_unique<shell::ShellTheme>(*m_theme);
     shell::ShellTheme::setSharedInstance(m_shellTheme.get());
-    m_legends = std::make_unique<map::LegendServices>(*m_theme);
+    m_legends = std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard());
     map::LegendServices::setSharedInstance(m_legends.get());
     m_qmlAnalytics = std::make_unique<shell::Analytics>(*m_analytics);
     shell::Analytics::setSharedInstance(m_qmlAnalytics.get());

@@ -44,7 +44,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
-        new map::ParkingTimeStore, std::make_shared<dashboard::OfferDiscountStore>(), m_favourites);
+        new map::ParkingTimeStore, std::make_shared<dashboard::OfferDiscountStore>(), m_favourites,
+        services.defaults);
     m_store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore),
         cards::CardPresentationStore::Services{services.location, services.identity, services.defaults});

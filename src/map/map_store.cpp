@@ -38,7 +38,7 @@ MapStore::MapStore(backend::MapDataSource& dataSource,
                    backend::UserLocationDataSource& usersLocationDataSource, Configuration configuration,
                    MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
                    std::shared_ptr<OfferDiscountSource> offerDiscountStore,
-                   const FavouritesSource& favourites, QObject* parent)
+                   const FavouritesSource& favourites, platform::UserDefaults& defaults, QObject* parent)
     : QObject(parent)
     , m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)
@@ -46,6 +46,7 @@ MapStore::MapStore(backend::MapDataSource& dataSource,
     , m_parkingTimeStore(parkingTimeStore ? parkingTimeStore : new ParkingTimeStore)
     , m_offerDiscountStore(std::move(offerDiscountStore))
     , m_favourites(favourites)
+    , m_defaults(defaults)
 {
     if (kit::LumraStaticContent::isQorinFlavour()) {
         setFilterActive(FilterPOIType::cycling);

@@ -37,6 +37,10 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace model {
 // The chosen journey; the map only holds the one whose details card is open.
 struct JourneyDetailItem;
@@ -141,12 +145,12 @@ public:
 
 public:
     // Starts following the region (stop or parking query), the user's position and the stay preset.
-    // Takes ownership of parkingTimeStore (a new one when null); the sources, the configuration and the
-    // favourites must outlive the store.
+    // Takes ownership of parkingTimeStore (a new one when null); the sources, the configuration, the
+    // favourites and the defaults must outlive the store.
     MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
              Configuration configuration, MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
              std::shared_ptr<OfferDiscountSource> offerDiscountStore, const FavouritesSource& favourites,
-             QObject* parent = nullptr);
+             platform::UserDefaults& defaults, QObject* parent = nullptr);
     // Resets and writes "deinit MapStore".
     ~MapStore() override;
 
@@ -179,6 +183,8 @@ public:
     const std::shared_ptr<OfferDiscountSource>& offerDiscountStore() const { return m_offerDiscountStore; }
     // The favourites the map's markers look up (journey end markers, favourite pins).
     const FavouritesSource& favourites() const { return m_favourites; }
+    // Where the map's one-time hints are kept; the views the store is handed to read them there.
+    platform::UserDefaults& defaults() const { return m_defaults; }
 
     // Show the cycling style even on a public-transport map (set for a cycling journey's details).
     bool preferCycleStyle() const { return m_preferCycleStyle; }
@@ -241,6 +247,7 @@ private:
     ParkingTimeStore* m_parkingTimeStore;
     std::shared_ptr<OfferDiscountSource> m_offerDiscountStore;
     const FavouritesSource& m_favourites;
+    platform::UserDefaults& m_defaults;
     bool m_onInitialParkingFetching = false;
     bool m_preferCycleStyle = false;
     bool m_shouldAllowLongPress = true;

@@ -221,7 +221,7 @@ protected:
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapData, m_location, map::MapStore::Configuration(m_configuration),
             map::MapStoreType::publicTransport, new map::ParkingTimeStore,
-            std::make_shared<map::OfferDiscountSource>(), m_favourites);
+            std::make_shared<map::OfferDiscountSource>(), m_favourites, m_defaults);
         return std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
     }
@@ -271,7 +271,7 @@ protected:
     std::shared_ptr<backend::ScriptedIdentityService> m_userIdentity =
         std::make_shared<backend::ScriptedIdentityService>();
     backend::UserStore m_userStore{
-        backend::FirebaseProvider::create(m_userIdentity, backend::FirebaseProvider::Options{true}),
+        backend::FirebaseProvider::create(m_userIdentity, m_defaults, backend::FirebaseProvider::Options{true}),
         m_defaults};
     platform::NotificationCenter m_notifications;
     kit::NetworkAvailabilitySubject m_network;
@@ -444,7 +444,7 @@ protected:
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapQueries, m_location, map::MapStore::Configuration(m_configuration),
             map::MapStoreType::publicTransport, new map::ParkingTimeStore,
-            std::make_shared<map::OfferDiscountSource>(), m_session);
+            std::make_shared<map::OfferDiscountSource>(), m_session, m_defaults);
         m_store = std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
         settle();

@@ -151,7 +151,7 @@ MapPresentationView {
     std::shared_ptr<backend::ScriptedIdentityService> m_identityService =
         std::make_shared<backend::ScriptedIdentityService>();
     backend::UserStore m_user{
-        backend::FirebaseProvider::create(m_identityService, backend::FirebaseProvider::Options{true}),
+        backend::FirebaseProvider::create(m_identityService, m_defaults, backend::FirebaseProvider::Options{true}),
         m_defaults};
     Features m_features;
     LaunchConfigurationWithParking m_launchAnswers;

@@ -21,7 +21,7 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition)
         user.publisher());
     auto mapStore = std::make_unique<map::MapStore>(mapData, location, map::MapStore::Configuration(switches),
                                                     map::MapStoreType::publicTransport,
-                                                    new map::ParkingTimeStore, offers, *favouriteStore);
+                                                    new map::ParkingTimeStore, offers, *favouriteStore, defaults);
     store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore), cards::CardPresentationStore::Services{location, *identity, defaults});
     viewState.presentSearchDestinationView()

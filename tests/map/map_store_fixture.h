@@ -4,6 +4,7 @@
 #include "map_test_support.h"
 #include "platform/console_capture.h"
 #include "platform/manual_clock.h"
+#include "platform/memory_user_defaults.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
@@ -123,7 +124,7 @@ protected:
     {
         return std::make_unique<map::MapStore>(
             m_data, m_location, map::MapStore::Configuration(m_configuration), type,
-            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), m_favourites);
+            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), m_favourites, m_defaults);
     }
     // The store, made on first use and given the loop's first turn, as the app's is before the map
     // writes a region.
@@ -161,6 +162,7 @@ protected:
     FakeLocation m_location;
     FakeConfiguration m_configuration;
     Favourites m_favourites;
+    platform::MemoryUserDefaults m_defaults;
     std::unique_ptr<map::MapStore> m_store;
 };
 

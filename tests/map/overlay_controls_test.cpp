@@ -186,7 +186,7 @@ TEST_F(OverlayControlsTest, TheFirstParkingLegendsCloseStartsAOneSecondPulse)
     ASSERT_TRUE(loadControls());
     store().setActiveMap(FilterPOIType::parking);
     ASSERT_EQ(presentedViews(), QStringList{"ParkingLegendView.qml"});
-    map::LegendServices::closeParkingLegend();
+    legends->closeParkingLegend();
     EXPECT_TRUE(visible("map-legend-pulse"));
     scheduler.advance(1000);
     EXPECT_FALSE(visible("map-legend-pulse"));

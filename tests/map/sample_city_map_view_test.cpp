@@ -54,7 +54,8 @@ protected:
         m_store = std::make_unique<map::MapStore>(*m_client, m_location,
                                                   map::MapStore::Configuration(m_configuration),
                                                   map::MapStoreType::publicTransport, nullptr,
-                                                  std::make_shared<map::OfferDiscountSource>(), m_favourites);
+                                                  std::make_shared<map::OfferDiscountSource>(), m_favourites,
+                                                  m_defaults);
         m_harness = std::make_unique<testsupport::QmlHarness>();
         m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         const bool loaded = m_harness->loadData(R"(
@@ -114,9 +115,9 @@ protected:
     bool m_serverUp = false;
     std::shared_ptr<backend::ScriptedIdentityService> m_identity =
         std::make_shared<backend::ScriptedIdentityService>();
-    std::shared_ptr<backend::FirebaseProvider> m_provider =
-        backend::FirebaseProvider::create(m_identity, backend::FirebaseProvider::Options{true});
     platform::MemoryUserDefaults m_defaults;
+    std::shared_ptr<backend::FirebaseProvider> m_provider =
+        backend::FirebaseProvider::create(m_identity, m_defaults, backend::FirebaseProvider::Options{true});
     platform::UserDefaults* m_previousDefaults = nullptr;
     LaunchConfigurationWithParking m_launchAnswers;
     backend::LaunchConfigurationStore m_launchStore{m_launchAnswers, QStringLiteral("2.4"),

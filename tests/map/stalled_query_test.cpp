@@ -22,9 +22,9 @@ protected:
     testsupport::LoopbackServer m_server;
     std::shared_ptr<backend::ScriptedIdentityService> m_identity =
         std::make_shared<backend::ScriptedIdentityService>();
-    std::shared_ptr<backend::FirebaseProvider> m_provider =
-        backend::FirebaseProvider::create(m_identity, backend::FirebaseProvider::Options{true});
     platform::MemoryUserDefaults m_defaults;
+    std::shared_ptr<backend::FirebaseProvider> m_provider =
+        backend::FirebaseProvider::create(m_identity, m_defaults, backend::FirebaseProvider::Options{true});
     backend::UserStore m_userStore{m_provider, m_defaults};
     // The idle limit cut short, so that a stalled answer times out quickly.
     backend::NetworkManager m_client{
@@ -42,7 +42,7 @@ TEST_F(StalledQueryTest, AStalledStopAnswerTimesOutAsAFailureNotAsACancellation)
                        testsupport::LoopbackServer::Answer::stall());
     map::MapStore store(m_client, m_location, map::MapStore::Configuration(m_configuration),
                         map::MapStoreType::publicTransport, nullptr,
-                        std::make_shared<map::OfferDiscountSource>(), m_favourites);
+                        std::make_shared<map::OfferDiscountSource>(), m_favourites, m_defaults);
     store.setMapRegion(region(cbdLatitude, cbdLongitude));
 
     // Virtual time runs on (the debounce, the retry's delay) while the loopback sockets turn.

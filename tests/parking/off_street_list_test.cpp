@@ -13,6 +13,7 @@
 #include "map/poi_parking_annotation.h"
 #include "model/destination_result.h"
 #include "parking/off_street_parking_list.h"
+#include "platform/memory_user_defaults.h"
 #include "parking_view_fixture.h"
 #include "support/map_screen_fakes.h"
 
@@ -75,13 +76,15 @@ protected:
     FakeLocation location;
     testsupport::FeatureSwitches configuration;
     map::FavouritesSource favourites;
+    platform::MemoryUserDefaults defaults;
     map::MapStore store{mapData,
                         location,
                         map::MapStore::Configuration(configuration),
                         map::MapStoreType::publicTransport,
                         new map::ParkingTimeStore,
                         std::make_shared<map::OfferDiscountSource>(),
-                        favourites};
+                        favourites,
+                        defaults};
     cards::CardPresentationViewState viewState;
     OffStreetParkingList list{store, viewState, location};
     map::POIParkingAnnotationPtr a = carPark("A", "Alpha Car Park", 850, 765);
