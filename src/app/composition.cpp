@@ -22,6 +22,7 @@
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/list_appearance.h"
 #include "kit/ui/reachability_network_availability.h"
+#include "kit/ui/system_maps_app.h"
 #include "map/legend_services.h"
 #include "platform/console_push_notifications.h"
 #include "platform/desktop_url_opener.h"
@@ -72,6 +73,7 @@ Composition::Composition(Options options)
     // The device's facilities that views reach for: addresses handed out, and haptics.
     m_urlOpener = options.urlOpener ? options.urlOpener : std::make_shared<platform::DesktopUrlOpener>();
     platform::UrlOpener::setShared(m_urlOpener.get());
+    m_mapsApp = kit::SystemMapsApp::viaUrlOpener(*m_urlOpener);
     m_haptics = std::make_unique<platform::SilentHapticFeedback>();
     platform::HapticFeedback::setShared(m_haptics.get());
 
@@ -194,6 +196,8 @@ Composition::Composition(Options options)
                                            std::make_unique<platform::QtSpeechSynthesizer>());
                                    },
         .analytics = *m_analytics,
+        .urlOpener = *m_urlOpener,
+        .mapsApp = *m_mapsApp,
     };
     m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());

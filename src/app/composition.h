@@ -41,6 +41,7 @@ namespace kit {
 class KitTheme;
 class ListAppearance;
 class ReachabilityNetworkAvailability;
+class SystemMapsApp;
 } // namespace kit
 
 namespace map {
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<platform::EventLoopScheduler> m_mainLoop;
     std::unique_ptr<rx::ScopedMainScheduler> m_installMainLoop;
     std::shared_ptr<platform::UrlOpener> m_urlOpener;
+    std::unique_ptr<kit::SystemMapsApp> m_mapsApp;
     std::unique_ptr<platform::HapticFeedback> m_haptics;
     std::unique_ptr<platform::DeviceInfo> m_deviceInfo;
     // What the outside services held before the device went in; put back at the end.

@@ -54,8 +54,13 @@ class UserLocationDataSource;
 class UserStore;
 } // namespace backend
 
+namespace kit {
+class SystemMapsApp;
+}
+
 namespace platform {
 class NotificationCenter;
+class UrlOpener;
 class UserDefaults;
 } // namespace platform
 
@@ -120,6 +125,9 @@ public:
         std::function<std::unique_ptr<platform::SpeechSynthesizer>()> speech;
         // What the cards report.
         backend::AnalyticsUseCase& analytics;
+        // Addresses and routes that leave the app: offers, bookings, calls, maps apps.
+        platform::UrlOpener& urlOpener;
+        kit::SystemMapsApp& mapsApp;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);

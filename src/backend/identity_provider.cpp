@@ -133,23 +133,24 @@ rx::Publisher<bool, BackendError> FirebaseProvider::verifyPhoneNumber(const QStr
     m_service->setAppVerificationDisabledForTesting(m_options.appVerificationDisabledForTesting);
     m_defaults.remove(verificationKey());
     auto service = m_service;
-    return rx::Future<bool, BackendError>([service, phoneNumber, defaults = &m_defaults](
-                                              rx::Promise<bool, BackendError> promise) {
-        service->verifyPhoneNumber(phoneNumber, [promise, defaults](const std::optional<QString>& id,
-                                                          const std::optional<IdentityServiceError>& error) {
-            if (error) {
-                platform::Console::print(QStringLiteral("Error :"), errorText(*error));
-                promise.reject(*error);
-                return;
-            }
-            if (id)
-                defaults->setString(verificationKey(), *id);
-            else
-                defaults->remove(verificationKey());
-            platform::Console::print("Sign In using verificationID and the code sent to the user");
-            promise.resolve(true);
+    return rx::Future<bool, BackendError>(
+        [service, phoneNumber, defaults = &m_defaults](rx::Promise<bool, BackendError> promise) {
+            service->verifyPhoneNumber(
+                phoneNumber, [promise, defaults](const std::optional<QString>& id,
+                                                 const std::optional<IdentityServiceError>& error) {
+                    if (error) {
+                        platform::Console::print(QStringLiteral("Error :"), errorText(*error));
+                        promise.reject(*error);
+                        return;
+                    }
+                    if (id)
+                        defaults->setString(verificationKey(), *id);
+                    else
+                        defaults->remove(verificationKey());
+                    platform::Console::print("Sign In using verificationID and the code sent to the user");
+                    promise.resolve(true);
+                });
         });
-    });
 }
 
 rx::Publisher<bool, BackendError> FirebaseProvider::signInWithCredentials(const QString& verificationCode)

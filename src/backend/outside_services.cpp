@@ -3,8 +3,8 @@
 #include "platform/bug_reporting.h"
 #include "platform/console_analytics.h"
 #include "platform/console_push_notifications.h"
-#include "platform/system_device_info.h"
 #include "platform/memory_user_defaults.h"
+#include "platform/system_device_info.h"
 
 namespace backend {
 

@@ -62,6 +62,8 @@ public:
         bool isMainEdition = false;
         // What the card reports.
         backend::AnalyticsUseCase& analytics;
+        // Takes the partner offers' links.
+        platform::UrlOpener& urlOpener;
     };
 
     explicit DashboardCardHost(Services services, QObject* parent = nullptr);

@@ -53,7 +53,8 @@ void MapOverlayControlsViewState::setStore(QObject* object)
         m_subscriptions.insert(kit::LumraUserDefaults::observeShowPulse(
             [weak](qint64 value) {
                 if (weak)
-                    weak->setFlag(weak->m_showPulse, value == 1, &MapOverlayControlsViewState::showPulseChanged);
+                    weak->setFlag(weak->m_showPulse, value == 1,
+                                  &MapOverlayControlsViewState::showPulseChanged);
             },
             store->defaults()));
     }

@@ -281,8 +281,8 @@ TEST(FirebaseProviderInitialise, StopsTheAppOnEachConfigurationError)
     }
 
     ScopedInfoValue info(QString::fromLatin1(FirebaseProvider::optionsFileNameKey), u"Good"_qs);
-    FirebaseProvider::initialise({key, dir.path(), QUrl(u"http://127.0.0.1:9/identity/v1"_qs), nullptr}, defaults,
-                                 secrets);
+    FirebaseProvider::initialise({key, dir.path(), QUrl(u"http://127.0.0.1:9/identity/v1"_qs), nullptr},
+                                 defaults, secrets);
     auto configured = std::dynamic_pointer_cast<HttpIdentityService>(FirebaseProvider::configuredService());
     ASSERT_TRUE(configured);
     EXPECT_EQ(configured->options(), (IdentityServiceOptions{u"p"_qs, u"a"_qs, key}));
@@ -476,7 +476,8 @@ TEST_F(IdentityProtocolFixture, ARefreshTokenSignedOutElsewhereSignsTheUserOut)
 
 TEST_F(IdentityProtocolFixture, TransportFailuresAreTheNetworkError)
 {
-    auto provider = FirebaseProvider::create(makeService(QUrl(u"http://127.0.0.1:1/identity/v1"_qs)), defaults);
+    auto provider =
+        FirebaseProvider::create(makeService(QUrl(u"http://127.0.0.1:1/identity/v1"_qs)), defaults);
     const auto outcome = await(provider->verifyPhoneNumber(u"+61400000001"_qs));
     ASSERT_TRUE(outcome.error && outcome.error->identityError());
     EXPECT_TRUE(outcome.error->identityError()->isAuthError(IdentityServiceError::networkError));

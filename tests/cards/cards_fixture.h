@@ -270,9 +270,9 @@ protected:
     cards::CardFavouritesSession m_favouritesSession;
     std::shared_ptr<backend::ScriptedIdentityService> m_userIdentity =
         std::make_shared<backend::ScriptedIdentityService>();
-    backend::UserStore m_userStore{
-        backend::FirebaseProvider::create(m_userIdentity, m_defaults, backend::FirebaseProvider::Options{true}),
-        m_defaults};
+    backend::UserStore m_userStore{backend::FirebaseProvider::create(
+                                       m_userIdentity, m_defaults, backend::FirebaseProvider::Options{true}),
+                                   m_defaults};
     platform::NotificationCenter m_notifications;
     kit::NetworkAvailabilitySubject m_network;
     kit::LumraBannerStore m_banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, m_network};

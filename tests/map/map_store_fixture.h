@@ -124,7 +124,8 @@ protected:
     {
         return std::make_unique<map::MapStore>(
             m_data, m_location, map::MapStore::Configuration(m_configuration), type,
-            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), m_favourites, m_defaults);
+            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), m_favourites,
+            m_defaults);
     }
     // The store, made on first use and given the loop's first turn, as the app's is before the map
     // writes a region.

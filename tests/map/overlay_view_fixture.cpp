@@ -126,10 +126,9 @@ model::LaunchConfiguration OverlayViewTest::configuration(std::optional<bool> pa
 map::MapStore& OverlayViewTest::store()
 {
     if (!mapStore) {
-        mapStore = std::make_unique<map::MapStore>(mapData, location, *launchStore,
-                                                   map::MapStoreType::publicTransport, nullptr,
-                                                   std::make_shared<map::OfferDiscountSource>(), favourites,
-                                                   defaults);
+        mapStore = std::make_unique<map::MapStore>(
+            mapData, location, *launchStore, map::MapStoreType::publicTransport, nullptr,
+            std::make_shared<map::OfferDiscountSource>(), favourites, defaults);
     }
     return *mapStore;
 }

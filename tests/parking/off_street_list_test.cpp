@@ -13,8 +13,8 @@
 #include "map/poi_parking_annotation.h"
 #include "model/destination_result.h"
 #include "parking/off_street_parking_list.h"
-#include "platform/memory_user_defaults.h"
 #include "parking_view_fixture.h"
+#include "platform/memory_user_defaults.h"
 #include "support/map_screen_fakes.h"
 
 using namespace parking_test;

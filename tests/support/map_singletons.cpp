@@ -11,7 +11,8 @@ void installMapSingletons()
         return;
     installKitUiSingletons();
     static platform::MemoryUserDefaults defaults;
-    map::LegendServices::setSharedInstance(new map::LegendServices(kit::KitTheme::sharedInstance(), defaults));
+    map::LegendServices::setSharedInstance(
+        new map::LegendServices(kit::KitTheme::sharedInstance(), defaults));
 }
 
 namespace {
