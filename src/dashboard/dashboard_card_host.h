@@ -16,6 +16,10 @@ class FeaturesConfiguration;
 class UserLocationDataSource;
 } // namespace backend
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace cards {
 class CardPresentationStore;
 class CardPresentationViewState;
