@@ -125,7 +125,7 @@ TEST_F(ParkingDetailsStoreTest, TheFacilityIdLosesOnlyItsKindPrefix)
 TEST_F(ParkingDetailsStoreTest, WithoutAStayStoreNoStayIsSent)
 {
     POIParkingDetailsStore store(QStringLiteral("off_street_1"), model::POIParkingType::off_street, {},
-                                 nullptr, source, location, nullptr);
+                                 nullptr, source, location, opener, nullptr);
     EXPECT_FALSE(source.requests.back().startTime);
     EXPECT_FALSE(source.requests.back().endTime);
 }
