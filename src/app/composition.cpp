@@ -22,6 +22,7 @@
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/list_appearance.h"
 #include "kit/ui/reachability_network_availability.h"
+#include "kit/ui/system_maps_app.h"
 #include "map/legend_services.h"
 #include "platform/console_push_notifications.h"
 #include "platform/desktop_url_opener.h"
@@ -71,12 +72,18 @@ Composition::Composition(Options options)
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     // The secrets are opened before anything else runs on the loop: it may wait a moment for the
     // desktop's keyring.
-    platform::SecretStore::standard();
+    platform::SecretStore& secrets = platform::SecretStore::standard();
     // The device's facilities that views reach for: addresses handed out, and haptics.
     m_urlOpener = options.urlOpener ? options.urlOpener : std::make_shared<platform::DesktopUrlOpener>();
     platform::UrlOpener::setShared(m_urlOpener.get());
+    m_mapsApp = kit::SystemMapsApp::viaUrlOpener(*m_urlOpener);
     m_haptics = std::make_unique<platform::SilentHapticFeedback>();
     platform::HapticFeedback::setShared(m_haptics.get());
+
+    // The device as the outside services and the settings page read it, over the app's defaults.
+    m_deviceInfo = std::make_unique<platform::SystemDeviceInfo>(defaults);
+    m_previousOutsideServices = std::make_unique<backend::OutsideServices>(
+        backend::OutsideServices::install(backend::OutsideServices{.deviceInfo = m_deviceInfo.get()}));
 
     // Kit: the bundled fonts.
     kit::LumraFont::registerBundledFonts();
@@ -93,11 +100,11 @@ Composition::Composition(Options options)
         shell::AppDelegate::LaunchServices{
             [] { backend::CrashReportingManager::initialise(kit::LumraUIColor::blue().light); },
             [] { backend::MapboxManager::initialise(); },
-            [identityBase = options.identityBase] {
+            [identityBase = options.identityBase, defaults = &defaults, secrets = &secrets] {
                 auto configuration = backend::FirebaseProvider::Configuration::build();
                 if (!identityBase.isEmpty())
                     configuration.serviceBase = identityBase;
-                backend::FirebaseProvider::initialise(configuration);
+                backend::FirebaseProvider::initialise(configuration, *defaults, *secrets);
             },
             // The identity service here verifies numbers without silent pushes: it takes no payload.
             [](const QVariantMap&) { return false; },
@@ -108,7 +115,7 @@ Composition::Composition(Options options)
     // provider; the API client over the session; the launch configuration, whose fetch starts at once;
     // the device position.
     m_analytics = std::make_unique<backend::AnalyticsManager>();
-    m_identity = backend::FirebaseProvider::create(backend::FirebaseProvider::configuredService());
+    m_identity = backend::FirebaseProvider::create(backend::FirebaseProvider::configuredService(), defaults);
     backend::FirebaseProvider::setSharedInstance(m_identity);
     m_userStore = std::make_unique<backend::UserStore>(m_identity, defaults);
     backend::UserStore::setSharedInstance(m_userStore.get());
@@ -190,6 +197,8 @@ Composition::Composition(Options options)
                                    },
         .analytics = *m_analytics,
         .locationManager = *m_locationManager,
+        .urlOpener = *m_urlOpener,
+        .mapsApp = *m_mapsApp,
     };
     m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());
@@ -246,6 +255,7 @@ Composition::~Composition()
     guidance::LumraTbTViewRepresentable::setServicesMaker({});
     platform::HapticFeedback::setShared(nullptr);
     platform::UrlOpener::setShared(nullptr);
+    backend::OutsideServices::install(*m_previousOutsideServices);
 }
 
 // What QML reaches by the singletons' create(), made here so that none makes itself on first use; each
@@ -261,7 +271,7 @@ void Composition::installQmlSingletons()
     kit::ListAppearance::setSharedInstance(m_listAppearance.get());
     m_shellTheme = std::make_unique<shell::ShellTheme>(*m_theme);
     shell::ShellTheme::setSharedInstance(m_shellTheme.get());
-    m_legends = std::make_unique<map::LegendServices>(*m_theme);
+    m_legends = std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard());
     map::LegendServices::setSharedInstance(m_legends.get());
     m_qmlAnalytics = std::make_unique<shell::Analytics>(*m_analytics);
     shell::Analytics::setSharedInstance(m_qmlAnalytics.get());

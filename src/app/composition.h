@@ -11,6 +11,7 @@ class QQuickWindow;
 namespace platform {
 class ConsolePushNotifications;
 class EventLoopScheduler;
+class DeviceInfo;
 class HapticFeedback;
 class LocationSource;
 class SpeechSynthesizer;
@@ -27,6 +28,7 @@ class FirebaseProvider;
 class LaunchConfigurationStore;
 class LumraLocationManager;
 class NetworkManager;
+struct OutsideServices;
 class ReachabilityService;
 class UserStore;
 } // namespace backend
@@ -39,6 +41,7 @@ namespace kit {
 class KitTheme;
 class ListAppearance;
 class ReachabilityNetworkAvailability;
+class SystemMapsApp;
 } // namespace kit
 
 namespace map {
@@ -107,7 +110,11 @@ private:
     std::unique_ptr<platform::EventLoopScheduler> m_mainLoop;
     std::unique_ptr<rx::ScopedMainScheduler> m_installMainLoop;
     std::shared_ptr<platform::UrlOpener> m_urlOpener;
+    std::unique_ptr<kit::SystemMapsApp> m_mapsApp;
     std::unique_ptr<platform::HapticFeedback> m_haptics;
+    std::unique_ptr<platform::DeviceInfo> m_deviceInfo;
+    // What the outside services held before the device went in; put back at the end.
+    std::unique_ptr<backend::OutsideServices> m_previousOutsideServices;
 
     // Launch
     std::unique_ptr<platform::ConsolePushNotifications> m_pushNotifications;

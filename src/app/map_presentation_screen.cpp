@@ -35,7 +35,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
           services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
           m_favourites, services.analytics})
-    , m_parkingDetails(services.parkingDetails, services.location)
+    , m_parkingDetails(services.parkingDetails, services.location, services.urlOpener)
     , m_destinationSearch(services.placesSearch, services.location)
     , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch, services.analytics)
     , m_guidance(guidance::GuidanceStoreFactory::Services{
@@ -45,7 +45,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
         new map::ParkingTimeStore, std::make_shared<dashboard::OfferDiscountStore>(), m_favourites,
-        map::MapStore::ViewServices{services.analytics, &services.locationManager});
+        map::MapStore::ViewServices{services.analytics, services.defaults, &services.locationManager});
     m_store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore),
         cards::CardPresentationStore::Services{services.location, services.identity, services.defaults});
@@ -78,15 +78,15 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         *m_coordinator, *m_controller, m_favourites, services.defaults, services.features, services.analytics,
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
                                                                  services.features.isFavouritesEnabled()),
-        services.configurationCompleted});
+        services.configurationCompleted, services.urlOpener, services.mapsApp});
     m_guidanceSlot = std::make_unique<guidance::GuidanceSlot>(guidance::GuidanceSlot::Services{
         *m_coordinator, services.tripFeedback, [configuration = &services.launchConfiguration] {
             const auto turnByTurn = configuration->turnByTurn();
             return turnByTurn && turnByTurn->feedback ? turnByTurn->feedback->reasonCodes
                                                       : QList<model::FeedbackReasonCode>();
         }});
-    m_parkingCards = std::make_unique<parking::MapParkingCards>(
-        parking::MapParkingCards::Services{*m_coordinator, *m_controller, services.analytics});
+    m_parkingCards = std::make_unique<parking::MapParkingCards>(parking::MapParkingCards::Services{
+        *m_coordinator, *m_controller, services.analytics, services.urlOpener, services.mapsApp});
     const QPointer<cards::MapPresentationController> controller(m_controller.get());
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
     m_dashboard = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{
@@ -115,6 +115,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
             },
         .isMainEdition = services.isMainEdition,
         .analytics = services.analytics,
+        .urlOpener = services.urlOpener,
     });
     // A load the store starts itself (after a change it could not send yet) changes the places too.
     m_favourites.favouritePlacesPublisher()

@@ -55,8 +55,13 @@ class UserLocationDataSource;
 class UserStore;
 } // namespace backend
 
+namespace kit {
+class SystemMapsApp;
+}
+
 namespace platform {
 class NotificationCenter;
+class UrlOpener;
 class UserDefaults;
 } // namespace platform
 
@@ -123,6 +128,9 @@ public:
         backend::AnalyticsUseCase& analytics;
         // The device position that the map's marker follows.
         backend::LumraLocationManager& locationManager;
+        // Addresses and routes that leave the app: offers, bookings, calls, maps apps.
+        platform::UrlOpener& urlOpener;
+        kit::SystemMapsApp& mapsApp;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);

@@ -47,21 +47,24 @@ QString verificationKey()
 
 } // namespace
 
-FirebaseProvider::FirebaseProvider(std::shared_ptr<IdentityService> service, Options options)
+FirebaseProvider::FirebaseProvider(std::shared_ptr<IdentityService> service, platform::UserDefaults& defaults,
+                                   Options options)
     : m_service(std::move(service))
+    , m_defaults(defaults)
     , m_options(options)
 {
 }
 
-std::shared_ptr<FirebaseProvider> FirebaseProvider::create(std::shared_ptr<IdentityService> service)
+std::shared_ptr<FirebaseProvider> FirebaseProvider::create(std::shared_ptr<IdentityService> service,
+                                                           platform::UserDefaults& defaults)
 {
-    return create(std::move(service), Options());
+    return create(std::move(service), defaults, Options());
 }
 
 std::shared_ptr<FirebaseProvider> FirebaseProvider::create(std::shared_ptr<IdentityService> service,
-                                                           Options options)
+                                                           platform::UserDefaults& defaults, Options options)
 {
-    std::shared_ptr<FirebaseProvider> provider(new FirebaseProvider(std::move(service), options));
+    std::shared_ptr<FirebaseProvider> provider(new FirebaseProvider(std::move(service), defaults, options));
     provider->registerListener();
     return provider;
 }
@@ -83,12 +86,8 @@ FirebaseProvider::Configuration FirebaseProvider::Configuration::build()
                          QUrl(QString(BuildConfig::identityBase)), nullptr};
 }
 
-void FirebaseProvider::initialise()
-{
-    initialise(Configuration::build());
-}
-
-void FirebaseProvider::initialise(const Configuration& configuration)
+void FirebaseProvider::initialise(const Configuration& configuration, platform::UserDefaults& defaults,
+                                  platform::SecretStore& secrets)
 {
     if (configuration.apiKey.isEmpty())
         kit::fatalError(QStringLiteral("No Firebase API Key Found In Environment Variables"));
@@ -109,8 +108,7 @@ void FirebaseProvider::initialise(const Configuration& configuration)
     options->apiKey = configuration.apiKey;
     auto http = configuration.http ? configuration.http : std::make_shared<platform::NetworkHttpClient>();
     configuredSlot() = std::make_shared<HttpIdentityService>(configuration.serviceBase, std::move(http),
-                                                             *options, platform::UserDefaults::standard(),
-                                                             platform::SecretStore::standard());
+                                                             *options, defaults, secrets);
 }
 
 std::shared_ptr<IdentityService> FirebaseProvider::configuredService()
@@ -133,29 +131,31 @@ void FirebaseProvider::setSharedInstance(std::shared_ptr<FirebaseProvider> provi
 rx::Publisher<bool, BackendError> FirebaseProvider::verifyPhoneNumber(const QString& phoneNumber)
 {
     m_service->setAppVerificationDisabledForTesting(m_options.appVerificationDisabledForTesting);
-    platform::UserDefaults::standard().remove(verificationKey());
+    m_defaults.remove(verificationKey());
     auto service = m_service;
-    return rx::Future<bool, BackendError>([service, phoneNumber](rx::Promise<bool, BackendError> promise) {
-        service->verifyPhoneNumber(phoneNumber, [promise](const std::optional<QString>& id,
-                                                          const std::optional<IdentityServiceError>& error) {
-            if (error) {
-                platform::Console::print(QStringLiteral("Error :"), errorText(*error));
-                promise.reject(*error);
-                return;
-            }
-            if (id)
-                platform::UserDefaults::standard().setString(verificationKey(), *id);
-            else
-                platform::UserDefaults::standard().remove(verificationKey());
-            platform::Console::print("Sign In using verificationID and the code sent to the user");
-            promise.resolve(true);
+    return rx::Future<bool, BackendError>(
+        [service, phoneNumber, defaults = &m_defaults](rx::Promise<bool, BackendError> promise) {
+            service->verifyPhoneNumber(
+                phoneNumber, [promise, defaults](const std::optional<QString>& id,
+                                                 const std::optional<IdentityServiceError>& error) {
+                    if (error) {
+                        platform::Console::print(QStringLiteral("Error :"), errorText(*error));
+                        promise.reject(*error);
+                        return;
+                    }
+                    if (id)
+                        defaults->setString(verificationKey(), *id);
+                    else
+                        defaults->remove(verificationKey());
+                    platform::Console::print("Sign In using verificationID and the code sent to the user");
+                    promise.resolve(true);
+                });
         });
-    });
 }
 
 rx::Publisher<bool, BackendError> FirebaseProvider::signInWithCredentials(const QString& verificationCode)
 {
-    const QVariant stored = platform::UserDefaults::standard().value(verificationKey());
+    const QVariant stored = m_defaults.value(verificationKey());
     if (!stored.isValid()) {
         platform::Console::print("No verificationID available");
         return rx::Fail<bool, BackendError>(FirebaseError::verificationIdUnavailable);
@@ -244,7 +244,7 @@ void FirebaseProvider::logout()
 {
     if (const auto error = m_service->signOut())
         platform::Console::print(QStringLiteral("Error signing out:"), errorText(*error));
-    platform::UserDefaults::standard().remove(verificationKey());
+    m_defaults.remove(verificationKey());
 }
 
 } // namespace backend

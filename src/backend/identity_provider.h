@@ -13,6 +13,11 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+class SecretStore;
+class UserDefaults;
+} // namespace platform
+
 namespace backend {
 
 // The app's contact with the identity service: phone verification by SMS code, sign-in, the identity
@@ -29,10 +34,12 @@ public:
 
     static constexpr const char* verificationIdKey = "FirebaseAuthVerificationIdKey";
 
-    // Registers with the service at once.
-    static std::shared_ptr<FirebaseProvider> create(std::shared_ptr<IdentityService> service);
+    // Registers with the service at once. The verification id is kept in defaults, which must outlive
+    // the provider.
     static std::shared_ptr<FirebaseProvider> create(std::shared_ptr<IdentityService> service,
-                                                    Options options);
+                                                    platform::UserDefaults& defaults);
+    static std::shared_ptr<FirebaseProvider> create(std::shared_ptr<IdentityService> service,
+                                                    platform::UserDefaults& defaults, Options options);
 
     // The process-wide provider that the composition root installed (over the service initialise()
     // configured); none installed is a fatal error.
@@ -58,10 +65,10 @@ public:
     static constexpr const char* optionsFileNameKey = "FIREBASE_PLIST_FILENAME";
     static constexpr const char* optionsResourceDirectory = ":/lumra/identity";
 
-    // Checks the build's key and options file and configures the service; stops the app when they are
-    // unusable.
-    static void initialise();
-    static void initialise(const Configuration& configuration);
+    // Checks the build's key and options file and configures the service over the defaults and the
+    // secrets (both must outlive it); stops the app when they are unusable.
+    static void initialise(const Configuration& configuration, platform::UserDefaults& defaults,
+                           platform::SecretStore& secrets);
     // The service configured by initialise(), if any.
     static std::shared_ptr<IdentityService> configuredService();
 
@@ -81,10 +88,12 @@ public:
     IdentityService& service() const { return *m_service; }
 
 private:
-    FirebaseProvider(std::shared_ptr<IdentityService> service, Options options);
+    FirebaseProvider(std::shared_ptr<IdentityService> service, platform::UserDefaults& defaults,
+                     Options options);
     void registerListener();
 
     std::shared_ptr<IdentityService> m_service;
+    platform::UserDefaults& m_defaults;
     Options m_options;
     rx::CurrentValueSubject<std::optional<CurrentUserState>> m_currentUserState{std::nullopt};
 };

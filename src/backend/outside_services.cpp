@@ -3,8 +3,8 @@
 #include "platform/bug_reporting.h"
 #include "platform/console_analytics.h"
 #include "platform/console_push_notifications.h"
+#include "platform/memory_user_defaults.h"
 #include "platform/system_device_info.h"
-#include "platform/user_defaults.h"
 
 namespace backend {
 
@@ -15,22 +15,6 @@ OutsideServices& installed()
     static OutsideServices services;
     return services;
 }
-
-// The device read through the defaults that stand at each call: this client lives to the end of the
-// process, longer than defaults installed for a while, which a device made at first use would go on reading.
-class StandardDeviceInfo final : public platform::DeviceInfo {
-public:
-    std::optional<QString> vendorIdentifier() const override { return device().vendorIdentifier(); }
-    QString modelName() const override { return device().modelName(); }
-    bool isAdvertisingTrackingEnabled() const override { return device().isAdvertisingTrackingEnabled(); }
-    QString advertisingIdentifier() const override { return device().advertisingIdentifier(); }
-
-private:
-    static platform::SystemDeviceInfo device()
-    {
-        return platform::SystemDeviceInfo(platform::UserDefaults::standard());
-    }
-};
 
 // The app's own clients live until the process ends.
 template <class Interface, class Make>
@@ -86,7 +70,10 @@ platform::PushNotifications& OutsideServices::sharedPushNotifications()
 platform::DeviceInfo& OutsideServices::sharedDeviceInfo()
 {
     return pick(installed().deviceInfo, []() -> platform::DeviceInfo& {
-        static auto* device = new StandardDeviceInfo;
+        // The root installs the device over the app's defaults; this one keeps its identifier for the
+        // process only.
+        static auto* defaults = new platform::MemoryUserDefaults;
+        static auto* device = new platform::SystemDeviceInfo(*defaults);
         return *device;
     });
 }

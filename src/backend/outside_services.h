@@ -13,7 +13,8 @@ namespace backend {
 
 // The outside services' process-wide clients, as their SDKs' shared instances would be. Each is the
 // app's console stand-in (made on first use) unless one is installed; tests install recording ones.
-// Installed clients are not owned.
+// The device is the one exception: the composition root installs it over the app's defaults, and
+// without one the device's identifier lasts only as long as the process. Installed clients are not owned.
 struct OutsideServices {
     platform::AppMeasurement* appMeasurement = nullptr;
     platform::MarketingAnalytics* marketingAnalytics = nullptr;

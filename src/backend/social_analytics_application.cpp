@@ -5,13 +5,6 @@
 
 namespace backend {
 
-SocialNetworkApplicationDelegate& SocialNetworkApplicationDelegate::shared()
-{
-    // Lives until the process ends, as the service's own object does.
-    static auto* delegate = new SocialNetworkApplicationDelegate();
-    return *delegate;
-}
-
 void SocialNetworkApplicationDelegate::initialise(const FacebookConfigurationProviding& configuration)
 {
     platform::SocialNetworkAnalytics& sdk = m_sdk ? *m_sdk : OutsideServices::sharedSocialNetworkAnalytics();

@@ -23,15 +23,12 @@ public:
         : m_sdk(&sdk)
     {
     }
-
     // Over the shared social-network client, whichever is installed at each call.
-    static SocialNetworkApplicationDelegate& shared();
+    SocialNetworkApplicationDelegate() = default;
 
     void initialise(const FacebookConfigurationProviding& configuration) override;
 
 private:
-    SocialNetworkApplicationDelegate() = default;
-
     // nullptr: the shared client.
     platform::SocialNetworkAnalytics* m_sdk = nullptr;
 };

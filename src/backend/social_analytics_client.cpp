@@ -8,7 +8,8 @@
 namespace backend {
 
 FacebookClient::FacebookClient()
-    : m_facebookApplication(SocialNetworkApplicationDelegate::shared())
+    : m_ownApplication(std::make_unique<SocialNetworkApplicationDelegate>())
+    , m_facebookApplication(*m_ownApplication)
     , m_sdk(nullptr)
 {
     m_facebookApplication.initialise(FacebookConfigurationClient());
@@ -21,6 +22,8 @@ FacebookClient::FacebookClient(FacebookAnalyticsSDK& application, platform::Soci
 {
     m_facebookApplication.initialise(configuration);
 }
+
+FacebookClient::~FacebookClient() = default;
 
 void FacebookClient::logEvent(AnalyticsConstants::FacebookEvent event)
 {

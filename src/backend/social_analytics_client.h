@@ -2,6 +2,8 @@
 
 #include "backend/analytics_constants.h"
 
+#include <memory>
+
 namespace platform {
 class SocialNetworkAnalytics;
 }
@@ -10,6 +12,7 @@ namespace backend {
 
 class FacebookAnalyticsSDK;
 class FacebookConfigurationProviding;
+class SocialNetworkApplicationDelegate;
 
 // The social-network client as the analytics manager holds it.
 class FacebookProviding {
@@ -25,12 +28,15 @@ public:
     FacebookClient();
     FacebookClient(FacebookAnalyticsSDK& application, platform::SocialNetworkAnalytics& sdk,
                    const FacebookConfigurationProviding& configuration);
+    ~FacebookClient() override;
 
     void logEvent(AnalyticsConstants::FacebookEvent event) override;
 
     FacebookAnalyticsSDK& facebookApplication() const { return m_facebookApplication; }
 
 private:
+    // The application object the client made for itself; null when it was handed one.
+    std::unique_ptr<SocialNetworkApplicationDelegate> m_ownApplication;
     FacebookAnalyticsSDK& m_facebookApplication;
     // nullptr: the shared service.
     platform::SocialNetworkAnalytics* m_sdk;

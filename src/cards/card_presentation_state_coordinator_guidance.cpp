@@ -20,7 +20,8 @@ void CardPresentationStateCoordinator::presentTbTNavigation(
     m_viewState.withAnimation(m_animation, [this, &item] {
         if (const auto& previous = m_store.turnByTurnNavigationStore())
             previous->reset();
-        // The guidance follows the journey on a cycling map of its own; the screen's map is left as is.
+        // The guidance follows the journey on a cycling map of its own, over the screen map's defaults;
+        // the screen's map is left as is.
         auto mapStore = std::make_unique<map::MapStore>(
             m_services.mapData, m_services.usersLocation, m_services.mapConfiguration,
             map::MapStoreType::cycling, new map::ParkingTimeStore,

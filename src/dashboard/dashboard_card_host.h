@@ -16,6 +16,10 @@ class FeaturesConfiguration;
 class UserLocationDataSource;
 } // namespace backend
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace cards {
 class CardPresentationStore;
 class CardPresentationViewState;
@@ -62,6 +66,8 @@ public:
         bool isMainEdition = false;
         // What the card reports.
         backend::AnalyticsUseCase& analytics;
+        // Takes the partner offers' links.
+        platform::UrlOpener& urlOpener;
     };
 
     explicit DashboardCardHost(Services services, QObject* parent = nullptr);

@@ -189,7 +189,7 @@ void PartnerList::openOfferDiscountLink(const QString& link)
     const QUrl url(link, QUrl::StrictMode);
     if (link.isEmpty() || !url.isValid() || url.isRelative())
         return;
-    platform::UrlOpener::shared().openUrl(url);
+    m_host.services().urlOpener.openUrl(url);
     backend::AnalyticsUseCase& analytics = m_host.services().analytics;
     analytics.trackEvent(backend::AnalyticsConstants::FacebookEvent::offers_and_discounts_tapped);
     analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::offers_and_discounts_tapped,

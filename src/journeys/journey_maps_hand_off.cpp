@@ -25,8 +25,11 @@ model::Coordinate coordinate(const model::LocationSearchResult& place)
 
 } // namespace
 
-JourneyMapsHandOff::JourneyMapsHandOff(QObject* parent)
+JourneyMapsHandOff::JourneyMapsHandOff(platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp,
+                                       QObject* parent)
     : QObject(parent)
+    , m_urlOpener(urlOpener)
+    , m_mapsApp(mapsApp)
 {
 }
 
@@ -53,13 +56,13 @@ void JourneyMapsHandOff::handOff(const model::JourneyDetailItem& item)
     const TravelMode mode = travelMode(item);
 
     QString address;
-    if (platform::UrlOpener::shared().canOpenUrl(QUrl(QLatin1String(kit::GoogleMapsProvider::scheme)))) {
+    if (m_urlOpener.canOpenUrl(QUrl(QLatin1String(kit::GoogleMapsProvider::scheme)))) {
         const auto googleMode = mode == TravelMode::driving ? kit::GoogleMapsProvider::DirectionsMode::driving
                                 : mode == TravelMode::cycling
                                     ? kit::GoogleMapsProvider::DirectionsMode::bicycling
                                     : kit::GoogleMapsProvider::DirectionsMode::walking;
         address = kit::GoogleMapsProvider::journeyRouteAddress(from, to, googleMode);
-        kit::GoogleMapsProvider::openGoogleMapsJourneyRoute(from, to, googleMode, [](bool) {});
+        kit::GoogleMapsProvider::openGoogleMapsJourneyRoute(m_urlOpener, from, to, googleMode, [](bool) {});
     } else {
         const auto appleMode = mode == TravelMode::driving ? kit::AppleMapsProvider::DirectionsMode::driving
                                : mode == TravelMode::cycling
@@ -72,7 +75,7 @@ void JourneyMapsHandOff::handOff(const model::JourneyDetailItem& item)
                           ? kit::SystemMapsApp::DirectionsMode::driving
                           : kit::SystemMapsApp::DirectionsMode::walking)
                       .toString();
-        kit::AppleMapsProvider::openAppleMapsJourneyRoute({item.fromDestination->name(), from},
+        kit::AppleMapsProvider::openAppleMapsJourneyRoute(m_mapsApp, {item.fromDestination->name(), from},
                                                           {item.toDestination->name(), to}, appleMode);
     }
     ++m_count;

@@ -6,6 +6,14 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+namespace kit {
+class SystemMapsApp;
+}
+
+namespace platform {
+class UrlOpener;
+}
+
 namespace journeys {
 
 // Hands a walking or driving journey to an outside maps app: the other maps app when its address
@@ -21,7 +29,9 @@ class JourneyMapsHandOff : public QObject {
 public:
     enum class TravelMode { walking, cycling, driving };
 
-    explicit JourneyMapsHandOff(QObject* parent = nullptr);
+    // The opener and the system maps app must outlive the hand-off.
+    JourneyMapsHandOff(platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp,
+                       QObject* parent = nullptr);
 
     // From the first leg of the chain: driving or cycling legs keep their mode, any other walks; an
     // empty chain drives.
@@ -36,6 +46,8 @@ Q_SIGNALS:
     void handedOff();
 
 private:
+    platform::UrlOpener& m_urlOpener;
+    kit::SystemMapsApp& m_mapsApp;
     int m_count = 0;
     QString m_lastAddress;
 };

@@ -11,7 +11,7 @@ MapJourneyCards::MapJourneyCards(Services services, QObject* parent)
     : QObject(parent)
     , m_services(services)
     , m_wiring(services.coordinator, services.favourites)
-    , m_handOff(std::make_unique<JourneyMapsHandOff>())
+    , m_handOff(std::make_unique<JourneyMapsHandOff>(services.urlOpener, services.mapsApp))
 {
     cards::CardPresentationStore& store = m_services.coordinator.store();
     store.journeySearchStorePublisher()

@@ -57,6 +57,9 @@ public:
         bool showsFavourites = false;
         // Whether the launch configuration has arrived; its features may switch on guidance.
         const rx::Publisher<bool>* configurationCompleted = nullptr;
+        // Walking and driving journeys leave the app through them.
+        platform::UrlOpener& urlOpener;
+        kit::SystemMapsApp& mapsApp;
     };
 
     explicit MapJourneyCards(Services services, QObject* parent = nullptr);

@@ -63,9 +63,10 @@ void writeLater(std::chrono::milliseconds delay, std::function<void()> work)
 
 } // namespace
 
-LegendServices::LegendServices(const kit::KitTheme& theme, QObject* parent)
+LegendServices::LegendServices(const kit::KitTheme& theme, platform::UserDefaults& defaults, QObject* parent)
     : QObject(parent)
     , m_theme(theme)
+    , m_defaults(defaults)
     , m_colors(new QQmlPropertyMap(this))
 {
     refresh();
@@ -97,12 +98,13 @@ void LegendServices::closeParkingLegend()
 {
     using kit::LumraUserDefaults;
     close();
-    if (LumraUserDefaults::showPulse() != 0)
+    if (LumraUserDefaults::showPulse(m_defaults) != 0)
         return;
-    if (LumraUserDefaults::isShownParkingLegend() != 1)
+    if (LumraUserDefaults::isShownParkingLegend(m_defaults) != 1)
         return;
-    LumraUserDefaults::setShowPulse(1);
-    writeLater(std::chrono::milliseconds(pulseDurationMs), [] { LumraUserDefaults::setShowPulse(2); });
+    LumraUserDefaults::setShowPulse(1, m_defaults);
+    writeLater(std::chrono::milliseconds(pulseDurationMs),
+               [&defaults = m_defaults] { LumraUserDefaults::setShowPulse(2, defaults); });
 }
 
 } // namespace map

@@ -11,6 +11,10 @@ namespace kit {
 class KitTheme;
 }
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace map {
 
 // What the map's legends and floating controls read beyond the kit's theme: their named colours,
@@ -27,8 +31,8 @@ public:
     // How long the pulse hint around the legend button shows after the first parking legend closes.
     static constexpr int pulseDurationMs = 1000;
 
-    // The colours follow theme's appearance; theme must outlive it.
-    explicit LegendServices(const kit::KitTheme& theme, QObject* parent = nullptr);
+    // The colours follow theme's appearance; the pulse hint is kept in defaults. Both must outlive it.
+    LegendServices(const kit::KitTheme& theme, platform::UserDefaults& defaults, QObject* parent = nullptr);
 
     QQmlPropertyMap* colors() const { return m_colors; }
     static bool isLumraFlavour();
@@ -40,13 +44,14 @@ public:
     Q_INVOKABLE static void close();
     // The parking legend's close action: the dismiss request, then, right after the legend's first
     // automatic showing and only once, the pulse hint: on now, done a second later.
-    Q_INVOKABLE static void closeParkingLegend();
+    Q_INVOKABLE void closeParkingLegend();
 
     // Resolves every colour again (after the appearance, the edition or the colour catalogue changed).
     void refresh();
 
 private:
     const kit::KitTheme& m_theme;
+    platform::UserDefaults& m_defaults;
     QQmlPropertyMap* m_colors;
 };
 

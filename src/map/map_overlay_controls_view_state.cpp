@@ -51,10 +51,13 @@ void MapOverlayControlsViewState::setStore(QObject* object)
                     weak->receiveFilter(filter);
             })
             .storeIn(m_subscriptions);
-        m_subscriptions.insert(kit::LumraUserDefaults::observeShowPulse([weak](qint64 value) {
-            if (weak)
-                weak->setFlag(weak->m_showPulse, value == 1, &MapOverlayControlsViewState::showPulseChanged);
-        }));
+        m_subscriptions.insert(kit::LumraUserDefaults::observeShowPulse(
+            [weak](qint64 value) {
+                if (weak)
+                    weak->setFlag(weak->m_showPulse, value == 1,
+                                  &MapOverlayControlsViewState::showPulseChanged);
+            },
+            store->defaults()));
     }
     Q_EMIT storeChanged();
 }
@@ -109,13 +112,16 @@ void MapOverlayControlsViewState::receiveFilter(FilterPOIType filter)
     // The first time parking is chosen its legend opens by itself; later choices only record that.
     if (filter != FilterPOIType::parking)
         return;
+    if (!m_store)
+        return;
     using kit::LumraUserDefaults;
-    if (LumraUserDefaults::isShownParkingLegend() != 0) {
-        LumraUserDefaults::setIsShownParkingLegend(2);
+    platform::UserDefaults& defaults = m_store->defaults();
+    if (LumraUserDefaults::isShownParkingLegend(defaults) != 0) {
+        LumraUserDefaults::setIsShownParkingLegend(2, defaults);
         return;
     }
     ParkingInfoButtonAction().presentModal();
-    LumraUserDefaults::setIsShownParkingLegend(1);
+    LumraUserDefaults::setIsShownParkingLegend(1, defaults);
 }
 
 void MapOverlayControlsViewState::setFlag(bool& field, bool value,

@@ -42,6 +42,10 @@ class AnalyticsUseCase;
 class LumraLocationManager;
 } // namespace backend
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace model {
 // The chosen journey; the map only holds the one whose details card is open.
 struct JourneyDetailItem;
@@ -108,6 +112,8 @@ public:
     // All must outlive the store.
     struct ViewServices {
         backend::AnalyticsUseCase& analytics;
+        // Where the map's one-time hints are kept.
+        platform::UserDefaults& defaults;
         // The position marker's source; null for a store that no map view draws.
         backend::LumraLocationManager* locationManager = nullptr;
     };
@@ -158,8 +164,8 @@ public:
 
 public:
     // Starts following the region (stop or parking query), the user's position and the stay preset.
-    // Takes ownership of parkingTimeStore (a new one when null); the sources, the configuration and the
-    // favourites must outlive the store.
+    // Takes ownership of parkingTimeStore (a new one when null); the sources, the configuration, the
+    // favourites and the defaults must outlive the store.
     MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
              Configuration configuration, MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
              std::shared_ptr<OfferDiscountSource> offerDiscountStore, const FavouritesSource& favourites,
@@ -200,6 +206,8 @@ public:
     const ViewServices& viewServices() const { return m_views; }
     // What the map's views report.
     backend::AnalyticsUseCase& analytics() const { return m_views.analytics; }
+    // Where the map's one-time hints are kept; the views the store is handed to read them there.
+    platform::UserDefaults& defaults() const { return m_views.defaults; }
 
     // Show the cycling style even on a public-transport map (set for a cycling journey's details).
     bool preferCycleStyle() const { return m_preferCycleStyle; }

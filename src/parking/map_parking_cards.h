@@ -45,6 +45,9 @@ public:
         cards::CardPresentationStateCoordinator& coordinator;
         cards::MapPresentationController& controller;
         backend::AnalyticsUseCase& analytics;
+        // The car-park card's calls and routes leave the app through them.
+        platform::UrlOpener& urlOpener;
+        kit::SystemMapsApp& mapsApp;
     };
 
     explicit MapParkingCards(Services services, QObject* parent = nullptr);

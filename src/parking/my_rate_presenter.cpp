@@ -74,12 +74,11 @@ MyRateContent MyRatePresenter::content(const model::POIParking& parking, const Q
     return panel;
 }
 
-void MyRatePresenter::handleBookParkingNow(const model::POIParking& parking)
+void MyRatePresenter::handleBookParkingNow(const model::POIParking& parking, platform::UrlOpener& opener)
 {
     const QUrl url(parking.bookingUrl.value_or(QString()), QUrl::StrictMode);
     if (!url.isValid() || url.isEmpty())
         return;
-    platform::UrlOpener& opener = platform::UrlOpener::shared();
     if (opener.canOpenUrl(url))
         opener.openUrl(url);
 }
@@ -95,7 +94,7 @@ MyRateContent MyRatePresenter::contentFor(POIParkingDetailsStore* store, map::Pa
 void MyRatePresenter::bookParkingNow(POIParkingDetailsStore* store) const
 {
     if (store && store->pOIParking())
-        handleBookParkingNow(*store->pOIParking());
+        handleBookParkingNow(*store->pOIParking(), store->urlOpener());
 }
 
 } // namespace parking

@@ -9,6 +9,10 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace parking {
 
 // The rules of the your-rate panel of a car-park card: the length and price of the planned stay as the
@@ -25,8 +29,9 @@ public:
     // The panel for the stay from start to end (the card's copy of the stay).
     static MyRateContent content(const model::POIParking& parking, const QDateTime& start,
                                  const QDateTime& end, const cards::ParkingETAInfo& etaInfo);
-    // Opens the booking address when the system can; an absent, invalid or unopenable one does nothing.
-    static void handleBookParkingNow(const model::POIParking& parking);
+    // Opens the booking address through the opener when it can; an absent, invalid or unopenable one
+    // does nothing.
+    static void handleBookParkingNow(const model::POIParking& parking, platform::UrlOpener& opener);
 
     // The same for the loaded car park of a details store; empty before it has loaded.
     Q_INVOKABLE parking::MyRateContent contentFor(parking::POIParkingDetailsStore* store,

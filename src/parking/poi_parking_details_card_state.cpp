@@ -13,15 +13,16 @@
 
 namespace parking {
 
-POIParkingDetailsCardState::POIParkingDetailsCardState(POIParkingDetailsStore& store,
-                                                       kit::LumraBannerStore& alertStore,
-                                                       backend::AnalyticsUseCase& analytics,
-                                                       cards::ParkingETAInfo etaInfo, Actions actions,
-                                                       QObject* parent)
+POIParkingDetailsCardState::POIParkingDetailsCardState(
+    POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore, backend::AnalyticsUseCase& analytics,
+    platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp, cards::ParkingETAInfo etaInfo,
+    Actions actions, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_alertStore(alertStore)
     , m_analytics(analytics)
+    , m_urlOpener(urlOpener)
+    , m_mapsApp(mapsApp)
     , m_etaInfo(std::move(etaInfo))
     , m_actions(std::move(actions))
 {
@@ -120,14 +121,13 @@ void POIParkingDetailsCardState::route()
         return;
     const model::Coordinate from{user->latitude, user->longitude, -1, -1};
     const model::Coordinate to{parking->lat, parking->lng, -1, -1};
-    if (platform::UrlOpener::shared().canOpenUrl(
-            QUrl(QString::fromLatin1(kit::GoogleMapsProvider::scheme)))) {
+    if (m_urlOpener.canOpenUrl(QUrl(QString::fromLatin1(kit::GoogleMapsProvider::scheme)))) {
         kit::GoogleMapsProvider::openGoogleMapsJourneyRoute(
-            from, to, kit::GoogleMapsProvider::DirectionsMode::driving, [](bool) {});
+            m_urlOpener, from, to, kit::GoogleMapsProvider::DirectionsMode::driving, [](bool) {});
         return;
     }
     kit::AppleMapsProvider::openAppleMapsJourneyRoute(
-        {kit::LocalizedString::ParkingDetail::current_location(), from}, {parking->name, to},
+        m_mapsApp, {kit::LocalizedString::ParkingDetail::current_location(), from}, {parking->name, to},
         kit::AppleMapsProvider::DirectionsMode::driving);
 }
 
@@ -165,10 +165,9 @@ void POIParkingDetailsCardState::call()
     const auto url = telephoneUrl(number);
     if (!url)
         return;
-    platform::UrlOpener& opener = platform::UrlOpener::shared();
-    if (!opener.canOpenUrl(*url))
+    if (!m_urlOpener.canOpenUrl(*url))
         return;
-    opener.openUrl(*url);
+    m_urlOpener.openUrl(*url);
 }
 
 } // namespace parking

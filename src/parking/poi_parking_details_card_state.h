@@ -17,6 +17,11 @@ class AnalyticsUseCase;
 
 namespace kit {
 class LumraBannerStore;
+class SystemMapsApp;
+} // namespace kit
+
+namespace platform {
+class UrlOpener;
 }
 
 namespace parking {
@@ -46,10 +51,12 @@ public:
         std::function<void()> openParkingTimePicker;
     };
 
-    // The store, the banner store and the analytics must outlive the card state.
+    // The store, the banner store, the analytics, the opener (calls, the other maps app) and the
+    // system maps app must outlive the card state.
     POIParkingDetailsCardState(POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore,
-                               backend::AnalyticsUseCase& analytics, cards::ParkingETAInfo etaInfo,
-                               Actions actions, QObject* parent = nullptr);
+                               backend::AnalyticsUseCase& analytics, platform::UrlOpener& urlOpener,
+                               kit::SystemMapsApp& mapsApp, cards::ParkingETAInfo etaInfo, Actions actions,
+                               QObject* parent = nullptr);
     ~POIParkingDetailsCardState() override;
 
     POIParkingDetailsStore* store() const { return &m_store; }
@@ -88,6 +95,8 @@ private:
     POIParkingDetailsStore& m_store;
     kit::LumraBannerStore& m_alertStore;
     backend::AnalyticsUseCase& m_analytics;
+    platform::UrlOpener& m_urlOpener;
+    kit::SystemMapsApp& m_mapsApp;
     cards::ParkingETAInfo m_etaInfo;
     Actions m_actions;
     POIParkingDetailsCardContent m_content;

@@ -14,6 +14,7 @@ POIParkingDetailsStore::POIParkingDetailsStore(QString pointOfInterestId, model:
                                                QString detailUrl, map::ParkingTimeStore* parkingTimeStore,
                                                backend::POIParkingDetailsDataSource& dataSource,
                                                const backend::UserLocationDataSource& usersLocationDataSource,
+                                               platform::UrlOpener& urlOpener,
                                                LocationSearchResultPtr selectedSearchResult, QObject* parent)
     : QObject(parent)
     , m_pointOfInterestId(std::move(pointOfInterestId))
@@ -22,6 +23,7 @@ POIParkingDetailsStore::POIParkingDetailsStore(QString pointOfInterestId, model:
     , m_parkingTimeStore(parkingTimeStore)
     , m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)
+    , m_urlOpener(urlOpener)
     , m_selectedSearchResult(std::move(selectedSearchResult))
 {
     m_locationSubscription = m_usersLocationDataSource.usersLocation().publisher().sink(

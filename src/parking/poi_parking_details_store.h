@@ -22,6 +22,10 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace parking {
 
 // The model of one open car-park card: the car park's details for the planned stay, loaded once at
@@ -52,7 +56,8 @@ public:
                            map::ParkingTimeStore* parkingTimeStore,
                            backend::POIParkingDetailsDataSource& dataSource,
                            const backend::UserLocationDataSource& usersLocationDataSource,
-                           LocationSearchResultPtr selectedSearchResult, QObject* parent = nullptr);
+                           platform::UrlOpener& urlOpener, LocationSearchResultPtr selectedSearchResult,
+                           QObject* parent = nullptr);
     ~POIParkingDetailsStore() override;
 
     const QString& pointOfInterestId() const { return m_pointOfInterestId; }
@@ -60,6 +65,8 @@ public:
     const QString& detailUrl() const { return m_detailUrl; }
     map::ParkingTimeStore* parkingTimeStore() const { return m_parkingTimeStore; }
     const LocationSearchResultPtr& selectedSearchResult() const { return m_selectedSearchResult; }
+    // Takes the card's booking link; the views the store is handed to open it there.
+    platform::UrlOpener& urlOpener() const { return m_urlOpener; }
     const backend::UserLocationDataSource& usersLocationDataSource() const
     {
         return m_usersLocationDataSource;
@@ -109,6 +116,7 @@ private:
     QPointer<map::ParkingTimeStore> m_parkingTimeStore;
     backend::POIParkingDetailsDataSource& m_dataSource;
     const backend::UserLocationDataSource& m_usersLocationDataSource;
+    platform::UrlOpener& m_urlOpener;
     LocationSearchResultPtr m_selectedSearchResult;
     rx::Cancellable m_fetchDetailsCancellable;
     rx::CurrentValueSubject<OptionalError> m_presentErrorAlert{std::nullopt};

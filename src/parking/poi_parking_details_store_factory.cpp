@@ -5,9 +5,11 @@
 namespace parking {
 
 POIParkingDetailsStoreFactory::POIParkingDetailsStoreFactory(backend::POIParkingDetailsDataSource& dataSource,
-                                                             const backend::UserLocationDataSource& location)
+                                                             const backend::UserLocationDataSource& location,
+                                                             platform::UrlOpener& urlOpener)
     : m_dataSource(dataSource)
     , m_location(location)
+    , m_urlOpener(urlOpener)
 {
 }
 
@@ -17,7 +19,7 @@ POIParkingDetailsStoreFactory::makeStore(const QString& pointOfInterestId, model
                                          const LocationSearchResultPtr& selectedSearchResult)
 {
     return std::make_shared<POIParkingDetailsStore>(pointOfInterestId, parkingType, detailUrl,
-                                                    &parkingTimeStore, m_dataSource, m_location,
+                                                    &parkingTimeStore, m_dataSource, m_location, m_urlOpener,
                                                     selectedSearchResult);
 }
 

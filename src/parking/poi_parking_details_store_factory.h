@@ -7,14 +7,19 @@ class POIParkingDetailsDataSource;
 class UserLocationDataSource;
 } // namespace backend
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace parking {
 
 // Makes each car-park card's details store over the backend client and the device position.
 class POIParkingDetailsStoreFactory final : public cards::ParkingDetailsStoreFactory {
 public:
-    // Both must outlive the factory and every store it makes.
+    // All must outlive the factory and every store it makes.
     POIParkingDetailsStoreFactory(backend::POIParkingDetailsDataSource& dataSource,
-                                  const backend::UserLocationDataSource& location);
+                                  const backend::UserLocationDataSource& location,
+                                  platform::UrlOpener& urlOpener);
 
     std::shared_ptr<cards::ParkingDetailsStore>
     makeStore(const QString& pointOfInterestId, model::POIParkingType parkingType, const QString& detailUrl,
@@ -24,6 +29,7 @@ public:
 private:
     backend::POIParkingDetailsDataSource& m_dataSource;
     const backend::UserLocationDataSource& m_location;
+    platform::UrlOpener& m_urlOpener;
 };
 
 } // namespace parking

@@ -16,6 +16,7 @@
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
+#include "kit/ui/system_maps_app.h"
 #include "map/map_view_fixture.h"
 #include "mapkit/map_item.h"
 #include "model/journey_detail_item.h"
@@ -23,6 +24,7 @@
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
 #include "platform/recording_speech_synthesizer.h"
+#include "platform/recording_url_opener.h"
 #include "platform/scripted_location_source.h"
 #include "rx/just.h"
 #include "stop_sources.h"
@@ -139,6 +141,8 @@ protected:
             .speech = [] { return std::make_unique<platform::RecordingSpeechSynthesizer>(); },
             .analytics = m_analytics,
             .locationManager = m_locationManager,
+            .urlOpener = m_urlOpener,
+            .mapsApp = *m_mapsApp,
         });
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
@@ -204,8 +208,10 @@ protected:
     std::shared_ptr<backend::ScriptedIdentityService> m_identity =
         std::make_shared<backend::ScriptedIdentityService>();
     std::shared_ptr<backend::FirebaseProvider> m_provider =
-        backend::FirebaseProvider::create(m_identity, backend::FirebaseProvider::Options{true});
+        backend::FirebaseProvider::create(m_identity, m_defaults, backend::FirebaseProvider::Options{true});
     backend::UserStore m_user{m_provider, m_defaults};
+    platform::RecordingUrlOpener m_urlOpener{{"http", "https", "tel", "maps"}};
+    std::unique_ptr<kit::SystemMapsApp> m_mapsApp = kit::SystemMapsApp::viaUrlOpener(m_urlOpener);
     // The app's own clients, writing to the console.
     backend::AnalyticsManager m_analytics;
     std::unique_ptr<app::MapPresentationScreen> m_screen;

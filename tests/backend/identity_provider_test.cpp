@@ -43,7 +43,7 @@ const QString verificationKey = QString::fromLatin1(FirebaseProvider::verificati
 struct ProviderFixture : testsupport::BackendTest {
     std::shared_ptr<ScriptedIdentityService> service = std::make_shared<ScriptedIdentityService>();
     std::shared_ptr<FirebaseProvider> provider = FirebaseProvider::create(
-        service, FirebaseProvider::Options{.appVerificationDisabledForTesting = true});
+        service, defaults, FirebaseProvider::Options{.appVerificationDisabledForTesting = true});
     QList<std::optional<CurrentUserState>> states;
     rx::Cancellable stateSubscription =
         provider->currentUserStatePublisher().sink([this](const auto& s) { states.append(s); });
@@ -104,7 +104,7 @@ TEST_F(ProviderFixture, AppVerificationIsTurnedOffOnlyWhereAskedFor)
 {
     run(provider->verifyPhoneNumber(u"+61400000000"_qs));
     auto appService = std::make_shared<ScriptedIdentityService>();
-    auto appProvider = FirebaseProvider::create(appService);
+    auto appProvider = FirebaseProvider::create(appService, defaults);
     run(appProvider->verifyPhoneNumber(u"+61400000000"_qs));
 
     EXPECT_EQ(service->appVerificationDisabledAtVerification, QList<bool>{true});
@@ -142,7 +142,7 @@ TEST_F(ProviderFixture, TheStoredVerificationIdSurvivesARelaunch)
 {
     defaults.setString(verificationKey, u"from-last-launch"_qs);
     auto relaunched = std::make_shared<ScriptedIdentityService>();
-    auto fresh = FirebaseProvider::create(relaunched);
+    auto fresh = FirebaseProvider::create(relaunched, defaults);
     const auto result = run(fresh->signInWithCredentials(u"123456"_qs));
     EXPECT_EQ(result.value, true);
     ASSERT_EQ(relaunched->signIns.size(), 1);
@@ -230,6 +230,8 @@ TEST_F(ProviderFixture, FailedSignOutIsOnlyLoggedAndTheVerificationIdGoesInEvery
 TEST(FirebaseProviderInitialise, StopsTheAppOnEachConfigurationError)
 {
     ScopedFatalHook fatal;
+    platform::MemoryUserDefaults defaults;
+    platform::MemorySecretStore secrets;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto write = [&dir](const QString& name, const QByteArray& text) {
@@ -271,7 +273,7 @@ TEST(FirebaseProviderInitialise, StopsTheAppOnEachConfigurationError)
         FirebaseProvider::Configuration configuration{c.apiKey, dir.path(),
                                                       QUrl(u"http://127.0.0.1:9/identity/v1"_qs), nullptr};
         try {
-            FirebaseProvider::initialise(configuration);
+            FirebaseProvider::initialise(configuration, defaults, secrets);
             ADD_FAILURE() << "no stop for " << c.message.toStdString();
         } catch (const FatalStop& stop) {
             EXPECT_EQ(QString::fromStdString(stop.what()), c.message);
@@ -279,7 +281,8 @@ TEST(FirebaseProviderInitialise, StopsTheAppOnEachConfigurationError)
     }
 
     ScopedInfoValue info(QString::fromLatin1(FirebaseProvider::optionsFileNameKey), u"Good"_qs);
-    FirebaseProvider::initialise({key, dir.path(), QUrl(u"http://127.0.0.1:9/identity/v1"_qs), nullptr});
+    FirebaseProvider::initialise({key, dir.path(), QUrl(u"http://127.0.0.1:9/identity/v1"_qs), nullptr},
+                                 defaults, secrets);
     auto configured = std::dynamic_pointer_cast<HttpIdentityService>(FirebaseProvider::configuredService());
     ASSERT_TRUE(configured);
     EXPECT_EQ(configured->options(), (IdentityServiceOptions{u"p"_qs, u"a"_qs, key}));
@@ -367,7 +370,7 @@ struct IdentityProtocolFixture : testsupport::BackendTest {
 
     std::shared_ptr<FirebaseProvider> signedInProvider(const std::shared_ptr<HttpIdentityService>& service)
     {
-        auto provider = FirebaseProvider::create(service);
+        auto provider = FirebaseProvider::create(service, defaults);
         EXPECT_EQ(await(provider->verifyPhoneNumber(u"+61400000001"_qs)).value, true);
         EXPECT_EQ(await(provider->signInWithCredentials(u"123456"_qs)).value, true);
         return provider;
@@ -379,7 +382,7 @@ struct IdentityProtocolFixture : testsupport::BackendTest {
 TEST_F(IdentityProtocolFixture, SignsInUpdatesTheProfileStaysSignedInAcrossLaunchesAndSignsOut)
 {
     auto service = makeService();
-    auto provider = FirebaseProvider::create(service);
+    auto provider = FirebaseProvider::create(service, defaults);
     std::optional<CurrentUserState> state;
     auto states = provider->currentUserStatePublisher().sink([&state](const auto& s) { state = s; });
     ASSERT_TRUE(waitFor([&state] { return state.has_value(); }));
@@ -430,7 +433,7 @@ TEST_F(IdentityProtocolFixture, SignsInUpdatesTheProfileStaysSignedInAcrossLaunc
 
 TEST_F(IdentityProtocolFixture, ServiceErrorsArriveWithTheirDomainAndCode)
 {
-    auto provider = FirebaseProvider::create(makeService());
+    auto provider = FirebaseProvider::create(makeService(), defaults);
     const auto badNumber = await(provider->verifyPhoneNumber(u"0400 000 001"_qs));
     ASSERT_TRUE(badNumber.error && badNumber.error->identityError());
     EXPECT_TRUE(badNumber.error->identityError()->isAuthError(17042));
@@ -473,7 +476,8 @@ TEST_F(IdentityProtocolFixture, ARefreshTokenSignedOutElsewhereSignsTheUserOut)
 
 TEST_F(IdentityProtocolFixture, TransportFailuresAreTheNetworkError)
 {
-    auto provider = FirebaseProvider::create(makeService(QUrl(u"http://127.0.0.1:1/identity/v1"_qs)));
+    auto provider =
+        FirebaseProvider::create(makeService(QUrl(u"http://127.0.0.1:1/identity/v1"_qs)), defaults);
     const auto outcome = await(provider->verifyPhoneNumber(u"+61400000001"_qs));
     ASSERT_TRUE(outcome.error && outcome.error->identityError());
     EXPECT_TRUE(outcome.error->identityError()->isAuthError(IdentityServiceError::networkError));

@@ -26,16 +26,22 @@ using platform::RecordedCall;
 
 // --- Start-up of the outside services ---
 
-// The app's own device client outlives the defaults a test installs: each call reads the ones standing.
-TEST(OutsideServiceDevice, TheAppsOwnDeviceReadsTheDefaultsStandingAtEachCall)
+// The root installs the device over the app's defaults; without one, the identifier made on first use
+// holds for the rest of the process.
+TEST(OutsideServiceDevice, TheInstalledDeviceIsHandedOutAndWithoutOneTheIdentifierHoldsForTheProcess)
 {
-    for (const char* id : {"6F1E2A3B-0C4D-4E5F-8A9B-0C1D2E3F4A5B", "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"}) {
-        auto defaults = std::make_unique<platform::MemoryUserDefaults>();
-        defaults->setString(platform::SystemDeviceInfo::vendorIdentifierKey, QString::fromLatin1(id));
-        platform::UserDefaults* previous = platform::UserDefaults::install(defaults.get());
-        EXPECT_EQ(backend::OutsideServices::sharedDeviceInfo().vendorIdentifier(), QString::fromLatin1(id));
-        platform::UserDefaults::install(previous);
+    const QString id = u"6F1E2A3B-0C4D-4E5F-8A9B-0C1D2E3F4A5B"_qs;
+    platform::MemoryUserDefaults defaults;
+    defaults.setString(platform::SystemDeviceInfo::vendorIdentifierKey, id);
+    platform::SystemDeviceInfo device(defaults);
+    {
+        const backend::ScopedOutsideServices installed(backend::OutsideServices{.deviceInfo = &device});
+        EXPECT_EQ(backend::OutsideServices::sharedDeviceInfo().vendorIdentifier(), id);
     }
+    const std::optional<QString> fallback = backend::OutsideServices::sharedDeviceInfo().vendorIdentifier();
+    ASSERT_TRUE(fallback.has_value());
+    EXPECT_NE(*fallback, id);
+    EXPECT_EQ(backend::OutsideServices::sharedDeviceInfo().vendorIdentifier(), fallback);
 }
 
 TEST(OutsideServiceStartUp, BugReportingStartsWithItsTokenTagAndTint)

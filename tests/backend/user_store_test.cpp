@@ -43,7 +43,7 @@ Record withoutName()
 struct UserStoreFixture : testsupport::BackendTest {
     std::shared_ptr<ScriptedIdentityService> service = std::make_shared<ScriptedIdentityService>();
     std::shared_ptr<FirebaseProvider> provider = FirebaseProvider::create(
-        service, FirebaseProvider::Options{.appVerificationDisabledForTesting = true});
+        service, defaults, FirebaseProvider::Options{.appVerificationDisabledForTesting = true});
     std::unique_ptr<UserStore> store;
 
     QList<bool> signInRequests;

@@ -223,7 +223,7 @@ protected:
             m_mapData, m_location, map::MapStore::Configuration(m_configuration),
             map::MapStoreType::publicTransport, new map::ParkingTimeStore,
             std::make_shared<map::OfferDiscountSource>(), m_favourites,
-            map::MapStore::ViewServices{m_analytics});
+            map::MapStore::ViewServices{m_analytics, m_defaults});
         return std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
     }
@@ -273,9 +273,9 @@ protected:
     cards::CardFavouritesSession m_favouritesSession;
     std::shared_ptr<backend::ScriptedIdentityService> m_userIdentity =
         std::make_shared<backend::ScriptedIdentityService>();
-    backend::UserStore m_userStore{
-        backend::FirebaseProvider::create(m_userIdentity, backend::FirebaseProvider::Options{true}),
-        m_defaults};
+    backend::UserStore m_userStore{backend::FirebaseProvider::create(
+                                       m_userIdentity, m_defaults, backend::FirebaseProvider::Options{true}),
+                                   m_defaults};
     platform::NotificationCenter m_notifications;
     kit::NetworkAvailabilitySubject m_network;
     kit::LumraBannerStore m_banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, m_network};
@@ -448,7 +448,7 @@ protected:
             m_mapQueries, m_location, map::MapStore::Configuration(m_configuration),
             map::MapStoreType::publicTransport, new map::ParkingTimeStore,
             std::make_shared<map::OfferDiscountSource>(), m_session,
-            map::MapStore::ViewServices{m_analytics});
+            map::MapStore::ViewServices{m_analytics, m_defaults});
         m_store = std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
         settle();

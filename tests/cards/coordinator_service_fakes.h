@@ -153,9 +153,9 @@ struct CoordinatorServiceFakes {
     FakePlaceSearch placeSearch;
     std::shared_ptr<backend::ScriptedIdentityService> identity =
         std::make_shared<backend::ScriptedIdentityService>();
-    std::shared_ptr<backend::FirebaseProvider> provider =
-        backend::FirebaseProvider::create(identity, backend::FirebaseProvider::Options{true});
     platform::MemoryUserDefaults defaults;
+    std::shared_ptr<backend::FirebaseProvider> provider =
+        backend::FirebaseProvider::create(identity, defaults, backend::FirebaseProvider::Options{true});
     backend::UserStore userStore{provider, defaults};
 };
 

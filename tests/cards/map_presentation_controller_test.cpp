@@ -147,9 +147,9 @@ protected:
 
     std::shared_ptr<backend::ScriptedIdentityService> m_identityService =
         std::make_shared<backend::ScriptedIdentityService>();
-    backend::UserStore m_user{
-        backend::FirebaseProvider::create(m_identityService, backend::FirebaseProvider::Options{true}),
-        m_defaults};
+    backend::UserStore m_user{backend::FirebaseProvider::create(m_identityService, m_defaults,
+                                                                backend::FirebaseProvider::Options{true}),
+                              m_defaults};
     Features m_features;
     std::unique_ptr<cards::MapPresentationController> m_controller;
 };

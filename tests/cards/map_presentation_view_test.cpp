@@ -148,9 +148,9 @@ MapPresentationView {
     ScopedStringTable m_strings{{{"unknown_location_pin", {"Unknown spot", {}, false}}}};
     std::shared_ptr<backend::ScriptedIdentityService> m_identityService =
         std::make_shared<backend::ScriptedIdentityService>();
-    backend::UserStore m_user{
-        backend::FirebaseProvider::create(m_identityService, backend::FirebaseProvider::Options{true}),
-        m_defaults};
+    backend::UserStore m_user{backend::FirebaseProvider::create(m_identityService, m_defaults,
+                                                                backend::FirebaseProvider::Options{true}),
+                              m_defaults};
     Features m_features;
     LaunchConfigurationWithParking m_launchAnswers;
     backend::LaunchConfigurationStore m_launchStore{m_launchAnswers, QStringLiteral("2.4"),

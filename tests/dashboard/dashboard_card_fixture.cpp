@@ -21,7 +21,7 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition)
         user.publisher());
     auto mapStore = std::make_unique<map::MapStore>(
         mapData, location, map::MapStore::Configuration(switches), map::MapStoreType::publicTransport,
-        new map::ParkingTimeStore, offers, *favouriteStore, map::MapStore::ViewServices{analytics});
+        new map::ParkingTimeStore, offers, *favouriteStore, map::MapStore::ViewServices{analytics, defaults});
     store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore), cards::CardPresentationStore::Services{location, *identity, defaults});
     viewState.presentSearchDestinationView()
@@ -44,6 +44,7 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition)
             [this](const model::PointOfInterest& stop) { selectedStops.append(stop.id); },
         .isMainEdition = isMainEdition,
         .analytics = analytics,
+        .urlOpener = urlOpener,
     });
     host->refreshDashBoardCard()
         .publisher()

@@ -56,9 +56,9 @@ struct SettingsPanel {
     rx::PassthroughSubject<bool> configurationCompleted;
     std::shared_ptr<backend::ScriptedIdentityService> identity =
         std::make_shared<backend::ScriptedIdentityService>();
-    std::shared_ptr<backend::FirebaseProvider> provider =
-        backend::FirebaseProvider::create(identity, backend::FirebaseProvider::Options{true});
     platform::MemoryUserDefaults defaults;
+    std::shared_ptr<backend::FirebaseProvider> provider =
+        backend::FirebaseProvider::create(identity, defaults, backend::FirebaseProvider::Options{true});
     backend::UserStore userStore{provider, defaults};
     shell::SettingsViewState viewState;
     platform::RecordingInAppMessaging messaging;

@@ -14,6 +14,7 @@
 #include "model/geometry.h"
 #include "model/location_search_result.h"
 #include "platform/manual_clock.h"
+#include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
@@ -225,7 +226,7 @@ protected:
         auto mapStore = std::make_unique<map::MapStore>(
             mapData, location, map::MapStore::Configuration(configuration), map::MapStoreType::cycling,
             new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), favourites,
-            map::MapStore::ViewServices{analytics});
+            map::MapStore::ViewServices{analytics, defaults});
         store = std::make_unique<guidance::TurnByTurnNavigationStore>(services(), std::move(mapStore), item,
                                                                       false, false);
         engine = std::make_unique<guidance::GuidanceEngine>([this] { return tunables; });
@@ -267,6 +268,7 @@ protected:
     testsupport::FeatureSwitches configuration;
     map::FavouritesSource favourites;
     testsupport::OutsideAnalytics analytics;
+    platform::MemoryUserDefaults defaults;
     FakeJourneySearch search;
     FakeGuidanceBackend backend;
     platform::NotificationCenter center;

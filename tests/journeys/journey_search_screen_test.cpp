@@ -5,6 +5,7 @@
 #include "journeys/journey_search_view_state.h"
 #include "kit/localized_string.h"
 #include "kit/ui/lumra_alert.h"
+#include "kit/ui/system_maps_app.h"
 #include "model/localized_text.h"
 #include "platform/recording_url_opener.h"
 #include "platform/url_opener.h"
@@ -77,8 +78,9 @@ protected:
     }
 
     platform::RecordingUrlOpener opener{{"https"}};
+    std::unique_ptr<kit::SystemMapsApp> mapsApp = kit::SystemMapsApp::viaUrlOpener(opener);
     ScreenAnalytics screenAnalytics;
-    journeys::JourneyMapsHandOff handOff;
+    journeys::JourneyMapsHandOff handOff{opener, *mapsApp};
     JourneySearchViewState::Host host;
     QList<std::shared_ptr<model::JourneyDetailItem>> selected;
     QList<bool> presented;

@@ -8,6 +8,7 @@
 #include "kit/lumra_ui_color.h"
 #include "kit/system_color.h"
 #include "kit/ui/kit_theme.h"
+#include "kit/ui/system_maps_app.h"
 #include "platform/recording_url_opener.h"
 #include "platform/url_opener.h"
 #include "support/manual_animation_driver.h"
@@ -142,9 +143,10 @@ protected:
     }
 
     platform::RecordingUrlOpener opener{{"https"}};
+    std::unique_ptr<kit::SystemMapsApp> mapsApp = kit::SystemMapsApp::viaUrlOpener(opener);
     ScreenAnalytics screenAnalytics;
     FakeFeatures features;
-    journeys::JourneyMapsHandOff handOff;
+    journeys::JourneyMapsHandOff handOff{opener, *mapsApp};
     JourneySearchViewState::Host host;
     JourneyDetailsCardState::Host cardHost;
     QList<std::shared_ptr<model::JourneyDetailItem>> selected;

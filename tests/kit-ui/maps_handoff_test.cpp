@@ -32,17 +32,6 @@ public:
 
 class MapsHandOffTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::UrlOpener::setShared(&opener);
-        SystemMapsApp::setShared(&maps);
-    }
-    void TearDown() override
-    {
-        platform::UrlOpener::setShared(nullptr);
-        SystemMapsApp::setShared(nullptr);
-    }
-
     platform::RecordingUrlOpener opener{{"comgooglemaps", "maps"}};
     RecordingMapsApp maps;
 };
@@ -65,7 +54,7 @@ TEST(StandardDoubleTextTest, ShortestTextAlwaysWithAFraction)
 TEST_F(MapsHandOffTest, OtherMapsAppGetsTheRouteAddress)
 {
     std::optional<bool> outcome;
-    GoogleMapsProvider::openGoogleMapsJourneyRoute(at(10.5, -20.25), at(1, 2),
+    GoogleMapsProvider::openGoogleMapsJourneyRoute(opener, at(10.5, -20.25), at(1, 2),
                                                    GoogleMapsProvider::DirectionsMode::bicycling,
                                                    [&](bool opened) { outcome = opened; });
     ASSERT_EQ(opener.openedUrls().size(), 1);
@@ -85,13 +74,13 @@ TEST_F(MapsHandOffTest, MissingOtherMapsAppReportsFalseWithoutOpening)
 {
     opener.setOpenableSchemes({"maps"});
     std::optional<bool> outcome;
-    GoogleMapsProvider::openGoogleMapsJourneyRoute(at(1, 2), at(3, 4),
+    GoogleMapsProvider::openGoogleMapsJourneyRoute(opener, at(1, 2), at(3, 4),
                                                    GoogleMapsProvider::DirectionsMode::driving,
                                                    [&](bool opened) { outcome = opened; });
     EXPECT_EQ(outcome, false);
     EXPECT_TRUE(opener.openedUrls().isEmpty());
     // Without a completion nothing is reported, and nothing breaks.
-    GoogleMapsProvider::openGoogleMapsJourneyRoute(at(1, 2), at(3, 4),
+    GoogleMapsProvider::openGoogleMapsJourneyRoute(opener, at(1, 2), at(3, 4),
                                                    GoogleMapsProvider::DirectionsMode::driving);
 }
 
@@ -105,7 +94,7 @@ TEST_F(MapsHandOffTest, SystemMapsAppGetsStartThenEndWithTheMode)
          {Case{AppleMapsProvider::DirectionsMode::walking, SystemMapsApp::DirectionsMode::walking},
           Case{AppleMapsProvider::DirectionsMode::bicycling, SystemMapsApp::DirectionsMode::walking},
           Case{AppleMapsProvider::DirectionsMode::driving, SystemMapsApp::DirectionsMode::driving}}) {
-        AppleMapsProvider::openAppleMapsJourneyRoute({std::nullopt, at(-37.81, 144.96)},
+        AppleMapsProvider::openAppleMapsJourneyRoute(maps, {std::nullopt, at(-37.81, 144.96)},
                                                      {QString("Car park"), at(-37.8, 144.97)}, c.mode);
         ASSERT_FALSE(maps.opened.isEmpty());
         const auto& [items, mode] = maps.opened.last();
@@ -118,8 +107,9 @@ TEST_F(MapsHandOffTest, SystemMapsAppGetsStartThenEndWithTheMode)
 
 TEST_F(MapsHandOffTest, DefaultSystemMapsAppHandsAMapsAddressOver)
 {
-    SystemMapsApp::setShared(nullptr);
-    AppleMapsProvider::openAppleMapsJourneyRoute({std::nullopt, at(1, 2)}, {QString("End"), at(3.5, 4)},
+    const std::unique_ptr<SystemMapsApp> ownMaps = SystemMapsApp::viaUrlOpener(opener);
+    AppleMapsProvider::openAppleMapsJourneyRoute(*ownMaps, {std::nullopt, at(1, 2)},
+                                                 {QString("End"), at(3.5, 4)},
                                                  AppleMapsProvider::DirectionsMode::bicycling);
     ASSERT_EQ(opener.openedUrls().size(), 1);
     EXPECT_EQ(opener.openedUrls().first().toString(), "maps:?saddr=1.0,2.0&daddr=3.5,4.0&dirflg=w");

@@ -393,7 +393,8 @@ TEST(LegendColourNames, EveryColourTheLegendsReadIsInTheirTable)
     }
     for (const char* edition : {"lumra", "qorin", "vesk"}) {
         const testsupport::ScopedEdition scoped{QString::fromLatin1(edition)};
-        const map::LegendServices legends(kit::KitTheme::sharedInstance());
+        platform::MemoryUserDefaults defaults;
+        const map::LegendServices legends(kit::KitTheme::sharedInstance(), defaults);
         for (const bool dark : {false, true}) {
             kit::KitTheme::sharedInstance().setIsDark(dark);
             for (const testsupport::QmlNameRead& read : reads) {

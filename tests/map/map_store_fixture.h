@@ -4,6 +4,7 @@
 #include "map_test_support.h"
 #include "platform/console_capture.h"
 #include "platform/manual_clock.h"
+#include "platform/memory_user_defaults.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
@@ -163,8 +164,9 @@ protected:
     FakeConfiguration m_configuration;
     Favourites m_favourites;
     testsupport::OutsideAnalytics m_analytics;
+    platform::MemoryUserDefaults m_defaults;
     // What the views made over the store reach through it.
-    map::MapStore::ViewServices m_views{m_analytics};
+    map::MapStore::ViewServices m_views{m_analytics, m_defaults};
     std::unique_ptr<map::MapStore> m_store;
 };
 

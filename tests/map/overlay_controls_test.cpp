@@ -158,7 +158,7 @@ TEST_F(OverlayControlsTest, ThePulseRingsTheLegendButtonWhileTheStoredHintIsOnUn
     const auto scale = [this](const char* ring) { return harness.property(ring, "scale").toReal(); };
     EXPECT_FALSE(visible("map-legend-pulse"));
 
-    LumraUserDefaults::setShowPulse(1);
+    LumraUserDefaults::setShowPulse(1, defaults);
     settle();
     EXPECT_TRUE(visible("map-legend-pulse"));
     // The rings grow over a second to 1.4 and 1.2 times the button, easing out.
@@ -176,7 +176,7 @@ TEST_F(OverlayControlsTest, ThePulseRingsTheLegendButtonWhileTheStoredHintIsOnUn
     store().setActiveMap(FilterPOIType::parking);
     EXPECT_TRUE(visible("map-legend-pulse"));
 
-    LumraUserDefaults::setShowPulse(2);
+    LumraUserDefaults::setShowPulse(2, defaults);
     EXPECT_FALSE(visible("map-legend-pulse"));
     EXPECT_TRUE(visible("map-legend-button"));
 }
@@ -186,7 +186,7 @@ TEST_F(OverlayControlsTest, TheFirstParkingLegendsCloseStartsAOneSecondPulse)
     ASSERT_TRUE(loadControls());
     store().setActiveMap(FilterPOIType::parking);
     ASSERT_EQ(presentedViews(), QStringList{"ParkingLegendView.qml"});
-    map::LegendServices::closeParkingLegend();
+    legends->closeParkingLegend();
     EXPECT_TRUE(visible("map-legend-pulse"));
     scheduler.advance(1000);
     EXPECT_FALSE(visible("map-legend-pulse"));

@@ -76,6 +76,9 @@ SilentMapData::fetchPOIParking(const std::optional<QString>&, const std::optiona
 OverlayViewTest::OverlayViewTest(const QString& edition)
 {
     previousDefaults = platform::UserDefaults::install(&defaults);
+    legends = std::make_unique<map::LegendServices>(kit::KitTheme::sharedInstance(), defaults);
+    previousLegends = map::LegendServices::installed();
+    map::LegendServices::setSharedInstance(legends.get());
     setEdition(edition);
     outsideServices = std::make_unique<backend::ScopedOutsideServices>(
         backend::OutsideServices{&measurement, &marketing, &social, nullptr, nullptr, nullptr});
@@ -92,6 +95,9 @@ OverlayViewTest::~OverlayViewTest()
     launchStore.reset();
     outsideServices.reset();
     platform::UserDefaults::install(previousDefaults);
+    map::LegendServices::setSharedInstance(previousLegends);
+    if (previousLegends)
+        previousLegends->refresh();
     setDark(false);
 }
 
@@ -120,7 +126,7 @@ map::MapStore& OverlayViewTest::store()
     if (!mapStore) {
         mapStore = std::make_unique<map::MapStore>(
             mapData, location, *launchStore, map::MapStoreType::publicTransport, nullptr,
-            std::make_shared<map::OfferDiscountSource>(), favourites, map::MapStore::ViewServices{analytics});
+            std::make_shared<map::OfferDiscountSource>(), favourites, map::MapStore::ViewServices{analytics, defaults});
     }
     return *mapStore;
 }

@@ -7,6 +7,7 @@
 #include "backend/user_location_data_source.h"
 #include "kit/ui/modal.h"
 #include "map/favourites_source.h"
+#include "map/legend_services.h"
 #include "map/map_store.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/recording_analytics.h"
@@ -124,6 +125,9 @@ protected:
     map::FavouritesSource favourites;
     testsupport::OutsideAnalytics analytics;
     std::unique_ptr<map::MapStore> mapStore;
+    // The Legends singleton over this test's defaults, in place of the process's for the test.
+    std::unique_ptr<map::LegendServices> legends;
+    map::LegendServices* previousLegends = nullptr;
     testsupport::QmlHarness harness;
 };
 

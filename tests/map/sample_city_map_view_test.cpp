@@ -113,9 +113,9 @@ protected:
     bool m_serverUp = false;
     std::shared_ptr<backend::ScriptedIdentityService> m_identity =
         std::make_shared<backend::ScriptedIdentityService>();
-    std::shared_ptr<backend::FirebaseProvider> m_provider =
-        backend::FirebaseProvider::create(m_identity, backend::FirebaseProvider::Options{true});
     platform::MemoryUserDefaults m_defaults;
+    std::shared_ptr<backend::FirebaseProvider> m_provider =
+        backend::FirebaseProvider::create(m_identity, m_defaults, backend::FirebaseProvider::Options{true});
     platform::UserDefaults* m_previousDefaults = nullptr;
     LaunchConfigurationWithParking m_launchAnswers;
     backend::LaunchConfigurationStore m_launchStore{m_launchAnswers, QStringLiteral("2.4"),

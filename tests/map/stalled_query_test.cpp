@@ -22,9 +22,9 @@ protected:
     testsupport::LoopbackServer m_server;
     std::shared_ptr<backend::ScriptedIdentityService> m_identity =
         std::make_shared<backend::ScriptedIdentityService>();
-    std::shared_ptr<backend::FirebaseProvider> m_provider =
-        backend::FirebaseProvider::create(m_identity, backend::FirebaseProvider::Options{true});
     platform::MemoryUserDefaults m_defaults;
+    std::shared_ptr<backend::FirebaseProvider> m_provider =
+        backend::FirebaseProvider::create(m_identity, m_defaults, backend::FirebaseProvider::Options{true});
     backend::UserStore m_userStore{m_provider, m_defaults};
     // The idle limit cut short, so that a stalled answer times out quickly.
     backend::NetworkManager m_client{

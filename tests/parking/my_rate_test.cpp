@@ -135,17 +135,15 @@ TEST_F(MyRate, TheLengthIsThatOfTheMinutesShown)
 TEST_F(MyRate, TheBookingLinkOpensOnlyWhatCanBeOpened)
 {
     platform::RecordingUrlOpener opener;
-    platform::UrlOpener::setShared(&opener);
     auto parking = carPark(1, {});
     for (const char* link : {"", "ftp://book.example/1", "https://book.example/1"}) {
         parking.bookingUrl = QString::fromLatin1(link);
         EXPECT_TRUE(MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 0), eta()).hasBookingButton);
-        MyRatePresenter::handleBookParkingNow(parking);
+        MyRatePresenter::handleBookParkingNow(parking, opener);
     }
     parking.bookingUrl.reset();
-    MyRatePresenter::handleBookParkingNow(parking);
+    MyRatePresenter::handleBookParkingNow(parking, opener);
     EXPECT_EQ(opener.openedUrls(), QList{QUrl(QStringLiteral("https://book.example/1"))});
-    platform::UrlOpener::setShared(nullptr);
 }
 
 class MyRateView : public ParkingViewTest {
@@ -164,7 +162,7 @@ protected:
     {
         store = std::make_unique<parking::POIParkingDetailsStore>(
             QStringLiteral("off_street_P-301"), model::POIParkingType::off_street, QString(), &stay, source,
-            location, nullptr);
+            location, opener, nullptr);
         source.requests.back().promise->resolve(body);
         settle();
         return loadQml(R"(
@@ -196,6 +194,7 @@ protected:
     map::ParkingTimeStore stay;
     FakeParkingDetails source;
     FakeLocation location;
+    platform::RecordingUrlOpener opener;
     std::unique_ptr<parking::POIParkingDetailsStore> store;
 };
 

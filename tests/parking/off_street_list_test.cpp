@@ -14,6 +14,7 @@
 #include "model/destination_result.h"
 #include "parking/off_street_parking_list.h"
 #include "parking_view_fixture.h"
+#include "platform/memory_user_defaults.h"
 #include "support/map_screen_fakes.h"
 #include "support/outside_analytics.h"
 
@@ -77,6 +78,7 @@ protected:
     testsupport::FeatureSwitches configuration;
     map::FavouritesSource favourites;
     testsupport::OutsideAnalytics analytics;
+    platform::MemoryUserDefaults defaults;
     map::MapStore store{mapData,
                         location,
                         map::MapStore::Configuration(configuration),
@@ -84,7 +86,7 @@ protected:
                         new map::ParkingTimeStore,
                         std::make_shared<map::OfferDiscountSource>(),
                         favourites,
-                        map::MapStore::ViewServices{analytics}};
+                        map::MapStore::ViewServices{analytics, defaults}};
     cards::CardPresentationViewState viewState;
     OffStreetParkingList list{store, viewState, location};
     map::POIParkingAnnotationPtr a = carPark("A", "Alpha Car Park", 850, 765);

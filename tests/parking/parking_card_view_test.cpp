@@ -1,6 +1,7 @@
 #include "backend/analytics_manager.h"
 #include "kit/localized_string.h"
 #include "kit/ui/lumra_banner_store.h"
+#include "kit/ui/system_maps_app.h"
 #include "map/parking_time_store.h"
 #include "parking/poi_parking_details_card_state.h"
 #include "parking/poi_parking_details_store.h"
@@ -54,7 +55,6 @@ class ParkingCardView : public ParkingViewTest {
 protected:
     ParkingCardView()
     {
-        platform::UrlOpener::setShared(&opener);
         stay.setStartDate(wed(10, 0));
         stay.setEndDate(wed(10, 30));
     }
@@ -64,17 +64,16 @@ protected:
         settle();
         cardState.reset();
         store.reset();
-        platform::UrlOpener::setShared(nullptr);
     }
     void open(model::POIParkingType type = model::POIParkingType::off_street)
     {
         store = std::make_unique<POIParkingDetailsStore>(QStringLiteral("off_street_P-301"), type,
                                                          QStringLiteral("/detail"), &stay, source, location,
-                                                         nullptr);
+                                                         opener, nullptr);
         POIParkingDetailsCardState::Actions actions;
         actions.close = [this] { ++closed; };
         actions.openParkingTimePicker = [this] { ++pickerOpened; };
-        cardState = std::make_unique<POIParkingDetailsCardState>(*store, banner, analytics,
+        cardState = std::make_unique<POIParkingDetailsCardState>(*store, banner, analytics, opener, *mapsApp,
                                                                  cards::ParkingETAInfo{}, std::move(actions));
     }
     bool loadCard()
@@ -107,6 +106,7 @@ protected:
     }
 
     platform::RecordingUrlOpener opener{{"tel", "maps", "https"}};
+    std::unique_ptr<kit::SystemMapsApp> mapsApp = kit::SystemMapsApp::viaUrlOpener(opener);
     map::ParkingTimeStore stay;
     FakeParkingDetails source;
     FakeLocation location;

@@ -4,6 +4,7 @@
 #include "parking/poi_parking_details_store.h"
 #include "parking/poi_parking_details_store_factory.h"
 #include "parking_fixture.h"
+#include "platform/recording_url_opener.h"
 
 #include <QStringList>
 
@@ -36,8 +37,9 @@ protected:
          map::ParkingTimeStore* stayStore = nullptr,
          POIParkingDetailsStore::LocationSearchResultPtr place = {})
     {
-        return std::make_unique<POIParkingDetailsStore>(
-            id, type, QStringLiteral("/detail"), stayStore ? stayStore : &stay, source, location, place);
+        return std::make_unique<POIParkingDetailsStore>(id, type, QStringLiteral("/detail"),
+                                                        stayStore ? stayStore : &stay, source, location,
+                                                        opener, place);
     }
     void answer(const QByteArray& body, std::size_t index = 0)
     {
@@ -49,6 +51,7 @@ protected:
     map::ParkingTimeStore stay;
     FakeParkingDetails source;
     FakeLocation location;
+    platform::RecordingUrlOpener opener;
 };
 
 TEST_F(ParkingDetailsStoreTest, LoadsTheCarParkForTheStayAtOnce)
@@ -122,7 +125,7 @@ TEST_F(ParkingDetailsStoreTest, TheFacilityIdLosesOnlyItsKindPrefix)
 TEST_F(ParkingDetailsStoreTest, WithoutAStayStoreNoStayIsSent)
 {
     POIParkingDetailsStore store(QStringLiteral("off_street_1"), model::POIParkingType::off_street, {},
-                                 nullptr, source, location, nullptr);
+                                 nullptr, source, location, opener, nullptr);
     EXPECT_FALSE(source.requests.back().startTime);
     EXPECT_FALSE(source.requests.back().endTime);
 }
@@ -237,7 +240,7 @@ TEST_F(ParkingDetailsStoreTest, AFreshMarkerUpdatesAnOffStreetCarParksPriceAndBa
 
 TEST_F(ParkingDetailsStoreTest, TheFactoryMakesALoadingStoreForTheStay)
 {
-    parking::POIParkingDetailsStoreFactory factory(source, location);
+    parking::POIParkingDetailsStoreFactory factory(source, location, opener);
     auto store = factory.makeStore(QStringLiteral("off_street_9"), model::POIParkingType::off_street, {},
                                    stay, nullptr);
     ASSERT_TRUE(dynamic_cast<POIParkingDetailsStore*>(store.get()));

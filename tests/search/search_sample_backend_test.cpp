@@ -28,7 +28,7 @@ struct SearchAgainstSampleBackend : testsupport::BackendTest {
     std::shared_ptr<backend::ScriptedIdentityService> identity =
         std::make_shared<backend::ScriptedIdentityService>();
     std::shared_ptr<backend::FirebaseProvider> provider =
-        backend::FirebaseProvider::create(identity, backend::FirebaseProvider::Options{true});
+        backend::FirebaseProvider::create(identity, defaults, backend::FirebaseProvider::Options{true});
     backend::UserStore userStore{provider, defaults};
     std::unique_ptr<backend::NetworkManager> client;
     FakeLocation location;

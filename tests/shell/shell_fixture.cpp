@@ -82,7 +82,8 @@ ShellTest::ShellTest(const QString& edition)
     kit::NetworkAvailability::setShared(&network);
 
     identity = std::make_shared<backend::ScriptedIdentityService>();
-    provider = backend::FirebaseProvider::create(identity, backend::FirebaseProvider::Options{true});
+    provider =
+        backend::FirebaseProvider::create(identity, defaults, backend::FirebaseProvider::Options{true});
     backend::FirebaseProvider::setSharedInstance(provider);
     userStore = std::make_unique<backend::UserStore>(provider, defaults);
     backend::UserStore::setSharedInstance(userStore.get());

@@ -1,5 +1,6 @@
 #include "kit/ui/kit_theme.h"
 #include "map/legend_services.h"
+#include "platform/memory_user_defaults.h"
 #include "support/qml_singletons.h"
 
 namespace testsupport {
@@ -9,7 +10,9 @@ void installMapSingletons()
     if (map::LegendServices::installed())
         return;
     installKitUiSingletons();
-    map::LegendServices::setSharedInstance(new map::LegendServices(kit::KitTheme::sharedInstance()));
+    static platform::MemoryUserDefaults defaults;
+    map::LegendServices::setSharedInstance(
+        new map::LegendServices(kit::KitTheme::sharedInstance(), defaults));
 }
 
 namespace {

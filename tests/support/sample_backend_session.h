@@ -48,7 +48,7 @@ protected:
             defaults, secrets);
         backend::FirebaseProvider::Options identityOptions;
         identityOptions.appVerificationDisabledForTesting = true;
-        identity = backend::FirebaseProvider::create(service, identityOptions);
+        identity = backend::FirebaseProvider::create(service, defaults, identityOptions);
         userStore = std::make_unique<backend::UserStore>(identity, defaults);
         client = makeClient(std::nullopt);
         scheduler.runUntilIdle();

@@ -13,13 +13,13 @@ MapItem mapItem(const AppleMapsProvider::Place& place)
 
 } // namespace
 
-void AppleMapsProvider::openAppleMapsJourneyRoute(const Place& from, const Place& to,
+void AppleMapsProvider::openAppleMapsJourneyRoute(SystemMapsApp& mapsApp, const Place& from, const Place& to,
                                                   DirectionsMode directionsMode)
 {
     const auto launchMode = directionsMode == DirectionsMode::driving
                                 ? SystemMapsApp::DirectionsMode::driving
                                 : SystemMapsApp::DirectionsMode::walking;
-    SystemMapsApp::shared().openMaps({mapItem(from), mapItem(to)}, launchMode);
+    mapsApp.openMaps({mapItem(from), mapItem(to)}, launchMode);
 }
 
 } // namespace kit

@@ -9,6 +9,8 @@
 
 namespace kit {
 
+class SystemMapsApp;
+
 // Hands a route to the system maps app.
 class AppleMapsProvider {
 public:
@@ -19,7 +21,8 @@ public:
 
     // Opens the maps app with the start and the end; it has no cycling directions, so cycling routes
     // walk.
-    static void openAppleMapsJourneyRoute(const Place& from, const Place& to, DirectionsMode directionsMode);
+    static void openAppleMapsJourneyRoute(SystemMapsApp& mapsApp, const Place& from, const Place& to,
+                                          DirectionsMode directionsMode);
 };
 
 } // namespace kit

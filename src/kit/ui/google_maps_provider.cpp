@@ -33,12 +33,12 @@ QString GoogleMapsProvider::journeyRouteAddress(const model::Coordinate& from, c
            QLatin1String("&directionsmode=") + modeName(directionsMode);
 }
 
-void GoogleMapsProvider::openGoogleMapsJourneyRoute(const model::Coordinate& from,
+void GoogleMapsProvider::openGoogleMapsJourneyRoute(platform::UrlOpener& opener,
+                                                    const model::Coordinate& from,
                                                     const model::Coordinate& to,
                                                     DirectionsMode directionsMode,
                                                     std::function<void(bool)> completionHandler)
 {
-    platform::UrlOpener& opener = platform::UrlOpener::shared();
     const QUrl url(journeyRouteAddress(from, to, directionsMode), QUrl::StrictMode);
     if (!opener.canOpenUrl(QUrl(QLatin1String(scheme))) || !url.isValid()) {
         if (completionHandler)

@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace kit {
 
 // Hands a route to the other maps app through its address scheme, when it is installed.
@@ -21,10 +25,10 @@ public:
     static QString journeyRouteAddress(const model::Coordinate& from, const model::Coordinate& to,
                                        DirectionsMode directionsMode);
 
-    // Opens the route in the other maps app; the completion learns whether it was opened (false at
-    // once when the app is missing).
-    static void openGoogleMapsJourneyRoute(const model::Coordinate& from, const model::Coordinate& to,
-                                           DirectionsMode directionsMode,
+    // Opens the route in the other maps app through the opener; the completion learns whether it was
+    // opened (false at once when the app is missing).
+    static void openGoogleMapsJourneyRoute(platform::UrlOpener& opener, const model::Coordinate& from,
+                                           const model::Coordinate& to, DirectionsMode directionsMode,
                                            std::function<void(bool)> completionHandler = {});
 };
 

@@ -9,15 +9,21 @@ namespace {
 
 class UrlSystemMapsApp final : public SystemMapsApp {
 public:
+    explicit UrlSystemMapsApp(platform::UrlOpener& opener)
+        : m_opener(opener)
+    {
+    }
+
     void openMaps(const QList<MapItem>& items, DirectionsMode launchMode) override
     {
         const QUrl url = address(items, launchMode);
         if (url.isValid())
-            platform::UrlOpener::shared().openUrl(url);
+            m_opener.openUrl(url);
     }
-};
 
-SystemMapsApp* g_installed = nullptr;
+private:
+    platform::UrlOpener& m_opener;
+};
 
 QString point(const MapItem& item)
 {
@@ -26,17 +32,9 @@ QString point(const MapItem& item)
 
 } // namespace
 
-SystemMapsApp& SystemMapsApp::shared()
+std::unique_ptr<SystemMapsApp> SystemMapsApp::viaUrlOpener(platform::UrlOpener& opener)
 {
-    if (g_installed)
-        return *g_installed;
-    static UrlSystemMapsApp viaUrl;
-    return viaUrl;
-}
-
-void SystemMapsApp::setShared(SystemMapsApp* app)
-{
-    g_installed = app;
+    return std::make_unique<UrlSystemMapsApp>(opener);
 }
 
 QUrl SystemMapsApp::address(const QList<MapItem>& items, DirectionsMode launchMode)

@@ -5,6 +5,12 @@
 #include <QList>
 #include <QUrl>
 
+#include <memory>
+
+namespace platform {
+class UrlOpener;
+}
+
 namespace kit {
 
 // The system maps app: opens with places and the directions mode under which it routes between them.
@@ -16,10 +22,8 @@ public:
 
     virtual void openMaps(const QList<MapItem>& items, DirectionsMode launchMode) = 0;
 
-    // The installed app, else one that hands a "maps:" address to the URL opener.
-    static SystemMapsApp& shared();
-    // Installs a replacement (not owned; nullptr goes back to the default).
-    static void setShared(SystemMapsApp* app);
+    // The app's own: hands a "maps:" address to the opener, which must outlive it.
+    static std::unique_ptr<SystemMapsApp> viaUrlOpener(platform::UrlOpener& opener);
 
     // "maps:?saddr=<lat>,<lon>&daddr=<lat>,<lon>&dirflg=<d|w>" for the first and last place. The labels
     // do not travel in the address; the maps app names the places itself.
