@@ -7,6 +7,7 @@
 #include "map/offer_discount_source.h"
 #include "map/parking_time_store.h"
 #include "platform/console.h"
+#include "platform/memory_user_defaults.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
 
@@ -93,6 +94,7 @@ void BM_GuidanceFix(benchmark::State& state)
     platform::NotificationCenter center;
     map::FavouritesSource favourites;
     NoAnalytics analytics;
+    platform::MemoryUserDefaults defaults;
 
     auto item = std::make_shared<model::JourneyDetailItem>();
     QList<model::Direction> directions;
@@ -134,7 +136,7 @@ void BM_GuidanceFix(benchmark::State& state)
     auto mapStore = std::make_unique<map::MapStore>(backend, backend, map::MapStore::Configuration(backend),
                                                     map::MapStoreType::cycling, new map::ParkingTimeStore,
                                                     std::make_shared<map::OfferDiscountSource>(), favourites,
-                                                    map::MapStore::ViewServices{analytics});
+                                                    map::MapStore::ViewServices{analytics, defaults});
     guidance::TurnByTurnNavigationStore store(
         guidance::TurnByTurnNavigationStore::Services{
             backend,

@@ -16,6 +16,7 @@
 #include "platform/console_capture.h"
 #include "platform/info_list.h"
 #include "platform/manual_clock.h"
+#include "platform/memory_user_defaults.h"
 #include "platform/scripted_location_source.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
@@ -205,6 +206,7 @@ struct MapScreen {
             platform::LocationAuthorizationStatus::AuthorizedWhenInUse);
     backend::LumraLocationManager locationManager{locationSource};
     NoAnalytics analytics;
+    platform::MemoryUserDefaults defaults;
     map::MapStore store{data,
                         location,
                         map::MapStore::Configuration(configuration),
@@ -212,7 +214,7 @@ struct MapScreen {
                         new map::ParkingTimeStore,
                         std::make_shared<map::OfferDiscountSource>(),
                         favourites,
-                        map::MapStore::ViewServices{analytics, &locationManager}};
+                        map::MapStore::ViewServices{analytics, defaults, &locationManager}};
     map::MapViewSubjects subjects;
     map::MapViewSubjects::PointOfInterestSubject stopRequests;
     map::MapViewSubjects::ParkingSubject parkingRequests;
