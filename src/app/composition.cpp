@@ -21,6 +21,8 @@
 #include "kit/lumra_ui_color.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/list_appearance.h"
+#include "kit/ui/lumra_alert.h"
+#include "kit/ui/modal_presenter.h"
 #include "kit/ui/reachability_network_availability.h"
 #include "map/legend_services.h"
 #include "platform/console_push_notifications.h"
@@ -45,9 +47,12 @@
 #include "shell/in_app_messenger.h"
 #include "shell/scene_delegate.h"
 #include "shell/shell_theme.h"
+#include "shell/sign_in_actions.h"
 #include "shell/sign_in_alerts.h"
 #include "shell/timers.h"
 #include "shell/traffic_inspector.h"
+#include "stops/departure_row_presenter.h"
+#include "stops/disruption_alerts.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -109,11 +114,9 @@ Composition::Composition(Options options)
     m_identity = backend::FirebaseProvider::create(backend::FirebaseProvider::configuredService());
     backend::FirebaseProvider::setSharedInstance(m_identity);
     m_userStore = std::make_unique<backend::UserStore>(m_identity, defaults);
-    backend::UserStore::setSharedInstance(m_userStore.get());
     m_networkManager =
         std::make_unique<backend::NetworkManager>(nullptr, std::nullopt, *m_userStore, m_identity,
                                                   std::make_shared<platform::SystemDeviceInfo>(defaults));
-    backend::NetworkManager::setSharedInstance(m_networkManager.get());
     m_launchConfigurationStore = std::make_unique<backend::LaunchConfigurationStore>(
         *m_networkManager, kit::Bundle::versionNumberString(), kit::Bundle::ciBuildNumber());
     backend::LaunchConfigurationStore::setSharedInstance(m_launchConfigurationStore.get());
@@ -128,9 +131,11 @@ Composition::Composition(Options options)
     // The network path: the backend follows it, and the banners of the UI kit read it from there.
     m_reachability =
         std::make_unique<backend::ReachabilityService>(std::make_shared<platform::LinuxReachability>());
-    backend::ReachabilityService::setSharedInstance(m_reachability.get());
     m_networkAvailability = std::make_unique<kit::ReachabilityNetworkAvailability>(*m_reachability);
-    kit::NetworkAvailability::setShared(m_networkAvailability.get());
+
+    // The app's alert and modal requests, made before anything that sends or receives them.
+    m_alerts = std::make_unique<kit::LumraAlert>();
+    m_modals = std::make_unique<kit::ModalPresenter>();
 
     // The uploader of guidance's position batches, retrying at the configured interval as it stands now.
     m_locationBatchManager = std::make_unique<guidance::LocationBatchManager>(
@@ -151,7 +156,7 @@ Composition::Composition(Options options)
     });
 
     // Shell: the session's failures become alerts for the whole run; then the scene and its window.
-    m_signInAlerts = std::make_unique<shell::SignInAlerts>(*m_userStore);
+    m_signInAlerts = std::make_unique<shell::SignInAlerts>(*m_userStore, *m_alerts);
 
     m_application = std::make_unique<shell::QtApplication>();
 
@@ -189,6 +194,9 @@ Composition::Composition(Options options)
                                            std::make_unique<platform::QtSpeechSynthesizer>());
                                    },
         .analytics = *m_analytics,
+        .alerts = *m_alerts,
+        .modals = *m_modals,
+        .network = *m_networkAvailability,
     };
     m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());
@@ -205,7 +213,8 @@ Composition::Composition(Options options)
         Qt::QueuedConnection);
     m_sceneDelegate = std::make_unique<shell::SceneDelegate>(
         *m_application, mainScreen,
-        shell::SceneDelegate::Services{defaults, *m_launchConfigurationStore, *m_userStore},
+        shell::SceneDelegate::Services{defaults, *m_launchConfigurationStore, *m_userStore, *m_alerts, *m_modals,
+                                       *m_networkAvailability},
         [engine = m_engine.get(), beforeWindow = std::move(options.beforeWindow)](
             shell::AppHostingController& rootViewController) {
             // What the window needs in place before it exists.
@@ -260,7 +269,7 @@ void Composition::installQmlSingletons()
     kit::ListAppearance::setSharedInstance(m_listAppearance.get());
     m_shellTheme = std::make_unique<shell::ShellTheme>(*m_theme);
     shell::ShellTheme::setSharedInstance(m_shellTheme.get());
-    m_legends = std::make_unique<map::LegendServices>(*m_theme);
+    m_legends = std::make_unique<map::LegendServices>(*m_theme, *m_modals);
     map::LegendServices::setSharedInstance(m_legends.get());
     m_qmlAnalytics = std::make_unique<shell::Analytics>(*m_analytics);
     shell::Analytics::setSharedInstance(m_qmlAnalytics.get());
@@ -270,6 +279,13 @@ void Composition::installQmlSingletons()
     shell::Timers::setSharedInstance(m_timers.get());
     m_bugReporter = std::make_unique<shell::BugReporter>(backend::OutsideServices::sharedBugReporting());
     shell::BugReporter::setSharedInstance(m_bugReporter.get());
+    // The singletons that send the app's alert and modal requests.
+    m_signInActions = std::make_unique<shell::SignInActions>(*m_alerts);
+    shell::SignInActions::setSharedInstance(m_signInActions.get());
+    m_disruptionAlerts = std::make_unique<stops::DisruptionAlerts>(*m_modals);
+    stops::DisruptionAlerts::setSharedInstance(m_disruptionAlerts.get());
+    m_departureRowPresenter = std::make_unique<stops::DepartureRowPresenter>(*m_modals);
+    stops::DepartureRowPresenter::setSharedInstance(m_departureRowPresenter.get());
 }
 
 QQuickWindow* Composition::window() const

@@ -38,12 +38,19 @@ class LocationBatchManager;
 namespace kit {
 class KitTheme;
 class ListAppearance;
+class LumraAlert;
+class ModalPresenter;
 class ReachabilityNetworkAvailability;
 } // namespace kit
 
 namespace map {
 class LegendServices;
 }
+
+namespace stops {
+class DepartureRowPresenter;
+class DisruptionAlerts;
+} // namespace stops
 
 namespace shell {
 class Analytics;
@@ -55,6 +62,7 @@ class Timers;
 class ConsoleTrafficInspector;
 class QtApplication;
 class SceneDelegate;
+class SignInActions;
 class SignInAlerts;
 } // namespace shell
 
@@ -118,6 +126,10 @@ private:
     std::unique_ptr<backend::ReachabilityService> m_reachability;
     std::unique_ptr<kit::ReachabilityNetworkAvailability> m_networkAvailability;
 
+    // The app's alert and modal requests: every sender and the window's controller are handed these.
+    std::unique_ptr<kit::LumraAlert> m_alerts;
+    std::unique_ptr<kit::ModalPresenter> m_modals;
+
     // Sends the positions recorded during guidance, for the whole run.
     std::unique_ptr<guidance::LocationBatchManager> m_locationBatchManager;
 
@@ -138,6 +150,9 @@ private:
     std::unique_ptr<shell::InAppMessenger> m_messenger;
     std::unique_ptr<shell::Timers> m_timers;
     std::unique_ptr<shell::BugReporter> m_bugReporter;
+    std::unique_ptr<shell::SignInActions> m_signInActions;
+    std::unique_ptr<stops::DisruptionAlerts> m_disruptionAlerts;
+    std::unique_ptr<stops::DepartureRowPresenter> m_departureRowPresenter;
     // --- end of the QML singletons ---
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -54,6 +54,12 @@ class UserLocationDataSource;
 class UserStore;
 } // namespace backend
 
+namespace kit {
+class LumraAlert;
+class ModalPresenter;
+class NetworkAvailability;
+} // namespace kit
+
 namespace platform {
 class NotificationCenter;
 class UserDefaults;
@@ -120,6 +126,10 @@ public:
         std::function<std::unique_ptr<platform::SpeechSynthesizer>()> speech;
         // What the cards report.
         backend::AnalyticsUseCase& analytics;
+        // The app's alert and modal requests, and the network the cards' banner follows.
+        kit::LumraAlert& alerts;
+        kit::ModalPresenter& modals;
+        kit::NetworkAvailability& network;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);

@@ -20,6 +20,10 @@ namespace platform {
 class UserDefaults;
 }
 
+namespace kit {
+class LumraAlert;
+}
+
 namespace journeys {
 
 // What the journey planner screen shows and does over its store: which of the loading placeholder,
@@ -73,7 +77,7 @@ public:
     };
 
     // The store, the analytics and the hand-off must outlive the view state.
-    JourneySearchViewState(JourneySearchStore& store, backend::AnalyticsUseCase& analytics,
+    JourneySearchViewState(JourneySearchStore& store, backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts,
                            JourneyMapsHandOff& handOff, Host host, JourneySearchType searchType,
                            QObject* parent = nullptr);
     ~JourneySearchViewState() override;
@@ -136,6 +140,7 @@ private:
 
     JourneySearchStore& m_store;
     backend::AnalyticsUseCase& m_analytics;
+    kit::LumraAlert& m_alerts;
     JourneyMapsHandOff& m_handOff;
     Host m_host;
     ResultArea m_resultArea = ResultArea::Loading;

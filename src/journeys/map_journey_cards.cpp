@@ -53,7 +53,7 @@ void MapJourneyCards::plannerStoreChanged(const std::shared_ptr<cards::JourneyPl
                               ? JourneySearchViewState::JourneySearchType::cycle
                               : JourneySearchViewState::JourneySearchType::all;
         auto* view =
-            new JourneySearchViewState(*journeys, m_services.analytics, *m_handOff, plannerHost(), type);
+            new JourneySearchViewState(*journeys, m_services.analytics, m_services.alerts, *m_handOff, plannerHost(), type);
         cards::CardSlotWiring::holdWhileAlive(view, planner);
         m_plannerView = view;
     }
@@ -81,7 +81,7 @@ void MapJourneyCards::journeyChanged(const JourneyDetailsCardState::JourneyDetai
                 viewState.presentTbTNavigation().send(journey);
             };
         m_detailsCard =
-            new JourneyDetailsCardState(item, m_services.features, m_services.analytics, std::move(host));
+            new JourneyDetailsCardState(item, m_services.features, m_services.analytics, m_services.modals, std::move(host));
     }
     Q_EMIT detailsCardChanged();
 }

@@ -27,6 +27,11 @@ namespace platform {
 class UserDefaults;
 }
 
+namespace kit {
+class LumraAlert;
+class ModalPresenter;
+} // namespace kit
+
 namespace journeys {
 
 // What fills the map screen's journey-planner and journey-details slots: the planner screen's view
@@ -57,6 +62,9 @@ public:
         bool showsFavourites = false;
         // Whether the launch configuration has arrived; its features may switch on guidance.
         const rx::Publisher<bool>* configurationCompleted = nullptr;
+        // The planner's update alert and the details card's disruptions list.
+        kit::LumraAlert& alerts;
+        kit::ModalPresenter& modals;
     };
 
     explicit MapJourneyCards(Services services, QObject* parent = nullptr);

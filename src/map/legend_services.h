@@ -9,7 +9,8 @@
 
 namespace kit {
 class KitTheme;
-}
+class ModalPresenter;
+} // namespace kit
 
 namespace map {
 
@@ -27,8 +28,8 @@ public:
     // How long the pulse hint around the legend button shows after the first parking legend closes.
     static constexpr int pulseDurationMs = 1000;
 
-    // The colours follow theme's appearance; theme must outlive it.
-    explicit LegendServices(const kit::KitTheme& theme, QObject* parent = nullptr);
+    // The colours follow theme's appearance; the legends close through modals. Both must outlive it.
+    LegendServices(const kit::KitTheme& theme, kit::ModalPresenter& modals, QObject* parent = nullptr);
 
     QQmlPropertyMap* colors() const { return m_colors; }
     static bool isLumraFlavour();
@@ -37,16 +38,17 @@ public:
     Q_INVOKABLE static QString textOrKey(const QString& key);
 
     // The close action of the public-transport and cycling legends: one dismiss request.
-    Q_INVOKABLE static void close();
+    Q_INVOKABLE void close() const;
     // The parking legend's close action: the dismiss request, then, right after the legend's first
     // automatic showing and only once, the pulse hint: on now, done a second later.
-    Q_INVOKABLE static void closeParkingLegend();
+    Q_INVOKABLE void closeParkingLegend() const;
 
     // Resolves every colour again (after the appearance, the edition or the colour catalogue changed).
     void refresh();
 
 private:
     const kit::KitTheme& m_theme;
+    kit::ModalPresenter& m_modals;
     QQmlPropertyMap* m_colors;
 };
 

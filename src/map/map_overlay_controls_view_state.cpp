@@ -1,6 +1,7 @@
 #include "map/map_overlay_controls_view_state.h"
 
 #include "backend/analytics_manager.h"
+#include "kit/fatal_error.h"
 #include "kit/lumra_user_defaults.h"
 #include "map/cyling_info_button_action.h"
 #include "map/map_store.h"
@@ -77,7 +78,7 @@ std::unique_ptr<InfoButtonProtocol> MapOverlayControlsViewState::infoAction(Filt
 void MapOverlayControlsViewState::presentInfoModal()
 {
     if (auto action = infoAction(m_filterActive))
-        action->presentModal();
+        action->presentModal(modals());
 }
 
 void MapOverlayControlsViewState::recentre()
@@ -110,8 +111,15 @@ void MapOverlayControlsViewState::receiveFilter(FilterPOIType filter)
         LumraUserDefaults::setIsShownParkingLegend(2);
         return;
     }
-    ParkingInfoButtonAction().presentModal();
+    ParkingInfoButtonAction().presentModal(modals());
     LumraUserDefaults::setIsShownParkingLegend(1);
+}
+
+kit::ModalPresenter& MapOverlayControlsViewState::modals() const
+{
+    if (!m_store)
+        kit::fatalError(QStringLiteral("map::MapOverlayControlsViewState has no map::MapStore for its legends"));
+    return m_store->modals();
 }
 
 void MapOverlayControlsViewState::setFlag(bool& field, bool value,

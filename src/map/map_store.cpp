@@ -38,7 +38,8 @@ MapStore::MapStore(backend::MapDataSource& dataSource,
                    backend::UserLocationDataSource& usersLocationDataSource, Configuration configuration,
                    MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
                    std::shared_ptr<OfferDiscountSource> offerDiscountStore,
-                   const FavouritesSource& favourites, QObject* parent)
+                   const FavouritesSource& favourites, kit::LumraAlert& alerts, kit::ModalPresenter& modals,
+                   QObject* parent)
     : QObject(parent)
     , m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)
@@ -46,6 +47,8 @@ MapStore::MapStore(backend::MapDataSource& dataSource,
     , m_parkingTimeStore(parkingTimeStore ? parkingTimeStore : new ParkingTimeStore)
     , m_offerDiscountStore(std::move(offerDiscountStore))
     , m_favourites(favourites)
+    , m_alerts(alerts)
+    , m_modals(modals)
 {
     if (kit::LumraStaticContent::isQorinFlavour()) {
         setFilterActive(FilterPOIType::cycling);

@@ -37,6 +37,11 @@
 #include <memory>
 #include <optional>
 
+namespace kit {
+class LumraAlert;
+class ModalPresenter;
+} // namespace kit
+
 namespace model {
 // The chosen journey; the map only holds the one whose details card is open.
 struct JourneyDetailItem;
@@ -141,12 +146,13 @@ public:
 
 public:
     // Starts following the region (stop or parking query), the user's position and the stay preset.
-    // Takes ownership of parkingTimeStore (a new one when null); the sources, the configuration and the
-    // favourites must outlive the store.
+    // Takes ownership of parkingTimeStore (a new one when null); the sources, the configuration, the
+    // favourites and the alert and modal requests (which the map's views reach here) must outlive the
+    // store.
     MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
              Configuration configuration, MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
              std::shared_ptr<OfferDiscountSource> offerDiscountStore, const FavouritesSource& favourites,
-             QObject* parent = nullptr);
+             kit::LumraAlert& alerts, kit::ModalPresenter& modals, QObject* parent = nullptr);
     // Resets and writes "deinit MapStore".
     ~MapStore() override;
 
@@ -179,6 +185,8 @@ public:
     const std::shared_ptr<OfferDiscountSource>& offerDiscountStore() const { return m_offerDiscountStore; }
     // The favourites the map's markers look up (journey end markers, favourite pins).
     const FavouritesSource& favourites() const { return m_favourites; }
+    kit::LumraAlert& alerts() const { return m_alerts; }
+    kit::ModalPresenter& modals() const { return m_modals; }
 
     // Show the cycling style even on a public-transport map (set for a cycling journey's details).
     bool preferCycleStyle() const { return m_preferCycleStyle; }
@@ -241,6 +249,8 @@ private:
     ParkingTimeStore* m_parkingTimeStore;
     std::shared_ptr<OfferDiscountSource> m_offerDiscountStore;
     const FavouritesSource& m_favourites;
+    kit::LumraAlert& m_alerts;
+    kit::ModalPresenter& m_modals;
     bool m_onInitialParkingFetching = false;
     bool m_preferCycleStyle = false;
     bool m_shouldAllowLongPress = true;

@@ -53,7 +53,7 @@ void MapParkingCards::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
     actions.close = [&controller] { controller.closeParkingCard(); };
     actions.openParkingTimePicker = [&controller] { controller.openParkingTimePicker(); };
     auto* cardState =
-        new POIParkingDetailsCardState(*details, m_services.coordinator.alertStore(), m_services.analytics,
+        new POIParkingDetailsCardState(*details, m_services.coordinator.alertStore(), m_services.analytics, m_services.alerts,
                                        controller.makeParkingDistanceInfo(), std::move(actions));
     cards::CardSlotWiring::holdWhileAlive(cardState, store);
     m_cardState = cardState;

@@ -21,6 +21,10 @@ class MapPresentationController;
 class ParkingDetailsStore;
 } // namespace cards
 
+namespace kit {
+class LumraAlert;
+}
+
 namespace parking {
 
 // What fills the map screen's car-park card and stay picker slots: the card's state over the card
@@ -45,6 +49,8 @@ public:
         cards::CardPresentationStateCoordinator& coordinator;
         cards::MapPresentationController& controller;
         backend::AnalyticsUseCase& analytics;
+        // The card's update alert.
+        kit::LumraAlert& alerts;
     };
 
     explicit MapParkingCards(Services services, QObject* parent = nullptr);

@@ -15,13 +15,14 @@ namespace parking {
 
 POIParkingDetailsCardState::POIParkingDetailsCardState(POIParkingDetailsStore& store,
                                                        kit::LumraBannerStore& alertStore,
-                                                       backend::AnalyticsUseCase& analytics,
+                                                       backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts,
                                                        cards::ParkingETAInfo etaInfo, Actions actions,
                                                        QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_alertStore(alertStore)
     , m_analytics(analytics)
+    , m_alerts(alerts)
     , m_etaInfo(std::move(etaInfo))
     , m_actions(std::move(actions))
 {
@@ -83,7 +84,7 @@ void POIParkingDetailsCardState::handleError(const POIParkingDetailsStore::Optio
             store->fetchDetails();
     };
     if (error->isCancelledURLError()) {
-        kit::LumraAlert::appUpdateAlert(kit::LumraAlert::LumraAlertId::poiDetailsCard, refetch, false);
+        m_alerts.appUpdateAlert(kit::LumraAlert::LumraAlertId::poiDetailsCard, refetch, false);
         return;
     }
     m_alertStore.showGenericBanner(*error, refetch, std::nullopt);

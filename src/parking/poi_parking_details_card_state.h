@@ -16,6 +16,7 @@ class AnalyticsUseCase;
 }
 
 namespace kit {
+class LumraAlert;
 class LumraBannerStore;
 }
 
@@ -48,7 +49,7 @@ public:
 
     // The store, the banner store and the analytics must outlive the card state.
     POIParkingDetailsCardState(POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore,
-                               backend::AnalyticsUseCase& analytics, cards::ParkingETAInfo etaInfo,
+                               backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts, cards::ParkingETAInfo etaInfo,
                                Actions actions, QObject* parent = nullptr);
     ~POIParkingDetailsCardState() override;
 
@@ -88,6 +89,7 @@ private:
     POIParkingDetailsStore& m_store;
     kit::LumraBannerStore& m_alertStore;
     backend::AnalyticsUseCase& m_analytics;
+    kit::LumraAlert& m_alerts;
     cards::ParkingETAInfo m_etaInfo;
     Actions m_actions;
     POIParkingDetailsCardContent m_content;

@@ -116,7 +116,7 @@ void MapSearchCards::searchStoreChanged(const std::shared_ptr<cards::Destination
     if (search) {
         SearchDestinationViewState::Options options;
         options.showsFavourites = favouritesOffered();
-        auto* view = new SearchDestinationViewState(*search, m_services.defaults, m_services.analytics,
+        auto* view = new SearchDestinationViewState(*search, m_services.defaults, m_services.analytics, m_services.alerts,
                                                     searchHost(), options);
         cards::CardSlotWiring::holdWhileAlive(view, store);
         m_searchView = view;

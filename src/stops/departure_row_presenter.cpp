@@ -6,8 +6,9 @@
 
 namespace stops {
 
-DepartureRowPresenter::DepartureRowPresenter(QObject* parent)
+DepartureRowPresenter::DepartureRowPresenter(kit::ModalPresenter& modals, QObject* parent)
     : QObject(parent)
+    , m_modals(modals)
 {
 }
 
@@ -79,7 +80,7 @@ void DepartureRowPresenter::viewAlert(ScheduledDepartureListItem* departure) con
 {
     if (!departure)
         return;
-    DisruptionAlerts::present(kit::LocalizedString::Disruptions::alerts(), alertsSubtitle(*departure),
+    DisruptionAlerts::present(m_modals, kit::LocalizedString::Disruptions::alerts(), alertsSubtitle(*departure),
                               departure->disruptions());
     backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
         backend::AnalyticsConstants::FirebaseEvent::alerts_tapped,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/installed_singleton.h"
 #include "stops/scheduled_departure_list_item.h"
 
 #include <QObject>
@@ -8,17 +9,22 @@
 
 #include <optional>
 
+namespace kit {
+class ModalPresenter;
+}
+
 namespace stops {
 
 // The texts and the alerts action of a departure row, for the rows in QML (the singleton
-// DepartureRowPresenter) and for their tests.
-class DepartureRowPresenter : public QObject {
+// DepartureRowPresenter, which the composition root installs) and for their tests.
+class DepartureRowPresenter : public QObject, public kit::InstalledSingleton<DepartureRowPresenter> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    explicit DepartureRowPresenter(QObject* parent = nullptr);
+    // The disruptions list is asked for on modals, which must outlive the presenter.
+    explicit DepartureRowPresenter(kit::ModalPresenter& modals, QObject* parent = nullptr);
 
     // "<platform> • <direction>", or the one that is present, or "".
     static QString platformDirection(const std::optional<QString>& area,
@@ -50,6 +56,9 @@ public:
     Q_INVOKABLE QString alertsText(int count) const { return alertsButtonText(count); }
     // Presents the departure's disruptions and reports the tap.
     Q_INVOKABLE void viewAlert(stops::ScheduledDepartureListItem* departure) const;
+
+private:
+    kit::ModalPresenter& m_modals;
 };
 
 } // namespace stops

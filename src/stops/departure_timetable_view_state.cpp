@@ -2,7 +2,7 @@
 
 #include "backend/analytics_constants.h"
 #include "backend/analytics_manager.h"
-#include "kit/ui/modal_presenter.h"
+#include "kit/fatal_error.h"
 #include "rx/scheduler.h"
 #include "stops/timetable_rows.h"
 
@@ -45,6 +45,14 @@ void DepartureTimetableViewState::setAlertStore(kit::LumraBannerStore* alertStor
         return;
     m_alertStore = alertStore;
     Q_EMIT alertStoreChanged();
+}
+
+void DepartureTimetableViewState::setModals(kit::ModalPresenter* modals)
+{
+    if (m_modals == modals)
+        return;
+    m_modals = modals;
+    Q_EMIT modalsChanged();
 }
 
 QVariantList DepartureTimetableViewState::rows() const
@@ -91,11 +99,14 @@ void DepartureTimetableViewState::showError(const backend::BackendError& error)
 {
     if (!m_alertStore)
         return;
+    if (!m_modals)
+        kit::fatalError(QStringLiteral("stops::DepartureTimetableViewState has no kit::ModalPresenter"));
     QPointer<kit::LumraBannerStore> alertStore = m_alertStore;
     m_alertStore->showGenericBanner(
         error,
-        [alertStore] {
-            kit::ModalPresenter::dismissModalPublisher().send(rx::Unit{});
+        [alertStore, modals = m_modals] {
+            if (modals)
+                modals->dismissModalPublisher().send(rx::Unit{});
             // The dismiss request alone would leave the banner up while the network is down.
             if (alertStore)
                 alertStore->setIsShowBanner(false);

@@ -10,8 +10,9 @@
 
 namespace stops {
 
-DisruptionAlerts::DisruptionAlerts(QObject* parent)
+DisruptionAlerts::DisruptionAlerts(kit::ModalPresenter& modals, QObject* parent)
     : QObject(parent)
+    , m_modals(modals)
 {
 }
 
@@ -20,7 +21,7 @@ QUrl DisruptionAlerts::view()
     return QUrl(u"qrc:/Lumra/Stops/DisruptionAlertsView.qml"_qs);
 }
 
-void DisruptionAlerts::present(const std::optional<QString>& title, const std::optional<QString>& subtitle,
+void DisruptionAlerts::present(kit::ModalPresenter& modals, const std::optional<QString>& title, const std::optional<QString>& subtitle,
                                const QList<model::Disruption>& disruptions)
 {
     kit::Modal modal;
@@ -32,7 +33,7 @@ void DisruptionAlerts::present(const std::optional<QString>& title, const std::o
     };
     modal.presentationStyle = kit::Modal::PresentationStyle::overCurrentContext;
     modal.transitionStyle = kit::Modal::TransitionStyle::crossDissolve;
-    kit::ModalPresenter::presentModalPublisher().send(modal);
+    modals.presentModalPublisher().send(modal);
 }
 
 QVariantList DisruptionAlerts::entries(const QList<model::Disruption>& disruptions)
@@ -52,7 +53,7 @@ QVariantList DisruptionAlerts::entries(const QList<model::Disruption>& disruptio
 
 void DisruptionAlerts::dismiss() const
 {
-    kit::ModalPresenter::dismissModalPublisher().send(rx::Unit{});
+    m_modals.dismissModalPublisher().send(rx::Unit{});
 }
 
 void DisruptionAlerts::openLink(const QUrl& url) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/installed_singleton.h"
 #include "model/disruption.h"
 
 #include <QList>
@@ -11,22 +12,27 @@
 
 #include <optional>
 
+namespace kit {
+class ModalPresenter;
+}
+
 namespace stops {
 
 // The modal list of service disruptions: how it is asked for, and what its view does. QML reaches the
-// actions as the singleton DisruptionAlerts.
-class DisruptionAlerts : public QObject {
+// actions as the singleton DisruptionAlerts, which the composition root installs.
+class DisruptionAlerts : public QObject, public kit::InstalledSingleton<DisruptionAlerts> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    explicit DisruptionAlerts(QObject* parent = nullptr);
+    // The view closes itself through modals, which must outlive the actions.
+    explicit DisruptionAlerts(kit::ModalPresenter& modals, QObject* parent = nullptr);
 
     static QUrl view();
     // Sends the request for the list over the current screen, cross-dissolving. Without a title the
     // header reads the disruption-alerts text; without a subtitle it has one line.
-    static void present(const std::optional<QString>& title, const std::optional<QString>& subtitle,
+    static void present(kit::ModalPresenter& modals, const std::optional<QString>& title, const std::optional<QString>& subtitle,
                         const QList<model::Disruption>& disruptions);
     // The entries as the view reads them: id, title (absent: undefined), description ("" when absent)
     // and link (undefined when absent or when nothing on the device opens it).
@@ -36,6 +42,9 @@ public:
     Q_INVOKABLE void dismiss() const;
     Q_INVOKABLE void openLink(const QUrl& url) const;
     Q_INVOKABLE void reportShown() const;
+
+private:
+    kit::ModalPresenter& m_modals;
 };
 
 } // namespace stops

@@ -31,6 +31,7 @@
 #include "stops/stop_card_view_state.h"
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QLineF>
 #include <QPointer>
@@ -92,7 +93,6 @@ protected:
     {
         m_previousDefaults = platform::UserDefaults::install(&m_defaults);
         backend::LaunchConfigurationStore::setSharedInstance(&m_launchStore);
-        backend::UserStore::setSharedInstance(&m_user);
         m_scheduler.runUntilIdle();
     }
     ~MapPresentationScreenTest() override
@@ -101,7 +101,6 @@ protected:
         m_harness.reset();
         m_screen.reset();
         app::MapPresentationScreen::setSharedInstance(nullptr);
-        backend::UserStore::setSharedInstance(nullptr);
         backend::LaunchConfigurationStore::setSharedInstance(nullptr);
         platform::UserDefaults::install(m_previousDefaults);
         kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
@@ -140,6 +139,9 @@ protected:
             .parkingDetails = m_parkingSources,
             .speech = [] { return std::make_unique<platform::RecordingSpeechSynthesizer>(); },
             .analytics = m_analytics,
+            .alerts = testsupport::appAlerts(),
+            .modals = testsupport::appModals(),
+            .network = m_network,
         });
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
@@ -209,6 +211,8 @@ protected:
     backend::UserStore m_user{m_provider, m_defaults};
     // The app's own clients, writing to the console.
     backend::AnalyticsManager m_analytics;
+    // Never reports, as a machine whose network path is not known yet.
+    kit::NetworkAvailabilitySubject m_network;
     std::unique_ptr<app::MapPresentationScreen> m_screen;
     std::unique_ptr<testsupport::QmlHarness> m_harness;
 };
@@ -631,7 +635,8 @@ protected:
     StopCardSlotTest()
     {
         makeScreen();
-        kit::LumraAlert::presentAlertPublisher()
+        testsupport::appAlerts()
+            .presentAlertPublisher()
             .publisher()
             .sink([this](const kit::LumraAlert::Alert& alert) { m_alerts.append(alert); })
             .storeIn(m_subscriptions);

@@ -22,6 +22,7 @@
 #include "platform/string_table.h"
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
+#include "support/qml_singletons.h"
 
 #include <QFile>
 #include <QStringList>
@@ -221,7 +222,7 @@ protected:
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapData, m_location, map::MapStore::Configuration(m_configuration),
             map::MapStoreType::publicTransport, new map::ParkingTimeStore,
-            std::make_shared<map::OfferDiscountSource>(), m_favourites);
+            std::make_shared<map::OfferDiscountSource>(), m_favourites, m_appAlerts, m_appModals);
         return std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
     }
@@ -275,6 +276,9 @@ protected:
         m_defaults};
     platform::NotificationCenter m_notifications;
     kit::NetworkAvailabilitySubject m_network;
+    // The app's alert and modal requests, which the map's singletons send on too.
+    kit::LumraAlert& m_appAlerts = testsupport::appAlerts();
+    kit::ModalPresenter& m_appModals = testsupport::appModals();
     kit::LumraBannerStore m_banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, m_network};
     CoordinatorServiceFakes m_fakes;
     std::unique_ptr<cards::CardPresentationStore> m_store;
@@ -444,7 +448,7 @@ protected:
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapQueries, m_location, map::MapStore::Configuration(m_configuration),
             map::MapStoreType::publicTransport, new map::ParkingTimeStore,
-            std::make_shared<map::OfferDiscountSource>(), m_session);
+            std::make_shared<map::OfferDiscountSource>(), m_session, m_appAlerts, m_appModals);
         m_store = std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
         settle();

@@ -50,11 +50,11 @@ class MapPresentationViewTest : public CardsFixture {
 protected:
     MapPresentationViewTest()
     {
-        backend::UserStore::setSharedInstance(&m_user);
         backend::LaunchConfigurationStore::setSharedInstance(&m_launchStore);
         start();
         m_controller = std::make_unique<cards::MapPresentationController>(
-            *m_coordinator, cards::MapPresentationController::Services{m_user, m_features, m_location});
+            *m_coordinator, cards::MapPresentationController::Services{m_user, m_features, m_location, false,
+                                                                                    nullptr, m_appAlerts});
         settle();
         QJSEngine::setObjectOwnership(m_controller.get(), QJSEngine::CppOwnership);
         m_harness.engine().addImportPath(QStringLiteral("qrc:/"));
@@ -63,7 +63,6 @@ protected:
     {
         m_animations.release();
         kit::KitTheme::sharedInstance().setIsDark(false);
-        backend::UserStore::setSharedInstance(nullptr);
         backend::LaunchConfigurationStore::setSharedInstance(nullptr);
     }
 

@@ -17,6 +17,7 @@
 #include "platform/notification_center.h"
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
+#include "support/qml_singletons.h"
 
 #include <cmath>
 #include <deque>
@@ -223,7 +224,8 @@ protected:
     {
         auto mapStore = std::make_unique<map::MapStore>(
             mapData, location, map::MapStore::Configuration(configuration), map::MapStoreType::cycling,
-            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), favourites);
+            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), favourites,
+            testsupport::appAlerts(), testsupport::appModals());
         store = std::make_unique<guidance::TurnByTurnNavigationStore>(services(), std::move(mapStore), item,
                                                                       false, false);
         engine = std::make_unique<guidance::GuidanceEngine>([this] { return tunables; });

@@ -71,7 +71,7 @@ TEST_F(LegendViewTest, EachLegendActionPresentsItsLegendOverTheCurrentScreenWith
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         modals.presented.clear();
-        c.make()->presentModal();
+        c.make()->presentModal(testsupport::appModals());
         ASSERT_EQ(modals.presented.size(), 1);
         const kit::Modal& modal = modals.presented.first();
         EXPECT_EQ(modal.view, component(QString::fromUtf8(c.view)));

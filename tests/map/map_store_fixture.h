@@ -7,6 +7,7 @@
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
+#include "support/qml_singletons.h"
 
 #include <QTimeZone>
 
@@ -123,7 +124,8 @@ protected:
     {
         return std::make_unique<map::MapStore>(
             m_data, m_location, map::MapStore::Configuration(m_configuration), type,
-            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), m_favourites);
+            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), m_favourites,
+            testsupport::appAlerts(), testsupport::appModals());
     }
     // The store, made on first use and given the loop's first turn, as the app's is before the map
     // writes a region.

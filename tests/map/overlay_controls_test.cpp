@@ -107,7 +107,7 @@ TEST_F(OverlayControlsTest, TheFirstParkingChoiceOpensItsLegendOnceAndLaterOnesO
     ASSERT_TRUE(loadControls());
     // The mark is written after the request to present.
     std::optional<qint64> markWhenPresented;
-    rx::Cancellable watch = kit::ModalPresenter::presentModalPublisher().publisher().sink(
+    rx::Cancellable watch = testsupport::appModals().presentModalPublisher().publisher().sink(
         [&](const kit::Modal&) { markWhenPresented = stored(LumraUserDefaults::isShownParkingLegendKey); });
 
     store().setActiveMap(FilterPOIType::parking);
@@ -186,7 +186,7 @@ TEST_F(OverlayControlsTest, TheFirstParkingLegendsCloseStartsAOneSecondPulse)
     ASSERT_TRUE(loadControls());
     store().setActiveMap(FilterPOIType::parking);
     ASSERT_EQ(presentedViews(), QStringList{"ParkingLegendView.qml"});
-    map::LegendServices::closeParkingLegend();
+    map::LegendServices::sharedInstance().closeParkingLegend();
     EXPECT_TRUE(visible("map-legend-pulse"));
     scheduler.advance(1000);
     EXPECT_FALSE(visible("map-legend-pulse"));

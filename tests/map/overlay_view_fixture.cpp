@@ -7,6 +7,7 @@
 #include "kit/ui/modal_presenter.h"
 #include "map/legend_services.h"
 #include "platform/info_list.h"
+#include "support/qml_singletons.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -18,11 +19,13 @@ namespace mapviewtest {
 
 ModalRecorder::ModalRecorder()
 {
-    kit::ModalPresenter::presentModalPublisher()
+    testsupport::appModals()
+        .presentModalPublisher()
         .publisher()
         .sink([this](const kit::Modal& modal) { presented.append(modal); })
         .storeIn(m_subscriptions);
-    kit::ModalPresenter::dismissModalPublisher()
+    testsupport::appModals()
+        .dismissModalPublisher()
         .publisher()
         .sink([this] { ++dismissals; })
         .storeIn(m_subscriptions);
@@ -122,7 +125,8 @@ map::MapStore& OverlayViewTest::store()
     if (!mapStore) {
         mapStore = std::make_unique<map::MapStore>(mapData, location, *launchStore,
                                                    map::MapStoreType::publicTransport, nullptr,
-                                                   std::make_shared<map::OfferDiscountSource>(), favourites);
+                                                   std::make_shared<map::OfferDiscountSource>(), favourites,
+                                                   testsupport::appAlerts(), testsupport::appModals());
     }
     return *mapStore;
 }

@@ -11,6 +11,7 @@
 #include "rx/just.h"
 #include "support/backend_support.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -54,7 +55,8 @@ protected:
         m_store = std::make_unique<map::MapStore>(*m_client, m_location,
                                                   map::MapStore::Configuration(m_configuration),
                                                   map::MapStoreType::publicTransport, nullptr,
-                                                  std::make_shared<map::OfferDiscountSource>(), m_favourites);
+                                                  std::make_shared<map::OfferDiscountSource>(), m_favourites,
+                                                  testsupport::appAlerts(), testsupport::appModals());
         m_harness = std::make_unique<testsupport::QmlHarness>();
         m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         const bool loaded = m_harness->loadData(R"(

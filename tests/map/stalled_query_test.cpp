@@ -7,6 +7,7 @@
 #include "platform/memory_user_defaults.h"
 #include "platform/network_http_client.h"
 #include "support/loopback_server.h"
+#include "support/qml_singletons.h"
 
 #include <QTest>
 
@@ -42,7 +43,7 @@ TEST_F(StalledQueryTest, AStalledStopAnswerTimesOutAsAFailureNotAsACancellation)
                        testsupport::LoopbackServer::Answer::stall());
     map::MapStore store(m_client, m_location, map::MapStore::Configuration(m_configuration),
                         map::MapStoreType::publicTransport, nullptr,
-                        std::make_shared<map::OfferDiscountSource>(), m_favourites);
+                        std::make_shared<map::OfferDiscountSource>(), m_favourites, testsupport::appAlerts(), testsupport::appModals());
     store.setMapRegion(region(cbdLatitude, cbdLongitude));
 
     // Virtual time runs on (the debounce, the retry's delay) while the loopback sockets turn.

@@ -15,6 +15,7 @@
 #include "parking/off_street_parking_list.h"
 #include "parking_view_fixture.h"
 #include "support/map_screen_fakes.h"
+#include "support/qml_singletons.h"
 
 using namespace parking_test;
 using parking::OffStreetParkingList;
@@ -81,7 +82,9 @@ protected:
                         map::MapStoreType::publicTransport,
                         new map::ParkingTimeStore,
                         std::make_shared<map::OfferDiscountSource>(),
-                        favourites};
+                        favourites,
+                        testsupport::appAlerts(),
+                        testsupport::appModals()};
     cards::CardPresentationViewState viewState;
     OffStreetParkingList list{store, viewState, location};
     map::POIParkingAnnotationPtr a = carPark("A", "Alpha Car Park", 850, 765);

@@ -7,6 +7,7 @@
 #include "parking_view_fixture.h"
 #include "platform/recording_url_opener.h"
 #include "platform/url_opener.h"
+#include "support/qml_singletons.h"
 
 #include <QQmlProperty>
 
@@ -74,7 +75,7 @@ protected:
         POIParkingDetailsCardState::Actions actions;
         actions.close = [this] { ++closed; };
         actions.openParkingTimePicker = [this] { ++pickerOpened; };
-        cardState = std::make_unique<POIParkingDetailsCardState>(*store, banner, analytics,
+        cardState = std::make_unique<POIParkingDetailsCardState>(*store, banner, analytics, testsupport::appAlerts(),
                                                                  cards::ParkingETAInfo{}, std::move(actions));
     }
     bool loadCard()

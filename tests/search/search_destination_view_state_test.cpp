@@ -147,7 +147,7 @@ TEST_F(SearchScreenRules, YourLocationNeedsAPositionAndPermission)
     const auto screen = makeViewState(options);
     QList<kit::LumraAlert::Alert> alerts;
     const auto subscription =
-        kit::LumraAlert::presentAlertPublisher().publisher().sink([&alerts](const auto& a) { alerts << a; });
+        testsupport::appAlerts().presentAlertPublisher().publisher().sink([&alerts](const auto& a) { alerts << a; });
 
     screen->selectYourLocation();
     EXPECT_TRUE(selected.isEmpty());

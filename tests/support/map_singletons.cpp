@@ -9,7 +9,7 @@ void installMapSingletons()
     if (map::LegendServices::installed())
         return;
     installKitUiSingletons();
-    map::LegendServices::setSharedInstance(new map::LegendServices(kit::KitTheme::sharedInstance()));
+    map::LegendServices::setSharedInstance(new map::LegendServices(kit::KitTheme::sharedInstance(), appModals()));
 }
 
 namespace {
