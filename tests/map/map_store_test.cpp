@@ -68,7 +68,7 @@ TEST_F(MapStoreState, TheZoomComesFromTheLaunchConfigurationOnceThereIsOne)
     } never;
     backend::LaunchConfigurationStore configuration(never, QStringLiteral("1.0"), std::nullopt);
     MapStore store(m_data, m_location, MapStore::Configuration(configuration), MapStoreType::publicTransport,
-                   nullptr, nullptr, m_favourites);
+                   nullptr, nullptr, m_favourites, testsupport::appAlerts(), testsupport::appModals());
     EXPECT_EQ(store.defaultZoomLevel(), 14.0);
     EXPECT_EQ(store.parkingTimeStore().parent(), &store);
 
