@@ -7,6 +7,7 @@
 #include "map/public_transport_info_button_action.h"
 #include "overlay_view_fixture.h"
 #include "support/qml_name_reads.h"
+#include "support/qml_singletons.h"
 #include "support/scoped_edition.h"
 
 #include <QColor>
@@ -393,7 +394,7 @@ TEST(LegendColourNames, EveryColourTheLegendsReadIsInTheirTable)
     }
     for (const char* edition : {"lumra", "qorin", "vesk"}) {
         const testsupport::ScopedEdition scoped{QString::fromLatin1(edition)};
-        const map::LegendServices legends(kit::KitTheme::sharedInstance());
+        const map::LegendServices legends(kit::KitTheme::sharedInstance(), testsupport::appModals());
         for (const bool dark : {false, true}) {
             kit::KitTheme::sharedInstance().setIsDark(dark);
             for (const testsupport::QmlNameRead& read : reads) {
