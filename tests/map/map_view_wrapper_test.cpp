@@ -7,6 +7,7 @@
 #include "map_view_fixture.h"
 #include "platform/recording_url_opener.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QQmlEngine>
 #include <QQmlProperty>

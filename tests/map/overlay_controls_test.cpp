@@ -4,6 +4,7 @@
 #include "map/legend_services.h"
 #include "map/map_overlay_controls_view_state.h"
 #include "overlay_view_fixture.h"
+#include "support/qml_singletons.h"
 
 #include <QQuickItem>
 
