@@ -111,7 +111,9 @@ protected:
     map::ParkingTimeStore stay;
     FakeParkingDetails source;
     FakeLocation location;
-    kit::LumraBannerStore banner;
+    // Never reports, as a machine whose network path is not known yet.
+    kit::NetworkAvailabilitySubject network;
+    kit::LumraBannerStore banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, network};
     // The app's clients, writing to the console.
     backend::AnalyticsManager analytics;
     std::unique_ptr<POIParkingDetailsStore> store;
