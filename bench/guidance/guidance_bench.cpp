@@ -133,10 +133,9 @@ void BM_GuidanceFix(benchmark::State& state)
 
     kit::LumraAlert alerts;
     kit::ModalPresenter modals;
-    auto mapStore = std::make_unique<map::MapStore>(backend, backend, map::MapStore::Configuration(backend),
-                                                    map::MapStoreType::cycling, new map::ParkingTimeStore,
-                                                    std::make_shared<map::OfferDiscountSource>(), favourites, alerts,
-                                                    modals);
+    auto mapStore = std::make_unique<map::MapStore>(
+        backend, backend, map::MapStore::Configuration(backend), map::MapStoreType::cycling,
+        new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), favourites, alerts, modals);
     guidance::TurnByTurnNavigationStore store(
         guidance::TurnByTurnNavigationStore::Services{
             backend,

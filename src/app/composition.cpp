@@ -213,10 +213,10 @@ Composition::Composition(Options options)
         Qt::QueuedConnection);
     m_sceneDelegate = std::make_unique<shell::SceneDelegate>(
         *m_application, mainScreen,
-        shell::SceneDelegate::Services{defaults, *m_launchConfigurationStore, *m_userStore, *m_alerts, *m_modals,
-                                       *m_networkAvailability},
-        [engine = m_engine.get(), beforeWindow = std::move(options.beforeWindow)](
-            shell::AppHostingController& rootViewController) {
+        shell::SceneDelegate::Services{defaults, *m_launchConfigurationStore, *m_userStore, *m_alerts,
+                                       *m_modals, *m_networkAvailability},
+        [engine = m_engine.get(),
+         beforeWindow = std::move(options.beforeWindow)](shell::AppHostingController& rootViewController) {
             // What the window needs in place before it exists.
             if (beforeWindow)
                 beforeWindow();

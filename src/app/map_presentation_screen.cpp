@@ -62,19 +62,18 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         *m_coordinator,
         cards::MapPresentationController::Services{services.user, services.features, services.location,
                                                    services.isMainEdition, &m_favourites, services.alerts});
-    m_stopCardSlot = std::make_unique<stops::StopCardSlot>(stops::StopCardSlot::Services{
-        *m_coordinator, *m_controller, services.features, m_favourites, services.analytics, services.alerts,
-        services.modals});
+    m_stopCardSlot = std::make_unique<stops::StopCardSlot>(
+        stops::StopCardSlot::Services{*m_coordinator, *m_controller, services.features, m_favourites,
+                                      services.analytics, services.alerts, services.modals});
     m_settingsPanel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
         m_settings, services.user, services.features, services.configurationCompleted,
         services.authentication, shell::InAppMessenger::service(),
         backend::OutsideServices::sharedBugReporting(), backend::OutsideServices::sharedDeviceInfo(),
         &kit::MailClientView::canSendMail, services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
         kit::LumraStaticContent::appFlavourString(), services.analytics, services.alerts});
-    m_searchCards = std::make_unique<search::MapSearchCards>(
-        search::MapSearchCards::Services{*m_coordinator, *m_controller, m_favourites, services.defaults,
-                                         services.features, services.isMainEdition, services.analytics,
-                                         services.alerts});
+    m_searchCards = std::make_unique<search::MapSearchCards>(search::MapSearchCards::Services{
+        *m_coordinator, *m_controller, m_favourites, services.defaults, services.features,
+        services.isMainEdition, services.analytics, services.alerts});
     m_favouriteEditorSlot = std::make_unique<favourites::FavouriteEditorSlot>(
         favourites::FavouriteEditorSlot::Services{*m_coordinator, *m_controller, m_favourites});
     m_journeyCards = std::make_unique<journeys::MapJourneyCards>(journeys::MapJourneyCards::Services{
@@ -88,8 +87,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
             return turnByTurn && turnByTurn->feedback ? turnByTurn->feedback->reasonCodes
                                                       : QList<model::FeedbackReasonCode>();
         }});
-    m_parkingCards = std::make_unique<parking::MapParkingCards>(
-        parking::MapParkingCards::Services{*m_coordinator, *m_controller, services.analytics, services.alerts});
+    m_parkingCards = std::make_unique<parking::MapParkingCards>(parking::MapParkingCards::Services{
+        *m_coordinator, *m_controller, services.analytics, services.alerts});
     const QPointer<cards::MapPresentationController> controller(m_controller.get());
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
     m_dashboard = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{

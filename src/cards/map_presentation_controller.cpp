@@ -721,8 +721,7 @@ kit::LumraAlert::Alert MapPresentationController::requiresSignInAlert() const
     alert.preferredStyle = kit::LumraAlert::AlertStyle::alert;
     alert.primaryAction = kit::LumraAlert::Alert::AlertAction{
         model::LocalizedText::capitalized(kit::LocalizedString::SignInRequired::sign_in()),
-        kit::LumraAlert::ActionStyle::defaultStyle,
-        [user = QPointer<backend::UserStore>(&m_services.user)] {
+        kit::LumraAlert::ActionStyle::defaultStyle, [user = QPointer<backend::UserStore>(&m_services.user)] {
             if (user)
                 user->requiresSignInPublisher().send(true);
         }};

@@ -16,8 +16,8 @@ using backend::AnalyticsConstants;
 
 JourneyDetailsCardState::JourneyDetailsCardState(JourneyDetailItemPtr item,
                                                  const backend::FeaturesConfiguration& features,
-                                                 backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals, Host host,
-                                                 QObject* parent)
+                                                 backend::AnalyticsUseCase& analytics,
+                                                 kit::ModalPresenter& modals, Host host, QObject* parent)
     : QObject(parent)
     , m_item(item ? std::move(item) : std::make_shared<model::JourneyDetailItem>())
     , m_features(features)

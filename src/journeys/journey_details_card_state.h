@@ -80,7 +80,8 @@ public:
 
     // The features and the analytics must outlive the state.
     JourneyDetailsCardState(JourneyDetailItemPtr item, const backend::FeaturesConfiguration& features,
-                            backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals, Host host, QObject* parent = nullptr);
+                            backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals, Host host,
+                            QObject* parent = nullptr);
 
     // "1 hr 20 min" -> "1hr 20min"; any other count of words loses every space.
     static QString getDurationText(const QString& durationInMins);

@@ -295,8 +295,8 @@ void JourneySearchViewState::searchPresentedChanged(bool presented)
     options.allowsUserLocationSelection = m_store.allowsUserLocationSelectionInSearch();
     options.isPresentedAsModal = true;
     options.showsFavourites = m_host.showsFavourites;
-    m_searchView =
-        new search::SearchDestinationViewState(*search, *m_host.defaults, m_analytics, m_alerts, host, options);
+    m_searchView = new search::SearchDestinationViewState(*search, *m_host.defaults, m_analytics, m_alerts,
+                                                          host, options);
     Q_EMIT searchViewChanged();
 }
 

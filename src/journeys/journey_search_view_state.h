@@ -77,9 +77,9 @@ public:
     };
 
     // The store, the analytics and the hand-off must outlive the view state.
-    JourneySearchViewState(JourneySearchStore& store, backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts,
-                           JourneyMapsHandOff& handOff, Host host, JourneySearchType searchType,
-                           QObject* parent = nullptr);
+    JourneySearchViewState(JourneySearchStore& store, backend::AnalyticsUseCase& analytics,
+                           kit::LumraAlert& alerts, JourneyMapsHandOff& handOff, Host host,
+                           JourneySearchType searchType, QObject* parent = nullptr);
     ~JourneySearchViewState() override;
 
     // Journeys by arrival, earliest first; those arriving together keep the store's order.

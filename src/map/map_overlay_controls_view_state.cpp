@@ -118,7 +118,8 @@ void MapOverlayControlsViewState::receiveFilter(FilterPOIType filter)
 kit::ModalPresenter& MapOverlayControlsViewState::modals() const
 {
     if (!m_store)
-        kit::fatalError(QStringLiteral("map::MapOverlayControlsViewState has no map::MapStore for its legends"));
+        kit::fatalError(
+            QStringLiteral("map::MapOverlayControlsViewState has no map::MapStore for its legends"));
     return m_store->modals();
 }
 

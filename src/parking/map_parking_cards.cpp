@@ -52,9 +52,9 @@ void MapParkingCards::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
     POIParkingDetailsCardState::Actions actions;
     actions.close = [&controller] { controller.closeParkingCard(); };
     actions.openParkingTimePicker = [&controller] { controller.openParkingTimePicker(); };
-    auto* cardState =
-        new POIParkingDetailsCardState(*details, m_services.coordinator.alertStore(), m_services.analytics, m_services.alerts,
-                                       controller.makeParkingDistanceInfo(), std::move(actions));
+    auto* cardState = new POIParkingDetailsCardState(
+        *details, m_services.coordinator.alertStore(), m_services.analytics, m_services.alerts,
+        controller.makeParkingDistanceInfo(), std::move(actions));
     cards::CardSlotWiring::holdWhileAlive(cardState, store);
     m_cardState = cardState;
     Q_EMIT cardStateChanged();

@@ -15,9 +15,9 @@ namespace parking {
 
 POIParkingDetailsCardState::POIParkingDetailsCardState(POIParkingDetailsStore& store,
                                                        kit::LumraBannerStore& alertStore,
-                                                       backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts,
-                                                       cards::ParkingETAInfo etaInfo, Actions actions,
-                                                       QObject* parent)
+                                                       backend::AnalyticsUseCase& analytics,
+                                                       kit::LumraAlert& alerts, cards::ParkingETAInfo etaInfo,
+                                                       Actions actions, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_alertStore(alertStore)

@@ -49,8 +49,8 @@ public:
 
     // The store, the banner store and the analytics must outlive the card state.
     POIParkingDetailsCardState(POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore,
-                               backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts, cards::ParkingETAInfo etaInfo,
-                               Actions actions, QObject* parent = nullptr);
+                               backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts,
+                               cards::ParkingETAInfo etaInfo, Actions actions, QObject* parent = nullptr);
     ~POIParkingDetailsCardState() override;
 
     POIParkingDetailsStore* store() const { return &m_store; }

@@ -116,8 +116,8 @@ void MapSearchCards::searchStoreChanged(const std::shared_ptr<cards::Destination
     if (search) {
         SearchDestinationViewState::Options options;
         options.showsFavourites = favouritesOffered();
-        auto* view = new SearchDestinationViewState(*search, m_services.defaults, m_services.analytics, m_services.alerts,
-                                                    searchHost(), options);
+        auto* view = new SearchDestinationViewState(*search, m_services.defaults, m_services.analytics,
+                                                    m_services.alerts, searchHost(), options);
         cards::CardSlotWiring::holdWhileAlive(view, store);
         m_searchView = view;
     }

@@ -44,8 +44,9 @@ void dropRows(QList<QPointer<Row>>& rows)
 
 SearchDestinationViewState::SearchDestinationViewState(SearchDestinationStore& store,
                                                        platform::UserDefaults& defaults,
-                                                       backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts, Host host,
-                                                       Options options, QObject* parent)
+                                                       backend::AnalyticsUseCase& analytics,
+                                                       kit::LumraAlert& alerts, Host host, Options options,
+                                                       QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_defaults(defaults)

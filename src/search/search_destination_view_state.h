@@ -98,8 +98,8 @@ public:
     // The store, the user defaults (where recent searches are kept) and the analytics must outlive the
     // view state.
     SearchDestinationViewState(SearchDestinationStore& store, platform::UserDefaults& defaults,
-                               backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts, Host host, Options options,
-                               QObject* parent = nullptr);
+                               backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts, Host host,
+                               Options options, QObject* parent = nullptr);
     ~SearchDestinationViewState() override;
 
     // The favourites strip's rule: never in the main edition.

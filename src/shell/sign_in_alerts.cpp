@@ -62,15 +62,16 @@ LumraAlert::Alert SignInAlerts::cancelSignUpAlert(SignUpViewState* viewState)
 
 void SignInAlerts::presentSignInFailedAlert(kit::LumraAlert& alerts)
 {
-    alerts.genericErrorAlert(
-        LumraAlert::LumraAlertId::signIn, {}, LocalizedString::SignIn::sign_in_failed_error_title(),
-        QString(), std::nullopt, {}, LocalizedText::capitalized(LocalizedString::Shared::ok()), [] {});
+    alerts.genericErrorAlert(LumraAlert::LumraAlertId::signIn, {},
+                             LocalizedString::SignIn::sign_in_failed_error_title(), QString(), std::nullopt,
+                             {}, LocalizedText::capitalized(LocalizedString::Shared::ok()), [] {});
 }
 
 void SignInAlerts::presentAccountVerificationAlert(kit::LumraAlert& alerts, backend::UserStore* userStore)
 {
-    alerts.genericErrorAlert(LumraAlert::LumraAlertId::signIn, {}, QString::fromLatin1(accountVerificationTitle),
-                             QString(), std::nullopt, [store = QPointer<backend::UserStore>(userStore)] {
+    alerts.genericErrorAlert(LumraAlert::LumraAlertId::signIn, {},
+                             QString::fromLatin1(accountVerificationTitle), QString(), std::nullopt,
+                             [store = QPointer<backend::UserStore>(userStore)] {
                                  // The request is the session's own: with the session gone there is
                                  // nobody left to sign in.
                                  if (!store)

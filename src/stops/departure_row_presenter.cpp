@@ -80,8 +80,8 @@ void DepartureRowPresenter::viewAlert(ScheduledDepartureListItem* departure) con
 {
     if (!departure)
         return;
-    DisruptionAlerts::present(m_modals, kit::LocalizedString::Disruptions::alerts(), alertsSubtitle(*departure),
-                              departure->disruptions());
+    DisruptionAlerts::present(m_modals, kit::LocalizedString::Disruptions::alerts(),
+                              alertsSubtitle(*departure), departure->disruptions());
     backend::AnalyticsManager::sharedInstance().captureFirebaseEvent(
         backend::AnalyticsConstants::FirebaseEvent::alerts_tapped,
         alertsButtonText(departure->disruptionCount()));

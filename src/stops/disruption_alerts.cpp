@@ -21,7 +21,8 @@ QUrl DisruptionAlerts::view()
     return QUrl(u"qrc:/Lumra/Stops/DisruptionAlertsView.qml"_qs);
 }
 
-void DisruptionAlerts::present(kit::ModalPresenter& modals, const std::optional<QString>& title, const std::optional<QString>& subtitle,
+void DisruptionAlerts::present(kit::ModalPresenter& modals, const std::optional<QString>& title,
+                               const std::optional<QString>& subtitle,
                                const QList<model::Disruption>& disruptions)
 {
     kit::Modal modal;

@@ -32,8 +32,8 @@ public:
     static QUrl view();
     // Sends the request for the list over the current screen, cross-dissolving. Without a title the
     // header reads the disruption-alerts text; without a subtitle it has one line.
-    static void present(kit::ModalPresenter& modals, const std::optional<QString>& title, const std::optional<QString>& subtitle,
-                        const QList<model::Disruption>& disruptions);
+    static void present(kit::ModalPresenter& modals, const std::optional<QString>& title,
+                        const std::optional<QString>& subtitle, const QList<model::Disruption>& disruptions);
     // The entries as the view reads them: id, title (absent: undefined), description ("" when absent)
     // and link (undefined when absent or when nothing on the device opens it).
     static QVariantList entries(const QList<model::Disruption>& disruptions);

@@ -21,7 +21,8 @@ const cards::CardPresentationViewState::Animation defaultAnimation{QEasingCurve:
 StopCardViewState::StopCardViewState(PointOfInterestDetailsStore& store, kit::LumraBannerStore& alertStore,
                                      cards::CardPresentationViewState& presentation, Animation cardAnimation,
                                      const backend::FeaturesConfiguration& features,
-                                     backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts, kit::ModalPresenter& modals, Actions actions,
+                                     backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts,
+                                     kit::ModalPresenter& modals, Actions actions,
                                      const JourneySearchEnds* search, QObject* parent)
     : QObject(parent)
     , m_store(store)

@@ -67,8 +67,9 @@ public:
     // All references must outlive the view state; `search` is the open journey planner, or none.
     StopCardViewState(PointOfInterestDetailsStore& store, kit::LumraBannerStore& alertStore,
                       cards::CardPresentationViewState& presentation, Animation cardAnimation,
-                      const backend::FeaturesConfiguration& features, backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts, kit::ModalPresenter& modals,
-                      Actions actions, const JourneySearchEnds* search = nullptr, QObject* parent = nullptr);
+                      const backend::FeaturesConfiguration& features, backend::AnalyticsUseCase& analytics,
+                      kit::LumraAlert& alerts, kit::ModalPresenter& modals, Actions actions,
+                      const JourneySearchEnds* search = nullptr, QObject* parent = nullptr);
     ~StopCardViewState() override;
 
     PointOfInterestDetailsStore* store() const { return &m_store; }

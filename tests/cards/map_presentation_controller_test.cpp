@@ -121,9 +121,8 @@ protected:
         if (!m_controller) {
             start();
             m_controller = std::make_unique<cards::MapPresentationController>(
-                *m_coordinator,
-                cards::MapPresentationController::Services{m_user, m_features, m_location, isMainEdition, nullptr,
-                                                           m_appAlerts});
+                *m_coordinator, cards::MapPresentationController::Services{
+                                    m_user, m_features, m_location, isMainEdition, nullptr, m_appAlerts});
             m_controller->setScreenHeight(800);
             settle();
         }
@@ -850,8 +849,8 @@ TEST_F(MapPresentationControllerTest, FavouriteActionsWaitForSignIn)
 
     // Its sign-in button asks the shell for sign-in and keeps the marks; cancel clears both.
     QList<bool> signInRequests;
-    rx::Cancellable watch = m_user.requiresSignInPublisher().publisher().sink(
-        [&](bool value) { signInRequests.append(value); });
+    rx::Cancellable watch =
+        m_user.requiresSignInPublisher().publisher().sink([&](bool value) { signInRequests.append(value); });
     alert.primaryAction->handler();
     EXPECT_EQ(signInRequests, QList<bool>{true});
     EXPECT_TRUE(viewState().shouldContinueHandleFavouriteItem());

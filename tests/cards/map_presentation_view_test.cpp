@@ -54,7 +54,7 @@ protected:
         start();
         m_controller = std::make_unique<cards::MapPresentationController>(
             *m_coordinator, cards::MapPresentationController::Services{m_user, m_features, m_location, false,
-                                                                                    nullptr, m_appAlerts});
+                                                                       nullptr, m_appAlerts});
         settle();
         QJSEngine::setObjectOwnership(m_controller.get(), QJSEngine::CppOwnership);
         m_harness.engine().addImportPath(QStringLiteral("qrc:/"));

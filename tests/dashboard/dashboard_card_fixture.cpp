@@ -20,10 +20,10 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition)
         favouriteSources,
         favourites::FavouritePointOfInterestDetailsStore::Services{stopSources, stopSources, stopSources},
         user.publisher());
-    auto mapStore = std::make_unique<map::MapStore>(mapData, location, map::MapStore::Configuration(switches),
-                                                    map::MapStoreType::publicTransport,
-                                                    new map::ParkingTimeStore, offers, *favouriteStore,
-                                                    testsupport::appAlerts(), testsupport::appModals());
+    auto mapStore =
+        std::make_unique<map::MapStore>(mapData, location, map::MapStore::Configuration(switches),
+                                        map::MapStoreType::publicTransport, new map::ParkingTimeStore, offers,
+                                        *favouriteStore, testsupport::appAlerts(), testsupport::appModals());
     store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore), cards::CardPresentationStore::Services{location, *identity, defaults});
     viewState.presentSearchDestinationView()

@@ -39,8 +39,8 @@ protected:
     JourneySearchViewState&
     open(JourneySearchViewState::JourneySearchType type = JourneySearchViewState::JourneySearchType::all)
     {
-        view = std::make_unique<JourneySearchViewState>(*store, screenAnalytics, testsupport::appAlerts(), handOff,
-                                                        host, type);
+        view = std::make_unique<JourneySearchViewState>(*store, screenAnalytics, testsupport::appAlerts(),
+                                                        handOff, host, type);
         return *view;
     }
     // A plan of public transport answered with these journeys.

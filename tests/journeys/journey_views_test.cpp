@@ -91,7 +91,8 @@ protected:
     void plan()
     {
         make(home, work);
-        view = std::make_unique<JourneySearchViewState>(*store, screenAnalytics, testsupport::appAlerts(), handOff, host,
+        view = std::make_unique<JourneySearchViewState>(*store, screenAnalytics, testsupport::appAlerts(),
+                                                        handOff, host,
                                                         JourneySearchViewState::JourneySearchType::all);
         store->sendSearchFilter({QStringLiteral("public_transport")});
         scheduler.runUntilIdle();
@@ -119,8 +120,8 @@ protected:
                   journeys::JourneyExpandableCardDrag::ViewMode mode =
                       journeys::JourneyExpandableCardDrag::ViewMode::normal)
     {
-        card = std::make_unique<JourneyDetailsCardState>(item, features, screenAnalytics, testsupport::appModals(),
-                                                          cardHost);
+        card = std::make_unique<JourneyDetailsCardState>(item, features, screenAnalytics,
+                                                         testsupport::appModals(), cardHost);
         const auto openIt = [&] {
             load(QStringLiteral("JourneyDetailsCardView"),
                  {{QStringLiteral("cardState"), QVariant::fromValue<QObject*>(card.get())},
@@ -256,8 +257,9 @@ TEST_F(JourneyViewsTest, TheTimeRowOpensThePickerOverThePlanner)
 TEST_F(JourneyViewsTest, TheLoadingPlaceholderRowsFollowTheScreenWidth)
 {
     make(home, work);
-    view = std::make_unique<JourneySearchViewState>(*store, screenAnalytics, testsupport::appAlerts(), handOff, host,
-                                                    JourneySearchViewState::JourneySearchType::all);
+    view =
+        std::make_unique<JourneySearchViewState>(*store, screenAnalytics, testsupport::appAlerts(), handOff,
+                                                 host, JourneySearchViewState::JourneySearchType::all);
     scheduler.runUntilIdle(); // the plan is sent, nothing answered
     ASSERT_EQ(view->resultArea(), JourneySearchViewState::ResultArea::Loading);
     load(QStringLiteral("JourneySearchView"),

@@ -85,7 +85,7 @@ TEST(LumraAlertTest, ButtonsExistOnlyWithTheirActionsAndTakeDefaultTitles)
     int cancels = 0;
     // An empty message stays empty; titles without actions make no buttons.
     alerts.genericErrorAlert(AlertId::mapView, {}, QString("Title"), QString(), QString("Again"), {},
-                                  QString("Stop"), {});
+                             QString("Stop"), {});
     alerts.genericErrorAlert(
         AlertId::mapView, {}, std::nullopt, std::nullopt, std::nullopt, [&] { ++retries; }, std::nullopt,
         [&] { ++cancels; });

@@ -52,11 +52,10 @@ protected:
     {
         kit::KitTheme::sharedInstance().setAppearance(appearance);
         m_harness.reset();
-        m_store = std::make_unique<map::MapStore>(*m_client, m_location,
-                                                  map::MapStore::Configuration(m_configuration),
-                                                  map::MapStoreType::publicTransport, nullptr,
-                                                  std::make_shared<map::OfferDiscountSource>(), m_favourites,
-                                                  testsupport::appAlerts(), testsupport::appModals());
+        m_store = std::make_unique<map::MapStore>(
+            *m_client, m_location, map::MapStore::Configuration(m_configuration),
+            map::MapStoreType::publicTransport, nullptr, std::make_shared<map::OfferDiscountSource>(),
+            m_favourites, testsupport::appAlerts(), testsupport::appModals());
         m_harness = std::make_unique<testsupport::QmlHarness>();
         m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         const bool loaded = m_harness->loadData(R"(

@@ -75,8 +75,8 @@ protected:
         POIParkingDetailsCardState::Actions actions;
         actions.close = [this] { ++closed; };
         actions.openParkingTimePicker = [this] { ++pickerOpened; };
-        cardState = std::make_unique<POIParkingDetailsCardState>(*store, banner, analytics, testsupport::appAlerts(),
-                                                                 cards::ParkingETAInfo{}, std::move(actions));
+        cardState = std::make_unique<POIParkingDetailsCardState>(
+            *store, banner, analytics, testsupport::appAlerts(), cards::ParkingETAInfo{}, std::move(actions));
     }
     bool loadCard()
     {

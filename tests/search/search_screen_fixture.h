@@ -70,8 +70,8 @@ protected:
 
     std::unique_ptr<ViewState> makeViewState(ViewState::Options options = {})
     {
-        return std::make_unique<ViewState>(store, defaults, analytics.manager(), testsupport::appAlerts(), host(),
-                                           options);
+        return std::make_unique<ViewState>(store, defaults, analytics.manager(), testsupport::appAlerts(),
+                                           host(), options);
     }
 
     void settle() { device.scheduler.runUntilIdle(); }

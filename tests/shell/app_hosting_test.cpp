@@ -176,11 +176,10 @@ TEST_F(AppHostingTest, ModalsArePresentedFromTheRootOneAtATime)
     runUntilIdle();
     EXPECT_FALSE(controller.hasModal()) << "nothing presented, nothing to dismiss";
 
-    modals.presentModalPublisher().send(
-        kit::Modal{QUrl("qrc:/First.qml"),
-                   {},
-                   kit::Modal::PresentationStyle::overCurrentContext,
-                   kit::Modal::TransitionStyle::crossDissolve});
+    modals.presentModalPublisher().send(kit::Modal{QUrl("qrc:/First.qml"),
+                                                   {},
+                                                   kit::Modal::PresentationStyle::overCurrentContext,
+                                                   kit::Modal::TransitionStyle::crossDissolve});
     modals.presentModalPublisher().send(kit::Modal{QUrl("qrc:/Second.qml"), {}});
     runUntilIdle();
     ASSERT_TRUE(controller.hasModal());

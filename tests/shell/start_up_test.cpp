@@ -159,7 +159,8 @@ protected:
     void connect(bool windowScene = true)
     {
         scene = std::make_unique<SceneDelegate>(
-            application, mainScreen, SceneDelegate::Services{defaults, *launchStore, *userStore, alerts, modals, network},
+            application, mainScreen,
+            SceneDelegate::Services{defaults, *launchStore, *userStore, alerts, modals, network},
             [this](shell::AppHostingController& controller) { windows.append(&controller); });
         scene->sceneWillConnect(windowScene);
     }

@@ -59,10 +59,9 @@ void StopCardFixture::makeCard(const stops::JourneySearchEnds* search)
     actions.close = [this] { ++closes; };
     actions.route = [this](auto origin, auto destination) { routes.append({origin, destination}); };
     actions.favourite = [this] { ++favouriteTaps; };
-    card = std::make_unique<stops::StopCardViewState>(*store, banner, presentation,
-                                                      cards::CardPresentationViewState::Animation{}, features,
-                                                      analytics, testsupport::appAlerts(),
-                                                      testsupport::appModals(), actions, search);
+    card = std::make_unique<stops::StopCardViewState>(
+        *store, banner, presentation, cards::CardPresentationViewState::Animation{}, features, analytics,
+        testsupport::appAlerts(), testsupport::appModals(), actions, search);
 }
 
 void StopCardFixture::answerDetails(const QByteArray& body)

@@ -117,10 +117,7 @@ struct TimetableViewStateTest : ::testing::Test {
     TimetableViewStateTest()
     {
         network.set(false);
-        modals.dismissModalPublisher()
-            .publisher()
-            .sink([this] { ++dismissals; })
-            .storeIn(subscriptions);
+        modals.dismissModalPublisher().publisher().sink([this] { ++dismissals; }).storeIn(subscriptions);
     }
 
     // A departure of run "dep-x"; its id names stop s3.

@@ -9,7 +9,8 @@ void installMapSingletons()
     if (map::LegendServices::installed())
         return;
     installKitUiSingletons();
-    map::LegendServices::setSharedInstance(new map::LegendServices(kit::KitTheme::sharedInstance(), appModals()));
+    map::LegendServices::setSharedInstance(
+        new map::LegendServices(kit::KitTheme::sharedInstance(), appModals()));
 }
 
 namespace {

@@ -64,12 +64,12 @@ public:
     // Builds the generic error alert and sends it at once. The error is carried for the caller's sake
     // only; nothing reads it. A button exists only when its action is given.
     void genericErrorAlert(LumraAlertId id, const std::any& error = {},
-                                  const std::optional<QString>& title = std::nullopt,
-                                  const std::optional<QString>& message = std::nullopt,
-                                  const std::optional<QString>& retryActionTitle = std::nullopt,
-                                  Action retryAction = {},
-                                  const std::optional<QString>& cancelActionTitle = std::nullopt,
-                                  Action cancelAction = {});
+                           const std::optional<QString>& title = std::nullopt,
+                           const std::optional<QString>& message = std::nullopt,
+                           const std::optional<QString>& retryActionTitle = std::nullopt,
+                           Action retryAction = {},
+                           const std::optional<QString>& cancelActionTitle = std::nullopt,
+                           Action cancelAction = {});
 
     // The update alert: its store button opens the app-store address, then runs afterUpdateAction.
     // The forced form has no other way out.
