@@ -2,6 +2,8 @@
 #include "backend/map_data_source.h"
 #include "guidance/guidance_engine.h"
 #include "guidance/turn_by_turn_navigation_store.h"
+#include "kit/ui/lumra_alert.h"
+#include "kit/ui/modal_presenter.h"
 #include "map/favourites_source.h"
 #include "map/map_store.h"
 #include "map/offer_discount_source.h"
@@ -133,10 +135,12 @@ void BM_GuidanceFix(benchmark::State& state)
     item->directions = directions;
     item->transportType = model::JourneyTransportType::cycle;
 
+    kit::LumraAlert alerts;
+    kit::ModalPresenter modals;
     auto mapStore = std::make_unique<map::MapStore>(backend, backend, map::MapStore::Configuration(backend),
                                                     map::MapStoreType::cycling, new map::ParkingTimeStore,
                                                     std::make_shared<map::OfferDiscountSource>(), favourites,
-                                                    map::MapStore::ViewServices{analytics, defaults});
+                                                    map::MapStore::ViewServices{analytics, defaults, alerts, modals});
     guidance::TurnByTurnNavigationStore store(
         guidance::TurnByTurnNavigationStore::Services{
             backend,

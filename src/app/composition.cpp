@@ -21,6 +21,8 @@
 #include "kit/lumra_ui_color.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/list_appearance.h"
+#include "kit/ui/lumra_alert.h"
+#include "kit/ui/modal_presenter.h"
 #include "kit/ui/reachability_network_availability.h"
 #include "kit/ui/system_maps_app.h"
 #include "map/legend_services.h"
@@ -46,6 +48,7 @@
 #include "shell/in_app_messenger.h"
 #include "shell/scene_delegate.h"
 #include "shell/shell_theme.h"
+#include "shell/sign_in_actions.h"
 #include "shell/sign_in_alerts.h"
 #include "shell/timers.h"
 #include "shell/traffic_inspector.h"
@@ -118,11 +121,9 @@ Composition::Composition(Options options)
     m_identity = backend::FirebaseProvider::create(backend::FirebaseProvider::configuredService(), defaults);
     backend::FirebaseProvider::setSharedInstance(m_identity);
     m_userStore = std::make_unique<backend::UserStore>(m_identity, defaults);
-    backend::UserStore::setSharedInstance(m_userStore.get());
     m_networkManager =
         std::make_unique<backend::NetworkManager>(nullptr, std::nullopt, *m_userStore, m_identity,
                                                   std::make_shared<platform::SystemDeviceInfo>(defaults));
-    backend::NetworkManager::setSharedInstance(m_networkManager.get());
     m_launchConfigurationStore = std::make_unique<backend::LaunchConfigurationStore>(
         *m_networkManager, kit::Bundle::versionNumberString(), kit::Bundle::ciBuildNumber());
     std::shared_ptr<platform::LocationSource> locationSource = std::move(options.locationSource);
@@ -135,9 +136,11 @@ Composition::Composition(Options options)
     // The network path: the backend follows it, and the banners of the UI kit read it from there.
     m_reachability =
         std::make_unique<backend::ReachabilityService>(std::make_shared<platform::LinuxReachability>());
-    backend::ReachabilityService::setSharedInstance(m_reachability.get());
     m_networkAvailability = std::make_unique<kit::ReachabilityNetworkAvailability>(*m_reachability);
-    kit::NetworkAvailability::setShared(m_networkAvailability.get());
+
+    // The app's alert and modal requests, made before anything that sends or receives them.
+    m_alerts = std::make_unique<kit::LumraAlert>();
+    m_modals = std::make_unique<kit::ModalPresenter>();
 
     // The uploader of guidance's position batches, retrying at the configured interval as it stands now.
     m_locationBatchManager = std::make_unique<guidance::LocationBatchManager>(
@@ -158,7 +161,7 @@ Composition::Composition(Options options)
     });
 
     // Shell: the session's failures become alerts for the whole run; then the scene and its window.
-    m_signInAlerts = std::make_unique<shell::SignInAlerts>(*m_userStore);
+    m_signInAlerts = std::make_unique<shell::SignInAlerts>(*m_userStore, *m_alerts);
 
     m_application = std::make_unique<shell::QtApplication>();
 
@@ -199,6 +202,9 @@ Composition::Composition(Options options)
         .locationManager = *m_locationManager,
         .urlOpener = *m_urlOpener,
         .mapsApp = *m_mapsApp,
+        .alerts = *m_alerts,
+        .modals = *m_modals,
+        .network = *m_networkAvailability,
     };
     m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
     MapPresentationScreen::setSharedInstance(m_mainScreen.get());
@@ -215,9 +221,10 @@ Composition::Composition(Options options)
         Qt::QueuedConnection);
     m_sceneDelegate = std::make_unique<shell::SceneDelegate>(
         *m_application, mainScreen,
-        shell::SceneDelegate::Services{defaults, *m_launchConfigurationStore, *m_userStore},
-        [engine = m_engine.get(), beforeWindow = std::move(options.beforeWindow)](
-            shell::AppHostingController& rootViewController) {
+        shell::SceneDelegate::Services{defaults, *m_launchConfigurationStore, *m_userStore, *m_alerts,
+                                       *m_modals, *m_networkAvailability},
+        [engine = m_engine.get(),
+         beforeWindow = std::move(options.beforeWindow)](shell::AppHostingController& rootViewController) {
             // What the window needs in place before it exists.
             if (beforeWindow)
                 beforeWindow();
@@ -271,7 +278,7 @@ void Composition::installQmlSingletons()
     kit::ListAppearance::setSharedInstance(m_listAppearance.get());
     m_shellTheme = std::make_unique<shell::ShellTheme>(*m_theme);
     shell::ShellTheme::setSharedInstance(m_shellTheme.get());
-    m_legends = std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard());
+    m_legends = std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard(), *m_modals);
     map::LegendServices::setSharedInstance(m_legends.get());
     m_qmlAnalytics = std::make_unique<shell::Analytics>(*m_analytics);
     shell::Analytics::setSharedInstance(m_qmlAnalytics.get());
@@ -282,13 +289,16 @@ void Composition::installQmlSingletons()
     m_bugReporter = std::make_unique<shell::BugReporter>(backend::OutsideServices::sharedBugReporting());
     shell::BugReporter::setSharedInstance(m_bugReporter.get());
 
-    // The stop card's rows and disruption list report what the user does.
-    m_departureRows = std::make_unique<stops::DepartureRowPresenter>(*m_analytics);
+    // The stop card's rows and disruption list report what the user does and ask for modals.
+    m_departureRows = std::make_unique<stops::DepartureRowPresenter>(*m_analytics, *m_modals);
     stops::DepartureRowPresenter::setSharedInstance(m_departureRows.get());
     m_timetableSteps = std::make_unique<stops::TimetableStepActions>(*m_analytics);
     stops::TimetableStepActions::setSharedInstance(m_timetableSteps.get());
-    m_disruptionAlerts = std::make_unique<stops::DisruptionAlerts>(*m_analytics);
+    m_disruptionAlerts = std::make_unique<stops::DisruptionAlerts>(*m_analytics, *m_modals);
     stops::DisruptionAlerts::setSharedInstance(m_disruptionAlerts.get());
+    // The sign-in actions send the app's alert requests.
+    m_signInActions = std::make_unique<shell::SignInActions>(*m_alerts);
+    shell::SignInActions::setSharedInstance(m_signInActions.get());
 }
 
 QQuickWindow* Composition::window() const

@@ -40,6 +40,8 @@ class LocationBatchManager;
 namespace kit {
 class KitTheme;
 class ListAppearance;
+class LumraAlert;
+class ModalPresenter;
 class ReachabilityNetworkAvailability;
 class SystemMapsApp;
 } // namespace kit
@@ -47,6 +49,11 @@ class SystemMapsApp;
 namespace map {
 class LegendServices;
 }
+
+namespace stops {
+class DepartureRowPresenter;
+class DisruptionAlerts;
+} // namespace stops
 
 namespace shell {
 class Analytics;
@@ -58,6 +65,7 @@ class Timers;
 class ConsoleTrafficInspector;
 class QtApplication;
 class SceneDelegate;
+class SignInActions;
 class SignInAlerts;
 } // namespace shell
 
@@ -131,6 +139,10 @@ private:
     std::unique_ptr<backend::ReachabilityService> m_reachability;
     std::unique_ptr<kit::ReachabilityNetworkAvailability> m_networkAvailability;
 
+    // The app's alert and modal requests: every sender and the window's controller are handed these.
+    std::unique_ptr<kit::LumraAlert> m_alerts;
+    std::unique_ptr<kit::ModalPresenter> m_modals;
+
     // Sends the positions recorded during guidance, for the whole run.
     std::unique_ptr<guidance::LocationBatchManager> m_locationBatchManager;
 
@@ -154,6 +166,7 @@ private:
     std::unique_ptr<stops::DepartureRowPresenter> m_departureRows;
     std::unique_ptr<stops::TimetableStepActions> m_timetableSteps;
     std::unique_ptr<stops::DisruptionAlerts> m_disruptionAlerts;
+    std::unique_ptr<shell::SignInActions> m_signInActions;
     // --- end of the QML singletons ---
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;

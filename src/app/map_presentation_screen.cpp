@@ -41,11 +41,13 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_guidance(guidance::GuidanceStoreFactory::Services{
           services.guidanceJourneySearch, services.location, services.tripFeedback, services.notifications,
           services.user, services.launchConfiguration, services.speech})
+    , m_alertStore(false, std::nullopt, std::nullopt, {}, {}, std::nullopt, services.network)
 {
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
         new map::ParkingTimeStore, std::make_shared<dashboard::OfferDiscountStore>(), m_favourites,
-        map::MapStore::ViewServices{services.analytics, services.defaults, &services.locationManager});
+        map::MapStore::ViewServices{services.analytics, services.defaults, services.alerts, services.modals,
+                                    &services.locationManager});
     m_store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore),
         cards::CardPresentationStore::Services{services.location, services.identity, services.defaults});
@@ -60,25 +62,26 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     m_controller = std::make_unique<cards::MapPresentationController>(
         *m_coordinator,
         cards::MapPresentationController::Services{services.user, services.features, services.location,
-                                                   services.isMainEdition, &m_favourites});
-    m_stopCardSlot = std::make_unique<stops::StopCardSlot>(stops::StopCardSlot::Services{
-        *m_coordinator, *m_controller, services.features, m_favourites, services.analytics});
+                                                   services.isMainEdition, &m_favourites, services.alerts});
+    m_stopCardSlot = std::make_unique<stops::StopCardSlot>(
+        stops::StopCardSlot::Services{*m_coordinator, *m_controller, services.features, m_favourites,
+                                      services.analytics, services.alerts, services.modals});
     m_settingsPanel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
         m_settings, services.user, services.features, services.configurationCompleted,
         services.authentication, shell::InAppMessenger::service(),
         backend::OutsideServices::sharedBugReporting(), backend::OutsideServices::sharedDeviceInfo(),
         &kit::MailClientView::canSendMail, services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
-        kit::LumraStaticContent::appFlavourString(), services.analytics});
-    m_searchCards = std::make_unique<search::MapSearchCards>(
-        search::MapSearchCards::Services{*m_coordinator, *m_controller, m_favourites, services.defaults,
-                                         services.features, services.isMainEdition, services.analytics});
+        kit::LumraStaticContent::appFlavourString(), services.analytics, services.alerts});
+    m_searchCards = std::make_unique<search::MapSearchCards>(search::MapSearchCards::Services{
+        *m_coordinator, *m_controller, m_favourites, services.defaults, services.features,
+        services.isMainEdition, services.analytics, services.alerts});
     m_favouriteEditorSlot = std::make_unique<favourites::FavouriteEditorSlot>(
         favourites::FavouriteEditorSlot::Services{*m_coordinator, *m_controller, m_favourites});
     m_journeyCards = std::make_unique<journeys::MapJourneyCards>(journeys::MapJourneyCards::Services{
         *m_coordinator, *m_controller, m_favourites, services.defaults, services.features, services.analytics,
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
                                                                  services.features.isFavouritesEnabled()),
-        services.configurationCompleted, services.urlOpener, services.mapsApp});
+        services.configurationCompleted, services.urlOpener, services.mapsApp, services.alerts, services.modals});
     m_guidanceSlot = std::make_unique<guidance::GuidanceSlot>(guidance::GuidanceSlot::Services{
         *m_coordinator, services.tripFeedback, [configuration = &services.launchConfiguration] {
             const auto turnByTurn = configuration->turnByTurn();
@@ -86,7 +89,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                                       : QList<model::FeedbackReasonCode>();
         }});
     m_parkingCards = std::make_unique<parking::MapParkingCards>(parking::MapParkingCards::Services{
-        *m_coordinator, *m_controller, services.analytics, services.urlOpener, services.mapsApp});
+        *m_coordinator, *m_controller, services.analytics, services.urlOpener, services.mapsApp, services.alerts});
     const QPointer<cards::MapPresentationController> controller(m_controller.get());
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
     m_dashboard = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{

@@ -56,8 +56,11 @@ class UserStore;
 } // namespace backend
 
 namespace kit {
+class LumraAlert;
+class ModalPresenter;
+class NetworkAvailability;
 class SystemMapsApp;
-}
+} // namespace kit
 
 namespace platform {
 class NotificationCenter;
@@ -131,6 +134,10 @@ public:
         // Addresses and routes that leave the app: offers, bookings, calls, maps apps.
         platform::UrlOpener& urlOpener;
         kit::SystemMapsApp& mapsApp;
+        // The app's alert and modal requests, and the network the cards' banner follows.
+        kit::LumraAlert& alerts;
+        kit::ModalPresenter& modals;
+        kit::NetworkAvailability& network;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);

@@ -4,7 +4,6 @@
 #include "backend/user_data_source.h"
 #include "backend/user_store.h"
 #include "kit/bundle.h"
-#include "kit/fatal_error.h"
 #include "kit/lumra_date_formatters.h"
 #include "kit/lumra_static_content.h"
 #include "model/json_reader.h"
@@ -46,12 +45,6 @@ const QByteArray kDeviceModelHeaderKey = "deviceModel";
 const QByteArray kProduct = "product";
 
 using Raw = rx::Publisher<QByteArray, BackendError>;
-
-NetworkManager*& installedManager()
-{
-    static NetworkManager* manager = nullptr;
-    return manager;
-}
 
 // A header map: a later value under the same name replaces the earlier one in its place.
 void setHeader(platform::HttpHeaders& headers, const QByteArray& name, const QByteArray& value)
@@ -176,23 +169,7 @@ NetworkManager::NetworkManager(std::shared_ptr<platform::HttpClient> session,
         .storeIn(m_cancellables);
 }
 
-NetworkManager::~NetworkManager()
-{
-    if (installedManager() == this)
-        installedManager() = nullptr;
-}
-
-NetworkManager& NetworkManager::sharedInstance()
-{
-    if (!installedManager())
-        kit::fatalError(QStringLiteral("No NetworkManager installed"));
-    return *installedManager();
-}
-
-void NetworkManager::setSharedInstance(NetworkManager* manager)
-{
-    installedManager() = manager;
-}
+NetworkManager::~NetworkManager() = default;
 
 QString NetworkManager::apiBase() const
 {

@@ -60,11 +60,6 @@ public:
                    std::optional<QString> apiBase = std::nullopt, QObject* parent = nullptr);
     ~NetworkManager() override;
 
-    // The process-wide client that the composition root installed; none installed is a fatal error.
-    static NetworkManager& sharedInstance();
-    // The root and tests install theirs (not owned; nullptr uninstalls).
-    static void setSharedInstance(NetworkManager* manager);
-
     // The bearer token, and the identity token it was (or is being) exchanged for.
     std::optional<QString> jwt;
     std::optional<QString> firebaseUserToken;

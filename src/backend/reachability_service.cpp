@@ -1,19 +1,12 @@
 #include "backend/reachability_service.h"
 
 #include "platform/console.h"
-#include "platform/linux_reachability.h"
 
 #include <QPointer>
 
 namespace backend {
 
 namespace {
-
-ReachabilityService*& installedService()
-{
-    static ReachabilityService* service = nullptr;
-    return service;
-}
 
 void printStatus(const platform::NetworkPath& path)
 {
@@ -82,22 +75,6 @@ ReachabilityService::ReachabilityService(std::shared_ptr<platform::Reachability>
 ReachabilityService::~ReachabilityService()
 {
     m_watch.cancel();
-    if (installedService() == this)
-        installedService() = nullptr;
-}
-
-ReachabilityService& ReachabilityService::sharedInstance()
-{
-    if (!installedService()) {
-        // Lives until the process ends.
-        installedService() = new ReachabilityService(std::make_shared<platform::LinuxReachability>());
-    }
-    return *installedService();
-}
-
-void ReachabilityService::setSharedInstance(ReachabilityService* service)
-{
-    installedService() = service;
 }
 
 void ReachabilityService::pathDidUpdate(const platform::NetworkPath& path)

@@ -32,11 +32,6 @@ public:
     explicit ReachabilityService(std::shared_ptr<platform::Reachability> monitor, QObject* parent = nullptr);
     ~ReachabilityService() override;
 
-    // The process-wide service over this machine's network monitor, made on first use.
-    static ReachabilityService& sharedInstance();
-    // Tests install their own (not owned; nullptr: the next use makes the app's).
-    static void setSharedInstance(ReachabilityService* service);
-
 private:
     void pathDidUpdate(const platform::NetworkPath& path);
 

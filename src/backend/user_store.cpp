@@ -1,7 +1,6 @@
 #include "backend/user_store.h"
 
 #include "backend/identity_provider.h"
-#include "kit/fatal_error.h"
 #include "kit/log_masking.h"
 #include "kit/lumra_constants.h"
 #include "platform/console.h"
@@ -13,16 +12,6 @@
 #include <QUuid>
 
 namespace backend {
-
-namespace {
-
-UserStore*& installedStore()
-{
-    static UserStore* store = nullptr;
-    return store;
-}
-
-} // namespace
 
 UserStore::UserStore(std::shared_ptr<UserDataSource> dataSource,
                      std::shared_ptr<AuthenticationProvider> authProvider,
@@ -45,29 +34,7 @@ UserStore::UserStore(const std::shared_ptr<FirebaseProvider>& provider, platform
 {
 }
 
-UserStore::~UserStore()
-{
-    if (installedStore() == this)
-        installedStore() = nullptr;
-}
-
-UserStore& UserStore::sharedInstance()
-{
-    if (!installedStore())
-        kit::fatalError(QStringLiteral("No UserStore installed"));
-    return *installedStore();
-}
-
-void UserStore::setSharedInstance(UserStore* store)
-{
-    installedStore() = store;
-}
-
-rx::PassthroughSubject<bool>& UserStore::requiresSignInPublisher()
-{
-    static rx::PassthroughSubject<bool> subject;
-    return subject;
-}
+UserStore::~UserStore() = default;
 
 void UserStore::setUser(const OptionalUser& user)
 {
@@ -110,7 +77,7 @@ void UserStore::performCurrentUserSetupChecks()
     }
     const bool hasDetails = user()->hasDetails();
     setHasRequiredUserDetails(hasDetails);
-    requiresSignInPublisher().send(!hasDetails);
+    m_requiresSignIn.send(!hasDetails);
     if (!hasDetails)
         return;
     m_dataSource->getToken(true)

@@ -42,12 +42,9 @@ public:
               QObject* parent = nullptr);
     ~UserStore() override;
 
-    // The process-wide store that the composition root installed; none installed is a fatal error.
-    static UserStore& sharedInstance();
-    // The root and tests install theirs (not owned; nullptr uninstalls).
-    static void setSharedInstance(UserStore* store);
-    // true asks the app shell for the sign-in flow, false withdraws the request.
-    static rx::PassthroughSubject<bool>& requiresSignInPublisher();
+    // true asks the app shell for the sign-in flow, false withdraws the request. The session's own
+    // stream: every sender and the shell's one receiver are handed this store.
+    rx::PassthroughSubject<bool>& requiresSignInPublisher() { return m_requiresSignIn; }
 
     RX_PUBLISHED(OptionalUser, user, setUserValue)
     RX_PROPERTY_READONLY(bool, hasInitialised, setHasInitialised, false)
@@ -93,6 +90,7 @@ private:
     platform::UserDefaults& m_defaults;
     rx::PassthroughSubject<BackendError> m_presentErrorAlert;
     rx::PassthroughSubject<SignInFailure> m_signInFailure;
+    rx::PassthroughSubject<bool> m_requiresSignIn;
     rx::CancellableSet m_cancellables;
     std::optional<QString> m_mainRouteId;
     std::optional<QString> m_sessionId;

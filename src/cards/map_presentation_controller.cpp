@@ -594,7 +594,7 @@ void MapPresentationController::applySortOrder(int sortType)
 void MapPresentationController::runFavouriteAction(FavouriteItemAction action)
 {
     if (!m_services.user.isSignedIn()) {
-        kit::LumraAlert::presentAlertPublisher().send(requiresSignInAlert());
+        m_services.alerts.presentAlertPublisher().send(requiresSignInAlert());
         m_viewState.holdFavouriteItemAction(action);
         return;
     }
@@ -708,7 +708,7 @@ void MapPresentationController::handleAddNewFavouriteAction()
         m_viewState.presentSearchDestinationView().send();
         return;
     }
-    kit::LumraAlert::presentAlertPublisher().send(requiresSignInAlert());
+    m_services.alerts.presentAlertPublisher().send(requiresSignInAlert());
     m_viewState.setShouldContinueHandleAddFavouriteItem(true);
 }
 
@@ -721,8 +721,10 @@ kit::LumraAlert::Alert MapPresentationController::requiresSignInAlert() const
     alert.preferredStyle = kit::LumraAlert::AlertStyle::alert;
     alert.primaryAction = kit::LumraAlert::Alert::AlertAction{
         model::LocalizedText::capitalized(kit::LocalizedString::SignInRequired::sign_in()),
-        kit::LumraAlert::ActionStyle::defaultStyle,
-        [] { backend::UserStore::requiresSignInPublisher().send(true); }};
+        kit::LumraAlert::ActionStyle::defaultStyle, [user = QPointer<backend::UserStore>(&m_services.user)] {
+            if (user)
+                user->requiresSignInPublisher().send(true);
+        }};
     alert.cancelAction = kit::LumraAlert::Alert::AlertAction{
         model::LocalizedText::capitalized(kit::LocalizedString::Shared::cancel()), std::nullopt,
         [viewState = QPointer<CardPresentationViewState>(&m_viewState)] {

@@ -100,6 +100,8 @@ public:
         bool isMainEdition = false;
         // Keeps what the favourite editor saves and deletes; none while there is no favourites store.
         FavouriteEditorStore* favouriteEditor = nullptr;
+        // Where the sign-in prompt of the favourite actions goes.
+        kit::LumraAlert& alerts;
     };
 
     // The coordinator (and through it the card store and the view state) must outlive the controller.

@@ -142,7 +142,7 @@ QString SettingDashBoard::deviceIdentifier() const
 
 void SettingDashBoard::requestSignIn()
 {
-    backend::UserStore::requiresSignInPublisher().send(true);
+    m_services.userStore.requiresSignInPublisher().send(true);
     m_services.analytics.captureFirebaseEvent(Event::signin_settings_tapped,
                                               LocalizedString::SignIn::sign_in_with_mobile().toUpper());
 }
@@ -161,7 +161,7 @@ void SettingDashBoard::requestLogOut()
                                                                  weak->logOut();
                                                          }};
     alert.cancelAction = cancelAction(LocalizedString::Shared::cancel());
-    LumraAlert::presentAlertPublisher().send(alert);
+    m_services.alerts.presentAlertPublisher().send(alert);
     m_services.analytics.captureFirebaseEvent(Event::logout_tapped, LocalizedString::Settings::log_out());
 }
 
@@ -188,7 +188,7 @@ void SettingDashBoard::requestDeactivation()
                                                                  weak->sendDeactivationMail();
                                                          }};
     alert.cancelAction = cancelAction(LocalizedString::Shared::cancel());
-    LumraAlert::presentAlertPublisher().send(alert);
+    m_services.alerts.presentAlertPublisher().send(alert);
     m_services.analytics.captureFirebaseEvent(Event::deactivate_account_tapped,
                                               LocalizedString::Settings::deactivate_account());
 }
@@ -203,7 +203,7 @@ void SettingDashBoard::sendDeactivationMail()
         alert.message =
             LocalizedString::format(QStringLiteral("settings_contact_support_alert_message"), {support});
         alert.cancelAction = cancelAction(LocalizedString::Shared::ok());
-        LumraAlert::presentAlertPublisher().send(alert);
+        m_services.alerts.presentAlertPublisher().send(alert);
         return;
     }
     const auto& user = m_services.userStore.user();

@@ -17,6 +17,10 @@ class FeaturesConfiguration;
 class UserStore;
 } // namespace backend
 
+namespace kit {
+class LumraAlert;
+}
+
 namespace platform {
 class BugReporting;
 class DeviceInfo;
@@ -70,6 +74,8 @@ public:
         // The edition's information-list name ("APP_FLAVOUR"), which picks the logo.
         QString appFlavour;
         backend::AnalyticsUseCase& analytics;
+        // Where the page's alerts go.
+        kit::LumraAlert& alerts;
     };
 
     explicit SettingDashBoard(Services services, QObject* parent = nullptr);

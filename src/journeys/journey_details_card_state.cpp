@@ -16,12 +16,13 @@ using backend::AnalyticsConstants;
 
 JourneyDetailsCardState::JourneyDetailsCardState(JourneyDetailItemPtr item,
                                                  const backend::FeaturesConfiguration& features,
-                                                 backend::AnalyticsUseCase& analytics, Host host,
-                                                 QObject* parent)
+                                                 backend::AnalyticsUseCase& analytics,
+                                                 kit::ModalPresenter& modals, Host host, QObject* parent)
     : QObject(parent)
     , m_item(item ? std::move(item) : std::make_shared<model::JourneyDetailItem>())
     , m_features(features)
     , m_analytics(analytics)
+    , m_modals(modals)
     , m_host(std::move(host))
 {
 }
@@ -206,7 +207,7 @@ void JourneyDetailsCardState::showDisruptions(int legIndex)
 {
     if (legIndex < 0 || legIndex >= m_item->journeyTripChain.size())
         return;
-    JourneyDetailsList::presentDisruptions(m_item->journeyTripChain.at(legIndex), m_analytics);
+    JourneyDetailsList::presentDisruptions(m_item->journeyTripChain.at(legIndex), m_modals, m_analytics);
 }
 
 void JourneyDetailsCardState::refreshFeatures()

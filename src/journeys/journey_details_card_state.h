@@ -16,6 +16,10 @@ namespace backend {
 class FeaturesConfiguration;
 }
 
+namespace kit {
+class ModalPresenter;
+}
+
 namespace journeys {
 
 // What the details card of a chosen journey shows and does. A cycling journey gets its duration,
@@ -76,7 +80,8 @@ public:
 
     // The features and the analytics must outlive the state.
     JourneyDetailsCardState(JourneyDetailItemPtr item, const backend::FeaturesConfiguration& features,
-                            backend::AnalyticsUseCase& analytics, Host host, QObject* parent = nullptr);
+                            backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals, Host host,
+                            QObject* parent = nullptr);
 
     // "1 hr 20 min" -> "1hr 20min"; any other count of words loses every space.
     static QString getDurationText(const QString& durationInMins);
@@ -138,6 +143,7 @@ private:
     JourneyDetailItemPtr m_item;
     const backend::FeaturesConfiguration& m_features;
     backend::AnalyticsUseCase& m_analytics;
+    kit::ModalPresenter& m_modals;
     Host m_host;
     qreal m_screenHeight = 844;
     qreal m_topInset = -1;

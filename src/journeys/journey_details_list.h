@@ -10,6 +10,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+namespace kit {
+class ModalPresenter;
+}
+
 namespace journeys {
 
 // The leg-by-leg list of a chosen journey: setting off, one row per leg, arriving. A train, tram or
@@ -27,7 +31,7 @@ public:
     // when expanded and there are more than two.
     static QVariantList stopRows(const QList<model::JourneyLegSteps>& steps, bool expanded);
     // The disruptions modal of the leg at this position of the chain, with its report.
-    static void presentDisruptions(const model::JourneyTripChainLegItem& leg,
+    static void presentDisruptions(const model::JourneyTripChainLegItem& leg, kit::ModalPresenter& modals,
                                    backend::AnalyticsUseCase& analytics);
     static QString disruptionLabel(qsizetype count);
 };

@@ -19,12 +19,13 @@ namespace journeys {
 using backend::AnalyticsConstants;
 
 JourneySearchViewState::JourneySearchViewState(JourneySearchStore& store,
-                                               backend::AnalyticsUseCase& analytics,
+                                               backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts,
                                                JourneyMapsHandOff& handOff, Host host,
                                                JourneySearchType searchType, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_analytics(analytics)
+    , m_alerts(alerts)
     , m_handOff(handOff)
     , m_host(std::move(host))
 {
@@ -254,7 +255,7 @@ void JourneySearchViewState::errorChanged(const JourneySearchStore::OptionalErro
 {
     if (!error || !error->isCancelledURLError())
         return;
-    kit::LumraAlert::appUpdateAlert(
+    m_alerts.appUpdateAlert(
         kit::LumraAlert::LumraAlertId::searchDestination,
         [weak = QPointer<JourneySearchViewState>(this)] {
             if (weak)
@@ -294,8 +295,8 @@ void JourneySearchViewState::searchPresentedChanged(bool presented)
     options.allowsUserLocationSelection = m_store.allowsUserLocationSelectionInSearch();
     options.isPresentedAsModal = true;
     options.showsFavourites = m_host.showsFavourites;
-    m_searchView =
-        new search::SearchDestinationViewState(*search, *m_host.defaults, m_analytics, host, options);
+    m_searchView = new search::SearchDestinationViewState(*search, *m_host.defaults, m_analytics, m_alerts,
+                                                          host, options);
     Q_EMIT searchViewChanged();
 }
 

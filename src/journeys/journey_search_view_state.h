@@ -20,6 +20,10 @@ namespace platform {
 class UserDefaults;
 }
 
+namespace kit {
+class LumraAlert;
+}
+
 namespace journeys {
 
 // What the journey planner screen shows and does over its store: which of the loading placeholder,
@@ -74,8 +78,8 @@ public:
 
     // The store, the analytics and the hand-off must outlive the view state.
     JourneySearchViewState(JourneySearchStore& store, backend::AnalyticsUseCase& analytics,
-                           JourneyMapsHandOff& handOff, Host host, JourneySearchType searchType,
-                           QObject* parent = nullptr);
+                           kit::LumraAlert& alerts, JourneyMapsHandOff& handOff, Host host,
+                           JourneySearchType searchType, QObject* parent = nullptr);
     ~JourneySearchViewState() override;
 
     // Journeys by arrival, earliest first; those arriving together keep the store's order.
@@ -136,6 +140,7 @@ private:
 
     JourneySearchStore& m_store;
     backend::AnalyticsUseCase& m_analytics;
+    kit::LumraAlert& m_alerts;
     JourneyMapsHandOff& m_handOff;
     Host m_host;
     ResultArea m_resultArea = ResultArea::Loading;

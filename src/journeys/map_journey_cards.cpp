@@ -52,8 +52,8 @@ void MapJourneyCards::plannerStoreChanged(const std::shared_ptr<cards::JourneyPl
                                   cards::MapPresentationController::JourneySearchType::cycle
                               ? JourneySearchViewState::JourneySearchType::cycle
                               : JourneySearchViewState::JourneySearchType::all;
-        auto* view =
-            new JourneySearchViewState(*journeys, m_services.analytics, *m_handOff, plannerHost(), type);
+        auto* view = new JourneySearchViewState(*journeys, m_services.analytics, m_services.alerts,
+                                                *m_handOff, plannerHost(), type);
         cards::CardSlotWiring::holdWhileAlive(view, planner);
         m_plannerView = view;
     }
@@ -80,8 +80,8 @@ void MapJourneyCards::journeyChanged(const JourneyDetailsCardState::JourneyDetai
             [&viewState](const JourneyDetailsCardState::JourneyDetailItemPtr& journey) {
                 viewState.presentTbTNavigation().send(journey);
             };
-        m_detailsCard =
-            new JourneyDetailsCardState(item, m_services.features, m_services.analytics, std::move(host));
+        m_detailsCard = new JourneyDetailsCardState(item, m_services.features, m_services.analytics,
+                                                    m_services.modals, std::move(host));
     }
     Q_EMIT detailsCardChanged();
 }

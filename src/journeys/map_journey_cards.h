@@ -27,6 +27,11 @@ namespace platform {
 class UserDefaults;
 }
 
+namespace kit {
+class LumraAlert;
+class ModalPresenter;
+} // namespace kit
+
 namespace journeys {
 
 // What fills the map screen's journey-planner and journey-details slots: the planner screen's view
@@ -60,6 +65,9 @@ public:
         // Walking and driving journeys leave the app through them.
         platform::UrlOpener& urlOpener;
         kit::SystemMapsApp& mapsApp;
+        // The planner's update alert and the details card's disruptions list.
+        kit::LumraAlert& alerts;
+        kit::ModalPresenter& modals;
     };
 
     explicit MapJourneyCards(Services services, QObject* parent = nullptr);

@@ -2,9 +2,9 @@
 
 namespace map {
 
-void CylingInfoButtonAction::presentModal()
+void CylingInfoButtonAction::presentModal(kit::ModalPresenter& modals)
 {
-    presentLegend(QStringLiteral("BikingLegendView"));
+    presentLegend(modals, QStringLiteral("BikingLegendView"));
 }
 
 } // namespace map

@@ -7,7 +7,7 @@ namespace map {
 // The legend button's action under the cycling filter: presents BikingLegendView.
 class CylingInfoButtonAction final : public InfoButtonProtocol {
 public:
-    void presentModal() override;
+    void presentModal(kit::ModalPresenter& modals) override;
 };
 
 } // namespace map

@@ -8,13 +8,13 @@ namespace map {
 
 InfoButtonProtocol::~InfoButtonProtocol() = default;
 
-void InfoButtonProtocol::presentLegend(const QString& componentName)
+void InfoButtonProtocol::presentLegend(kit::ModalPresenter& modals, const QString& componentName)
 {
     kit::Modal modal;
     modal.view = QUrl(QStringLiteral("qrc:/Lumra/Map/%1.qml").arg(componentName));
     modal.presentationStyle = kit::Modal::PresentationStyle::overCurrentContext;
     modal.transitionStyle = kit::Modal::TransitionStyle::crossDissolve;
-    kit::ModalPresenter::presentModalPublisher().send(modal);
+    modals.presentModalPublisher().send(modal);
 }
 
 } // namespace map

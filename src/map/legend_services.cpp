@@ -63,10 +63,12 @@ void writeLater(std::chrono::milliseconds delay, std::function<void()> work)
 
 } // namespace
 
-LegendServices::LegendServices(const kit::KitTheme& theme, platform::UserDefaults& defaults, QObject* parent)
+LegendServices::LegendServices(const kit::KitTheme& theme, platform::UserDefaults& defaults,
+                               kit::ModalPresenter& modals, QObject* parent)
     : QObject(parent)
     , m_theme(theme)
     , m_defaults(defaults)
+    , m_modals(modals)
     , m_colors(new QQmlPropertyMap(this))
 {
     refresh();
@@ -89,12 +91,12 @@ QString LegendServices::textOrKey(const QString& key)
     return platform::StringTable::contains(key) ? platform::StringTable::text(key) : key;
 }
 
-void LegendServices::close()
+void LegendServices::close() const
 {
-    kit::ModalPresenter::dismissModalPublisher().send(rx::Unit{});
+    m_modals.dismissModalPublisher().send(rx::Unit{});
 }
 
-void LegendServices::closeParkingLegend()
+void LegendServices::closeParkingLegend() const
 {
     using kit::LumraUserDefaults;
     close();

@@ -9,7 +9,8 @@
 
 namespace kit {
 class KitTheme;
-}
+class ModalPresenter;
+} // namespace kit
 
 namespace platform {
 class UserDefaults;
@@ -31,8 +32,10 @@ public:
     // How long the pulse hint around the legend button shows after the first parking legend closes.
     static constexpr int pulseDurationMs = 1000;
 
-    // The colours follow theme's appearance; the pulse hint is kept in defaults. Both must outlive it.
-    LegendServices(const kit::KitTheme& theme, platform::UserDefaults& defaults, QObject* parent = nullptr);
+    // The colours follow theme's appearance; the pulse hint is kept in defaults; the legends close through
+    // modals. All must outlive it.
+    LegendServices(const kit::KitTheme& theme, platform::UserDefaults& defaults, kit::ModalPresenter& modals,
+                   QObject* parent = nullptr);
 
     QQmlPropertyMap* colors() const { return m_colors; }
     static bool isLumraFlavour();
@@ -41,10 +44,10 @@ public:
     Q_INVOKABLE static QString textOrKey(const QString& key);
 
     // The close action of the public-transport and cycling legends: one dismiss request.
-    Q_INVOKABLE static void close();
+    Q_INVOKABLE void close() const;
     // The parking legend's close action: the dismiss request, then, right after the legend's first
     // automatic showing and only once, the pulse hint: on now, done a second later.
-    Q_INVOKABLE void closeParkingLegend();
+    Q_INVOKABLE void closeParkingLegend() const;
 
     // Resolves every colour again (after the appearance, the edition or the colour catalogue changed).
     void refresh();
@@ -52,6 +55,7 @@ public:
 private:
     const kit::KitTheme& m_theme;
     platform::UserDefaults& m_defaults;
+    kit::ModalPresenter& m_modals;
     QQmlPropertyMap* m_colors;
 };
 

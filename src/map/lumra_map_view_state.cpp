@@ -67,7 +67,9 @@ void LumraMapViewState::present(const std::optional<backend::BackendError>& erro
     const QPointer<LumraMapViewState> self(this);
     if (error->isCancelledURLError()) {
         // Not forced here: a cancelled map query offers the update with a way to close the alert.
-        kit::LumraAlert::appUpdateAlert(
+        if (!m_store)
+            kit::fatalError(QStringLiteral("map::LumraMapViewState has no map::MapStore for its alerts"));
+        m_store->alerts().appUpdateAlert(
             kit::LumraAlert::LumraAlertId::mapView,
             [self] {
                 if (self)

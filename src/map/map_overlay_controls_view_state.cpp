@@ -81,7 +81,7 @@ std::unique_ptr<InfoButtonProtocol> MapOverlayControlsViewState::infoAction(Filt
 void MapOverlayControlsViewState::presentInfoModal()
 {
     if (auto action = infoAction(m_filterActive))
-        action->presentModal();
+        action->presentModal(modals());
 }
 
 void MapOverlayControlsViewState::recentre()
@@ -120,8 +120,16 @@ void MapOverlayControlsViewState::receiveFilter(FilterPOIType filter)
         LumraUserDefaults::setIsShownParkingLegend(2, defaults);
         return;
     }
-    ParkingInfoButtonAction().presentModal();
+    ParkingInfoButtonAction().presentModal(modals());
     LumraUserDefaults::setIsShownParkingLegend(1, defaults);
+}
+
+kit::ModalPresenter& MapOverlayControlsViewState::modals() const
+{
+    if (!m_store)
+        kit::fatalError(
+            QStringLiteral("map::MapOverlayControlsViewState has no map::MapStore for its legends"));
+    return m_store->modals();
 }
 
 void MapOverlayControlsViewState::setFlag(bool& field, bool value,

@@ -49,6 +49,8 @@ public:
 
     // A new legend action for the filter; none for none and petrol.
     static std::unique_ptr<InfoButtonProtocol> infoAction(FilterPOIType filter);
+    // The store's, where the legends are asked for.
+    kit::ModalPresenter& modals() const;
 
     // The legend button: presents the legend of the active filter.
     Q_INVOKABLE void presentInfoModal();

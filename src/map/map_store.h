@@ -42,6 +42,11 @@ class AnalyticsUseCase;
 class LumraLocationManager;
 } // namespace backend
 
+namespace kit {
+class LumraAlert;
+class ModalPresenter;
+} // namespace kit
+
 namespace platform {
 class UserDefaults;
 }
@@ -114,6 +119,8 @@ public:
         backend::AnalyticsUseCase& analytics;
         // Where the map's one-time hints are kept.
         platform::UserDefaults& defaults;
+        kit::LumraAlert& alerts;
+        kit::ModalPresenter& modals;
         // The position marker's source; null for a store that no map view draws.
         backend::LumraLocationManager* locationManager = nullptr;
     };
@@ -165,7 +172,7 @@ public:
 public:
     // Starts following the region (stop or parking query), the user's position and the stay preset.
     // Takes ownership of parkingTimeStore (a new one when null); the sources, the configuration, the
-    // favourites and the defaults must outlive the store.
+    // favourites and the view services must outlive the store.
     MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
              Configuration configuration, MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
              std::shared_ptr<OfferDiscountSource> offerDiscountStore, const FavouritesSource& favourites,
@@ -208,6 +215,9 @@ public:
     backend::AnalyticsUseCase& analytics() const { return m_views.analytics; }
     // Where the map's one-time hints are kept; the views the store is handed to read them there.
     platform::UserDefaults& defaults() const { return m_views.defaults; }
+    // The app's alert and modal requests, which the map's views send.
+    kit::LumraAlert& alerts() const { return m_views.alerts; }
+    kit::ModalPresenter& modals() const { return m_views.modals; }
 
     // Show the cycling style even on a public-transport map (set for a cycling journey's details).
     bool preferCycleStyle() const { return m_preferCycleStyle; }

@@ -2,9 +2,9 @@
 
 namespace map {
 
-void ParkingInfoButtonAction::presentModal()
+void ParkingInfoButtonAction::presentModal(kit::ModalPresenter& modals)
 {
-    presentLegend(QStringLiteral("ParkingLegendView"));
+    presentLegend(modals, QStringLiteral("ParkingLegendView"));
 }
 
 } // namespace map

@@ -7,7 +7,7 @@ namespace map {
 // The legend button's action under the parking filter: presents ParkingLegendView.
 class ParkingInfoButtonAction final : public InfoButtonProtocol {
 public:
-    void presentModal() override;
+    void presentModal(kit::ModalPresenter& modals) override;
 };
 
 } // namespace map

@@ -2,9 +2,9 @@
 
 namespace map {
 
-void PublicTransportInfoButtonAction::presentModal()
+void PublicTransportInfoButtonAction::presentModal(kit::ModalPresenter& modals)
 {
-    presentLegend(QStringLiteral("PublicTransportLegendView"));
+    presentLegend(modals, QStringLiteral("PublicTransportLegendView"));
 }
 
 } // namespace map

@@ -7,7 +7,7 @@ namespace map {
 // The legend button's action under the public-transport filter: presents PublicTransportLegendView.
 class PublicTransportInfoButtonAction final : public InfoButtonProtocol {
 public:
-    void presentModal() override;
+    void presentModal(kit::ModalPresenter& modals) override;
 };
 
 } // namespace map

@@ -54,7 +54,7 @@ void MapParkingCards::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
     actions.openParkingTimePicker = [&controller] { controller.openParkingTimePicker(); };
     auto* cardState = new POIParkingDetailsCardState(
         *details, m_services.coordinator.alertStore(), m_services.analytics, m_services.urlOpener,
-        m_services.mapsApp, controller.makeParkingDistanceInfo(), std::move(actions));
+        m_services.mapsApp, m_services.alerts, controller.makeParkingDistanceInfo(), std::move(actions));
     cards::CardSlotWiring::holdWhileAlive(cardState, store);
     m_cardState = cardState;
     Q_EMIT cardStateChanged();

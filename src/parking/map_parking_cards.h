@@ -21,6 +21,10 @@ class MapPresentationController;
 class ParkingDetailsStore;
 } // namespace cards
 
+namespace kit {
+class LumraAlert;
+}
+
 namespace parking {
 
 // What fills the map screen's car-park card and stay picker slots: the card's state over the card
@@ -48,6 +52,8 @@ public:
         // The car-park card's calls and routes leave the app through them.
         platform::UrlOpener& urlOpener;
         kit::SystemMapsApp& mapsApp;
+        // The card's update alert.
+        kit::LumraAlert& alerts;
     };
 
     explicit MapParkingCards(Services services, QObject* parent = nullptr);

@@ -15,14 +15,15 @@ namespace parking {
 
 POIParkingDetailsCardState::POIParkingDetailsCardState(
     POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore, backend::AnalyticsUseCase& analytics,
-    platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp, cards::ParkingETAInfo etaInfo,
-    Actions actions, QObject* parent)
+    platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp, kit::LumraAlert& alerts,
+    cards::ParkingETAInfo etaInfo, Actions actions, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_alertStore(alertStore)
     , m_analytics(analytics)
     , m_urlOpener(urlOpener)
     , m_mapsApp(mapsApp)
+    , m_alerts(alerts)
     , m_etaInfo(std::move(etaInfo))
     , m_actions(std::move(actions))
 {
@@ -84,7 +85,7 @@ void POIParkingDetailsCardState::handleError(const POIParkingDetailsStore::Optio
             store->fetchDetails();
     };
     if (error->isCancelledURLError()) {
-        kit::LumraAlert::appUpdateAlert(kit::LumraAlert::LumraAlertId::poiDetailsCard, refetch, false);
+        m_alerts.appUpdateAlert(kit::LumraAlert::LumraAlertId::poiDetailsCard, refetch, false);
         return;
     }
     m_alertStore.showGenericBanner(*error, refetch, std::nullopt);

@@ -16,6 +16,7 @@ class AnalyticsUseCase;
 }
 
 namespace kit {
+class LumraAlert;
 class LumraBannerStore;
 class SystemMapsApp;
 } // namespace kit
@@ -55,8 +56,8 @@ public:
     // system maps app must outlive the card state.
     POIParkingDetailsCardState(POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore,
                                backend::AnalyticsUseCase& analytics, platform::UrlOpener& urlOpener,
-                               kit::SystemMapsApp& mapsApp, cards::ParkingETAInfo etaInfo, Actions actions,
-                               QObject* parent = nullptr);
+                               kit::SystemMapsApp& mapsApp, kit::LumraAlert& alerts,
+                               cards::ParkingETAInfo etaInfo, Actions actions, QObject* parent = nullptr);
     ~POIParkingDetailsCardState() override;
 
     POIParkingDetailsStore* store() const { return &m_store; }
@@ -97,6 +98,7 @@ private:
     backend::AnalyticsUseCase& m_analytics;
     platform::UrlOpener& m_urlOpener;
     kit::SystemMapsApp& m_mapsApp;
+    kit::LumraAlert& m_alerts;
     cards::ParkingETAInfo m_etaInfo;
     Actions m_actions;
     POIParkingDetailsCardContent m_content;

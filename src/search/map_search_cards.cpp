@@ -117,7 +117,7 @@ void MapSearchCards::searchStoreChanged(const std::shared_ptr<cards::Destination
         SearchDestinationViewState::Options options;
         options.showsFavourites = favouritesOffered();
         auto* view = new SearchDestinationViewState(*search, m_services.defaults, m_services.analytics,
-                                                    searchHost(), options);
+                                                    m_services.alerts, searchHost(), options);
         cards::CardSlotWiring::holdWhileAlive(view, store);
         m_searchView = view;
     }

@@ -25,6 +25,10 @@ namespace platform {
 class UserDefaults;
 }
 
+namespace kit {
+class LumraAlert;
+}
+
 namespace search {
 
 // What fills the map screen's destination-search, chosen-place and dropped-pin slots: the search
@@ -51,6 +55,8 @@ public:
         const backend::FeaturesConfiguration& features;
         bool isMainEdition = false;
         backend::AnalyticsUseCase& analytics;
+        // The search's location alert.
+        kit::LumraAlert& alerts;
     };
 
     explicit MapSearchCards(Services services, QObject* parent = nullptr);

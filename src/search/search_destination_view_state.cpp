@@ -44,12 +44,14 @@ void dropRows(QList<QPointer<Row>>& rows)
 
 SearchDestinationViewState::SearchDestinationViewState(SearchDestinationStore& store,
                                                        platform::UserDefaults& defaults,
-                                                       backend::AnalyticsUseCase& analytics, Host host,
-                                                       Options options, QObject* parent)
+                                                       backend::AnalyticsUseCase& analytics,
+                                                       kit::LumraAlert& alerts, Host host, Options options,
+                                                       QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_defaults(defaults)
     , m_analytics(analytics)
+    , m_alerts(alerts)
     , m_host(std::move(host))
     , m_options(options)
 {
@@ -268,7 +270,7 @@ void SearchDestinationViewState::selectYourLocation()
         alert.title = kit::LocalizedString::Error::location_title();
         alert.message = kit::LocalizedString::Error::location_message();
         alert.preferredStyle = kit::LumraAlert::AlertStyle::alert;
-        kit::LumraAlert::presentAlertPublisher().send(alert);
+        m_alerts.presentAlertPublisher().send(alert);
     }
     m_analytics.captureFirebaseEvent(
         backend::AnalyticsConstants::FirebaseEvent::journey_planner_user_location_tapped,

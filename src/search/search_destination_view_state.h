@@ -21,6 +21,10 @@ namespace backend {
 class AnalyticsUseCase;
 }
 
+namespace kit {
+class LumraAlert;
+}
+
 namespace platform {
 class UserDefaults;
 }
@@ -94,8 +98,8 @@ public:
     // The store, the user defaults (where recent searches are kept) and the analytics must outlive the
     // view state.
     SearchDestinationViewState(SearchDestinationStore& store, platform::UserDefaults& defaults,
-                               backend::AnalyticsUseCase& analytics, Host host, Options options,
-                               QObject* parent = nullptr);
+                               backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts, Host host,
+                               Options options, QObject* parent = nullptr);
     ~SearchDestinationViewState() override;
 
     // The favourites strip's rule: never in the main edition.
@@ -152,6 +156,7 @@ private:
     SearchDestinationStore& m_store;
     platform::UserDefaults& m_defaults;
     backend::AnalyticsUseCase& m_analytics;
+    kit::LumraAlert& m_alerts;
     Host m_host;
     Options m_options;
     Items m_recentSearchItems;

@@ -14,7 +14,8 @@
 
 namespace shell {
 
-AppContainer::AppContainer(AppContainerViewState& viewState, MainScreen& mainScreen, QObject* parent)
+AppContainer::AppContainer(AppContainerViewState& viewState, MainScreen& mainScreen,
+                           kit::NetworkAvailability& network, QObject* parent)
     : QObject(parent)
     , m_viewState(viewState)
     , m_mainScreen(mainScreen)
@@ -26,8 +27,8 @@ AppContainer::AppContainer(AppContainerViewState& viewState, MainScreen& mainScr
     m_coordinator = new AppContainerCoordinator(viewState, m_cardAnimation, this);
     m_alertStore = m_mainScreen.alertStore();
     if (!m_alertStore)
-        m_alertStore = new kit::LumraBannerStore(false, std::nullopt, std::nullopt, {}, {}, std::nullopt,
-                                                 kit::NetworkAvailability::shared(), this);
+        m_alertStore =
+            new kit::LumraBannerStore(false, std::nullopt, std::nullopt, {}, {}, std::nullopt, network, this);
     m_isOnboardingShown = m_mainScreen.isOnboardingShown();
 
     // Any change of the root state or of the banner chooses the content again.

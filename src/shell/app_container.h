@@ -49,7 +49,9 @@ public:
 
     static constexpr int messengerWaitMs = 5000;
 
-    AppContainer(AppContainerViewState& viewState, MainScreen& mainScreen, QObject* parent = nullptr);
+    // network: what the root's own banner follows when the main screen has none; it must outlive the root.
+    AppContainer(AppContainerViewState& viewState, MainScreen& mainScreen, kit::NetworkAvailability& network,
+                 QObject* parent = nullptr);
     ~AppContainer() override;
 
     AppContainerViewState* viewState() const { return &m_viewState; }

@@ -14,7 +14,8 @@ AppContainerCoordinator::AppContainerCoordinator(AppContainerViewState& viewStat
     , m_viewState(viewState)
     , m_animation(animation)
 {
-    backend::UserStore::requiresSignInPublisher()
+    viewState.userStore()
+        .requiresSignInPublisher()
         .publisher()
         .removeDuplicates()
         .receiveOn(rx::Scheduler::main())

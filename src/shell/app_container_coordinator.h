@@ -9,8 +9,8 @@ namespace shell {
 
 class AppContainerViewState;
 
-// Turns the app-wide sign-in requests into the root's sign-in flag: repeats dropped, on the main run
-// loop, inside the root's card animation.
+// Turns the sign-in requests of the root state's session store into the root's sign-in flag: repeats
+// dropped, on the main run loop, inside the root's card animation.
 class AppContainerCoordinator : public QObject {
     Q_OBJECT
 

@@ -1,7 +1,6 @@
 #include "shell/app_hosting_controller.h"
 
 #include "kit/localized_string.h"
-#include "kit/ui/modal_presenter.h"
 #include "model/localized_text.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
@@ -27,9 +26,11 @@ QString styleName(AppHostingController::ButtonStyle style)
 
 } // namespace
 
-AppHostingController::AppHostingController(AppContainer* view, QObject* parent)
+AppHostingController::AppHostingController(AppContainer* view, kit::LumraAlert& alerts,
+                                           kit::ModalPresenter& modals, QObject* parent)
     : QObject(parent)
     , m_view(view)
+    , m_store(alerts)
 {
     const QPointer<AppHostingController> weak(this);
     m_store.alertPresentationPublisher()
@@ -39,7 +40,7 @@ AppHostingController::AppHostingController(AppContainer* view, QObject* parent)
                 weak->presentAlert(alert);
         })
         .storeIn(m_cancellables);
-    kit::ModalPresenter::presentModalPublisher()
+    modals.presentModalPublisher()
         .publisher()
         .receiveOn(rx::Scheduler::main())
         .sink([weak](const kit::Modal& modal) {
@@ -47,7 +48,7 @@ AppHostingController::AppHostingController(AppContainer* view, QObject* parent)
                 weak->presentModal(modal);
         })
         .storeIn(m_cancellables);
-    kit::ModalPresenter::dismissModalPublisher()
+    modals.dismissModalPublisher()
         .publisher()
         .receiveOn(rx::Scheduler::main())
         .sink([weak] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ui/modal.h"
+#include "kit/ui/modal_presenter.h"
 #include "shell/app_hosting_store.h"
 #include "shell/hosted_alert.h"
 #include "shell/hosted_modal.h"
@@ -44,7 +45,9 @@ public:
         int token = 0;
     };
 
-    explicit AppHostingController(AppContainer* view, QObject* parent = nullptr);
+    // The app's alert and modal requests; both must outlive the controller.
+    AppHostingController(AppContainer* view, kit::LumraAlert& alerts, kit::ModalPresenter& modals,
+                         QObject* parent = nullptr);
     ~AppHostingController() override;
 
     AppContainer* view() const { return m_view; }

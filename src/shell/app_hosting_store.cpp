@@ -9,10 +9,10 @@
 
 namespace shell {
 
-AppHostingStore::AppHostingStore(QObject* parent)
+AppHostingStore::AppHostingStore(kit::LumraAlert& alerts, QObject* parent)
     : QObject(parent)
 {
-    kit::LumraAlert::presentAlertPublisher()
+    alerts.presentAlertPublisher()
         .publisher()
         .receiveOn(rx::Scheduler::main())
         .sink([weak = QPointer<AppHostingStore>(this)](const Alert& alert) {

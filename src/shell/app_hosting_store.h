@@ -19,7 +19,8 @@ class AppHostingStore : public QObject {
 public:
     using Alert = kit::LumraAlert::Alert;
 
-    explicit AppHostingStore(QObject* parent = nullptr);
+    // Takes every alert sent on alerts from now on; alerts must outlive the store.
+    explicit AppHostingStore(kit::LumraAlert& alerts, QObject* parent = nullptr);
 
     const std::deque<Alert>& alertQueue() const { return m_alertQueue; }
     const std::optional<Alert>& presentedAlert() const { return m_presentedAlert; }

@@ -61,8 +61,8 @@ void SceneDelegate::sceneWillConnect(bool isWindowScene)
         std::move(activation).storeIn(m_cancellables);
     }
 
-    m_appContainer = new AppContainer(appContainerViewState(), m_mainScreen);
-    m_rootViewController = new AppHostingController(m_appContainer);
+    m_appContainer = new AppContainer(appContainerViewState(), m_mainScreen, m_services.network);
+    m_rootViewController = new AppHostingController(m_appContainer, m_services.alerts, m_services.modals);
 
     if (isWindowScene && m_makeWindow) {
         m_makeWindow(*m_rootViewController);
@@ -71,7 +71,7 @@ void SceneDelegate::sceneWillConnect(bool isWindowScene)
 
     appContainerViewState()
         .presentUpdateAlertPublisher()
-        .sink([weak] {
+        .sink([weak, alerts = &m_services.alerts] {
             auto quitLater = [weak] {
                 if (!weak)
                     return;
@@ -81,7 +81,7 @@ void SceneDelegate::sceneWillConnect(bool isWindowScene)
                 *slot = rx::Scheduler::main().postAfter(std::chrono::milliseconds(quitDelayMs),
                                                         [application] { application->terminate(1); });
             };
-            kit::LumraAlert::appUpdateAlert(kit::LumraAlert::LumraAlertId::appContainer, quitLater, true);
+            alerts->appUpdateAlert(kit::LumraAlert::LumraAlertId::appContainer, quitLater, true);
         })
         .storeIn(m_cancellables);
 }

@@ -13,6 +13,12 @@ class LaunchConfigurationStore;
 class UserStore;
 } // namespace backend
 
+namespace kit {
+class LumraAlert;
+class ModalPresenter;
+class NetworkAvailability;
+} // namespace kit
+
 namespace platform {
 class UserDefaults;
 }
@@ -41,6 +47,11 @@ public:
         platform::UserDefaults& defaults;
         backend::LaunchConfigurationStore& launchConfiguration;
         backend::UserStore& user;
+        // The app's alert and modal requests, which the window's controller presents, and the network
+        // that the root's banner follows.
+        kit::LumraAlert& alerts;
+        kit::ModalPresenter& modals;
+        kit::NetworkAvailability& network;
     };
 
     static constexpr int quitDelayMs = 500;

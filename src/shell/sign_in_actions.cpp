@@ -10,14 +10,16 @@
 
 namespace shell {
 
-SignInActions::SignInActions(QObject* parent)
+SignInActions::SignInActions(kit::LumraAlert& alerts, QObject* parent)
     : QObject(parent)
+    , m_alerts(alerts)
 {
 }
 
-void SignInActions::requestSignIn()
+void SignInActions::requestSignIn(backend::UserStore* userStore)
 {
-    backend::UserStore::requiresSignInPublisher().send(true);
+    if (userStore)
+        userStore->requiresSignInPublisher().send(true);
 }
 
 void SignInActions::closeSignIn(backend::UserStore* userStore)
@@ -26,7 +28,7 @@ void SignInActions::closeSignIn(backend::UserStore* userStore)
         return;
     if (userStore->isSignedIn())
         userStore->signOut();
-    backend::UserStore::requiresSignInPublisher().send(false);
+    userStore->requiresSignInPublisher().send(false);
     userStore->setHasVerifiedPhoneNumber(false);
     platform::NotificationCenter::defaultCenter().post(kit::NotificationName::signInFailorCancelNotification);
 }
@@ -41,14 +43,14 @@ void SignInActions::reenterMobileNumber(SignInViewState* viewState)
     platform::NotificationCenter::defaultCenter().post(kit::NotificationName::signInFailorCancelNotification);
 }
 
-void SignInActions::presentPhoneNumberInfoAlert()
+void SignInActions::presentPhoneNumberInfoAlert() const
 {
-    kit::LumraAlert::presentAlertPublisher().send(SignInAlerts::phoneNumberInfoAlert());
+    m_alerts.presentAlertPublisher().send(SignInAlerts::phoneNumberInfoAlert());
 }
 
-void SignInActions::presentCancelSignUpAlert(SignUpViewState* viewState)
+void SignInActions::presentCancelSignUpAlert(SignUpViewState* viewState) const
 {
-    kit::LumraAlert::presentAlertPublisher().send(SignInAlerts::cancelSignUpAlert(viewState));
+    m_alerts.presentAlertPublisher().send(SignInAlerts::cancelSignUpAlert(viewState));
 }
 
 } // namespace shell

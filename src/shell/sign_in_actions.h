@@ -1,10 +1,16 @@
 #pragma once
 
+#include "kit/ui/installed_singleton.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 namespace backend {
 class UserStore;
+}
+
+namespace kit {
+class LumraAlert;
 }
 
 namespace shell {
@@ -13,26 +19,32 @@ class SignInViewState;
 class SignUpViewState;
 
 // What the sign-in flow's buttons do beyond their own step: asking for and abandoning sign-in, going
-// back to phone entry, and the flow's alerts. QML reaches it as the singleton SignInActions.
-class SignInActions : public QObject {
+// back to phone entry, and the flow's alerts. QML reaches it as the singleton SignInActions, which the
+// composition root installs.
+class SignInActions : public QObject, public kit::InstalledSingleton<SignInActions> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    // Holds nothing: each engine makes its own.
-    explicit SignInActions(QObject* parent = nullptr);
+    // The flow's alerts go to alerts, which must outlive the actions.
+    explicit SignInActions(kit::LumraAlert& alerts, QObject* parent = nullptr);
 
-    // Sends true on the app-wide sign-in request.
-    Q_INVOKABLE static void requestSignIn();
+    kit::LumraAlert& alerts() const { return m_alerts; }
+
+    // Sends true on the session's sign-in request.
+    Q_INVOKABLE static void requestSignIn(backend::UserStore* userStore);
     // The close button: a signed-in user becomes a guest and is signed out, the sign-in request is
     // withdrawn, the flow returns to phone entry, and the fail-or-cancel notification is posted.
     Q_INVOKABLE static void closeSignIn(backend::UserStore* userStore);
     // The re-enter link of code entry: the typed code is dropped, the flow goes back to phone entry and
     // the fail-or-cancel notification is posted.
     Q_INVOKABLE static void reenterMobileNumber(shell::SignInViewState* viewState);
-    Q_INVOKABLE static void presentPhoneNumberInfoAlert();
-    Q_INVOKABLE static void presentCancelSignUpAlert(shell::SignUpViewState* viewState);
+    Q_INVOKABLE void presentPhoneNumberInfoAlert() const;
+    Q_INVOKABLE void presentCancelSignUpAlert(shell::SignUpViewState* viewState) const;
+
+private:
+    kit::LumraAlert& m_alerts;
 };
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/sign_in_alerts.h"
 
 #include "backend/user_store.h"
+#include "kit/fatal_error.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_static_content.h"
 #include "model/localized_text.h"
@@ -12,15 +13,15 @@ using kit::LocalizedString;
 using kit::LumraAlert;
 using model::LocalizedText;
 
-SignInAlerts::SignInAlerts(backend::UserStore& userStore)
+SignInAlerts::SignInAlerts(backend::UserStore& userStore, kit::LumraAlert& alerts)
     : m_subscription(userStore.signInFailurePublisher().sink(
-          [store = QPointer<backend::UserStore>(&userStore)](backend::SignInFailure failure) {
+          [store = QPointer<backend::UserStore>(&userStore), &alerts](backend::SignInFailure failure) {
               switch (failure) {
               case backend::SignInFailure::tokenRefreshFailed:
-                  presentSignInFailedAlert();
+                  presentSignInFailedAlert(alerts);
                   return;
               case backend::SignInFailure::recentSignInRequired:
-                  presentAccountVerificationAlert(store);
+                  presentAccountVerificationAlert(alerts, store);
                   return;
               }
           }))
@@ -59,22 +60,25 @@ LumraAlert::Alert SignInAlerts::cancelSignUpAlert(SignUpViewState* viewState)
     return alert;
 }
 
-void SignInAlerts::presentSignInFailedAlert()
+void SignInAlerts::presentSignInFailedAlert(kit::LumraAlert& alerts)
 {
-    LumraAlert::genericErrorAlert(
-        LumraAlert::LumraAlertId::signIn, {}, LocalizedString::SignIn::sign_in_failed_error_title(),
-        QString(), std::nullopt, {}, LocalizedText::capitalized(LocalizedString::Shared::ok()), [] {});
+    alerts.genericErrorAlert(LumraAlert::LumraAlertId::signIn, {},
+                             LocalizedString::SignIn::sign_in_failed_error_title(), QString(), std::nullopt,
+                             {}, LocalizedText::capitalized(LocalizedString::Shared::ok()), [] {});
 }
 
-void SignInAlerts::presentAccountVerificationAlert(backend::UserStore* userStore)
+void SignInAlerts::presentAccountVerificationAlert(kit::LumraAlert& alerts, backend::UserStore* userStore)
 {
-    LumraAlert::genericErrorAlert(LumraAlert::LumraAlertId::signIn, {},
-                                  QString::fromLatin1(accountVerificationTitle), QString(), std::nullopt,
-                                  [store = QPointer<backend::UserStore>(userStore)] {
-                                      backend::UserStore::requiresSignInPublisher().send(true);
-                                      if (store)
-                                          store->signOut();
-                                  });
+    alerts.genericErrorAlert(LumraAlert::LumraAlertId::signIn, {},
+                             QString::fromLatin1(accountVerificationTitle), QString(), std::nullopt,
+                             [store = QPointer<backend::UserStore>(userStore)] {
+                                 // The request is the session's own: with the session gone there is
+                                 // nobody left to sign in.
+                                 if (!store)
+                                     return;
+                                 store->requiresSignInPublisher().send(true);
+                                 store->signOut();
+                             });
 }
 
 SignInErrorAlertRelay::SignInErrorAlertRelay(QObject* parent)
@@ -92,9 +96,24 @@ void SignInErrorAlertRelay::setUserStore(backend::UserStore* userStore)
     m_subscription.cancel();
     if (userStore) {
         m_subscription = userStore->presentErrorAlertPublisher().sink(
-            [](const backend::BackendError&) { SignInAlerts::presentSignInFailedAlert(); });
+            [this](const backend::BackendError&) { presentSignInFailedAlert(); });
     }
     Q_EMIT userStoreChanged();
+}
+
+void SignInErrorAlertRelay::setActions(SignInActions* actions)
+{
+    if (m_actions == actions)
+        return;
+    m_actions = actions;
+    Q_EMIT actionsChanged();
+}
+
+void SignInErrorAlertRelay::presentSignInFailedAlert() const
+{
+    if (!m_actions)
+        kit::fatalError(QStringLiteral("shell::SignInErrorAlertRelay has no SignInActions for its alerts"));
+    SignInAlerts::presentSignInFailedAlert(m_actions->alerts());
 }
 
 } // namespace shell

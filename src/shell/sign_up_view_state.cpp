@@ -49,7 +49,7 @@ void SignUpViewState::updateUserProfile(const QString& displayName, const QStrin
 
 void SignUpViewState::logout()
 {
-    backend::UserStore::requiresSignInPublisher().send(false);
+    m_userStore.requiresSignInPublisher().send(false);
     // Guest first, then the identity service's sign-out, then no user.
     m_userStore.signOut();
 }

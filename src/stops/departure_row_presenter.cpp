@@ -6,9 +6,11 @@
 
 namespace stops {
 
-DepartureRowPresenter::DepartureRowPresenter(backend::AnalyticsUseCase& analytics, QObject* parent)
+DepartureRowPresenter::DepartureRowPresenter(backend::AnalyticsUseCase& analytics,
+                                             kit::ModalPresenter& modals, QObject* parent)
     : QObject(parent)
     , m_analytics(analytics)
+    , m_modals(modals)
 {
 }
 
@@ -80,8 +82,8 @@ void DepartureRowPresenter::viewAlert(ScheduledDepartureListItem* departure) con
 {
     if (!departure)
         return;
-    DisruptionAlerts::present(kit::LocalizedString::Disruptions::alerts(), alertsSubtitle(*departure),
-                              departure->disruptions());
+    DisruptionAlerts::present(m_modals, kit::LocalizedString::Disruptions::alerts(),
+                              alertsSubtitle(*departure), departure->disruptions());
     m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::alerts_tapped,
                                      alertsButtonText(departure->disruptionCount()));
 }

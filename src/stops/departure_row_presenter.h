@@ -12,6 +12,9 @@
 namespace backend {
 class AnalyticsUseCase;
 }
+namespace kit {
+class ModalPresenter;
+}
 
 namespace stops {
 
@@ -23,8 +26,9 @@ class DepartureRowPresenter : public QObject, public kit::InstalledSingleton<Dep
     QML_SINGLETON
 
 public:
-    // analytics must outlive it.
-    explicit DepartureRowPresenter(backend::AnalyticsUseCase& analytics, QObject* parent = nullptr);
+    // analytics and modals (where the disruptions list is asked for) must outlive it.
+    DepartureRowPresenter(backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals,
+                          QObject* parent = nullptr);
 
     // "<platform> • <direction>", or the one that is present, or "".
     static QString platformDirection(const std::optional<QString>& area,
@@ -59,6 +63,7 @@ public:
 
 private:
     backend::AnalyticsUseCase& m_analytics;
+    kit::ModalPresenter& m_modals;
 };
 
 } // namespace stops

@@ -48,6 +48,14 @@ void DepartureTimetableViewState::setAlertStore(kit::LumraBannerStore* alertStor
     Q_EMIT alertStoreChanged();
 }
 
+void DepartureTimetableViewState::setModals(kit::ModalPresenter* modals)
+{
+    if (m_modals == modals)
+        return;
+    m_modals = modals;
+    Q_EMIT modalsChanged();
+}
+
 QVariantList DepartureTimetableViewState::rows() const
 {
     if (!m_store)
@@ -97,11 +105,14 @@ void DepartureTimetableViewState::showError(const backend::BackendError& error)
 {
     if (!m_alertStore)
         return;
+    if (!m_modals)
+        kit::fatalError(QStringLiteral("stops::DepartureTimetableViewState has no kit::ModalPresenter"));
     QPointer<kit::LumraBannerStore> alertStore = m_alertStore;
     m_alertStore->showGenericBanner(
         error,
-        [alertStore] {
-            kit::ModalPresenter::dismissModalPublisher().send(rx::Unit{});
+        [alertStore, modals = m_modals] {
+            if (modals)
+                modals->dismissModalPublisher().send(rx::Unit{});
             // The dismiss request alone would leave the banner up while the network is down.
             if (alertStore)
                 alertStore->setIsShowBanner(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ui/lumra_banner_store.h"
+#include "kit/ui/modal_presenter.h"
 #include "rx/cancellable.h"
 #include "stops/departure_timetable_store.h"
 
@@ -22,6 +23,8 @@ class DepartureTimetableViewState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(stops::DepartureTimetableStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(kit::LumraBannerStore* alertStore READ alertStore WRITE setAlertStore NOTIFY alertStoreChanged)
+    // Where the banner's close button asks for the dismissal; needed once a load fails.
+    Q_PROPERTY(kit::ModalPresenter* modals READ modals WRITE setModals NOTIFY modalsChanged)
     // Each row: title, time, isFirst, isLast, fillCircle, isInPast, isPreviousInPast, identifier.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
 
@@ -35,6 +38,8 @@ public:
     void setStore(DepartureTimetableStore* store);
     kit::LumraBannerStore* alertStore() const { return m_alertStore; }
     void setAlertStore(kit::LumraBannerStore* alertStore);
+    kit::ModalPresenter* modals() const { return m_modals; }
+    void setModals(kit::ModalPresenter* modals);
 
     QVariantList rows() const;
 
@@ -45,6 +50,7 @@ public:
 Q_SIGNALS:
     void storeChanged();
     void alertStoreChanged();
+    void modalsChanged();
     void rowsChanged();
     // Scroll the row at this index to the top.
     void scrollToRow(int index);
@@ -54,6 +60,7 @@ private:
 
     QPointer<DepartureTimetableStore> m_store;
     QPointer<kit::LumraBannerStore> m_alertStore;
+    QPointer<kit::ModalPresenter> m_modals;
     QMetaObject::Connection m_stopsConnection;
     rx::Cancellable m_errorSubscription;
     rx::Cancellable m_scroll;

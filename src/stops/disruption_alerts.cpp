@@ -10,9 +10,11 @@
 
 namespace stops {
 
-DisruptionAlerts::DisruptionAlerts(backend::AnalyticsUseCase& analytics, QObject* parent)
+DisruptionAlerts::DisruptionAlerts(backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals,
+                                   QObject* parent)
     : QObject(parent)
     , m_analytics(analytics)
+    , m_modals(modals)
 {
 }
 
@@ -21,7 +23,8 @@ QUrl DisruptionAlerts::view()
     return QUrl(u"qrc:/Lumra/Stops/DisruptionAlertsView.qml"_qs);
 }
 
-void DisruptionAlerts::present(const std::optional<QString>& title, const std::optional<QString>& subtitle,
+void DisruptionAlerts::present(kit::ModalPresenter& modals, const std::optional<QString>& title,
+                               const std::optional<QString>& subtitle,
                                const QList<model::Disruption>& disruptions)
 {
     kit::Modal modal;
@@ -33,7 +36,7 @@ void DisruptionAlerts::present(const std::optional<QString>& title, const std::o
     };
     modal.presentationStyle = kit::Modal::PresentationStyle::overCurrentContext;
     modal.transitionStyle = kit::Modal::TransitionStyle::crossDissolve;
-    kit::ModalPresenter::presentModalPublisher().send(modal);
+    modals.presentModalPublisher().send(modal);
 }
 
 QVariantList DisruptionAlerts::entries(const QList<model::Disruption>& disruptions)
@@ -53,7 +56,7 @@ QVariantList DisruptionAlerts::entries(const QList<model::Disruption>& disruptio
 
 void DisruptionAlerts::dismiss() const
 {
-    kit::ModalPresenter::dismissModalPublisher().send(rx::Unit{});
+    m_modals.dismissModalPublisher().send(rx::Unit{});
 }
 
 void DisruptionAlerts::openLink(const QUrl& url) const

@@ -15,6 +15,9 @@
 namespace backend {
 class AnalyticsUseCase;
 }
+namespace kit {
+class ModalPresenter;
+}
 
 namespace stops {
 
@@ -26,14 +29,14 @@ class DisruptionAlerts : public QObject, public kit::InstalledSingleton<Disrupti
     QML_SINGLETON
 
 public:
-    // analytics must outlive it.
-    explicit DisruptionAlerts(backend::AnalyticsUseCase& analytics, QObject* parent = nullptr);
+    // analytics and modals (through which the view closes itself) must outlive it.
+    DisruptionAlerts(backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals, QObject* parent = nullptr);
 
     static QUrl view();
     // Sends the request for the list over the current screen, cross-dissolving. Without a title the
     // header reads the disruption-alerts text; without a subtitle it has one line.
-    static void present(const std::optional<QString>& title, const std::optional<QString>& subtitle,
-                        const QList<model::Disruption>& disruptions);
+    static void present(kit::ModalPresenter& modals, const std::optional<QString>& title,
+                        const std::optional<QString>& subtitle, const QList<model::Disruption>& disruptions);
     // The entries as the view reads them: id, title (absent: undefined), description ("" when absent)
     // and link (undefined when absent or when nothing on the device opens it).
     static QVariantList entries(const QList<model::Disruption>& disruptions);
@@ -45,6 +48,7 @@ public:
 
 private:
     backend::AnalyticsUseCase& m_analytics;
+    kit::ModalPresenter& m_modals;
 };
 
 } // namespace stops

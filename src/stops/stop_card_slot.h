@@ -19,6 +19,11 @@ namespace map {
 class FavouritesSource;
 }
 
+namespace kit {
+class LumraAlert;
+class ModalPresenter;
+} // namespace kit
+
 namespace stops {
 
 // What fills the map screen's stop slot: the view state of the open stop card, made once when the card
@@ -39,6 +44,9 @@ public:
         const backend::FeaturesConfiguration& features;
         const map::FavouritesSource& favourites;
         backend::AnalyticsUseCase& analytics;
+        // The card's update alert and its disruptions list.
+        kit::LumraAlert& alerts;
+        kit::ModalPresenter& modals;
     };
 
     explicit StopCardSlot(Services services, QObject* parent = nullptr);

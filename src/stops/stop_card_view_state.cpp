@@ -21,7 +21,8 @@ const cards::CardPresentationViewState::Animation defaultAnimation{QEasingCurve:
 StopCardViewState::StopCardViewState(PointOfInterestDetailsStore& store, kit::LumraBannerStore& alertStore,
                                      cards::CardPresentationViewState& presentation, Animation cardAnimation,
                                      const backend::FeaturesConfiguration& features,
-                                     backend::AnalyticsUseCase& analytics, Actions actions,
+                                     backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts,
+                                     kit::ModalPresenter& modals, Actions actions,
                                      const JourneySearchEnds* search, QObject* parent)
     : QObject(parent)
     , m_store(store)
@@ -32,6 +33,8 @@ StopCardViewState::StopCardViewState(PointOfInterestDetailsStore& store, kit::Lu
     , m_actions(std::move(actions))
     , m_search(search)
     , m_analytics(analytics)
+    , m_alerts(alerts)
+    , m_modals(modals)
 {
     m_store.scheduledDeparturesStore()
         ->onFocusScheduledDeparturePublisher()
@@ -137,7 +140,7 @@ void StopCardViewState::showAlerts()
     if (!isLoaded())
         return;
     const auto& stop = *m_store.pointOfInterest();
-    DisruptionAlerts::present(alertsTitle(stop.type), stop.name, stop.disruptions);
+    DisruptionAlerts::present(m_modals, alertsTitle(stop.type), stop.name, stop.disruptions);
     m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::station_alerts_tapped,
                                      alertsButtonText());
 }
@@ -174,7 +177,7 @@ void StopCardViewState::handleError(const PointOfInterestDetailsStore::OptionalE
             store->fetchDetails();
     };
     if (error->isCancelledURLError()) {
-        kit::LumraAlert::appUpdateAlert(kit::LumraAlert::LumraAlertId::poiDetailsCard, refetch, false);
+        m_alerts.appUpdateAlert(kit::LumraAlert::LumraAlertId::poiDetailsCard, refetch, false);
         return;
     }
     // The card closes now, so a given retry must not hold this store.

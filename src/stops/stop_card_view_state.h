@@ -3,6 +3,7 @@
 #include "backend/features_configuration.h"
 #include "cards/card_presentation_view_state.h"
 #include "kit/ui/lumra_banner_store.h"
+#include "kit/ui/modal_presenter.h"
 #include "rx/cancellable.h"
 #include "rx/store_property.h"
 #include "stops/journey_search_ends.h"
@@ -19,6 +20,10 @@ namespace backend {
 class AnalyticsUseCase;
 }
 
+namespace kit {
+class LumraAlert;
+}
+
 namespace stops {
 
 // What the stop card shows and does: which face (the stop, or one focused departure with its
@@ -31,6 +36,8 @@ class StopCardViewState : public QObject, public rx::ObservableObject {
     QML_UNCREATABLE("The stop card's view state is made with its card")
     Q_PROPERTY(stops::PointOfInterestDetailsStore* store READ store CONSTANT)
     Q_PROPERTY(kit::LumraBannerStore* alertStore READ alertStore CONSTANT)
+    // The card's modal requests, for the views it holds.
+    Q_PROPERTY(kit::ModalPresenter* modals READ modals CONSTANT)
     Q_PROPERTY(stops::ScheduledDepartureListItem* focusedDeparture READ focusedDeparture NOTIFY
                    focusedDepartureChanged)
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY stopChanged)
@@ -61,11 +68,13 @@ public:
     StopCardViewState(PointOfInterestDetailsStore& store, kit::LumraBannerStore& alertStore,
                       cards::CardPresentationViewState& presentation, Animation cardAnimation,
                       const backend::FeaturesConfiguration& features, backend::AnalyticsUseCase& analytics,
-                      Actions actions, const JourneySearchEnds* search = nullptr, QObject* parent = nullptr);
+                      kit::LumraAlert& alerts, kit::ModalPresenter& modals, Actions actions,
+                      const JourneySearchEnds* search = nullptr, QObject* parent = nullptr);
     ~StopCardViewState() override;
 
     PointOfInterestDetailsStore* store() const { return &m_store; }
     kit::LumraBannerStore* alertStore() const { return &m_alertStore; }
+    kit::ModalPresenter* modals() const { return &m_modals; }
     ScheduledDepartureListItem* focusedDeparture() const { return m_focusedDeparture.get(); }
 
     bool isLoaded() const { return m_store.pointOfInterest().has_value(); }
@@ -111,6 +120,8 @@ private:
     Actions m_actions;
     const JourneySearchEnds* m_search;
     backend::AnalyticsUseCase& m_analytics;
+    kit::LumraAlert& m_alerts;
+    kit::ModalPresenter& m_modals;
     ScheduledDeparturesStore::Row m_focusedDeparture;
     rx::CancellableSet m_cancellables;
 };

@@ -33,6 +33,7 @@
 #include "stops/stop_card_view_state.h"
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QLineF>
 #include <QPointer>
@@ -93,7 +94,7 @@ protected:
     MapPresentationScreenTest()
     {
         m_previousDefaults = platform::UserDefaults::install(&m_defaults);
-        backend::UserStore::setSharedInstance(&m_user);
+
         m_scheduler.runUntilIdle();
     }
     ~MapPresentationScreenTest() override
@@ -102,7 +103,7 @@ protected:
         m_harness.reset();
         m_screen.reset();
         app::MapPresentationScreen::setSharedInstance(nullptr);
-        backend::UserStore::setSharedInstance(nullptr);
+
         platform::UserDefaults::install(m_previousDefaults);
         kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
     }
@@ -143,6 +144,9 @@ protected:
             .locationManager = m_locationManager,
             .urlOpener = m_urlOpener,
             .mapsApp = *m_mapsApp,
+            .alerts = testsupport::appAlerts(),
+            .modals = testsupport::appModals(),
+            .network = m_network,
         });
         app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
@@ -214,6 +218,8 @@ protected:
     std::unique_ptr<kit::SystemMapsApp> m_mapsApp = kit::SystemMapsApp::viaUrlOpener(m_urlOpener);
     // The app's own clients, writing to the console.
     backend::AnalyticsManager m_analytics;
+    // Never reports, as a machine whose network path is not known yet.
+    kit::NetworkAvailabilitySubject m_network;
     std::unique_ptr<app::MapPresentationScreen> m_screen;
     std::unique_ptr<testsupport::QmlHarness> m_harness;
 };
@@ -636,7 +642,8 @@ protected:
     StopCardSlotTest()
     {
         makeScreen();
-        kit::LumraAlert::presentAlertPublisher()
+        testsupport::appAlerts()
+            .presentAlertPublisher()
             .publisher()
             .sink([this](const kit::LumraAlert::Alert& alert) { m_alerts.append(alert); })
             .storeIn(m_subscriptions);

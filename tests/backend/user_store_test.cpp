@@ -54,10 +54,6 @@ struct UserStoreFixture : testsupport::BackendTest {
 
     UserStoreFixture()
     {
-        UserStore::requiresSignInPublisher()
-            .publisher()
-            .sink([this](bool v) { signInRequests.append(v); })
-            .storeIn(subscriptions);
         for (const QLatin1String name : {kit::NotificationName::signInSuccessNotification,
                                          kit::NotificationName::signInFailorCancelNotification}) {
             platform::NotificationCenter::defaultCenter()
@@ -70,6 +66,10 @@ struct UserStoreFixture : testsupport::BackendTest {
     void makeStore()
     {
         store = std::make_unique<UserStore>(provider, defaults);
+        store->requiresSignInPublisher()
+            .publisher()
+            .sink([this](bool v) { signInRequests.append(v); })
+            .storeIn(subscriptions);
         store->presentErrorAlertPublisher()
             .sink([this](const BackendError& e) { errors.append(e); })
             .storeIn(subscriptions);
@@ -370,16 +370,16 @@ TEST_F(UserStoreFixture, TheGuestFlagLivesInTheDefaultsTheStoreIsGiven)
     EXPECT_FALSE(defaults.contains(guestKey)) << "the installed defaults are not the store's";
 }
 
-TEST_F(UserStoreFixture, SharedInstancesAreTheInstalledOnesAndNoneInstalledStopsTheApp)
+TEST_F(UserStoreFixture, SignInRequestsAreTheSessionsOwnAndNothingIsMadeBehindTheRootsBack)
 {
     ScopedFatalHook fatal;
     makeStore();
-    UserStore::setSharedInstance(store.get());
-    EXPECT_EQ(&UserStore::sharedInstance(), store.get());
-    store.reset(); // uninstalls itself
+    platform::MemoryUserDefaults own;
+    UserStore other(provider, own);
+    other.requiresSignInPublisher().send(true);
+    store->requiresSignInPublisher().send(false);
+    EXPECT_EQ(signInRequests, QList<bool>{false});
+    store.reset();
 
-    // Nothing is made behind the root's back, for the session or what depends on it.
-    EXPECT_THROW(UserStore::sharedInstance(), FatalStop);
     EXPECT_THROW(FirebaseProvider::sharedInstance(), FatalStop);
-    EXPECT_THROW(backend::NetworkManager::sharedInstance(), FatalStop);
 }

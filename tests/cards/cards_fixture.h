@@ -23,6 +23,7 @@
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
 #include "support/outside_analytics.h"
+#include "support/qml_singletons.h"
 
 #include <QFile>
 #include <QStringList>
@@ -223,7 +224,7 @@ protected:
             m_mapData, m_location, map::MapStore::Configuration(m_configuration),
             map::MapStoreType::publicTransport, new map::ParkingTimeStore,
             std::make_shared<map::OfferDiscountSource>(), m_favourites,
-            map::MapStore::ViewServices{m_analytics, m_defaults});
+            map::MapStore::ViewServices{m_analytics, m_defaults, m_appAlerts, m_appModals});
         return std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
     }
@@ -278,6 +279,9 @@ protected:
                                    m_defaults};
     platform::NotificationCenter m_notifications;
     kit::NetworkAvailabilitySubject m_network;
+    // The app's alert and modal requests, which the map's singletons send on too.
+    kit::LumraAlert& m_appAlerts = testsupport::appAlerts();
+    kit::ModalPresenter& m_appModals = testsupport::appModals();
     kit::LumraBannerStore m_banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, m_network};
     CoordinatorServiceFakes m_fakes;
     std::unique_ptr<cards::CardPresentationStore> m_store;
@@ -448,7 +452,7 @@ protected:
             m_mapQueries, m_location, map::MapStore::Configuration(m_configuration),
             map::MapStoreType::publicTransport, new map::ParkingTimeStore,
             std::make_shared<map::OfferDiscountSource>(), m_session,
-            map::MapStore::ViewServices{m_analytics, m_defaults});
+            map::MapStore::ViewServices{m_analytics, m_defaults, m_appAlerts, m_appModals});
         m_store = std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
         settle();

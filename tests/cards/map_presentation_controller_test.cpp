@@ -113,24 +113,16 @@ QStringList drawn(const cards::MapPresentationLayers& layers)
 // The screen controller over the card trio, with its coordinator settled, on an 800-point screen.
 class MapPresentationControllerTest : public CardsFixture {
 protected:
-    MapPresentationControllerTest()
-    {
-        backend::UserStore::setSharedInstance(&m_user);
-        settle();
-    }
-    ~MapPresentationControllerTest() override
-    {
-        m_controller.reset();
-        backend::UserStore::setSharedInstance(nullptr);
-    }
+    MapPresentationControllerTest() { settle(); }
+    ~MapPresentationControllerTest() override { m_controller.reset(); }
 
     cards::MapPresentationController& controller(bool isMainEdition = false)
     {
         if (!m_controller) {
             start();
             m_controller = std::make_unique<cards::MapPresentationController>(
-                *m_coordinator,
-                cards::MapPresentationController::Services{m_user, m_features, m_location, isMainEdition});
+                *m_coordinator, cards::MapPresentationController::Services{
+                                    m_user, m_features, m_location, isMainEdition, nullptr, m_appAlerts});
             m_controller->setScreenHeight(800);
             settle();
         }
@@ -142,7 +134,7 @@ protected:
     }
     // Records every alert request sent while the test runs.
     QList<kit::LumraAlert::Alert> m_alerts;
-    rx::Cancellable m_alertWatch = kit::LumraAlert::presentAlertPublisher().publisher().sink(
+    rx::Cancellable m_alertWatch = m_appAlerts.presentAlertPublisher().publisher().sink(
         [this](const kit::LumraAlert::Alert& alert) { m_alerts.append(alert); });
 
     std::shared_ptr<backend::ScriptedIdentityService> m_identityService =
@@ -857,8 +849,8 @@ TEST_F(MapPresentationControllerTest, FavouriteActionsWaitForSignIn)
 
     // Its sign-in button asks the shell for sign-in and keeps the marks; cancel clears both.
     QList<bool> signInRequests;
-    rx::Cancellable watch = backend::UserStore::requiresSignInPublisher().publisher().sink(
-        [&](bool value) { signInRequests.append(value); });
+    rx::Cancellable watch =
+        m_user.requiresSignInPublisher().publisher().sink([&](bool value) { signInRequests.append(value); });
     alert.primaryAction->handler();
     EXPECT_EQ(signInRequests, QList<bool>{true});
     EXPECT_TRUE(viewState().shouldContinueHandleFavouriteItem());
@@ -912,7 +904,7 @@ protected:
         start();
         m_controller = std::make_unique<cards::MapPresentationController>(
             *m_coordinator, cards::MapPresentationController::Services{m_user, m_features, m_location, false,
-                                                                       &m_editorStore});
+                                                                       &m_editorStore, m_appAlerts});
         settle();
     }
     static std::shared_ptr<const model::FavouriteItem> favourite(const QString& id)

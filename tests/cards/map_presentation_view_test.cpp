@@ -50,10 +50,11 @@ class MapPresentationViewTest : public CardsFixture {
 protected:
     MapPresentationViewTest()
     {
-        backend::UserStore::setSharedInstance(&m_user);
+
         start();
         m_controller = std::make_unique<cards::MapPresentationController>(
-            *m_coordinator, cards::MapPresentationController::Services{m_user, m_features, m_location});
+            *m_coordinator, cards::MapPresentationController::Services{m_user, m_features, m_location, false,
+                                                                       nullptr, m_appAlerts});
         settle();
         QJSEngine::setObjectOwnership(m_controller.get(), QJSEngine::CppOwnership);
         m_harness.engine().addImportPath(QStringLiteral("qrc:/"));
@@ -62,7 +63,7 @@ protected:
     {
         m_animations.release();
         kit::KitTheme::sharedInstance().setIsDark(false);
-        backend::UserStore::setSharedInstance(nullptr);
+
     }
 
     bool load(bool animatesCards = false)

@@ -2,6 +2,7 @@
 
 #include "dashboard/offer_discount_store.h"
 #include "map/parking_time_store.h"
+#include "support/qml_singletons.h"
 
 #include <QJsonObject>
 
@@ -21,7 +22,8 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition)
         user.publisher());
     auto mapStore = std::make_unique<map::MapStore>(
         mapData, location, map::MapStore::Configuration(switches), map::MapStoreType::publicTransport,
-        new map::ParkingTimeStore, offers, *favouriteStore, map::MapStore::ViewServices{analytics, defaults});
+        new map::ParkingTimeStore, offers, *favouriteStore,
+        map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(), testsupport::appModals()});
     store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore), cards::CardPresentationStore::Services{location, *identity, defaults});
     viewState.presentSearchDestinationView()

@@ -2,6 +2,7 @@
 
 #include "kit/lumra_static_content.h"
 #include "platform/info_list.h"
+#include "support/qml_singletons.h"
 
 namespace dashboardtest {
 
@@ -18,18 +19,19 @@ SettingsPanel::SettingsPanel(const QString& edition, bool favouritesOffered)
     });
     kit::LumraStaticContent::resetCacheForTesting();
     features.favourites = favouritesOffered;
-    kit::LumraAlert::presentAlertPublisher()
+    testsupport::appAlerts()
+        .presentAlertPublisher()
         .publisher()
         .sink([this](const kit::LumraAlert::Alert& alert) { alerts.append(alert); })
         .storeIn(m_cancellables);
-    backend::UserStore::requiresSignInPublisher()
+    userStore.requiresSignInPublisher()
         .publisher()
         .sink([this](bool requested) { signInRequests.append(requested); })
         .storeIn(m_cancellables);
     panel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
         viewState, userStore, features, &configurationCompleted.publisher(), *provider, messaging,
         bugReporting, device, [this] { return canSendMail; }, edition == QLatin1String("lumra"),
-        edition == QLatin1String("qorin"), edition, analytics});
+        edition == QLatin1String("qorin"), edition, analytics, testsupport::appAlerts()});
 }
 
 SettingsPanel::~SettingsPanel()

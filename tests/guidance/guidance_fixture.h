@@ -19,6 +19,7 @@
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
 #include "support/outside_analytics.h"
+#include "support/qml_singletons.h"
 
 #include <cmath>
 #include <deque>
@@ -226,7 +227,7 @@ protected:
         auto mapStore = std::make_unique<map::MapStore>(
             mapData, location, map::MapStore::Configuration(configuration), map::MapStoreType::cycling,
             new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), favourites,
-            map::MapStore::ViewServices{analytics, defaults});
+            map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(), testsupport::appModals()});
         store = std::make_unique<guidance::TurnByTurnNavigationStore>(services(), std::move(mapStore), item,
                                                                       false, false);
         engine = std::make_unique<guidance::GuidanceEngine>([this] { return tunables; });

@@ -9,6 +9,7 @@
 #include "journeys/journey_list_item_row.h"
 #include "journeys/journey_trip_chain.h"
 #include "kit/localized_string.h"
+#include "kit/ui/modal_presenter.h"
 
 #include <QSignalSpy>
 
@@ -309,10 +310,11 @@ TEST(JourneyDetailsCardTest, HeaderTextsOfACyclingJourney)
 
     FakeFeatures features;
     ScreenAnalytics analytics;
+    kit::ModalPresenter modals;
     auto item = cycling(std::nullopt);
     item->ascentValue = 0;
     item->decentValue = 0;
-    JourneyDetailsCardState card(item, features, analytics, {});
+    JourneyDetailsCardState card(item, features, analytics, modals, {});
     EXPECT_TRUE(card.showsElevation());
     EXPECT_EQ(card.ascentText(), "0" + m);
     item->ascentValue = 120;
@@ -327,12 +329,13 @@ TEST(JourneyDetailsCardTest, OnlyCyclingJourneysStartGuidanceAndOnlyWithTheFeatu
 {
     FakeFeatures features;
     ScreenAnalytics analytics;
+    kit::ModalPresenter modals;
     QList<std::shared_ptr<model::JourneyDetailItem>> started;
     JourneyDetailsCardState::Host host;
     host.presentTurnByTurnNavigation = [&](const auto& item) { started.append(item); };
 
     const auto ride = cycling({{direction("a")}});
-    JourneyDetailsCardState card(ride, features, analytics, host);
+    JourneyDetailsCardState card(ride, features, analytics, modals, host);
     EXPECT_FALSE(card.showsStartButton());
     card.start();
     EXPECT_TRUE(started.isEmpty());
@@ -345,7 +348,7 @@ TEST(JourneyDetailsCardTest, OnlyCyclingJourneysStartGuidanceAndOnlyWithTheFeatu
 
     auto transit = std::make_shared<model::JourneyDetailItem>();
     transit->transportType = model::JourneyTransportType::publicTransport;
-    EXPECT_FALSE(JourneyDetailsCardState(transit, features, analytics, host).showsStartButton());
+    EXPECT_FALSE(JourneyDetailsCardState(transit, features, analytics, modals, host).showsStartButton());
     // A cycling journey with other legs still follows the feature.
     ride->isOnlyCycleJourney = false;
     EXPECT_TRUE(card.showsStartButton());
@@ -355,11 +358,13 @@ TEST(JourneyDetailsCardTest, ScreenStateAndClosingFollowTheFace)
 {
     FakeFeatures features;
     ScreenAnalytics analytics;
+    kit::ModalPresenter modals;
     QList<std::pair<bool, bool>> presented;
     JourneyDetailsCardState::Host host;
     host.setPresented = [&](bool on, bool animated) { presented.append({on, animated}); };
-    JourneyDetailsCardState bike(cycling(std::nullopt), features, analytics, host);
-    JourneyDetailsCardState transit(std::make_shared<model::JourneyDetailItem>(), features, analytics, host);
+    JourneyDetailsCardState bike(cycling(std::nullopt), features, analytics, modals, host);
+    JourneyDetailsCardState transit(std::make_shared<model::JourneyDetailItem>(), features, analytics, modals,
+                                    host);
     bike.appeared();
     transit.appeared();
     bike.appeared();
@@ -374,7 +379,8 @@ TEST(JourneyDetailsCardTest, PaddingsFollowTheScreenTheInsetAndTheUsersPosition)
 {
     FakeFeatures features;
     ScreenAnalytics analytics;
-    JourneyDetailsCardState card(cycling(std::nullopt), features, analytics, {});
+    kit::ModalPresenter modals;
+    JourneyDetailsCardState card(cycling(std::nullopt), features, analytics, modals, {});
     card.setScreenHeight(844);
     card.setTopInset(47);
     card.setHasUserLocation(true);

@@ -9,6 +9,7 @@
 #include "model/localized_text.h"
 #include "platform/recording_url_opener.h"
 #include "platform/url_opener.h"
+#include "support/qml_singletons.h"
 
 #include <QCoreApplication>
 
@@ -39,7 +40,8 @@ protected:
     JourneySearchViewState&
     open(JourneySearchViewState::JourneySearchType type = JourneySearchViewState::JourneySearchType::all)
     {
-        view = std::make_unique<JourneySearchViewState>(*store, screenAnalytics, handOff, host, type);
+        view = std::make_unique<JourneySearchViewState>(*store, screenAnalytics, testsupport::appAlerts(),
+                                                        handOff, host, type);
         return *view;
     }
     // A plan of public transport answered with these journeys.
@@ -226,7 +228,8 @@ TEST_F(JourneySearchScreenTest, ATapWithoutBothEndsIsIgnored)
 TEST_F(JourneySearchScreenTest, ACancelledPlanShowsTheErrorAndAsksForTheUpdateAlert)
 {
     QList<kit::LumraAlert::Alert> alerts;
-    kit::LumraAlert::presentAlertPublisher()
+    testsupport::appAlerts()
+        .presentAlertPublisher()
         .publisher()
         .sink([&](const auto& a) { alerts.append(a); })
         .storeIn(cancellables);

@@ -13,6 +13,7 @@
 #include "platform/url_opener.h"
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 #include "support/scoped_edition.h"
 #include "support/wcag_contrast.h"
 
@@ -91,7 +92,8 @@ protected:
     void plan()
     {
         make(home, work);
-        view = std::make_unique<JourneySearchViewState>(*store, screenAnalytics, handOff, host,
+        view = std::make_unique<JourneySearchViewState>(*store, screenAnalytics, testsupport::appAlerts(),
+                                                        handOff, host,
                                                         JourneySearchViewState::JourneySearchType::all);
         store->sendSearchFilter({QStringLiteral("public_transport")});
         scheduler.runUntilIdle();
@@ -119,7 +121,8 @@ protected:
                   journeys::JourneyExpandableCardDrag::ViewMode mode =
                       journeys::JourneyExpandableCardDrag::ViewMode::normal)
     {
-        card = std::make_unique<JourneyDetailsCardState>(item, features, screenAnalytics, cardHost);
+        card = std::make_unique<JourneyDetailsCardState>(item, features, screenAnalytics,
+                                                         testsupport::appModals(), cardHost);
         const auto openIt = [&] {
             load(QStringLiteral("JourneyDetailsCardView"),
                  {{QStringLiteral("cardState"), QVariant::fromValue<QObject*>(card.get())},
@@ -256,8 +259,9 @@ TEST_F(JourneyViewsTest, TheTimeRowOpensThePickerOverThePlanner)
 TEST_F(JourneyViewsTest, TheLoadingPlaceholderRowsFollowTheScreenWidth)
 {
     make(home, work);
-    view = std::make_unique<JourneySearchViewState>(*store, screenAnalytics, handOff, host,
-                                                    JourneySearchViewState::JourneySearchType::all);
+    view =
+        std::make_unique<JourneySearchViewState>(*store, screenAnalytics, testsupport::appAlerts(), handOff,
+                                                 host, JourneySearchViewState::JourneySearchType::all);
     scheduler.runUntilIdle(); // the plan is sent, nothing answered
     ASSERT_EQ(view->resultArea(), JourneySearchViewState::ResultArea::Loading);
     load(QStringLiteral("JourneySearchView"),

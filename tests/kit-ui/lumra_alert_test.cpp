@@ -14,11 +14,11 @@ using AlertId = kit::LumraAlert::LumraAlertId;
 
 namespace {
 
-// Collects what is sent on the app-wide alert stream while it lives.
+// Collects what is sent on an alert stream while it lives.
 class AlertRecorder {
 public:
-    AlertRecorder()
-        : m_subscription(LumraAlert::presentAlertPublisher().publisher().sink(
+    explicit AlertRecorder(LumraAlert& stream)
+        : m_subscription(stream.presentAlertPublisher().publisher().sink(
               [this](const LumraAlert::Alert& alert) { alerts.append(alert); }))
     {
     }
@@ -64,8 +64,9 @@ TEST(LumraAlertTest, AlertsCompareByIdAlone)
 
 TEST(LumraAlertTest, GenericAlertWithDefaultsHasGenericTextsAndNoButtons)
 {
-    AlertRecorder recorder;
-    LumraAlert::genericErrorAlert(AlertId::signIn);
+    LumraAlert alerts;
+    AlertRecorder recorder(alerts);
+    alerts.genericErrorAlert(AlertId::signIn);
     ASSERT_EQ(recorder.alerts.size(), 1);
     const auto& alert = recorder.alerts.first();
     EXPECT_EQ(alert.id, AlertId::signIn);
@@ -78,16 +79,17 @@ TEST(LumraAlertTest, GenericAlertWithDefaultsHasGenericTextsAndNoButtons)
 
 TEST(LumraAlertTest, ButtonsExistOnlyWithTheirActionsAndTakeDefaultTitles)
 {
-    AlertRecorder recorder;
+    LumraAlert alerts;
+    AlertRecorder recorder(alerts);
     int retries = 0;
     int cancels = 0;
     // An empty message stays empty; titles without actions make no buttons.
-    LumraAlert::genericErrorAlert(AlertId::mapView, {}, QString("Title"), QString(), QString("Again"), {},
-                                  QString("Stop"), {});
-    LumraAlert::genericErrorAlert(
+    alerts.genericErrorAlert(AlertId::mapView, {}, QString("Title"), QString(), QString("Again"), {},
+                             QString("Stop"), {});
+    alerts.genericErrorAlert(
         AlertId::mapView, {}, std::nullopt, std::nullopt, std::nullopt, [&] { ++retries; }, std::nullopt,
         [&] { ++cancels; });
-    LumraAlert::genericErrorAlert(
+    alerts.genericErrorAlert(
         AlertId::mapView, {}, std::nullopt, std::nullopt, QString("Again"), [&] { ++retries; },
         QString("Stop"), [&] { ++cancels; });
     ASSERT_EQ(recorder.alerts.size(), 3);
@@ -115,13 +117,17 @@ TEST(LumraAlertTest, ButtonsExistOnlyWithTheirActionsAndTakeDefaultTitles)
     EXPECT_EQ(titled.cancelAction->title, "Stop");
 }
 
-TEST(LumraAlertTest, SendsReachOnlyPresentSubscribers)
+TEST(LumraAlertTest, SendsReachOnlyPresentSubscribersOfTheSameStream)
 {
-    LumraAlert::genericErrorAlert(AlertId::settings); // nobody listening: lost
-    AlertRecorder recorder;
+    LumraAlert alerts;
+    LumraAlert other;
+    AlertRecorder elsewhere(other);
+    alerts.genericErrorAlert(AlertId::settings); // nobody listening: lost
+    AlertRecorder recorder(alerts);
     EXPECT_TRUE(recorder.alerts.isEmpty());
-    LumraAlert::genericErrorAlert(AlertId::settings);
+    alerts.genericErrorAlert(AlertId::settings);
     EXPECT_EQ(recorder.alerts.size(), 1);
+    EXPECT_TRUE(elsewhere.alerts.isEmpty());
 }
 
 class UpdateAlertTest : public ::testing::Test {
@@ -129,15 +135,16 @@ protected:
     void SetUp() override { platform::UrlOpener::setShared(&opener); }
     void TearDown() override { platform::UrlOpener::setShared(nullptr); }
     platform::RecordingUrlOpener opener;
+    LumraAlert alerts;
 };
 
 TEST_F(UpdateAlertTest, ForcedAndOptionalForms)
 {
-    AlertRecorder recorder;
+    AlertRecorder recorder(alerts);
     int after = 0;
-    LumraAlert::appUpdateAlert(
+    alerts.appUpdateAlert(
         AlertId::appContainer, [&] { ++after; }, true);
-    LumraAlert::appUpdateAlert(AlertId::mapView, {}, false);
+    alerts.appUpdateAlert(AlertId::mapView, {}, false);
     ASSERT_EQ(recorder.alerts.size(), 2);
 
     const auto& forced = recorder.alerts[0];
@@ -166,18 +173,19 @@ TEST_F(UpdateAlertTest, ForcedAndOptionalForms)
 
 TEST(ModalPresenterTest, PresentAndDismissReachPresentSubscribers)
 {
+    kit::ModalPresenter modals;
     QList<kit::Modal> presented;
     int dismissed = 0;
-    auto a = kit::ModalPresenter::presentModalPublisher().publisher().sink(
+    auto a = modals.presentModalPublisher().publisher().sink(
         [&](const kit::Modal& modal) { presented.append(modal); });
-    auto b = kit::ModalPresenter::dismissModalPublisher().publisher().sink([&] { ++dismissed; });
+    auto b = modals.dismissModalPublisher().publisher().sink([&] { ++dismissed; });
 
     kit::Modal modal;
     modal.view = QUrl("qrc:/Lumra/Kit/ErrorText.qml");
     modal.presentationStyle = kit::Modal::PresentationStyle::overCurrentContext;
     modal.transitionStyle = kit::Modal::TransitionStyle::crossDissolve;
-    kit::ModalPresenter::presentModalPublisher().send(modal);
-    kit::ModalPresenter::dismissModalPublisher().send();
+    modals.presentModalPublisher().send(modal);
+    modals.dismissModalPublisher().send();
 
     ASSERT_EQ(presented.size(), 1);
     EXPECT_EQ(presented.first().presentationStyle, kit::Modal::PresentationStyle::overCurrentContext);

@@ -7,6 +7,7 @@
 #include "map/public_transport_info_button_action.h"
 #include "overlay_view_fixture.h"
 #include "support/qml_name_reads.h"
+#include "support/qml_singletons.h"
 #include "support/scoped_edition.h"
 
 #include <QColor>
@@ -71,7 +72,7 @@ TEST_F(LegendViewTest, EachLegendActionPresentsItsLegendOverTheCurrentScreenWith
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         modals.presented.clear();
-        c.make()->presentModal();
+        c.make()->presentModal(testsupport::appModals());
         ASSERT_EQ(modals.presented.size(), 1);
         const kit::Modal& modal = modals.presented.first();
         EXPECT_EQ(modal.view, component(QString::fromUtf8(c.view)));
@@ -394,7 +395,7 @@ TEST(LegendColourNames, EveryColourTheLegendsReadIsInTheirTable)
     for (const char* edition : {"lumra", "qorin", "vesk"}) {
         const testsupport::ScopedEdition scoped{QString::fromLatin1(edition)};
         platform::MemoryUserDefaults defaults;
-        const map::LegendServices legends(kit::KitTheme::sharedInstance(), defaults);
+        const map::LegendServices legends(kit::KitTheme::sharedInstance(), defaults, testsupport::appModals());
         for (const bool dark : {false, true}) {
             kit::KitTheme::sharedInstance().setIsDark(dark);
             for (const testsupport::QmlNameRead& read : reads) {

@@ -9,6 +9,7 @@
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
 #include "support/outside_analytics.h"
+#include "support/qml_singletons.h"
 
 #include <QTimeZone>
 
@@ -166,7 +167,8 @@ protected:
     testsupport::OutsideAnalytics m_analytics;
     platform::MemoryUserDefaults m_defaults;
     // What the views made over the store reach through it.
-    map::MapStore::ViewServices m_views{m_analytics, m_defaults};
+    map::MapStore::ViewServices m_views{m_analytics, m_defaults, testsupport::appAlerts(),
+                                        testsupport::appModals()};
     std::unique_ptr<map::MapStore> m_store;
 };
 

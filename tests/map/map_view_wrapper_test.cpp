@@ -9,6 +9,7 @@
 #include "map_view_fixture.h"
 #include "platform/recording_url_opener.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -83,7 +84,7 @@ protected:
     kit::NetworkAvailabilitySubject m_network;
     kit::LumraBannerStore m_banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, m_network};
     QList<kit::LumraAlert::Alert> m_alerts;
-    rx::Cancellable m_alertSubscription = kit::LumraAlert::presentAlertPublisher().publisher().sink(
+    rx::Cancellable m_alertSubscription = testsupport::appAlerts().presentAlertPublisher().publisher().sink(
         [this](const kit::LumraAlert::Alert& alert) { m_alerts.append(alert); });
     QList<std::optional<backend::BackendError>> m_loadingErrors;
     rx::Cancellable m_loadingErrorSubscription = m_mapLoadingError.publisher().sink(

@@ -4,6 +4,7 @@
 #include "map/legend_services.h"
 #include "map/map_overlay_controls_view_state.h"
 #include "overlay_view_fixture.h"
+#include "support/qml_singletons.h"
 
 #include <QQuickItem>
 
@@ -107,7 +108,7 @@ TEST_F(OverlayControlsTest, TheFirstParkingChoiceOpensItsLegendOnceAndLaterOnesO
     ASSERT_TRUE(loadControls());
     // The mark is written after the request to present.
     std::optional<qint64> markWhenPresented;
-    rx::Cancellable watch = kit::ModalPresenter::presentModalPublisher().publisher().sink(
+    rx::Cancellable watch = testsupport::appModals().presentModalPublisher().publisher().sink(
         [&](const kit::Modal&) { markWhenPresented = stored(LumraUserDefaults::isShownParkingLegendKey); });
 
     store().setActiveMap(FilterPOIType::parking);

@@ -7,6 +7,7 @@
 #include "kit/ui/modal_presenter.h"
 #include "map/legend_services.h"
 #include "platform/info_list.h"
+#include "support/qml_singletons.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -18,11 +19,13 @@ namespace mapviewtest {
 
 ModalRecorder::ModalRecorder()
 {
-    kit::ModalPresenter::presentModalPublisher()
+    testsupport::appModals()
+        .presentModalPublisher()
         .publisher()
         .sink([this](const kit::Modal& modal) { presented.append(modal); })
         .storeIn(m_subscriptions);
-    kit::ModalPresenter::dismissModalPublisher()
+    testsupport::appModals()
+        .dismissModalPublisher()
         .publisher()
         .sink([this] { ++dismissals; })
         .storeIn(m_subscriptions);
@@ -76,7 +79,8 @@ SilentMapData::fetchPOIParking(const std::optional<QString>&, const std::optiona
 OverlayViewTest::OverlayViewTest(const QString& edition)
 {
     previousDefaults = platform::UserDefaults::install(&defaults);
-    legends = std::make_unique<map::LegendServices>(kit::KitTheme::sharedInstance(), defaults);
+    legends = std::make_unique<map::LegendServices>(kit::KitTheme::sharedInstance(), defaults,
+                                                      testsupport::appModals());
     previousLegends = map::LegendServices::installed();
     map::LegendServices::setSharedInstance(legends.get());
     setEdition(edition);
@@ -126,7 +130,8 @@ map::MapStore& OverlayViewTest::store()
     if (!mapStore) {
         mapStore = std::make_unique<map::MapStore>(
             mapData, location, *launchStore, map::MapStoreType::publicTransport, nullptr,
-            std::make_shared<map::OfferDiscountSource>(), favourites, map::MapStore::ViewServices{analytics, defaults});
+            std::make_shared<map::OfferDiscountSource>(), favourites,
+            map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(), testsupport::appModals()});
     }
     return *mapStore;
 }

@@ -11,6 +11,7 @@
 #include "rx/just.h"
 #include "support/backend_support.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

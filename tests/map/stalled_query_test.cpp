@@ -7,6 +7,7 @@
 #include "platform/memory_user_defaults.h"
 #include "platform/network_http_client.h"
 #include "support/loopback_server.h"
+#include "support/qml_singletons.h"
 
 #include <QTest>
 

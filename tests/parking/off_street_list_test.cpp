@@ -17,6 +17,7 @@
 #include "platform/memory_user_defaults.h"
 #include "support/map_screen_fakes.h"
 #include "support/outside_analytics.h"
+#include "support/qml_singletons.h"
 
 using namespace parking_test;
 using parking::OffStreetParkingList;
@@ -86,7 +87,8 @@ protected:
                         new map::ParkingTimeStore,
                         std::make_shared<map::OfferDiscountSource>(),
                         favourites,
-                        map::MapStore::ViewServices{analytics, defaults}};
+                        map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
+                                                    testsupport::appModals()}};
     cards::CardPresentationViewState viewState;
     OffStreetParkingList list{store, viewState, location};
     map::POIParkingAnnotationPtr a = carPark("A", "Alpha Car Park", 850, 765);

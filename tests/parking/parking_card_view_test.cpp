@@ -8,6 +8,7 @@
 #include "parking_view_fixture.h"
 #include "platform/recording_url_opener.h"
 #include "platform/url_opener.h"
+#include "support/qml_singletons.h"
 
 #include <QQmlProperty>
 
@@ -74,7 +75,8 @@ protected:
         actions.close = [this] { ++closed; };
         actions.openParkingTimePicker = [this] { ++pickerOpened; };
         cardState = std::make_unique<POIParkingDetailsCardState>(*store, banner, analytics, opener, *mapsApp,
-                                                                 cards::ParkingETAInfo{}, std::move(actions));
+                                                                 testsupport::appAlerts(), cards::ParkingETAInfo{},
+                                                                 std::move(actions));
     }
     bool loadCard()
     {
@@ -110,7 +112,9 @@ protected:
     map::ParkingTimeStore stay;
     FakeParkingDetails source;
     FakeLocation location;
-    kit::LumraBannerStore banner;
+    // Never reports, as a machine whose network path is not known yet.
+    kit::NetworkAvailabilitySubject network;
+    kit::LumraBannerStore banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, network};
     // The app's clients, writing to the console.
     backend::AnalyticsManager analytics;
     std::unique_ptr<POIParkingDetailsStore> store;

@@ -146,8 +146,8 @@ TEST_F(SearchScreenRules, YourLocationNeedsAPositionAndPermission)
     options.allowsUserLocationSelection = true;
     const auto screen = makeViewState(options);
     QList<kit::LumraAlert::Alert> alerts;
-    const auto subscription =
-        kit::LumraAlert::presentAlertPublisher().publisher().sink([&alerts](const auto& a) { alerts << a; });
+    const auto subscription = testsupport::appAlerts().presentAlertPublisher().publisher().sink(
+        [&alerts](const auto& a) { alerts << a; });
 
     screen->selectYourLocation();
     EXPECT_TRUE(selected.isEmpty());

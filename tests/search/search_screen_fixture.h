@@ -6,6 +6,7 @@
 #include "search/search_destination_store.h"
 #include "search/search_destination_view_state.h"
 #include "search_fixture.h"
+#include "support/qml_singletons.h"
 #include "support/recorded_analytics.h"
 
 #include <QStringList>
@@ -69,7 +70,8 @@ protected:
 
     std::unique_ptr<ViewState> makeViewState(ViewState::Options options = {})
     {
-        return std::make_unique<ViewState>(store, defaults, analytics.manager(), host(), options);
+        return std::make_unique<ViewState>(store, defaults, analytics.manager(), testsupport::appAlerts(),
+                                           host(), options);
     }
 
     void settle() { device.scheduler.runUntilIdle(); }

@@ -30,7 +30,7 @@ protected:
     {
         viewState = std::make_unique<shell::AppContainerViewState>(defaults, *launchStore, *userStore,
                                                                    animatedSplash);
-        container = std::make_unique<AppContainer>(*viewState, mainScreen);
+        container = std::make_unique<AppContainer>(*viewState, mainScreen, network);
     }
     // The launch and the session are through, the first-run screens done.
     void finishStart()
@@ -194,7 +194,7 @@ TEST_F(AppContainerTest, SignInLiesOverTheScreenWithAFreshStateEachTimeAndTheBan
     makeRoot();
     ASSERT_TRUE(loadRoot());
     finishStart();
-    auto& requests = backend::UserStore::requiresSignInPublisher();
+    auto& requests = userStore->requiresSignInPublisher();
     requests.send(true);
     requests.send(true);
     settle();
@@ -262,7 +262,7 @@ TEST_F(AppContainerTest, TapsOnTheSignInFlowNeverReachTheScreenBelow)
     ASSERT_TRUE(guest);
     const QPointF guestCentre = guest->mapToScene(QPointF(guest->width() / 2, guest->height() / 2));
 
-    backend::UserStore::requiresSignInPublisher().send(true);
+    userStore->requiresSignInPublisher().send(true);
     settle();
     // The entry is Qt Quick's own animation, on the wall clock: finish it rather than wait.
     auto* entry = harness.find("sign-in-overlay")->findChild<QObject*>("sign-in-overlay-entry");

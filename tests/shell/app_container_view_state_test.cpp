@@ -169,7 +169,7 @@ TEST_F(AppContainerViewStateTest, SignInRequestsRaiseTheFlagWithAFreshStateAndRe
     QObject::connect(state.get(), &AppContainerViewState::signInViewStateChanged,
                      [&] { made.append(state->signInViewState()); });
 
-    auto& requests = backend::UserStore::requiresSignInPublisher();
+    auto& requests = userStore->requiresSignInPublisher();
     requests.send(true);
     EXPECT_FALSE(state->showSignIn()) << "applied on the main run loop";
     requests.send(true);
@@ -188,7 +188,7 @@ TEST_F(AppContainerViewStateTest, SignInRequestsRaiseTheFlagWithAFreshStateAndRe
 TEST_F(AppContainerViewStateTest, RequestsBeforeTheCoordinatorExistsReachNobody)
 {
     auto state = makeState();
-    backend::UserStore::requiresSignInPublisher().send(true);
+    userStore->requiresSignInPublisher().send(true);
     shell::AppContainerCoordinator coordinator(*state, {});
     runUntilIdle();
     EXPECT_FALSE(state->showSignIn());

@@ -21,12 +21,12 @@ LumraAlert::Alert alert(AlertId id, const char* title)
 
 class AppHostingTest : public ShellTest {
 protected:
-    void send(const LumraAlert::Alert& a) { LumraAlert::presentAlertPublisher().send(a); }
+    void send(const LumraAlert::Alert& a) { alerts.presentAlertPublisher().send(a); }
     // The title on screen, or "" when none shows.
     QString shown() const { return controller.hasAlert() ? controller.presentedAlert()->title : QString(); }
     void tap(int index) { controller.tapAlertButton(controller.presentedAlert()->token, index); }
 
-    shell::AppHostingController controller{nullptr};
+    shell::AppHostingController controller{nullptr, alerts, modals};
 };
 
 TEST_F(AppHostingTest, AlertsComeOneAtATimeTheNextOneTenthOfASecondAfterAnAnswer)
@@ -153,14 +153,14 @@ TEST_F(AppHostingTest, TheButtonAdvancesTheQueueOnceThenRunsItsAction)
 // of its buttons is tapped, and later alerts still come.
 TEST_F(AppHostingTest, DismissRequestsCloseTheModalButNeverTheAlert)
 {
-    kit::ModalPresenter::presentModalPublisher().send(kit::Modal{QUrl("qrc:/Some/Modal.qml"), {}});
+    modals.presentModalPublisher().send(kit::Modal{QUrl("qrc:/Some/Modal.qml"), {}});
     runUntilIdle();
     ASSERT_TRUE(controller.hasModal());
     send(alert(AlertId::poiDetailsCard, "Over the modal"));
     send(alert(AlertId::dashboard, "Next"));
     runUntilIdle();
 
-    kit::ModalPresenter::dismissModalPublisher().send();
+    modals.dismissModalPublisher().send();
     runUntilIdle();
     EXPECT_FALSE(controller.hasModal());
     EXPECT_EQ(shown(), "Over the modal");
@@ -172,16 +172,15 @@ TEST_F(AppHostingTest, DismissRequestsCloseTheModalButNeverTheAlert)
 
 TEST_F(AppHostingTest, ModalsArePresentedFromTheRootOneAtATime)
 {
-    kit::ModalPresenter::dismissModalPublisher().send();
+    modals.dismissModalPublisher().send();
     runUntilIdle();
     EXPECT_FALSE(controller.hasModal()) << "nothing presented, nothing to dismiss";
 
-    kit::ModalPresenter::presentModalPublisher().send(
-        kit::Modal{QUrl("qrc:/First.qml"),
-                   {},
-                   kit::Modal::PresentationStyle::overCurrentContext,
-                   kit::Modal::TransitionStyle::crossDissolve});
-    kit::ModalPresenter::presentModalPublisher().send(kit::Modal{QUrl("qrc:/Second.qml"), {}});
+    modals.presentModalPublisher().send(kit::Modal{QUrl("qrc:/First.qml"),
+                                                   {},
+                                                   kit::Modal::PresentationStyle::overCurrentContext,
+                                                   kit::Modal::TransitionStyle::crossDissolve});
+    modals.presentModalPublisher().send(kit::Modal{QUrl("qrc:/Second.qml"), {}});
     runUntilIdle();
     ASSERT_TRUE(controller.hasModal());
     EXPECT_EQ(controller.presentedModal()->view, QUrl("qrc:/First.qml"));

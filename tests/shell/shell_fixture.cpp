@@ -51,7 +51,7 @@ bool ScriptedLaunchConfigurationSource::fail(const backend::BackendError& error)
 }
 
 AlertRecorder::AlertRecorder()
-    : m_subscription(kit::LumraAlert::presentAlertPublisher().publisher().sink(
+    : m_subscription(testsupport::appAlerts().presentAlertPublisher().publisher().sink(
           [this](const kit::LumraAlert::Alert& alert) { alerts.append(alert); }))
 {
 }
@@ -79,14 +79,12 @@ ShellTest::ShellTest(const QString& edition)
     shell::InAppMessenger::install(&messaging);
     platform::UrlOpener::setShared(&urlOpener);
     network.set(true);
-    kit::NetworkAvailability::setShared(&network);
 
     identity = std::make_shared<backend::ScriptedIdentityService>();
     provider =
         backend::FirebaseProvider::create(identity, defaults, backend::FirebaseProvider::Options{true});
     backend::FirebaseProvider::setSharedInstance(provider);
     userStore = std::make_unique<backend::UserStore>(provider, defaults);
-    backend::UserStore::setSharedInstance(userStore.get());
     launchStore = std::make_unique<backend::LaunchConfigurationStore>(launchSource, QStringLiteral("2.4"),
                                                                       QStringLiteral("118"));
 }
@@ -96,10 +94,8 @@ ShellTest::~ShellTest()
     scheduler.runUntilIdle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     launchStore.reset();
-    backend::UserStore::setSharedInstance(nullptr);
     userStore.reset();
     backend::FirebaseProvider::setSharedInstance(nullptr);
-    kit::NetworkAvailability::setShared(nullptr);
     platform::UrlOpener::setShared(nullptr);
     shell::InAppMessenger::install(nullptr);
     outsideServices.reset();

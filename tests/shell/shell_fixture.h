@@ -8,6 +8,7 @@
 #include "backend/scripted_identity_service.h"
 #include "backend/user_store.h"
 #include "kit/ui/lumra_alert.h"
+#include "kit/ui/modal_presenter.h"
 #include "kit/ui/network_availability.h"
 #include "platform/console_capture.h"
 #include "platform/memory_user_defaults.h"
@@ -17,6 +18,7 @@
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -43,7 +45,7 @@ private:
         m_waiting;
 };
 
-// Collects what is sent on the app-wide alert stream while it lives.
+// Collects what is sent on the app's alert stream while it lives.
 class AlertRecorder {
 public:
     AlertRecorder();
@@ -92,6 +94,9 @@ protected:
     platform::RecordingInAppMessaging messaging;
     platform::RecordingUrlOpener urlOpener;
     kit::NetworkAvailabilitySubject network;
+    // The app's alert and modal requests, which the shell's singletons send on too.
+    kit::LumraAlert& alerts = testsupport::appAlerts();
+    kit::ModalPresenter& modals = testsupport::appModals();
 
     std::shared_ptr<backend::ScriptedIdentityService> identity;
     std::shared_ptr<backend::FirebaseProvider> provider;

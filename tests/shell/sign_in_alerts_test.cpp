@@ -15,10 +15,10 @@ using kit::LumraAlert;
 // service, and the shell's alerts listening for the whole test.
 class SignInAlertsTest : public ShellTest {
 protected:
-    shell::SignInAlerts signInAlerts{*userStore};
+    shell::SignInAlerts signInAlerts{*userStore, alerts};
     AlertRecorder recorder;
     QList<bool> signInRequests;
-    rx::Cancellable requests = backend::UserStore::requiresSignInPublisher().publisher().sink(
+    rx::Cancellable requests = userStore->requiresSignInPublisher().publisher().sink(
         [this](bool value) { signInRequests.append(value); });
 };
 

@@ -27,7 +27,7 @@ protected:
         failOrCancel = platform::NotificationCenter::defaultCenter().observe(
             kit::NotificationName::signInFailorCancelNotification,
             [this](const QVariant&) { ++cancelNotices; });
-        requests = backend::UserStore::requiresSignInPublisher().publisher().sink(
+        requests = userStore->requiresSignInPublisher().publisher().sink(
             [this](bool value) { signInRequests.append(value); });
     }
 

@@ -110,8 +110,8 @@ TEST_F(SignUpViewStateTest, LogoutWithdrawsSignInAndLeavesAGuestSignedOut)
     settleSession();
     SignUpViewState state(*userStore);
     QList<bool> requests;
-    auto subscription = backend::UserStore::requiresSignInPublisher().publisher().sink(
-        [&](bool value) { requests.append(value); });
+    auto subscription =
+        userStore->requiresSignInPublisher().publisher().sink([&](bool value) { requests.append(value); });
 
     state.logout();
 

@@ -159,7 +159,8 @@ protected:
     void connect(bool windowScene = true)
     {
         scene = std::make_unique<SceneDelegate>(
-            application, mainScreen, SceneDelegate::Services{defaults, *launchStore, *userStore},
+            application, mainScreen,
+            SceneDelegate::Services{defaults, *launchStore, *userStore, alerts, modals, network},
             [this](shell::AppHostingController& controller) { windows.append(&controller); });
         scene->sceneWillConnect(windowScene);
     }
@@ -248,7 +249,7 @@ TEST_F(SceneDelegateTest, AnAlertTakesEveryTapUntilItIsAnswered)
     kit::LumraAlert::Alert alert;
     alert.id = kit::LumraAlert::LumraAlertId::mapView;
     alert.title = QStringLiteral("Heads up");
-    kit::LumraAlert::presentAlertPublisher().send(alert);
+    alerts.presentAlertPublisher().send(alert);
     settle();
     ASSERT_TRUE(windows[0]->hasAlert());
     QTest::mouseClick(harness.window(), Qt::LeftButton, Qt::NoModifier, guestCentre);

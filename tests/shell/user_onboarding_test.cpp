@@ -10,7 +10,7 @@ class UserOnboardingTest : public ShellViewTest {
 protected:
     UserOnboardingTest()
     {
-        requests = backend::UserStore::requiresSignInPublisher().publisher().sink(
+        requests = userStore->requiresSignInPublisher().publisher().sink(
             [this](bool value) { signInRequests.append(value); });
     }
     ~UserOnboardingTest() override { unload(); }

@@ -64,7 +64,8 @@ TEST(DepartureRowPresenter, AlertsButtonPresentsTheDeparturesDisruptions)
     platform::RecordingUrlOpener opener;
     platform::UrlOpener::setShared(&opener);
     QList<kit::Modal> modals;
-    auto subscription = kit::ModalPresenter::presentModalPublisher().publisher().sink(
+    kit::ModalPresenter requests;
+    auto subscription = requests.presentModalPublisher().publisher().sink(
         [&modals](const kit::Modal& m) { modals.append(m); });
     model::Disruption works{u"D-1"_qs, u"Works"_qs, std::nullopt, QUrl(u"https://example.lumra.app/d"_qs)};
     model::Disruption lift{u"D-2"_qs, std::nullopt, u"Lift out of service."_qs, QUrl(u"lumra-x:/d"_qs)};
@@ -74,7 +75,7 @@ TEST(DepartureRowPresenter, AlertsButtonPresentsTheDeparturesDisruptions)
     EXPECT_EQ(DepartureRowPresenter::alertsButtonText(row->disruptionCount()), u"Alerts (2)"_qs);
 
     testsupport::OutsideAnalytics analytics;
-    DepartureRowPresenter presenter(analytics);
+    DepartureRowPresenter presenter(analytics, requests);
     presenter.viewAlert(row.get());
     ASSERT_EQ(modals.size(), 1);
     EXPECT_EQ(modals[0].viewProperties.value(u"title"_qs), u"Alerts"_qs);

@@ -2,6 +2,7 @@
 
 #include "kit/ui/modal_presenter.h"
 #include "stops/favourite_stops.h"
+#include "support/qml_singletons.h"
 
 #include <QFile>
 
@@ -18,15 +19,18 @@ StopCardFixture::StopCardFixture()
 {
     network.set(true);
     presentation.setPointOfInterestDetailsCardPresented(true);
-    kit::ModalPresenter::presentModalPublisher()
+    testsupport::appModals()
+        .presentModalPublisher()
         .publisher()
         .sink([this](const kit::Modal& modal) { modals.append(modal); })
         .storeIn(subscriptions);
-    kit::ModalPresenter::dismissModalPublisher()
+    testsupport::appModals()
+        .dismissModalPublisher()
         .publisher()
         .sink([this] { ++dismissals; })
         .storeIn(subscriptions);
-    kit::LumraAlert::presentAlertPublisher()
+    testsupport::appAlerts()
+        .presentAlertPublisher()
         .publisher()
         .sink([this](const kit::LumraAlert::Alert& alert) { alerts.append(alert); })
         .storeIn(subscriptions);
@@ -55,9 +59,9 @@ void StopCardFixture::makeCard(const stops::JourneySearchEnds* search)
     actions.close = [this] { ++closes; };
     actions.route = [this](auto origin, auto destination) { routes.append({origin, destination}); };
     actions.favourite = [this] { ++favouriteTaps; };
-    card = std::make_unique<stops::StopCardViewState>(*store, banner, presentation,
-                                                      cards::CardPresentationViewState::Animation{}, features,
-                                                      analytics, actions, search);
+    card = std::make_unique<stops::StopCardViewState>(
+        *store, banner, presentation, cards::CardPresentationViewState::Animation{}, features, analytics,
+        testsupport::appAlerts(), testsupport::appModals(), actions, search);
 }
 
 void StopCardFixture::answerDetails(const QByteArray& body)

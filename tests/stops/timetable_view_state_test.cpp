@@ -113,15 +113,13 @@ struct TimetableViewStateTest : ::testing::Test {
     kit::LumraBannerStore banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, network};
     platform::RecordingMarketingAnalytics marketing;
     int dismissals = 0;
+    kit::ModalPresenter modals;
     rx::CancellableSet subscriptions;
 
     TimetableViewStateTest()
     {
         network.set(false);
-        kit::ModalPresenter::dismissModalPublisher()
-            .publisher()
-            .sink([this] { ++dismissals; })
-            .storeIn(subscriptions);
+        modals.dismissModalPublisher().publisher().sink([this] { ++dismissals; }).storeIn(subscriptions);
     }
 
     // A departure of run "dep-x"; its id names stop s3.
@@ -194,6 +192,7 @@ TEST_F(TimetableViewStateTest, AFailedLoadRaisesACloseBannerThatDismissesAndHide
     DepartureTimetableViewState state;
     state.setStore(&store);
     state.setAlertStore(&banner);
+    state.setModals(&modals);
     timetables.requests.back().reject(statusError(500));
     device.scheduler.runUntilIdle();
 

@@ -12,7 +12,7 @@ void installMapSingletons()
     installKitUiSingletons();
     static platform::MemoryUserDefaults defaults;
     map::LegendServices::setSharedInstance(
-        new map::LegendServices(kit::KitTheme::sharedInstance(), defaults));
+        new map::LegendServices(kit::KitTheme::sharedInstance(), defaults, appModals()));
 }
 
 namespace {

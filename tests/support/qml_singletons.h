@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+namespace kit {
+class LumraAlert;
+class ModalPresenter;
+} // namespace kit
+
 namespace testsupport {
 
 // The QML singletons that hold state, made and installed as the app's composition root does, once for
@@ -12,6 +17,12 @@ void installKitUiSingletons();
 void installMapSingletons();
 void installShellSingletons();
 void installStopsSingletons();
+
+// The alert and modal requests of the test process, made once as the app's root makes them: the
+// installed singletons send on these, and fixtures hand them to what they make so that both meet the
+// same receivers, as in the app.
+kit::LumraAlert& appAlerts();
+kit::ModalPresenter& appModals();
 
 // Has install run after the application object exists, before the process's first test; for a static
 // initialiser of the file that defines it.

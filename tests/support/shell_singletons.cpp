@@ -4,6 +4,7 @@
 #include "shell/bug_reporter.h"
 #include "shell/in_app_messenger.h"
 #include "shell/shell_theme.h"
+#include "shell/sign_in_actions.h"
 #include "shell/timers.h"
 #include "support/outside_analytics.h"
 #include "support/qml_singletons.h"
@@ -23,6 +24,7 @@ void installShellSingletons()
     // The bug-reporting service the tests see unless they install one: the app's console stand-in.
     shell::BugReporter::setSharedInstance(
         new shell::BugReporter(backend::OutsideServices::sharedBugReporting()));
+    shell::SignInActions::setSharedInstance(new shell::SignInActions(appAlerts()));
 }
 
 namespace {

@@ -13,9 +13,9 @@ void installStopsSingletons()
     installKitUiSingletons();
     // Process-wide, as in the app: never deleted.
     auto* analytics = new OutsideAnalytics;
-    stops::DepartureRowPresenter::setSharedInstance(new stops::DepartureRowPresenter(*analytics));
+    stops::DepartureRowPresenter::setSharedInstance(new stops::DepartureRowPresenter(*analytics, appModals()));
     stops::TimetableStepActions::setSharedInstance(new stops::TimetableStepActions(*analytics));
-    stops::DisruptionAlerts::setSharedInstance(new stops::DisruptionAlerts(*analytics));
+    stops::DisruptionAlerts::setSharedInstance(new stops::DisruptionAlerts(*analytics, appModals()));
 }
 
 namespace {

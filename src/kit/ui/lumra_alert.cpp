@@ -16,12 +16,6 @@ std::optional<LumraAlert::LumraAlertId> LumraAlert::alertId(int rawValue)
     return static_cast<LumraAlertId>(rawValue);
 }
 
-rx::PassthroughSubject<LumraAlert::Alert>& LumraAlert::presentAlertPublisher()
-{
-    static rx::PassthroughSubject<Alert> subject;
-    return subject;
-}
-
 QString LumraAlert::genericErrorMessage()
 {
     static const QString message = LocalizedString::Error::generic_message();
@@ -48,7 +42,7 @@ void LumraAlert::genericErrorAlert(LumraAlertId id, const std::any& /*error*/,
             cancelActionTitle.value_or(model::LocalizedText::capitalized(LocalizedString::Shared::close())),
             ActionStyle::cancel, std::move(cancelAction)};
     }
-    presentAlertPublisher().send(std::move(alert));
+    m_presentAlert.send(std::move(alert));
 }
 
 void LumraAlert::appUpdateAlert(LumraAlertId id, Action afterUpdateAction, bool shouldForceUpdate)

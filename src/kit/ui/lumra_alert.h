@@ -11,10 +11,13 @@
 namespace kit {
 
 // The vocabulary for asking for an alert from anywhere: a plain value sent on one app-wide stream.
-// The shell's alert host is the only receiver; it keeps at most one alert per id queued or on screen.
+// The composition root makes the one stream and hands it to the senders and to the shell's alert host,
+// the only receiver, which keeps at most one alert per id queued or on screen.
 class LumraAlert {
 public:
-    LumraAlert() = delete;
+    LumraAlert() = default;
+    LumraAlert(const LumraAlert&) = delete;
+    LumraAlert& operator=(const LumraAlert&) = delete;
 
     // Which part of the app asks; also decides which requests fold together.
     enum class LumraAlertId {
@@ -52,25 +55,28 @@ public:
     };
     using Action = std::function<void()>;
 
-    // App-wide; a send reaches only the receivers subscribed at that moment.
-    static rx::PassthroughSubject<Alert>& presentAlertPublisher();
+    // A send reaches only the receivers subscribed at that moment.
+    rx::PassthroughSubject<Alert>& presentAlertPublisher() { return m_presentAlert; }
 
     // The localised generic error text, read once.
     static QString genericErrorMessage();
 
     // Builds the generic error alert and sends it at once. The error is carried for the caller's sake
     // only; nothing reads it. A button exists only when its action is given.
-    static void genericErrorAlert(LumraAlertId id, const std::any& error = {},
-                                  const std::optional<QString>& title = std::nullopt,
-                                  const std::optional<QString>& message = std::nullopt,
-                                  const std::optional<QString>& retryActionTitle = std::nullopt,
-                                  Action retryAction = {},
-                                  const std::optional<QString>& cancelActionTitle = std::nullopt,
-                                  Action cancelAction = {});
+    void genericErrorAlert(LumraAlertId id, const std::any& error = {},
+                           const std::optional<QString>& title = std::nullopt,
+                           const std::optional<QString>& message = std::nullopt,
+                           const std::optional<QString>& retryActionTitle = std::nullopt,
+                           Action retryAction = {},
+                           const std::optional<QString>& cancelActionTitle = std::nullopt,
+                           Action cancelAction = {});
 
     // The update alert: its store button opens the app-store address, then runs afterUpdateAction.
     // The forced form has no other way out.
-    static void appUpdateAlert(LumraAlertId id, Action afterUpdateAction, bool shouldForceUpdate);
+    void appUpdateAlert(LumraAlertId id, Action afterUpdateAction, bool shouldForceUpdate);
+
+private:
+    rx::PassthroughSubject<Alert> m_presentAlert;
 };
 
 } // namespace kit

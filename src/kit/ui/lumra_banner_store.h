@@ -31,11 +31,10 @@ public:
     using OptionalText = std::optional<QString>;
     using OptionalType = std::optional<Banner::BannerType>;
 
-    explicit LumraBannerStore(bool isShowBanner = false, OptionalText title = std::nullopt,
-                              OptionalText message = std::nullopt, std::any error = {},
-                              Action retryAction = {}, OptionalType type = std::nullopt,
-                              NetworkAvailability& network = NetworkAvailability::shared(),
-                              QObject* parent = nullptr);
+    // The network must outlive the store.
+    LumraBannerStore(bool isShowBanner, OptionalText title, OptionalText message, std::any error,
+                     Action retryAction, OptionalType type, NetworkAvailability& network,
+                     QObject* parent = nullptr);
 
     // Shows the generic texts with the given button.
     void showGenericBanner(std::any error, Action retryAction, OptionalType type);

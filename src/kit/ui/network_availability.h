@@ -8,7 +8,8 @@
 namespace kit {
 
 // Whether the network is usable: none until the first report, then true or false. The kit's banner
-// reads it; the backend's reachability service provides it. Delivery may come on any turn.
+// reads it; the backend's reachability service provides it, through the adapter the composition root
+// makes and hands on. Delivery may come on any turn.
 class NetworkAvailability {
 public:
     virtual ~NetworkAvailability() = default;
@@ -16,11 +17,6 @@ public:
     virtual std::optional<bool> isNetworkAvailable() const = 0;
     // The current value at once, then every change.
     virtual rx::Publisher<std::optional<bool>> isNetworkAvailablePublisher() const = 0;
-
-    // The installed provider, else one that never reports (none).
-    static NetworkAvailability& shared();
-    // Installs a provider (not owned; nullptr goes back to the default).
-    static void setShared(NetworkAvailability* provider);
 };
 
 // A provider whose value is set by its owner: an adapter's backing store, or a test's network.

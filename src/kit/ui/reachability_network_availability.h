@@ -9,7 +9,7 @@ class ReachabilityService;
 namespace kit {
 
 // The backend's reachability as the banner reads it: every published value, repeated ones included.
-// Install it with NetworkAvailability::setShared(); the service must outlive it.
+// The service must outlive it.
 class ReachabilityNetworkAvailability final : public NetworkAvailability {
 public:
     explicit ReachabilityNetworkAvailability(backend::ReachabilityService& service);

@@ -29,6 +29,7 @@ Rectangle {
     // Only while the flow takes input: a flow on its way out shows no more alerts.
     SignInErrorAlertRelay {
         userStore: root.enabled && root.userStore ? root.userStore : null
+        actions: SignInActions
     }
 
     // A tap on the background only ends typing: no control.

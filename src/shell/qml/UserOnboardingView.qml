@@ -88,7 +88,7 @@ Rectangle {
                 boarderColorDark: "white"
                 hasBoarder: false
                 onClicked: {
-                    SignInActions.requestSignIn()
+                    SignInActions.requestSignIn(root.userStore)
                     Analytics.captureEvent("signin_onboarding", root.signInTitle)
                 }
             }

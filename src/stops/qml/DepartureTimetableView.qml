@@ -11,6 +11,7 @@ Item {
 
     required property DepartureTimetableStore store
     required property LumraBannerStore alertStore
+    required property ModalPresenter modals
     required property url transportImage
 
     readonly property real rowHeight: 34
@@ -23,6 +24,7 @@ Item {
         id: viewState
         store: root.store
         alertStore: root.alertStore
+        modals: root.modals
         onScrollToRow: index => stops.positionViewAtIndex(index, ListView.Beginning)
     }
 

@@ -92,6 +92,7 @@ Item {
                             height: timetableSlot.height
                             store: modelData
                             alertStore: root.viewState.alertStore
+                            modals: root.viewState.modals
                             transportImage: root.viewState.transportIcon
                         }
                     }
