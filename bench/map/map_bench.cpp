@@ -3,6 +3,8 @@
 #include "backend/map_data_source.h"
 #include "backend/user_location_data_source.h"
 #include "kit/lumra_static_content.h"
+#include "kit/ui/lumra_alert.h"
+#include "kit/ui/modal_presenter.h"
 #include "map/favourites_source.h"
 #include "map/map_store.h"
 #include "map/map_view_controller.h"
@@ -207,6 +209,8 @@ struct MapScreen {
     backend::LumraLocationManager locationManager{locationSource};
     NoAnalytics analytics;
     platform::MemoryUserDefaults defaults;
+    kit::LumraAlert alerts;
+    kit::ModalPresenter modals;
     map::MapStore store{data,
                         location,
                         map::MapStore::Configuration(configuration),
@@ -214,7 +218,7 @@ struct MapScreen {
                         new map::ParkingTimeStore,
                         std::make_shared<map::OfferDiscountSource>(),
                         favourites,
-                        map::MapStore::ViewServices{analytics, defaults, &locationManager}};
+                        map::MapStore::ViewServices{analytics, defaults, alerts, modals, &locationManager}};
     map::MapViewSubjects subjects;
     map::MapViewSubjects::PointOfInterestSubject stopRequests;
     map::MapViewSubjects::ParkingSubject parkingRequests;
