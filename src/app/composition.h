@@ -79,9 +79,9 @@ namespace app {
 
 class MapPresentationScreen;
 
-// The composition root: each process-wide object is made here, below what uses it, handed what it
-// uses, and installed where callers reach it by sharedInstance(); then the window opens. Each lives as
-// long as the composition. The application object must exist first; the caller runs its loop.
+// The composition root: each process-wide object is made here, below what uses it, and handed to what
+// uses it; the QML singletons that hold state are installed for the engines. Then the window opens. Each
+// lives as long as the composition. The application object must exist first; the caller runs its loop.
 class Composition {
 public:
     // What a caller other than the app may put in place of the app's own.
