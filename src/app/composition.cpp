@@ -83,8 +83,9 @@ Composition::Composition(Options options)
     m_haptics = std::make_unique<platform::SilentHapticFeedback>();
     platform::HapticFeedback::setShared(m_haptics.get());
 
-    // The device as the outside services and the settings page read it, over the app's defaults.
-    m_deviceInfo = std::make_unique<platform::SystemDeviceInfo>(defaults);
+    // The device as the outside services, the settings page and the API client read it, over the app's
+    // defaults.
+    m_deviceInfo = std::make_shared<platform::SystemDeviceInfo>(defaults);
     m_previousOutsideServices = std::make_unique<backend::OutsideServices>(
         backend::OutsideServices::install(backend::OutsideServices{.deviceInfo = m_deviceInfo.get()}));
 
@@ -123,7 +124,7 @@ Composition::Composition(Options options)
     m_userStore = std::make_unique<backend::UserStore>(m_identity, defaults);
     m_networkManager =
         std::make_unique<backend::NetworkManager>(nullptr, std::nullopt, *m_userStore, m_identity,
-                                                  std::make_shared<platform::SystemDeviceInfo>(defaults));
+                                                  m_deviceInfo);
     m_launchConfigurationStore = std::make_unique<backend::LaunchConfigurationStore>(
         *m_networkManager, kit::Bundle::versionNumberString(), kit::Bundle::ciBuildNumber());
     std::shared_ptr<platform::LocationSource> locationSource = std::move(options.locationSource);

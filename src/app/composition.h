@@ -120,7 +120,7 @@ private:
     std::shared_ptr<platform::UrlOpener> m_urlOpener;
     std::unique_ptr<kit::SystemMapsApp> m_mapsApp;
     std::unique_ptr<platform::HapticFeedback> m_haptics;
-    std::unique_ptr<platform::DeviceInfo> m_deviceInfo;
+    std::shared_ptr<platform::DeviceInfo> m_deviceInfo;
     // What the outside services held before the device went in; put back at the end.
     std::unique_ptr<backend::OutsideServices> m_previousOutsideServices;
 
