@@ -2,7 +2,6 @@
 
 #include "backend/analytics_constants.h"
 #include "backend/analytics_use_case.h"
-#include "kit/fatal_error.h"
 #include "kit/ui/lumra_alert.h"
 
 namespace map {
@@ -67,15 +66,15 @@ void LumraMapViewState::present(const std::optional<backend::BackendError>& erro
     const QPointer<LumraMapViewState> self(this);
     if (error->isCancelledURLError()) {
         // Not forced here: a cancelled map query offers the update with a way to close the alert.
-        if (!m_store)
-            kit::fatalError(QStringLiteral("map::LumraMapViewState has no map::MapStore for its alerts"));
-        m_store->alerts().appUpdateAlert(
-            kit::LumraAlert::LumraAlertId::mapView,
-            [self] {
-                if (self)
-                    self->retryQuery();
-            },
-            false);
+        MapStore::of(m_store, "map::LumraMapViewState", "alerts")
+            .alerts()
+            .appUpdateAlert(
+                kit::LumraAlert::LumraAlertId::mapView,
+                [self] {
+                    if (self)
+                        self->retryQuery();
+                },
+                false);
         return;
     }
     if (!m_bannerViewStore)
@@ -109,9 +108,9 @@ QString LumraMapViewState::screenStateName() const
 void LumraMapViewState::viewDidAppear()
 {
     // The analytics come with the store: the view is handed nothing else.
-    if (!m_store)
-        kit::fatalError(QStringLiteral("map::LumraMapViewState has no MapStore to reach its analytics"));
-    m_store->analytics().trackState(screenStateName(), backend::AnalyticsUseCase::StateData());
+    MapStore::of(m_store, "map::LumraMapViewState", "analytics")
+        .analytics()
+        .trackState(screenStateName(), backend::AnalyticsUseCase::StateData());
 }
 
 } // namespace map

@@ -1,7 +1,6 @@
 #include "map/map_overlay_controls_view_state.h"
 
 #include "backend/analytics_use_case.h"
-#include "kit/fatal_error.h"
 #include "kit/lumra_user_defaults.h"
 #include "map/cyling_info_button_action.h"
 #include "map/map_store.h"
@@ -87,12 +86,9 @@ void MapOverlayControlsViewState::presentInfoModal()
 void MapOverlayControlsViewState::recentre()
 {
     // The analytics come with the store: the controls are handed nothing else.
-    if (!m_store)
-        kit::fatalError(
-            QStringLiteral("map::MapOverlayControlsViewState has no MapStore to reach its analytics"));
-    m_store->repositionWithUsersLocation();
-    m_store->analytics().captureFirebaseEvent(
-        backend::AnalyticsConstants::FirebaseEvent::user_locator_tapped);
+    MapStore& store = MapStore::of(m_store, "map::MapOverlayControlsViewState", "analytics");
+    store.repositionWithUsersLocation();
+    store.analytics().captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::user_locator_tapped);
 }
 
 void MapOverlayControlsViewState::reportSize(const QSizeF& size)
@@ -126,10 +122,7 @@ void MapOverlayControlsViewState::receiveFilter(FilterPOIType filter)
 
 kit::ModalPresenter& MapOverlayControlsViewState::modals() const
 {
-    if (!m_store)
-        kit::fatalError(
-            QStringLiteral("map::MapOverlayControlsViewState has no map::MapStore for its legends"));
-    return m_store->modals();
+    return MapStore::of(m_store, "map::MapOverlayControlsViewState", "legends").modals();
 }
 
 void MapOverlayControlsViewState::setFlag(bool& field, bool value,

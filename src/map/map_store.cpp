@@ -1,5 +1,6 @@
 #include "map/map_store.h"
 
+#include "kit/fatal_error.h"
 #include "kit/lumra_static_content.h"
 #include "model/open_time_status.h"
 #include "platform/console.h"
@@ -91,6 +92,14 @@ MapStore::MapStore(backend::MapDataSource& dataSource,
                                       self->fetchPointsOfInterestParking(*self->m_lastQueriedMapRegion, false,
                                                                          false, self->filterParkingState());
                               }));
+}
+
+MapStore& MapStore::of(MapStore* store, const char* view, const char* service)
+{
+    if (!store)
+        kit::fatalError(QStringLiteral("%1 has no MapStore to reach its %2")
+                            .arg(QLatin1String(view), QLatin1String(service)));
+    return *store;
 }
 
 MapStore::~MapStore()

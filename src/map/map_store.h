@@ -209,6 +209,10 @@ public:
     const std::shared_ptr<OfferDiscountSource>& offerDiscountStore() const { return m_offerDiscountStore; }
     // The favourites the map's markers look up (journey end markers, favourite pins).
     const FavouritesSource& favourites() const { return m_favourites; }
+    // The store a view made by QML was handed: the only way it reaches its services. None is a fatal
+    // error naming the view and the service it wanted.
+    static MapStore& of(MapStore* store, const char* view, const char* service);
+
     const Configuration& configuration() const { return m_configuration; }
     const ViewServices& viewServices() const { return m_views; }
     // What the map's views report.
