@@ -10,6 +10,7 @@
 #include "map/parking_time_store.h"
 #include "platform/console.h"
 #include "platform/memory_user_defaults.h"
+#include "platform/recording_url_opener.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
 
@@ -135,7 +136,8 @@ void BM_GuidanceFix(benchmark::State& state)
     item->directions = directions;
     item->transportType = model::JourneyTransportType::cycle;
 
-    kit::LumraAlert alerts;
+    platform::RecordingUrlOpener urlOpener;
+    kit::LumraAlert alerts{urlOpener};
     kit::ModalPresenter modals;
     auto mapStore = std::make_unique<map::MapStore>(backend, backend, map::MapStore::Configuration(backend),
                                                     map::MapStoreType::cycling, new map::ParkingTimeStore,

@@ -19,6 +19,7 @@
 #include "platform/info_list.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
+#include "platform/recording_url_opener.h"
 #include "platform/scripted_location_source.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
@@ -209,7 +210,8 @@ struct MapScreen {
     backend::LumraLocationManager locationManager{locationSource};
     NoAnalytics analytics;
     platform::MemoryUserDefaults defaults;
-    kit::LumraAlert alerts;
+    platform::RecordingUrlOpener urlOpener;
+    kit::LumraAlert alerts{urlOpener};
     kit::ModalPresenter modals;
     map::MapStore store{data,
                         location,

@@ -19,11 +19,13 @@
 #include "kit/lumra_font.h"
 #include "kit/lumra_static_content.h"
 #include "kit/lumra_ui_color.h"
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/list_appearance.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/modal_presenter.h"
 #include "kit/ui/reachability_network_availability.h"
+#include "kit/ui/screen_state_reporter.h"
 #include "kit/ui/system_maps_app.h"
 #include "map/legend_services.h"
 #include "platform/console_push_notifications.h"
@@ -76,12 +78,10 @@ Composition::Composition(Options options)
     // The secrets are opened before anything else runs on the loop: it may wait a moment for the
     // desktop's keyring.
     platform::SecretStore& secrets = platform::SecretStore::standard();
-    // The device's facilities that views reach for: addresses handed out, and haptics.
+    // The device's facilities: addresses handed out, and haptics.
     m_urlOpener = options.urlOpener ? options.urlOpener : std::make_shared<platform::DesktopUrlOpener>();
-    platform::UrlOpener::setShared(m_urlOpener.get());
     m_mapsApp = kit::SystemMapsApp::viaUrlOpener(*m_urlOpener);
     m_haptics = std::make_unique<platform::SilentHapticFeedback>();
-    platform::HapticFeedback::setShared(m_haptics.get());
 
     // The device as the outside services, the settings page and the API client read it, over the app's
     // defaults.
@@ -140,7 +140,7 @@ Composition::Composition(Options options)
     m_networkAvailability = std::make_unique<kit::ReachabilityNetworkAvailability>(*m_reachability);
 
     // The app's alert and modal requests, made before anything that sends or receives them.
-    m_alerts = std::make_unique<kit::LumraAlert>();
+    m_alerts = std::make_unique<kit::LumraAlert>(*m_urlOpener);
     m_modals = std::make_unique<kit::ModalPresenter>();
 
     // The uploader of guidance's position batches, retrying at the configured interval as it stands now.
@@ -261,8 +261,6 @@ Composition::~Composition()
     // then the rest in the reverse order of their making.
     m_engine.reset();
     guidance::LumraTbTViewRepresentable::setServicesMaker({});
-    platform::HapticFeedback::setShared(nullptr);
-    platform::UrlOpener::setShared(nullptr);
     backend::OutsideServices::install(*m_previousOutsideServices);
 }
 
@@ -290,12 +288,17 @@ void Composition::installQmlSingletons()
     m_bugReporter = std::make_unique<shell::BugReporter>(backend::OutsideServices::sharedBugReporting());
     shell::BugReporter::setSharedInstance(m_bugReporter.get());
 
+    // The device's facilities for the kit's objects that QML makes; their screen states go to analytics.
+    m_screenStates = kit::ScreenStateReporter::toAnalytics(*m_analytics);
+    m_deviceFacilities = std::make_unique<kit::DeviceFacilities>(*m_urlOpener, *m_haptics, *m_screenStates);
+    kit::DeviceFacilities::setSharedInstance(m_deviceFacilities.get());
+
     // The stop card's rows and disruption list report what the user does and ask for modals.
-    m_departureRows = std::make_unique<stops::DepartureRowPresenter>(*m_analytics, *m_modals);
+    m_departureRows = std::make_unique<stops::DepartureRowPresenter>(*m_analytics, *m_modals, *m_urlOpener);
     stops::DepartureRowPresenter::setSharedInstance(m_departureRows.get());
     m_timetableSteps = std::make_unique<stops::TimetableStepActions>(*m_analytics);
     stops::TimetableStepActions::setSharedInstance(m_timetableSteps.get());
-    m_disruptionAlerts = std::make_unique<stops::DisruptionAlerts>(*m_analytics, *m_modals);
+    m_disruptionAlerts = std::make_unique<stops::DisruptionAlerts>(*m_analytics, *m_modals, *m_urlOpener);
     stops::DisruptionAlerts::setSharedInstance(m_disruptionAlerts.get());
     // The sign-in actions send the app's alert requests.
     m_signInActions = std::make_unique<shell::SignInActions>(*m_alerts);

@@ -38,11 +38,13 @@ class LocationBatchManager;
 } // namespace guidance
 
 namespace kit {
+class DeviceFacilities;
 class KitTheme;
 class ListAppearance;
 class LumraAlert;
 class ModalPresenter;
 class ReachabilityNetworkAvailability;
+class ScreenStateReporter;
 class SystemMapsApp;
 } // namespace kit
 
@@ -163,6 +165,8 @@ private:
     std::unique_ptr<shell::InAppMessenger> m_messenger;
     std::unique_ptr<shell::Timers> m_timers;
     std::unique_ptr<shell::BugReporter> m_bugReporter;
+    std::unique_ptr<kit::ScreenStateReporter> m_screenStates;
+    std::unique_ptr<kit::DeviceFacilities> m_deviceFacilities;
     std::unique_ptr<stops::DepartureRowPresenter> m_departureRows;
     std::unique_ptr<stops::TimetableStepActions> m_timetableSteps;
     std::unique_ptr<stops::DisruptionAlerts> m_disruptionAlerts;

@@ -63,14 +63,15 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         *m_coordinator,
         cards::MapPresentationController::Services{services.user, services.features, services.location,
                                                    services.isMainEdition, &m_favourites, services.alerts});
-    m_stopCardSlot = std::make_unique<stops::StopCardSlot>(
-        stops::StopCardSlot::Services{*m_coordinator, *m_controller, services.features, m_favourites,
-                                      services.analytics, services.alerts, services.modals});
+    m_stopCardSlot = std::make_unique<stops::StopCardSlot>(stops::StopCardSlot::Services{
+        *m_coordinator, *m_controller, services.features, m_favourites, services.analytics, services.alerts,
+        services.modals, services.urlOpener});
     m_settingsPanel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
         m_settings, services.user, services.features, services.configurationCompleted,
         services.authentication, shell::InAppMessenger::service(),
         backend::OutsideServices::sharedBugReporting(), backend::OutsideServices::sharedDeviceInfo(),
-        &kit::MailClientView::canSendMail, services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
+        [&opener = services.urlOpener] { return kit::MailClientView::canSendMail(opener); },
+        services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
         kit::LumraStaticContent::appFlavourString(), services.analytics, services.alerts});
     m_searchCards = std::make_unique<search::MapSearchCards>(search::MapSearchCards::Services{
         *m_coordinator, *m_controller, m_favourites, services.defaults, services.features,
@@ -145,11 +146,6 @@ MapPresentationScreen::~MapPresentationScreen()
     m_stopCardSlot.reset();
     if (installed == this)
         installed = nullptr;
-}
-
-MapPresentationScreen* MapPresentationScreen::sharedInstance()
-{
-    return installed;
 }
 
 void MapPresentationScreen::setSharedInstance(MapPresentationScreen* screen)

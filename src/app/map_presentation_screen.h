@@ -143,8 +143,7 @@ public:
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
     ~MapPresentationScreen() override;
 
-    // The screen the composition root installed (not owned; nullptr to remove it).
-    static MapPresentationScreen* sharedInstance();
+    // Installs the screen that QML's create() hands out (not owned; nullptr to remove it).
     static void setSharedInstance(MapPresentationScreen* screen);
     static MapPresentationScreen* create(QQmlEngine*, QJSEngine*);
 

@@ -20,6 +20,10 @@ namespace kit {
 class ModalPresenter;
 }
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace journeys {
 
 // What the details card of a chosen journey shows and does. A cycling journey gets its duration,
@@ -78,10 +82,11 @@ public:
         std::function<void(const JourneyDetailItemPtr&)> presentTurnByTurnNavigation;
     };
 
-    // The features and the analytics must outlive the state.
+    // The features, the analytics, the modals and the opener (which decides the disruption links that
+    // show) must outlive the state.
     JourneyDetailsCardState(JourneyDetailItemPtr item, const backend::FeaturesConfiguration& features,
-                            backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals, Host host,
-                            QObject* parent = nullptr);
+                            backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals,
+                            const platform::UrlOpener& urlOpener, Host host, QObject* parent = nullptr);
 
     // "1 hr 20 min" -> "1hr 20min"; any other count of words loses every space.
     static QString getDurationText(const QString& durationInMins);
@@ -144,6 +149,7 @@ private:
     const backend::FeaturesConfiguration& m_features;
     backend::AnalyticsUseCase& m_analytics;
     kit::ModalPresenter& m_modals;
+    const platform::UrlOpener& m_urlOpener;
     Host m_host;
     qreal m_screenHeight = 844;
     qreal m_topInset = -1;

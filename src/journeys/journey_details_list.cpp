@@ -136,14 +136,15 @@ QVariantList JourneyDetailsList::rows(const model::JourneyDetailItem& item)
 }
 
 void JourneyDetailsList::presentDisruptions(const model::JourneyTripChainLegItem& leg,
-                                            kit::ModalPresenter& modals, backend::AnalyticsUseCase& analytics)
+                                            kit::ModalPresenter& modals, const platform::UrlOpener& urlOpener,
+                                            backend::AnalyticsUseCase& analytics)
 {
     const QString time = departureTime(leg);
     QString subtitle;
     if (leg.route)
         subtitle = leg.route->name + QLatin1Char('\n');
     subtitle += kit::LocalizedString::Departure::scheduled_at() + QLatin1Char(' ') + time;
-    stops::DisruptionAlerts::present(modals, kit::LocalizedString::Disruptions::alerts(), subtitle,
+    stops::DisruptionAlerts::present(modals, urlOpener, kit::LocalizedString::Disruptions::alerts(), subtitle,
                                      leg.disruptions);
     analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::route_alerts_tapped,
                                    disruptionLabel(leg.disruptions.size()));

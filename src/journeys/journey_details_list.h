@@ -14,6 +14,10 @@ namespace kit {
 class ModalPresenter;
 }
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace journeys {
 
 // The leg-by-leg list of a chosen journey: setting off, one row per leg, arriving. A train, tram or
@@ -32,6 +36,7 @@ public:
     static QVariantList stopRows(const QList<model::JourneyLegSteps>& steps, bool expanded);
     // The disruptions modal of the leg at this position of the chain, with its report.
     static void presentDisruptions(const model::JourneyTripChainLegItem& leg, kit::ModalPresenter& modals,
+                                   const platform::UrlOpener& urlOpener,
                                    backend::AnalyticsUseCase& analytics);
     static QString disruptionLabel(qsizetype count);
 };

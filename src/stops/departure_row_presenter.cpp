@@ -7,10 +7,12 @@
 namespace stops {
 
 DepartureRowPresenter::DepartureRowPresenter(backend::AnalyticsUseCase& analytics,
-                                             kit::ModalPresenter& modals, QObject* parent)
+                                             kit::ModalPresenter& modals,
+                                             const platform::UrlOpener& urlOpener, QObject* parent)
     : QObject(parent)
     , m_analytics(analytics)
     , m_modals(modals)
+    , m_urlOpener(urlOpener)
 {
 }
 
@@ -82,7 +84,7 @@ void DepartureRowPresenter::viewAlert(ScheduledDepartureListItem* departure) con
 {
     if (!departure)
         return;
-    DisruptionAlerts::present(m_modals, kit::LocalizedString::Disruptions::alerts(),
+    DisruptionAlerts::present(m_modals, m_urlOpener, kit::LocalizedString::Disruptions::alerts(),
                               alertsSubtitle(*departure), departure->disruptions());
     m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::alerts_tapped,
                                      alertsButtonText(departure->disruptionCount()));

@@ -15,6 +15,9 @@ class AnalyticsUseCase;
 namespace kit {
 class ModalPresenter;
 }
+namespace platform {
+class UrlOpener;
+}
 
 namespace stops {
 
@@ -26,9 +29,10 @@ class DepartureRowPresenter : public QObject, public kit::InstalledSingleton<Dep
     QML_SINGLETON
 
 public:
-    // analytics and modals (where the disruptions list is asked for) must outlive it.
+    // analytics, modals (where the disruptions list is asked for) and the opener that decides which of
+    // its links show must outlive it.
     DepartureRowPresenter(backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals,
-                          QObject* parent = nullptr);
+                          const platform::UrlOpener& urlOpener, QObject* parent = nullptr);
 
     // "<platform> • <direction>", or the one that is present, or "".
     static QString platformDirection(const std::optional<QString>& area,
@@ -64,6 +68,7 @@ public:
 private:
     backend::AnalyticsUseCase& m_analytics;
     kit::ModalPresenter& m_modals;
+    const platform::UrlOpener& m_urlOpener;
 };
 
 } // namespace stops

@@ -11,10 +11,11 @@
 namespace stops {
 
 DisruptionAlerts::DisruptionAlerts(backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals,
-                                   QObject* parent)
+                                   platform::UrlOpener& urlOpener, QObject* parent)
     : QObject(parent)
     , m_analytics(analytics)
     , m_modals(modals)
+    , m_urlOpener(urlOpener)
 {
 }
 
@@ -23,8 +24,8 @@ QUrl DisruptionAlerts::view()
     return QUrl(u"qrc:/Lumra/Stops/DisruptionAlertsView.qml"_qs);
 }
 
-void DisruptionAlerts::present(kit::ModalPresenter& modals, const std::optional<QString>& title,
-                               const std::optional<QString>& subtitle,
+void DisruptionAlerts::present(kit::ModalPresenter& modals, const platform::UrlOpener& urlOpener,
+                               const std::optional<QString>& title, const std::optional<QString>& subtitle,
                                const QList<model::Disruption>& disruptions)
 {
     kit::Modal modal;
@@ -32,18 +33,19 @@ void DisruptionAlerts::present(kit::ModalPresenter& modals, const std::optional<
     modal.viewProperties = {
         {u"title"_qs, title.value_or(kit::LocalizedString::Disruptions::disruption_alerts())},
         {u"subtitle"_qs, subtitle ? QVariant(*subtitle) : QVariant()},
-        {u"disruptions"_qs, entries(disruptions)},
+        {u"disruptions"_qs, entries(disruptions, urlOpener)},
     };
     modal.presentationStyle = kit::Modal::PresentationStyle::overCurrentContext;
     modal.transitionStyle = kit::Modal::TransitionStyle::crossDissolve;
     modals.presentModalPublisher().send(modal);
 }
 
-QVariantList DisruptionAlerts::entries(const QList<model::Disruption>& disruptions)
+QVariantList DisruptionAlerts::entries(const QList<model::Disruption>& disruptions,
+                                       const platform::UrlOpener& urlOpener)
 {
     QVariantList list;
     for (const auto& d : disruptions) {
-        const bool opens = d.url && platform::UrlOpener::shared().canOpenUrl(*d.url);
+        const bool opens = d.url && urlOpener.canOpenUrl(*d.url);
         list.append(QVariantMap{
             {u"id"_qs, d.id},
             {u"title"_qs, d.title ? QVariant(*d.title) : QVariant()},
@@ -61,7 +63,7 @@ void DisruptionAlerts::dismiss() const
 
 void DisruptionAlerts::openLink(const QUrl& url) const
 {
-    platform::UrlOpener::shared().openUrl(url);
+    m_urlOpener.openUrl(url);
 }
 
 void DisruptionAlerts::reportShown() const

@@ -18,6 +18,9 @@ class AnalyticsUseCase;
 namespace kit {
 class ModalPresenter;
 }
+namespace platform {
+class UrlOpener;
+}
 
 namespace stops {
 
@@ -29,17 +32,20 @@ class DisruptionAlerts : public QObject, public kit::InstalledSingleton<Disrupti
     QML_SINGLETON
 
 public:
-    // analytics and modals (through which the view closes itself) must outlive it.
-    DisruptionAlerts(backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals, QObject* parent = nullptr);
+    // analytics, modals (through which the view closes itself) and the opener of its links must outlive it.
+    DisruptionAlerts(backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals,
+                     platform::UrlOpener& urlOpener, QObject* parent = nullptr);
 
     static QUrl view();
     // Sends the request for the list over the current screen, cross-dissolving. Without a title the
     // header reads the disruption-alerts text; without a subtitle it has one line.
-    static void present(kit::ModalPresenter& modals, const std::optional<QString>& title,
-                        const std::optional<QString>& subtitle, const QList<model::Disruption>& disruptions);
+    static void present(kit::ModalPresenter& modals, const platform::UrlOpener& urlOpener,
+                        const std::optional<QString>& title, const std::optional<QString>& subtitle,
+                        const QList<model::Disruption>& disruptions);
     // The entries as the view reads them: id, title (absent: undefined), description ("" when absent)
     // and link (undefined when absent or when nothing on the device opens it).
-    static QVariantList entries(const QList<model::Disruption>& disruptions);
+    static QVariantList entries(const QList<model::Disruption>& disruptions,
+                                const platform::UrlOpener& urlOpener);
 
     // The OK button: the only way out.
     Q_INVOKABLE void dismiss() const;
@@ -49,6 +55,7 @@ public:
 private:
     backend::AnalyticsUseCase& m_analytics;
     kit::ModalPresenter& m_modals;
+    platform::UrlOpener& m_urlOpener;
 };
 
 } // namespace stops

@@ -59,10 +59,10 @@ void StopCardSlot::storeChanged(const std::shared_ptr<cards::StopDetailsStore>& 
     // Holds the stop's marker only: a retry opens the card again with a fresh store.
     actions.retry = coordinator.pointOfInterestDetailsRetryAction();
 
-    auto* viewState =
-        new stops::StopCardViewState(*details, coordinator.alertStore(), coordinator.viewState(),
-                                     coordinator.animation(), m_services.features, m_services.analytics,
-                                     m_services.alerts, m_services.modals, std::move(actions), search);
+    auto* viewState = new stops::StopCardViewState(
+        *details, coordinator.alertStore(), coordinator.viewState(), coordinator.animation(),
+        m_services.features, m_services.analytics, m_services.alerts, m_services.modals, m_services.urlOpener,
+        std::move(actions), search);
     cards::CardSlotWiring::holdWhileAlive(viewState, store, planner);
     m_viewState = viewState;
     refreshFavouriteMark();

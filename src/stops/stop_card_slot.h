@@ -24,6 +24,10 @@ class LumraAlert;
 class ModalPresenter;
 } // namespace kit
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace stops {
 
 // What fills the map screen's stop slot: the view state of the open stop card, made once when the card
@@ -44,9 +48,10 @@ public:
         const backend::FeaturesConfiguration& features;
         const map::FavouritesSource& favourites;
         backend::AnalyticsUseCase& analytics;
-        // The card's update alert and its disruptions list.
+        // The card's update alert and its disruptions list, whose links show where the opener takes them.
         kit::LumraAlert& alerts;
         kit::ModalPresenter& modals;
+        const platform::UrlOpener& urlOpener;
     };
 
     explicit StopCardSlot(Services services, QObject* parent = nullptr);

@@ -22,8 +22,8 @@ StopCardViewState::StopCardViewState(PointOfInterestDetailsStore& store, kit::Lu
                                      cards::CardPresentationViewState& presentation, Animation cardAnimation,
                                      const backend::FeaturesConfiguration& features,
                                      backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts,
-                                     kit::ModalPresenter& modals, Actions actions,
-                                     const JourneySearchEnds* search, QObject* parent)
+                                     kit::ModalPresenter& modals, const platform::UrlOpener& urlOpener,
+                                     Actions actions, const JourneySearchEnds* search, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_alertStore(alertStore)
@@ -35,6 +35,7 @@ StopCardViewState::StopCardViewState(PointOfInterestDetailsStore& store, kit::Lu
     , m_analytics(analytics)
     , m_alerts(alerts)
     , m_modals(modals)
+    , m_urlOpener(urlOpener)
 {
     m_store.scheduledDeparturesStore()
         ->onFocusScheduledDeparturePublisher()
@@ -140,7 +141,7 @@ void StopCardViewState::showAlerts()
     if (!isLoaded())
         return;
     const auto& stop = *m_store.pointOfInterest();
-    DisruptionAlerts::present(m_modals, alertsTitle(stop.type), stop.name, stop.disruptions);
+    DisruptionAlerts::present(m_modals, m_urlOpener, alertsTitle(stop.type), stop.name, stop.disruptions);
     m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::station_alerts_tapped,
                                      alertsButtonText());
 }

@@ -24,6 +24,10 @@ namespace kit {
 class LumraAlert;
 }
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace stops {
 
 // What the stop card shows and does: which face (the stop, or one focused departure with its
@@ -68,7 +72,8 @@ public:
     StopCardViewState(PointOfInterestDetailsStore& store, kit::LumraBannerStore& alertStore,
                       cards::CardPresentationViewState& presentation, Animation cardAnimation,
                       const backend::FeaturesConfiguration& features, backend::AnalyticsUseCase& analytics,
-                      kit::LumraAlert& alerts, kit::ModalPresenter& modals, Actions actions,
+                      kit::LumraAlert& alerts, kit::ModalPresenter& modals,
+                      const platform::UrlOpener& urlOpener, Actions actions,
                       const JourneySearchEnds* search = nullptr, QObject* parent = nullptr);
     ~StopCardViewState() override;
 
@@ -122,6 +127,7 @@ private:
     backend::AnalyticsUseCase& m_analytics;
     kit::LumraAlert& m_alerts;
     kit::ModalPresenter& m_modals;
+    const platform::UrlOpener& m_urlOpener;
     ScheduledDeparturesStore::Row m_focusedDeparture;
     rx::CancellableSet m_cancellables;
 };

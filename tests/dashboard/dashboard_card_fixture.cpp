@@ -15,7 +15,6 @@ QList<model::OfferDiscountModel> Offers::offers() const
 
 DashboardCardFixture::DashboardCardFixture(bool isMainEdition)
 {
-    platform::UrlOpener::setShared(&urlOpener);
     favouriteStore = std::make_unique<favourites::FavouriteManager>(
         favouriteSources,
         favourites::FavouritePointOfInterestDetailsStore::Services{stopSources, stopSources, stopSources},
@@ -62,7 +61,6 @@ DashboardCardFixture::~DashboardCardFixture()
     store.reset();
     favouriteStore.reset();
     settle();
-    platform::UrlOpener::setShared(nullptr);
 }
 
 void DashboardCardFixture::signInWithFavourites()

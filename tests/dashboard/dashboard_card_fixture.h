@@ -33,6 +33,7 @@
 
 #include "app/favourite_sources.h"
 #include "app/stop_sources.h"
+#include "support/qml_singletons.h"
 
 namespace dashboardtest {
 
@@ -85,6 +86,7 @@ public:
     // The app's clients, over the recording services above.
     backend::AnalyticsManager analytics;
     platform::RecordingUrlOpener urlOpener;
+    testsupport::RouteUrlOpener routeUrls{urlOpener};
     NoMapData mapData;
     FakeLocation location;
     testsupport::FeatureSwitches switches;

@@ -10,6 +10,7 @@
 #include "journeys/journey_trip_chain.h"
 #include "kit/localized_string.h"
 #include "kit/ui/modal_presenter.h"
+#include "platform/recording_url_opener.h"
 
 #include <QSignalSpy>
 
@@ -311,10 +312,11 @@ TEST(JourneyDetailsCardTest, HeaderTextsOfACyclingJourney)
     FakeFeatures features;
     ScreenAnalytics analytics;
     kit::ModalPresenter modals;
+    platform::RecordingUrlOpener urls;
     auto item = cycling(std::nullopt);
     item->ascentValue = 0;
     item->decentValue = 0;
-    JourneyDetailsCardState card(item, features, analytics, modals, {});
+    JourneyDetailsCardState card(item, features, analytics, modals, urls, {});
     EXPECT_TRUE(card.showsElevation());
     EXPECT_EQ(card.ascentText(), "0" + m);
     item->ascentValue = 120;
@@ -330,12 +332,13 @@ TEST(JourneyDetailsCardTest, OnlyCyclingJourneysStartGuidanceAndOnlyWithTheFeatu
     FakeFeatures features;
     ScreenAnalytics analytics;
     kit::ModalPresenter modals;
+    platform::RecordingUrlOpener urls;
     QList<std::shared_ptr<model::JourneyDetailItem>> started;
     JourneyDetailsCardState::Host host;
     host.presentTurnByTurnNavigation = [&](const auto& item) { started.append(item); };
 
     const auto ride = cycling({{direction("a")}});
-    JourneyDetailsCardState card(ride, features, analytics, modals, host);
+    JourneyDetailsCardState card(ride, features, analytics, modals, urls, host);
     EXPECT_FALSE(card.showsStartButton());
     card.start();
     EXPECT_TRUE(started.isEmpty());
@@ -348,7 +351,8 @@ TEST(JourneyDetailsCardTest, OnlyCyclingJourneysStartGuidanceAndOnlyWithTheFeatu
 
     auto transit = std::make_shared<model::JourneyDetailItem>();
     transit->transportType = model::JourneyTransportType::publicTransport;
-    EXPECT_FALSE(JourneyDetailsCardState(transit, features, analytics, modals, host).showsStartButton());
+    EXPECT_FALSE(
+        JourneyDetailsCardState(transit, features, analytics, modals, urls, host).showsStartButton());
     // A cycling journey with other legs still follows the feature.
     ride->isOnlyCycleJourney = false;
     EXPECT_TRUE(card.showsStartButton());
@@ -359,12 +363,13 @@ TEST(JourneyDetailsCardTest, ScreenStateAndClosingFollowTheFace)
     FakeFeatures features;
     ScreenAnalytics analytics;
     kit::ModalPresenter modals;
+    platform::RecordingUrlOpener urls;
     QList<std::pair<bool, bool>> presented;
     JourneyDetailsCardState::Host host;
     host.setPresented = [&](bool on, bool animated) { presented.append({on, animated}); };
-    JourneyDetailsCardState bike(cycling(std::nullopt), features, analytics, modals, host);
+    JourneyDetailsCardState bike(cycling(std::nullopt), features, analytics, modals, urls, host);
     JourneyDetailsCardState transit(std::make_shared<model::JourneyDetailItem>(), features, analytics, modals,
-                                    host);
+                                    urls, host);
     bike.appeared();
     transit.appeared();
     bike.appeared();
@@ -380,7 +385,8 @@ TEST(JourneyDetailsCardTest, PaddingsFollowTheScreenTheInsetAndTheUsersPosition)
     FakeFeatures features;
     ScreenAnalytics analytics;
     kit::ModalPresenter modals;
-    JourneyDetailsCardState card(cycling(std::nullopt), features, analytics, modals, {});
+    platform::RecordingUrlOpener urls;
+    JourneyDetailsCardState card(cycling(std::nullopt), features, analytics, modals, urls, {});
     card.setScreenHeight(844);
     card.setTopInset(47);
     card.setHasUserLocation(true);

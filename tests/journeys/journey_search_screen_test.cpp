@@ -8,7 +8,6 @@
 #include "kit/ui/system_maps_app.h"
 #include "model/localized_text.h"
 #include "platform/recording_url_opener.h"
-#include "platform/url_opener.h"
 #include "support/qml_singletons.h"
 
 #include <QCoreApplication>
@@ -26,16 +25,11 @@ class JourneySearchScreenTest : public PlannerTest {
 protected:
     JourneySearchScreenTest()
     {
-        platform::UrlOpener::setShared(&opener);
         host.journeyListItemSelected = [this](const auto& item) { selected.append(item); };
         host.setPresented = [this](bool on) { presented.append(on); };
         host.backAction = [this] { ++backs; };
     }
-    ~JourneySearchScreenTest() override
-    {
-        view.reset();
-        platform::UrlOpener::setShared(nullptr);
-    }
+    ~JourneySearchScreenTest() override { view.reset(); }
 
     JourneySearchViewState&
     open(JourneySearchViewState::JourneySearchType type = JourneySearchViewState::JourneySearchType::all)
@@ -80,6 +74,7 @@ protected:
     }
 
     platform::RecordingUrlOpener opener{{"https"}};
+    testsupport::RouteUrlOpener routeUrls{opener};
     std::unique_ptr<kit::SystemMapsApp> mapsApp = kit::SystemMapsApp::viaUrlOpener(opener);
     ScreenAnalytics screenAnalytics;
     journeys::JourneyMapsHandOff handOff{opener, *mapsApp};

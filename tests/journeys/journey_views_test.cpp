@@ -10,7 +10,6 @@
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/system_maps_app.h"
 #include "platform/recording_url_opener.h"
-#include "platform/url_opener.h"
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
@@ -42,7 +41,6 @@ protected:
     JourneyViewsTest()
     {
         harness.engine().addImportPath(QStringLiteral("qrc:/"));
-        platform::UrlOpener::setShared(&opener);
         host.journeyListItemSelected = [this](const auto& item) { selected.append(item); };
     }
     ~JourneyViewsTest() override
@@ -52,7 +50,6 @@ protected:
         view.reset();
         card.reset();
         kit::KitTheme::sharedInstance().setIsDark(false);
-        platform::UrlOpener::setShared(nullptr);
         animations.release();
     }
 
@@ -121,8 +118,8 @@ protected:
                   journeys::JourneyExpandableCardDrag::ViewMode mode =
                       journeys::JourneyExpandableCardDrag::ViewMode::normal)
     {
-        card = std::make_unique<JourneyDetailsCardState>(item, features, screenAnalytics,
-                                                         testsupport::appModals(), cardHost);
+        card = std::make_unique<JourneyDetailsCardState>(
+            item, features, screenAnalytics, testsupport::appModals(), testsupport::appUrlOpener(), cardHost);
         const auto openIt = [&] {
             load(QStringLiteral("JourneyDetailsCardView"),
                  {{QStringLiteral("cardState"), QVariant::fromValue<QObject*>(card.get())},
@@ -146,6 +143,7 @@ protected:
     }
 
     platform::RecordingUrlOpener opener{{"https"}};
+    testsupport::RouteUrlOpener routeUrls{opener};
     std::unique_ptr<kit::SystemMapsApp> mapsApp = kit::SystemMapsApp::viaUrlOpener(opener);
     ScreenAnalytics screenAnalytics;
     FakeFeatures features;

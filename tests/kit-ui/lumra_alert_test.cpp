@@ -64,7 +64,8 @@ TEST(LumraAlertTest, AlertsCompareByIdAlone)
 
 TEST(LumraAlertTest, GenericAlertWithDefaultsHasGenericTextsAndNoButtons)
 {
-    LumraAlert alerts;
+    platform::RecordingUrlOpener opener;
+    LumraAlert alerts{opener};
     AlertRecorder recorder(alerts);
     alerts.genericErrorAlert(AlertId::signIn);
     ASSERT_EQ(recorder.alerts.size(), 1);
@@ -79,7 +80,8 @@ TEST(LumraAlertTest, GenericAlertWithDefaultsHasGenericTextsAndNoButtons)
 
 TEST(LumraAlertTest, ButtonsExistOnlyWithTheirActionsAndTakeDefaultTitles)
 {
-    LumraAlert alerts;
+    platform::RecordingUrlOpener opener;
+    LumraAlert alerts{opener};
     AlertRecorder recorder(alerts);
     int retries = 0;
     int cancels = 0;
@@ -119,8 +121,9 @@ TEST(LumraAlertTest, ButtonsExistOnlyWithTheirActionsAndTakeDefaultTitles)
 
 TEST(LumraAlertTest, SendsReachOnlyPresentSubscribersOfTheSameStream)
 {
-    LumraAlert alerts;
-    LumraAlert other;
+    platform::RecordingUrlOpener opener;
+    LumraAlert alerts{opener};
+    LumraAlert other{opener};
     AlertRecorder elsewhere(other);
     alerts.genericErrorAlert(AlertId::settings); // nobody listening: lost
     AlertRecorder recorder(alerts);
@@ -132,10 +135,8 @@ TEST(LumraAlertTest, SendsReachOnlyPresentSubscribersOfTheSameStream)
 
 class UpdateAlertTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::UrlOpener::setShared(&opener); }
-    void TearDown() override { platform::UrlOpener::setShared(nullptr); }
     platform::RecordingUrlOpener opener;
-    LumraAlert alerts;
+    LumraAlert alerts{opener};
 };
 
 TEST_F(UpdateAlertTest, ForcedAndOptionalForms)

@@ -4,6 +4,7 @@
 #include "kit/ui/mail_client_content_provider.h"
 #include "kit/ui/mail_client_view.h"
 #include "platform/recording_url_opener.h"
+#include "support/qml_singletons.h"
 
 #include <QUrlQuery>
 
@@ -63,9 +64,6 @@ TEST(MailClientContentTest, MailtoAddressKeepsEveryCharacterOfTheTexts)
 
 class MailClientViewTest : public KitViewTest {
 protected:
-    void SetUp() override { platform::UrlOpener::setShared(&opener); }
-    void TearDown() override { platform::UrlOpener::setShared(nullptr); }
-
     bool showComposer()
     {
         return harness.loadData(
@@ -74,6 +72,7 @@ protected:
     }
 
     platform::RecordingUrlOpener opener;
+    testsupport::RouteUrlOpener route{opener};
     Provider provider;
 };
 
@@ -94,14 +93,14 @@ TEST_F(MailClientViewTest, HandsTheMailOverThenClearsTheRequestOnTheNextTurn)
 TEST_F(MailClientViewTest, FailedHandOffAndMissingMailEndTheRequestAlike)
 {
     opener.setOpenableSchemes({});
-    EXPECT_FALSE(kit::MailClientView::canSendMail());
+    EXPECT_FALSE(kit::MailClientView::canSendMail(opener));
     provider.content = MailClientContent{{"support@lumra.app"}, std::nullopt, std::nullopt, false};
     ASSERT_TRUE(showComposer());
     scheduler.runOneTurn();
     EXPECT_FALSE(provider.content);
 
     opener.setOpenableSchemes({"mailto"});
-    EXPECT_TRUE(kit::MailClientView::canSendMail());
+    EXPECT_TRUE(kit::MailClientView::canSendMail(opener));
     ASSERT_TRUE(showComposer()); // no mail: the empty composer
     EXPECT_EQ(opener.openedUrls().last(), QUrl("mailto:"));
     scheduler.runOneTurn();

@@ -1,8 +1,11 @@
 #include "kit_view_fixture.h"
 
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/refresh_controller.h"
+#include "kit/ui/screen_state_reporter.h"
 #include "platform/event_loop_scheduler.h"
 #include "platform/recording_haptic_feedback.h"
+#include "support/qml_singletons.h"
 
 #include <QQuickItem>
 
@@ -14,15 +17,18 @@ using kit::RefreshState;
 
 namespace {
 
+class NoScreenStates final : public kit::ScreenStateReporter {
+public:
+    void trackState(const QString&, const StateData&) override {}
+};
+
 class RefreshControllerTest : public ::testing::Test {
 protected:
     RefreshControllerTest()
     {
-        platform::HapticFeedback::setShared(&haptics);
         controller.setOnRefresh(
             [this](std::function<void()> completion) { completions.push_back(completion); });
     }
-    ~RefreshControllerTest() override { platform::HapticFeedback::setShared(nullptr); }
 
     // The content pulled down by offset points, handled on the next turn.
     void pull(double offset)
@@ -34,6 +40,9 @@ protected:
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler mainScheduler{scheduler};
     platform::RecordingHapticFeedback haptics;
+    NoScreenStates screenStates;
+    kit::DeviceFacilities facilities{testsupport::appUrlOpener(), haptics, screenStates};
+    testsupport::ScopedInstall<kit::DeviceFacilities> installFacilities{facilities};
     RefreshController controller;
     std::vector<std::function<void()>> completions;
 };

@@ -1,12 +1,16 @@
 #include "kit_view_fixture.h"
 
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/screen_state_reporter.h"
 #include "kit/ui/web_engine_setup.h"
 #include "kit/ui/web_navigation_policy.h"
 #include "kit/ui/web_view_coordinator.h"
 #include "kit/ui/web_view_state.h"
 #include "platform/recording_url_opener.h"
+#include "platform/silent_haptic_feedback.h"
 #include "support/loopback_server.h"
+#include "support/qml_singletons.h"
+#include "support/recorded_analytics.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -103,19 +107,15 @@ class WebViewCoordinatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::UrlOpener::setShared(&opener);
-        kit::ScreenStateReporter::setShared(&reporter);
         coordinator.setViewState(&state);
         coordinator.setWebView(&view);
-    }
-    void TearDown() override
-    {
-        platform::UrlOpener::setShared(nullptr);
-        kit::ScreenStateReporter::setShared(nullptr);
     }
 
     platform::RecordingUrlOpener opener{{"https", "maps"}};
     RecordingReporter reporter;
+    platform::SilentHapticFeedback haptics;
+    kit::DeviceFacilities facilities{opener, haptics, reporter};
+    testsupport::ScopedInstall<kit::DeviceFacilities> installFacilities{facilities};
     kit::WebViewState state{QUrl("https://lumra.app/terms")};
     FakeWebView view;
     kit::WebViewCoordinator coordinator;
@@ -192,6 +192,14 @@ TEST_F(WebViewCoordinatorTest, NewWindowsOpenInTheSameViewAndShowingReportsTheSc
     ASSERT_EQ(reporter.states.size(), 1);
     EXPECT_EQ(reporter.states.first().first, "lumra:webview:home");
     EXPECT_TRUE(reporter.states.first().second.isEmpty());
+}
+
+TEST(ScreenStateReporterTest, TheAppsHandsEachStateToMarketingAnalytics)
+{
+    testsupport::RecordedAnalytics analytics;
+    const auto reporter = kit::ScreenStateReporter::toAnalytics(analytics.manager());
+    reporter->trackState(kit::WebViewCoordinator::screenStateName, {});
+    EXPECT_EQ(analytics.states(), QStringList{"lumra:webview:home"});
 }
 
 // The sheet over the real web engine, with pages from a loopback server.

@@ -32,7 +32,6 @@ class MapWrapperTest : public MapViewFixture {
 protected:
     MapWrapperTest()
     {
-        platform::UrlOpener::setShared(&m_opener);
         platform::InfoList::install(
             {{QStringLiteral("APP_FLAVOUR"), QStringLiteral("lumra")},
              {QStringLiteral("APP_STORE_URL"), QStringLiteral("https://store.test/lumra")}});
@@ -42,7 +41,6 @@ protected:
     ~MapWrapperTest() override
     {
         m_harness.reset();
-        platform::UrlOpener::setShared(nullptr);
         kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
     }
 
@@ -81,6 +79,7 @@ protected:
     }
 
     platform::RecordingUrlOpener m_opener;
+    testsupport::RouteUrlOpener m_routeUrls{m_opener};
     kit::NetworkAvailabilitySubject m_network;
     kit::LumraBannerStore m_banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, m_network};
     QList<kit::LumraAlert::Alert> m_alerts;

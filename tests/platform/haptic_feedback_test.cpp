@@ -1,5 +1,4 @@
 #include "platform/recording_haptic_feedback.h"
-#include "platform/silent_haptic_feedback.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +6,13 @@ namespace {
 
 using Notification = platform::HapticFeedback::Notification;
 
-TEST(HapticFeedback, TheSharedOneIsTheInstalledOneElseASilentOne)
+TEST(HapticFeedback, TheRecordingOneKeepsWhatPlayedInOrder)
 {
     platform::RecordingHapticFeedback recording;
-    platform::HapticFeedback::setShared(&recording);
-    platform::HapticFeedback::shared().notificationOccurred(Notification::success);
-    platform::HapticFeedback::shared().notificationOccurred(Notification::error);
-    platform::HapticFeedback::setShared(nullptr);
-    platform::HapticFeedback::shared().notificationOccurred(Notification::warning);
+    platform::HapticFeedback& haptics = recording;
+    haptics.notificationOccurred(Notification::success);
+    haptics.notificationOccurred(Notification::error);
     EXPECT_EQ(recording.played(), (QList<Notification>{Notification::success, Notification::error}));
-    EXPECT_NE(dynamic_cast<platform::SilentHapticFeedback*>(&platform::HapticFeedback::shared()), nullptr);
 }
 
 } // namespace

@@ -44,13 +44,4 @@ TEST(RecordingUrlOpener, RecordsEveryRequestAndAnswersFromItsSchemes)
               (QList<QUrl>{QUrl("tel:123"), QUrl("https://lumra.example"), QUrl("maps://?q=1")}));
 }
 
-TEST(UrlOpener, TheSharedOneIsTheInstalledOneElseTheDesktops)
-{
-    platform::RecordingUrlOpener recording{{"maps"}};
-    platform::UrlOpener::setShared(&recording);
-    EXPECT_EQ(&platform::UrlOpener::shared(), &recording);
-    platform::UrlOpener::setShared(nullptr);
-    EXPECT_NE(dynamic_cast<platform::DesktopUrlOpener*>(&platform::UrlOpener::shared()), nullptr);
-}
-
 } // namespace

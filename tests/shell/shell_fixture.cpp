@@ -6,7 +6,6 @@
 #include "kit/lumra_static_content.h"
 #include "kit/ui/kit_theme.h"
 #include "platform/info_list.h"
-#include "platform/url_opener.h"
 #include "shell/in_app_messenger.h"
 #include "shell/shell_theme.h"
 
@@ -77,7 +76,6 @@ ShellTest::ShellTest(const QString& edition)
     outsideServices = std::make_unique<backend::ScopedOutsideServices>(
         backend::OutsideServices{&measurement, &marketing, &social, nullptr, nullptr, nullptr});
     shell::InAppMessenger::install(&messaging);
-    platform::UrlOpener::setShared(&urlOpener);
     network.set(true);
 
     identity = std::make_shared<backend::ScriptedIdentityService>();
@@ -96,7 +94,6 @@ ShellTest::~ShellTest()
     launchStore.reset();
     userStore.reset();
     backend::FirebaseProvider::setSharedInstance(nullptr);
-    platform::UrlOpener::setShared(nullptr);
     shell::InAppMessenger::install(nullptr);
     outsideServices.reset();
     platform::UserDefaults::install(previousDefaults);

@@ -93,6 +93,7 @@ protected:
     std::unique_ptr<backend::ScopedOutsideServices> outsideServices;
     platform::RecordingInAppMessaging messaging;
     platform::RecordingUrlOpener urlOpener;
+    testsupport::RouteUrlOpener routeUrls{urlOpener};
     kit::NetworkAvailabilitySubject network;
     // The app's alert and modal requests, which the shell's singletons send on too.
     kit::LumraAlert& alerts = testsupport::appAlerts();

@@ -62,7 +62,6 @@ TEST(DepartureRowPresenter, AlertsButtonPresentsTheDeparturesDisruptions)
 {
     Device device;
     platform::RecordingUrlOpener opener;
-    platform::UrlOpener::setShared(&opener);
     QList<kit::Modal> modals;
     kit::ModalPresenter requests;
     auto subscription = requests.presentModalPublisher().publisher().sink(
@@ -75,7 +74,7 @@ TEST(DepartureRowPresenter, AlertsButtonPresentsTheDeparturesDisruptions)
     EXPECT_EQ(DepartureRowPresenter::alertsButtonText(row->disruptionCount()), u"Alerts (2)"_qs);
 
     testsupport::OutsideAnalytics analytics;
-    DepartureRowPresenter presenter(analytics, requests);
+    DepartureRowPresenter presenter(analytics, requests, opener);
     presenter.viewAlert(row.get());
     ASSERT_EQ(modals.size(), 1);
     EXPECT_EQ(modals[0].viewProperties.value(u"title"_qs), u"Alerts"_qs);
@@ -90,5 +89,4 @@ TEST(DepartureRowPresenter, AlertsButtonPresentsTheDeparturesDisruptions)
     EXPECT_EQ(first.value(u"link"_qs).toUrl(), *works.url);
     EXPECT_FALSE(second.value(u"title"_qs).isValid());
     EXPECT_FALSE(second.value(u"link"_qs).isValid()) << "nothing on the device opens that scheme";
-    platform::UrlOpener::setShared(nullptr);
 }

@@ -2,9 +2,9 @@
 
 #include "model/destination_result.h"
 #include "platform/recording_url_opener.h"
-#include "platform/url_opener.h"
 #include "stop_card_fixture.h"
 #include "stops/disruption_alerts.h"
+#include "support/qml_singletons.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST_F(StopCardFixture, TheFaceFollowsTheFocusedDepartureAndItsCloseButtonReturn
 TEST_F(StopCardFixture, ACancelledFetchRaisesTheUpdateAlertAndKeepsTheCardOpen)
 {
     platform::RecordingUrlOpener opener;
-    platform::UrlOpener::setShared(&opener);
+    testsupport::RouteUrlOpener routeUrls{opener};
     make();
     details.requests.back().reject(platform::UrlError(platform::UrlError::Cancelled));
     device.scheduler.runUntilIdle();
@@ -75,7 +75,6 @@ TEST_F(StopCardFixture, ACancelledFetchRaisesTheUpdateAlertAndKeepsTheCardOpen)
     alert.primaryAction->handler();
     EXPECT_EQ(opener.openedUrls().size(), 1);
     EXPECT_EQ(details.requests.size(), 2u) << "the store button fetches the details again";
-    platform::UrlOpener::setShared(nullptr);
 }
 
 TEST_F(StopCardFixture, AnyOtherFailureShowsTheRetryBannerAndClosesTheCard)

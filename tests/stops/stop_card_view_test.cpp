@@ -3,9 +3,9 @@
 #include "model/json_reader.h"
 #include "model/scheduled_departures.h"
 #include "platform/recording_url_opener.h"
-#include "platform/url_opener.h"
 #include "stop_card_fixture.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -51,17 +51,12 @@ model::ScheduledDepartures departuresAnswer()
 
 class StopCardViewTest : public StopCardFixture {
 protected:
-    StopCardViewTest()
-    {
-        platform::UrlOpener::setShared(&opener);
-        harness.engine().addImportPath(u"qrc:/"_qs);
-    }
+    StopCardViewTest() { harness.engine().addImportPath(u"qrc:/"_qs); }
     ~StopCardViewTest() override
     {
         delete harness.root();
         settle();
         kit::KitTheme::sharedInstance().setIsDark(false);
-        platform::UrlOpener::setShared(nullptr);
     }
 
     bool loadCard()
@@ -119,6 +114,7 @@ protected:
     static QString scheme(bool dark) { return dark ? u"dark"_qs : u"light"_qs; }
 
     platform::RecordingUrlOpener opener;
+    testsupport::RouteUrlOpener routeUrls{opener};
     testsupport::QmlHarness harness;
 };
 

@@ -1,15 +1,63 @@
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/list_appearance.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/modal_presenter.h"
+#include "kit/ui/screen_state_reporter.h"
+#include "platform/recording_url_opener.h"
+#include "platform/silent_haptic_feedback.h"
 #include "support/qml_singletons.h"
 
 namespace testsupport {
 
+namespace {
+
+class RoutedUrlOpener final : public platform::UrlOpener {
+public:
+    bool canOpenUrl(const QUrl& url) const override { return target->canOpenUrl(url); }
+    void openUrl(const QUrl& url, Completion completion) override
+    {
+        target->openUrl(url, std::move(completion));
+    }
+
+    platform::RecordingUrlOpener fallback;
+    platform::UrlOpener* target = &fallback;
+};
+
+RoutedUrlOpener& routedUrlOpener()
+{
+    // Process-wide, as in the app: never deleted.
+    static auto* opener = new RoutedUrlOpener;
+    return *opener;
+}
+
+class DroppingScreenStates final : public kit::ScreenStateReporter {
+public:
+    void trackState(const QString&, const StateData&) override {}
+};
+
+} // namespace
+
+platform::UrlOpener& appUrlOpener()
+{
+    return routedUrlOpener();
+}
+
+RouteUrlOpener::RouteUrlOpener(platform::UrlOpener& opener)
+    : m_previous(routedUrlOpener().target)
+{
+    routedUrlOpener().target = &opener;
+}
+
+RouteUrlOpener::~RouteUrlOpener()
+{
+    routedUrlOpener().target = m_previous;
+}
+
 kit::LumraAlert& appAlerts()
 {
     // Process-wide, as in the app: never deleted.
-    static auto* alerts = new kit::LumraAlert;
+    static auto* alerts = new kit::LumraAlert(appUrlOpener());
     return *alerts;
 }
 
@@ -26,6 +74,8 @@ void installKitUiSingletons()
     // Process-wide, as in the app: never deleted.
     kit::KitTheme::setSharedInstance(new kit::KitTheme(nullptr));
     kit::ListAppearance::setSharedInstance(new kit::ListAppearance(nullptr));
+    kit::DeviceFacilities::setSharedInstance(new kit::DeviceFacilities(
+        appUrlOpener(), *new platform::SilentHapticFeedback, *new DroppingScreenStates, nullptr));
 }
 
 namespace {

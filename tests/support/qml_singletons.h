@@ -7,6 +7,10 @@ class LumraAlert;
 class ModalPresenter;
 } // namespace kit
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace testsupport {
 
 // The QML singletons that hold state, made and installed as the app's composition root does, once for
@@ -23,6 +27,40 @@ void installStopsSingletons();
 // same receivers, as in the app.
 kit::LumraAlert& appAlerts();
 kit::ModalPresenter& appModals();
+
+// The URL opener of the test process, made once as the app's root makes its own: appAlerts(), the
+// installed singletons and the kit's device facilities hand their addresses to it. It passes them to the
+// opener a fixture routes it to, else to a recording one that opens nothing.
+platform::UrlOpener& appUrlOpener();
+
+// Routes the test process's URL opener to `opener` while it lives.
+class RouteUrlOpener {
+public:
+    explicit RouteUrlOpener(platform::UrlOpener& opener);
+    ~RouteUrlOpener();
+    RouteUrlOpener(const RouteUrlOpener&) = delete;
+    RouteUrlOpener& operator=(const RouteUrlOpener&) = delete;
+
+private:
+    platform::UrlOpener* m_previous;
+};
+
+// Installs `instance` in place of the process's T while it lives, then puts that one back.
+template <typename T>
+class ScopedInstall {
+public:
+    explicit ScopedInstall(T& instance)
+        : m_previous(T::installed())
+    {
+        T::setSharedInstance(&instance);
+    }
+    ~ScopedInstall() { T::setSharedInstance(m_previous); }
+    ScopedInstall(const ScopedInstall&) = delete;
+    ScopedInstall& operator=(const ScopedInstall&) = delete;
+
+private:
+    T* m_previous;
+};
 
 // Has install run after the application object exists, before the process's first test; for a static
 // initialiser of the file that defines it.

@@ -13,9 +13,11 @@ void installStopsSingletons()
     installKitUiSingletons();
     // Process-wide, as in the app: never deleted.
     auto* analytics = new OutsideAnalytics;
-    stops::DepartureRowPresenter::setSharedInstance(new stops::DepartureRowPresenter(*analytics, appModals()));
+    stops::DepartureRowPresenter::setSharedInstance(
+        new stops::DepartureRowPresenter(*analytics, appModals(), appUrlOpener()));
     stops::TimetableStepActions::setSharedInstance(new stops::TimetableStepActions(*analytics));
-    stops::DisruptionAlerts::setSharedInstance(new stops::DisruptionAlerts(*analytics, appModals()));
+    stops::DisruptionAlerts::setSharedInstance(
+        new stops::DisruptionAlerts(*analytics, appModals(), appUrlOpener()));
 }
 
 namespace {

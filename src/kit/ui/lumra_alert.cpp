@@ -47,11 +47,11 @@ void LumraAlert::genericErrorAlert(LumraAlertId id, const std::any& /*error*/,
 
 void LumraAlert::appUpdateAlert(LumraAlertId id, Action afterUpdateAction, bool shouldForceUpdate)
 {
-    Action openStore = [afterUpdateAction = std::move(afterUpdateAction)] {
+    Action openStore = [&opener = m_urlOpener, afterUpdateAction = std::move(afterUpdateAction)] {
         // An empty or malformed address has nothing to open; the after-update action runs all the same.
         const QUrl url(LumraStaticContent::appStoreUrlString(), QUrl::StrictMode);
         if (url.isValid() && !url.scheme().isEmpty())
-            platform::UrlOpener::shared().openUrl(url);
+            opener.openUrl(url);
         if (afterUpdateAction)
             afterUpdateAction();
     };

@@ -8,6 +8,10 @@
 #include <functional>
 #include <optional>
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace kit {
 
 // The vocabulary for asking for an alert from anywhere: a plain value sent on one app-wide stream.
@@ -15,7 +19,11 @@ namespace kit {
 // the only receiver, which keeps at most one alert per id queued or on screen.
 class LumraAlert {
 public:
-    LumraAlert() = default;
+    // The update alert's store button opens its address with urlOpener, which must outlive the alerts.
+    explicit LumraAlert(platform::UrlOpener& urlOpener)
+        : m_urlOpener(urlOpener)
+    {
+    }
     LumraAlert(const LumraAlert&) = delete;
     LumraAlert& operator=(const LumraAlert&) = delete;
 
@@ -76,6 +84,7 @@ public:
     void appUpdateAlert(LumraAlertId id, Action afterUpdateAction, bool shouldForceUpdate);
 
 private:
+    platform::UrlOpener& m_urlOpener;
     rx::PassthroughSubject<Alert> m_presentAlert;
 };
 

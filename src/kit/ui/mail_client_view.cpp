@@ -1,5 +1,6 @@
 #include "kit/ui/mail_client_view.h"
 
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/mail_client_content_provider.h"
 #include "platform/url_opener.h"
 #include "rx/scheduler.h"
@@ -19,9 +20,9 @@ void MailClientView::setProvider(QObject* provider)
     Q_EMIT providerChanged();
 }
 
-bool MailClientView::canSendMail()
+bool MailClientView::canSendMail(const platform::UrlOpener& opener)
 {
-    return platform::UrlOpener::shared().canOpenUrl(QUrl(QStringLiteral("mailto:")));
+    return opener.canOpenUrl(QUrl(QStringLiteral("mailto:")));
 }
 
 void MailClientView::componentComplete()
@@ -41,7 +42,7 @@ void MailClientView::compose()
     const QUrl address = content ? content->mailtoUrl() : QUrl(QStringLiteral("mailto:"));
 
     QPointer<QObject> owner = m_provider;
-    platform::UrlOpener::shared().openUrl(address, [owner](bool) {
+    DeviceFacilities::urlOpener("kit::MailClientView").openUrl(address, [owner](bool) {
         // Sent, saved, cancelled or failed: the request is over. Cleared on a later turn, since clearing
         // closes the sheet this view is in.
         rx::Scheduler::main().post([owner] {

@@ -4,6 +4,10 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+namespace platform {
+class UrlOpener;
+}
+
 namespace kit {
 
 class MailClientContentProvider;
@@ -25,7 +29,7 @@ public:
     void setProvider(QObject* provider);
 
     // Whether this system has an app that takes mail addresses.
-    Q_INVOKABLE static bool canSendMail();
+    static bool canSendMail(const platform::UrlOpener& opener);
 
 Q_SIGNALS:
     void providerChanged();

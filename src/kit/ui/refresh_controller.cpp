@@ -1,5 +1,6 @@
 #include "kit/ui/refresh_controller.h"
 
+#include "kit/ui/device_facilities.h"
 #include "platform/haptic_feedback.h"
 #include "rx/scheduler.h"
 
@@ -68,8 +69,8 @@ void RefreshController::handle(double offset)
 {
     if (offset > THRESHOLD && state() == RefreshState::waiting) {
         setState(RefreshState::primed);
-        platform::HapticFeedback::shared().notificationOccurred(
-            platform::HapticFeedback::Notification::success);
+        DeviceFacilities::haptics("kit::RefreshController")
+            .notificationOccurred(platform::HapticFeedback::Notification::success);
         return;
     }
     if (offset < THRESHOLD && state() == RefreshState::primed) {

@@ -1,29 +1,31 @@
 #include "kit/ui/screen_state_reporter.h"
 
+#include "backend/analytics_use_case.h"
+
 namespace kit {
 
 namespace {
 
-class DroppingReporter final : public ScreenStateReporter {
+class AnalyticsReporter final : public ScreenStateReporter {
 public:
-    void trackState(const QString&, const StateData&) override {}
-};
+    explicit AnalyticsReporter(backend::AnalyticsUseCase& analytics)
+        : m_analytics(analytics)
+    {
+    }
+    void trackState(const QString& stateName, const StateData& data) override
+    {
+        m_analytics.trackState(stateName, data);
+    }
 
-ScreenStateReporter* g_installed = nullptr;
+private:
+    backend::AnalyticsUseCase& m_analytics;
+};
 
 } // namespace
 
-ScreenStateReporter& ScreenStateReporter::shared()
+std::unique_ptr<ScreenStateReporter> ScreenStateReporter::toAnalytics(backend::AnalyticsUseCase& analytics)
 {
-    if (g_installed)
-        return *g_installed;
-    static DroppingReporter dropping;
-    return dropping;
-}
-
-void ScreenStateReporter::setShared(ScreenStateReporter* reporter)
-{
-    g_installed = reporter;
+    return std::make_unique<AnalyticsReporter>(analytics);
 }
 
 } // namespace kit

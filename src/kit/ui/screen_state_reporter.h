@@ -3,10 +3,16 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
+namespace backend {
+class AnalyticsUseCase;
+}
+
 namespace kit {
 
-// Where the kit's screens report that they were shown ("lumra:webview:home"). The app installs one
-// that hands the state to its marketing-analytics service; until then reports go nowhere.
+// Where the kit's screens report that they were shown ("lumra:webview:home"). The app's hands the state
+// to its marketing-analytics service.
 class ScreenStateReporter {
 public:
     using StateData = QMap<QString, QString>;
@@ -15,10 +21,9 @@ public:
 
     virtual void trackState(const QString& stateName, const StateData& data) = 0;
 
-    // The installed reporter, else one that drops every report.
-    static ScreenStateReporter& shared();
-    // Installs a reporter (not owned; nullptr goes back to the default).
-    static void setShared(ScreenStateReporter* reporter);
+    // The app's: hands each state to analytics, which passes it on to the marketing-analytics service.
+    // analytics must outlive it.
+    static std::unique_ptr<ScreenStateReporter> toAnalytics(backend::AnalyticsUseCase& analytics);
 };
 
 } // namespace kit

@@ -1,5 +1,6 @@
 #include "kit/ui/web_view_coordinator.h"
 
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/screen_state_reporter.h"
 #include "kit/ui/web_navigation_policy.h"
 #include "platform/url_opener.h"
@@ -74,13 +75,14 @@ void WebViewCoordinator::decidePolicy(QObject* request)
     }
     const QUrl url = request->property("url").toUrl();
     const auto type = WebNavigationPolicy::fromWebEngine(request->property("navigationType").toInt());
-    const auto decision = WebNavigationPolicy::decide(
-        m_viewState->canNavigate(), m_viewState->url(), url, type,
-        [](const QUrl& u) { return platform::UrlOpener::shared().canOpenUrl(u); });
+    platform::UrlOpener& opener = DeviceFacilities::urlOpener("kit::WebViewCoordinator");
+    const auto decision =
+        WebNavigationPolicy::decide(m_viewState->canNavigate(), m_viewState->url(), url, type,
+                                    [&opener](const QUrl& u) { return opener.canOpenUrl(u); });
     // A handed-off address is the other app's: the engine would otherwise launch it a second time.
     QMetaObject::invokeMethod(request, decision.allow && !decision.handOff ? "accept" : "reject");
     if (decision.handOff)
-        platform::UrlOpener::shared().openUrl(*decision.handOff);
+        opener.openUrl(*decision.handOff);
 }
 
 void WebViewCoordinator::newWindowRequested(QObject* request)
@@ -94,7 +96,8 @@ void WebViewCoordinator::newWindowRequested(QObject* request)
 
 void WebViewCoordinator::didAppear()
 {
-    ScreenStateReporter::shared().trackState(QString::fromLatin1(screenStateName), {});
+    DeviceFacilities::screenStates("kit::WebViewCoordinator")
+        .trackState(QString::fromLatin1(screenStateName), {});
 }
 
 } // namespace kit
