@@ -50,12 +50,12 @@ class Backend final : public backend::MapDataSource,
                       public backend::POIQueryToleranceConfiguration,
                       public backend::ZoomLevelConfiguration {
 public:
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<model::StopsAnswer, backend::BackendError>
     fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override
     {
         return {};
     }
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<model::ParkingAnswer, backend::BackendError>
     fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double, qint64,
                     const backend::LumraApi::Bounds&, double, double) override
     {

@@ -1,4 +1,5 @@
 #include "../no_analytics.h"
+#include "backend/answer_decoder.h"
 #include "backend/lumra_location_manager.h"
 #include "backend/map_data_source.h"
 #include "backend/user_location_data_source.h"
@@ -121,21 +122,22 @@ namespace {
 const mapkit::LatLng kCity{-37.8124517, 144.9595111};
 const QSizeF kView(390, 844);
 
-// The backend as the map store sees it: every request stays open until the benchmark answers it.
+// The backend as the map store sees it: every request stays open until the benchmark answers it, and
+// the answer is parsed by the backend's decoder.
 class OpenDataSource final : public backend::MapDataSource {
 public:
     using Answer = rx::PassthroughSubject<QByteArray, backend::BackendError>;
 
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<model::StopsAnswer, backend::BackendError>
     fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override
     {
-        return open();
+        return backend::AnswerDecoder::stops(open());
     }
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<model::ParkingAnswer, backend::BackendError>
     fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double, qint64,
                     const backend::LumraApi::Bounds&, double, double) override
     {
-        return open();
+        return backend::AnswerDecoder::parking(open());
     }
     // Answers the latest request, and forgets the others.
     void answerLatest(const QByteArray& body)
@@ -310,7 +312,9 @@ void BM_StopAnswerToFrame(benchmark::State& state)
     std::size_t drawn = 0;
     int turn = 0;
     for (auto _ : state) {
-        const auto markers = map::PointOfInterestAnnotation::pointAnnotationsFromData(answers[turn]);
+        // Parsed as the backend does, then read by the map.
+        const auto parsed = model::StopsAnswer::parse(answers[turn]);
+        const auto markers = map::PointOfInterestAnnotation::pointAnnotationsFromData(*parsed);
         turn ^= 1;
         screen.store.setPointAnnotations(markers);
         screen.settle();
@@ -437,8 +441,8 @@ void BM_RenderFrame2000(benchmark::State& state)
     MapScreen screen;
     screen.store.setFilterActive(map::FilterPOIType::public_transport);
     screen.settle();
-    screen.store.setPointAnnotations(
-        map::PointOfInterestAnnotation::pointAnnotationsFromData(stopAnswer(2000, 3)));
+    screen.store.setPointAnnotations(map::PointOfInterestAnnotation::pointAnnotationsFromData(
+        *model::StopsAnswer::parse(stopAnswer(2000, 3))));
     screen.settle();
     double dx = 6;
     int frames = 20; // half a swing each way

@@ -16,6 +16,16 @@ rx::Publisher<model::POIParking, BackendError> AnswerDecoder::parkingDetails(con
     return decoded<model::POIParking>(raw, model::GeoJSONDecoder::decodePOIParking);
 }
 
+rx::Publisher<model::StopsAnswer, BackendError> AnswerDecoder::stops(const Raw& raw)
+{
+    return decoded<model::StopsAnswer>(raw, model::StopsAnswer::parse);
+}
+
+rx::Publisher<model::ParkingAnswer, BackendError> AnswerDecoder::parking(const Raw& raw)
+{
+    return decoded<model::ParkingAnswer>(raw, model::ParkingAnswer::parse);
+}
+
 rx::Publisher<QList<model::DestinationResult>, BackendError> AnswerDecoder::places(const Raw& raw)
 {
     return decoded<QList<model::DestinationResult>>(raw,

@@ -7,6 +7,7 @@
 #include "model/geojson_feature.h"
 #include "model/poi_parking.h"
 #include "model/point_of_interest.h"
+#include "model/region_answer.h"
 #include "rx/completion.h"
 #include "rx/fail.h"
 #include "rx/just.h"
@@ -39,6 +40,9 @@ public:
     static rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, BackendError>
     pointOfInterestDetails(const Raw& raw);
     static rx::Publisher<model::POIParking, BackendError> parkingDetails(const Raw& raw);
+    // A region's stops and an area's parking, parsed for the map's readers.
+    static rx::Publisher<model::StopsAnswer, BackendError> stops(const Raw& raw);
+    static rx::Publisher<model::ParkingAnswer, BackendError> parking(const Raw& raw);
     // The place search and the reverse lookup.
     static rx::Publisher<QList<model::DestinationResult>, BackendError> places(const Raw& raw);
     static rx::Publisher<QList<model::Favouritable>, BackendError> favourites(const Raw& raw);

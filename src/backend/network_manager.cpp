@@ -397,21 +397,22 @@ rx::Publisher<model::LaunchConfiguration, BackendError> NetworkManager::fetchLau
     return decoded<model::LaunchConfiguration>(send(rebased(LumraApi::appConfigUrl()), headers(), 1));
 }
 
-Raw NetworkManager::fetchPointsOfInterest(const std::optional<QString>& type, double latitude,
-                                          double longitude, qint64 radius, double zoom)
+rx::Publisher<model::StopsAnswer, BackendError>
+NetworkManager::fetchPointsOfInterest(const std::optional<QString>& type, double latitude, double longitude,
+                                      qint64 radius, double zoom)
 {
-    return send(rebased(LumraApi::pointsOfInterestUrl(type, latitude, longitude, radius, zoom)), headers(),
-                1);
+    return AnswerDecoder::stops(
+        send(rebased(LumraApi::pointsOfInterestUrl(type, latitude, longitude, radius, zoom)), headers(), 1));
 }
 
-Raw NetworkManager::fetchPOIParking(const std::optional<QString>& startTime,
-                                    const std::optional<QString>& endTime, double latitude, double longitude,
-                                    qint64 radius, const LumraApi::Bounds& bounds, double zoom,
-                                    double vehicleHeight)
+rx::Publisher<model::ParkingAnswer, BackendError> NetworkManager::fetchPOIParking(
+    const std::optional<QString>& startTime, const std::optional<QString>& endTime, double latitude,
+    double longitude, qint64 radius, const LumraApi::Bounds& bounds, double zoom, double vehicleHeight)
 {
-    return send(rebased(LumraApi::pOIParkingUrl(startTime, endTime, latitude, longitude, radius, bounds, zoom,
-                                                std::nullopt, vehicleHeight)),
-                headers(), 1);
+    return AnswerDecoder::parking(
+        send(rebased(LumraApi::pOIParkingUrl(startTime, endTime, latitude, longitude, radius, bounds, zoom,
+                                             std::nullopt, vehicleHeight)),
+             headers(), 1));
 }
 
 rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, BackendError>

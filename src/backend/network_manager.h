@@ -74,14 +74,14 @@ public:
     establishUserAuthentication(const platform::HttpRequest& request);
 
     rx::Publisher<model::LaunchConfiguration, BackendError> fetchLaunchConfiguration() override;
-    rx::Publisher<QByteArray, BackendError> fetchPointsOfInterest(const std::optional<QString>& type,
-                                                                  double latitude, double longitude,
-                                                                  qint64 radius, double zoom) override;
-    rx::Publisher<QByteArray, BackendError> fetchPOIParking(const std::optional<QString>& startTime,
-                                                            const std::optional<QString>& endTime,
-                                                            double latitude, double longitude, qint64 radius,
-                                                            const LumraApi::Bounds& bounds, double zoom,
-                                                            double vehicleHeight) override;
+    rx::Publisher<model::StopsAnswer, BackendError> fetchPointsOfInterest(const std::optional<QString>& type,
+                                                                          double latitude, double longitude,
+                                                                          qint64 radius,
+                                                                          double zoom) override;
+    rx::Publisher<model::ParkingAnswer, BackendError>
+    fetchPOIParking(const std::optional<QString>& startTime, const std::optional<QString>& endTime,
+                    double latitude, double longitude, qint64 radius, const LumraApi::Bounds& bounds,
+                    double zoom, double vehicleHeight) override;
     rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, BackendError>
     fetchPointOfInterestDetails(const QString& id) override;
     rx::Publisher<model::POIParking, BackendError>

@@ -4,9 +4,8 @@
 
 namespace map {
 
-QList<GeoJsonReading::Object> GeoJsonReading::features(const model::json::ParsedAnswer& answer)
+QList<GeoJsonReading::Object> GeoJsonReading::features(Element root)
 {
-    const Element root = answer.root();
     Object collection;
     if (root.get_object().get(collection))
         model::json::failType(root, "object");

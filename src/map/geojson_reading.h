@@ -15,15 +15,15 @@
 namespace map {
 
 // The few GeoJSON reading steps the marker parsers share. Every member is read only with the JSON kind
-// asked for; another kind reads as missing. The values live until the next parse on this thread.
+// asked for; another kind reads as missing. The values live while their answer is held.
 class GeoJsonReading {
 public:
     using Element = model::json::Element;
     using Object = simdjson::dom::object;
 
-    // The feature objects of a feature collection, valid while the answer is held. Throws
+    // The feature objects of a feature collection, valid while its answer is held. Throws
     // model::DecodingError when the answer is no JSON object with a "features" list of objects.
-    static QList<Object> features(const model::json::ParsedAnswer& answer);
+    static QList<Object> features(Element root);
 
     // The values of a fixed set of keys, found in one pass over the object: slot i holds the first
     // member named keys[i], or nothing. Cheaper than a lookup per key once an object is read for more

@@ -269,19 +269,24 @@ void MapStore::fetchPointsOfInterest(const model::MapRegion& region)
                                    region.centerCoordinate.longitude, radius,
                                    std::max(minimumZoom, region.zoomLevel))
             .receiveOn(rx::Scheduler::main())
-            .map([](const QByteArray& bytes) {
-                return PointOfInterestAnnotation::pointAnnotationsFromData(bytes);
+            .map([](const model::StopsAnswer& answer) {
+                return PointOfInterestAnnotation::pointAnnotationsFromData(answer);
             })
             .sink(
                 [self](const QList<PointOfInterestAnnotationPtr>& stops) {
-                    if (!self)
-                        return;
-                    self->setPointAnnotations(stops);
-                    self->setLoadingState(LoadingState::loaded);
+                    if (self)
+                        self->receiveStops(stops);
                 },
                 [self](const rx::Completion<backend::BackendError>& completion) {
                     if (!completion.isFailure())
                         return;
+                    // An answer that is no JSON reads as one without stops.
+                    if (const auto* unreadable = completion.error().decodingFailure()) {
+                        const auto none = PointOfInterestAnnotation::unreadableAnswer(unreadable->error);
+                        if (self)
+                            self->receiveStops(none);
+                        return;
+                    }
                     platform::Console::print(QStringLiteral("Map Store Error : ") +
                                              completion.error().description());
                     if (self)
@@ -338,11 +343,12 @@ void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region, bool
                              backend::LumraApi::Bounds{bounds.ne, bounds.sw},
                              std::max(minimumZoom, region.zoomLevel), filter->heightValue())
             .receiveOn(rx::Scheduler::main())
-            .map([self, polygon](const QByteArray& bytes) {
+            .map([self, polygon](const model::ParkingAnswer& answer) {
                 if (!self)
                     return ParkingList();
-                return POIParkingAnnotation::pOIParkingFromData(
-                    bytes, polygon, self->parkingTimeStore().startDate(), self->parkingTimeStore().endDate());
+                return POIParkingAnnotation::pOIParkingFromData(answer, polygon,
+                                                                self->parkingTimeStore().startDate(),
+                                                                self->parkingTimeStore().endDate());
             })
             .sink(
                 [self, nearby, kinds](const ParkingList& list) {
@@ -355,9 +361,16 @@ void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region, bool
                     }
                     self->receiveParking(shown, nearby);
                 },
-                [self](const rx::Completion<backend::BackendError>& completion) {
+                [self, nearby](const rx::Completion<backend::BackendError>& completion) {
                     if (!completion.isFailure())
                         return;
+                    // An answer that is no JSON reads as an area without parking.
+                    if (const auto* unreadable = completion.error().decodingFailure()) {
+                        if (self)
+                            self->receiveParking(POIParkingAnnotation::unreadableAnswer(unreadable->error),
+                                                 nearby);
+                        return;
+                    }
                     platform::Console::print(QStringLiteral("Map Store Error : ") +
                                              completion.error().description());
                     if (!self)
@@ -365,6 +378,12 @@ void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region, bool
                     self->receiveFailure(completion.error());
                     self->m_onInitialParkingFetching = false;
                 });
+}
+
+void MapStore::receiveStops(const QList<PointOfInterestAnnotationPtr>& stops)
+{
+    setPointAnnotations(stops);
+    setLoadingState(LoadingState::loaded);
 }
 
 void MapStore::receiveParking(ParkingList list, bool nearby)

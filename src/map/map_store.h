@@ -270,6 +270,7 @@ private:
     void fetchPointsOfInterest(const model::MapRegion& region);
     void fetchPointsOfInterestParking(const model::MapRegion& region, bool shouldUseUserPosition,
                                       bool forceReload, std::shared_ptr<ParkingFilterStore> filterParking);
+    void receiveStops(const QList<PointOfInterestAnnotationPtr>& stops);
     void receiveParking(ParkingList list, bool nearby);
     void receiveFailure(const backend::BackendError& error);
     ParkingList sortParking(const ParkingList& list) const;

@@ -240,20 +240,23 @@ qsizetype POIParkingAnnotation::noteCharacterCount(const QString& note)
     return count;
 }
 
-QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(QByteArrayView bytes,
+QList<POIParkingAnnotationPtr> POIParkingAnnotation::unreadableAnswer(const model::DecodingError& error)
+{
+    platform::Console::print(parseErrorLine, error.description());
+    return {};
+}
+
+QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const model::ParkingAnswer& answer,
                                                                         const QList<QPointF>& visiblePolygon,
                                                                         const QDateTime& startDate,
                                                                         const QDateTime& endDate)
 {
     QList<POIParkingAnnotationPtr> items;
-    // Held to the end: the features point into it.
-    std::optional<model::json::ParsedAnswer> answer;
     QList<GeoJsonReading::Object> features;
     try {
-        features = GeoJsonReading::features(answer.emplace(bytes));
+        features = GeoJsonReading::features(answer.root());
     } catch (const model::DecodingError& error) {
-        platform::Console::print(parseErrorLine, error.description());
-        return items;
+        return unreadableAnswer(error);
     }
 
     // Composed and raw ids in one set. A raw id is the end of its composed one, so the set holds views

@@ -4,11 +4,12 @@
 #include "map/base_point_annotation.h"
 #include "map/feature_type.h"
 #include "mapkit/feature.h"
+#include "model/decoding_error.h"
 #include "model/eta_model.h"
 #include "model/opening_hour.h"
 #include "model/parking_kinds.h"
+#include "model/region_answer.h"
 
-#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QPointF>
@@ -55,10 +56,12 @@ public:
     // endDate]. Point features outside a visible polygon of more than three points are left out; a
     // feature without a text "type" and "id" or a known "parking-availability" ends the reading (the
     // items read so far are returned). Never fails.
-    static QList<POIParkingAnnotationPtr> pOIParkingFromData(QByteArrayView bytes,
+    static QList<POIParkingAnnotationPtr> pOIParkingFromData(const model::ParkingAnswer& answer,
                                                              const QList<QPointF>& visiblePolygon,
                                                              const QDateTime& startDate,
                                                              const QDateTime& endDate);
+    // The items of an answer that did not parse: none, and a console line saying why.
+    static QList<POIParkingAnnotationPtr> unreadableAnswer(const model::DecodingError& error);
     // The days of an "opening-hours" object, in day order, that have text "openTime" and "closeTime".
     static QList<model::OpeningHour> parseOpenHours(simdjson::dom::object hours);
     // rate when the car park is open for the whole stay, else closed; the price is not consulted.

@@ -38,17 +38,22 @@ PointOfInterestAnnotation::PointOfInterestAnnotation(model::PointOfInterestType 
 {
 }
 
-QList<PointOfInterestAnnotationPtr> PointOfInterestAnnotation::pointAnnotationsFromData(QByteArrayView bytes)
+QList<PointOfInterestAnnotationPtr>
+PointOfInterestAnnotation::unreadableAnswer(const model::DecodingError& error)
+{
+    platform::Console::print(parseErrorLine, error.description());
+    return {};
+}
+
+QList<PointOfInterestAnnotationPtr>
+PointOfInterestAnnotation::pointAnnotationsFromData(const model::StopsAnswer& answer)
 {
     QList<PointOfInterestAnnotationPtr> markers;
-    // Held to the end: the features point into it.
-    std::optional<model::json::ParsedAnswer> answer;
     QList<GeoJsonReading::Object> features;
     try {
-        features = GeoJsonReading::features(answer.emplace(bytes));
+        features = GeoJsonReading::features(answer.root());
     } catch (const model::DecodingError& error) {
-        platform::Console::print(parseErrorLine, error.description());
-        return markers;
+        return unreadableAnswer(error);
     }
 
     // Positions already used in this answer, with the last place given. Keyed by the numbers' bits:

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "map/base_point_annotation.h"
+#include "model/decoding_error.h"
 #include "model/point_of_interest_type.h"
+#include "model/region_answer.h"
 
-#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -35,7 +36,9 @@ public:
     // that share a position within one answer are stacked 0.0002 degrees northwards each. A feature
     // without the text "type" and "id" ends the reading, an unknown kind is left out with a console line,
     // a feature that is no point is left out silently.
-    static QList<PointOfInterestAnnotationPtr> pointAnnotationsFromData(QByteArrayView bytes);
+    static QList<PointOfInterestAnnotationPtr> pointAnnotationsFromData(const model::StopsAnswer& answer);
+    // The markers of an answer that did not parse: none, and a console line saying why.
+    static QList<PointOfInterestAnnotationPtr> unreadableAnswer(const model::DecodingError& error);
 
 private:
     model::PointOfInterestType m_type;

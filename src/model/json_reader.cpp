@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace model::json {
@@ -599,7 +600,8 @@ ZoneScope::~ZoneScope()
 namespace {
 
 // Fails with badJson for bytes that are not JSON or whose top level is not an object or an array.
-Element parse(QByteArrayView bytes)
+// Into the given document, else the parser's own.
+Element parse(QByteArrayView bytes, simdjson::dom::document* into = nullptr)
 {
     auto& parser = threadParser();
     Element root;
@@ -607,6 +609,8 @@ Element parse(QByteArrayView bytes)
         if (t_padded.size() < size + simdjson::SIMDJSON_PADDING)
             t_padded.resize(size + simdjson::SIMDJSON_PADDING);
         std::memcpy(t_padded.data(), data, size);
+        if (into)
+            return parser.parse_into_document(*into, t_padded.data(), size, false).get(root);
         return parser.parse(t_padded.data(), size, false).get(root);
     };
     auto error = parseBytes(bytes.data(), size_t(bytes.size()));
@@ -637,9 +641,20 @@ Cleanup& threadCleanup()
     return *cleanup;
 }
 
+// The documents of held answers that have gone, kept for the next ones as the parser keeps its own:
+// the stop and the parking answers of a region may be held at once.
+// Never destroyed: an answer may be let go after this thread's objects at exit.
+constexpr std::size_t maxSpareDocuments = 2;
+std::vector<std::unique_ptr<simdjson::dom::document>>& spareDocuments()
+{
+    thread_local auto* spares = new std::vector<std::unique_ptr<simdjson::dom::document>>;
+    return *spares;
+}
+
 void releaseParserNow()
 {
     threadParser() = simdjson::dom::parser();
+    spareDocuments().clear();
     std::vector<char>().swap(t_padded);
     std::string().swap(t_rewritten);
 }
@@ -704,6 +719,44 @@ ParsedAnswer::~ParsedAnswer()
     --t_reading;
     answerDone();
     releaseParserAfter(m_size);
+}
+
+struct HeldAnswer::Document {
+    std::unique_ptr<simdjson::dom::document> document;
+    qsizetype size = 0;
+    Element root;
+
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    ~Document()
+    {
+        auto& spares = spareDocuments();
+        if (document && spares.size() < maxSpareDocuments)
+            spares.push_back(std::move(document));
+        releaseParserAfter(size);
+    }
+};
+
+HeldAnswer::HeldAnswer(QByteArrayView bytes)
+{
+    auto held = std::make_shared<Document>();
+    held->size = bytes.size();
+    auto& spares = spareDocuments();
+    if (spares.empty()) {
+        held->document = std::make_unique<simdjson::dom::document>();
+    } else {
+        held->document = std::move(spares.back());
+        spares.pop_back();
+    }
+    // A failure hands the document back and sees to the memory, as a parse of the parser's own does.
+    held->root = parse(bytes, held->document.get());
+    m_document = std::move(held);
+}
+
+Element HeldAnswer::root() const
+{
+    return m_document->root;
 }
 
 bool isReadingAnswer()

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <simdjson.h>
 #include <string_view>
@@ -294,6 +295,20 @@ public:
 private:
     qsizetype m_size;
     Element m_root;
+};
+
+// An answer parsed into a document of its own, so that it can be handed on and read a turn or more
+// later: other parses on this thread leave it alone. Copies share the document, which goes back to
+// this thread's spares when the last copy goes. Throws badJson as ParsedAnswer does.
+class HeldAnswer {
+public:
+    explicit HeldAnswer(QByteArrayView bytes);
+
+    Element root() const;
+
+private:
+    struct Document;
+    std::shared_ptr<const Document> m_document;
 };
 
 // Parses the bytes and runs the reader on the top-level value, catching its failure.

@@ -284,11 +284,13 @@ TEST_F(ClientFixture, ExtraHeadersReplaceCommonOnesButNeverProductNorTheSecurity
 
 TEST_F(ClientFixture, GetOperationsSendTheirExactAddress)
 {
-    // The raw answer where one is handed up, else nothing: the typed ones are read further on.
+    // A region's answer as parsed, written out again; nothing for the others: they are read further on.
     using Answered = std::optional<QByteArray>;
     using Op = std::function<rx::Publisher<Answered, BackendError>()>;
-    const auto raw = [](const rx::Publisher<QByteArray, BackendError>& p) {
-        return p.map([](const QByteArray& body) { return Answered(body); });
+    const auto region = []<class T>(const rx::Publisher<T, BackendError>& p) {
+        return p.map([](const T& answer) {
+            return Answered(QByteArray::fromStdString(simdjson::minify(answer.root())));
+        });
     };
     const auto typed = []<class T>(const rx::Publisher<T, BackendError>& p) {
         return p.map([](const T&) { return Answered(); });
@@ -302,23 +304,25 @@ TEST_F(ClientFixture, GetOperationsSendTheirExactAddress)
     const backend::LumraApi::Bounds bounds{{-37.8, 145.0}, {-37.82, 144.95}};
     const Case cases[] = {
         {"stops of a region, no type and no limit",
-         [&] { return raw(client->fetchPointsOfInterest(std::nullopt, -37.8136, 144.9631, 1500, 14.5)); },
+         [&] { return region(client->fetchPointsOfInterest(std::nullopt, -37.8136, 144.9631, 1500, 14.5)); },
          u"/api/points-of-interest"_qs, "type=all&location=-37.81360,144.96310&radius=1500&zoom=14.5"},
         {"stops of one type",
-         [&] { return raw(client->fetchPointsOfInterest(u"tram"_qs, 12.5, -45.25, 800, 15)); },
+         [&] { return region(client->fetchPointsOfInterest(u"tram"_qs, 12.5, -45.25, 800, 15)); },
          u"/api/points-of-interest"_qs, "type=tram&location=12.50000,-45.25000&radius=800&zoom=15.0"},
         {"parking of a region with a stay and a height",
          [&] {
-             return raw(client->fetchPOIParking(u"2023-05-01T08:30:00+10:00"_qs,
-                                                u"2023-05-01T10:30:00+10:00"_qs, -37.81, 144.97, 600, bounds,
-                                                15.7, 2.1));
+             return region(client->fetchPOIParking(u"2023-05-01T08:30:00+10:00"_qs,
+                                                   u"2023-05-01T10:30:00+10:00"_qs, -37.81, 144.97, 600,
+                                                   bounds, 15.7, 2.1));
          },
          u"/api/parking/locations"_qs,
          "type=parking&location=-37.81000,144.97000&bound.north=-37.80000&bound.east=145.00000"
          "&bound.south=-37.82000&bound.west=144.95000&zoom=15&radius=600&arriveBy=2023-05-01T08:30:00+10:00"
          "&departAt=2023-05-01T10:30:00+10:00&vehicleHeight=2.1"},
         {"parking without radius, times or height",
-         [&] { return raw(client->fetchPOIParking(std::nullopt, std::nullopt, 1, 2, 0, bounds, 14.9, 0.9)); },
+         [&] {
+             return region(client->fetchPOIParking(std::nullopt, std::nullopt, 1, 2, 0, bounds, 14.9, 0.9));
+         },
          u"/api/parking/locations"_qs,
          "type=parking&location=1.00000,2.00000&bound.north=-37.80000&bound.east=145.00000&bound.south=-37."
          "82000"
@@ -362,7 +366,7 @@ TEST_F(ClientFixture, GetOperationsSendTheirExactAddress)
         EXPECT_EQ(last().query, c.query);
         EXPECT_TRUE(last().body.isEmpty());
         if (o.value && *o.value) {
-            EXPECT_EQ(**o.value, QByteArray(R"({"type":"FeatureCollection"})")) << "passed on undecoded";
+            EXPECT_EQ(**o.value, QByteArray(R"({"type":"FeatureCollection"})")) << "parsed as sent";
         }
     }
     EXPECT_TRUE(console.lines().contains(u"fetchPOIParkingDetails "_qs + server.url(u"/api"_qs).toString() +
@@ -424,7 +428,28 @@ TEST_F(ClientFixture, AnswersAreReadBeforeTheyAreHandedUpAndAnUnreadableOneFails
         // What the model's own reader says of an unreadable answer.
         std::function<model::DecodingError(QByteArrayView)> readerError;
     };
+    // A region's answer is only parsed here: its first feature's id, read in place.
+    const auto firstId = [](model::json::Element root) {
+        std::string_view id;
+        if (root["features"].at(0)["properties"]["id"].get(id))
+            return QString();
+        return QString::fromUtf8(id.data(), qsizetype(id.size()));
+    };
     const Case cases[] = {
+        {"stops of a region", u"/api/points-of-interest"_qs, "points-of-interest/region.json",
+         [&] {
+             return client->fetchPointsOfInterest(std::nullopt, -37.8, 144.9, 800, 15)
+                 .map([firstId](const model::StopsAnswer& a) { return firstId(a.root()); });
+         },
+         u"19843"_qs, [](QByteArrayView b) { return model::StopsAnswer::parse(b).error(); }},
+        {"parking of an area", u"/api/parking/locations"_qs, "parking-locations/map_layer.json",
+         [&] {
+             return client
+                 ->fetchPOIParking(std::nullopt, std::nullopt, -37.8, 144.9, 0,
+                                   {{-37.7, 145.0}, {-37.9, 144.8}}, 15, 0)
+                 .map([firstId](const model::ParkingAnswer& a) { return firstId(a.root()); });
+         },
+         u"P-301"_qs, [](QByteArrayView b) { return model::ParkingAnswer::parse(b).error(); }},
         {"stop details", u"/api/points-of-interest/19843"_qs, "points-of-interest/stop_details.json",
          [&] {
              return client->fetchPointOfInterestDetails(u"19843"_qs)
@@ -610,7 +635,7 @@ TEST_F(ClientFixture, StatusesAreMappedAndTransportFailuresRetriedExceptForDetai
     const auto before = server.requests().size();
     const auto retryLines = [&] { return console.lines().filter(u"retryWithDelay error"_qs).size(); };
     const auto linesBefore = retryLines();
-    Outcome<QByteArray> region;
+    Outcome<model::StopsAnswer> region;
     start(client->fetchPointsOfInterest(std::nullopt, 1, 2, 100, 14), region);
     ASSERT_TRUE(server.waitForRequests(before + 1));
     settle([&] { return retryLines() == linesBefore + 1; });

@@ -387,14 +387,14 @@ public:
     QList<ParkingQuery> parkingQueries;
     QList<ParkingQuery> stopQueries;
 
-    rx::Publisher<QByteArray, backend::BackendError> fetchPointsOfInterest(const std::optional<QString>&,
-                                                                           double latitude, double longitude,
-                                                                           qint64 radius, double) override
+    rx::Publisher<model::StopsAnswer, backend::BackendError>
+    fetchPointsOfInterest(const std::optional<QString>&, double latitude, double longitude, qint64 radius,
+                          double) override
     {
         stopQueries.append({latitude, longitude, radius});
         return {};
     }
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<model::ParkingAnswer, backend::BackendError>
     fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double latitude,
                     double longitude, qint64 radius, const backend::LumraApi::Bounds&, double,
                     double) override

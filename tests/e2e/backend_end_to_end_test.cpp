@@ -34,8 +34,11 @@ constexpr double kLatitude = -37.8124517;
 constexpr double kLongitude = 144.9595111;
 const QDateTime& kNow = testsupport::sessionNow;
 
-QJsonArray featuresOf(const QByteArray& body)
+// The features of a region's answer, written out again from the parsed answer.
+template <class Answer>
+QJsonArray featuresOf(const Answer& answer)
 {
+    const QByteArray body = QByteArray::fromStdString(simdjson::minify(answer.root()));
     return QJsonDocument::fromJson(body).object().value(u"features").toArray();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/answer_decoder.h"
 #include "map/map_store.h"
 #include "map_test_support.h"
 #include "platform/console_capture.h"
@@ -17,7 +18,8 @@
 
 namespace maptest {
 
-// The backend of the map's queries: records each request and answers when the test says so.
+// The backend of the map's queries: records each request and answers when the test says so, with bytes
+// the backend's own decoder parses.
 class FakeMapDataSource final : public backend::MapDataSource {
 public:
     using Answer = rx::PassthroughSubject<QByteArray, backend::BackendError>;
@@ -45,16 +47,15 @@ public:
     QList<StopRequest> stops;
     QList<ParkingRequest> parking;
 
-    rx::Publisher<QByteArray, backend::BackendError> fetchPointsOfInterest(const std::optional<QString>& type,
-                                                                           double latitude, double longitude,
-                                                                           qint64 radius,
-                                                                           double zoom) override
+    rx::Publisher<model::StopsAnswer, backend::BackendError>
+    fetchPointsOfInterest(const std::optional<QString>& type, double latitude, double longitude,
+                          qint64 radius, double zoom) override
     {
         auto answer = std::make_shared<Answer>();
         stops.append({type, latitude, longitude, radius, zoom, answer});
-        return answer->publisher();
+        return backend::AnswerDecoder::stops(answer->publisher());
     }
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<model::ParkingAnswer, backend::BackendError>
     fetchPOIParking(const std::optional<QString>& startTime, const std::optional<QString>& endTime,
                     double latitude, double longitude, qint64 radius, const backend::LumraApi::Bounds& bounds,
                     double zoom, double vehicleHeight) override
@@ -62,7 +63,7 @@ public:
         auto answer = std::make_shared<Answer>();
         parking.append(
             {startTime, endTime, latitude, longitude, radius, bounds, zoom, vehicleHeight, answer});
-        return answer->publisher();
+        return backend::AnswerDecoder::parking(answer->publisher());
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/poi_parking_annotation.h"
+#include "map/point_of_interest_annotation.h"
 #include "model/location_search_result.h"
 
 #include <QByteArray>
@@ -26,6 +28,23 @@ inline QByteArray readFixture(const QString& relativePath)
         return {};
     }
     return file.readAll();
+}
+
+// What the map makes of an answer's bytes: the backend parses them, and the reader reads the parsed
+// answer or reports the one that did not parse, as the store has it do.
+inline QList<map::PointOfInterestAnnotationPtr> readStops(QByteArrayView body)
+{
+    const auto answer = model::StopsAnswer::parse(body);
+    return answer ? map::PointOfInterestAnnotation::pointAnnotationsFromData(*answer)
+                  : map::PointOfInterestAnnotation::unreadableAnswer(answer.error());
+}
+inline QList<map::POIParkingAnnotationPtr> readParking(QByteArrayView body,
+                                                       const QList<QPointF>& visiblePolygon,
+                                                       const QDateTime& startDate, const QDateTime& endDate)
+{
+    const auto answer = model::ParkingAnswer::parse(body);
+    return answer ? map::POIParkingAnnotation::pOIParkingFromData(*answer, visiblePolygon, startDate, endDate)
+                  : map::POIParkingAnnotation::unreadableAnswer(answer.error());
 }
 
 // A chosen place.

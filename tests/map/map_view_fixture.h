@@ -44,7 +44,7 @@ inline QByteArray stopAnswer(std::initializer_list<StopFeature> stops)
 
 inline QList<map::PointOfInterestAnnotationPtr> stops(std::initializer_list<StopFeature> features)
 {
-    return map::PointOfInterestAnnotation::pointAnnotationsFromData(stopAnswer(features));
+    return readStops(stopAnswer(features));
 }
 
 // A map view controller over a headless map on virtual time, with the map store over fakes, the

@@ -40,8 +40,7 @@ QStringList ids(const QList<PointOfInterestAnnotationPtr>& markers)
 TEST(StopAnswer, EveryStopOfARecordedAnswerBecomesAMarker)
 {
     platform::ConsoleCapture console;
-    const auto markers = PointOfInterestAnnotation::pointAnnotationsFromData(
-        maptest::readFixture("points-of-interest/region.json"));
+    const auto markers = maptest::readStops(maptest::readFixture("points-of-interest/region.json"));
     EXPECT_EQ(ids(markers), (QStringList{"19843", "2172", "20110", "F-3"}));
     ASSERT_EQ(markers.size(), 4);
     const auto& tram = *markers[1];
@@ -91,7 +90,7 @@ TEST(StopAnswer, ReadsUntilABrokenFeatureAndSkipsWhatItCannotDraw)
     };
     for (const Case& c : cases) {
         platform::ConsoleCapture console;
-        EXPECT_EQ(ids(PointOfInterestAnnotation::pointAnnotationsFromData(c.body)), c.ids) << c.name;
+        EXPECT_EQ(ids(maptest::readStops(c.body)), c.ids) << c.name;
         ASSERT_EQ(console.lines().size(), c.console.size())
             << c.name << ": " << console.lines().join('|').toStdString();
         for (qsizetype i = 0; i < c.console.size(); ++i) {
@@ -108,7 +107,7 @@ TEST(StopAnswer, StopsSharingAPlaceAreStackedNorthwardsWithinOneAnswer)
 {
     const double x = -37.81;
     const double y = 144.96;
-    const auto markers = PointOfInterestAnnotation::pointAnnotationsFromData(
+    const auto markers = maptest::readStops(
         collection(stop("1", "bus_stop", x, y) + "," + stop("2", "tram_stop", x, y) + "," +
                    stop("3", "bus_stop", x, y) + "," + stop("4", "bus_stop", x + 0.0002, y)));
     ASSERT_EQ(markers.size(), 4);
@@ -119,8 +118,7 @@ TEST(StopAnswer, StopsSharingAPlaceAreStackedNorthwardsWithinOneAnswer)
     EXPECT_EQ(markers[3]->pointAnnotation().point, (mapkit::LatLng{x + 0.0002, y}));
 
     // A later answer starts afresh.
-    const auto again =
-        PointOfInterestAnnotation::pointAnnotationsFromData(collection(stop("2", "tram_stop", x, y)));
+    const auto again = maptest::readStops(collection(stop("2", "tram_stop", x, y)));
     ASSERT_EQ(again.size(), 1);
     EXPECT_EQ(again[0]->pointAnnotation().point, (mapkit::LatLng{x, y}));
 }

@@ -55,25 +55,26 @@ bool LaunchConfigurationAnswers::succeed(const model::LaunchConfiguration& confi
 
 namespace {
 
-rx::Publisher<QByteArray, backend::BackendError> never()
+template <class T>
+rx::Publisher<T, backend::BackendError> never()
 {
-    return rx::Publisher<QByteArray, backend::BackendError>(
-        [](rx::SubscriberPtr<QByteArray, backend::BackendError>) { return rx::Cancellable(); });
+    return rx::Publisher<T, backend::BackendError>(
+        [](rx::SubscriberPtr<T, backend::BackendError>) { return rx::Cancellable(); });
 }
 
 } // namespace
 
-rx::Publisher<QByteArray, backend::BackendError>
+rx::Publisher<model::StopsAnswer, backend::BackendError>
 SilentMapData::fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double)
 {
-    return never();
+    return never<model::StopsAnswer>();
 }
 
-rx::Publisher<QByteArray, backend::BackendError>
+rx::Publisher<model::ParkingAnswer, backend::BackendError>
 SilentMapData::fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double,
                                qint64, const backend::LumraApi::Bounds&, double, double)
 {
-    return never();
+    return never<model::ParkingAnswer>();
 }
 
 OverlayViewTest::OverlayViewTest(const QString& edition)

@@ -54,9 +54,9 @@ private:
 // A backend that never answers: the chips and controls make no query.
 class SilentMapData final : public backend::MapDataSource {
 public:
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<model::StopsAnswer, backend::BackendError>
     fetchPointsOfInterest(const std::optional<QString>&, double, double, qint64, double) override;
-    rx::Publisher<QByteArray, backend::BackendError>
+    rx::Publisher<model::ParkingAnswer, backend::BackendError>
     fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double, qint64,
                     const backend::LumraApi::Bounds&, double, double) override;
 };

@@ -19,7 +19,7 @@ class ParkingAnswer : public ::testing::Test {
 protected:
     QList<POIParkingAnnotationPtr> read(const QByteArray& body, const QList<QPointF>& polygon = {})
     {
-        return POIParkingAnnotation::pOIParkingFromData(body, polygon, monday10, monday10.addSecs(1800));
+        return maptest::readParking(body, polygon, monday10, monday10.addSecs(1800));
     }
     static QByteArray collection(const QStringList& features)
     {

@@ -195,6 +195,25 @@ TEST_F(ParkingQuery, AFailureKeepsTheMarkersAndEndsNearbyMode)
     EXPECT_EQ(lastRequest().radius, -1);
 }
 
+TEST_F(ParkingQuery, AnAnswerThatIsNoJsonLeavesNoParkingAndNoAlert)
+{
+    m_location.location.send(model::Coordinate{-37.81, 144.96});
+    store().retryFetchPOIParking(false, false);
+    answerParking(streetOnly);
+    store().retryFetchPOIParking(true, false);
+    m_console.clear();
+    answerParking("<html>");
+    EXPECT_EQ(store().pOIParkingAnnotations(), MapStore::ParkingList());
+    EXPECT_TRUE(store().showNoParkingThisArea());
+    EXPECT_EQ(store().loadingState(), LoadingState::loaded);
+    EXPECT_FALSE(store().presentErrorAlertPublisher().value());
+    ASSERT_EQ(m_console.lines().size(), 1);
+    EXPECT_TRUE(m_console.lines()[0].startsWith("parse pOIParkingFromData error "));
+    // Nearby mode ended with the answer.
+    store().retryFetchPOIParking(false, false);
+    EXPECT_EQ(lastRequest().radius, -1);
+}
+
 TEST_F(ParkingQuery, AStayPresetQueriesTheLastQueriedRegionOnALaterTurn)
 {
     store().parkingTimeStore().setParkingTimeType(ParkingTimeType::twoHrsFromNow);

@@ -245,6 +245,25 @@ TEST_F(StopQuery, AFailureIsReportedAndTheStopsStay)
     EXPECT_EQ(store().loadingState(), LoadingState::loading);
 }
 
+TEST_F(StopQuery, AnAnswerThatIsNoJsonLeavesNoStopsAndNoAlert)
+{
+    store().setMapRegion(region(cbdLatitude, cbdLongitude));
+    rest();
+    answerStops(maptest::readFixture("points-of-interest/region.json"));
+    ASSERT_EQ(store().pointAnnotations()->size(), 4);
+
+    store().setMapRegion(region(cbdLatitude, cbdLongitude, 15));
+    rest();
+    m_console.clear();
+    answerStops(R"({"type": "FeatureCollection", "features": [)");
+    ASSERT_TRUE(store().pointAnnotations());
+    EXPECT_TRUE(store().pointAnnotations()->isEmpty());
+    EXPECT_EQ(store().loadingState(), LoadingState::loaded);
+    EXPECT_FALSE(store().presentErrorAlertPublisher().value());
+    ASSERT_EQ(m_console.lines().size(), 1);
+    EXPECT_TRUE(m_console.lines()[0].startsWith("parse pointAnnotationsFromData error "));
+}
+
 TEST_F(StopQuery, ANewQueryCancelsTheRunningOne)
 {
     store().setMapRegion(region(cbdLatitude, cbdLongitude));

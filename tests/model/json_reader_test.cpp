@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <optional>
 #include <thread>
 
 using model::DecodingError;
@@ -129,6 +130,39 @@ TEST(JsonRules, RefusesTopLevelScalarsAndBadBytes)
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error().kind, Kind::badJson);
     }
+}
+
+// A held answer's "id", read after whatever was parsed since.
+QString heldId(const json::HeldAnswer& answer)
+{
+    std::string_view id;
+    if (answer.root()["id"].get(id))
+        return {};
+    return QString::fromUtf8(id.data(), qsizetype(id.size()));
+}
+
+TEST(JsonHeldAnswers, StayReadableWhateverIsParsedWhileTheyAreHeld)
+{
+    std::optional<json::HeldAnswer> a(std::in_place, QByteArray(R"({"id":"A"})"));
+    const json::HeldAnswer b(QByteArray(R"({"id":"B","more":[1,2,3]})"));
+    // The thread's own parser, with a held answer parsed while its answer is read.
+    const auto other =
+        json::run<QString>(QByteArray(R"({"id":"other"})"), QTimeZone::utc(), [](json::Element root) {
+            const json::HeldAnswer inner(QByteArray(R"({"id":"inner"})"));
+            EXPECT_EQ(heldId(inner), "inner");
+            return json::readValue<json::Object>(root).required<QString>("id");
+        });
+    EXPECT_EQ(other.value(), "other");
+    EXPECT_THROW(json::HeldAnswer(QByteArray(R"({"id":)")), DecodingError);
+    // A's document stays with its copy; one let go is used again.
+    const json::HeldAnswer copy = *a;
+    a.reset();
+    std::optional<json::HeldAnswer> c(std::in_place, QByteArray(R"({"id":"C"})"));
+    c.reset();
+    const json::HeldAnswer d(QByteArray(R"({"id":"D"})"));
+    EXPECT_EQ(heldId(copy), "A");
+    EXPECT_EQ(heldId(b), "B");
+    EXPECT_EQ(heldId(d), "D");
 }
 
 template <class T>

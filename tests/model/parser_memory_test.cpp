@@ -54,6 +54,28 @@ TEST(ParserMemory, ALargeAnswerGivesItsBuffersBackOnceRead)
     EXPECT_LT(allocatedBytes() - before, 1024 * 1024);
 }
 
+TEST(ParserMemory, ALargeHeldAnswerGivesItsDocumentBackOnceLetGo)
+{
+    const QByteArray small = stopsAnswer(100);
+    const QByteArray large = stopsAnswer(350000);
+    {
+        const json::HeldAnswer warm(small); // a spare document, as the app has one between answers
+    }
+    const qint64 before = allocatedBytes();
+    {
+        const json::HeldAnswer held(large);
+        ASSERT_EQ(held.root().get_array().value_unsafe().size(), 350000u);
+    }
+    EXPECT_LT(allocatedBytes() - before, 1024 * 1024);
+
+    // Held answers read on as before, small ones keeping their documents.
+    for (const QByteArray* bytes : {&small, &large, &small}) {
+        const json::HeldAnswer held(*bytes);
+        EXPECT_EQ(held.root().get_array().value_unsafe().size(), size_t(bytes == &large ? 350000 : 100));
+    }
+    EXPECT_LT(allocatedBytes() - before, 1024 * 1024);
+}
+
 qsizetype decodedStops(const QByteArray& bytes)
 {
     const auto decoded =
