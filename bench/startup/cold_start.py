@@ -5,8 +5,9 @@ Starts the sample backend on loopback and one virtual X display, stores what a r
 stored (walkthrough seen, a guest) so that the first screen is the map, then launches the app nine times
 (after one launch that is not counted, so that every counted one finds its files in the page cache).
 Each launch runs with LUMRA_PRINT_FIRST_MAP_FRAME set: the time is taken from just before the launch
-to the moment the app's "first map frame" line arrives. Resident memory is read five seconds after
-that. Prints each run and the medians.
+to the moment the app's "first map frame" line arrives, with the CPU time the process (and its main
+thread) has used by then, which a busy machine disturbs less. Resident memory is read five seconds
+after that. Prints each run and the medians.
 
     bench/startup/cold_start.py [--build build/release] [--port 8479] [--runs 9] [--software]
 
@@ -52,6 +53,15 @@ def resident_mb(pid):
     return float("nan")
 
 
+def cpu_ms(stat_path):
+    """User and system time of a process or one of its threads, from its stat file."""
+    with open(stat_path) as stat:
+        line = stat.read()
+    # The command name may hold spaces: the fields are counted after its closing parenthesis.
+    fields = line[line.rindex(")") + 2:].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
+
 def prepare_returning_guest(config_home):
     """What a guest who has seen the walkthrough has stored, so that the first screen is the map."""
     folder = os.path.join(config_home, "Lumra", "Lumra")
@@ -72,8 +82,10 @@ def launch(app, env, timeout):
             if line.startswith("first map frame"):
                 elapsed = time.monotonic() - start
                 inside_ms = int(line.split()[3])
+                # CPU time says what a start costs where the wall clock also counts a busy machine.
+                cpu = (cpu_ms(f"/proc/{proc.pid}/stat"), cpu_ms(f"/proc/{proc.pid}/task/{proc.pid}/stat"))
                 time.sleep(5)
-                return elapsed, inside_ms, resident_mb(proc.pid)
+                return elapsed, inside_ms, cpu, resident_mb(proc.pid)
         raise RuntimeError("no first map frame in time")
     finally:
         proc.send_signal(signal.SIGTERM)
@@ -138,17 +150,20 @@ def main():
         launch(app, env, args.timeout)  # not counted: fills the page cache
         runs = []
         for i in range(args.runs):
-            elapsed, inside_ms, rss = launch(app, env, args.timeout)
-            runs.append((elapsed, inside_ms, rss))
+            elapsed, inside_ms, cpu, rss = launch(app, env, args.timeout)
+            runs.append((elapsed, inside_ms, rss, cpu))
             print(f"run {i + 1}: {elapsed * 1000:.0f} ms to the first map frame "
-                  f"(the app's own count {inside_ms} ms), {rss:.1f} MB resident 5 s later", flush=True)
+                  f"(the app's own count {inside_ms} ms; CPU {cpu[0]:.0f} ms, {cpu[1]:.0f} ms of it on the "
+                  f"main thread), {rss:.1f} MB resident 5 s later", flush=True)
         load = " ".join(f"{figure:.2f}" for figure in os.getloadavg())
         renderer = "software" if args.software else "default"
         print(f"median of {args.runs} ({renderer} renderer): "
               f"{statistics.median(r[0] for r in runs) * 1000:.0f} ms to the first map frame ("
               f"{min(r[0] for r in runs) * 1000:.0f}-{max(r[0] for r in runs) * 1000:.0f} ms), "
               f"{statistics.median(r[2] for r in runs):.1f} MB resident "
-              f"({min(r[2] for r in runs):.1f}-{max(r[2] for r in runs):.1f}); load average {load}")
+              f"({min(r[2] for r in runs):.1f}-{max(r[2] for r in runs):.1f}), "
+              f"CPU {statistics.median(r[3][0] for r in runs):.0f} ms "
+              f"(main thread {statistics.median(r[3][1] for r in runs):.0f} ms); load average {load}")
     finally:
         server.terminate()
         xvfb.terminate()

@@ -90,7 +90,7 @@ Composition::Composition(Options options)
         backend::OutsideServices::install(backend::OutsideServices{.deviceInfo = m_deviceInfo.get()}));
 
     // Kit: the bundled fonts.
-    kit::LumraFont::registerBundledFonts();
+    kit::LumraFont::registerEditionFonts();
 
     // The backend's address, when the caller gives another than the build's.
     if (!options.apiBase.isEmpty())

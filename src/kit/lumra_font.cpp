@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QMutex>
+#include <QSet>
 
 #include <array>
 #include <cmath>
@@ -37,11 +38,15 @@ constexpr std::array<Standard, 9> standards{{
 
 // The bundled family that stands for the edition's faces, and each face's weight in it.
 constexpr const char* bundledFamily = "Inter";
+// How the files of the default sans family are named among the bundled ones.
+constexpr const char* defaultFamilyFilePrefix = "DejaVuSans";
 
 struct Registry {
     QMutex mutex;
     bool registered = false;
+    bool defaultFamilyRegistered = false;
     bool editionFamilyLoaded = false;
+    QSet<QString> added;
 };
 
 Registry& registry()
@@ -56,6 +61,34 @@ QFont sized(QFont font, double size)
     return font;
 }
 
+// Each file is read whole into memory and stays there: the edition family's nine files are left
+// out where no face of it is drawn.
+void addBundledFiles(Registry& r, bool defaultFamilyOnly)
+{
+    QDirIterator it(QStringLiteral(":/lumra/fonts"), {QStringLiteral("*.otf"), QStringLiteral("*.ttf")});
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (r.added.contains(path))
+            continue;
+        if (defaultFamilyOnly && !it.fileName().startsWith(QLatin1String(defaultFamilyFilePrefix)))
+            continue;
+        r.added.insert(path);
+        const int id = QFontDatabase::addApplicationFont(path);
+        if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(bundledFamily)))
+            r.editionFamilyLoaded = true;
+    }
+}
+
+void registerDefaultFamily()
+{
+    auto& r = registry();
+    QMutexLocker lock(&r.mutex);
+    if (!r.defaultFamilyRegistered && !r.registered) {
+        r.defaultFamilyRegistered = true;
+        addBundledFiles(r, true);
+    }
+}
+
 } // namespace
 
 bool LumraFont::registerBundledFonts()
@@ -64,16 +97,19 @@ bool LumraFont::registerBundledFonts()
     QMutexLocker lock(&r.mutex);
     if (!r.registered) {
         r.registered = true;
-        QDirIterator it(QStringLiteral(":/lumra/fonts"), {QStringLiteral("*.otf"), QStringLiteral("*.ttf")});
-        while (it.hasNext()) {
-            const int id = QFontDatabase::addApplicationFont(it.next());
-            if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(bundledFamily)))
-                r.editionFamilyLoaded = true;
-        }
+        addBundledFiles(r, false);
         if (r.editionFamilyLoaded)
             QFont::insertSubstitution(QLatin1String(editionFamily), QLatin1String(bundledFamily));
     }
     return r.editionFamilyLoaded;
+}
+
+void LumraFont::registerEditionFonts()
+{
+    if (LumraStaticContent::isVESKAFlavour())
+        registerBundledFonts();
+    else
+        registerDefaultFamily();
 }
 
 QString LumraFont::faceName(FontWeight weight)
@@ -110,7 +146,7 @@ QFont LumraFont::customFont(double size, FontWeight weight)
 
 QFont LumraFont::systemFont(double size, FontWeight weight)
 {
-    registerBundledFonts();
+    registerDefaultFamily();
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     if (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
         font.setFamily(QStringLiteral("DejaVu Sans"));

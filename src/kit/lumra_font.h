@@ -16,6 +16,9 @@ public:
     // Adds the bundled font files to the application's font database; safe to call more than once.
     // Returns whether the edition family's faces could be loaded.
     static bool registerBundledFonts();
+    // Adds the bundled files the edition draws with: the default sans family's, and the edition
+    // family's only where the edition has one (a face adds them when first asked for otherwise).
+    static void registerEditionFonts();
 
     // "Graphik-" followed by the weight's name; a non-standard weight gives "Graphik-Regular".
     static QString faceName(FontWeight weight);

@@ -59,6 +59,13 @@ TEST_F(Fonts, VeskEditionUsesItsBundledFaces)
               QStringLiteral("Inter"));
 }
 
+TEST_F(Fonts, StartUpRegistersTheVeskFamilyForTheVeskEdition)
+{
+    edition("vesk");
+    LumraFont::registerEditionFonts();
+    EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(LumraFont::editionFamily))).family(), QStringLiteral("Inter"));
+}
+
 TEST_F(Fonts, OtherEditionsUseTheDefaultSansFamily)
 {
     for (const char* flavour : {"lumra", "qorin", ""}) {
