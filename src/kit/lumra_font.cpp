@@ -5,7 +5,6 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QMutex>
-#include <QSet>
 
 #include <array>
 #include <cmath>
@@ -46,7 +45,6 @@ struct Registry {
     bool registered = false;
     bool defaultFamilyRegistered = false;
     bool editionFamilyLoaded = false;
-    QSet<QString> added;
 };
 
 Registry& registry()
@@ -68,11 +66,10 @@ void addBundledFiles(Registry& r, bool defaultFamilyOnly)
     QDirIterator it(QStringLiteral(":/lumra/fonts"), {QStringLiteral("*.otf"), QStringLiteral("*.ttf")});
     while (it.hasNext()) {
         const QString path = it.next();
-        if (r.added.contains(path))
+        const bool ofDefaultFamily = it.fileName().startsWith(QLatin1String(defaultFamilyFilePrefix));
+        // Each family's files are added once: the default's may be in already.
+        if (defaultFamilyOnly ? !ofDefaultFamily : (ofDefaultFamily && r.defaultFamilyRegistered))
             continue;
-        if (defaultFamilyOnly && !it.fileName().startsWith(QLatin1String(defaultFamilyFilePrefix)))
-            continue;
-        r.added.insert(path);
         const int id = QFontDatabase::addApplicationFont(path);
         if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(bundledFamily)))
             r.editionFamilyLoaded = true;
