@@ -1,0 +1,66 @@
+# What a cold build (CI on a fresh clone) spends its time on is parsing the same Qt, standard-library
+# and test-framework headers in every file: a test program's files are compiled a batch at a time, and
+# each library and test program may parse the common headers once, in a precompiled header.
+
+# The headers nearly every file of the layers includes (with and without views), and those of the tests.
+set(LUMRA_PCH_CORE <algorithm> <functional> <memory> <optional> <vector> <QByteArray> <QDateTime> <QHash>
+  <QJsonArray> <QJsonDocument> <QJsonObject> <QList> <QObject> <QPointer> <QString> <QStringList> <QUrl>
+  <QVariant>)
+set(LUMRA_PCH_VIEWS <QColor> <QQmlEngine> <QQuickItem> <QtQml/qqmlregistration.h>)
+set(LUMRA_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest>)
+
+# Off for now: with debug information each header weighs 190-280 MB, and loading it in every file cost
+# the system about what it saved the compiler.
+option(LUMRA_PRECOMPILE_HEADERS "Precompile the common Qt, standard and test headers per target" OFF)
+# Test files per compiled batch: enough to share the headers' cost, few enough for two cores to share.
+set(LUMRA_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one batch; 0 compiles each alone")
+
+# Clang stamps the header's time into the precompiled one and refuses it when a fresh clone writes the
+# header anew: without the stamp, a cached precompiled header serves every clone.
+if(LUMRA_PRECOMPILE_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
+# Files compiled over a precompiled header are cached only with these (the header is the build's own,
+# made just before, and its macros are in its hash already).
+if(LUMRA_PRECOMPILE_HEADERS AND LUMRA_CCACHE AND CMAKE_CXX_COMPILER_LAUNCHER STREQUAL LUMRA_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${LUMRA_CCACHE})
+endif()
+
+# lumra_precompile(<target> [VIEWS] [TESTS]): the core headers, and those of views and tests.
+function(lumra_precompile target)
+  if(NOT LUMRA_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "VIEWS;TESTS" "" "" ${ARGN})
+  set(headers ${LUMRA_PCH_CORE})
+  if(ARG_VIEWS)
+    list(APPEND headers ${LUMRA_PCH_VIEWS})
+  endif()
+  if(ARG_TESTS)
+    list(APPEND headers ${LUMRA_PCH_TESTS})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# Each layer's library: its own precompiled header, with the view headers where it has views.
+function(lumra_precompile_library target)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  if(Qt6::Quick IN_LIST libs)
+    lumra_precompile(${target} VIEWS)
+  else()
+    lumra_precompile(${target})
+  endif()
+endfunction()
+
+# A test program: compiled in batches over one precompiled header. A file whose file-local names clash
+# with another's is compiled alone (SKIP_UNITY_BUILD_INCLUSION beside its target).
+# The test programs whose batches are known to compile; the others still have files whose names clash.
+set(LUMRA_UNITY_TESTS app rx mapkit model kit backend shell cards search journeys guidance dashboard e2e)
+function(lumra_speed_up_test target)
+  lumra_precompile(${target} VIEWS TESTS)
+  string(REGEX REPLACE "_tests$" "" layer ${target})
+  if(LUMRA_UNITY_BATCH_SIZE GREATER 0 AND layer IN_LIST LUMRA_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMRA_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
