@@ -9,11 +9,12 @@ set(LUMRA_PCH_CORE <algorithm> <functional> <memory> <optional> <vector> <QByteA
 set(LUMRA_PCH_VIEWS <QColor> <QQmlEngine> <QQuickItem> <QtQml/qqmlregistration.h>)
 set(LUMRA_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest>)
 
-# Off for now: with debug information each header weighs 190-280 MB, and loading it in every file cost
-# the system about what it saved the compiler.
+# Off by default: gcc's precompiled header weighs 190-280 MB with debug information, and loading it in
+# every file costs about what it saves. Clang's weighs a fifth of that and saves a tenth of a cold build:
+# the ci and sanitize presets turn it on.
 option(LUMRA_PRECOMPILE_HEADERS "Precompile the common Qt, standard and test headers per target" OFF)
-# Test files per compiled batch: enough to share the headers' cost, few enough for two cores to share.
-set(LUMRA_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one batch; 0 compiles each alone")
+# Files per compiled batch: enough to share the headers' cost, few enough for two cores to share.
+set(LUMRA_UNITY_BATCH_SIZE 8 CACHE STRING "Files compiled together in one batch; 0 compiles each alone")
 
 # Clang stamps the header's time into the precompiled one and refuses it when a fresh clone writes the
 # header anew: without the stamp, a cached precompiled header serves every clone.
@@ -43,7 +44,17 @@ function(lumra_precompile target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
-# Each layer's library: its own precompiled header, with the view headers where it has views.
+# Compiles the target's files in batches. Gcc takes a batched file for a header and warns of its file-local
+# fixtures and helpers as if they were a header's.
+function(lumra_batch target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMRA_UNITY_BATCH_SIZE})
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
+# The libraries whose batches are known to compile (their generated QML code included).
+set(LUMRA_UNITY_LIBRARIES stops)
+# Each layer's library: its own precompiled header, with the view headers where it has views, and its
+# files compiled in batches where their file-local names allow.
 function(lumra_precompile_library target)
   get_target_property(libs ${target} LINK_LIBRARIES)
   if(Qt6::Quick IN_LIST libs)
@@ -51,16 +62,20 @@ function(lumra_precompile_library target)
   else()
     lumra_precompile(${target})
   endif()
+  string(REGEX REPLACE "^lumra_" "" layer ${target})
+  if(LUMRA_UNITY_BATCH_SIZE GREATER 0 AND layer IN_LIST LUMRA_UNITY_LIBRARIES)
+    lumra_batch(${target})
+  endif()
 endfunction()
 
 # A test program: compiled in batches over one precompiled header. A file whose file-local names clash
 # with another's is compiled alone (SKIP_UNITY_BUILD_INCLUSION beside its target).
 # The test programs whose batches are known to compile; the others still have files whose names clash.
-set(LUMRA_UNITY_TESTS app rx mapkit model kit backend shell cards search journeys guidance dashboard e2e)
+set(LUMRA_UNITY_TESTS app rx mapkit model kit backend shell cards stops search journeys guidance dashboard e2e)
 function(lumra_speed_up_test target)
   lumra_precompile(${target} VIEWS TESTS)
   string(REGEX REPLACE "_tests$" "" layer ${target})
   if(LUMRA_UNITY_BATCH_SIZE GREATER 0 AND layer IN_LIST LUMRA_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMRA_UNITY_BATCH_SIZE})
+    lumra_batch(${target})
   endif()
 endfunction()
