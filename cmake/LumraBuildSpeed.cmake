@@ -51,8 +51,9 @@ function(lumra_batch target)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-# The libraries whose batches are known to compile (their generated QML code included).
-set(LUMRA_UNITY_LIBRARIES stops)
+# The libraries whose batches are known to compile (their generated QML code included); the others still
+# have file-local names that clash.
+set(LUMRA_UNITY_LIBRARIES rx mapkit shell cards stops)
 # Each layer's library: its own precompiled header, with the view headers where it has views, and its
 # files compiled in batches where their file-local names allow.
 function(lumra_precompile_library target)
