@@ -51,11 +51,12 @@ function(lumra_batch target)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-# The libraries whose batches are known to compile (their generated QML code included); the others still
-# have file-local names that clash.
-set(LUMRA_UNITY_LIBRARIES rx mapkit shell cards stops)
+# The C++ that qmlcachegen makes of the views' bindings is a third of a cold build and generated code the
+# sanitizers learn little from: a build may compile its views to byte code only (the sanitize preset does).
+option(LUMRA_QML_BYTECODE_ONLY "Compile the QML views to byte code only, without their bindings in C++" OFF)
+
 # Each layer's library: its own precompiled header, with the view headers where it has views, and its
-# files compiled in batches where their file-local names allow.
+# files compiled in batches (their generated QML code included).
 function(lumra_precompile_library target)
   get_target_property(libs ${target} LINK_LIBRARIES)
   if(Qt6::Quick IN_LIST libs)
@@ -63,20 +64,19 @@ function(lumra_precompile_library target)
   else()
     lumra_precompile(${target})
   endif()
-  string(REGEX REPLACE "^lumra_" "" layer ${target})
-  if(LUMRA_UNITY_BATCH_SIZE GREATER 0 AND layer IN_LIST LUMRA_UNITY_LIBRARIES)
+  if(LUMRA_UNITY_BATCH_SIZE GREATER 0)
     lumra_batch(${target})
+  endif()
+  if(LUMRA_QML_BYTECODE_ONLY)
+    set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
   endif()
 endfunction()
 
 # A test program: compiled in batches over one precompiled header. A file whose file-local names clash
 # with another's is compiled alone (SKIP_UNITY_BUILD_INCLUSION beside its target).
-# The test programs whose batches are known to compile; the others still have files whose names clash.
-set(LUMRA_UNITY_TESTS app rx mapkit model kit backend shell cards stops search journeys guidance dashboard e2e)
 function(lumra_speed_up_test target)
   lumra_precompile(${target} VIEWS TESTS)
-  string(REGEX REPLACE "_tests$" "" layer ${target})
-  if(LUMRA_UNITY_BATCH_SIZE GREATER 0 AND layer IN_LIST LUMRA_UNITY_TESTS)
+  if(LUMRA_UNITY_BATCH_SIZE GREATER 0)
     lumra_batch(${target})
   endif()
 endfunction()

@@ -113,7 +113,10 @@ std::optional<QPointF> DrawnMap::stopMarkerWithin(const QRectF& area, double cle
                 drawn.append({m_map->mapToScene(marker.point), marker.identifier.toString()});
         }
     }
-    for (const auto& [candidate, id] : drawn) {
+    for (const auto& entry : drawn) {
+        // Named apart, not bound: clang 14 does not let a lambda capture a structured binding.
+        const QPointF& candidate = entry.first;
+        const QString& id = entry.second;
         if (!among.contains(id) || !area.contains(candidate))
             continue;
         const bool clear = std::none_of(drawn.begin(), drawn.end(), [&](const auto& other) {
