@@ -51,10 +51,6 @@ function(lumra_batch target)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-# The C++ that qmlcachegen makes of the views' bindings is a third of a cold build and generated code the
-# sanitizers learn little from: a build may compile its views to byte code only (the sanitize preset does).
-option(LUMRA_QML_BYTECODE_ONLY "Compile the QML views to byte code only, without their bindings in C++" OFF)
-
 # Each layer's library: its own precompiled header, with the view headers where it has views, and its
 # files compiled in batches (their generated QML code included).
 function(lumra_precompile_library target)
@@ -66,9 +62,6 @@ function(lumra_precompile_library target)
   endif()
   if(LUMRA_UNITY_BATCH_SIZE GREATER 0)
     lumra_batch(${target})
-  endif()
-  if(LUMRA_QML_BYTECODE_ONLY)
-    set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
   endif()
 endfunction()
 
