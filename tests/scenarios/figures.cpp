@@ -33,7 +33,7 @@ void Figures::reportResidentMemory(const QString& scenario, const QString& name)
            QString::number(double(*resident) / 1024, 'f', 1) + QStringLiteral(" MB"));
     // The budget is the measured offscreen run's; on the real window the OpenGL driver and the
     // accessibility bridge add their own, which is reported only.
-    if (!Scenario::onRealWindow()) {
+    if (heldToBudgets && !Scenario::onRealWindow()) {
         EXPECT_LT(*resident, residentBudgetKilobytes);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/sanitizers.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,6 +22,9 @@ public:
     static constexpr double coldStartBudgetMilliseconds = 2500;
     static constexpr double frameMedianBudgetMilliseconds = 8;
     static constexpr double frame95thBudgetMilliseconds = 16;
+    // Under the address sanitizer, resident memory is mostly its shadow and quarantine, and times are
+    // its slower code's: the figures are reported there and held to their budgets only without it.
+    static constexpr bool heldToBudgets = !testsupport::underAddressSanitizer();
 
     // This process's resident memory, from /proc/self/status; none where it cannot be read.
     static std::optional<qint64> residentKilobytes();

@@ -34,7 +34,8 @@ void reportColdStarts(const SampleBackendProcess& backend, const QString& scenar
     Figures::report(scenario, "cold_start_ms", name,
                     QString::number(Figures::median(milliseconds), 'f', 0) +
                         QStringLiteral(" ms, the median of ") + each.join(QStringLiteral(", ")));
-    EXPECT_LT(Figures::median(milliseconds), Figures::coldStartBudgetMilliseconds);
+    if (Figures::heldToBudgets)
+        EXPECT_LT(Figures::median(milliseconds), Figures::coldStartBudgetMilliseconds);
 }
 
 // A returning guest of the main edition.
@@ -108,8 +109,10 @@ TEST(Figures, FrameTimesPanningTheMapWithAStopCardOpen)
                         QString::number(Figures::percentile(milliseconds, 0.95), 'f', 0) +
                         QStringLiteral(" ms, over ") + QString::number(milliseconds.size()) +
                         QStringLiteral(" frames"));
-    EXPECT_LT(Figures::median(milliseconds), Figures::frameMedianBudgetMilliseconds);
-    EXPECT_LT(Figures::percentile(milliseconds, 0.95), Figures::frame95thBudgetMilliseconds);
+    if (Figures::heldToBudgets) {
+        EXPECT_LT(Figures::median(milliseconds), Figures::frameMedianBudgetMilliseconds);
+        EXPECT_LT(Figures::percentile(milliseconds, 0.95), Figures::frame95thBudgetMilliseconds);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/static_qml_plugins.h"
 #include "cold_start.h"
+#include "support/leak_check.h"
 #ifdef LUMRA_HAS_WEBENGINE
 #include "kit/ui/web_engine_setup.h"
 #include "shell/web_pages.h"
@@ -80,5 +81,7 @@ int main(int argc, char** argv)
         return scenarios::ColdStart::runChild(endpoints);
 
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    testsupport::settleForLeakCheck();
+    return result;
 }

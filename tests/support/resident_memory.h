@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/sanitizers.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -12,17 +14,7 @@ namespace testsupport {
 // holds freed blocks in quarantine and never hands them back on a trim.
 inline constexpr bool residentMemoryFollowsFrees()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return false;
-#else
-    return true;
-#endif
-#else
-    return true;
-#endif
+    return !underAddressSanitizer();
 }
 
 // Resident memory of the process, from the kernel's count of its pages; -1 when unreadable.
