@@ -1,0 +1,30 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Journeys
+
+// One card per chosen journey.
+Item {
+    id: slotView
+    required property MapPresentationScreen screenView
+
+    Repeater {
+        model: slotView.screenView.journeyCards.detailsCard ? [slotView.screenView.journeyCards.detailsCard] : []
+        delegate: JourneyDetailsCardView {
+            id: details
+            required property JourneyDetailsCardState modelData
+            width: slotView.screenView.width
+            height: slotView.screenView.height
+            cardState: modelData
+            mapStore: slotView.screenView.screen.mapStore
+            safeAreaTop: slotView.screenView.safeAreaTop
+            safeAreaBottom: slotView.screenView.safeAreaBottom
+
+            // The map keeps the journey clear of the card at rest.
+            Binding {
+                target: slotView.screenView.screen
+                property: "journeyDetailsCardTop"
+                value: details.cardState.topPaddingForMinimized
+            }
+        }
+    }
+}

@@ -1,0 +1,21 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Journeys
+
+// One view per planner store: the screen's view state is made with it.
+Item {
+    id: slotView
+    required property MapPresentationScreen screenView
+
+    Repeater {
+        model: slotView.screenView.journeyCards.plannerView ? [slotView.screenView.journeyCards.plannerView] : []
+        delegate: JourneySearchView {
+            required property JourneySearchViewState modelData
+            width: slotView.screenView.width
+            height: slotView.screenView.height
+            viewState: modelData
+            topInset: slotView.screenView.safeAreaTop
+            bottomInset: slotView.screenView.safeAreaBottom
+        }
+    }
+}

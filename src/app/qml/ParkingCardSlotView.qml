@@ -1,0 +1,18 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Parking
+
+// One card view per open card: the card's state is made when the car park's store is.
+Item {
+    id: slotView
+    required property MapPresentationScreen screenView
+
+    Repeater {
+        model: slotView.screenView.parkingCards.cardState ? [slotView.screenView.parkingCards.cardState] : []
+        delegate: POIParkingDetailsCardView {
+            required property POIParkingDetailsCardState modelData
+            cardState: modelData
+            topPadding: slotView.screenView.screen.layers.availableTopSpace
+        }
+    }
+}

@@ -1,0 +1,20 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Parking
+
+// One sheet per opening, on a scratch copy of the stay made when it opened.
+Item {
+    id: slotView
+    required property MapPresentationScreen screenView
+
+    Repeater {
+        model: slotView.screenView.parkingCards.stayPicker ? [slotView.screenView.parkingCards.stayPicker] : []
+        delegate: ParkingSearchTimePicker {
+            required property ParkingSearchTimePickerState modelData
+            pickerState: modelData
+            stay: slotView.screenView.parkingCards.stay
+            bottomSafeAreaInset: slotView.screenView.safeAreaBottom
+            doneAction: () => slotView.screenView.parkingCards.finishStayPicker()
+        }
+    }
+}
