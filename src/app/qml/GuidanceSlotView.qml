@@ -1,4 +1,5 @@
-pragma ComponentBehavior: Bound
+// Not bound: a bound delegate keeps its bindings after the repeater lets it go, and would read the
+// card state the slot has just retired.
 import QtQuick
 import Lumra.Guidance
 
