@@ -37,8 +37,10 @@
 
 #include <QLineF>
 #include <QPointer>
+#include <QQmlAbstractUrlInterceptor>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -475,6 +477,48 @@ TEST_F(MapPresentationScreenTest, AConfigurationThatArrivesWithAJourneyOpenOffer
     settle();
     EXPECT_TRUE(m_launchStore.isTurnByTurnEnabled());
     EXPECT_TRUE(visible("journey-start-button"));
+}
+
+// The QML documents an engine reads, by file name.
+class DocumentsRead final : public QQmlAbstractUrlInterceptor {
+public:
+    QUrl intercept(const QUrl& url, DataType type) override
+    {
+        if (type == QmlFile)
+            names.insert(url.fileName());
+        return url;
+    }
+    QSet<QString> names;
+};
+
+TEST_F(MapPresentationScreenTest, AViewIsReadFromItsDocumentOnlyOnceItsSlotIsFirstFilled)
+{
+    makeScreen();
+    m_harness = std::make_unique<testsupport::QmlHarness>();
+    m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
+    DocumentsRead read;
+    m_harness->engine().addUrlInterceptor(&read);
+    const auto detach = qScopeGuard([&] { m_harness->engine().removeUrlInterceptor(&read); });
+    ASSERT_TRUE(m_harness->load(m_screen->view())) << m_harness->errors().toStdString();
+    m_animations.takeOver();
+    rest();
+    settle();
+
+    EXPECT_TRUE(read.names.contains("DashboardCardView.qml")) << "the home card is on screen";
+    for (const char* unseen :
+         {"MapLoadingErrorView.qml", "SideMenuView.qml", "PointOfInterestDetailsCardView.qml",
+          "POIParkingDetailsCardView.qml", "SearchDestinationView.qml", "SearchResultDestinationDetailView.qml",
+          "JourneySearchView.qml", "JourneyDetailsCardView.qml", "TurnByTurnNavigationView.qml",
+          "FindingOnMapView.qml", "PinOnMapDestinationDetailView.qml", "EditFavouriteView.qml",
+          "EndOfTripFeedbackView.qml", "ParkingSearchTimePicker.qml", "ParkingSortByPickerView.qml",
+          "SettingsPage.qml"})
+        EXPECT_FALSE(read.names.contains(QString::fromLatin1(unseen))) << unseen;
+
+    ASSERT_TRUE(m_harness->click("dashboard-search-bar-tap"));
+    settle();
+    EXPECT_TRUE(visible("search-destination-view"));
+    EXPECT_TRUE(read.names.contains("SearchDestinationView.qml"));
+    EXPECT_FALSE(read.names.contains("JourneySearchView.qml"));
 }
 
 TEST_F(MapPresentationScreenTest, TheHomeSlotHoldsTheDashboardCardWhoseSearchBarOpensDestinationSearch)

@@ -1,10 +1,7 @@
 // Not bound: the slots' components are made by the map screen's loaders, in the screen's context.
 import QtQuick
-import Lumra.Kit
-import Lumra.Map
 import Lumra.Cards
 import Lumra.Stops
-import Lumra.Dashboard
 import Lumra.Search
 import Lumra.Journeys
 import Lumra.App
@@ -29,209 +26,53 @@ MapPresentationView {
     objectName: "map-presentation-screen"
     controller: MapScreen.controller
 
+    // Each slot's view comes from its own document, read when the slot is first filled.
     mapLoadingErrorCard: Component {
-        MapLoadingErrorView {
-            retryClosure: () => root.screen.retryMapLoading()
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("MapLoadingErrorSlotView.qml"); screenView: root }
     }
     homeCard: Component {
-        DashboardCardView {
-            id: dashboardCard
-            host: MapScreen.dashboard
-            safeAreaTop: root.safeAreaTop
-            safeAreaBottom: root.safeAreaBottom
-            // The side menu edits a copy of the map's filter; Apply hands it back through the card.
-            parkingFilterMenu: Component {
-                SideMenuView {
-                    presenter: root.parkingCards.filterPresenter
-                    parkingFilterStore: dashboardCard.viewState.sideMenuFilter
-                    isOpen: dashboardCard.viewState.isOpenSideMenu
-                    menuWidth: dashboardCard.sideMenuWidth
-                    menuClose: () => dashboardCard.viewState.closeSideMenu()
-                    applyAction: filter => dashboardCard.viewState.applyParkingFilter(filter)
-                }
-            }
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("HomeCardSlotView.qml"); screenView: root }
     }
     stopCard: Component {
-        // One card view per open card: the slot's view state is made when the stop's store is, and
-        // goes with it.
-        Item {
-            Repeater {
-                model: root.stopCardSlot.viewState ? [root.stopCardSlot.viewState] : []
-                delegate: PointOfInterestDetailsCardView {
-                    required property StopCardViewState modelData
-                    viewState: modelData
-                    topPadding: root.screen.layers.availableTopSpace
-                }
-            }
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("StopCardSlotView.qml"); screenView: root }
     }
     parkingCard: Component {
-        // One card view per open card: the card's state is made when the car park's store is.
-        Item {
-            Repeater {
-                model: root.parkingCards.cardState ? [root.parkingCards.cardState] : []
-                delegate: POIParkingDetailsCardView {
-                    required property POIParkingDetailsCardState modelData
-                    cardState: modelData
-                    topPadding: root.screen.layers.availableTopSpace
-                }
-            }
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("ParkingCardSlotView.qml"); screenView: root }
     }
     destinationSearch: Component {
-        // One view per search store: the screen's view state is made with it.
-        Item {
-            Repeater {
-                model: root.searchCards.searchView ? [root.searchCards.searchView] : []
-                delegate: SearchDestinationView {
-                    required property SearchDestinationViewState modelData
-                    width: root.width
-                    height: root.height
-                    viewState: modelData
-                    topInset: root.safeAreaTop
-                }
-            }
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("DestinationSearchSlotView.qml"); screenView: root }
     }
     chosenPlace: Component {
-        SearchResultDestinationDetailView {
-            cardState: root.searchCards.chosenPlace
-            mapStore: root.screen.mapStore
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("ChosenPlaceSlotView.qml"); screenView: root }
     }
     journeyPlanner: Component {
-        // One view per planner store: the screen's view state is made with it.
-        Item {
-            Repeater {
-                model: root.journeyCards.plannerView ? [root.journeyCards.plannerView] : []
-                delegate: JourneySearchView {
-                    required property JourneySearchViewState modelData
-                    width: root.width
-                    height: root.height
-                    viewState: modelData
-                    topInset: root.safeAreaTop
-                    bottomInset: root.safeAreaBottom
-                }
-            }
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("JourneyPlannerSlotView.qml"); screenView: root }
     }
     journeyDetails: Component {
-        // One card per chosen journey.
-        Item {
-            Repeater {
-                model: root.journeyCards.detailsCard ? [root.journeyCards.detailsCard] : []
-                delegate: JourneyDetailsCardView {
-                    id: details
-                    required property JourneyDetailsCardState modelData
-                    width: root.width
-                    height: root.height
-                    cardState: modelData
-                    mapStore: root.screen.mapStore
-                    safeAreaTop: root.safeAreaTop
-                    safeAreaBottom: root.safeAreaBottom
-
-                    // The map keeps the journey clear of the card at rest.
-                    Binding {
-                        target: root.screen
-                        property: "journeyDetailsCardTop"
-                        value: details.cardState.topPaddingForMinimized
-                    }
-                }
-            }
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("JourneyDetailsSlotView.qml"); screenView: root }
     }
     guidance: Component {
-        // One screen per guidance run: a new guidance brings a new store and screen state.
-        Item {
-            Repeater {
-                model: root.guidanceSlot.store && root.guidanceSlot.viewState ? [root.guidanceSlot.store] : []
-                delegate: TurnByTurnNavigationView {
-                    width: root.width
-                    height: root.height
-                    store: root.guidanceSlot.store
-                    viewState: root.guidanceSlot.viewState
-                    safeAreaTop: root.safeAreaTop
-                    safeAreaBottom: root.safeAreaBottom
-                    endAction: finished => root.screen.resetToHomeScreenFromTBT(finished)
-                }
-            }
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("GuidanceSlotView.qml"); screenView: root }
     }
     findingOnMap: Component {
-        FindingOnMapView {
-            mapStore: root.screen.mapStore
-            backAction: () => root.screen.backToDestinationOrJourneySearch()
-            backButtonTop: root.backButtonTop
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("FindingOnMapSlotView.qml"); screenView: root }
     }
     droppedPin: Component {
-        PinOnMapDestinationDetailView {
-            cardState: root.searchCards.droppedPin
-            mapStore: root.screen.mapStore
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("DroppedPinSlotView.qml"); screenView: root }
     }
     favouriteEditor: Component {
-        // One editor view per opening: the slot's view state is made when the editor opens.
-        Item {
-            Repeater {
-                model: root.favouriteEditorSlot.viewState ? [root.favouriteEditorSlot.viewState] : []
-                delegate: EditFavouriteView {
-                    required property EditFavouriteViewState modelData
-                    width: parent?.width ?? 0
-                    height: parent?.height ?? 0
-                    viewState: modelData
-                    mapStore: root.screen.mapStore
-                    safeAreaBottom: root.safeAreaBottom
-                }
-            }
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("FavouriteEditorSlotView.qml"); screenView: root }
     }
     endOfTripFeedback: Component {
-        Item {
-            Repeater {
-                model: root.guidanceSlot.feedbackStore ? [root.guidanceSlot.feedbackStore] : []
-                delegate: EndOfTripFeedbackView {
-                    width: root.width
-                    height: root.height
-                    feedbackStore: root.guidanceSlot.feedbackStore
-                    bottomInset: root.safeAreaBottom
-                    closeAction: () => root.screen.closeEndOfTripFeedback()
-                    skipAction: () => root.screen.closeEndOfTripFeedback()
-                }
-            }
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("EndOfTripFeedbackSlotView.qml"); screenView: root }
     }
     parkingStayPicker: Component {
-        // One sheet per opening, on a scratch copy of the stay made when it opened.
-        Item {
-            Repeater {
-                model: root.parkingCards.stayPicker ? [root.parkingCards.stayPicker] : []
-                delegate: ParkingSearchTimePicker {
-                    required property ParkingSearchTimePickerState modelData
-                    pickerState: modelData
-                    stay: root.parkingCards.stay
-                    bottomSafeAreaInset: root.safeAreaBottom
-                    doneAction: () => root.parkingCards.finishStayPicker()
-                }
-            }
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("ParkingStayPickerSlotView.qml"); screenView: root }
     }
     sortPicker: Component {
-        // Distance first; a tap on a row applies its order, outside the panel cancels.
-        ParkingSortByPickerView {
-            sorbyItems: [0, 1]
-            currentSelectedItem: root.screen.sortPickerSelection
-            cancelBtnClick: () => root.screen.cancelSortPicker()
-            applyBtnClick: order => root.screen.applySortOrder(order)
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("SortPickerSlotView.qml"); screenView: root }
     }
     settingsPanel: Component {
-        SettingsPage {
-            panel: MapScreen.settingsPanel
-            topInset: root.safeAreaTop
-            onBackRequested: root.screen.closeSettings()
-        }
+        SlotViewLoader { view: Qt.resolvedUrl("SettingsPanelSlotView.qml"); screenView: root }
     }
 }

@@ -61,14 +61,39 @@ Item {
         }
     }
 
+    // The splash and the main screen are on the way to the first frame; the others are read from their
+    // documents only when chosen, so that start-up does not read them.
     Component { id: staticSplash; StaticSplashScreen {} }
-    Component { id: animatedSplash; AnimatedSplashScreen { viewState: root.viewState } }
-    Component { id: animatedQorinSplash; AnimatedQORINSplashScreen { viewState: root.viewState } }
-    Component { id: walkthrough; OnboardingWalkthroughView { viewState: root.viewState } }
-    Component { id: userOnboarding; UserOnboardingView { userStore: root.viewState.userStore } }
+    Component {
+        id: animatedSplash
+        Loader {
+            Component.onCompleted: setSource(Qt.resolvedUrl("AnimatedSplashScreen.qml"), { viewState: root.viewState })
+        }
+    }
+    Component {
+        id: animatedQorinSplash
+        Loader {
+            Component.onCompleted: setSource(Qt.resolvedUrl("AnimatedQORINSplashScreen.qml"),
+                                             { viewState: root.viewState })
+        }
+    }
+    Component {
+        id: walkthrough
+        Loader {
+            Component.onCompleted: setSource(Qt.resolvedUrl("OnboardingWalkthroughView.qml"),
+                                             { viewState: root.viewState })
+        }
+    }
+    Component {
+        id: userOnboarding
+        Loader {
+            Component.onCompleted: setSource(Qt.resolvedUrl("UserOnboardingView.qml"),
+                                             { userStore: root.viewState.userStore })
+        }
+    }
     // Whatever main screen the app plugged in.
     Component { id: mainScreen; Loader { objectName: "main-screen"; source: root.container.mainScreenView } }
-    Component { id: loadingPage; PlaceholderLoadingPage {} }
+    Component { id: loadingPage; Loader { source: Qt.resolvedUrl("PlaceholderLoadingPage.qml") } }
 
     // The sign-in overlay enters from and leaves to the bottom edge with the root's card animation.
     Loader {
@@ -101,32 +126,8 @@ Item {
             easing.type: Easing.InQuad
         }
 
-        sourceComponent: Item {
-            id: overlay
-            width: signIn.width
-            height: signIn.height
-
-            Rectangle {
-                objectName: "sign-in-overlay-background"
-                anchors.fill: parent
-                z: 1.0
-                color: Theme.colors.appSystemBackground
-            }
-            SignInView {
-                anchors.fill: parent
-                z: 1.1
-                // Moving out, it takes no taps and no longer turns errors into alerts.
-                enabled: root.requestedSignIn !== null
-                viewState: root.shownSignIn
-                userStore: root.viewState.userStore
-            }
-            NumberAnimation on y {
-                objectName: "sign-in-overlay-entry"
-                from: signIn.height
-                to: 0
-                duration: 300
-                easing.type: Easing.InQuad
-            }
+        sourceComponent: Loader {
+            Component.onCompleted: setSource(Qt.resolvedUrl("SignInOverlay.qml"), { host: root, frame: signIn })
         }
     }
 

@@ -1,0 +1,14 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Search
+
+Item {
+    id: slotView
+    required property MapPresentationScreen screenView
+
+    SearchResultDestinationDetailView {
+        anchors.fill: parent
+        cardState: slotView.screenView.searchCards.chosenPlace
+        mapStore: slotView.screenView.screen.mapStore
+    }
+}

@@ -1,0 +1,14 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Search
+
+Item {
+    id: slotView
+    required property MapPresentationScreen screenView
+
+    PinOnMapDestinationDetailView {
+        anchors.fill: parent
+        cardState: slotView.screenView.searchCards.droppedPin
+        mapStore: slotView.screenView.screen.mapStore
+    }
+}

@@ -1,0 +1,21 @@
+// Not bound: a bound delegate keeps its bindings after the repeater lets it go, and would read the
+// card state the slot has just retired.
+import QtQuick
+import Lumra.Guidance
+
+Item {
+    id: slotView
+    required property MapPresentationScreen screenView
+
+    Repeater {
+        model: slotView.screenView.guidanceSlot.feedbackStore ? [slotView.screenView.guidanceSlot.feedbackStore] : []
+        delegate: EndOfTripFeedbackView {
+            width: slotView.screenView.width
+            height: slotView.screenView.height
+            feedbackStore: slotView.screenView.guidanceSlot.feedbackStore
+            bottomInset: slotView.screenView.safeAreaBottom
+            closeAction: () => slotView.screenView.screen.closeEndOfTripFeedback()
+            skipAction: () => slotView.screenView.screen.closeEndOfTripFeedback()
+        }
+    }
+}

@@ -1,0 +1,15 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Search
+
+Item {
+    id: slotView
+    required property MapPresentationScreen screenView
+
+    FindingOnMapView {
+        anchors.fill: parent
+        mapStore: slotView.screenView.screen.mapStore
+        backAction: () => slotView.screenView.screen.backToDestinationOrJourneySearch()
+        backButtonTop: slotView.screenView.backButtonTop
+    }
+}

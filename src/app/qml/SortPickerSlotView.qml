@@ -1,0 +1,17 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Parking
+
+Item {
+    id: slotView
+    required property MapPresentationScreen screenView
+
+    // Distance first; a tap on a row applies its order, outside the panel cancels.
+    ParkingSortByPickerView {
+        anchors.fill: parent
+        sorbyItems: [0, 1]
+        currentSelectedItem: slotView.screenView.screen.sortPickerSelection
+        cancelBtnClick: () => slotView.screenView.screen.cancelSortPicker()
+        applyBtnClick: order => slotView.screenView.screen.applySortOrder(order)
+    }
+}

@@ -1,0 +1,38 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Lumra.Kit
+import Lumra.Shell
+
+// The sign-in flow as the root lays it over the screen: it enters from the bottom edge of its layer.
+Item {
+    id: overlay
+
+    // The root view whose sign-in state it shows, and the loader it lies in.
+    required property AppContainerView host
+    required property Item frame
+
+    width: frame.width
+    height: frame.height
+
+    Rectangle {
+        objectName: "sign-in-overlay-background"
+        anchors.fill: parent
+        z: 1.0
+        color: Theme.colors.appSystemBackground
+    }
+    SignInView {
+        anchors.fill: parent
+        z: 1.1
+        // Moving out, it takes no taps and no longer turns errors into alerts.
+        enabled: overlay.host.requestedSignIn !== null
+        viewState: overlay.host.shownSignIn
+        userStore: overlay.host.viewState.userStore
+    }
+    NumberAnimation on y {
+        objectName: "sign-in-overlay-entry"
+        from: overlay.frame.height
+        to: 0
+        duration: 300
+        easing.type: Easing.InQuad
+    }
+}
