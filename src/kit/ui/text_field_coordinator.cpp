@@ -21,9 +21,9 @@ void TextFieldCoordinator::setHasNextResponder(bool has)
     Q_EMIT hasNextResponderChanged();
 }
 
-void TextFieldCoordinator::setCommitAction(const QVariant& action)
+void TextFieldCoordinator::setCommitAction(const QJSValue& action)
 {
-    const bool given = action.isValid() && !action.isNull();
+    const bool given = !action.isUndefined() && !action.isNull();
     m_commitAction = action;
     if (given)
         platform::Console::print("WARNING: onCommit has not been implemented yet.");

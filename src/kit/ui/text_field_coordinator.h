@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariant>
+#include <QJSValue>
 #include <QtQml/qqmlregistration.h>
 
 namespace kit {
@@ -16,16 +16,17 @@ class TextFieldCoordinator : public QObject {
     // Whether the owner's next-field flag holds a value; read when the end of editing is delivered.
     Q_PROPERTY(
         bool hasNextResponder READ hasNextResponder WRITE setHasNextResponder NOTIFY hasNextResponderChanged)
-    // The commit action handed to the field; kept, never run.
-    Q_PROPERTY(QVariant commitAction READ commitAction WRITE setCommitAction NOTIFY commitActionChanged)
+    // The commit action handed to the field; kept, never run. A script value: a function held as a
+    // variant is refused where a binding runs as byte code.
+    Q_PROPERTY(QJSValue commitAction READ commitAction WRITE setCommitAction NOTIFY commitActionChanged)
 
 public:
     explicit TextFieldCoordinator(QObject* parent = nullptr);
 
     bool hasNextResponder() const { return m_hasNextResponder; }
     void setHasNextResponder(bool has);
-    QVariant commitAction() const { return m_commitAction; }
-    void setCommitAction(const QVariant& action);
+    QJSValue commitAction() const { return m_commitAction; }
+    void setCommitAction(const QJSValue& action);
 
     // Every keystroke and every caret or selection move: the field's text goes to the owner.
     Q_INVOKABLE void didChangeSelection(const QString& text);
@@ -47,7 +48,7 @@ Q_SIGNALS:
 
 private:
     bool m_hasNextResponder = false;
-    QVariant m_commitAction;
+    QJSValue m_commitAction;
 };
 
 } // namespace kit

@@ -17,8 +17,9 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
+    // Not "selection": a delegate's own property of that name would hide it where bindings run as byte code.
     RoutesFilterSelection {
-        id: selection
+        id: filterSelection
         store: root.store
     }
 
@@ -28,11 +29,11 @@ Flickable {
         spacing: 8
 
         Repeater {
-            model: selection.capsules
+            model: filterSelection.capsules
             delegate: RouteFilterView {
                 required property var modelData
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                selection: selection
+                selection: filterSelection
                 capsule: modelData
             }
         }
