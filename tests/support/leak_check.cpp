@@ -7,22 +7,25 @@
 
 namespace testsupport {
 
+void releaseUnusedTextures(QQuickWindow& window)
+{
+    window.releaseResources();
+    (void)window.grabWindow();
+}
+
 void settleForLeakCheck()
 {
     if constexpr (!underAddressSanitizer())
         return;
     // What was handed to deleteLater after the last event loop ran, the scene graph's contexts among it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The scene graph keeps the textures of images whose windows are gone until a window releases its
-    // resources and draws again.
+    // The textures of images whose windows are gone wait for a frame in any window.
     {
         QQuickWindow last;
         last.resize(1, 1);
         last.show();
-        if (QTest::qWaitForWindowExposed(&last)) {
-            last.releaseResources();
-            (void)last.grabWindow();
-        }
+        if (QTest::qWaitForWindowExposed(&last))
+            releaseUnusedTextures(last);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,4 +1,5 @@
 #include "support/qml_harness.h"
+#include "support/leak_check.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -189,10 +190,7 @@ QmlHarness::~QmlHarness()
 {
     delete m_root.data();
     if (m_ownsWindow && m_window) {
-        // The scene graph frees the textures of images it no longer draws only on a frame; without
-        // one, the images Qt caches past the window stay allocated to the end of the process.
-        m_window->releaseResources();
-        (void)m_window->grabWindow();
+        testsupport::releaseUnusedTextures(*m_window);
         delete m_window.data();
     }
 }
