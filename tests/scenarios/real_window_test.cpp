@@ -28,6 +28,8 @@ protected:
     }
     void load(const QByteArray& screen)
     {
+        // The app's modules sit at qrc:/Lumra/<Name>, their documents with them.
+        engine.addImportPath(QStringLiteral("qrc:/"));
         engine.loadData(screen);
         ASSERT_EQ(engine.rootObjects().size(), 1);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
@@ -42,7 +44,6 @@ protected:
 const QByteArray cards = R"(
 import QtQuick
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects
 import Lumra.Kit
 Window {
     width: 390; height: 844; visible: true
@@ -50,7 +51,7 @@ Window {
     Item {
         y: 100; width: 390; height: 200
         layer.enabled: true
-        layer.effect: OpacityMask { maskSource: lostMask }
+        layer.effect: AlphaMask { maskSource: lostMask }
         RoundedCorner { id: lostMask; anchors.fill: parent; radius: 20; color: "black"; visible: false }
         Rectangle {
             anchors.fill: parent; color: "white"
@@ -60,7 +61,7 @@ Window {
     Item {
         y: 400; width: 390; height: 200
         layer.enabled: true
-        layer.effect: OpacityMask { maskSource: mask }
+        layer.effect: AlphaMask { maskSource: mask }
         RoundedCorner {
             id: mask; anchors.fill: parent; radius: 20; color: "black"; visible: false; layer.enabled: true
         }

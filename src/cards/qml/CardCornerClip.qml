@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumra.Kit
 
 // Clips its children to its rectangle with the chosen corners rounded. The software scene graph clips
@@ -18,7 +17,7 @@ Item {
     layer.enabled: root.roundsCorners
     // The mask lies in the scene, hidden, as a layer of its own: a mask item outside the scene, or a
     // hidden painted one without a layer, is never drawn on OpenGL, and an empty mask hides the whole card.
-    layer.effect: OpacityMask {
+    layer.effect: AlphaMask {
         maskSource: mask
     }
 

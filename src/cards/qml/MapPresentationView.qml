@@ -1,6 +1,5 @@
 // Not bound: the slots' components come from the file that fills them and are made by this one.
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumra.Kit
 import Lumra.Map
 import Lumra.Cards
@@ -159,6 +158,7 @@ Item {
             // The chips lie above the settings button, clear of it on the leading side, and fade out
             // towards that side. The software scene graph runs no shader effects: there they do not fade.
             Item {
+                id: filterFade
                 objectName: "map-filter-fade"
                 z: 0.1
                 anchors.fill: parent
@@ -169,29 +169,10 @@ Item {
                 // Left of this the chips are faded; right of it they are drawn whole.
                 readonly property real opaqueFrom: fadeCentre * 3 / 7
                 layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                // The mask lies in the scene, hidden, as a layer of its own: one outside the scene is not
-                // drawn on every renderer.
-                layer.effect: OpacityMask {
-                    maskSource: fadeMask
-                }
-
-                LinearGradient {
-                    id: fadeMask
-                    anchors.fill: parent
-                    visible: false
-                    layer.enabled: true
-                    start: Qt.point(parent.fadeCentre, 0)
-                    end: Qt.point(0, 0)
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: "black" }
-                        GradientStop { position: 1 / 7; color: "black" }
-                        GradientStop { position: 2 / 7; color: "black" }
-                        GradientStop { position: 3 / 7; color: "black" }
-                        GradientStop { position: 4 / 7; color: "black" }
-                        GradientStop { position: 5 / 7; color: "transparent" }
-                        GradientStop { position: 6 / 7; color: "transparent" }
-                        GradientStop { position: 1; color: "transparent" }
-                    }
+                // Clear up to two sevenths of the centre, whole from three sevenths.
+                layer.effect: HorizontalFade {
+                    transparentUntilX: filterFade.fadeCentre * 2 / 7
+                    opaqueFromX: filterFade.opaqueFrom
                 }
 
                 // Where the chips have faded out whole they are cut off: they do not lie over the

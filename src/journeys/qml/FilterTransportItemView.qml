@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumra.Kit
 import Lumra.Journeys
 
@@ -36,11 +35,12 @@ Item {
     Accessible.onPressAction: root.tapped()
     Accessible.onToggleAction: root.tapped()
 
-    RectangularGlow {
+    // A glow six points wide around the chip.
+    BlurredShadow {
         anchors.fill: chip
-        glowRadius: 6
-        spread: 0
-        cornerRadius: chip.radius + glowRadius
+        source: chip
+        samples: 13
+        radius: 9
         color: Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g, Theme.colors.appTextColor.b, 0.15)
     }
 

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumra.Kit
 
 // The grey capsule telling that the map area has no parking results; drawn, and taking room, only
@@ -15,10 +14,9 @@ Item {
     implicitWidth: presented ? capsule.width : 0
     implicitHeight: presented ? capsule.height : 0
 
-    DropShadow {
+    BlurredShadow {
         anchors.fill: capsule
         source: capsule
-        horizontalOffset: 0
         verticalOffset: 1
         radius: 4
         samples: 9

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumra.Kit
 
 // The sheet asking the user to zoom in to see parking: a hand icon, a heading and a line of
@@ -13,19 +12,19 @@ Item {
     implicitHeight: column.implicitHeight
 
     // Only its shadow shows: the background covers the rest.
+    BlurredShadow {
+        anchors.fill: backdrop
+        source: backdrop
+        verticalOffset: -1
+        radius: 3
+        samples: 7
+        color: Qt.rgba(0, 0, 0, 0.3)
+    }
     Rectangle {
         id: backdrop
         anchors.fill: parent
         color: Theme.colors.HeaderCarBG
         radius: 10
-        layer.enabled: true
-        layer.effect: DropShadow {
-            horizontalOffset: 0
-            verticalOffset: -1
-            radius: 3
-            samples: 7
-            color: Qt.rgba(0, 0, 0, 0.3)
-        }
         // The lower corners are square.
         Rectangle {
             id: squareBottom

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumra.Kit
 
 // The round back button at the top of the search screens: a chevron on a 40-point disc with a soft
@@ -17,6 +16,13 @@ Item {
     Accessible.name: Theme.text("shared_back")
     Accessible.onPressAction: root.action()
 
+    BlurredShadow {
+        anchors.fill: disc
+        source: disc
+        color: Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g, Theme.colors.appTextColor.b, 0.22)
+        radius: 4
+        verticalOffset: 2
+    }
     Rectangle {
         id: disc
         anchors.fill: parent
@@ -25,13 +31,6 @@ Item {
         // The software scene graph draws no shadow: a faint ring stands in for it.
         border.width: GraphicsInfo.api === GraphicsInfo.Software ? 1 : 0
         border.color: Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g, Theme.colors.appTextColor.b, 0.22)
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: DropShadow {
-            color: Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g, Theme.colors.appTextColor.b, 0.22)
-            radius: 4
-            verticalOffset: 2
-            horizontalOffset: 0
-        }
     }
     TintedImage {
         anchors.centerIn: parent

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lumra.Kit
 import Lumra.Map
 import Lumra.Cards
@@ -24,6 +23,17 @@ Item {
         y: root.backButtonTop
         action: root.backAction
     }
+    // The hint card's shadow, under the column that places the card.
+    BlurredShadow {
+        x: column.x + hintCard.x
+        y: column.y + hintCard.y
+        width: hintCard.width
+        height: hintCard.height
+        source: hintCard
+        color: Qt.rgba(0, 0, 0, 0.07)
+        radius: 17
+        verticalOffset: -4
+    }
     Column {
         id: column
         anchors.left: parent.left
@@ -44,12 +54,6 @@ Item {
             height: hint.height
             color: Theme.colors.appSystemBackground
             radius: 9
-            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: DropShadow {
-                color: Qt.rgba(0, 0, 0, 0.07)
-                radius: 17
-                verticalOffset: -4
-            }
 
             Rectangle {
                 anchors.bottom: parent.bottom
