@@ -32,15 +32,9 @@ AppContainerViewState::AppContainerViewState(platform::UserDefaults& defaults,
 
     const QPointer<AppContainerViewState> weak(this);
 
-    // The launch gate.
-    rx::combineLatest(launchConfigurationStore.hasCompletedPublisher(), userStore.hasInitialisedPublisher())
-        .sink([weak](const std::tuple<bool, bool>& flags) {
-            if (weak)
-                weak->launchGate(std::get<0>(flags), std::get<1>(flags));
-        })
-        .storeIn(m_cancellables);
-
-    // The onboarding rule.
+    // The onboarding rule, set up before the launch gate: both follow the same flags, and when they
+    // turn ready together the onboarding flag is settled before the splash gives way, so the root
+    // never shows onboarding for the moment between the two.
     const auto ready = rx::combineLatest(
         launchConfigurationStore.hasCompletedPublisher(), userStore.hasInitialisedPublisher(),
         [](bool completed, bool initialised) { return completed && initialised; });
@@ -56,6 +50,14 @@ AppContainerViewState::AppContainerViewState(platform::UserDefaults& defaults,
         .sink([weak](bool done) {
             if (weak)
                 weak->setShowUserOnboarding(!done);
+        })
+        .storeIn(m_cancellables);
+
+    // The launch gate.
+    rx::combineLatest(launchConfigurationStore.hasCompletedPublisher(), userStore.hasInitialisedPublisher())
+        .sink([weak](const std::tuple<bool, bool>& flags) {
+            if (weak)
+                weak->launchGate(std::get<0>(flags), std::get<1>(flags));
         })
         .storeIn(m_cancellables);
 }

@@ -189,6 +189,26 @@ TEST_F(AppContainerTest, TheMainScreenIsTheViewTheAppPlugsIn)
     harness.saveScreenshot("root-main-screen");
 }
 
+// The launch and the session come through in one turn: the splash gives way to the screen that
+// follows it, never to one the next rule of the same turn takes back.
+TEST_F(AppContainerTest, AReturningGuestGoesFromTheSplashStraightToTheMap)
+{
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    viewState->setShowWalkthrough(false);
+    settleSession();
+    userStore->setIsGuestUser(true);
+    std::vector<Screen> screens;
+    QObject::connect(container.get(), &AppContainer::contentRebuilt,
+                     [&] { screens.push_back(container->screen()); });
+    launchSource.succeed(allowingConfiguration());
+    runUntilIdle();
+    settle();
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), Screen::UserOnboarding), 0);
+    EXPECT_EQ(screens.back(), Screen::MapScreen);
+}
+
 TEST_F(AppContainerTest, SignInLiesOverTheScreenWithAFreshStateEachTimeAndTheBannerAboveIt)
 {
     makeRoot();
