@@ -6,7 +6,10 @@
 #include "shell/web_pages.h"
 #endif
 
+#include <QDBusConnection>
 #include <QGuiApplication>
+
+#include <thread>
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +21,10 @@ int main(int argc, char* argv[])
 #endif
 
     QGuiApplication app(argc, argv);
+    // The accessibility bridge joins the session bus while the first view is made, and waits for it
+    // on the main thread: with no bus running, libdbus forks to try to start one. Joined here, on a
+    // worker, while the app makes its objects; the bridge then finds the connection made.
+    std::jthread sessionBus([] { (void)QDBusConnection::sessionBus(); });
     QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
     QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
 
