@@ -168,17 +168,18 @@ Item {
                                                             (root.controller.filterMapBarHeight + 10) * 7 / 3)
                 // Left of this the chips are faded; right of it they are drawn whole.
                 readonly property real opaqueFrom: fadeCentre * 3 / 7
+                // Left of this they have faded out whole.
+                readonly property real transparentUntil: fadeCentre * 2 / 7
                 layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                // Clear up to two sevenths of the centre, whole from three sevenths.
                 layer.effect: HorizontalFade {
-                    transparentUntilX: filterFade.fadeCentre * 2 / 7
+                    transparentUntilX: filterFade.transparentUntil
                     opaqueFromX: filterFade.opaqueFrom
                 }
 
                 // Where the chips have faded out whole they are cut off: they do not lie over the
                 // settings button.
                 Item {
-                    x: GraphicsInfo.api !== GraphicsInfo.Software ? Math.floor(parent.fadeCentre * 2 / 7) : 0
+                    x: GraphicsInfo.api !== GraphicsInfo.Software ? Math.floor(parent.transparentUntil) : 0
                     width: parent.width - x
                     height: parent.height
                     clip: x > 0
