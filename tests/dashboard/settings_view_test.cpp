@@ -6,6 +6,7 @@
 
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using dashboardtest::SettingsPanel;
@@ -158,6 +159,18 @@ Rectangle {
 
         ASSERT_TRUE(harness.click(u"offer-cell-offer_2-link"_qs));
         EXPECT_EQ(harness.root()->property("opened").toString(), store.data()[1].sharingLink);
+
+        // The pictures are drawn off the main thread, once, at the card's size.
+        for (const char* id : {"offer_1", "offer_2", "offer_3"}) {
+            for (const auto& [part, size] :
+                 {std::pair{"banner", QSize(716, 296)}, std::pair{"logo", QSize(74, 74)}}) {
+                const QString name = u"offer-cell-%1-%2"_qs.arg(QLatin1String(id), QLatin1String(part));
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return harness.property(name, "status").toInt() == 1; }, 5000))
+                    << name.toStdString();
+                EXPECT_EQ(harness.property(name, "sourceSize").toSize(), size) << name.toStdString();
+            }
+        }
         EXPECT_FALSE(harness.saveScreenshot(dark ? u"offers-dark"_qs : u"offers-light"_qs).isEmpty());
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/memory_user_defaults.h"
 #include "platform/settings_user_defaults.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -125,6 +126,52 @@ TEST(SettingsUserDefaults, ValuesSurviveARelaunch)
     EXPECT_EQ(d.string("FirebaseAuthVerificationIdKey"), QStringLiteral("id/with=odd,chars;ü"));
     EXPECT_EQ(d.records("LOCATION_BATCHES"), kRecords);
     EXPECT_EQ(d.data("blob"), QByteArray("raw\0bytes", 9));
+}
+
+// A launch sets several values to what the file already holds: the file is then not rewritten (nor
+// synced to disk), which the comment only a rewrite drops shows.
+TEST(SettingsUserDefaults, SettingTheValuesTheFileHoldsLeavesItUntouched)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/UserDefaults.ini";
+    const QByteArray written = "; written by hand\n[General]\nflag=true\ncount=7\nratio=0.5\nname=Inter\n";
+    const auto writeFile = [&] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(written);
+    };
+    const auto readFile = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    writeFile();
+    {
+        platform::SettingsUserDefaults d(path);
+        d.setBoolean("flag", true);
+        d.setInteger("count", 7);
+        d.setNumber("ratio", 0.5);
+        d.setString("name", QStringLiteral("Inter"));
+        d.synchronize();
+        EXPECT_TRUE(d.boolean("flag"));
+        EXPECT_EQ(d.integer("count"), 7);
+    }
+    EXPECT_EQ(readFile(), written);
+
+    // Another value, or the same text as another kind of value, is written.
+    const struct {
+        const char* key;
+        QVariant value;
+    } changes[] = {{"count", 8}, {"count", true}, {"flag", QStringLiteral("yes")}};
+    for (const auto& change : changes) {
+        writeFile();
+        {
+            platform::SettingsUserDefaults d(path);
+            d.setValue(change.key, change.value);
+        }
+        EXPECT_NE(readFile(), written) << change.key;
+        EXPECT_EQ(platform::SettingsUserDefaults(path).string(change.key), change.value.toString())
+            << change.key;
+    }
 }
 
 TEST(UserDefaults, StandardIsTheInstalledOneWhileInstalled)

@@ -1,6 +1,5 @@
 // Not bound: Qt 6.4's Loader cannot make the bound components of a file (the settings sheet's pages).
 import QtQuick
-import QtQuick.Window
 import Lumra.Kit
 import Lumra.Map
 import Lumra.Cards

@@ -59,8 +59,11 @@ Column {
                 objectName: root.objectName + "-banner"
                 width: root.cardWidth
                 height: 148
-                source: Theme.image(root.offer.imgUrl ?? "")
-                sourceSize: Qt.size(width * 2, height * 2)
+                // Drawn at the card's size once that is known: the cell is made before the list is laid
+                // out. The offers lie below the dashboard's fold, so they are drawn off the main thread.
+                source: root.cardWidth > 0 ? Theme.image(root.offer.imgUrl ?? "") : ""
+                sourceSize: Qt.size(Math.max(0, root.cardWidth) * 2, 296)
+                asynchronous: true
                 fillMode: Image.PreserveAspectCrop
                 clip: true
             }
@@ -84,6 +87,7 @@ Column {
                         anchors.fill: parent
                         source: Theme.image(root.offer.avatar ?? "")
                         sourceSize: Qt.size(74, 74)
+                        asynchronous: true
                         fillMode: Image.PreserveAspectCrop
                     }
                 }

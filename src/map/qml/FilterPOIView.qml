@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Window
 import Lumra.Map
 
 // The row of filter chips over the top of the map: public transport, cycling and, when the launch

@@ -20,10 +20,16 @@ Item {
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
+    // The main screen's documents, read on the QML loader's thread while the splash is drawn, so that
+    // choosing the main screen then only makes it.
+    property Component mainScreenAhead: null
+
     onRequestedSignInChanged: root.followSignIn()
     Component.onCompleted: {
         root.followSignIn()
         container.rootShown()
+        if (container.screen === AppContainer.StaticSplash && container.mainScreenView.toString() !== "")
+            root.mainScreenAhead = Qt.createComponent(container.mainScreenView, Component.Asynchronous)
     }
 
     function followSignIn() {
@@ -92,7 +98,14 @@ Item {
         }
     }
     // Whatever main screen the app plugged in.
-    Component { id: mainScreen; Loader { objectName: "main-screen"; source: root.container.mainScreenView } }
+    Component {
+        id: mainScreen
+        Loader {
+            objectName: "main-screen"
+            source: root.container.mainScreenView
+            onLoaded: root.mainScreenAhead = null
+        }
+    }
     Component { id: loadingPage; Loader { source: Qt.resolvedUrl("PlaceholderLoadingPage.qml") } }
 
     // The sign-in overlay enters from and leaves to the bottom edge with the root's card animation.
