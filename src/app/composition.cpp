@@ -225,13 +225,14 @@ Composition::Composition(Options options)
         shell::SceneDelegate::Services{defaults, *m_launchConfigurationStore, *m_userStore, *m_alerts,
                                        *m_modals, *m_networkAvailability},
         [engine = m_engine.get(),
-         beforeWindow = std::move(options.beforeWindow)](shell::AppHostingController& rootViewController) {
-            // What the window needs in place before it exists.
-            if (beforeWindow)
-                beforeWindow();
+         beforeFirstFrame = std::move(options.beforeFirstFrame)](shell::AppHostingController& rootViewController) {
             engine->setInitialProperties(
                 {{QStringLiteral("controller"), QVariant::fromValue(&rootViewController)}});
             engine->load(QUrl(QStringLiteral("qrc:/Lumra/App/qml/Main.qml")));
+            // The window's first frame is drawn once the loop turns again, with the window's own
+            // graphics context, which is made then.
+            if (beforeFirstFrame)
+                beforeFirstFrame();
         });
     m_sceneDelegate->sceneWillConnect();
 

@@ -99,8 +99,9 @@ public:
         QUrl apiBase;
         QUrl identityBase;
 
-        // Runs once just before the window is made (the web engine's shared context goes in place).
-        std::function<void()> beforeWindow;
+        // Runs once when the window is made, before its first frame (the web engine's shared context
+        // goes in place).
+        std::function<void()> beforeFirstFrame;
     };
 
     Composition();

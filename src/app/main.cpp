@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     app::Composition::Options options;
 #ifdef LUMRA_HAS_WEBENGINE
     kit::WebEngineSetup::startSharedContext();
-    options.beforeWindow = [] { kit::WebEngineSetup::installSharedContext(); };
+    options.beforeFirstFrame = [] { kit::WebEngineSetup::installSharedContext(); };
 #endif
     // Every process-wide object and the window; each lives until main returns.
     app::Composition composition(std::move(options));
