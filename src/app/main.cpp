@@ -8,6 +8,7 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QImageReader>
 
 #include <thread>
 
@@ -30,7 +31,9 @@ int main(int argc, char* argv[])
 
     app::Composition::Options options;
 #ifdef LUMRA_HAS_WEBENGINE
-    kit::WebEngineSetup::startSharedContext();
+    // The image readers' plugins, which the first picture shown loads every one of, load there too
+    // once the context is made, while the window's documents are read.
+    kit::WebEngineSetup::startSharedContext([] { (void)QImageReader::supportedImageFormats(); });
     options.beforeFirstFrame = [] { kit::WebEngineSetup::installSharedContext(); };
 #endif
     // Every process-wide object and the window; each lives until main returns.

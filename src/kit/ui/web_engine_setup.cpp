@@ -64,7 +64,7 @@ void WebEngineSetup::initialize(SharedContext sharedContext)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-void WebEngineSetup::startSharedContext()
+void WebEngineSetup::startSharedContext(std::function<void()> afterwards)
 {
     Pending& p = pending();
     if (p.worker || p.installed || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -72,7 +72,7 @@ void WebEngineSetup::startSharedContext()
     // Made as the application would make it: the default format, on the primary screen. Creating it
     // loads the GL driver (with llvmpipe, LLVM), the largest single cost of a start.
     QThread* mainThread = QCoreApplication::instance()->thread();
-    p.worker.reset(QThread::create([mainThread] {
+    p.worker.reset(QThread::create([mainThread, afterwards = std::move(afterwards)] {
         auto context = std::make_unique<QOpenGLContext>();
         context->setFormat(QSurfaceFormat::defaultFormat());
         // Kept where it could not be made too, as the application keeps its own: the web engine
@@ -80,6 +80,8 @@ void WebEngineSetup::startSharedContext()
         (void)context->create();
         context->moveToThread(mainThread);
         pending().context = context.release();
+        if (afterwards)
+            afterwards();
     }));
     p.worker->start();
     qAddPostRoutine(releaseSharedContext);

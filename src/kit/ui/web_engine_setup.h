@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace kit {
 
 // Prepares the process for the web engine of the web-page sheet. The engine itself starts with the
@@ -9,8 +11,8 @@ namespace kit {
 // Its views draw on the window's OpenGL context through one context shared with it. Either
 // initialize(SharedContext::withApplication) before the application object, which then makes that
 // context at once; or initialize(SharedContext::onWorker) before it, startSharedContext() once it
-// exists and installSharedContext() before the first window: the GL driver then loads on a worker
-// while the app makes its objects, instead of before them on the main thread.
+// exists and installSharedContext() before the first window draws: the GL driver then loads on a
+// worker while the app makes its objects, instead of before them on the main thread.
 class WebEngineSetup {
 public:
     WebEngineSetup() = delete;
@@ -18,8 +20,9 @@ public:
     enum class SharedContext { withApplication, onWorker };
 
     static void initialize(SharedContext sharedContext = SharedContext::withApplication);
-    // Starts making the shared context on a worker; nothing without an OpenGL-capable platform.
-    static void startSharedContext();
+    // Starts making the shared context on a worker; nothing without an OpenGL-capable platform. Then
+    // runs afterwards there, which may be other start-up work that no window waits for.
+    static void startSharedContext(std::function<void()> afterwards = {});
     // Waits for that context and puts it in place for the windows made from now on; at most once.
     static void installSharedContext();
 };
