@@ -167,4 +167,10 @@ QUrl MapPresentationScreen::view() const
     return QUrl(QStringLiteral("qrc:/Lumra/App/qml/MapPresentationScreen.qml"));
 }
 
+// The home card's slot is filled as the screen is made; its document is read only then otherwise.
+QList<QUrl> MapPresentationScreen::viewsShownFirst() const
+{
+    return {view(), QUrl(QStringLiteral("qrc:/Lumra/App/qml/HomeCardSlotView.qml"))};
+}
+
 } // namespace app

@@ -163,6 +163,7 @@ public:
     favourites::FavouriteManager& favourites() { return m_favourites; }
 
     QUrl view() const override;
+    QList<QUrl> viewsShownFirst() const override;
     bool isOnboardingShown() const override { return m_isOnboardingShown; }
     void setIsOnboardingShown(bool shown) override { m_isOnboardingShown = shown; }
     shell::ViewStateRequiresFullScreen& journeyPlannerViewState() override { return *m_viewState; }

@@ -79,6 +79,11 @@ QUrl AppContainer::mainScreenView() const
     return m_mainScreen.view();
 }
 
+QList<QUrl> AppContainer::mainScreenViewsShownFirst() const
+{
+    return m_mainScreen.viewsShownFirst();
+}
+
 void AppContainer::setIsOnboardingShown(bool shown)
 {
     if (m_isOnboardingShown == shown)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QUrl>
 
 namespace kit {
@@ -19,6 +20,9 @@ public:
 
     // The QML component that draws the main screen; the root view loads it.
     virtual QUrl view() const = 0;
+    // The documents of what the main screen shows from the start, its own first: the root reads them
+    // ahead, while the splash is up.
+    virtual QList<QUrl> viewsShownFirst() const { return {view()}; }
     // Set when the messenger's window is about to show; the root reads it the next time it chooses.
     virtual bool isOnboardingShown() const = 0;
     virtual void setIsOnboardingShown(bool shown) = 0;

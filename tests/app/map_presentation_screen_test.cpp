@@ -31,16 +31,16 @@
 #include "stops/point_of_interest_details_store.h"
 #include "stops/stop_card_slot.h"
 #include "stops/stop_card_view_state.h"
+#include "support/documents_read.h"
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
 #include <QLineF>
 #include <QPointer>
-#include <QQmlAbstractUrlInterceptor>
 #include <QQmlEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -479,46 +479,48 @@ TEST_F(MapPresentationScreenTest, AConfigurationThatArrivesWithAJourneyOpenOffer
     EXPECT_TRUE(visible("journey-start-button"));
 }
 
-// The QML documents an engine reads, by file name.
-class DocumentsRead final : public QQmlAbstractUrlInterceptor {
-public:
-    QUrl intercept(const QUrl& url, DataType type) override
-    {
-        if (type == QmlFile)
-            names.insert(url.fileName());
-        return url;
-    }
-    QSet<QString> names;
-};
-
 TEST_F(MapPresentationScreenTest, AViewIsReadFromItsDocumentOnlyOnceItsSlotIsFirstFilled)
 {
     makeScreen();
     m_harness = std::make_unique<testsupport::QmlHarness>();
     m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
-    DocumentsRead read;
-    m_harness->engine().addUrlInterceptor(&read);
-    const auto detach = qScopeGuard([&] { m_harness->engine().removeUrlInterceptor(&read); });
+    testsupport::DocumentsRead read(m_harness->engine());
     ASSERT_TRUE(m_harness->load(m_screen->view())) << m_harness->errors().toStdString();
     m_animations.takeOver();
     rest();
     settle();
 
-    EXPECT_TRUE(read.names.contains("DashboardCardView.qml")) << "the home card is on screen";
+    EXPECT_TRUE(read.contains("DashboardCardView.qml")) << "the home card is on screen";
     for (const char* unseen :
          {"MapLoadingErrorView.qml", "SideMenuView.qml", "PointOfInterestDetailsCardView.qml",
-          "POIParkingDetailsCardView.qml", "SearchDestinationView.qml", "SearchResultDestinationDetailView.qml",
-          "JourneySearchView.qml", "JourneyDetailsCardView.qml", "TurnByTurnNavigationView.qml",
-          "FindingOnMapView.qml", "PinOnMapDestinationDetailView.qml", "EditFavouriteView.qml",
-          "EndOfTripFeedbackView.qml", "ParkingSearchTimePicker.qml", "ParkingSortByPickerView.qml",
-          "SettingsPage.qml"})
-        EXPECT_FALSE(read.names.contains(QString::fromLatin1(unseen))) << unseen;
+          "POIParkingDetailsCardView.qml", "SearchDestinationView.qml",
+          "SearchResultDestinationDetailView.qml", "JourneySearchView.qml", "JourneyDetailsCardView.qml",
+          "TurnByTurnNavigationView.qml", "FindingOnMapView.qml", "PinOnMapDestinationDetailView.qml",
+          "EditFavouriteView.qml", "EndOfTripFeedbackView.qml", "ParkingSearchTimePicker.qml",
+          "ParkingSortByPickerView.qml", "SettingsPage.qml"})
+        EXPECT_FALSE(read.contains(QString::fromLatin1(unseen))) << unseen;
 
     ASSERT_TRUE(m_harness->click("dashboard-search-bar-tap"));
     settle();
     EXPECT_TRUE(visible("search-destination-view"));
-    EXPECT_TRUE(read.names.contains("SearchDestinationView.qml"));
-    EXPECT_FALSE(read.names.contains("JourneySearchView.qml"));
+    EXPECT_TRUE(read.contains("SearchDestinationView.qml"));
+    EXPECT_FALSE(read.contains("JourneySearchView.qml"));
+}
+
+// The root reads these ahead while the splash is up: the screen's own document and its home card's.
+TEST_F(MapPresentationScreenTest, TheDocumentsReadAheadAreTheScreensAndItsHomeCards)
+{
+    makeScreen();
+    m_harness = std::make_unique<testsupport::QmlHarness>();
+    m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
+    const QList<QUrl> views = m_screen->viewsShownFirst();
+    ASSERT_EQ(views.size(), 2);
+    EXPECT_EQ(views.first(), m_screen->view());
+    EXPECT_EQ(views.last().fileName(), QStringLiteral("HomeCardSlotView.qml"));
+    for (const QUrl& view : views) {
+        QQmlComponent component(&m_harness->engine(), view);
+        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+    }
 }
 
 TEST_F(MapPresentationScreenTest, TheHomeSlotHoldsTheDashboardCardWhoseSearchBarOpensDestinationSearch)

@@ -2,6 +2,7 @@
 #include "shell/app_container.h"
 #include "shell/app_container_view_state.h"
 #include "shell_fixture.h"
+#include "support/documents_read.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -207,6 +208,23 @@ TEST_F(AppContainerTest, AReturningGuestGoesFromTheSplashStraightToTheMap)
     ASSERT_FALSE(screens.empty());
     EXPECT_EQ(std::count(screens.begin(), screens.end(), Screen::UserOnboarding), 0);
     EXPECT_EQ(screens.back(), Screen::MapScreen);
+}
+
+// What the main screen shows first is read while the splash is still up, and made only once chosen.
+TEST_F(AppContainerTest, TheMainScreensDocumentIsReadWhileTheSplashIsUp)
+{
+    testsupport::DocumentsRead read(harness.engine());
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    ASSERT_EQ(container->screen(), Screen::StaticSplash);
+    EXPECT_TRUE(read.contains(QStringLiteral("TestMainScreen.qml")));
+    settle();
+    EXPECT_FALSE(harness.find("test-main-screen"));
+
+    finishStart();
+    settle();
+    ASSERT_EQ(container->screen(), Screen::MapScreen);
+    EXPECT_TRUE(harness.find("test-main-screen"));
 }
 
 TEST_F(AppContainerTest, SignInLiesOverTheScreenWithAFreshStateEachTimeAndTheBannerAboveIt)

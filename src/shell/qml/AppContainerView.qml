@@ -20,16 +20,18 @@ Item {
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
-    // The main screen's documents, read on the QML loader's thread while the splash is drawn, so that
-    // choosing the main screen then only makes it.
-    property Component mainScreenAhead: null
+    // The documents of what the main screen shows first, read on the QML loader's thread while the
+    // splash is drawn, so that choosing the main screen then only makes it.
+    property var mainScreenAhead: []
 
     onRequestedSignInChanged: root.followSignIn()
     Component.onCompleted: {
         root.followSignIn()
         container.rootShown()
-        if (container.screen === AppContainer.StaticSplash && container.mainScreenView.toString() !== "")
-            root.mainScreenAhead = Qt.createComponent(container.mainScreenView, Component.Asynchronous)
+        if (container.screen === AppContainer.StaticSplash)
+            root.mainScreenAhead = container.mainScreenViewsShownFirst
+                .filter(view => view.toString() !== "")
+                .map(view => Qt.createComponent(view, Component.Asynchronous))
     }
 
     function followSignIn() {
@@ -103,7 +105,7 @@ Item {
         Loader {
             objectName: "main-screen"
             source: root.container.mainScreenView
-            onLoaded: root.mainScreenAhead = null
+            onLoaded: root.mainScreenAhead = []
         }
     }
     Component { id: loadingPage; Loader { source: Qt.resolvedUrl("PlaceholderLoadingPage.qml") } }
