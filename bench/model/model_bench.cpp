@@ -9,6 +9,7 @@
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 
 #include <simdjson.h>
@@ -58,6 +59,23 @@ const QByteArray& answer(int stops)
 // (decode:0), at 500, 5,000 and 50,000 stops, each with its parser warmed by one answer first. Answers
 // in a burst: the decoder hands memory back only once the main loop has been quiet for a while, which
 // virtual time here never is.
+void decodeOnce(benchmark::State& state, const QByteArray& bytes, int stops)
+{
+    auto decoded =
+        model::decode<model::GeoJSONFeatureCollection<model::PointOfInterest>>(bytes, QTimeZone::utc());
+    if (!decoded.ok() || decoded->features.size() != stops)
+        state.SkipWithError("decoding failed");
+    benchmark::DoNotOptimize(decoded);
+}
+
+void parseOnce(benchmark::State& state, simdjson::dom::parser& parser, const QByteArray& bytes)
+{
+    simdjson::dom::element root;
+    if (parser.parse(bytes.constData(), size_t(bytes.size())).get(root))
+        state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(root);
+}
+
 void BM_DecodeStops(benchmark::State& state)
 {
     const int stops = int(state.range(0));
@@ -66,35 +84,49 @@ void BM_DecodeStops(benchmark::State& state)
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main(scheduler);
     simdjson::dom::parser parser;
-    const auto decodeOnce = [&] {
-        auto decoded =
-            model::decode<model::GeoJSONFeatureCollection<model::PointOfInterest>>(bytes, QTimeZone::utc());
-        if (!decoded.ok() || decoded->features.size() != stops)
-            state.SkipWithError("decoding failed");
-        benchmark::DoNotOptimize(decoded);
-    };
-    const auto parseOnce = [&] {
-        simdjson::dom::element root;
-        if (parser.parse(bytes.constData(), size_t(bytes.size())).get(root))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(root);
-    };
-    if (decode)
-        decodeOnce();
-    else
-        parseOnce();
-    for (auto _ : state) {
-        if (decode)
-            decodeOnce();
-        else
-            parseOnce();
-    }
+    const auto once = [&] { decode ? decodeOnce(state, bytes, stops) : parseOnce(state, parser, bytes); };
+    once();
+    for (auto _ : state)
+        once();
     state.SetLabel(decode ? "decode" : "bare parse");
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_DecodeStops)
     ->ArgNames({"stops", "decode"})
     ->ArgsProduct({{500, 5000, 50000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same two, one after the other in every iteration, and their ratio: a machine whose speed
+// drifts between two benchmarks drifts alike for both halves of one iteration.
+void BM_DecodeToBareParse(benchmark::State& state)
+{
+    const int stops = int(state.range(0));
+    const QByteArray& bytes = answer(stops);
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main(scheduler);
+    simdjson::dom::parser parser;
+    parseOnce(state, parser, bytes);
+    decodeOnce(state, bytes, stops);
+    std::chrono::duration<double> parsing{};
+    std::chrono::duration<double> decoding{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        parseOnce(state, parser, bytes);
+        const auto parsed = std::chrono::steady_clock::now();
+        decodeOnce(state, bytes, stops);
+        decoding += std::chrono::steady_clock::now() - parsed;
+        parsing += parsed - start;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["parse_ms"] = parsing.count() * 1000 / iterations;
+    state.counters["decode_ms"] = decoding.count() * 1000 / iterations;
+    state.counters["ratio"] = parsing.count() > 0 ? decoding.count() / parsing.count() : 0;
+}
+BENCHMARK(BM_DecodeToBareParse)
+    ->ArgName("stops")
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
     ->Unit(benchmark::kMillisecond);
 
 void BM_QJsonParseOnly(benchmark::State& state)
