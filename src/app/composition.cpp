@@ -224,8 +224,8 @@ Composition::Composition(Options options)
         *m_application, mainScreen,
         shell::SceneDelegate::Services{defaults, *m_launchConfigurationStore, *m_userStore, *m_alerts,
                                        *m_modals, *m_networkAvailability},
-        [engine = m_engine.get(),
-         beforeFirstFrame = std::move(options.beforeFirstFrame)](shell::AppHostingController& rootViewController) {
+        [engine = m_engine.get(), beforeFirstFrame = std::move(options.beforeFirstFrame)](
+            shell::AppHostingController& rootViewController) {
             engine->setInitialProperties(
                 {{QStringLiteral("controller"), QVariant::fromValue(&rootViewController)}});
             engine->load(QUrl(QStringLiteral("qrc:/Lumra/App/qml/Main.qml")));
