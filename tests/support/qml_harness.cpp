@@ -21,6 +21,18 @@ namespace testsupport {
 
 namespace {
 
+// Whether a picture drawn under the item is still loading: pictures below a fold load off the main
+// thread, and a screenshot taken before they arrive shows a blank where they go.
+bool picturesLoading(const QQuickItem* item)
+{
+    // QQuickImageBase's status: Loading.
+    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2)
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QQuickItem* child) { return picturesLoading(child); });
+}
+
 // Each object is looked at once: most items are both a visual and an object child of their parent, and
 // following both links to every depth would visit a deep item once per path, exponentially often.
 QQuickItem* findItem(QObject* object, const QString& name, QSet<QObject*>& seen)
@@ -351,6 +363,8 @@ QString QmlHarness::saveScreenshot(const QString& name)
 {
     if (!m_window)
         return {};
+    // A picture still loading after that is drawn as it stands.
+    (void)QTest::qWaitFor([this] { return !picturesLoading(m_window->contentItem()); }, 5000);
     const QImage image = m_window->grabWindow();
     if (image.isNull())
         return {};
