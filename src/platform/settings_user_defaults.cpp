@@ -4,7 +4,8 @@ namespace platform {
 
 namespace {
 
-// The types an INI file keeps as their plain text, which it gives back as text when read.
+// The types an INI file keeps as their plain text, which it gives back as text when read; not a
+// missing value.
 bool keptAsText(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -38,7 +39,7 @@ void SettingsUserDefaults::write(const QString& key, const QVariant& value)
     // Setting a value rewrites and syncs the whole file on the next turn, even when it holds that value
     // already, as several do at every launch.
     const QVariant stored = m_settings.value(key);
-    if (stored.isValid() && keptAsText(stored) && keptAsText(value) && stored.toString() == value.toString())
+    if (keptAsText(stored) && keptAsText(value) && stored.toString() == value.toString())
         return;
     m_settings.setValue(key, value);
 }
