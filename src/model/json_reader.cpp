@@ -684,40 +684,19 @@ void releaseParserAfter(qsizetype answerSize)
 
 } // namespace
 
-namespace {
-
-thread_local int t_reading = 0;
-thread_local std::vector<void (*)()> t_whenDone;
-
-void answerDone()
-{
-    // A hook may register again while it runs; it then waits for the next answer.
-    std::vector<void (*)()> hooks;
-    hooks.swap(t_whenDone);
-    for (const auto fn : hooks)
-        fn();
-}
-
-} // namespace
-
 ParsedAnswer::ParsedAnswer(QByteArrayView bytes)
     : m_size(bytes.size())
 {
-    // The parse below overwrites whatever an earlier answer's values pointed into.
-    answerDone();
     try {
         m_root = parse(bytes);
     } catch (...) {
         releaseParserAfter(m_size);
         throw;
     }
-    ++t_reading;
 }
 
 ParsedAnswer::~ParsedAnswer()
 {
-    --t_reading;
-    answerDone();
     releaseParserAfter(m_size);
 }
 
@@ -757,21 +736,6 @@ HeldAnswer::HeldAnswer(QByteArrayView bytes)
 Element HeldAnswer::root() const
 {
     return m_document->root;
-}
-
-bool isReadingAnswer()
-{
-    return t_reading > 0;
-}
-
-void whenAnswerDone(void (*fn)())
-{
-    if (!isReadingAnswer()) {
-        fn();
-        return;
-    }
-    if (std::find(t_whenDone.begin(), t_whenDone.end(), fn) == t_whenDone.end())
-        t_whenDone.push_back(fn);
 }
 
 } // namespace model::json

@@ -123,15 +123,16 @@ public:
     }
 
     // The member's value, or nothing when the key is missing (null is a value here).
-    std::optional<Element> find(std::string_view key) const
+    Q_ALWAYS_INLINE std::optional<Element> find(std::string_view key) const
     {
-        // Inline for the common case: the member the backend writes next.
+        // Inline, so that the key's length is known where it is compared, for the common case: the
+        // member the backend writes next.
         if (m_cursor != m_end && keyIs(m_cursor, key))
             return take(m_cursor);
         return scan(key);
     }
     bool contains(std::string_view key) const { return find(key).has_value(); }
-    Member member(std::string_view key) const { return {key, find(key)}; }
+    Q_ALWAYS_INLINE Member member(std::string_view key) const { return {key, find(key)}; }
 
     // The rules for one member; each takes a key or a member looked up before.
     // Required and non-null.
@@ -209,7 +210,7 @@ public:
 private:
     using Field = simdjson::dom::object::iterator;
 
-    static bool keyIs(const Field& field, std::string_view key)
+    Q_ALWAYS_INLINE static bool keyIs(const Field& field, std::string_view key)
     {
         return field.key_length() == key.size() && bytes::same(field.key_c_str(), key.data(), key.size());
     }

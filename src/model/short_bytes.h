@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,7 +18,7 @@ inline Word load(const char* p)
 
 // Member names and route texts are short: a few overlapping word loads, all within the n bytes of each
 // side, beat both a byte loop and a call to memcmp.
-inline bool same(const char* a, const char* b, size_t n)
+Q_ALWAYS_INLINE bool same(const char* a, const char* b, size_t n)
 {
     if (n >= 8) {
         for (size_t i = 0; i + 8 < n; i += 8) {

@@ -1,12 +1,12 @@
 #include "model/stop_routes.h"
 
-#include "model/answer_reading.h"
-
 #include "model/route_order.h"
 #include "model/short_bytes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace model {
@@ -16,8 +16,9 @@ namespace {
 // Longer lists are read each time: sharing them would cost more than it saves.
 constexpr size_t maxRoutes = 32;
 constexpr size_t maxKeyBytes = 2048;
-// Lists kept for one answer; a larger answer reads the rest each time.
+// Lists kept at most; when full, the kept lists are dropped and keeping starts over.
 constexpr size_t maxLists = 1024;
+constexpr size_t maxTextBytes = 64 * 1024;
 constexpr int slotBits = 11;
 constexpr size_t slotCount = size_t(1) << slotBits; // at most half full
 static_assert(slotCount >= 2 * maxLists);
@@ -35,6 +36,7 @@ struct WireList {
     WireRoute routes[maxRoutes];
     size_t count = 0;
     size_t keyBytes = 0;
+    size_t textBytes = 0;
     uint64_t hash = 0;
 };
 
@@ -74,6 +76,7 @@ bool readWire(json::Element value, WireList& wire)
         return false;
     wire.count = 0;
     wire.keyBytes = 0;
+    wire.textBytes = 0;
     uint64_t h = 0;
     for (const json::Element element : array) {
         simdjson::dom::object fields;
@@ -91,7 +94,9 @@ bool readWire(json::Element value, WireList& wire)
         if (!nightService.value || nightService.value->get_bool().get(out.night))
             return false;
         h = mix(mix(mix(h, fold(out.id)), fold(out.name)), fold(out.color) ^ uint64_t(out.night) << 63);
-        wire.keyBytes += out.id.size() + out.name.size() + out.color.size() + 3 * sizeof(uint32_t) + 1;
+        const size_t textBytes = out.id.size() + out.name.size() + out.color.size();
+        wire.textBytes += textBytes;
+        wire.keyBytes += textBytes + 3 * sizeof(uint32_t) + 1;
         if (wire.keyBytes > maxKeyBytes)
             return false;
         ++wire.count;
@@ -105,58 +110,79 @@ bool sameText(std::string_view a, std::string_view b)
     return a.size() == b.size() && bytes::same(a.data(), b.data(), a.size());
 }
 
+// One route as kept: its id, name and colour one after another in Lists::texts, from `at`.
+struct KeptRoute {
+    uint32_t at;
+    uint16_t id;
+    uint16_t name;
+    uint16_t color;
+    bool night;
+};
+
 struct Entry {
     uint64_t hash;
-    size_t first; // the entry's routes as written, in Lists::routes
+    size_t first; // the entry's routes, in Lists::routes
     size_t count;
     QList<Route> list;
 };
 
-// An open-addressing table of the lists of one answer: a slot holds its entry's index plus one. An
-// entry keeps the texts of the list where it was first written, in the parsed answer, which outlives
-// the table (it is dropped when the answer goes).
+// An open-addressing table of the lists read so far on this thread: a slot holds its entry's index
+// plus one. Lists are kept across answers, as the stops of a region are asked for again and again as
+// the map moves; the entries own copies of the texts they were read from.
 struct Lists {
-    std::vector<uint32_t> table;
+    std::vector<uint32_t> table = std::vector<uint32_t>(slotCount, 0);
     std::vector<Entry> entries;
-    std::vector<WireRoute> routes; // every entry's routes as written, one after another
+    std::vector<KeptRoute> routes; // every entry's routes, one after another
+    std::string texts;             // their texts
     WireList wire;                 // reused, so that a lookup allocates nothing
 
     bool sameKey(const Entry& entry) const
     {
         if (entry.hash != wire.hash || entry.count != wire.count)
             return false;
-        const WireRoute* known = routes.data() + entry.first;
+        const KeptRoute* known = routes.data() + entry.first;
         for (size_t i = 0; i < wire.count; ++i) {
             const WireRoute& r = wire.routes[i];
-            if (r.night != known[i].night || !sameText(r.id, known[i].id) ||
-                !sameText(r.name, known[i].name) || !sameText(r.color, known[i].color))
+            const KeptRoute& k = known[i];
+            const char* text = texts.data() + k.at;
+            if (r.night != k.night || !sameText(r.id, {text, k.id}) ||
+                !sameText(r.name, {text + k.id, k.name}) || !sameText(r.color, {text + k.id + k.name, k.color}))
                 return false;
         }
         return true;
     }
 
-    void add(uint32_t& slot, const QList<Route>& list)
+    // Keeps the list read from the wire at the slot its lookup ended on.
+    void add(size_t slot, const QList<Route>& list)
     {
+        if (entries.size() == maxLists || texts.size() + wire.textBytes > maxTextBytes) {
+            clear();
+            slot = firstSlot();
+        }
         const size_t first = routes.size();
-        routes.insert(routes.end(), wire.routes, wire.routes + wire.count);
+        for (size_t i = 0; i < wire.count; ++i) {
+            const WireRoute& r = wire.routes[i];
+            routes.push_back({uint32_t(texts.size()), uint16_t(r.id.size()), uint16_t(r.name.size()),
+                              uint16_t(r.color.size()), r.night});
+            texts.append(r.id).append(r.name).append(r.color);
+        }
         entries.push_back({wire.hash, first, wire.count, list});
-        slot = uint32_t(entries.size());
+        table[slot] = uint32_t(entries.size());
+    }
+
+    // The top bits of the hash are the best mixed.
+    size_t firstSlot() const { return size_t(wire.hash >> (64 - slotBits)); }
+
+    void clear()
+    {
+        entries.clear();
+        routes.clear();
+        texts.clear();
+        std::fill(table.begin(), table.end(), 0);
     }
 };
 
 thread_local Lists t_lists;
-
-void dropLists()
-{
-    Lists& lists = t_lists;
-    lists.entries.clear();
-    std::fill(lists.table.begin(), lists.table.end(), 0);
-    // An answer of many long lists leaves a large block; the usual few are kept for the next answer.
-    if (lists.routes.capacity() > 2048)
-        std::vector<WireRoute>().swap(lists.routes);
-    else
-        lists.routes.clear();
-}
 
 // The list as written, read as Route::fromJson reads each route: readWire has found and checked every
 // member it reads.
@@ -186,26 +212,16 @@ QList<Route> readList(const json::Member& routes)
 QList<Route> StopRoutes::read(const json::Member& routes)
 {
     Lists& lists = t_lists;
-    // Kept for the length of one answer, so that nothing is held between answers.
-    if (!json::isReadingAnswer() || !routes.value || !readWire(*routes.value, lists.wire))
+    if (!routes.value || !readWire(*routes.value, lists.wire))
         return readList(routes);
-    if (lists.table.empty())
-        lists.table.assign(slotCount, 0);
-    // The top bits of the hash are the best mixed.
-    size_t at = size_t(lists.wire.hash >> (64 - slotBits));
+    size_t at = lists.firstSlot();
     while (const uint32_t index = lists.table[at]) {
         if (lists.sameKey(lists.entries[index - 1]))
             return lists.entries[index - 1].list;
         at = (at + 1) & (slotCount - 1);
     }
     QList<Route> list = fromWire(lists.wire);
-    if (lists.entries.size() < maxLists) {
-        if (lists.entries.empty()) {
-            json::whenAnswerDone(dropLists);
-            lists.entries.reserve(64);
-        }
-        lists.add(lists.table[at], list);
-    }
+    lists.add(at, list);
     return list;
 }
 

@@ -106,10 +106,39 @@ TEST(PointOfInterest, StopsServingTheSameRoutesShareOneList)
     EXPECT_EQ(failed.error().kind, DecodingError::Kind::wrongType);
     EXPECT_EQ(failed.error().path, "features[1].properties.point-of-interest-details.routes[1].nightService");
 
-    // The next answer reads its routes afresh.
+    // The next answer's stops share the list read before.
     const auto again = decode<GeoJSONFeatureCollection<PointOfInterest>>(collection({stop("4", routes)}));
     ASSERT_TRUE(again.ok());
-    EXPECT_FALSE(again->features[0].properties.routes.isSharedWith(stops[0].properties.routes));
+    EXPECT_TRUE(again->features[0].properties.routes.isSharedWith(stops[0].properties.routes));
+}
+
+// Past the lists kept, keeping starts over: every stop still reads its own routes, in answers read
+// after it too.
+TEST(PointOfInterest, RouteListsBeyondThoseKeptStillReadAsWritten)
+{
+    QList<QByteArray> stops;
+    for (int i = 0; i < 2500; ++i) {
+        // Named above "1", so that the route of its own comes second.
+        const QByteArray n = QByteArray::number(i + 2);
+        stops.append(R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [144.9, -37.8]},
+                        "properties": {"id": ")" +
+                     n + R"(", "name": "Stop", "type": "bus_stop", "point-of-interest-details":
+                        {"address": null, "routes": [{"id": "R)" +
+                     n + R"(", "name": ")" + n +
+                     R"(", "color": "FFB531", "nightService": false}, {"id": "S", "name": "1",
+                        "color": "000000", "nightService": true}]}}})");
+    }
+    const QByteArray answer = "{\"features\": [" + stops.join(',') + "]}";
+    for (int round = 0; round < 2; ++round) {
+        const auto region = decode<GeoJSONFeatureCollection<PointOfInterest>>(answer);
+        ASSERT_TRUE(region.ok()) << region.error().description().toStdString();
+        for (int i = 0; i < 2500; ++i) {
+            const auto& routes = region->features[i].properties.routes;
+            const QString n = QString::number(i + 2);
+            ASSERT_EQ(names(routes), (QStringList{"1", n})) << "stop " << i << ", round " << round;
+            EXPECT_EQ(routes[1].id, "R" + n);
+        }
+    }
 }
 
 // Route lists that differ only a little, where a hash of the texts might meet, still read as
