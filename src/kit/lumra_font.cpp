@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QMutex>
+#include <QResource>
 
 #include <array>
 #include <cmath>
@@ -59,8 +60,18 @@ QFont sized(QFont font, double size)
     return font;
 }
 
-// Each file is read whole into memory and stays there: the edition family's nine files are left
-// out where no face of it is drawn.
+// A bundled file as the font database keeps it: the bytes where they lie in the program, which the
+// database reads without copying. A compressed file is unpacked and copied, as any other file.
+int addBundledFile(const QString& path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+    return QFontDatabase::addApplicationFont(path);
+}
+
+// The edition family's nine files are left out where no face of it is drawn.
 void addBundledFiles(Registry& r, bool defaultFamilyOnly)
 {
     QDirIterator it(QStringLiteral(":/lumra/fonts"), {QStringLiteral("*.otf"), QStringLiteral("*.ttf")});
@@ -70,7 +81,7 @@ void addBundledFiles(Registry& r, bool defaultFamilyOnly)
         // Each family's files are added once: the default's may be in already.
         if (defaultFamilyOnly ? !ofDefaultFamily : (ofDefaultFamily && r.defaultFamilyRegistered))
             continue;
-        const int id = QFontDatabase::addApplicationFont(path);
+        const int id = addBundledFile(path);
         if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(bundledFamily)))
             r.editionFamilyLoaded = true;
     }

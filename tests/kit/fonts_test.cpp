@@ -5,7 +5,9 @@
 
 #include "qt_printers.h"
 
+#include <QDirIterator>
 #include <QFontInfo>
+#include <QResource>
 #include <gtest/gtest.h>
 
 using kit::FontWeight;
@@ -57,6 +59,20 @@ TEST_F(Fonts, VeskEditionUsesItsBundledFaces)
     // The family also answers to the edition's own name.
     EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(LumraFont::editionFamily))).family(),
               QStringLiteral("Inter"));
+}
+
+// The font database reads the bundled files where they lie in the program: none is packed, which would
+// unpack a copy of it at every start.
+TEST_F(Fonts, TheBundledFilesAreKeptUnpacked)
+{
+    QDirIterator it(QStringLiteral(":/lumra/fonts"));
+    int files = 0;
+    while (it.hasNext()) {
+        const QResource resource(it.next());
+        EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression) << resource.fileName().toStdString();
+        ++files;
+    }
+    EXPECT_GE(files, 3);
 }
 
 TEST_F(Fonts, StartUpRegistersTheVeskFamilyForTheVeskEdition)
