@@ -334,16 +334,28 @@ bool Scenario::type(const QString& step, const QString& objectName, const QStrin
 {
     if (m_failed)
         return false;
-    const Found found = waitForControl(objectName, timeout, true);
-    QQuickItem* control = found.control;
+    QElapsedTimer clock;
+    clock.start();
+    Found found = waitForControl(objectName, timeout, true);
     bool focused = false;
-    if (control) {
+    // A tap that a busy machine delivers while the screen still settles may not reach the field: it
+    // is tapped again, wherever it then is, until the step's time is up.
+    while (found.control && !focused) {
+        const QPointer<QQuickItem> control = found.control;
         QQuickWindow* shown = window();
         shown->requestActivate();
         (void)QTest::qWaitForWindowActive(shown, 2000);
         QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, found.at.toPoint());
-        focused = QTest::qWaitFor([&] { return control->hasActiveFocus(); }, 2000);
-        for (const QChar ch : (focused ? text : QString())) {
+        focused = QTest::qWaitFor([&] { return control && control->hasActiveFocus(); }, 2000);
+        const Timeout left = timeout - Timeout(clock.elapsed());
+        if (!focused && left > Timeout(0))
+            found = waitForControl(objectName, left, true);
+        else
+            break;
+    }
+    if (focused) {
+        QQuickWindow* shown = window();
+        for (const QChar ch : text) {
             const int key = ch == u' '                                    ? int(Qt::Key_Space)
                             : ch.isLetterOrNumber() && ch.unicode() < 128 ? int(ch.toUpper().unicode())
                                                                           : int(Qt::Key_unknown);
