@@ -423,8 +423,8 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
     const mapkit::Style& style = screen.engine.style();
     const auto* carParks = style.source(QLatin1String(map::ClusteredParkingLayers::sourceIdentifier));
     const auto* streets = style.source(QLatin1String(map::ParkingLayers::onStreetSourceIdentifier));
-    if (!carParks || carParks->features().size() != carParkCount || !streets ||
-        streets->features().size() != streetCount ||
+    if (!carParks || carParks->features().size() != std::size_t(carParkCount) || !streets ||
+        streets->features().size() != std::size_t(streetCount) ||
         screen.store.pOIAreaOffstreetParkingAnnotations().value_or(map::MapStore::ParkingList()).size() !=
             carParkCount)
         state.SkipWithError("the parking was not drawn");

@@ -83,7 +83,7 @@ bool tapAStopAmong(Scenario& s, const QHash<QString, QPointF>& stops)
         if (!moved)
             return false;
         // The stops of the new view come in; not a step: without one the map moves on.
-        QTest::qWaitFor([&] { return marker().has_value(); }, 3000);
+        (void)QTest::qWaitFor([&] { return marker().has_value(); }, 3000);
     }
     return s.tapAt("tap a stop", "the marker of a stop with two routes to choose, clear of the others",
                    marker) &&

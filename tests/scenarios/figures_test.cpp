@@ -34,8 +34,9 @@ void reportColdStarts(const SampleBackendProcess& backend, const QString& scenar
     Figures::report(scenario, "cold_start_ms", name,
                     QString::number(Figures::median(milliseconds), 'f', 0) +
                         QStringLiteral(" ms, the median of ") + each.join(QStringLiteral(", ")));
-    if (Figures::heldToBudgets)
+    if (Figures::heldToBudgets) {
         EXPECT_LT(Figures::median(milliseconds), Figures::coldStartBudgetMilliseconds);
+    }
 }
 
 // A returning guest of the main edition.

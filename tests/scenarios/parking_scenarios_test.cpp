@@ -25,7 +25,7 @@ bool turnWheel(Scenario& s, const QString& wheel, int target)
 {
     for (int attempt = 0; attempt < 40; ++attempt) {
         // Where it settles, not where it passes.
-        QTest::qWaitFor([&] { return !s.property(wheel, "moving").toBool(); }, 3000);
+        (void)QTest::qWaitFor([&] { return !s.property(wheel, "moving").toBool(); }, 3000);
         const int at = s.property(wheel, "currentIndex").toInt();
         if (at == target)
             return true;
@@ -91,8 +91,9 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
     ASSERT_TRUE(s.waitUntil("the car parks around", "the car parks' list or the notice to zoom in", [&] {
         return shown("dashboard-off-street") || shown("dashboard-zoom-in-notice");
     }));
-    if (shown("dashboard-zoom-in-notice"))
+    if (shown("dashboard-zoom-in-notice")) {
         ASSERT_TRUE(s.pinch("spread the map", "map-slot-map", 1.3));
+    }
     ASSERT_TRUE(s.see("the off-street car parks", "dashboard-off-street"));
     // The home card rests low; raised by its grab bar, it shows the list.
     ASSERT_TRUE(s.drag("raise the list", "card-header-grab-bar", QPointF(0, -420)));

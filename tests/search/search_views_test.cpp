@@ -303,7 +303,8 @@ TEST(SearchRowBadge, ItsColoursAreThemeColours)
                                                std::optional(u"transit_hub"_qs), std::optional(u"harbour"_qs)}) {
         const QString kind = type.value_or(u"none"_qs);
         EXPECT_TRUE(colors.value(Row::bgIconColor(type)).value<QColor>().isValid()) << kind.toStdString();
-        if (Row::fgIconColor(type) != u"white"_qs)
+        if (Row::fgIconColor(type) != u"white"_qs) {
             EXPECT_TRUE(colors.value(Row::fgIconColor(type)).value<QColor>().isValid()) << kind.toStdString();
+        }
     }
 }
