@@ -62,7 +62,7 @@ Column {
                 // Drawn at the card's size once that is known: the cell is made before the list is laid
                 // out. The offers lie below the dashboard's fold, so they are drawn off the main thread.
                 source: root.cardWidth > 0 ? Theme.image(root.offer.imgUrl ?? "") : ""
-                sourceSize: Qt.size(Math.max(0, root.cardWidth) * 2, 296)
+                sourceSize: Qt.size(width * 2, height * 2)
                 asynchronous: true
                 fillMode: Image.PreserveAspectCrop
                 clip: true
