@@ -5,6 +5,7 @@
 #include "platform/console_capture.h"
 #include "platform/notification_center.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -65,6 +66,78 @@ protected:
 
     QQuickItem* input = nullptr;
 };
+
+// Every name a screen reader hears under node, depth first.
+void collectNames(QAccessibleInterface* node, QStringList& names)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child)
+            continue;
+        if (!child->text(QAccessible::Name).isEmpty())
+            names << child->text(QAccessible::Name);
+        collectNames(child, names);
+    }
+}
+
+TEST_F(TextFieldTest, AScreenReaderReadsTheFieldByItsLabelAndTypesIntoItAsTheKeyboardDoes)
+{
+    ASSERT_TRUE(load()) << harness.errors().toStdString();
+    harness.find("field")->setProperty("placeholder", QStringLiteral("Where to?"));
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(input);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->role(), QAccessible::EditableText);
+    EXPECT_EQ(node->text(QAccessible::Name), "Where to?");
+    EXPECT_EQ(node->text(QAccessible::Value), "Melb");
+    EXPECT_TRUE(node->state().editable);
+    EXPECT_TRUE(node->state().focusable);
+    ASSERT_TRUE(node->textInterface());
+    ASSERT_TRUE(node->editableTextInterface());
+
+    // What the bus's "set text contents", "insert text" and "delete text" call.
+    node->editableTextInterface()->replaceText(0, node->textInterface()->characterCount(), "Richmond");
+    EXPECT_EQ(owner("value").toString(), "Richmond");
+    node->editableTextInterface()->insertText(8, " Station");
+    EXPECT_EQ(owner("value").toString(), "Richmond Station");
+    EXPECT_EQ(node->textInterface()->cursorPosition(), 16);
+    node->editableTextInterface()->deleteText(0, 9);
+    EXPECT_EQ(owner("value").toString(), "Station");
+    EXPECT_EQ(node->textInterface()->text(0, 3), "Sta");
+
+    // The field sits in the tree where its parent lists it, and its label is read once: the
+    // placeholder drawn in it is not a second node.
+    QAccessibleInterface* parent = node->parent();
+    ASSERT_TRUE(parent);
+    EXPECT_GE(parent->indexOfChild(node), 0);
+    QStringList names;
+    collectNames(QAccessible::queryAccessibleInterface(harness.window()), names);
+    EXPECT_EQ(names.count("Where to?"), 1) << names.join(" | ").toStdString();
+
+    // Focusing it from the bus starts editing, as a tap does.
+    ASSERT_TRUE(node->actionInterface());
+    node->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(input->hasActiveFocus());
+    EXPECT_TRUE(node->state().focused);
+}
+
+TEST_F(TextFieldTest, ADisabledFieldTakesNoEditFromTheBus)
+{
+    ASSERT_TRUE(load()) << harness.errors().toStdString();
+    input->setEnabled(false);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(input);
+    ASSERT_TRUE(node && node->editableTextInterface());
+    EXPECT_FALSE(node->state().editable);
+    node->editableTextInterface()->replaceText(0, 4, "Richmond");
+    EXPECT_EQ(owner("value").toString(), "Melb");
+}
+
+TEST_F(TextFieldTest, TabReachesTheFieldAndStartsEditing)
+{
+    ASSERT_TRUE(load()) << harness.errors().toStdString();
+    harness.window()->requestActivate();
+    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    EXPECT_TRUE(input->hasActiveFocus());
+}
 
 TEST_F(TextFieldTest, TypingAndCaretMovesWriteTheTextBack)
 {

@@ -1,5 +1,6 @@
 #include "kit/ui/text_field_coordinator.h"
 
+#include "kit/ui/editable_text_accessible.h"
 #include "kit/ui/first_responder.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
@@ -11,6 +12,8 @@ namespace kit {
 TextFieldCoordinator::TextFieldCoordinator(QObject* parent)
     : QObject(parent)
 {
+    // Every field of the app is made with its coordinator: before a screen reader can ask for it.
+    EditableTextAccessible::install();
 }
 
 void TextFieldCoordinator::setHasNextResponder(bool has)

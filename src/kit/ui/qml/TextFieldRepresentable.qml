@@ -87,6 +87,8 @@ Item {
         text: typeof root.placeholder === "string" ? root.placeholder : ""
         font: field.font
         elide: Text.ElideRight
+        // The field is named by it: read once, as the field's name.
+        Accessible.ignored: true
         color: {
             const c = Theme.colors.appTextColor
             return Qt.rgba(c.r, c.g, c.b, c.a * 0.77)
@@ -106,6 +108,10 @@ Item {
         selectionColor: Theme.colors.blue
         echoMode: root.isSecureTextEntry ? TextInput.Password : TextInput.Normal
         inputMethodHints: root.inputHints()
+        activeFocusOnTab: true
+        // Named by its label; its text is its value, and a screen reader types into it as a keyboard does.
+        Accessible.role: Accessible.EditableText
+        Accessible.editable: true
         Accessible.name: typeof root.placeholder === "string" ? root.placeholder : ""
 
         onTextChanged: coordinator.didChangeSelection(text)
@@ -114,6 +120,11 @@ Item {
         onSelectionEndChanged: coordinator.didChangeSelection(text)
         onActiveFocusChanged: activeFocus ? coordinator.didBeginEditing() : coordinator.didEndEditing()
         onAccepted: coordinator.shouldReturn()
+    }
+
+    FocusRing {
+        radius: 4
+        shown: field.activeFocus
     }
 
     Component.onCompleted: {
