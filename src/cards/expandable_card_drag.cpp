@@ -76,6 +76,24 @@ ExpandableCardDrag::Outcome ExpandableCardDrag::dragEnded(qreal dy)
     return Outcome::Settled;
 }
 
+void ExpandableCardDrag::expand()
+{
+    m_lastTransitionHeight = 0;
+    setSettling(true);
+    setStartingTopPadding(expandedTopPadding);
+    setTopPadding(m_startingTopPadding);
+    setYOffset(0);
+}
+
+void ExpandableCardDrag::collapse()
+{
+    m_lastTransitionHeight = 0;
+    setSettling(true);
+    setStartingTopPadding(m_initialTopPadding);
+    setTopPadding(m_startingTopPadding);
+    setYOffset(0);
+}
+
 void ExpandableCardDrag::setStartingTopPadding(qreal padding)
 {
     if (m_startingTopPadding == padding)

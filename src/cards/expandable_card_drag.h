@@ -60,6 +60,10 @@ public:
     // card's flag; the card stays where the finger left it. Settled: the card moves to its resting
     // position.
     Q_INVOKABLE cards::ExpandableCardDrag::Outcome dragEnded(qreal dy);
+    // The card moves to its expanded or collapsed rest as after a drag: the keyboard's and a screen
+    // reader's way to do what a finger does.
+    Q_INVOKABLE void expand();
+    Q_INVOKABLE void collapse();
 
 Q_SIGNALS:
     void initialTopPaddingChanged();

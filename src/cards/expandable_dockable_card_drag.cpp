@@ -89,6 +89,16 @@ void ExpandableDockableCardDrag::collapse()
     settleAt(m_startingTopPadding);
 }
 
+void ExpandableDockableCardDrag::moveTo(PositionMode mode)
+{
+    const qreal padding = mode == PositionMode::Maximize ? fullscreenTopPosX()
+        : mode == PositionMode::Middle && m_hasMiddle ? middlePadding()
+                                                       : m_initialTopPadding;
+    setStartingTopPadding(padding);
+    emit positionSettled(mode == PositionMode::Middle && !m_hasMiddle ? PositionMode::Minimize : mode);
+    settleAt(m_startingTopPadding);
+}
+
 void ExpandableDockableCardDrag::refresh(qreal topPadding)
 {
     setStartingTopPadding(topPadding);

@@ -68,6 +68,9 @@ public:
     Q_INVOKABLE void dragEnded(qreal dy);
     // The owner's requests; neither reports a position.
     Q_INVOKABLE void collapse();
+    // The card moves to the rest of mode and the owner is told, as after a drag: the keyboard's and a
+    // screen reader's way to do what a finger does.
+    Q_INVOKABLE void moveTo(cards::ExpandableDockableCardDrag::PositionMode mode);
     Q_INVOKABLE void refresh(qreal topPadding);
 
     void classBegin() override {}

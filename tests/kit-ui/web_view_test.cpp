@@ -12,6 +12,7 @@
 #include "support/qml_singletons.h"
 #include "support/recorded_analytics.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QSignalSpy>
 
@@ -276,6 +277,27 @@ TEST_F(WebViewSheetTest, LoadsFollowsANewWindowLinkGoesBackAndCloses)
 
     QSignalSpy dismissed(harness.root(), SIGNAL(dismiss()));
     ASSERT_TRUE(harness.click("web-view-close-button"));
+    EXPECT_EQ(dismissed.count(), 1);
+}
+
+TEST_F(WebViewSheetTest, AScreenReaderHearsTheSheetsTitleAndThePagesWords)
+{
+    kit::WebViewState state(server.url("/"));
+    ASSERT_TRUE(loadSheet(state)) << harness.errors().toStdString();
+    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(harness.find("web-view-title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->role(), QAccessible::Heading);
+    EXPECT_EQ(title->text(QAccessible::Name), "Terms of use");
+
+    ASSERT_TRUE(waitLong([&] { return harness.isVisible("web-view-page-text"); }));
+    QAccessibleInterface* words = QAccessible::queryAccessibleInterface(harness.find("web-view-page-text"));
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->text(QAccessible::Name), "Terms of use: read the next page");
+
+    // The bar's buttons press on Return.
+    QSignalSpy dismissed(harness.root(), SIGNAL(dismiss()));
+    harness.find("web-view-close-button")->forceActiveFocus();
+    QTest::keyClick(harness.window(), Qt::Key_Return);
     EXPECT_EQ(dismissed.count(), 1);
 }
 

@@ -1,8 +1,10 @@
 #include "shell/sign_up_view_state.h"
 #include "shell_fixture.h"
 
+#include "kit/localized_string.h"
 #include "kit/ui/kit_theme.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QImage>
 #include <QQmlContext>
@@ -150,6 +152,28 @@ TEST_F(SignUpViewTest, TheConsentTextOpensThePrivacyPageAndDoesNotToggleTheBox)
     EXPECT_EQ(harness.text("web-page-sheet-title"), "Privacy Notice");
     EXPECT_EQ(harness.text("web-page-sheet-url"), "https://lumra.example/privacy");
     EXPECT_TRUE(messaging.calls().isEmpty());
+}
+
+TEST_F(SignUpViewTest, TheFieldsAndTheConsentLinkReadAsWordsAndTheFieldsTakeTyping)
+{
+    ASSERT_TRUE(loadView());
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(harness.find("marketing-consent-text"));
+    ASSERT_TRUE(link);
+    EXPECT_FALSE(link->text(QAccessible::Name).contains('<')) << link->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(link->text(QAccessible::Name).endsWith(kit::LocalizedString::text("sign_up_marketing_consent_privacy_notice")));
+
+    // A screen reader types the name and the address; the profile gets them as from the keyboard.
+    for (const auto& [field, typed] : {std::pair{"full-name-field-input", "Ada Lovelace"},
+                                       std::pair{"email-field-input", "ada@example.org"}}) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(harness.find(field));
+        ASSERT_TRUE(node && node->editableTextInterface()) << field;
+        EXPECT_TRUE(node->state().editable);
+        EXPECT_FALSE(node->text(QAccessible::Name).isEmpty());
+        node->editableTextInterface()->replaceText(0, node->textInterface()->characterCount(), typed);
+    }
+    settle();
+    EXPECT_EQ(state->displayName(), "Ada Lovelace");
+    EXPECT_EQ(state->email(), "ada@example.org");
 }
 
 TEST_F(SignUpViewTest, CancellingAsksFirstAndYesLeavesAGuest)

@@ -3,6 +3,7 @@
 
 #include "kit/ui/kit_theme.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -72,6 +73,48 @@ TEST_F(PagerTest, SwipesMoveOnePageWithoutWrappingAndAbandonedSwipesChangeNothin
     swipe(150);
     EXPECT_EQ(currentPage(), 1);
     EXPECT_EQ(harness.property("page-indicator", "accessibilityLabel").toString(), "2 of 3");
+}
+
+// Every name a screen reader hears under node.
+void collectNames(QAccessibleInterface* node, QStringList& names)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface* child = node->child(i)) {
+            names << child->text(QAccessible::Name);
+            collectNames(child, names);
+        }
+    }
+}
+
+TEST_F(PagerTest, ThePageIsReadOnceAndTurnedByTheKeyboardAndAScreenReader)
+{
+    ASSERT_TRUE(harness.loadData(threePages)) << harness.errors().toStdString();
+    settle();
+    QStringList names;
+    collectNames(QAccessible::queryAccessibleInterface(harness.window()), names);
+    EXPECT_EQ(names.count("1 of 3"), 1) << names.join(" | ").toStdString();
+
+    QAccessibleInterface* dots = QAccessible::queryAccessibleInterface(harness.find("page-indicator"));
+    ASSERT_TRUE(dots && dots->actionInterface());
+    dots->actionInterface()->doAction(QAccessibleActionInterface::nextPageAction());
+    EXPECT_EQ(currentPage(), 1);
+
+    // Tab reaches the button, then the dots; the arrows turn the pages, no further than the last.
+    harness.window()->contentItem()->forceActiveFocus();
+    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    EXPECT_EQ(harness.window()->activeFocusItem(), harness.find("page-view-button"));
+    QTest::keyClick(harness.window(), Qt::Key_Right);
+    QTest::keyClick(harness.window(), Qt::Key_Right);
+    EXPECT_EQ(currentPage(), 2);
+    QTest::keyClick(harness.window(), Qt::Key_Left);
+    EXPECT_EQ(currentPage(), 1);
+    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    EXPECT_EQ(harness.window()->activeFocusItem(), harness.find("page-indicator"));
+    QTest::keyClick(harness.window(), Qt::Key_Return);
+    EXPECT_EQ(harness.root()->property("doneCount").toInt(), 0) << "the dots are not the button";
+    harness.find("page-view-button")->forceActiveFocus();
+    QTest::keyClick(harness.window(), Qt::Key_Space);
+    EXPECT_EQ(harness.root()->property("doneCount").toInt(), 1);
 }
 
 TEST_F(PagerTest, TheButtonRunsTheBlockAndReportsSkipOrCompletion)

@@ -7,6 +7,12 @@ Item {
     id: slotView
     required property MapPresentationScreen screenView
 
+    Binding {
+        target: slotView.screenView
+        property: "homeSheetShown"
+        value: dashboardCard.viewState.sheet !== ""
+    }
+
     DashboardCardView {
         id: dashboardCard
         anchors.fill: parent

@@ -22,6 +22,8 @@ MapPresentationView {
     readonly property GuidanceSlot guidanceSlot: MapScreen.guidanceSlot
     readonly property MapParkingCards parkingCards: MapScreen.parkingCards
     readonly property real cardHeight: height - screen.layers.availableTopSpace
+    // The home card's sheet (a web page opened from settings) is up, over the whole window.
+    property bool homeSheetShown: false
 
     objectName: "map-presentation-screen"
     controller: MapScreen.controller

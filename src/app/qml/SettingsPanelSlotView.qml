@@ -9,6 +9,8 @@ Item {
 
     SettingsPage {
         anchors.fill: parent
+        // Under the home card's sheet it is neither seen whole nor read.
+        visible: !slotView.screenView.homeSheetShown
         panel: MapScreen.settingsPanel
         topInset: slotView.screenView.safeAreaTop
         onBackRequested: slotView.screenView.screen.closeSettings()

@@ -2,12 +2,15 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Lumra.Kit
 
-// The round close button of a card header. Runs its action on every tap.
+// The round close button of a card header. Runs its action on every tap, and on Return, Enter or
+// Space; Escape inside its card presses it too.
 Item {
     id: root
 
     // A function without arguments.
     required property var action
+    // What the card's slot presses on Escape.
+    readonly property bool closesCard: true
 
     objectName: "card-close-button"
     implicitWidth: 20
@@ -16,6 +19,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: Theme.text("shared_close")
     Accessible.onPressAction: root.run()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.run()
+    Keys.onEnterPressed: root.run()
+    Keys.onSpacePressed: root.run()
 
     function run() {
         if (typeof root.action === "function")
@@ -30,6 +37,8 @@ Item {
         color: "#A4ACBF"
         opacity: tap.pressed ? 0.4 : 1.0
     }
+
+    FocusRing { radius: 10 }
 
     MouseArea {
         id: tap

@@ -1,10 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Lumra.Kit
 
 // One layer of the map screen: the whole screen, holding its card while the screen's rules show it.
 // A sliding slot moves its card in from the bottom edge and back out with the card animation; a fading
 // slot shows and hides it in place; a card that leaves stays until it is out of sight.
-Item {
+// The keyboard: when the card opens, the focus goes to its first control and Tab stays among its
+// controls; Escape presses its close or back control; when it closes, the focus goes back to the
+// control that opened it. A card's own Escape handler, where it has one, comes first.
+FocusScope {
     id: slot
 
     required property bool shown
@@ -16,8 +20,32 @@ Item {
     readonly property alias item: loader.item
     // The card is shown and has finished coming in.
     readonly property bool isIn: shown && loader.status === Loader.Ready && loader.hidden === 0
+    // Whether the card takes the focus when it opens and keeps Tab inside; a card that is part of its
+    // screen (the home card) does neither.
+    property alias keepsTab: fence.fenced
+    // The control that Escape presses, when it lies outside the card (a back button over the map);
+    // without it, the card's own close or back control.
+    property Item escapeControl: null
 
     anchors.fill: parent
+
+    function enterCard() {
+        if (slot.keepsTab && slot.shown && loader.status === Loader.Ready)
+            fence.enter()
+    }
+
+    FocusFence {
+        id: fence
+        companion: slot.escapeControl
+    }
+    onShownChanged: shown ? Qt.callLater(slot.enterCard) : fence.leave()
+    Keys.onEscapePressed: event => {
+        const outside = slot.escapeControl
+        if (outside && outside.visible && outside.enabled)
+            outside.run()
+        else if (outside || !fence.pressCloseControl())
+            event.accepted = false
+    }
 
     Loader {
         id: loader
@@ -31,6 +59,7 @@ Item {
         opacity: slot.fades ? 1 - hidden : 1
         active: slot.card !== null && (slot.shown || hidden < 1)
         sourceComponent: slot.card
+        onLoaded: Qt.callLater(slot.enterCard)
 
         Behavior on hidden {
             enabled: slot.slides || slot.fades

@@ -6,6 +6,12 @@ import Lumra.Cards
 // The bottom card of the stop and car-park details: it starts topPadding below the top of the screen,
 // a drag up expands it to just below the filter bar, a drag down collapses it again, and a fling down
 // from its collapsed position dismisses it when it may. Lists inside it keep scrolling while they can.
+//
+// Without a finger: every draggable card has a CardExpander over its grab bar, first in reading order.
+// A screen reader hears it as the card, expanded or collapsed, with the one action that fits ("Expand"
+// or "Collapse"); the keyboard reaches it by Tab and presses it with Return, Enter or Space. Page Up
+// and Page Down expand and collapse the card from any control inside it. The expander asks the drag
+// rules for the same rest a drag would settle at.
 CardContainingView {
     id: root
 
@@ -33,6 +39,24 @@ CardContainingView {
 
     objectName: "expandable-card-container"
     alignBottom: true
+
+    readonly property bool expanded: rules.topPadding < rules.initialTopPadding
+    function expand() {
+        rules.expand()
+    }
+    function collapse() {
+        rules.collapse()
+    }
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_PageUp && !root.expanded) {
+            root.expand()
+            event.accepted = true
+        } else if (event.key === Qt.Key_PageDown && root.expanded) {
+            root.collapse()
+            event.accepted = true
+        }
+    }
 
     function dismiss() {
         if (typeof root.closeAction === "function")
@@ -76,13 +100,31 @@ CardContainingView {
         height: Math.max(0, root.height - card.shownPadding)
         transform: Translate { y: card.shownOffset + card.exitOffset }
 
+        // Over the grab bar, above the card's content.
+        CardExpander {
+            objectName: "expandable-card-expander"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 72
+            height: 24
+            z: 2
+            expanded: root.expanded
+            name: Theme.text("accessibility_card")
+            expandName: Theme.text("accessibility_expand_card")
+            collapseName: Theme.text("accessibility_collapse_card")
+            onExpandRequested: root.expand()
+            onCollapseRequested: root.collapse()
+            Keys.onReturnPressed: toggle()
+            Keys.onEnterPressed: toggle()
+            Keys.onSpacePressed: toggle()
+            FocusRing { radius: 8 }
+        }
         CardDragArea {
             id: dragArea
             objectName: "expandable-card-drag-area"
             anchors.fill: parent
-            // What it holds is read inside it; the drag itself is a finger's.
-            Accessible.role: Accessible.Pane
-            Accessible.name: Theme.text("accessibility_card")
+            // What it holds is read inside it, after the expander that names the card; the drag
+            // itself is a finger's.
+            Accessible.ignored: true
             minimumDistance: 20
             onDragChanged: (translationY) => rules.dragChanged(translationY)
             onDragEnded: (translationY) => {

@@ -5,7 +5,8 @@ import Lumra.Cards
 
 // A bottom card with three rests, minimized, middle (docked) and maximized, between which the user
 // drags it; it tells its owner where it settled after each drag. The owner can also collapse it or move
-// it to any top padding without a drag. Lengths are points from the top of the screen.
+// it to any top padding without a drag. Lengths are points from the top of the screen. Without a
+// finger, a CardExpander over the grab bar and Page Up and Page Down move it, as in ExpandableCardView.
 CardContainingView {
     id: root
 
@@ -49,6 +50,25 @@ CardContainingView {
 
     function collapse() {
         rules.collapse()
+    }
+    readonly property bool expanded: rules.topPadding < rules.initialTopPadding
+    // From the keyboard or a screen reader: to the top, or back down to the minimized rest; the owner is
+    // told as after a drag.
+    function expandByUser() {
+        rules.moveTo(ExpandableDockableCardDrag.Maximize)
+    }
+    function collapseByUser() {
+        rules.moveTo(ExpandableDockableCardDrag.Minimize)
+    }
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_PageUp && rules.topPadding > rules.fullscreenTopPosX) {
+            root.expandByUser()
+            event.accepted = true
+        } else if (event.key === Qt.Key_PageDown && root.expanded) {
+            root.collapseByUser()
+            event.accepted = true
+        }
     }
     function refresh(topPadding) {
         rules.refresh(topPadding)
@@ -106,12 +126,29 @@ CardContainingView {
             width: parent.width
             height: Math.max(0, parent.height - card.shownPadding)
 
+            CardExpander {
+                objectName: "expandable-dockable-card-expander"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 72
+                height: 24
+                z: 2
+                expanded: root.expanded
+                name: Theme.text("accessibility_card")
+                expandName: Theme.text("accessibility_expand_card")
+                collapseName: Theme.text("accessibility_collapse_card")
+                onExpandRequested: root.expandByUser()
+                onCollapseRequested: root.collapseByUser()
+                Keys.onReturnPressed: toggle()
+                Keys.onEnterPressed: toggle()
+                Keys.onSpacePressed: toggle()
+                FocusRing { radius: 8 }
+            }
             CardDragArea {
                 objectName: "expandable-dockable-card-drag-area"
                 anchors.fill: parent
-                // What it holds is read inside it; the drag itself is a finger's.
-                Accessible.role: Accessible.Pane
-                Accessible.name: Theme.text("accessibility_card")
+                // What it holds is read inside it, after the expander that names the card; the drag
+                // itself is a finger's.
+                Accessible.ignored: true
                 minimumDistance: 20
                 onDragChanged: (translationY) => rules.dragChanged(translationY)
                 onDragEnded: (translationY) => rules.dragEnded(translationY)

@@ -4,12 +4,15 @@ import Lumra.Kit
 import Lumra.Map
 
 // The round back button floating over the map at the top left of a card. It is never animated: it
-// stays put while the card beneath it moves.
+// stays put while the card beneath it moves. Return, Enter and Space press it; Escape inside its card
+// does too.
 Item {
     id: root
 
     // A function without arguments.
     required property var action
+    // What the card's slot presses on Escape.
+    readonly property bool closesCard: true
 
     objectName: "map-card-back-button"
     // The leading gap, then the 43 by 40 label; the button sits 2 points above its slot.
@@ -19,6 +22,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: Theme.text("shared_back")
     Accessible.onPressAction: root.run()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.run()
+    Keys.onEnterPressed: root.run()
+    Keys.onSpacePressed: root.run()
 
     function run() {
         if (typeof root.action === "function")
@@ -63,6 +70,16 @@ Item {
             source: Theme.symbol("chevron.left")
             color: Theme.colors.appTextColor
             opacity: tap.pressed ? 0.4 : 1.0
+        }
+        // Round the circle, not the button's wider frame.
+        Item {
+            x: (43 - 40) / 2
+            width: 40
+            height: 40
+            FocusRing {
+                radius: 20
+                shown: root.activeFocus
+            }
         }
     }
     // Over the label, in the button itself: the tap is the named button's.

@@ -60,6 +60,14 @@ Item {
 
     objectName: "map-presentation-view"
 
+    // Escape on the map itself leaves the results shown on it, as their back button does.
+    Keys.onEscapePressed: event => {
+        if (resultsOnMapBack.visible && resultsOnMapBack.enabled)
+            resultsOnMapBack.run()
+        else
+            event.accepted = false
+    }
+
     Binding {
         target: root.controller
         property: "screenHeight"
@@ -125,9 +133,14 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.verticalCenterOffset: root.safeAreaTop / 2
                 visible: root.layers.settingsButton
+                activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: Theme.text("tabbar_settings")
                 Accessible.onPressAction: root.controller.openSettings()
+                Keys.onReturnPressed: root.controller.openSettings()
+                Keys.onEnterPressed: root.controller.openSettings()
+                Keys.onSpacePressed: root.controller.openSettings()
+                FocusRing { radius: 18 }
 
                 SoftShadow {
                     anchors.fill: parent
@@ -205,20 +218,24 @@ Item {
         anchors.fill: parent
         visible: z >= root.coveredBelow
 
+        MapCardBackButton {
+            id: droppedPinBack
+            objectName: "dropped-pin-back-button"
+            // Read first, drawn over the card.
+            z: 6
+            y: root.backButtonTop
+            visible: root.layers.droppedPin
+            action: () => root.controller.backFromDroppedPin()
+        }
         CardSlot {
             objectName: "slot-dropped-pin"
             z: 5
             shown: root.layers.droppedPinCard
+            escapeControl: droppedPinBack
             card: root.droppedPin
             slides: root.animatesCards
             duration: root.controller.cardAnimationDuration
             easing: root.controller.cardAnimationEasing
-        }
-        MapCardBackButton {
-            objectName: "dropped-pin-back-button"
-            y: root.backButtonTop
-            visible: root.layers.droppedPin
-            action: () => root.controller.backFromDroppedPin()
         }
     }
     Item {
@@ -227,6 +244,7 @@ Item {
         visible: root.layers.resultsOnMap && z >= root.coveredBelow
 
         MapCardBackButton {
+            id: resultsOnMapBack
             objectName: "results-on-map-back-button"
             y: root.backButtonTop
             action: () => root.controller.backFromResultsOnMap()
@@ -248,6 +266,8 @@ Item {
         objectName: "slot-home-card"
         z: 1
         visible: z >= root.cardsCoveredBelow
+        // Part of the map screen: Tab goes on from it to the chips and the map.
+        keepsTab: false
         shown: root.layers.homeCard
         card: root.homeCard
         slides: root.animatesCards
@@ -260,19 +280,23 @@ Item {
         z: 2.2
         visible: z >= root.cardsCoveredBelow
 
+        MapCardBackButton {
+            id: chosenPlaceBack
+            objectName: "chosen-place-back-button"
+            // Read first, drawn over the card.
+            z: 1
+            y: root.backButtonTop
+            visible: root.layers.chosenPlace
+            action: () => root.controller.backFromChosenPlace()
+        }
         CardSlot {
             objectName: "slot-chosen-place"
             shown: root.layers.chosenPlaceCard
+            escapeControl: chosenPlaceBack
             card: root.chosenPlace
             slides: root.animatesCards
             duration: root.controller.cardAnimationDuration
             easing: root.controller.cardAnimationEasing
-        }
-        MapCardBackButton {
-            objectName: "chosen-place-back-button"
-            y: root.backButtonTop
-            visible: root.layers.chosenPlace
-            action: () => root.controller.backFromChosenPlace()
         }
     }
     CardSlot {

@@ -238,10 +238,8 @@ Item {
             objectName: "dashboard-settings-sheet-backdrop"
             anchors.fill: parent
             color: Qt.rgba(0, 0, 0, 0.4)
-            // A tap beside the sheet closes it.
-            Accessible.role: Accessible.Button
-            Accessible.name: Theme.text("shared_close")
-            Accessible.onPressAction: cardState.dismissSheet()
+            // A tap beside the sheet closes it; a screen reader uses the sheet's own close button.
+            Accessible.ignored: true
             MouseArea {
                 anchors.fill: parent
                 onClicked: cardState.dismissSheet()

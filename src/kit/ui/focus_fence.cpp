@@ -95,6 +95,28 @@ void FocusFence::enter()
         fenced->forceActiveFocus(Qt::OtherFocusReason);
 }
 
+QQuickItem* FocusFence::closeControl() const
+{
+    QList<QQuickItem*> queue;
+    if (area())
+        queue = area()->childItems();
+    while (!queue.isEmpty()) {
+        QQuickItem* item = queue.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->isEnabled() && item->property("closesCard").toBool())
+            return item;
+        queue.append(item->childItems());
+    }
+    return nullptr;
+}
+
+bool FocusFence::pressCloseControl()
+{
+    QQuickItem* control = closeControl();
+    return control && QMetaObject::invokeMethod(control, "run");
+}
+
 void FocusFence::leave()
 {
     QQuickItem* opener = m_opener;

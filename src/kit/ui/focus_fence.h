@@ -35,6 +35,11 @@ public:
     // Hands the focus back to the control that had it before enter(), if it is still there and the
     // focus is inside or lost.
     Q_INVOKABLE void leave();
+    // The visible control inside that closes the card or sheet (one with closesCard true and a run()
+    // function), first in reading order; Escape presses it. Null when there is none.
+    Q_INVOKABLE QQuickItem* closeControl() const;
+    // Runs the close control; false when there is none.
+    Q_INVOKABLE bool pressCloseControl();
     // Whether item is the fenced item or its companion, or lies inside one of them.
     Q_INVOKABLE bool holds(QQuickItem* item) const;
 

@@ -4,8 +4,8 @@ import Lumra.Kit
 import Lumra.Shell
 
 // The alert layer of the window: the alert on screen, over everything, modals included. It leaves
-// only through one of its buttons.
-Item {
+// only through one of its buttons; Escape presses its cancel button where it has one.
+FocusScope {
     id: root
 
     required property AppHostingController controller
@@ -27,6 +27,11 @@ Item {
     function tap(index) {
         controller.tapAlertButton(root.token, index)
     }
+    // A button's model while the alert still has it: the buttons go before their views do.
+    function buttonAt(index) {
+        return index >= 0 && index < root.buttons.length ? root.buttons[index] : null
+    }
+    readonly property int cancelIndex: root.buttons.findIndex(b => b && b.style === "cancel")
     // The cancel button of a two-button alert sits on the left, as the platform lays it out.
     readonly property var rowOrder: {
         if (buttons.length !== 2)
@@ -36,6 +41,16 @@ Item {
 
     objectName: "alert-layer"
     visible: controller.hasAlert
+
+    // The keyboard's focus moves into the alert while it shows and back to where it was after.
+    FocusFence { id: fence }
+    onVisibleChanged: visible ? Qt.callLater(fence.enter) : fence.leave()
+    Keys.onEscapePressed: event => {
+        if (root.cancelIndex >= 0)
+            root.tap(root.cancelIndex)
+        else
+            event.accepted = false
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -48,12 +63,18 @@ Item {
     component AlertButton: Item {
         id: button
         required property int buttonIndex
-        readonly property var model: root.buttons[buttonIndex]
+        readonly property var model: root.buttonAt(buttonIndex)
         objectName: "alert-button-" + buttonIndex
         height: 44
+        activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: label.text
         Accessible.onPressAction: root.tap(buttonIndex)
+        Keys.onReturnPressed: root.tap(buttonIndex)
+        Keys.onEnterPressed: root.tap(buttonIndex)
+        Keys.onSpacePressed: root.tap(buttonIndex)
+
+        FocusRing { radius: 8; anchors.margins: 2 }
 
         Text {
             id: label
@@ -184,7 +205,7 @@ Item {
                     AlertButton {
                         required property int index
                         buttonIndex: index
-                        visible: root.buttons[index].style !== "cancel"
+                        visible: root.buttonAt(index)?.style !== "cancel"
                         width: sheetColumn.width
                         Rectangle { width: parent.width; height: 1; color: root.separatorColour }
                     }
@@ -195,7 +216,7 @@ Item {
             model: root.sheet ? root.buttons.length : 0
             Rectangle {
                 required property int index
-                visible: root.buttons[index].style === "cancel"
+                visible: root.buttonAt(index)?.style === "cancel"
                 width: parent.width
                 height: 56
                 radius: 14

@@ -1,9 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Lumra.Kit
 import Lumra.Shell
 
-// One dot per page, the current one filled; for accessibility one element reading "2 of 3".
-Row {
+// One dot per page, the current one filled; for accessibility one element reading "2 of 3", which a
+// screen reader and the arrow keys turn to the next or previous page, where a finger swipes.
+Item {
     id: root
 
     required property int currentIndex
@@ -13,24 +15,41 @@ Row {
     required property real diameter
     readonly property string accessibilityLabel: Texts.pageCount(currentIndex + 1, pagesCount)
 
+    signal nextPageRequested()
+    signal previousPageRequested()
+
     objectName: "page-indicator"
-    spacing: 8
+    implicitWidth: dots.implicitWidth
+    implicitHeight: dots.implicitHeight
+    width: implicitWidth
     Accessible.role: Accessible.Indicator
     Accessible.name: accessibilityLabel
+    Accessible.onNextPageAction: root.nextPageRequested()
+    Accessible.onPreviousPageAction: root.previousPageRequested()
+    activeFocusOnTab: true
+    Keys.onRightPressed: root.nextPageRequested()
+    Keys.onLeftPressed: root.previousPageRequested()
 
-    Repeater {
-        model: root.pagesCount
-        Rectangle {
-            required property int index
-            readonly property bool current: index === root.currentIndex
-            objectName: "page-indicator-dot-" + index
-            width: root.diameter
-            height: root.diameter
-            radius: root.diameter / 2
-            color: current ? root.onColor : "transparent"
-            border.width: current ? 0 : 1
-            border.color: root.offColor
-            Accessible.ignored: true
+    FocusRing { radius: root.diameter / 2 + 2 }
+
+    Row {
+        id: dots
+        spacing: 8
+
+        Repeater {
+            model: root.pagesCount
+            Rectangle {
+                required property int index
+                readonly property bool current: index === root.currentIndex
+                objectName: "page-indicator-dot-" + index
+                width: root.diameter
+                height: root.diameter
+                radius: root.diameter / 2
+                color: current ? root.onColor : "transparent"
+                border.width: current ? 0 : 1
+                border.color: root.offColor
+                Accessible.ignored: true
+            }
         }
     }
 }

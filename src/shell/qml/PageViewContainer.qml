@@ -77,6 +77,11 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: text
             Accessible.onPressAction: root.buttonTapped()
+            activeFocusOnTab: true
+            Keys.onReturnPressed: root.buttonTapped()
+            Keys.onEnterPressed: root.buttonTapped()
+            Keys.onSpacePressed: root.buttonTapped()
+            FocusRing { radius: 4 }
             TapHandler {
                 margin: 8
                 onTapped: root.buttonTapped()
@@ -92,9 +97,8 @@ Item {
         anchors.bottomMargin: 34
         width: parent.width
         clip: true
-        // Swiped, not tapped: read as the pages it holds, which page showing.
-        Accessible.role: Accessible.Pane
-        Accessible.name: Texts.pageCount(root.currentPage + 1, root.pages.length)
+        // Swiped, not tapped: its pages are read where they lie; the page dots say which one shows.
+        Accessible.ignored: true
 
         property real dragOffset: 0
         property bool dragging: false
@@ -150,7 +154,17 @@ Item {
         }
     }
 
+    // The arrow keys turn the pages a finger swipes, from anywhere on the screen.
+    function turn(step) {
+        root.transitionFinished(true, root.currentPage + step)
+    }
+    Keys.onLeftPressed: root.turn(-1)
+    Keys.onRightPressed: root.turn(1)
+
     PageIndicator {
+        objectName: "page-view-indicator"
+        onNextPageRequested: root.turn(1)
+        onPreviousPageRequested: root.turn(-1)
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24

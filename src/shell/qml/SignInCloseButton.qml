@@ -9,6 +9,11 @@ Text {
     id: root
 
     required property UserStore userStore
+    // Escape in the sign-in flow presses it.
+    readonly property bool closesCard: true
+    function run() {
+        SignInActions.closeSignIn(root.userStore)
+    }
 
     objectName: "sign-in-close-button"
     text: Theme.capitalized(Theme.text("shared_cancel"))
@@ -20,6 +25,11 @@ Text {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: SignInActions.closeSignIn(root.userStore)
+    activeFocusOnTab: true
+    Keys.onReturnPressed: SignInActions.closeSignIn(root.userStore)
+    Keys.onEnterPressed: SignInActions.closeSignIn(root.userStore)
+    Keys.onSpacePressed: SignInActions.closeSignIn(root.userStore)
+    FocusRing { radius: 4 }
 
     TapHandler {
         margin: 8

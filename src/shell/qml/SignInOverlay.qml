@@ -4,7 +4,8 @@ import Lumra.Kit
 import Lumra.Shell
 
 // The sign-in flow as the root lays it over the screen: it enters from the bottom edge of its layer.
-Item {
+// The keyboard's focus goes in with it and stays inside; Escape presses the step's cancel button.
+FocusScope {
     id: overlay
 
     // The root view whose sign-in state it shows, and the loader it lies in.
@@ -13,6 +14,11 @@ Item {
 
     width: frame.width
     height: frame.height
+
+    FocusFence { id: fence }
+    Component.onCompleted: Qt.callLater(fence.enter)
+    Component.onDestruction: fence.leave()
+    Keys.onEscapePressed: event => { event.accepted = fence.pressCloseControl() }
 
     Rectangle {
         objectName: "sign-in-overlay-background"

@@ -100,6 +100,10 @@ Item {
                         Accessible.role: Accessible.Button
                         Accessible.name: infoText.text
                         Accessible.onPressAction: infoTap.tapped(null, Qt.LeftButton)
+                        activeFocusOnTab: true
+                        Keys.onReturnPressed: infoTap.tapped(null, Qt.LeftButton)
+                        Keys.onEnterPressed: infoTap.tapped(null, Qt.LeftButton)
+                        Keys.onSpacePressed: infoTap.tapped(null, Qt.LeftButton)
 
                         // The information symbol in the button's colour, its letter cut out.
                         Rectangle {
@@ -120,6 +124,7 @@ Item {
                             text: Theme.text("sign_in_phone_number_info_alert_title")
                             font: Theme.font(15, "regular")
                             color: Theme.colors.secondaryAppTextColor
+                            FocusRing { radius: 4; shown: infoButton.activeFocus }
                         }
                         TapHandler {
                             id: infoTap

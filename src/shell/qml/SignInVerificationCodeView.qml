@@ -146,6 +146,11 @@ Item {
                     Accessible.role: Accessible.Button
                     Accessible.name: text
                     Accessible.onPressAction: if (enabled) SignInActions.reenterMobileNumber(root.viewState)
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: SignInActions.reenterMobileNumber(root.viewState)
+                    Keys.onEnterPressed: SignInActions.reenterMobileNumber(root.viewState)
+                    Keys.onSpacePressed: SignInActions.reenterMobileNumber(root.viewState)
+                    FocusRing { radius: 4 }
                     TapHandler {
                         margin: 6
                         enabled: !root.viewState.isSigningIn

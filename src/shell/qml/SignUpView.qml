@@ -65,6 +65,11 @@ Item {
 
             Text {
                 objectName: "sign-up-cancel-button"
+                // Escape in the sign-in flow presses it.
+                readonly property bool closesCard: true
+                function run() {
+                    cancelTap.tapped(null, Qt.LeftButton)
+                }
                 text: Theme.capitalized(Theme.text("shared_cancel"))
                 color: ShellTheme.colors.highlightLinkColor
                 font: Theme.font(15, "regular")
@@ -73,6 +78,11 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 Accessible.onPressAction: cancelTap.tapped(null, Qt.LeftButton)
+                activeFocusOnTab: true
+                Keys.onReturnPressed: cancelTap.tapped(null, Qt.LeftButton)
+                Keys.onEnterPressed: cancelTap.tapped(null, Qt.LeftButton)
+                Keys.onSpacePressed: cancelTap.tapped(null, Qt.LeftButton)
+                FocusRing { radius: 4 }
                 TapHandler {
                     id: cancelTap
                     margin: 8
@@ -198,6 +208,11 @@ Item {
                         Accessible.checkable: true
                         Accessible.checked: ticked
                         Accessible.onPressAction: root.viewState.marketingConsent = !ticked
+                        activeFocusOnTab: true
+                        Keys.onReturnPressed: root.viewState.marketingConsent = !ticked
+                        Keys.onEnterPressed: root.viewState.marketingConsent = !ticked
+                        Keys.onSpacePressed: root.viewState.marketingConsent = !ticked
+                        FocusRing { radius: 3 }
 
                         // Drawn only when ticked: an untinted tick is white, which shows on a dark box.
                         TintedImage {
@@ -238,8 +253,17 @@ Item {
                                     + escape(Theme.text("user_onboarding_privacy_policy")) + ".</font>"
                         }
                         Accessible.role: Accessible.Link
-                        Accessible.name: text
+                        // The words, without the markup that draws them.
+                        Accessible.name: Edition.isLumra
+                            ? Theme.text("sign_up_marketing_consent") + " " + Theme.text("sign_up_marketing_consent_click_to_view")
+                              + " " + Theme.text("sign_up_marketing_consent_privacy_notice")
+                            : Theme.text("sign_up_marketing_consent") + " " + Theme.text("user_onboarding_privacy_policy") + "."
                         Accessible.onPressAction: root.openPrivacy()
+                        activeFocusOnTab: true
+                        Keys.onReturnPressed: root.openPrivacy()
+                        Keys.onEnterPressed: root.openPrivacy()
+                        Keys.onSpacePressed: root.openPrivacy()
+                        FocusRing { radius: 4 }
                         // Takes the tap before the row's toggle.
                         MouseArea {
                             anchors.fill: parent

@@ -69,6 +69,11 @@ Column {
             Accessible.role: Accessible.Link
             Accessible.name: text
             Accessible.onPressAction: root.openTerms()
+            activeFocusOnTab: true
+            Keys.onReturnPressed: root.openTerms()
+            Keys.onEnterPressed: root.openTerms()
+            Keys.onSpacePressed: root.openTerms()
+            FocusRing { radius: 4 }
             TapHandler { onTapped: root.openTerms() }
         }
         Text {
@@ -87,6 +92,11 @@ Column {
             Accessible.role: Accessible.Link
             Accessible.name: text
             Accessible.onPressAction: root.openPrivacy()
+            activeFocusOnTab: true
+            Keys.onReturnPressed: root.openPrivacy()
+            Keys.onEnterPressed: root.openPrivacy()
+            Keys.onSpacePressed: root.openPrivacy()
+            FocusRing { radius: 4 }
             TapHandler { onTapped: root.openPrivacy() }
         }
     }

@@ -16,6 +16,13 @@ Rectangle {
     objectName: "web-page-sheet"
     color: Theme.colors.appSystemBackground
 
+    // The keyboard's focus goes into the sheet and back to the link that opened it; Escape closes it as
+    // its close button does.
+    FocusFence { id: fence }
+    Component.onCompleted: Qt.callLater(fence.enter)
+    Component.onDestruction: fence.leave()
+    Keys.onEscapePressed: root.closed()
+
     Loader {
         id: engineSheet
         anchors.fill: parent
@@ -49,6 +56,11 @@ Rectangle {
             Accessible.role: Accessible.Button
             Accessible.name: text
             Accessible.onPressAction: root.closed()
+            activeFocusOnTab: true
+            Keys.onReturnPressed: root.closed()
+            Keys.onEnterPressed: root.closed()
+            Keys.onSpacePressed: root.closed()
+            FocusRing { radius: 4 }
             TapHandler { margin: 8; onTapped: root.closed() }
         }
         Text {

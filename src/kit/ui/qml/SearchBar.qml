@@ -99,6 +99,11 @@ Item {
                 Accessible.name: Theme.text("accessibility_clear_search")
                 Accessible.ignored: root.searchText === ""
                 Accessible.onPressAction: root.searchTextEdited("")
+                activeFocusOnTab: root.searchText !== ""
+                Keys.onReturnPressed: root.searchTextEdited("")
+                Keys.onEnterPressed: root.searchTextEdited("")
+                Keys.onSpacePressed: root.searchTextEdited("")
+                FocusRing { radius: 8.5 }
 
                 TapHandler {
                     margin: 8
@@ -122,6 +127,11 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: text
         Accessible.onPressAction: cancelTap.run()
+        activeFocusOnTab: true
+        Keys.onReturnPressed: cancelTap.run()
+        Keys.onEnterPressed: cancelTap.run()
+        Keys.onSpacePressed: cancelTap.run()
+        FocusRing { radius: 4 }
 
         TapHandler {
             id: cancelTap

@@ -18,6 +18,8 @@ Rectangle {
 
     // The last load failed (offline, say): the sheet says so over the engine's empty page.
     property bool loadFailed: false
+    // The page's words as the page shows them: what a screen reader reads in the page's place.
+    property string pageText: ""
 
     signal dismiss()
 
@@ -39,6 +41,11 @@ Rectangle {
         height: root.buttonFrame
         Accessible.role: Accessible.Button
         Accessible.onPressAction: if (enabled) tapped()
+        activeFocusOnTab: true
+        Keys.onReturnPressed: tapped()
+        Keys.onEnterPressed: tapped()
+        Keys.onSpacePressed: tapped()
+        FocusRing { radius: 6 }
 
         TintedImage {
             anchors.centerIn: parent
@@ -80,6 +87,8 @@ Rectangle {
             text: typeof root.title === "string" ? root.title : ""
             font: Theme.font(16, "regular")
             color: Theme.colors.appTextColor
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Row {
             anchors.right: parent.right
@@ -106,12 +115,23 @@ Rectangle {
         }
     }
 
+    // What the page says, read in the page's place; drawn by the engine, not here.
+    Text {
+        objectName: "web-view-page-text"
+        anchors.fill: webView
+        visible: root.pageText.length > 0 && !root.loadFailed
+        opacity: 0
+        text: root.pageText
+        wrapMode: Text.WordWrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.pageText
+    }
+
     WebEngineView {
         id: webView
         objectName: "web-view-page"
-        // A screen reader names the page by its title; the engine reads out what the page holds.
-        Accessible.role: Accessible.Document
-        Accessible.name: root.title
+        // Read through the text above, which holds the page's words.
+        Accessible.ignored: true
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -123,6 +143,11 @@ Rectangle {
         onLoadingChanged: loadingInfo => {
             root.loadFailed = loadingInfo.status === WebEngineView.LoadFailedStatus
             coordinator.loadingChanged(loadingInfo.status)
+            if (loadingInfo.status === WebEngineView.LoadStartedStatus)
+                root.pageText = ""
+            else if (loadingInfo.status === WebEngineView.LoadSucceededStatus)
+                webView.runJavaScript("document.body ? document.body.innerText : ''",
+                                      text => { root.pageText = typeof text === "string" ? text.trim() : "" })
         }
         onNavigationRequested: request => coordinator.decidePolicy(request)
         onNewWindowRequested: request => coordinator.newWindowRequested(request)

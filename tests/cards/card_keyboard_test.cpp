@@ -1,0 +1,210 @@
+#include "card_view_fixture.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+
+namespace cardstest {
+namespace {
+
+// A map screen in small: a control on the map that opens a card, another beside it, and the card's
+// slot with a header (close button) and two controls of its own.
+const QByteArray slotQml = R"(
+import QtQuick
+import Lumra.Kit
+import Lumra.Cards
+Rectangle {
+    id: root
+    width: 390; height: 844
+    property bool open: false
+    property int closes: 0
+    component Control: Rectangle {
+        width: 60; height: 30
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: objectName
+    }
+    Control { objectName: "opener"; y: 10 }
+    Control { objectName: "map-chip"; y: 50 }
+    CardSlot {
+        objectName: "slot"
+        shown: root.open
+        card: Component {
+            Item {
+                Column {
+                    y: 400
+                    width: 390
+                    CardHeaderView {
+                        closeAction: () => { root.closes++; root.open = false }
+                    }
+                    Control { objectName: "departures" }
+                    Control { objectName: "timetable" }
+                }
+            }
+        }
+    }
+}
+)";
+
+class CardKeyboardTest : public CardViewTest {
+protected:
+    QString focused() const
+    {
+        QQuickItem* item = harness.window()->activeFocusItem();
+        return item ? item->objectName() : QStringLiteral("<none>");
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(harness.window(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    void setOpen(bool open)
+    {
+        harness.root()->setProperty("open", open);
+        // Focus moves in once the card is made.
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(CardKeyboardTest, ACardTakesTheFocusKeepsTabInsideAndGivesTheFocusBackWhenEscapeClosesIt)
+{
+    ASSERT_TRUE(harness.loadData(slotQml)) << harness.errors().toStdString();
+    item("opener")->forceActiveFocus();
+    setOpen(true);
+    EXPECT_EQ(focused(), "card-close-button");
+
+    // Round the card and back, never onto the map's controls.
+    QStringList forward;
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Tab);
+        forward << focused();
+    }
+    EXPECT_EQ(forward, QStringList({"departures", "timetable", "card-close-button", "departures"}));
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focused(), "card-close-button");
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "timetable");
+
+    // Escape presses the close button, whose action closes the card; the focus goes back.
+    key(Qt::Key_Escape);
+    EXPECT_EQ(harness.root()->property("closes").toInt(), 1);
+    EXPECT_FALSE(harness.root()->property("open").toBool());
+    EXPECT_EQ(focused(), "opener");
+}
+
+TEST_F(CardKeyboardTest, TheCloseButtonPressesOnReturnEnterAndSpaceAndShowsTheRing)
+{
+    for (const Qt::Key press : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(press);
+        ASSERT_TRUE(harness.loadData(slotQml)) << harness.errors().toStdString();
+        item("opener")->forceActiveFocus();
+        setOpen(true);
+        ASSERT_EQ(focused(), "card-close-button");
+        QQuickItem* button = item("card-close-button");
+        // The ring is the child that knows whether it is shown.
+        const auto children = button->childItems();
+        EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](QQuickItem* child) {
+            return child->property("shown").toBool() && child->isVisible();
+        }));
+        key(press);
+        EXPECT_EQ(harness.root()->property("closes").toInt(), 1);
+        EXPECT_EQ(focused(), "opener");
+    }
+}
+
+const QByteArray expandableQml = R"(
+import QtQuick
+import Lumra.Kit
+import Lumra.Cards
+Rectangle {
+    width: 390; height: 844
+    ExpandableCardView {
+        topPadding: 500
+        Column {
+            CardHeaderView { isDraggable: true; closeAction: () => {} }
+            Rectangle {
+                objectName: "row"
+                width: 390; height: 44
+                activeFocusOnTab: true
+            }
+        }
+    }
+}
+)";
+
+TEST_F(CardKeyboardTest, AScreenReaderExpandsAndCollapsesTheCardByNameAndHearsItsState)
+{
+    ASSERT_TRUE(harness.loadData(expandableQml)) << harness.errors().toStdString();
+    QQuickItem* card = item("expandable-card");
+    ASSERT_TRUE(card);
+    QAccessibleInterface* expander = QAccessible::queryAccessibleInterface(item("expandable-card-expander"));
+    ASSERT_TRUE(expander && expander->actionInterface());
+    EXPECT_EQ(expander->role(), QAccessible::Button);
+    EXPECT_EQ(expander->text(QAccessible::Name), "Card");
+    EXPECT_TRUE(expander->state().expandable);
+    EXPECT_TRUE(expander->state().collapsed);
+    EXPECT_EQ(expander->actionInterface()->actionNames(), QStringList{"Expand"});
+    // It is a node of the tree, read before what the card holds.
+    ASSERT_TRUE(expander->parent());
+    EXPECT_GE(expander->parent()->indexOfChild(expander), 0);
+
+    expander->actionInterface()->doAction("Expand");
+    EXPECT_TRUE(waitFor([&] { return sceneRect("expandable-card").top() == 60; }));
+    EXPECT_TRUE(expander->state().expanded);
+    EXPECT_EQ(expander->actionInterface()->actionNames(), QStringList{"Collapse"});
+
+    expander->actionInterface()->doAction("Collapse");
+    EXPECT_TRUE(waitFor([&] { return sceneRect("expandable-card").top() == 500; }));
+    EXPECT_FALSE(expander->state().expanded);
+}
+
+TEST_F(CardKeyboardTest, TheKeyboardExpandsTheCardFromItsExpanderAndPageKeysFromAnyControl)
+{
+    ASSERT_TRUE(harness.loadData(expandableQml)) << harness.errors().toStdString();
+    harness.window()->contentItem()->forceActiveFocus();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "expandable-card-expander") << "read and reached first";
+    key(Qt::Key_Space);
+    EXPECT_TRUE(waitFor([&] { return sceneRect("expandable-card").top() == 60; }));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return sceneRect("expandable-card").top() == 500; }));
+
+    item("row")->forceActiveFocus();
+    key(Qt::Key_PageUp);
+    EXPECT_TRUE(waitFor([&] { return sceneRect("expandable-card").top() == 60; }));
+    key(Qt::Key_PageDown);
+    EXPECT_TRUE(waitFor([&] { return sceneRect("expandable-card").top() == 500; }));
+}
+
+TEST_F(CardKeyboardTest, ADockableCardMovesToTheTopAndBackAndTellsItsOwnerAsAfterADrag)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Lumra.Cards
+Rectangle {
+    id: root
+    width: 390; height: 844
+    property var modes: []
+    ExpandableDockableCardView {
+        topPadding: 600
+        dockedHeight: 300
+        cardPositionCallback: mode => root.modes = root.modes.concat([mode])
+        Rectangle { color: "white" }
+    }
+}
+)";
+    ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+    QAccessibleInterface* expander =
+        QAccessible::queryAccessibleInterface(item("expandable-dockable-card-expander"));
+    ASSERT_TRUE(expander && expander->actionInterface());
+    EXPECT_TRUE(expander->state().collapsed);
+    expander->actionInterface()->doAction("Expand");
+    EXPECT_TRUE(waitFor([&] { return sceneRect("expandable-dockable-card").top() == 40; }));
+    EXPECT_TRUE(expander->state().expanded);
+    expander->actionInterface()->doAction("Collapse");
+    EXPECT_TRUE(waitFor([&] { return sceneRect("expandable-dockable-card").top() == 600; }));
+    // Maximize, then Minimize.
+    EXPECT_EQ(harness.root()->property("modes").toList(), QVariantList({1, 0}));
+}
+
+} // namespace
+} // namespace cardstest

@@ -1,0 +1,120 @@
+#include "shell/app_hosting_controller.h"
+#include "shell_fixture.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace shelltest {
+namespace {
+
+using kit::LumraAlert;
+using AlertId = kit::LumraAlert::LumraAlertId;
+
+// The alert layer on its own, over a control that had the keyboard's focus before the alert came.
+class AlertViewTest : public ShellViewTest {
+protected:
+    ~AlertViewTest() override { unload(); }
+
+    bool loadLayer()
+    {
+        const QByteArray qml = R"(
+import QtQuick
+import Lumra.Shell
+Item {
+    id: root
+    width: 390; height: 844
+    required property AppHostingController controller
+    Rectangle {
+        objectName: "log-out-row"
+        width: 200; height: 44
+        activeFocusOnTab: true
+    }
+    AlertView {
+        anchors.fill: parent
+        controller: root.controller
+    }
+}
+)";
+        const bool loaded = harness.loadData(qml, {{"controller", QVariant::fromValue<QObject*>(&controller)}});
+        EXPECT_TRUE(loaded) << harness.errors().toStdString();
+        return loaded;
+    }
+    void present(bool actionSheet)
+    {
+        LumraAlert::Alert a;
+        a.id = AlertId::settings;
+        a.title = QStringLiteral("Log out?");
+        a.preferredStyle = actionSheet ? LumraAlert::AlertStyle::actionSheet : LumraAlert::AlertStyle::alert;
+        a.primaryAction = LumraAlert::Alert::AlertAction{"Log out", LumraAlert::ActionStyle::destructive,
+                                                          [this] { ++loggedOut; }};
+        a.cancelAction = LumraAlert::Alert::AlertAction{"Cancel", LumraAlert::ActionStyle::cancel, {}};
+        alerts.presentAlertPublisher().send(a);
+        settle();
+    }
+    QString focused() const
+    {
+        QQuickItem* item = harness.window()->activeFocusItem();
+        return item ? item->objectName() : QStringLiteral("<none>");
+    }
+    void key(Qt::Key key)
+    {
+        QTest::keyClick(harness.window(), key);
+        settle();
+    }
+
+    shell::AppHostingController controller{nullptr, alerts, modals};
+    int loggedOut = 0;
+};
+
+TEST_F(AlertViewTest, AnActionSheetClosesWithoutAWarning)
+{
+    ASSERT_TRUE(loadLayer());
+    present(true);
+    ASSERT_TRUE(controller.hasAlert());
+    ASSERT_TRUE(harness.click("alert-button-0"));
+    settle();
+    EXPECT_EQ(loggedOut, 1);
+    EXPECT_FALSE(controller.hasAlert());
+    // The harness fails the test on any QML warning, the TypeError of a button outliving its model
+    // among them.
+}
+
+TEST_F(AlertViewTest, TheKeyboardIsInTheAlertWhileItShowsAndEscapeCancels)
+{
+    for (const bool sheet : {false, true}) {
+        SCOPED_TRACE(sheet ? "action sheet" : "alert");
+        ASSERT_TRUE(loadLayer());
+        harness.find("log-out-row")->forceActiveFocus();
+        present(sheet);
+        EXPECT_TRUE(focused().startsWith("alert-button-")) << focused().toStdString();
+        // Tab goes round the alert's two buttons only.
+        QStringList seen;
+        for (int i = 0; i < 3; ++i) {
+            key(Qt::Key_Tab);
+            seen << focused();
+        }
+        EXPECT_FALSE(seen.contains("log-out-row")) << seen.join(",").toStdString();
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(controller.hasAlert());
+        EXPECT_EQ(loggedOut, 0) << "Escape is the cancel button";
+        EXPECT_EQ(focused(), "log-out-row");
+        advance(100);
+    }
+}
+
+TEST_F(AlertViewTest, ReturnPressesTheFocusedButton)
+{
+    ASSERT_TRUE(loadLayer());
+    present(false);
+    // Tab until the destructive button has the focus, then press it.
+    for (int i = 0; i < 2 && harness.window()->activeFocusItem()
+                    && harness.window()->activeFocusItem()->property("buttonIndex").toInt() != 0; ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(harness.window()->activeFocusItem()->property("buttonIndex").toInt(), 0);
+    key(Qt::Key_Return);
+    EXPECT_EQ(loggedOut, 1);
+}
+
+} // namespace
+} // namespace shelltest
