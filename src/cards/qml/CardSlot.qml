@@ -34,10 +34,6 @@ FocusScope {
             fence.enter()
     }
 
-    FocusFence {
-        id: fence
-        companion: slot.escapeControl
-    }
     onShownChanged: shown ? Qt.callLater(slot.enterCard) : fence.leave()
     Keys.onEscapePressed: event => {
         const outside = slot.escapeControl
@@ -68,5 +64,11 @@ FocusScope {
                 easing.type: slot.easing
             }
         }
+    }
+
+    // After the loader: the card is the slot's first child.
+    FocusFence {
+        id: fence
+        companion: slot.escapeControl
     }
 }

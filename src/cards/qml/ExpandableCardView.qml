@@ -32,6 +32,8 @@ CardContainingView {
         id: rules
         initialTopPadding: root.topPadding
         canDismissWithGesture: root.canDismissWithGesture
+        onTopPaddingChanged: root.expanded = topPadding < initialTopPadding
+        onInitialTopPaddingChanged: root.expanded = topPadding < initialTopPadding
     }
     // Where the card is drawn, animations included.
     readonly property real shownTopPadding: card.shownPadding
@@ -40,7 +42,9 @@ CardContainingView {
     objectName: "expandable-card-container"
     alignBottom: true
 
-    readonly property bool expanded: rules.topPadding < rules.initialTopPadding
+    // Above its collapsed rest. Kept by the rules' handlers: a binding would read the rules while they
+    // place the card.
+    property bool expanded: false
     function expand() {
         rules.expand()
     }
@@ -111,6 +115,8 @@ CardContainingView {
             name: Theme.text("accessibility_card")
             expandName: Theme.text("accessibility_expand_card")
             collapseName: Theme.text("accessibility_collapse_card")
+            // Makes it a node of the tree; what it says comes from its own node.
+            Accessible.role: Accessible.Button
             onExpandRequested: root.expand()
             onCollapseRequested: root.collapse()
             Keys.onReturnPressed: toggle()

@@ -136,6 +136,8 @@ CardContainingView {
                 name: Theme.text("accessibility_card")
                 expandName: Theme.text("accessibility_expand_card")
                 collapseName: Theme.text("accessibility_collapse_card")
+                // Makes it a node of the tree; what it says comes from its own node.
+                Accessible.role: Accessible.Button
                 onExpandRequested: root.expandByUser()
                 onCollapseRequested: root.collapseByUser()
                 Keys.onReturnPressed: toggle()
