@@ -7,12 +7,16 @@ stored (walkthrough seen, a guest) so that the first screen is the map, then lau
 Each launch runs with LUMRA_PRINT_FIRST_MAP_FRAME set: the time is taken from just before the launch
 to the moment the app's "first map frame" line arrives, with the CPU time the process (and its main
 thread) has used by then, which a busy machine disturbs less. Resident memory is read five seconds
-after that. Prints each run and the medians.
+after that. Prints each run, then the medians beside their budgets with the ratio of each figure to its
+budget. A figure over its budget is reported, never failed (a busy machine makes its figures its own):
+the script fails only when it cannot measure.
 
-    bench/startup/cold_start.py [--build build/release] [--port 8479] [--runs 9] [--software]
+    bench/startup/cold_start.py [--build build/release] [--runs 9] [--software] [--port N]
 
 --software draws with Qt Quick's software renderer instead of the default (OpenGL on the display's
-Mesa). The app reads the backend at the address it was built with; build it for the port given:
+Mesa). The app reads the backend at the address it was built with, a loopback port that the build's
+LUMRA_API_BASE names; the sample backend is started there (a build of ./run's, while ./run is closed,
+or one of its own):
     cmake --preset release -DLUMRA_API_BASE=http://127.0.0.1:8479/api \
       -DLUMRA_IDENTITY_BASE=http://127.0.0.1:8479/identity/v1
     cmake --build --preset release --target lumra lumra-sample-backend
@@ -20,6 +24,7 @@ Mesa). The app reads the backend at the address it was built with; build it for 
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import socket
@@ -28,6 +33,26 @@ import subprocess
 import sys
 import tempfile
 import time
+
+
+# Under heavy load the first measurements were 0.8 to 1.3 s to the first frame (0.35 s quiet): about twice
+# those, so that a start that takes several times as long shows at once.
+COLD_START_BUDGET_MS = 2500
+# What the app may take before any web page opens.
+RESIDENT_BUDGET_MB = 250
+
+
+def built_port(build):
+    """The loopback port of the API base the build was configured with; none for another address."""
+    try:
+        with open(os.path.join(build, "CMakeCache.txt")) as cache:
+            for line in cache:
+                match = re.match(r"LUMRA_API_BASE:\w+=http://127\.0\.0\.1:(\d+)/", line)
+                if match:
+                    return int(match.group(1))
+    except OSError:
+        pass
+    return None
 
 
 def free_display():
@@ -70,7 +95,7 @@ def prepare_returning_guest(config_home):
         defaults.write("[General]\nAppContainer_HasSeenWalkthroughKey=true\nUserStore_GuestUserKey=true\n")
 
 
-def launch(app, env, timeout):
+def launch(app, env, timeout, settle):
     start = time.monotonic()
     proc = subprocess.Popen([app], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     try:
@@ -84,7 +109,7 @@ def launch(app, env, timeout):
                 inside_ms = int(line.split()[3])
                 # CPU time says what a start costs where the wall clock also counts a busy machine.
                 cpu = (cpu_ms(f"/proc/{proc.pid}/stat"), cpu_ms(f"/proc/{proc.pid}/task/{proc.pid}/stat"))
-                time.sleep(5)
+                time.sleep(settle)
                 return elapsed, inside_ms, cpu, resident_mb(proc.pid)
         raise RuntimeError("no first map frame in time")
     finally:
@@ -99,10 +124,13 @@ def launch(app, env, timeout):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build/release")
-    parser.add_argument("--port", type=int, default=8479)
+    parser.add_argument("--port", type=int, help="the loopback port the app was built for (default: read "
+                        "from the build's LUMRA_API_BASE)")
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--software", action="store_true")
     parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("--settle", type=float, default=5, help="seconds after the first frame before "
+                        "resident memory is read")
     args = parser.parse_args()
 
     app = os.path.join(args.build, "src/app/lumra")
@@ -113,9 +141,14 @@ def main():
     if not shutil.which("Xvfb"):
         sys.exit("cold_start: Xvfb is missing (scripts/install-deps)")
 
+    port = args.port or built_port(args.build)
+    if not port:
+        sys.exit(f"cold_start: {args.build} was not built against a loopback backend; build it as this "
+                 "script's help says, or give --port")
+    if listening(port):
+        sys.exit(f"cold_start: port {port} is taken (is ./run open?); close it first")
     home = tempfile.mkdtemp(prefix="lumra-cold-start-")
     display = free_display()
-    port = args.port
     xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     server = subprocess.Popen([backend, "--port", str(port)], stdout=subprocess.DEVNULL,
@@ -147,23 +180,29 @@ def main():
         else:
             env.pop("QT_QUICK_BACKEND", None)
 
-        launch(app, env, args.timeout)  # not counted: fills the page cache
+        launch(app, env, args.timeout, 0)  # not counted: fills the page cache
         runs = []
         for i in range(args.runs):
-            elapsed, inside_ms, cpu, rss = launch(app, env, args.timeout)
+            elapsed, inside_ms, cpu, rss = launch(app, env, args.timeout, args.settle)
             runs.append((elapsed, inside_ms, rss, cpu))
             print(f"run {i + 1}: {elapsed * 1000:.0f} ms to the first map frame "
                   f"(the app's own count {inside_ms} ms; CPU {cpu[0]:.0f} ms, {cpu[1]:.0f} ms of it on the "
                   f"main thread), {rss:.1f} MB resident 5 s later", flush=True)
         load = " ".join(f"{figure:.2f}" for figure in os.getloadavg())
         renderer = "software" if args.software else "default"
+        start_ms = statistics.median(r[0] for r in runs) * 1000
+        resident = statistics.median(r[2] for r in runs)
         print(f"median of {args.runs} ({renderer} renderer): "
-              f"{statistics.median(r[0] for r in runs) * 1000:.0f} ms to the first map frame ("
+              f"{start_ms:.0f} ms to the first map frame ("
               f"{min(r[0] for r in runs) * 1000:.0f}-{max(r[0] for r in runs) * 1000:.0f} ms), "
-              f"{statistics.median(r[2] for r in runs):.1f} MB resident "
+              f"{resident:.1f} MB resident "
               f"({min(r[2] for r in runs):.1f}-{max(r[2] for r in runs):.1f}), "
               f"CPU {statistics.median(r[3][0] for r in runs):.0f} ms "
               f"(main thread {statistics.median(r[3][1] for r in runs):.0f} ms); load average {load}")
+        print(f"cold start to the first map frame: {start_ms:.0f} ms, budget {COLD_START_BUDGET_MS} ms, "
+              f"ratio {start_ms / COLD_START_BUDGET_MS:.2f}")
+        print(f"resident memory after the first map frame: {resident:.1f} MB, budget {RESIDENT_BUDGET_MB} MB, "
+              f"ratio {resident / RESIDENT_BUDGET_MB:.2f}", flush=True)
     finally:
         server.terminate()
         xvfb.terminate()

@@ -135,8 +135,10 @@ Composition::Composition(Options options)
         std::make_shared<platform::LocationStream>(std::move(locationSource)));
 
     // The network path: the backend follows it, and the banners of the UI kit read it from there.
-    m_reachability =
-        std::make_unique<backend::ReachabilityService>(std::make_shared<platform::LinuxReachability>());
+    std::shared_ptr<platform::Reachability> reachability = std::move(options.reachability);
+    if (!reachability)
+        reachability = std::make_shared<platform::LinuxReachability>();
+    m_reachability = std::make_unique<backend::ReachabilityService>(std::move(reachability));
     m_networkAvailability = std::make_unique<kit::ReachabilityNetworkAvailability>(*m_reachability);
 
     // The app's alert and modal requests, made before anything that sends or receives them.

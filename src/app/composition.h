@@ -14,6 +14,7 @@ class EventLoopScheduler;
 class DeviceInfo;
 class HapticFeedback;
 class LocationSource;
+class Reachability;
 class SpeechSynthesizer;
 class UrlOpener;
 } // namespace platform
@@ -94,6 +95,8 @@ public:
         std::function<std::unique_ptr<platform::SpeechSynthesizer>()> speech;
         // Takes the addresses the app hands out (browser, mail, dialler, maps); null: the desktop's.
         std::shared_ptr<platform::UrlOpener> urlOpener;
+        // The network-path monitor; null: the machine's own.
+        std::shared_ptr<platform::Reachability> reachability;
 
         // The backend's API base and the identity service's address; empty: the build's.
         QUrl apiBase;

@@ -103,6 +103,7 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
     options.apiBase = apiBase;
     options.identityBase = identityBase;
     options.urlOpener = m_urls;
+    options.reachability = m_reachability;
     options.speech = [spoken = m_spoken] { return std::make_unique<RecordingSpeech>(spoken); };
 #ifdef LUMRA_HAS_WEBENGINE
     // As the app's main: the context web pages share, which the test main started making.

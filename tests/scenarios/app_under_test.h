@@ -19,6 +19,7 @@ class Composition;
 }
 
 namespace platform {
+class Reachability;
 class RecordingUrlOpener;
 class SecretStore;
 }
@@ -59,6 +60,12 @@ public:
     // before startApp. The feed belongs to the app's position source.
     LiveNmeaFeed& feedPositionsLive();
 
+    // The network path the app sees from then on, in place of the machine's; call before startApp.
+    void watchNetworkThrough(std::shared_ptr<platform::Reachability> reachability)
+    {
+        m_reachability = std::move(reachability);
+    }
+
     // What the app spoke, in order (the speech engine writes it down instead of speaking).
     QStringList spokenPrompts() const { return *m_spoken; }
 
@@ -80,6 +87,7 @@ private:
     std::unique_ptr<app::Composition> m_composition;
     LiveNmeaFeed* m_liveFeed = nullptr;
     std::shared_ptr<platform::RecordingUrlOpener> m_urls;
+    std::shared_ptr<platform::Reachability> m_reachability;
     std::shared_ptr<QStringList> m_spoken = std::make_shared<QStringList>();
     std::unique_ptr<LiveNmeaFeed> m_ownFeed;
     QString m_error;

@@ -9,21 +9,17 @@
 
 namespace scenarios {
 
-// The figures the scenarios measure: reading them, and reporting them on the console, in the test's
-// record and in a file beside the scenario's screenshots.
+// The figures the scenarios measure (start-up, frame times, resident memory): reading them, and
+// reporting them on the console, in the test's record and in a file beside the scenario's screenshots.
 class Figures {
 public:
-    // Twice the first measurement after a scenario (about 100 MB), so that a change that doubles it
-    // fails; well under the 250 MB the app may take before any web page opens.
+    // Resident memory does not move with the machine's load, so it alone is held to a budget here: twice
+    // the first measurement after a scenario (about 100 MB), a margin of about 100 MB, so that a change
+    // that doubles it fails; well under the 250 MB the app may take before any web page opens. Times are
+    // only reported: their budgets are the benchmarks' (bench/frames, bench/startup/cold_start.py).
     static constexpr qint64 residentBudgetKilobytes = 200 * 1024;
-    // Under heavy load the first measurements were 0.8 to 1.3 s to the first frame (0.35 s quiet), and
-    // frames of 2 ms (median) and 4 to 7 ms (95th percentile) while panning: about twice those, so that
-    // a loaded 2-core machine passes and a start or a frame that takes several times as long does not.
-    static constexpr double coldStartBudgetMilliseconds = 2500;
-    static constexpr double frameMedianBudgetMilliseconds = 8;
-    static constexpr double frame95thBudgetMilliseconds = 16;
-    // Under the address sanitizer, resident memory is mostly its shadow and quarantine, and times are
-    // its slower code's: the figures are reported there and held to their budgets only without it.
+    // Under the address sanitizer, resident memory is mostly its shadow and quarantine: reported there,
+    // held to its budget only without it.
     static constexpr bool heldToBudgets = !testsupport::underAddressSanitizer();
 
     // This process's resident memory, from /proc/self/status; none where it cannot be read.

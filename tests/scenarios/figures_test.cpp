@@ -17,7 +17,7 @@ namespace scenarios {
 namespace {
 
 // Cold starts, each a new process sharing this one's home, to the first frame that draws the main
-// screen: the median of a few, reported under the name, and held to its budget.
+// screen: the median of a few, reported under the name (its budget is bench/startup/cold_start.py's).
 void reportColdStarts(const SampleBackendProcess& backend, const QString& scenario, const QString& name)
 {
     constexpr int runs = 9;
@@ -34,9 +34,6 @@ void reportColdStarts(const SampleBackendProcess& backend, const QString& scenar
     Figures::report(scenario, "cold_start_ms", name,
                     QString::number(Figures::median(milliseconds), 'f', 0) +
                         QStringLiteral(" ms, the median of ") + each.join(QStringLiteral(", ")));
-    if (Figures::heldToBudgets) {
-        EXPECT_LT(Figures::median(milliseconds), Figures::coldStartBudgetMilliseconds);
-    }
 }
 
 // A returning guest of the main edition.
@@ -72,7 +69,8 @@ TEST(Figures, ColdStartOfASignedInUser)
 }
 
 // The frames drawn while a finger pans the map back and forth above an open stop card, by Qt Quick's own
-// timing (offscreen, the software scene graph): the median and the 95th percentile, held to their budgets.
+// timing (offscreen, the software scene graph): the median and the 95th percentile, reported (their
+// budgets are bench/frames').
 TEST(Figures, FrameTimesPanningTheMapWithAStopCardOpen)
 {
     AppUnderTest app(QStringLiteral("lumra"));
@@ -110,10 +108,6 @@ TEST(Figures, FrameTimesPanningTheMapWithAStopCardOpen)
                         QString::number(Figures::percentile(milliseconds, 0.95), 'f', 0) +
                         QStringLiteral(" ms, over ") + QString::number(milliseconds.size()) +
                         QStringLiteral(" frames"));
-    if (Figures::heldToBudgets) {
-        EXPECT_LT(Figures::median(milliseconds), Figures::frameMedianBudgetMilliseconds);
-        EXPECT_LT(Figures::percentile(milliseconds, 0.95), Figures::frame95thBudgetMilliseconds);
-    }
 }
 
 } // namespace

@@ -4,7 +4,8 @@ import Lumra.Kit
 import Lumra.Shell
 
 // The root view of the window: the one screen the root chooses, the sign-in flow laid over it while
-// sign-in is requested, and the window's banner over everything.
+// sign-in is requested, and the window's banner above them, which pushes them down while it shows so
+// that it never covers a control.
 Item {
     id: root
 
@@ -48,137 +49,153 @@ Item {
         }
     }
 
-    Loader {
-        id: screen
-        objectName: "app-container-screen"
-        anchors.fill: parent
-        z: 0
-        // Tap handlers below a layer still see presses that the layer's own handlers passed on, so what
-        // lies under the sign-in flow is off.
-        enabled: !signIn.active
-        sourceComponent: {
-            switch (root.container.screen) {
-            case AppContainer.StaticSplash: return staticSplash
-            case AppContainer.AnimatedSplash: return animatedSplash
-            case AppContainer.AnimatedQorinSplash: return animatedQorinSplash
-            case AppContainer.Walkthrough: return walkthrough
-            case AppContainer.UserOnboarding: return userOnboarding
-            case AppContainer.MapScreen: return mainScreen
-            }
-            return loadingPage
-        }
-    }
+    // What the banner's strip takes at the top of the window (the strip is the banner's one item).
+    readonly property real bannerHeight: bannerLayer.item ? bannerLayer.item.childrenRect.height : 0
 
-    // The splash and the main screen are on the way to the first frame; the others are read from their
-    // documents only when chosen, so that start-up does not read them.
-    Component { id: staticSplash; StaticSplashScreen {} }
-    Component {
-        id: animatedSplash
-        Loader {
-            Component.onCompleted: setSource(Qt.resolvedUrl("AnimatedSplashScreen.qml"), { viewState: root.viewState })
-        }
-    }
-    Component {
-        id: animatedQorinSplash
-        Loader {
-            Component.onCompleted: setSource(Qt.resolvedUrl("AnimatedQORINSplashScreen.qml"),
-                                             { viewState: root.viewState })
-        }
-    }
-    Component {
-        id: walkthrough
-        Loader {
-            Component.onCompleted: setSource(Qt.resolvedUrl("OnboardingWalkthroughView.qml"),
-                                             { viewState: root.viewState })
-        }
-    }
-    Component {
-        id: userOnboarding
-        Loader {
-            Component.onCompleted: setSource(Qt.resolvedUrl("UserOnboardingView.qml"),
-                                             { userStore: root.viewState.userStore })
-        }
-    }
-    // Whatever main screen the app plugged in.
-    Component {
-        id: mainScreen
-        Loader {
-            objectName: "main-screen"
-            source: root.container.mainScreenView
-            onLoaded: root.mainScreenAhead = []
-        }
-    }
-    Component { id: loadingPage; Loader { source: Qt.resolvedUrl("PlaceholderLoadingPage.qml") } }
-
-    // The sign-in overlay enters from and leaves to the bottom edge with the root's card animation.
-    Loader {
-        id: signIn
-        objectName: "sign-in-overlay"
+    // Everything but the banner: it begins below the banner, and moves down as the banner slides in.
+    Item {
+        id: content
+        objectName: "app-container-content"
         width: parent.width
-        height: parent.height
-        z: 1
-        active: root.shownSignIn !== null
+        y: root.bannerHeight
+        height: parent.height - y
+        Behavior on y { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
 
-        NumberAnimation {
-            id: signInExit
-            objectName: "sign-in-overlay-exit"
-            target: signIn
-            property: "y"
-            to: signIn.height
-            duration: 300
-            easing.type: Easing.InQuad
-            onRunningChanged: {
-                if (!running && !root.requestedSignIn)
-                    root.shownSignIn = null
+        Loader {
+            id: screen
+            objectName: "app-container-screen"
+            anchors.fill: parent
+            z: 0
+            // Tap handlers below a layer still see presses that the layer's own handlers passed on, so what
+            // lies under the sign-in flow is off.
+            enabled: !signIn.active
+            sourceComponent: {
+                switch (root.container.screen) {
+                case AppContainer.StaticSplash: return staticSplash
+                case AppContainer.AnimatedSplash: return animatedSplash
+                case AppContainer.AnimatedQorinSplash: return animatedQorinSplash
+                case AppContainer.Walkthrough: return walkthrough
+                case AppContainer.UserOnboarding: return userOnboarding
+                case AppContainer.MapScreen: return mainScreen
+                }
+                return loadingPage
             }
         }
-        NumberAnimation {
-            id: signInReturn
-            target: signIn
-            property: "y"
-            to: 0
-            duration: 300
-            easing.type: Easing.InQuad
+
+        // The splash and the main screen are on the way to the first frame; the others are read from their
+        // documents only when chosen, so that start-up does not read them.
+        Component { id: staticSplash; StaticSplashScreen {} }
+        Component {
+            id: animatedSplash
+            Loader {
+                Component.onCompleted: setSource(Qt.resolvedUrl("AnimatedSplashScreen.qml"), { viewState: root.viewState })
+            }
+        }
+        Component {
+            id: animatedQorinSplash
+            Loader {
+                Component.onCompleted: setSource(Qt.resolvedUrl("AnimatedQORINSplashScreen.qml"),
+                                                 { viewState: root.viewState })
+            }
+        }
+        Component {
+            id: walkthrough
+            Loader {
+                Component.onCompleted: setSource(Qt.resolvedUrl("OnboardingWalkthroughView.qml"),
+                                                 { viewState: root.viewState })
+            }
+        }
+        Component {
+            id: userOnboarding
+            Loader {
+                Component.onCompleted: setSource(Qt.resolvedUrl("UserOnboardingView.qml"),
+                                                 { userStore: root.viewState.userStore })
+            }
+        }
+        // Whatever main screen the app plugged in.
+        Component {
+            id: mainScreen
+            Loader {
+                objectName: "main-screen"
+                source: root.container.mainScreenView
+                onLoaded: root.mainScreenAhead = []
+            }
+        }
+        Component { id: loadingPage; Loader { source: Qt.resolvedUrl("PlaceholderLoadingPage.qml") } }
+
+        // The sign-in overlay enters from and leaves to the bottom edge with the root's card animation.
+        Loader {
+            id: signIn
+            objectName: "sign-in-overlay"
+            width: parent.width
+            height: parent.height
+            z: 1
+            active: root.shownSignIn !== null
+
+            NumberAnimation {
+                id: signInExit
+                objectName: "sign-in-overlay-exit"
+                target: signIn
+                property: "y"
+                to: signIn.height
+                duration: 300
+                easing.type: Easing.InQuad
+                onRunningChanged: {
+                    if (!running && !root.requestedSignIn)
+                        root.shownSignIn = null
+                }
+            }
+            NumberAnimation {
+                id: signInReturn
+                target: signIn
+                property: "y"
+                to: 0
+                duration: 300
+                easing.type: Easing.InQuad
+            }
+
+            sourceComponent: Loader {
+                Component.onCompleted: setSource(Qt.resolvedUrl("SignInOverlay.qml"), { host: root, frame: signIn })
+            }
         }
 
-        sourceComponent: Loader {
-            Component.onCompleted: setSource(Qt.resolvedUrl("SignInOverlay.qml"), { host: root, frame: signIn })
+        // The outside services' windows, as the stand-ins show them, over the screen and the sign-in flow.
+        Loader {
+            objectName: "messenger-window-layer"
+            anchors.fill: parent
+            z: 1.5
+            active: Messenger.windowShown
+            sourceComponent: OutsideServiceWindow {
+                objectName: "messenger-window"
+                // Below the banner, the status bar's inset is the banner's.
+                topInset: root.bannerHeight > 0 ? 0 : 30
+                title: Messenger.windowArticle === "" ? Theme.text("settings_faq")
+                     : Messenger.windowArticle === Edition.termsArticle ? Theme.text("settings_terms")
+                     : Messenger.windowArticle === Edition.privacyArticle ? Theme.text("settings_privacy")
+                     : Theme.text("settings_faq")
+                message: Theme.text("settings_help_unavailable")
+                onClosed: Messenger.closeWindow()
+            }
+        }
+        Loader {
+            objectName: "report-screen-layer"
+            anchors.fill: parent
+            z: 1.5
+            active: BugReporter.reportScreenShown
+            sourceComponent: OutsideServiceWindow {
+                objectName: "report-screen"
+                // Below the banner, the status bar's inset is the banner's.
+                topInset: root.bannerHeight > 0 ? 0 : 30
+                title: Theme.text("settings_report_a_bug")
+                message: Theme.text("settings_report_unavailable")
+                onClosed: BugReporter.closeReportScreen()
+            }
         }
     }
 
-    // The outside services' windows, as the stand-ins show them, over the screen and the sign-in flow.
+    // The window's banner, above everything it pushes down, the sign-in overlay included.
     Loader {
-        objectName: "messenger-window-layer"
-        anchors.fill: parent
-        z: 1.5
-        active: Messenger.windowShown
-        sourceComponent: OutsideServiceWindow {
-            objectName: "messenger-window"
-            topInset: 30
-            title: Messenger.windowArticle === "" ? Theme.text("settings_faq")
-                 : Messenger.windowArticle === Edition.termsArticle ? Theme.text("settings_terms")
-                 : Messenger.windowArticle === Edition.privacyArticle ? Theme.text("settings_privacy")
-                 : Theme.text("settings_faq")
-            message: Theme.text("settings_help_unavailable")
-            onClosed: Messenger.closeWindow()
-        }
-    }
-    Loader {
-        objectName: "report-screen-layer"
-        anchors.fill: parent
-        z: 1.5
-        active: BugReporter.reportScreenShown
-        sourceComponent: OutsideServiceWindow {
-            objectName: "report-screen"
-            topInset: 30
-            title: Theme.text("settings_report_a_bug")
-            message: Theme.text("settings_report_unavailable")
-            onClosed: BugReporter.closeReportScreen()
-        }
-    }
-
-    // The window's banner lies over everything, the sign-in overlay included.
-    Loader {
+        id: bannerLayer
         objectName: "banner-layer"
         width: parent.width
         z: 2

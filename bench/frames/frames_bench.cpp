@@ -1,0 +1,176 @@
+// Frame times of the assembled app while a finger pans the map back and forth above an open stop card,
+// offscreen with the software scene graph against the sample backend on loopback, as the scenarios run
+// it. Each iteration is one move of the finger; its time is what Qt Quick's render loop took for the
+// frame the move asked for. The figures are reported beside their budgets and never fail the run: a busy
+// machine makes them its own.
+#include "app_under_test.h"
+#include "drawn_map.h"
+#include "first_steps.h"
+#include "rendered_frames.h"
+#include "scenario.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// First measured quiet at 2 ms (median) and 4 to 7 ms (95th percentile) per frame: about twice those,
+// and a 60 Hz display's frame for the 95th percentile.
+constexpr double medianBudgetMs = 8;
+constexpr double percentile95BudgetMs = 16;
+
+constexpr int pans = 12;
+constexpr int movesPerPan = 12;
+
+bool setUpFailed = false;
+// Made once, on the first call; gone before the application object.
+std::unique_ptr<scenarios::AppUnderTest> theApp;
+bool appTried = false;
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double percentile(QList<double> values, double share)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto rank = qsizetype(std::ceil(share * double(values.size())));
+    return values[std::clamp<qsizetype>(rank - 1, 0, values.size() - 1)];
+}
+
+// The app of the main edition with a new guest's map and a stop's card open; null (with the reason on
+// the console) when it cannot get there. One per process: the app's objects are process-wide.
+scenarios::AppUnderTest* appWithAStopCardOpen()
+{
+    if (std::exchange(appTried, true))
+        return theApp.get();
+    auto started = std::make_unique<scenarios::AppUnderTest>(QStringLiteral("lumra"));
+    if (!started->start()) {
+        std::fprintf(stderr, "frames: the app did not start: %s\n", started->error().toUtf8().constData());
+        return nullptr;
+    }
+    scenarios::Scenario s(QStringLiteral("bench-panning"), [&started] { return started->window(); });
+    const QRectF openMap(40, 150, 310, 400);
+    if (!scenarios::continueAsNewGuest(s) ||
+        !s.tapAt("tap a stop", "a stop marker clear of the others in the open map",
+                 [&] { return scenarios::DrawnMap(started->window()).stopMarkerWithin(openMap, 40); }) ||
+        !s.see("the stop's card", "stop-card")) {
+        std::fprintf(stderr, "frames: no stop card to pan above; the steps are in %s\n",
+                     s.folder().toUtf8().constData());
+        return nullptr;
+    }
+    theApp = std::move(started);
+    return theApp.get();
+}
+
+void PanTheMapWithAStopCardOpen(benchmark::State& state)
+{
+    scenarios::AppUnderTest* app = appWithAStopCardOpen();
+    if (!app) {
+        setUpFailed = true;
+        state.SkipWithError("the app did not reach a stop's card");
+        return;
+    }
+    QQuickWindow* window = app->window();
+    scenarios::RenderedFrames frames;
+    const QPoint from(195, 200);
+    int move = 0;
+    for (auto _ : state) {
+        const int pan = move / movesPerPan;
+        const int step = move % movesPerPan + 1;
+        const int direction = pan % 2 ? 1 : -1;
+        if (step == 1)
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        // Each move waits for the frame it asks for, as a finger waits for the screen.
+        const int before = frames.count();
+        QTest::mouseMove(window, from + QPoint(direction * 10 * step, 0));
+        const bool drawn = QTest::qWaitFor([&] { return frames.count() > before; }, 1000);
+        state.SetIterationTime(drawn ? frames.milliseconds().constLast() / 1000 : 0);
+        if (step == movesPerPan)
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(direction * 10 * step, 0));
+        ++move;
+    }
+    const QList<double> milliseconds = frames.milliseconds();
+    if (milliseconds.size() < pans * movesPerPan / 2) {
+        state.SkipWithError("the pans drew too few frames to tell");
+        setUpFailed = true;
+        return;
+    }
+    const double middle = median(milliseconds);
+    const double high = percentile(milliseconds, 0.95);
+    state.counters["frames"] = double(milliseconds.size());
+    state.counters["median_ms"] = middle;
+    state.counters["median_budget_ms"] = medianBudgetMs;
+    state.counters["median_ratio"] = middle / medianBudgetMs;
+    state.counters["p95_ms"] = high;
+    state.counters["p95_budget_ms"] = percentile95BudgetMs;
+    state.counters["p95_ratio"] = high / percentile95BudgetMs;
+    std::printf("frame times panning the map with a stop card open: median %s ms (budget %s ms, ratio %s), "
+                "95th percentile %s ms (budget %s ms, ratio %s), over %lld frames\n",
+                qPrintable(QString::number(middle, 'f', 1)), qPrintable(QString::number(medianBudgetMs)),
+                qPrintable(QString::number(middle / medianBudgetMs, 'f', 2)),
+                qPrintable(QString::number(high, 'f', 1)), qPrintable(QString::number(percentile95BudgetMs)),
+                qPrintable(QString::number(high / percentile95BudgetMs, 'f', 2)),
+                static_cast<long long>(milliseconds.size()));
+    std::fflush(stdout);
+}
+BENCHMARK(PanTheMapWithAStopCardOpen)->Iterations(pans * movesPerPan)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void setPath(const char* variable, const QString& path)
+{
+    QDir().mkpath(path);
+    setenv(variable, QFile::encodeName(path).constData(), 1);
+}
+
+} // namespace
+
+// As the scenarios run: UTC, the C locale, offscreen with the software scene graph, and a home of its own,
+// so that the app starts as a new user's.
+int main(int argc, char** argv)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QUICK_BACKEND", "software", 1);
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/lumra-bench-frames-XXXXXX"));
+    if (!home.isValid())
+        return 2;
+    setPath("HOME", home.path());
+    setPath("XDG_CONFIG_HOME", home.path() + QStringLiteral("/config"));
+    setPath("XDG_DATA_HOME", home.path() + QStringLiteral("/data"));
+    setPath("XDG_CACHE_HOME", home.path() + QStringLiteral("/cache"));
+    setPath("XDG_RUNTIME_DIR", home.path() + QStringLiteral("/runtime"));
+    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
+    QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theApp.reset();
+    // A figure over its budget is reported, not failed; only a run that measured nothing fails.
+    return setUpFailed ? 1 : 0;
+}
