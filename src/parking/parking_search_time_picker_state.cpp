@@ -99,6 +99,23 @@ QStringList ParkingSearchTimePickerState::dayTitles() const
     return titles;
 }
 
+QStringList ParkingSearchTimePickerState::spokenDayTitles() const
+{
+    const auto [first, last] = dateRange();
+    const QDate today = onDevice(now()).date();
+    const QLocale english(QLocale::English, QLocale::Australia);
+    QStringList titles;
+    for (QDate day = onDevice(first).date(); day <= onDevice(last).date(); day = day.addDays(1)) {
+        if (day == today)
+            titles.append(kit::LocalizedString::text(QStringLiteral("accessibility_today")));
+        else if (day == today.addDays(1))
+            titles.append(kit::LocalizedString::text(QStringLiteral("accessibility_tomorrow")));
+        else
+            titles.append(english.toString(day, QStringLiteral("dddd d MMMM")));
+    }
+    return titles;
+}
+
 int ParkingSearchTimePickerState::dayIndex() const
 {
     const QDate first = onDevice(dateRange().first).date();

@@ -37,6 +37,8 @@ class ParkingSearchTimePickerState : public QObject, public rx::ObservableObject
     Q_PROPERTY(QDateTime minimumDate READ minimumDate NOTIFY rangeChanged)
     Q_PROPERTY(QDateTime maximumDate READ maximumDate NOTIFY rangeChanged)
     Q_PROPERTY(QStringList dayTitles READ dayTitles NOTIFY rangeChanged)
+    // The same days as a person says them: "Today", "Tomorrow", then "Friday 11 December".
+    Q_PROPERTY(QStringList spokenDayTitles READ spokenDayTitles NOTIFY rangeChanged)
     Q_PROPERTY(int dayIndex READ dayIndex NOTIFY pickerDateChanged)
     Q_PROPERTY(int hour READ hour NOTIFY pickerDateChanged)
     Q_PROPERTY(int minute READ minute NOTIFY pickerDateChanged)
@@ -70,6 +72,7 @@ public:
     void setSelection(int selection);
     QStringList selectionTitles() const;
     QStringList dayTitles() const;
+    QStringList spokenDayTitles() const;
     int dayIndex() const;
     int hour() const;
     int minute() const;

@@ -92,6 +92,18 @@ MapPresentationView {
             color: "#ffffff"
         }
     }
+    parkingStayPicker: Component {
+        Rectangle {
+            objectName: "stay-picker-stand-in"
+            color: "#80000000"
+        }
+    }
+    sortPicker: Component {
+        Rectangle {
+            objectName: "sort-picker-stand-in"
+            color: "#4d000000"
+        }
+    }
     droppedPin: Component {
         Rectangle {
             objectName: "dropped-pin-card"
@@ -267,6 +279,28 @@ TEST_F(MapPresentationViewTest, TheSettingsPanelFadesInPlaceWithTheDefaultAnimat
     m_animations.advanceBy(200);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(m_harness.find(QStringLiteral("settings-panel")));
+}
+
+// A picker over the cards takes them off the screen reader's path while it is in; the map stays.
+TEST_F(MapPresentationViewTest, APickerOverTheCardsHidesThemWhileItIsIn)
+{
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(shown("home-card"));
+    for (const bool sort : {false, true}) {
+        SCOPED_TRACE(sort ? "sort" : "stay");
+        if (sort)
+            viewState().setShowSortByParkingTimePickerPresented(true);
+        else
+            viewState().setIsParkingTimePickerPresented(true);
+        settleView();
+        EXPECT_TRUE(shown(sort ? "sort-picker-stand-in" : "stay-picker-stand-in"));
+        EXPECT_FALSE(shown("home-card"));
+        EXPECT_TRUE(shown("stand-in-map"));
+        viewState().setShowSortByParkingTimePickerPresented(false);
+        viewState().setIsParkingTimePickerPresented(false);
+        settleView();
+        EXPECT_TRUE(shown("home-card"));
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "map/poi_parking_annotation.h"
 #include "model/destination_result.h"
 #include "parking/off_street_parking_list.h"
+#include "accessible_nodes.h"
 #include "parking_view_fixture.h"
 #include "platform/memory_user_defaults.h"
 #include "support/map_screen_fakes.h"
@@ -231,6 +232,55 @@ TEST_F(OffStreetList, RowsShowThePriceStatusAndHoursOfTheStay)
         delete harness.root();
         settle();
     }
+}
+
+// Tab reaches the two headers and one row; Up and Down move along the rows, Return opens one, and each
+// row is read once, as a person would say it.
+TEST_F(OffStreetList, TheKeyboardMovesAlongTheRowsAndOpensOne)
+{
+    ASSERT_TRUE(loadList());
+    QList<map::POIParkingAnnotationPtr> opened;
+    rx::CancellableSet subscriptions;
+    viewState.presentPOIParkingDetailsCard()
+        .publisher()
+        .sink([&](const auto& p) { opened << p; })
+        .storeIn(subscriptions);
+    QQuickWindow* window = harness.window();
+    const auto focused = [&] { return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString(); };
+    harness.find("off-street-list")->forceActiveFocus();
+    QStringList reached;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        settle();
+        reached << focused();
+    }
+    EXPECT_EQ(reached, (QStringList{"off-street-stay-button", "off-street-sort-button",
+                                    "off-street-row-off_street_B-tap", "off-street-stay-button"}));
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(viewState.isParkingTimePickerPresented());
+
+    harness.find("off-street-row-off_street_B-tap")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(focused(), "off-street-row-off_street_A-tap");
+    QTest::keyClick(window, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(focused(), "off-street-row-off_street_A-tap");
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front(), a);
+    // Tab leaves the list from the row it is on, and comes back to it.
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Backtab);
+    settle();
+    EXPECT_EQ(focused(), "off-street-row-off_street_A-tap");
+
+    const QStringList heard = readings(harness.find("off-street-rows"));
+    ASSERT_EQ(heard.size(), 2) << heard.join(" / ").toStdString();
+    EXPECT_TRUE(heard[0].startsWith("Bravo Car Park, ")) << heard[0].toStdString();
+    EXPECT_EQ(heard.filter("Alpha Car Park").size(), 1);
 }
 
 } // namespace

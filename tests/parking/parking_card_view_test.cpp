@@ -5,10 +5,13 @@
 #include "map/parking_time_store.h"
 #include "parking/poi_parking_details_card_state.h"
 #include "parking/poi_parking_details_store.h"
+#include "accessible_nodes.h"
 #include "parking_view_fixture.h"
 #include "platform/recording_url_opener.h"
 #include "platform/url_opener.h"
 #include "support/qml_singletons.h"
+
+#include "support/wcag_contrast.h"
 
 #include <QQmlProperty>
 
@@ -273,6 +276,122 @@ TEST_F(ParkingCardView, TheStatusFollowsTheStay)
     EXPECT_EQ(harness.text("parking-card-status"), "Closed");
     EXPECT_EQ(harness.text("parking-card-hours"),
               " \u2022 " + model::displayText(model::OpeningHourType::mon) + " 8:00am - 6:00pm");
+}
+
+// Every control of the card is reached by Tab and pressed by key; Escape goes back as the back button
+// does.
+TEST_F(ParkingCardView, TheKeyboardReachesEveryControl)
+{
+    open();
+    ASSERT_TRUE(loadCard());
+    answer(carPark("off_street", "08:00", "18:00", R"(, "bookingUrl": "https://book.example/p301")"));
+    QQuickWindow* window = harness.window();
+    harness.find("parking-card")->forceActiveFocus();
+    QStringList reached;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        settle();
+        const QString name = window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
+        if (reached.contains(name))
+            break;
+        reached << name;
+    }
+    QStringList ours;
+    for (const QString& name : reached)
+        if (name.startsWith("parking-") || name.startsWith("my-rate"))
+            ours << name;
+    QStringList expected{"parking-route-button", "parking-card-hours-expander", "my-rate-edit-time"};
+    if (visible("my-rate-book-now"))
+        expected << "my-rate-book-now";
+    expected << "parking-call-button";
+    EXPECT_EQ(ours, expected) << reached.join(", ").toStdString();
+
+    harness.find("parking-route-button")->forceActiveFocus();
+    screenshots("focus-route");
+    // The expander opens the week by key, and says what it would do next.
+    harness.find("parking-card-hours-expander")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(visible("parking-card-week-0"));
+    EXPECT_EQ(accessible(harness.find("parking-card-hours-expander"))->text(QAccessible::Name),
+              kit::LocalizedString::text("accessibility_hide_week_hours"));
+
+    harness.find("my-rate-edit-time")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(pickerOpened, 1);
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(closed, 1);
+}
+
+// What a screen reader hears of the card: the name as a heading and nothing said of it that it is not,
+// no support number, and each control's label once.
+TEST_F(ParkingCardView, ItReadsAsAPersonWouldSayIt)
+{
+    open();
+    ASSERT_TRUE(loadCard());
+    answer(carPark("off_street", "08:00", "18:00"));
+    ASSERT_TRUE(visible("my-rate-debug-info"));
+    EXPECT_EQ(harness.text("my-rate-debug-info"), "(P-301)");
+    QAccessibleInterface* name = accessible(harness.find("parking-card-name"));
+    EXPECT_EQ(name->role(), QAccessible::Heading);
+    EXPECT_EQ(name->text(QAccessible::Name), "Queen Victoria Market Car Park");
+    EXPECT_EQ(name->text(QAccessible::Description), "");
+
+    const QStringList heard = readings(harness.find("parking-card"));
+    for (const QString& reading : heard)
+        EXPECT_FALSE(reading.contains("P-301")) << reading.toStdString();
+    const QString route = kit::LocalizedString::ParkingDetail::parking_detail_route().toUpper();
+    EXPECT_EQ(heard.count(route), 1) << heard.join(" / ").toStdString();
+    EXPECT_EQ(heard.count(kit::LocalizedString::ParkingDetail::call()), 1);
+}
+
+// The header as drawn: 8 points above the main row, a faint light shadow, the expander on the app's
+// background, and the loading placeholder's copy at 0.4.
+TEST_F(ParkingCardView, TheHeaderIsDrawnAsGiven)
+{
+    open();
+    ASSERT_TRUE(loadCard());
+    EXPECT_DOUBLE_EQ(harness.property("parking-card-loading", "contentCopyOpacity").toDouble(), 0.4);
+    EXPECT_EQ(harness.size("parking-card-loading").height(), 90 - 16);
+    answer(carPark("off_street", "08:00", "18:00"));
+    EXPECT_EQ(harness.size("parking-card-top-gap"), QSizeF(1, 8));
+    for (bool dark : {false, true}) {
+        setDark(dark);
+        EXPECT_EQ(harness.property("parking-card-hours-expander", "color").value<QColor>(),
+                  kit::KitTheme::sharedInstance().colors()->value("appSystemBackground").value<QColor>());
+    }
+    setDark(false);
+    QQuickItem* shadow = harness.find("parking-card-header-shadow");
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->property("color").value<QColor>(), QColor::fromRgbF(1, 1, 1, 0.1));
+    EXPECT_EQ(shadow->property("radius").toDouble(), 7);
+    EXPECT_EQ(shadow->property("verticalOffset").toDouble(), 4);
+    EXPECT_EQ(shadow->property("horizontalOffset").toDouble(), 0);
+    EXPECT_EQ(shadow->property("source").value<QQuickItem*>(), harness.find("parking-card-loaded"));
+}
+
+// The availability line stands out from the card's background in each of its colours (ours), light and
+// dark. The status colours and the support number's are given exactly and are kept.
+TEST_F(ParkingCardView, TheAvailabilityIsReadableInEachState)
+{
+    open();
+    ASSERT_TRUE(loadCard());
+    answer(carPark("off_street", "08:00", "18:00"));
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        setDark(dark);
+        const auto colour = [](const char* name) {
+            return kit::KitTheme::sharedInstance().colors()->value(name).value<QColor>();
+        };
+        const QColor background = colour("listViewBackground");
+        EXPECT_EQ(harness.property("parking-card-availability-text", "color").value<QColor>(),
+                  colour("availability_likely"));
+        for (const char* state : {"availability_likely", "busy", "not_provided"})
+            EXPECT_GE(testsupport::contrast(colour(state), background), 4.5) << state;
+    }
+    setDark(false);
 }
 
 } // namespace

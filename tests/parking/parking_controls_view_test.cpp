@@ -1,3 +1,4 @@
+#include "accessible_nodes.h"
 #include "parking/platform_slider_coordinator.h"
 #include "parking/slider_steps.h"
 #include "parking_view_fixture.h"
@@ -99,6 +100,36 @@ TEST_F(SortPicker, ARowAppliesItsOrderAndTheBackdropCancels)
     ASSERT_TRUE(clickAt("sort-picker-backdrop", {195, 20}));
     EXPECT_EQ(harness.root()->property("cancels").toInt(), 1);
     EXPECT_EQ(harness.root()->property("applied").toList().size(), 2);
+}
+
+// The orders read as options with their state; the keyboard starts on the order in force, moves with
+// Up and Down, applies with Return and cancels with Escape.
+TEST_F(SortPicker, TheKeyboardAndAScreenReaderPickAnOrder)
+{
+    ASSERT_TRUE(loadQml(pickerQml, {}, {390, 844}));
+    QQuickWindow* window = harness.window();
+    for (int row : {0, 1}) {
+        QAccessibleInterface* node = accessible(harness.find(QStringLiteral("sort-picker-row-%1").arg(row)));
+        EXPECT_EQ(node->role(), QAccessible::RadioButton);
+        EXPECT_TRUE(node->state().checkable);
+        EXPECT_EQ(bool(node->state().checked), row == 1);
+    }
+    // Each option is read once, by its row.
+    const QStringList heard = readings(harness.find("sort-picker-panel"));
+    EXPECT_EQ(heard, (QStringList{"Sort by", "Distance", "Price"}));
+
+    EXPECT_TRUE(harness.find("sort-picker-row-1")->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Up);
+    settle();
+    EXPECT_TRUE(harness.find("sort-picker-row-0")->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(harness.root()->property("applied").toList(), QVariantList{0});
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(harness.root()->property("cancels").toInt(), 1);
+    ASSERT_TRUE(act(harness.find("sort-picker-row-1"), QAccessibleActionInterface::pressAction()));
+    EXPECT_EQ(harness.root()->property("applied").toList(), (QVariantList{0, 1}));
 }
 
 const char* controlsQml = R"(
@@ -228,6 +259,63 @@ TEST_F(FilterControls, TheHeightSliderStepsWithinItsBoundsAndANilHeightReadsAny)
     filter->setProperty("heightValue", 0.0);
     settle();
     EXPECT_EQ(thumb->x(), 0);
+}
+
+// The kinds are check boxes reached by Tab and moved along with Up and Down; the height is a slider
+// that reads its value and steps by key or by a screen reader's Increase and Decrease.
+TEST_F(FilterControls, TheKeyboardAndAScreenReaderSetTheFilter)
+{
+    ASSERT_TRUE(loadQml(controlsQml));
+    QQuickWindow* window = harness.window();
+    QObject* filter = harness.root()->property("filter").value<QObject*>();
+    QAccessibleInterface* first = accessible(harness.find("multi-choice-row-0"));
+    EXPECT_EQ(first->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(first->state().checked);
+    harness.find("multi-choice-row-0")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(harness.root()->property("chosen").toList(), QVariantList{1});
+    EXPECT_FALSE(accessible(harness.find("multi-choice-row-0"))->state().checked);
+    QTest::keyClick(window, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(harness.find("multi-choice-row-1")->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Tab);
+    settle();
+    QQuickItem* control = harness.find("parking-slider-control");
+    EXPECT_TRUE(control->hasActiveFocus());
+
+    QAccessibleInterface* slider = accessible(control);
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->text(QAccessible::Name), harness.text("parking-slider-title"));
+    EXPECT_EQ(slider->text(QAccessible::Description), "Any");
+    ASSERT_TRUE(slider->valueInterface());
+    EXPECT_DOUBLE_EQ(slider->valueInterface()->minimumValue().toDouble(), 0.9);
+    EXPECT_DOUBLE_EQ(slider->valueInterface()->maximumValue().toDouble(), 10.0);
+    // Going down from "Any" changes nothing.
+    QTest::keyClick(window, Qt::Key_Left);
+    settle();
+    EXPECT_EQ(filter->property("heightValue").toDouble(), 0);
+    QTest::keyClick(window, Qt::Key_Right);
+    settle();
+    EXPECT_DOUBLE_EQ(filter->property("heightValue").toDouble(), 1.0);
+    EXPECT_EQ(accessible(control)->text(QAccessible::Description), "1.0m");
+    ASSERT_TRUE(act(control, QAccessibleActionInterface::increaseAction()));
+    settle();
+    EXPECT_NEAR(filter->property("heightValue").toDouble(), 1.1, 1e-9);
+    // The thumb goes where the value lies.
+    QQuickItem* slid = harness.find("parking-slider-slider");
+    EXPECT_NEAR(harness.find("custom-slider-thumb")->x(),
+                slid->property("run").toDouble() * (1.1 - 0.9) / (10.0 - 0.9), 0.5);
+    accessible(control)->valueInterface()->setCurrentValue(2.43);
+    settle();
+    EXPECT_DOUBLE_EQ(filter->property("heightValue").toDouble(), 2.4);
+    EXPECT_DOUBLE_EQ(accessible(control)->valueInterface()->currentValue().toDouble(), 2.4);
+    ASSERT_TRUE(act(control, QAccessibleActionInterface::decreaseAction()));
+    settle();
+    EXPECT_NEAR(filter->property("heightValue").toDouble(), 2.3, 1e-9);
+    // The title and the height are read through the slider, not again.
+    const QStringList heard = readings(qobject_cast<QQuickItem*>(harness.root()));
+    EXPECT_EQ(heard.filter(harness.text("parking-slider-title")).size(), 1) << heard.join(" / ").toStdString();
 }
 
 TEST(SliderSteps, ValuesGoToTheNearestStepAHalfAwayFromZero)

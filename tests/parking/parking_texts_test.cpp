@@ -1,6 +1,10 @@
 #include "map/parking_time_store.h"
 #include "parking/build_eta_text.h"
+#include "parking/parking_filter_texts.h"
 #include "parking_fixture.h"
+#include "platform/string_table.h"
+
+#include <QFile>
 
 using namespace parking_test;
 using model::JourneyLegType;
@@ -46,6 +50,17 @@ TEST(ParkingTexts, StayTimesForTheQueryWhateverTheDevice)
         EXPECT_EQ(map::ParkingTimeStore::requestTimeText(at), QString::fromUtf8(c.text))
             << c.locale.name().toStdString();
     }
+}
+
+// The filter's "any height" reads the key its string table gives it.
+TEST(ParkingTexts, AnyHeightReadsTheFiltersOwnKey)
+{
+    platform::StringTable::install({});
+    EXPECT_EQ(parking::ParkingFilterTexts::heightText(0.9), "[LOC_ERR] parking_filter_any");
+    QFile bundled(QString::fromLatin1(platform::StringTable::resourcePath));
+    ASSERT_TRUE(bundled.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(platform::StringTable::loadJson(bundled.readAll()));
+    EXPECT_EQ(parking::ParkingFilterTexts::heightText(0), "Any");
 }
 
 } // namespace

@@ -94,6 +94,20 @@ TEST_F(StayPicker, TheRangeRunsSevenCalendarDaysFromTheEarliestTime)
     EXPECT_EQ(first.secsTo(last), 7 * 86400 + 3600);
 }
 
+// The day wheel's days as a person says them, for either end.
+TEST_F(StayPicker, TheDaysAreReadAsAPersonSaysThem)
+{
+    auto state = open();
+    const QStringList spoken = state->spokenDayTitles();
+    ASSERT_EQ(spoken.size(), state->dayTitles().size());
+    EXPECT_EQ(spoken.mid(0, 3), (QStringList{"Today", "Tomorrow", "Friday 11 December"}));
+    EXPECT_EQ(spoken.last(), "Wednesday 16 December");
+    // Leaving from tomorrow on: the wheel starts on tomorrow.
+    state->setPickerDate(dec(10, 9, 0));
+    state->setSelection(1);
+    EXPECT_EQ(state->spokenDayTitles().mid(0, 2), (QStringList{"Tomorrow", "Friday 11 December"}));
+}
+
 // A new day list puts the day wheel back at its start, so turning the hour must not announce one.
 TEST_F(StayPicker, TheDayListIsAnnouncedOnlyWhenItChanges)
 {

@@ -50,7 +50,7 @@ Item {
     // the map.
     readonly property real cardsCoveredBelow: {
         let below = coveredBelow
-        for (const slot of [favouriteEditorSlot, endOfTripFeedbackSlot])
+        for (const slot of [favouriteEditorSlot, endOfTripFeedbackSlot, parkingStayPickerSlot, sortPickerSlot])
             if (slot.isIn)
                 below = Math.max(below, slot.z)
         return below
@@ -392,6 +392,7 @@ Item {
         easing: root.controller.cardAnimationEasing
     }
     CardSlot {
+        id: parkingStayPickerSlot
         objectName: "slot-parking-stay-picker"
         z: 12
         visible: z >= root.cardsCoveredBelow
@@ -402,6 +403,7 @@ Item {
         easing: root.controller.cardAnimationEasing
     }
     CardSlot {
+        id: sortPickerSlot
         objectName: "slot-sort-picker"
         z: 12
         visible: z >= root.cardsCoveredBelow

@@ -52,6 +52,11 @@ Item {
         root.valueTarget[root.valueProperty] = SliderSteps.valueAt(root.xOffset, root.run, root.lower, root.upper,
                                                                    root.step)
     }
+    // Puts the thumb where the value lies, for a value set by a key or a screen reader.
+    function placeThumb() {
+        root.xOffset = root.run * root.percentage
+        root.lastOffset = root.xOffset
+    }
     function dragEnded() {
         if (typeof root.editingChangedAction === "function")
             root.editingChangedAction(false)

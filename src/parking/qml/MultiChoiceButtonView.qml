@@ -17,10 +17,16 @@ Item {
     implicitWidth: 40 + label.implicitWidth + radio.implicitWidth
     implicitHeight: column.implicitHeight
 
-    Accessible.role: Accessible.RadioButton
+    Accessible.role: Accessible.CheckBox
     Accessible.name: title
+    Accessible.checkable: true
     Accessible.checked: isSelected
     Accessible.onPressAction: tap.run()
+    Accessible.onToggleAction: tap.run()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: tap.run()
+    Keys.onEnterPressed: tap.run()
+    Keys.onSpacePressed: tap.run()
 
     Column {
         id: column
@@ -42,6 +48,7 @@ Item {
                 color: Theme.colors.Color_1C2F5E
                 font: Theme.font(15)
                 elide: Text.ElideRight
+                Accessible.ignored: true
             }
             Image {
                 id: radio
@@ -71,5 +78,13 @@ Item {
                 root.callback(root.choiceId)
         }
         onClicked: run()
+    }
+    FocusRing {
+        x: column.x
+        width: column.width
+        height: column.height
+        anchors.fill: undefined
+        anchors.margins: 0
+        radius: 4
     }
 }

@@ -39,12 +39,15 @@ Item {
                 text: root.title
                 font: Theme.font(15, "medium")
                 color: Theme.colors.Color_1C2F5E
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
         }
         Column {
             x: -20
             width: root.width + 40
             Repeater {
+                id: rows
                 model: root.listItem
                 delegate: MultiChoiceButtonView {
                     required property string modelData
@@ -55,6 +58,9 @@ Item {
                     isSelected: root.selectedIndex.indexOf(index) >= 0
                     isShowSeperateLine: index < root.listItem.length - 1
                     callback: position => root.toggle(position)
+                    // Up and Down move along the list.
+                    Keys.onUpPressed: rows.itemAt(Math.max(0, index - 1)).forceActiveFocus()
+                    Keys.onDownPressed: rows.itemAt(Math.min(rows.count - 1, index + 1)).forceActiveFocus()
                 }
             }
         }

@@ -63,8 +63,8 @@ Item {
                     font.pixelSize: 10
                     font.weight: Font.Light
                     font.italic: true
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                    // The car park's number is drawn for support, not read.
+                    Accessible.ignored: true
                 }
             }
             ParkingText {
@@ -83,6 +83,13 @@ Item {
                 Accessible.name: text
                 Accessible.ignored: root.content.isOnStreet
                 Accessible.onPressAction: openPicker()
+                activeFocusOnTab: !root.content.isOnStreet
+                Keys.onReturnPressed: openPicker()
+                Keys.onEnterPressed: openPicker()
+                Keys.onSpacePressed: openPicker()
+                FocusRing {
+                    radius: 4
+                }
 
                 function openPicker() {
                     if (typeof root.openParkingTimePicker === "function")
@@ -123,6 +130,7 @@ Item {
                     ParkingText {
                         id: firstAmount
                         objectName: "my-rate-first-amount"
+                        Accessible.ignored: true
                         color: root.boxTextColor
                         width: Math.min(implicitWidth, parent.width - secondAmount.implicitWidth - 8)
                         text: root.content.firstAmount
@@ -133,6 +141,7 @@ Item {
                     ParkingText {
                         id: secondAmount
                         objectName: "my-rate-second-amount"
+                        Accessible.ignored: true
                         color: root.boxTextColor
                         anchors.right: parent.right
                         visible: !root.content.isOnStreet
@@ -183,6 +192,13 @@ Item {
                         Accessible.role: Accessible.Button
                         Accessible.name: bookingText.text
                         Accessible.onPressAction: MyRatePresenter.bookParkingNow(root.detailsStore)
+                        activeFocusOnTab: visible
+                        Keys.onReturnPressed: MyRatePresenter.bookParkingNow(root.detailsStore)
+                        Keys.onEnterPressed: MyRatePresenter.bookParkingNow(root.detailsStore)
+                        Keys.onSpacePressed: MyRatePresenter.bookParkingNow(root.detailsStore)
+                        FocusRing {
+                            radius: 13
+                        }
 
                         Row {
                             id: bookingRow
@@ -197,6 +213,7 @@ Item {
                             }
                             ParkingText {
                                 id: bookingText
+                                Accessible.ignored: true
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: Theme.text("book_now")
                                 color: booking.tint

@@ -62,6 +62,7 @@ Item {
                         font: Theme.font(13, "medium")
                         lineSpacing: 9
                         wrapMode: Text.Wrap
+                        Accessible.ignored: true
                     }
                     TintedImage {
                         y: (stayText.lineHeight - height) / 2
@@ -81,6 +82,13 @@ Item {
                     Accessible.name: stayText.text
                     Accessible.onPressAction: root.list.openTimePicker()
                     onClicked: root.list.openTimePicker()
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: root.list.openTimePicker()
+                    Keys.onEnterPressed: root.list.openTimePicker()
+                    Keys.onSpacePressed: root.list.openTimePicker()
+                    FocusRing {
+                        radius: 4
+                    }
                 }
             }
             // The sort order.
@@ -116,6 +124,7 @@ Item {
                         color: root.linkColor
                         font: Theme.font(13, "medium")
                         lineSpacing: 9
+                        Accessible.ignored: true
                     }
                     TintedImage {
                         y: (sortText.lineHeight - height) / 2
@@ -132,6 +141,13 @@ Item {
                     Accessible.name: sortText.text
                     Accessible.onPressAction: root.list.openSortPicker()
                     onClicked: root.list.openSortPicker()
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: root.list.openSortPicker()
+                    Keys.onEnterPressed: root.list.openSortPicker()
+                    Keys.onSpacePressed: root.list.openSortPicker()
+                    FocusRing {
+                        radius: 4
+                    }
                 }
             }
         }
@@ -172,6 +188,16 @@ Item {
         clip: true
         model: root.list
         boundsBehavior: Flickable.StopAtBounds
+        // One stop of the keyboard's Tab: the current row; Up and Down move along the rows.
+        function focusRow(index) {
+            if (index < 0 || index >= count)
+                return
+            currentIndex = index
+            positionViewAtIndex(index, ListView.Contain)
+            const row = itemAtIndex(index)
+            if (row)
+                row.tapArea.forceActiveFocus()
+        }
         delegate: Item {
             id: row
             required property int index
@@ -187,6 +213,7 @@ Item {
             objectName: "off-street-row-" + pointID
             width: rows.width
             height: loader.height
+            readonly property alias tapArea: tap
 
             Rectangle {
                 anchors.fill: parent
@@ -211,12 +238,23 @@ Item {
             }
             // The whole row, blank space too.
             MouseArea {
+                id: tap
                 objectName: row.objectName + "-tap"
                 anchors.fill: parent
                 Accessible.role: Accessible.Button
                 Accessible.name: loader.item?.spokenText ?? row.name
                 Accessible.onPressAction: root.list.select(row.index)
                 onClicked: root.list.select(row.index)
+                activeFocusOnTab: row.index === Math.max(0, rows.currentIndex)
+                Keys.onReturnPressed: root.list.select(row.index)
+                Keys.onEnterPressed: root.list.select(row.index)
+                Keys.onSpacePressed: root.list.select(row.index)
+                Keys.onUpPressed: rows.focusRow(row.index - 1)
+                Keys.onDownPressed: rows.focusRow(row.index + 1)
+                FocusRing {
+                    anchors.margins: 2
+                    radius: 4
+                }
             }
         }
     }

@@ -69,6 +69,7 @@ Item {
                     width: parent.width
                     height: Math.max(name.height, price.height)
                     ParkingText {
+                        Accessible.ignored: true
                         id: name
                         objectName: root.objectName + "-name"
                         anchors.verticalCenter: parent.verticalCenter
@@ -79,6 +80,7 @@ Item {
                         wrapMode: Text.Wrap
                     }
                     ParkingText {
+                        Accessible.ignored: true
                         id: price
                         objectName: root.objectName + "-price"
                         anchors.right: parent.right
@@ -96,6 +98,7 @@ Item {
                         width: parent.width - (estimate.visible ? estimate.width + 8 : 0)
                         spacing: 5
                         ParkingText {
+                            Accessible.ignored: true
                             objectName: root.objectName + "-address"
                             visible: root.content.showsAddress
                             width: parent.width
@@ -109,6 +112,7 @@ Item {
                             topPadding: 3
                             spacing: 0
                             ParkingText {
+                                Accessible.ignored: true
                                 objectName: root.objectName + "-status"
                                 text: root.content.hours.statusText
                                 color: root.content.hours.hasHours ? root.content.hours.statusColor : root.secondaryColor
@@ -116,6 +120,7 @@ Item {
                                 lineSpacing: 8
                             }
                             ParkingText {
+                                Accessible.ignored: true
                                 objectName: root.objectName + "-hours-text"
                                 visible: root.content.hours.hasHours
                                 text: root.content.hours.hoursText + root.content.hours.closeText
@@ -140,6 +145,7 @@ Item {
                             Accessible.ignored: true
                         }
                         ParkingText {
+                            Accessible.ignored: true
                             text: root.content.estimateText
                             color: Theme.colors.secondaryAppTextColor
                             font: Theme.font(14)

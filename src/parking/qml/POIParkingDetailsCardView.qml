@@ -9,7 +9,7 @@ import Lumra.Parking
 // button, the entry height, the status for the planned stay with the start day's hours (expanding to
 // the week's), and the your-rate box. Below the header: availability, rates or restrictions, good to
 // know and the contact row with a call button.
-Item {
+FocusScope {
     id: root
 
     required property POIParkingDetailsCardState cardState
@@ -28,6 +28,8 @@ Item {
     height: parent ? parent.height : 844
 
     Component.onCompleted: cardState.cardShown()
+    // Escape does what the back button does.
+    Keys.onEscapePressed: root.cardState.back()
 
     MapCardBackButton {
         objectName: "parking-card-back"
@@ -93,8 +95,15 @@ Item {
                                     Accessible.role: Accessible.Button
                                     Accessible.name: text
                                     Accessible.onPressAction: root.cardState.retry()
+                                    activeFocusOnTab: true
+                                    Keys.onReturnPressed: root.cardState.retry()
+                                    Keys.onEnterPressed: root.cardState.retry()
+                                    Keys.onSpacePressed: root.cardState.retry()
                                     TapHandler {
                                         onTapped: root.cardState.retry()
+                                    }
+                                    FocusRing {
+                                        radius: 4
                                     }
                                 }
                             }
@@ -102,6 +111,7 @@ Item {
                             // The loading placeholder.
                             ShimmerView {
                                 objectName: "parking-card-loading"
+                                contentCopyOpacity: 0.4
                                 visible: !root.cardState.isLoaded && !root.cardState.hasError
                                 x: 16
                                 y: 8
@@ -115,7 +125,17 @@ Item {
                                 }
                             }
 
-                            // The loaded header.
+                            // The loaded header, with a faint light shadow of what it draws.
+                            BlurredShadow {
+                                objectName: "parking-card-header-shadow"
+                                visible: loaded.visible && GraphicsInfo.api !== GraphicsInfo.Software
+                                anchors.fill: loaded
+                                source: loaded
+                                color: Qt.rgba(1, 1, 1, 0.1)
+                                radius: 7
+                                samples: 15
+                                verticalOffset: 4
+                            }
                             Column {
                                 id: loaded
                                 objectName: "parking-card-loaded"
@@ -124,8 +144,9 @@ Item {
                                 spacing: 8
 
                                 Item {
+                                    objectName: "parking-card-top-gap"
                                     width: 1
-                                    height: 0
+                                    height: 8
                                 }
                                 Row {
                                     x: 16
@@ -167,7 +188,6 @@ Item {
                                                     wrapMode: Text.Wrap
                                                     Accessible.role: Accessible.Heading
                                                     Accessible.name: text
-                                                    Accessible.description: Theme.text("accessibility_selected_poi")
                                                 }
                                                 ParkingText {
                                                     objectName: "parking-card-address"
@@ -194,6 +214,13 @@ Item {
                                                 Accessible.role: Accessible.Button
                                                 Accessible.name: routeText.text
                                                 Accessible.onPressAction: root.cardState.route()
+                                                activeFocusOnTab: true
+                                                Keys.onReturnPressed: root.cardState.route()
+                                                Keys.onEnterPressed: root.cardState.route()
+                                                Keys.onSpacePressed: root.cardState.route()
+                                                FocusRing {
+                                                    radius: 13
+                                                }
                                                 Row {
                                                     anchors.centerIn: parent
                                                     spacing: 4
@@ -211,6 +238,7 @@ Item {
                                                         color: Theme.colors.WhiteTextColor
                                                         font: Theme.font(12)
                                                         lineSpacing: 2
+                                                        Accessible.ignored: true
                                                     }
                                                 }
                                                 TapHandler {
@@ -240,6 +268,7 @@ Item {
                                                              : root.content.hours.statusText
                                             ParkingText {
                                                 objectName: "parking-card-status"
+                                                Accessible.ignored: true
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 text: root.content.hours.statusText
                                                 color: root.content.hours.hasHours ? root.content.hours.statusColor
@@ -249,6 +278,7 @@ Item {
                                             }
                                             ParkingText {
                                                 objectName: "parking-card-hours"
+                                                Accessible.ignored: true
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 visible: root.content.hours.hasHours
                                                 text: root.content.hours.hoursText + root.content.hours.closeText
@@ -261,9 +291,14 @@ Item {
                                                 visible: root.content.hours.hasHours
                                                 width: 8 + 8 + 8
                                                 height: 20
-                                                // Clear, on the header's own colour: the app's background
-                                                // is a darker square on the dark header.
-                                                color: "transparent"
+                                                color: Theme.colors.appSystemBackground
+                                                activeFocusOnTab: true
+                                                Keys.onReturnPressed: root.viewMoreOpenHours = !root.viewMoreOpenHours
+                                                Keys.onEnterPressed: root.viewMoreOpenHours = !root.viewMoreOpenHours
+                                                Keys.onSpacePressed: root.viewMoreOpenHours = !root.viewMoreOpenHours
+                                                FocusRing {
+                                                    radius: 4
+                                                }
                                                 Accessible.role: Accessible.Button
                                                 Accessible.name: Theme.text(root.viewMoreOpenHours ? "accessibility_hide_week_hours"
                                                                                                    : "accessibility_show_week_hours")
@@ -300,6 +335,7 @@ Item {
                                                 Accessible.name: dayRow.modelData.day + " " + dayRow.modelData.times
                                                 ParkingText {
                                                     id: dayName
+                                                    Accessible.ignored: true
                                                     y: 3
                                                     text: dayRow.modelData.day
                                                     color: root.secondaryColor
@@ -308,6 +344,7 @@ Item {
                                                 }
                                                 ParkingText {
                                                     objectName: dayRow.objectName + "-times"
+                                                    Accessible.ignored: true
                                                     y: 3
                                                     x: parent.width - 102 - 16
                                                     width: 102
@@ -454,6 +491,7 @@ Item {
                                             spacing: 5
                                             ParkingText {
                                                 objectName: restriction.objectName + "-days"
+                                                Accessible.ignored: true
                                                 width: parent.width
                                                 text: restriction.modelData.days
                                                 font: Theme.font(15)
@@ -462,6 +500,7 @@ Item {
                                             }
                                             ParkingText {
                                                 objectName: restriction.objectName + "-hours"
+                                                Accessible.ignored: true
                                                 width: parent.width
                                                 text: restriction.modelData.hours
                                                 font: Theme.font(15)
@@ -474,6 +513,7 @@ Item {
                                             spacing: 5
                                             ParkingText {
                                                 objectName: restriction.objectName + "-name"
+                                                Accessible.ignored: true
                                                 width: 103
                                                 text: restriction.modelData.name
                                                 font: Theme.font(15, "medium")
@@ -481,6 +521,7 @@ Item {
                                             }
                                             ParkingText {
                                                 width: 103
+                                                Accessible.ignored: true
                                                 text: restriction.modelData.notes
                                                 font: Theme.font(15, "medium")
                                                 wrapMode: Text.Wrap
@@ -569,6 +610,13 @@ Item {
                                 Accessible.role: Accessible.Button
                                 Accessible.name: callText.text
                                 Accessible.onPressAction: root.cardState.call()
+                                activeFocusOnTab: true
+                                Keys.onReturnPressed: root.cardState.call()
+                                Keys.onEnterPressed: root.cardState.call()
+                                Keys.onSpacePressed: root.cardState.call()
+                                FocusRing {
+                                    radius: 15
+                                }
                                 Row {
                                     id: callRow
                                     x: 5
@@ -587,6 +635,7 @@ Item {
                                         text: Theme.text("call")
                                         font: Theme.font(13, "medium")
                                         lineSpacing: 5
+                                        Accessible.ignored: true
                                     }
                                 }
                                 TapHandler {

@@ -6,7 +6,7 @@ import Lumra.Parking
 
 // The parking filter panel of the side menu: back and Default, the parking kinds, the vehicle's entry
 // height, and Apply (off while no kind is chosen) at the bottom. It edits the presenter's copy.
-Item {
+FocusScope {
     id: root
 
     required property ParkingFilterPresenter presenter
@@ -16,6 +16,14 @@ Item {
     readonly property QtObject state: presenter.editedFilter
 
     objectName: "parking-filter-panel"
+
+    // The first control in reading order takes the keyboard's focus.
+    function focusFirst() {
+        root.forceActiveFocus()
+        const first = root.nextItemInFocusChain(true)
+        if (first)
+            first.forceActiveFocus()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -48,6 +56,13 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 Accessible.onPressAction: root.presenter.resetToDefault()
+                activeFocusOnTab: true
+                Keys.onReturnPressed: root.presenter.resetToDefault()
+                Keys.onEnterPressed: root.presenter.resetToDefault()
+                Keys.onSpacePressed: root.presenter.resetToDefault()
+                FocusRing {
+                    radius: 4
+                }
                 MouseArea {
                     anchors.fill: parent
                     anchors.margins: -8
@@ -100,8 +115,16 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: applyText.text
             Accessible.onPressAction: root.presenter.apply()
+            activeFocusOnTab: true
+            Keys.onReturnPressed: root.presenter.apply()
+            Keys.onEnterPressed: root.presenter.apply()
+            Keys.onSpacePressed: root.presenter.apply()
+            FocusRing {
+                radius: 4
+            }
             Text {
                 id: applyText
+                Accessible.ignored: true
                 anchors.centerIn: parent
                 text: Theme.text("parking_apply")
                 font: Theme.font(16)

@@ -6,7 +6,7 @@ import Lumra.Parking
 
 // The sheet for the planned parking stay: Now, the arriving/leaving segments and Done over the
 // date-and-time wheels. It edits the state's scratch copy; Done writes the stay and runs doneAction.
-Item {
+FocusScope {
     id: root
 
     required property ParkingSearchTimePickerState pickerState
@@ -15,6 +15,8 @@ Item {
     // A function without arguments, run after Done has written the stay.
     property var doneAction: null
     property real bottomSafeAreaInset: 0
+    // What had the keyboard's focus when the sheet opened: it has it again when the sheet goes.
+    property Item opener: null
 
     objectName: "parking-stay-picker"
     width: parent ? parent.width : 390
@@ -27,19 +29,38 @@ Item {
     }
 
     function showPicked() {
-        day.currentIndex = root.pickerState.dayIndex
-        hour.currentIndex = root.pickerState.hour
-        minute.currentIndex = root.pickerState.minute
-        day.positionViewAtIndex(root.pickerState.dayIndex, Tumbler.Center)
-        hour.positionViewAtIndex(root.pickerState.hour, Tumbler.Center)
-        minute.positionViewAtIndex(root.pickerState.minute, Tumbler.Center)
+        day.show(root.pickerState.dayIndex)
+        hour.show(root.pickerState.hour)
+        minute.show(root.pickerState.minute)
     }
 
-    function pickFromWheels() {
-        root.pickerState.pick(day.currentIndex, hour.currentIndex, minute.currentIndex)
+    function pick(dayIndex, hourValue, minuteValue) {
+        root.pickerState.pick(dayIndex, hourValue, minuteValue)
+        // A pick the rules hold back leaves the picked time as it was: the wheel goes back to it.
+        root.showPicked()
     }
 
-    Component.onCompleted: showPicked()
+    function select(index) {
+        segments.itemAt(index).forceActiveFocus()
+        root.pickerState.selection = index
+    }
+
+    // Once in the window, the sheet takes the focus on its first control.
+    function takeFocus() {
+        root.opener = Window.activeFocusItem
+        nowButton.forceActiveFocus()
+    }
+    Component.onCompleted: {
+        showPicked()
+        Qt.callLater(root.takeFocus)
+    }
+    Component.onDestruction: {
+        if (root.opener && root.opener.visible)
+            root.opener.forceActiveFocus()
+    }
+
+    // The sheet closes through Done only, and so does Escape.
+    Keys.onEscapePressed: root.done()
 
     Connections {
         target: root.pickerState
@@ -103,13 +124,20 @@ Item {
                     text: Theme.capitalized(Theme.text("shared_now"))
                     font: Theme.font(15)
                     color: Theme.colors.ModalActionText
+                    activeFocusOnTab: true
                     Accessible.role: Accessible.Button
                     Accessible.name: text
                     Accessible.onPressAction: root.pickerState.tapNow()
+                    Keys.onReturnPressed: root.pickerState.tapNow()
+                    Keys.onEnterPressed: root.pickerState.tapNow()
+                    Keys.onSpacePressed: root.pickerState.tapNow()
                     MouseArea {
                         anchors.fill: parent
                         anchors.margins: -8
                         onClicked: root.pickerState.tapNow()
+                    }
+                    FocusRing {
+                        radius: 4
                     }
                 }
                 Rectangle {
@@ -127,6 +155,7 @@ Item {
                         anchors.fill: parent
                         anchors.margins: 2
                         Repeater {
+                            id: segments
                             model: root.pickerState.selectionTitles
                             Rectangle {
                                 id: segment
@@ -138,18 +167,31 @@ Item {
                                 height: parent.height
                                 radius: 7
                                 color: selected ? Theme.colors.appSystemBackground : "transparent"
-                                Accessible.role: Accessible.Button
+                                // One stop for the row: the selected segment; the arrows move along it.
+                                activeFocusOnTab: selected
+                                Accessible.role: Accessible.PageTab
                                 Accessible.name: modelData
-                                Accessible.onPressAction: root.pickerState.selection = index
+                                Accessible.selectable: true
+                                Accessible.selected: selected
+                                Accessible.onPressAction: root.select(index)
+                                Keys.onReturnPressed: root.select(index)
+                                Keys.onEnterPressed: root.select(index)
+                                Keys.onSpacePressed: root.select(index)
+                                Keys.onLeftPressed: root.select(Math.max(0, index - 1))
+                                Keys.onRightPressed: root.select(Math.min(segments.count - 1, index + 1))
                                 Text {
                                     anchors.centerIn: parent
                                     text: segment.modelData
                                     font: Theme.font(16)
                                     color: Theme.colors.appTextColor
+                                    Accessible.ignored: true
                                 }
                                 MouseArea {
                                     anchors.fill: parent
                                     onClicked: root.pickerState.selection = segment.index
+                                }
+                                FocusRing {
+                                    radius: 7
                                 }
                             }
                         }
@@ -164,13 +206,20 @@ Item {
                     text: Theme.capitalized(Theme.text("shared_done"))
                     font: Theme.font(15)
                     color: Theme.colors.ModalActionText
+                    activeFocusOnTab: true
                     Accessible.role: Accessible.Button
                     Accessible.name: text
                     Accessible.onPressAction: root.done()
+                    Keys.onReturnPressed: root.done()
+                    Keys.onEnterPressed: root.done()
+                    Keys.onSpacePressed: root.done()
                     MouseArea {
                         anchors.fill: parent
                         anchors.margins: -8
                         onClicked: root.done()
+                    }
+                    FocusRing {
+                        radius: 4
                     }
                 }
             }
@@ -180,59 +229,40 @@ Item {
                 height: 180
                 spacing: 8
 
-                Tumbler {
+                StayPickerWheel {
                     id: day
                     objectName: "stay-picker-day"
-                    Accessible.name: Theme.text("accessibility_picker_day")
-                    width: 150
+                    name: Theme.text("accessibility_picker_day")
+                    wheelWidth: 150
                     height: parent.height
-                    wrap: false
-                    visibleItemCount: 5
+                    wraps: false
                     model: root.pickerState.dayTitles
-                    onMovingChanged: if (!moving) root.pickFromWheels()
-                    delegate: wheelLabel
+                    spokenValues: root.pickerState.spokenDayTitles
+                    onPicked: value => root.pick(value, hour.value, minute.value)
                 }
-                Tumbler {
+                StayPickerWheel {
                     id: hour
                     objectName: "stay-picker-hour"
-                    Accessible.name: Theme.text("accessibility_picker_hour")
-                    width: 60
+                    name: Theme.text("accessibility_picker_hour")
                     height: parent.height
-                    visibleItemCount: 5
                     model: 24
-                    onMovingChanged: if (!moving) root.pickFromWheels()
-                    delegate: wheelLabel
+                    spokenValues: Array.from({ length: 24 }, (_, value) => String(value))
+                    onPicked: value => root.pick(day.value, value, minute.value)
                 }
-                Tumbler {
+                StayPickerWheel {
                     id: minute
                     objectName: "stay-picker-minute"
-                    Accessible.name: Theme.text("accessibility_picker_minute")
-                    width: 60
+                    name: Theme.text("accessibility_picker_minute")
                     height: parent.height
-                    visibleItemCount: 5
                     model: 60
-                    onMovingChanged: if (!moving) root.pickFromWheels()
-                    delegate: wheelLabel
+                    spokenValues: Array.from({ length: 60 }, (_, value) => value < 10 ? "0" + value : String(value))
+                    onPicked: value => root.pick(day.value, hour.value, value)
                 }
             }
             Item {
                 width: parent.width
                 height: Math.max(root.bottomSafeAreaInset, 16)
             }
-        }
-    }
-
-    Component {
-        id: wheelLabel
-        Text {
-            required property var modelData
-            required property int index
-            text: typeof modelData === "number" ? (modelData < 10 ? "0" + modelData : "" + modelData) : modelData
-            font: Theme.font(20)
-            color: Theme.colors.appTextColor
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            opacity: 1.0 - Math.abs(Tumbler.displacement) / (Tumbler.tumbler.visibleItemCount / 2)
         }
     }
 }

@@ -14,6 +14,22 @@ Item {
 
     readonly property real heightValue: heightTarget ? heightTarget[heightProperty] : 0
 
+    // A step of the slider by key or by a screen reader: a tenth of a metre, from "Any" (below 1 m) up
+    // to 10 m.
+    function setHeight(height) {
+        if (!root.heightTarget)
+            return
+        const stepped = Math.round(Math.min(Math.max(height, 0.9), 10.0) * 10) / 10
+        // Any height below 1 m is "Any": going down within it changes nothing.
+        if (stepped === root.heightValue || (stepped < 1 && root.heightValue < 1))
+            return
+        root.heightTarget[root.heightProperty] = stepped
+        slider.placeThumb()
+    }
+    function step(steps) {
+        root.setHeight(Math.max(root.heightValue, 0.9) + steps * 0.1)
+    }
+
     objectName: "parking-slider"
     implicitHeight: column.implicitHeight
 
@@ -40,6 +56,7 @@ Item {
                 color: Theme.colors.Color_1C2F5E
                 font: Theme.font(15, "medium")
                 elide: Text.ElideRight
+                Accessible.ignored: true
             }
             Text {
                 id: heightText
@@ -48,15 +65,46 @@ Item {
                 text: ParkingFilterTexts.heightText(root.heightValue)
                 color: Theme.colors.appTextColor
                 font: Theme.font(15, "medium")
+                Accessible.ignored: true
             }
         }
 
+        // The slider for a screen reader and the keyboard: named by its title, its value read as drawn.
         Item {
             id: sliderRow
+            objectName: "parking-slider-control"
             width: parent.width
             height: 30
 
+            // The value of the value interface; a screen reader's write sets the height.
+            property real value: root.heightValue
+            readonly property real minimumValue: 0.9
+            readonly property real maximumValue: 10.0
+            readonly property real stepSize: 0.1
+            onValueChanged: {
+                if (value !== root.heightValue) {
+                    root.setHeight(value)
+                    value = Qt.binding(() => root.heightValue)
+                }
+            }
+
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Slider
+            Accessible.name: root.title
+            Accessible.description: heightText.text
+            Accessible.focusable: true
+            Accessible.onIncreaseAction: root.step(1)
+            Accessible.onDecreaseAction: root.step(-1)
+            Keys.onRightPressed: root.step(1)
+            Keys.onUpPressed: root.step(1)
+            Keys.onLeftPressed: root.step(-1)
+            Keys.onDownPressed: root.step(-1)
+            FocusRing {
+                radius: 15
+            }
+
             CustomSlider {
+                id: slider
                 objectName: "parking-slider-slider"
                 anchors.verticalCenter: parent.verticalCenter
                 width: sliderRow.width

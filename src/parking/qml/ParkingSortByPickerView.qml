@@ -5,7 +5,7 @@ import Lumra.Kit
 // The order of the off-street car parks: a titled panel of radio rows over a dimmed screen. A tap on a
 // row applies its order at once; a tap outside the panel cancels. The picker changes nothing itself:
 // its creator's actions do, and close it.
-Item {
+FocusScope {
     id: root
 
     // The orders offered (sort type values: 0 distance, 1 price), in display order.
@@ -30,9 +30,33 @@ Item {
     function tapRow(index) {
         root.tmpSelectedItem = root.titles[index]
         const picked = root.tmpSelectedItem === root.title(root.distance) ? root.distance : root.price
+        root.giveFocusBack()
         if (typeof root.applyBtnClick === "function")
             root.applyBtnClick(picked)
     }
+    function cancel() {
+        root.giveFocusBack()
+        if (typeof root.cancelBtnClick === "function")
+            root.cancelBtnClick()
+    }
+
+    // What had the keyboard's focus when the picker opened has it again when it closes.
+    property Item opener: null
+    function giveFocusBack() {
+        if (root.opener && root.opener.visible)
+            root.opener.forceActiveFocus()
+        root.opener = null
+    }
+    // Once in the window, the picker takes the focus on the order in force.
+    function takeFocus() {
+        root.opener = Window.activeFocusItem
+        const marked = root.titles.indexOf(root.title(root.currentSelectedItem))
+        const first = rows.itemAt(Math.max(0, marked))
+        if (first)
+            first.forceActiveFocus()
+    }
+    Component.onCompleted: Qt.callLater(root.takeFocus)
+    Keys.onEscapePressed: root.cancel()
 
     objectName: "sort-picker"
 
@@ -45,11 +69,8 @@ Item {
             anchors.fill: parent
             Accessible.role: Accessible.Button
             Accessible.name: Theme.text("shared_close")
-            Accessible.onPressAction: if (typeof root.cancelBtnClick === "function") root.cancelBtnClick()
-            onClicked: {
-                if (typeof root.cancelBtnClick === "function")
-                    root.cancelBtnClick()
-            }
+            Accessible.onPressAction: root.cancel()
+            onClicked: root.cancel()
         }
     }
 
@@ -82,12 +103,15 @@ Item {
                 width: parent.width
                 text: Theme.text("sort_by")
                 font: Theme.font(15, "medium")
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Item {
                 width: 1
                 height: 8
             }
             Repeater {
+                id: rows
                 model: root.titles
                 delegate: Item {
                     id: row
@@ -100,8 +124,15 @@ Item {
                     height: 44
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: modelData
+                    Accessible.checkable: true
                     Accessible.checked: marked
                     Accessible.onPressAction: root.tapRow(index)
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: root.tapRow(index)
+                    Keys.onEnterPressed: root.tapRow(index)
+                    Keys.onSpacePressed: root.tapRow(index)
+                    Keys.onUpPressed: rows.itemAt(Math.max(0, index - 1)).forceActiveFocus()
+                    Keys.onDownPressed: rows.itemAt(Math.min(rows.count - 1, index + 1)).forceActiveFocus()
 
                     Rectangle {
                         anchors.fill: parent
@@ -115,6 +146,7 @@ Item {
                         text: row.modelData
                         font: Theme.font(15)
                         elide: Text.ElideRight
+                        Accessible.ignored: true
                     }
                     Image {
                         id: mark
@@ -136,6 +168,9 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         onClicked: root.tapRow(row.index)
+                    }
+                    FocusRing {
+                        radius: 4
                     }
                 }
             }

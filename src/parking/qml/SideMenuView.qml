@@ -6,7 +6,7 @@ import Lumra.Parking
 // The side menu with the parking filter: a grey backdrop (a tap closes the menu) and the panel sliding
 // in from the leading edge. Opening it makes a fresh copy of the map's filter to edit; Apply hands the
 // copy to applyAction, which closes the menu and gives it to the map.
-Item {
+FocusScope {
     id: root
 
     required property ParkingFilterPresenter presenter
@@ -24,8 +24,38 @@ Item {
     height: parent ? parent.height : 844
     visible: isOpen || backdrop.opacity > 0 || panel.x > -menuWidth
 
-    onIsOpenChanged: if (isOpen) presenter.editFilter(parkingFilterStore)
-    Component.onCompleted: if (isOpen) presenter.editFilter(parkingFilterStore)
+    // What had the keyboard's focus when the menu opened has it again when it closes.
+    property Item opener: null
+    // The panel takes the focus once it is shown.
+    function takeFocus() {
+        root.opener = Window.activeFocusItem
+        Qt.callLater(() => {
+            if (root.isOpen)
+                panel.focusFirst()
+        })
+    }
+    function giveFocusBack() {
+        if (root.opener && root.opener.visible)
+            root.opener.forceActiveFocus()
+        root.opener = null
+    }
+
+    onIsOpenChanged: {
+        if (isOpen) {
+            presenter.editFilter(parkingFilterStore)
+            takeFocus()
+        } else {
+            giveFocusBack()
+        }
+    }
+    Component.onCompleted: {
+        if (isOpen) {
+            presenter.editFilter(parkingFilterStore)
+            takeFocus()
+        }
+    }
+    // Escape does what the back button and the backdrop do.
+    Keys.onEscapePressed: if (root.isOpen) root.menuClose()
 
     Connections {
         target: root.presenter
@@ -56,6 +86,7 @@ Item {
             anchors.fill: parent
             enabled: root.isOpen
             onClicked: root.menuClose()
+            Accessible.ignored: true
         }
     }
 
