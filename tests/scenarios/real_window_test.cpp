@@ -117,6 +117,22 @@ Window {
             Text { text: "Platform 2, to Talley Station" }
             Text { y: 20; text: "5 mins" }
         }
+        // A wheel that reads its value, and a named group of controls.
+        Rectangle {
+            property int value: 7
+            width: 60; height: 30
+            Accessible.role: Accessible.SpinBox; Accessible.name: "Hour"
+            Accessible.onIncreaseAction: ++value
+            Accessible.onDecreaseAction: --value
+        }
+        Rectangle {
+            width: 200; height: 40
+            Accessible.role: Accessible.Pane; Accessible.name: "Filters"
+            Rectangle {
+                width: 60; height: 30
+                Accessible.role: Accessible.Button; Accessible.name: "Walk only"
+            }
+        }
         // Wrong, once each.
         Button { objectName: "unnamed"; width: 40; height: 40 }
         Rectangle {
@@ -125,17 +141,35 @@ Window {
         }
         Text { text: "Unheard words" }
         Rectangle {
+            width: 200; height: 30
+            Accessible.role: Accessible.Button; Accessible.name: "Car park (518), 203 spaces free"
+        }
+        Rectangle {
+            width: 60; height: 30
+            Accessible.role: Accessible.SpinBox; Accessible.name: "Minute"
+            Accessible.onIncreaseAction: {}
+            Accessible.onDecreaseAction: {}
+        }
+        Rectangle {
+            width: 200; height: 40
+            Accessible.role: Accessible.Pane
+            Rectangle {
+                width: 60; height: 30
+                Accessible.role: Accessible.Button; Accessible.name: "Cycle only"
+            }
+        }
+        Rectangle {
             property bool selected: false
             width: 100; height: 30
             Accessible.role: Accessible.Button; Accessible.name: "Cycling"
         }
     }
     Rectangle {
-        y: 700; width: 100; height: 30
+        y: 780; width: 100; height: 30
         Accessible.role: Accessible.Button; Accessible.name: "Covered"
     }
     // A sheet over the last control.
-    Rectangle { y: 600; width: 390; height: 244; color: "white" }
+    Rectangle { y: 760; width: 390; height: 84; color: "white" }
 }
 )";
 
@@ -150,11 +184,14 @@ TEST_F(RealWindow, AScreenReaderWalkOfTheBusFindsEachFaultOnce)
     for (const ScreenReader::Finding& finding : ScreenReader::check(nodes, *window()))
         found[ScreenReader::faultName(finding.fault).toStdString()].push_back(finding.what.toStdString());
     EXPECT_THAT(found["unnamed controls"], ElementsAre(HasSubstr("push button at")));
-    EXPECT_THAT(found["identifiers as names"], ElementsAre(HasSubstr("\"map-settings-button\"")));
+    EXPECT_THAT(found["identifiers as names"],
+                ElementsAre(HasSubstr("\"map-settings-button\""), HasSubstr("\"Car park (518)")));
     EXPECT_THAT(found["texts not heard"], ElementsAre(HasSubstr("\"Unheard words\"")));
     EXPECT_THAT(found["chips without a checked state"], ElementsAre(HasSubstr("\"Cycling\"")));
     EXPECT_THAT(found["covered but showing"], ElementsAre(HasSubstr("\"Covered\"")));
-    EXPECT_EQ(found.size(), 5u) << ::testing::PrintToString(found);
+    EXPECT_THAT(found["wheels without a value"], ElementsAre(HasSubstr("spin button \"Minute\"")));
+    EXPECT_THAT(found["nameless groups of controls"], ElementsAre(HasSubstr("panel at")));
+    EXPECT_EQ(found.size(), 7u) << ::testing::PrintToString(found);
 }
 
 } // namespace
