@@ -5,7 +5,7 @@
 
 Reads one request per line on standard input, a JSON object, and answers each with one line of JSON on
 standard output. Every request names a node by "role" (as the bus names roles: "push button", "entry";
-empty for any) and "name": the whole name, or with "pattern": true a regular expression that matches
+empty for any) and "name": the whole name in any case, or with "pattern": true a regular expression that matches
 the whole name. Only showing nodes are taken unless "showing": false; the first in reading order wins.
 
   {"op": "read", ...}                          the node: role, name, description, text, value, states,
@@ -122,7 +122,8 @@ def matcher(request):
     if request.get("pattern"):
         expression = re.compile(name, re.S)
         return lambda actual: expression.fullmatch(actual) is not None
-    return lambda actual: actual == name
+    # A person says a name the same in any case: "SKIP" is "Skip".
+    return lambda actual: actual.casefold() == name.casefold()
 
 
 def find(app, request):
@@ -191,7 +192,7 @@ def handle(app, request):
         return hear(app, request.get("text", ""))
     acc, near = find(app, request)
     if acc is None:
-        return {"ok": False, "error": "no %s on the bus" % wanted(request), "near": near}
+        return {"ok": False, "error": "%s is not on the bus" % wanted(request), "near": near}
     if op == "read":
         return {"ok": True, "node": describe(acc)}
     if op == "act":
