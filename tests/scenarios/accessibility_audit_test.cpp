@@ -129,6 +129,7 @@ TEST(ScreenReaderNames, AnIdentifierIsNoNameAPersonWouldSay)
         {"search_result_row", true},
         {"7f|1260|3", true},
         {"Depart at 8:30am, arrive by 8:32am, 7f|1260|3, 2 mins", false},
+        {"Car park (518)", false},
         {"[LOC_ERR] shared_close", true},
         {"Settings", false},
         {"Close", false},
@@ -143,6 +144,51 @@ TEST(ScreenReaderNames, AnIdentifierIsNoNameAPersonWouldSay)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScreenReader::looksLikeIdentifier(QString::fromUtf8(c.name)), c.identifier) << c.name;
+}
+
+// Identifiers inside a longer name, beside the words, numbers, times and prices names are made of.
+TEST(ScreenReaderNames, AnIdentifierAnywhereInANameIsFound)
+{
+    struct Case {
+        const char* name;
+        bool holds;
+    };
+    const Case cases[] = {
+        // Whole identifiers still count.
+        {"map-settings-button", true},
+        {"7f|1260|3", true},
+        // Inside a name.
+        {"Route 77|144|1 to Central", true},
+        {"Depart at 8:30am, arrive by 8:32am, 7f|1260|3, 2 mins", true},
+        {"Car park (518)", true},
+        {"Car park [2044], 203 of 254 spaces free", true},
+        {"Open departure-run12-stop4", true},
+        {"Stop stop_4411 Central", true},
+        {"Save mapSettingsButton", true},
+        {"Booking 3f2a9c1e-77b0-4c1a-9d2e-1b2c3d4e5f60", true},
+        {"Ticket 9c81ab07e2", true},
+        {"[LOC_ERR] shared_close in a sentence", true},
+        // Words, numbers, times, prices, counts, dates and phone numbers.
+        {"Route 96 to St Kilda Beach, platform 2", false},
+        {"Departing in 5 mins", false},
+        {"12:05 - 12:40", false},
+        {"Depart at 8:30am, arrive by 8:32am, 2 mins", false},
+        {"$4.50 for 2 hours", false},
+        {"\u20AC12.00, open 24/7", false},
+        {"203 of 254 spaces free", false},
+        {"Favourites (3)", false},
+        {"Stops within (250 m)", false},
+        {"Call 0412345678", false},
+        {"Monday 2026-12-14", false},
+        {"Wi-Fi and e-mail at the T-shirt shop", false},
+        {"An up-to-date timetable", false},
+        {"Tram 109 to Box Hill, 3 mins late", false},
+        {"Café façade", false},
+        {"Last updated 6:22 pm", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScreenReader::holdsIdentifier(QString::fromUtf8(c.name)), c.holds) << c.name;
 }
 
 } // namespace

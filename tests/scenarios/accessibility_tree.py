@@ -5,7 +5,8 @@
 
 One JSON document on standard output: {"nodes": [...]}, each node in reading order (depth first)
 with its object path, parent (an index, -1 for the application), role, name, description, states,
-actions, text, and extents on the screen. Exits 3 when the application is not on the bus.
+actions, text, value (null without the value interface), and extents on the screen. Exits 3 when the
+application is not on the bus.
 """
 
 import json
@@ -50,6 +51,20 @@ def actions_of(acc):
         return []
 
 
+def value_of(acc):
+    try:
+        iface = acc.get_value_iface()
+        if iface is None:
+            return None
+        try:
+            text = Atspi.Value.get_text(iface) or ""
+        except gi.repository.GLib.Error:
+            text = ""
+        return {"current": Atspi.Value.get_current_value(iface), "text": text}
+    except gi.repository.GLib.Error:
+        return None
+
+
 def walk(app):
     nodes = []
 
@@ -73,6 +88,7 @@ def walk(app):
                 "states": states,
                 "actions": actions_of(acc),
                 "text": text_of(acc),
+                "value": value_of(acc),
                 "extents": extents,
             }
         )

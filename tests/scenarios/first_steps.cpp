@@ -51,8 +51,11 @@ bool signInAsNewUserFromOnboarding(Scenario& s, SampleBackendProcess& backend, c
             return match.hasMatch();
         }))
         return false;
-    return s.type("the code", "verification-code-field-input", code) &&
-           s.tap("verify", "verify-code-button") &&
+    return s.see("the code entry", "verification-code-field-input") &&
+           s.hear("a screen reader on the code entry") &&
+           s.type("the code", "verification-code-field-input", code) &&
+           s.tap("verify", "verify-code-button") && s.see("the sign-up", "full-name-field-input") &&
+           s.hear("a screen reader on the sign-up") &&
            s.type("the new account's name", "full-name-field-input", QStringLiteral("Ada Tester")) &&
            s.type("its email", "email-field-input", QStringLiteral("ada@example.com")) &&
            s.tap("agree to the news by email", "marketing-consent-checkbox") &&

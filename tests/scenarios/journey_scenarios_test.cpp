@@ -56,6 +56,17 @@ TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
     ASSERT_TRUE(s.waitUntil("the options", "at least two journeys listed",
                             [&] { return rows(s, "journey-result-").size() >= 2; }));
     ASSERT_TRUE(s.hear("a screen reader on the options"));
+    // The planner's time, on its picker.
+    ASSERT_TRUE(s.tap("open the time picker", "journey-time-row"));
+    ASSERT_TRUE(s.see("the time picker", "time-picker-done"));
+    ASSERT_TRUE(s.hear("a screen reader on the time picker"));
+    ASSERT_TRUE(s.tap("keep the time", "time-picker-done"));
+    // Where from, searched over the planner.
+    ASSERT_TRUE(s.tap("change where from", "journey-from-field"));
+    ASSERT_TRUE(s.see("the search over the planner", "search-destination-view"));
+    ASSERT_TRUE(s.hear("a screen reader on the search over the planner"));
+    ASSERT_TRUE(s.tap("back to the planner", "search-back-button"));
+    ASSERT_TRUE(s.see("the planner again", "journey-planner"));
 
     // One that the app shows itself: its legs, and its lines on the map.
     QQuickItem* shown = nullptr;

@@ -80,6 +80,8 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
     ASSERT_TRUE(s.swipe("to the last chips", "filter-chip-cycling", -200));
     ASSERT_TRUE(s.tap("parking", "filter-chip-parking"));
     // The first time, what the parking pins mean.
+    ASSERT_TRUE(s.see("the legend", "legend-close-button"));
+    ASSERT_TRUE(s.hear("a screen reader on the parking legend"));
     ASSERT_TRUE(s.tap("the legend read", "legend-close-button"));
     // The map shows the car parks nearest the phone; where that leaves it just too far out for their
     // list, the fingers spread it a little, the car parks still on screen, until the list replaces the
@@ -104,6 +106,7 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
     // Arriving tomorrow at 9:00, leaving at 11:00 (the scenario's clock stands at 8:30 today).
     ASSERT_TRUE(s.tap("plan the stay", "off-street-stay-button"));
     ASSERT_TRUE(s.see("the stay picker", "parking-stay-picker"));
+    ASSERT_TRUE(s.hear("a screen reader on the stay picker"));
     ASSERT_TRUE(s.tap("arriving", "stay-picker-kind-0"));
     ASSERT_TRUE(pickOnWheels(s, 1, 9, 0));
     ASSERT_TRUE(s.tap("leaving", "stay-picker-kind-1"));
@@ -117,6 +120,8 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
 
     // By price: the cheapest first.
     ASSERT_TRUE(s.tap("change the order", "off-street-sort-button"));
+    ASSERT_TRUE(s.see("the sort picker", "sort-picker-row-1"));
+    ASSERT_TRUE(s.hear("a screen reader on the sort picker"));
     ASSERT_TRUE(s.tap("by price", "sort-picker-row-1"));
     ASSERT_TRUE(s.waitUntil("by price", "the list's order reading price", [&] {
         return s.property("off-street-sort-text", "text")

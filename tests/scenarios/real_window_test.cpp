@@ -1,7 +1,9 @@
 #include "scenario.h"
 #include "screen_reader.h"
 
+#include <QJsonObject>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -117,6 +119,22 @@ Window {
             Text { text: "Platform 2, to Talley Station" }
             Text { y: 20; text: "5 mins" }
         }
+        // A wheel that reads its value, and a named group of controls.
+        Rectangle {
+            property int value: 7
+            width: 60; height: 30
+            Accessible.role: Accessible.SpinBox; Accessible.name: "Hour"
+            Accessible.onIncreaseAction: ++value
+            Accessible.onDecreaseAction: --value
+        }
+        Rectangle {
+            width: 200; height: 40
+            Accessible.role: Accessible.Pane; Accessible.name: "Filters"
+            Rectangle {
+                width: 60; height: 30
+                Accessible.role: Accessible.Button; Accessible.name: "Walk only"
+            }
+        }
         // Wrong, once each.
         Button { objectName: "unnamed"; width: 40; height: 40 }
         Rectangle {
@@ -125,17 +143,35 @@ Window {
         }
         Text { text: "Unheard words" }
         Rectangle {
+            width: 200; height: 30
+            Accessible.role: Accessible.Button; Accessible.name: "Car park (518), 203 spaces free"
+        }
+        Rectangle {
+            width: 60; height: 30
+            Accessible.role: Accessible.SpinBox; Accessible.name: "Minute"
+            Accessible.onIncreaseAction: {}
+            Accessible.onDecreaseAction: {}
+        }
+        Rectangle {
+            width: 200; height: 40
+            Accessible.role: Accessible.Pane
+            Rectangle {
+                width: 60; height: 30
+                Accessible.role: Accessible.Button; Accessible.name: "Cycle only"
+            }
+        }
+        Rectangle {
             property bool selected: false
             width: 100; height: 30
             Accessible.role: Accessible.Button; Accessible.name: "Cycling"
         }
     }
     Rectangle {
-        y: 700; width: 100; height: 30
+        y: 780; width: 100; height: 30
         Accessible.role: Accessible.Button; Accessible.name: "Covered"
     }
     // A sheet over the last control.
-    Rectangle { y: 600; width: 390; height: 244; color: "white" }
+    Rectangle { y: 760; width: 390; height: 84; color: "white" }
 }
 )";
 
@@ -150,11 +186,88 @@ TEST_F(RealWindow, AScreenReaderWalkOfTheBusFindsEachFaultOnce)
     for (const ScreenReader::Finding& finding : ScreenReader::check(nodes, *window()))
         found[ScreenReader::faultName(finding.fault).toStdString()].push_back(finding.what.toStdString());
     EXPECT_THAT(found["unnamed controls"], ElementsAre(HasSubstr("push button at")));
-    EXPECT_THAT(found["identifiers as names"], ElementsAre(HasSubstr("\"map-settings-button\"")));
+    EXPECT_THAT(found["identifiers as names"],
+                ElementsAre(HasSubstr("\"map-settings-button\""), HasSubstr("\"Car park (518)")));
     EXPECT_THAT(found["texts not heard"], ElementsAre(HasSubstr("\"Unheard words\"")));
     EXPECT_THAT(found["chips without a checked state"], ElementsAre(HasSubstr("\"Cycling\"")));
     EXPECT_THAT(found["covered but showing"], ElementsAre(HasSubstr("\"Covered\"")));
-    EXPECT_EQ(found.size(), 5u) << ::testing::PrintToString(found);
+    EXPECT_THAT(found["wheels without a value"], ElementsAre(HasSubstr("spin button \"Minute\"")));
+    EXPECT_THAT(found["nameless groups of controls"], ElementsAre(HasSubstr("panel at")));
+    EXPECT_EQ(found.size(), 7u) << ::testing::PrintToString(found);
+}
+
+// Two buttons and a wheel, reached through the bus and through the X server's keyboard and pointer.
+const QByteArray channels = R"(
+import QtQuick
+import QtQuick.Window
+Window {
+    width: 390; height: 844; visible: true
+    property int presses: 0
+    property int taps: 0
+    Column {
+        y: 10; spacing: 10
+        Rectangle {
+            width: 100; height: 40; activeFocusOnTab: true
+            Accessible.role: Accessible.Button; Accessible.name: "First"
+            Accessible.onPressAction: ++presses
+            Keys.onReturnPressed: ++presses
+        }
+        Rectangle {
+            objectName: "second"; width: 100; height: 40; activeFocusOnTab: true
+            Accessible.role: Accessible.Button; Accessible.name: "Second"
+            TapHandler { onTapped: ++taps }
+        }
+        Rectangle {
+            property int value: 3
+            width: 60; height: 30
+            Accessible.role: Accessible.SpinBox; Accessible.name: "Hour"
+            Accessible.onIncreaseAction: ++value
+        }
+        Text { text: "Pressed " + presses; Accessible.role: Accessible.StaticText; Accessible.name: text }
+    }
+}
+)";
+
+TEST_F(RealWindow, StepsReachTheWindowThroughTheBusAndTheXServerAndFailWhereItTakesNoInput)
+{
+    load(channels);
+    Scenario s(QStringLiteral("real-window-channels"), [this] { return window(); });
+    ASSERT_TRUE(s.busPress("press the first",
+                           BusNode::named(QStringLiteral("push button"), QStringLiteral("First"))));
+    ASSERT_TRUE(s.hear("pressed once", QStringLiteral("pressed 1")));
+    ASSERT_TRUE(s.busIncrease("the hour up", BusNode::named({}, QStringLiteral("Hour")), 2));
+    ASSERT_TRUE(s.busRead(
+        "the hour", BusNode::named({}, QStringLiteral("Hour")), QStringLiteral("at 5"),
+        [](const QJsonObject& node) {
+            return node.value(QLatin1String("value")).toObject().value(QLatin1String("current")).toDouble() ==
+                   5;
+        }));
+    ASSERT_TRUE(s.keyTo("to the first", QStringLiteral("Tab"), QStringLiteral("First")));
+    ASSERT_TRUE(s.key("to the second", QStringLiteral("Tab"), QStringLiteral("Second")));
+    ASSERT_TRUE(s.key("back to the first", QStringLiteral("shift+Tab"), QStringLiteral("First")));
+    ASSERT_TRUE(s.key("press it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.hear("pressed twice", QStringLiteral("Pressed 2")));
+    ASSERT_TRUE(s.xTap("tap the second", QStringLiteral("second")));
+    ASSERT_TRUE(s.waitUntil("tapped", QStringLiteral("one tap"),
+                            [this] { return window()->property("taps").toInt() == 1; }));
+
+    // A window that stops taking input fails the keyboard's step, and a node the bus lacks fails its step.
+    window()->contentItem()->setEnabled(false);
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        Scenario keys(QStringLiteral("real-window-no-input"), [this] { return window(); });
+        EXPECT_FALSE(keys.key("to the second", QStringLiteral("Tab"), QStringLiteral("Second"),
+                              std::chrono::seconds(2)));
+        Scenario bus(QStringLiteral("real-window-no-node"), [this] { return window(); });
+        EXPECT_FALSE(bus.busPress("press a missing one", BusNode::named({}, QStringLiteral("Third")),
+                                  std::chrono::seconds(2)));
+    }
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_THAT(failures.GetTestPartResult(0).message(), HasSubstr("the focus on \"Second\""));
+    EXPECT_THAT(failures.GetTestPartResult(1).message(),
+                ::testing::AllOf(HasSubstr("a node named \"Third\""), HasSubstr("push button \"First\"")));
 }
 
 } // namespace

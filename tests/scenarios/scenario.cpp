@@ -1,15 +1,19 @@
 #include "scenario.h"
 #include "accessibility_audit.h"
+#include "bus_driver.h"
 #include "screen_reader.h"
 
 #include "support/drawn_scene.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSet>
@@ -91,6 +95,15 @@ Scenario::Scenario(const QString& name, std::function<QQuickWindow*()> window)
     // Screenshots of an earlier run would pass for this one's.
     QDir(m_folder).removeRecursively();
     QDir().mkpath(m_folder);
+}
+
+Scenario::~Scenario() = default;
+
+QString BusNode::describe() const
+{
+    const QString what = role.isEmpty() ? QStringLiteral("a node") : QStringLiteral("a ") + role;
+    return what + (pattern ? QStringLiteral(" whose name matches /") + name + QLatin1Char('/')
+                           : QStringLiteral(" named \"") + name + QLatin1Char('"'));
 }
 
 bool Scenario::onRealWindow()
@@ -280,8 +293,9 @@ bool Scenario::tap(const QString& step, const QString& objectName, Timeout timeo
             step, false,
             QStringLiteral("the control \"") + objectName +
                 QStringLiteral("\" drawn on the window to tap, but what holds it is not drawn there"));
-    if (found.control)
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, found.at.toPoint());
+    QString error;
+    if (found.control && !click(found.at, &error))
+        return finish(step, false, error);
     return finish(step, found.control != nullptr,
                   lookedFor(objectName, QStringLiteral("to tap "), timeout, found));
 }
@@ -322,8 +336,9 @@ bool Scenario::tapAt(const QString& step, const QString& what,
             return at.has_value();
         },
         int(timeout.count()));
-    if (found)
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at->toPoint());
+    QString error;
+    if (found && !click(*at, &error))
+        return finish(step, false, error);
     return finish(step, found,
                   what + QStringLiteral(" to tap within ") + seconds(timeout) +
                       (moving.isEmpty() ? QString()
@@ -345,7 +360,9 @@ bool Scenario::type(const QString& step, const QString& objectName, const QStrin
         QQuickWindow* shown = window();
         shown->requestActivate();
         (void)QTest::qWaitForWindowActive(shown, 2000);
-        QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, found.at.toPoint());
+        QString error;
+        if (!click(found.at, &error))
+            return finish(step, false, error);
         focused = QTest::qWaitFor([&] { return control && control->hasActiveFocus(); }, 2000);
         const Timeout left = timeout - Timeout(clock.elapsed());
         if (!focused && left > Timeout(0))
@@ -353,7 +370,17 @@ bool Scenario::type(const QString& step, const QString& objectName, const QStrin
         else
             break;
     }
-    if (focused) {
+    if (focused && m_inputThroughX) {
+        QString error;
+        if (!sendToX({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
+                      QStringLiteral("--"), text},
+                     &error))
+            return finish(step, false, error);
+        // The keys reach the field as the loop turns.
+        const QPointer<QQuickItem> control = found.control;
+        (void)QTest::qWaitFor([&] { return control && control->property("text").toString().endsWith(text); },
+                              5000);
+    } else if (focused) {
         QQuickWindow* shown = window();
         for (const QChar ch : text) {
             const int key = ch == u' '                                    ? int(Qt::Key_Space)
@@ -523,9 +550,318 @@ bool Scenario::hear(const QString& step)
                       ScreenReader::counts(findings) + QLatin1Char(':') + lines);
 }
 
+bool Scenario::click(QPointF at, QString* error)
+{
+    if (!m_inputThroughX) {
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+        return true;
+    }
+    const QPoint screen = window()->mapToGlobal(at.toPoint());
+    if (!sendToX({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(screen.x()),
+                  QString::number(screen.y()), QStringLiteral("click"), QStringLiteral("1")},
+                 error))
+        return false;
+    // The X server's events reach the window as the loop turns.
+    QTest::qWait(50);
+    return true;
+}
+
+BusDriver& Scenario::bus()
+{
+    if (!m_bus)
+        m_bus = std::make_unique<BusDriver>();
+    return *m_bus;
+}
+
+bool Scenario::xOnly(const QString& step, const QString& what)
+{
+    if (onRealWindow() && window())
+        return true;
+    return finish(step, false,
+                  what +
+                      QStringLiteral(": only on the real window (tests/scenarios/on-real-window), with its "
+                                     "X server and accessibility bus"));
+}
+
+bool Scenario::busStep(const QString& step, const QString& what, Timeout timeout,
+                       const std::function<bool(QString* why)>& attempt)
+{
+    if (m_failed)
+        return false;
+    if (!xOnly(step, what))
+        return false;
+    // A card still sliding in is on the bus once it has settled: the bus is asked again until then.
+    QElapsedTimer clock;
+    clock.start();
+    QString why;
+    bool done = false;
+    while (!(done = attempt(&why)) && clock.elapsed() < timeout.count())
+        QTest::qWait(200);
+    return finish(step, done,
+                  what + QStringLiteral(", within ") + seconds(timeout) +
+                      (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')')));
+}
+
+namespace {
+
+QJsonObject busRequest(const QString& op, const BusNode& node)
+{
+    return BusDriver::request(op, node.role, node.name, node.pattern);
+}
+
+} // namespace
+
+bool Scenario::hear(const QString& step, const QString& text, Timeout timeout)
+{
+    return busStep(step, QStringLiteral("a node showing on the bus that reads \"") + text + QLatin1Char('"'),
+                   timeout, [&](QString* why) {
+                       QJsonObject request{{QStringLiteral("op"), QStringLiteral("hear")},
+                                           {QStringLiteral("text"), text}};
+                       const BusDriver::Answer answer = bus().ask(request);
+                       *why = answer.error;
+                       if (answer.ok)
+                           std::cout << "[ heard ] " << m_name.toStdString() << ": "
+                                     << BusDriver::describe(answer.node).toStdString() << std::endl;
+                       return answer.ok;
+                   });
+}
+
+bool Scenario::busAct(const QString& step, const BusNode& node, const QString& action, Timeout timeout)
+{
+    return busStep(step,
+                   node.describe() + QStringLiteral(" to take its action \"") + action + QLatin1Char('"'),
+                   timeout, [&](QString* why) {
+                       QJsonObject request = busRequest(QStringLiteral("act"), node);
+                       request.insert(QStringLiteral("action"), action);
+                       const BusDriver::Answer answer = bus().ask(request);
+                       *why = answer.error;
+                       return answer.ok;
+                   });
+}
+
+bool Scenario::busPress(const QString& step, const BusNode& node, Timeout timeout)
+{
+    return busAct(step, node, QStringLiteral("Press"), timeout);
+}
+
+bool Scenario::busType(const QString& step, const QString& fieldName, const QString& text, Timeout timeout)
+{
+    const BusNode field = BusNode::named({}, fieldName);
+    bool set = false;
+    return busStep(step,
+                   QStringLiteral("an editable field named \"") + fieldName +
+                       QStringLiteral("\" that takes the text \"") + text +
+                       QStringLiteral("\" through its editable-text interface and then reads it"),
+                   timeout, [&](QString* why) {
+                       if (!set) {
+                           QJsonObject request = busRequest(QStringLiteral("set_text"), field);
+                           request.insert(QStringLiteral("text"), text);
+                           request.insert(QStringLiteral("editable"), true);
+                           const BusDriver::Answer answer = bus().ask(request);
+                           *why = answer.error;
+                           set = answer.ok;
+                           if (!set)
+                               return false;
+                       }
+                       QJsonObject request = busRequest(QStringLiteral("read"), field);
+                       request.insert(QStringLiteral("editable"), true);
+                       const BusDriver::Answer answer = bus().ask(request);
+                       const QString reads = answer.node.value(QLatin1String("text")).toString();
+                       *why = answer.ok ? QStringLiteral("it reads \"") + reads + QLatin1Char('"')
+                                        : answer.error;
+                       return answer.ok && reads == text;
+                   });
+}
+
+bool Scenario::busIncrease(const QString& step, const BusNode& node, int times, Timeout timeout)
+{
+    for (int i = 1; i <= times; ++i) {
+        if (!busAct(step + QStringLiteral(" (%1 of %2)").arg(i).arg(times), node, QStringLiteral("Increase"),
+                    timeout))
+            return false;
+    }
+    return !m_failed;
+}
+
+bool Scenario::busDecrease(const QString& step, const BusNode& node, int times, Timeout timeout)
+{
+    for (int i = 1; i <= times; ++i) {
+        if (!busAct(step + QStringLiteral(" (%1 of %2)").arg(i).arg(times), node, QStringLiteral("Decrease"),
+                    timeout))
+            return false;
+    }
+    return !m_failed;
+}
+
+bool Scenario::busRead(const QString& step, const BusNode& node, const QString& what,
+                       const std::function<bool(const QJsonObject&)>& condition, Timeout timeout)
+{
+    return busStep(step, node.describe() + QStringLiteral(" on the bus, ") + what, timeout,
+                   [&](QString* why) {
+                       const BusDriver::Answer answer = bus().ask(busRequest(QStringLiteral("read"), node));
+                       if (!answer.ok) {
+                           *why = answer.error;
+                           return false;
+                       }
+                       *why = QStringLiteral("it reads: ") + BusDriver::describe(answer.node);
+                       return condition(answer.node);
+                   });
+}
+
+std::optional<QJsonObject> Scenario::busNode(const BusNode& node)
+{
+    if (!onRealWindow())
+        return std::nullopt;
+    const BusDriver::Answer answer = bus().ask(busRequest(QStringLiteral("read"), node));
+    return answer.ok ? std::optional<QJsonObject>(answer.node) : std::nullopt;
+}
+
+QString Scenario::focusName() const
+{
+    QQuickWindow* shown = window();
+    if (!shown)
+        return {};
+    for (QQuickItem* item = shown->activeFocusItem(); item && item != shown->contentItem();
+         item = item->parentItem()) {
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item)) {
+            if (const QString name = iface->text(QAccessible::Name).trimmed(); !name.isEmpty())
+                return name;
+        }
+    }
+    return {};
+}
+
+bool Scenario::sendToX(const QStringList& arguments, QString* error)
+{
+    QQuickWindow* shown = window();
+    // Keys go to the window the X server gives the focus.
+    shown->requestActivate();
+    (void)QTest::qWaitForWindowActive(shown, 2000);
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForFinished(10000) || xdotool.exitStatus() != QProcess::NormalExit ||
+        xdotool.exitCode() != 0) {
+        *error = QStringLiteral("xdotool ") + arguments.join(QLatin1Char(' ')) + QStringLiteral(" failed: ") +
+                 xdotool.errorString() + QLatin1Char(' ') + QString::fromUtf8(xdotool.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+bool Scenario::key(const QString& step, const QString& keys, const QString& focusName, Timeout timeout)
+{
+    if (m_failed || !xOnly(step, QStringLiteral("the keys ") + keys))
+        return false;
+    QString error;
+    if (!sendToX(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} +
+                     keys.split(QLatin1Char(' '), Qt::SkipEmptyParts),
+                 &error))
+        return finish(step, false, error);
+    if (focusName.isEmpty()) {
+        QTest::qWait(100);
+        return finish(step, true, {});
+    }
+    const bool there = QTest::qWaitFor([&] { return this->focusName() == focusName; }, int(timeout.count()));
+    return finish(step, there,
+                  QStringLiteral("the focus on \"") + focusName + QStringLiteral("\" after the keys ") +
+                      keys + QStringLiteral(", within ") + seconds(timeout) +
+                      QStringLiteral(" (it is on \"") + this->focusName() + QStringLiteral("\")"));
+}
+
+bool Scenario::keyTo(const QString& step, const QString& keys, const QString& focusName, int presses)
+{
+    return keyTo(step, keys, QRegularExpression(QRegularExpression::escape(focusName)), presses);
+}
+
+bool Scenario::keyTo(const QString& step, const QString& keys, const QRegularExpression& focusName,
+                     int presses)
+{
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(focusName.pattern()));
+    const QString target = focusName.pattern();
+    const auto isTarget = [&whole](const QString& name) { return whole.match(name).hasMatch(); };
+    if (m_failed || !xOnly(step, QStringLiteral("the keys ") + keys))
+        return false;
+    QStringList path;
+    QString problem;
+    bool reached = isTarget(this->focusName());
+    for (int i = 0; i < presses && !reached && problem.isEmpty(); ++i) {
+        QQuickWindow* shown = window();
+        const QQuickItem* before = shown->activeFocusItem();
+        if (!sendToX(QStringList{QStringLiteral("key")} + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts),
+                     &problem))
+            break;
+        // The key has reached the app once the focus moves; one that stays put may be the only stop.
+        (void)QTest::qWaitFor([&] { return shown->activeFocusItem() != before; }, 1500);
+        const QString name = this->focusName();
+        path.append(name.isEmpty() ? QStringLiteral("(nothing named)") : name);
+        if (QQuickItem* focused = shown->activeFocusItem(); focused && focused != shown->contentItem()) {
+            const testsupport::DrawnScene scene(*shown);
+            const testsupport::DrawnScene::Drawn* drawn = scene.find(focused);
+            if (!drawn || drawn->rect.width() < 1 || drawn->rect.height() < 1)
+                problem =
+                    QStringLiteral("the focus went to \"") + name + QStringLiteral("\", which does not show");
+            else if (const testsupport::DrawnScene::Drawn* cover = scene.coverOf(*drawn))
+                problem = QStringLiteral("the focus went to \"") + name + QStringLiteral("\", covered by ") +
+                          testsupport::DrawnScene::describe(cover->item);
+        }
+        reached = isTarget(name);
+    }
+    std::cout << "[ keys ] " << m_name.toStdString() << " / " << step.toStdString() << ": "
+              << keys.toStdString() << " x" << path.size() << ": "
+              << path.join(QStringLiteral(" > ")).toStdString() << std::endl;
+    return finish(step, reached && problem.isEmpty(),
+                  QStringLiteral("the focus on \"") + target +
+                      QStringLiteral("\" within %1 presses of ").arg(presses) + keys +
+                      QStringLiteral("; it went: ") + path.join(QStringLiteral(" > ")) +
+                      (problem.isEmpty() ? QString() : QStringLiteral("; ") + problem));
+}
+
+bool Scenario::typeKeys(const QString& step, const QString& text)
+{
+    if (m_failed || !xOnly(step, QStringLiteral("typing")))
+        return false;
+    QString error;
+    const bool sent = sendToX(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text},
+        &error);
+    // What was typed is in the field the focus is on.
+    const bool typed = sent && QTest::qWaitFor(
+                                   [&] {
+                                       QQuickItem* focused = window()->activeFocusItem();
+                                       return focused && focused->property("text").toString().contains(text);
+                                   },
+                                   int(defaultTimeout.count()));
+    return finish(step, typed,
+                  sent ? QStringLiteral("the focused field to read \"") + text +
+                             QStringLiteral("\" after typing it")
+                       : error);
+}
+
+bool Scenario::xTap(const QString& step, const QString& objectName, Timeout timeout)
+{
+    if (m_failed || !xOnly(step, QStringLiteral("a tap through the X server")))
+        return false;
+    const Found found = waitForControl(objectName, timeout, true);
+    QString error;
+    bool sent = false;
+    if (found.control) {
+        const bool throughX = m_inputThroughX;
+        m_inputThroughX = true;
+        sent = click(found.at, &error);
+        m_inputThroughX = throughX;
+    }
+    return finish(step, sent,
+                  error.isEmpty()
+                      ? lookedFor(objectName, QStringLiteral("to tap through the X server "), timeout, found)
+                      : error);
+}
+
 bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
 {
     ++m_steps;
+    if (onRealWindow())
+        std::cout << "[ step ] " << m_name.toStdString() << " " << m_steps << ": " << step.toStdString()
+                  << (ok ? "" : " (failed)") << std::endl;
     // What the step left on the screen is drawn before it is saved.
     if (ok)
         QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QQuickItem;
@@ -19,6 +21,23 @@ class DrawnScene;
 }
 
 namespace scenarios {
+
+class BusDriver;
+
+// A node on the accessibility bus as a screen reader's user finds it: by its role as the bus names it
+// ("push button", "entry"; empty for any) and its whole name, or a regular expression for the name.
+struct BusNode {
+    QString role;
+    QString name;
+    bool pattern = false;
+
+    static BusNode named(const QString& role, const QString& name) { return {role, name, false}; }
+    static BusNode matching(const QString& role, const QString& expression)
+    {
+        return {role, expression, true};
+    }
+    QString describe() const;
+};
 
 // The steps of one scenario over the app's window, as a person takes them: find a control by its
 // objectName, tap it, type into it, swipe across it, and wait for what the screen shows. Each step is
@@ -32,6 +51,9 @@ public:
 
     // The window is asked for at every step: the app makes it once its engine has loaded.
     Scenario(const QString& name, std::function<QQuickWindow*()> window);
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
 
     // Waits until the control exists, is visible with a size, stays where it is and shows (inside the
     // window and the part of its list that shows) with nothing drawn over its middle. The steps with a
@@ -65,6 +87,51 @@ public:
     // view that covers it, or a chip without its checked state. Only on the real window; elsewhere it
     // takes no step.
     bool hear(const QString& step);
+    // A node showing on the accessibility bus that reads the text (in its name, description, text or
+    // value, any case and spacing), as a screen reader reads it out. Only on the real window.
+    bool hear(const QString& step, const QString& text, Timeout timeout = defaultTimeout);
+
+    // Through the accessibility bus, as a screen reader's user takes them, once the node shows there:
+    // performs its action of that name ("Press", "Toggle", "Increase", "Decrease"), replaces the text of
+    // the editable field of that name and waits until it reads the text, or steps a wheel. Only on the
+    // real window; elsewhere these steps fail.
+    bool busAct(const QString& step, const BusNode& node, const QString& action,
+                Timeout timeout = defaultTimeout);
+    bool busPress(const QString& step, const BusNode& node, Timeout timeout = defaultTimeout);
+    bool busType(const QString& step, const QString& fieldName, const QString& text,
+                 Timeout timeout = defaultTimeout);
+    bool busIncrease(const QString& step, const BusNode& node, int times, Timeout timeout = defaultTimeout);
+    bool busDecrease(const QString& step, const BusNode& node, int times, Timeout timeout = defaultTimeout);
+    // The node as the bus reads it once the condition on it holds (role, name, description, text, value,
+    // states, actions; see bus_driver.py); what is the condition in words.
+    bool busRead(const QString& step, const BusNode& node, const QString& what,
+                 const std::function<bool(const QJsonObject&)>& condition, Timeout timeout = defaultTimeout);
+
+    // Through the X server (XTest, as a keyboard and a mouse send them), so that a window that stops
+    // taking input fails the step. Keys are X key names: "Tab", "shift+Tab", "Return", "space",
+    // "Escape", "Down". With a focus name, the step waits until the item with the keyboard's focus is
+    // named so (its accessible name, or of the nearest named item around it). Only on the real window.
+    bool key(const QString& step, const QString& keys, const QString& focusName = {},
+             Timeout timeout = defaultTimeout);
+    // Presses the key again and again, at most `presses` times, until the focus lands on the item of
+    // that accessible name; every item focus stops at on the way must show, with nothing over it.
+    bool keyTo(const QString& step, const QString& keys, const QString& focusName, int presses = 40);
+    // The same until the focus lands on an item whose whole accessible name matches.
+    bool keyTo(const QString& step, const QString& keys, const QRegularExpression& focusName,
+               int presses = 40);
+    // Types the text key by key into what has the focus.
+    bool typeKeys(const QString& step, const QString& text);
+    // A tap of the pointer at the control's centre, as a mouse gives it.
+    bool xTap(const QString& step, const QString& objectName, Timeout timeout = defaultTimeout);
+    // The node as the bus reads it now, without a step; none when it is not there.
+    std::optional<QJsonObject> busNode(const BusNode& node);
+    // Sends taps and typing of the finger steps (tap, type) through the X server, as a mouse and a
+    // keyboard give them, on the real window.
+    void setInputThroughX(bool throughX) { m_inputThroughX = throughX && onRealWindow(); }
+
+    // The accessible name of the item with the keyboard's focus, or of the nearest named item around it.
+    QString focusName() const;
+
     // Turns the event loop until the condition on the screen holds on a settled screen (no animation,
     // transition or list still moving); what is the condition in words.
     bool waitUntil(const QString& step, const QString& what, const std::function<bool()>& condition,
@@ -107,6 +174,16 @@ private:
     bool finish(const QString& step, bool ok, const QString& lookedFor);
     QString screenshot(const QString& step);
 
+    bool busStep(const QString& step, const QString& what, Timeout timeout,
+                 const std::function<bool(QString* why)>& attempt);
+    BusDriver& bus();
+    bool sendToX(const QStringList& arguments, QString* error);
+    // A click at the window point, in this process or through the X server.
+    bool click(QPointF at, QString* error);
+    bool xOnly(const QString& step, const QString& what);
+
+    std::unique_ptr<BusDriver> m_bus;
+    bool m_inputThroughX = false;
     QString m_name;
     QString m_folder;
     std::function<QQuickWindow*()> m_window;

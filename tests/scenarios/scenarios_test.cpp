@@ -83,6 +83,8 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
     AppUnderTest app(QStringLiteral("lumra"));
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(QStringLiteral("main-new-user"), [&app] { return app.window(); });
+    // On the real window, taps and typing come through the X server as a mouse's and a keyboard's do.
+    s.setInputThroughX(true);
 
     // The walkthrough, then the choice between signing in and continuing as a guest.
     ASSERT_TRUE(continueAsNewGuest(s));
@@ -115,6 +117,9 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
                                            !s.item("web-view-load-failed")->isVisible() && webPageDrawn(s);
                                 }));
         ASSERT_TRUE(s.see("the page's bar", "web-view-title"));
+        if (QLatin1String(title) == QLatin1String("Terms of use")) {
+            ASSERT_TRUE(s.hear("a screen reader on the Terms sheet"));
+        }
         ASSERT_TRUE(s.tap(QStringLiteral("close ") + title, "web-view-close-button"));
         ASSERT_TRUE(
             s.waitUntil("the settings again", "no web-page sheet", [&] { return !s.item("web-view-page"); }));
@@ -138,6 +143,7 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
         return s.item("timetable-list") && s.item("timetable-list")->isVisible() &&
                s.property("timetable-list", "count").toInt() > 0;
     }));
+    ASSERT_TRUE(s.hear("a screen reader on the timetable"));
     ASSERT_TRUE(s.tap("back to the stop", "card-close-button"));
     ASSERT_TRUE(s.see("the stop's departures again", departure));
     ASSERT_TRUE(s.tap("close the card", "card-close-button"));
@@ -149,6 +155,12 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
         const QRectF bar = searchBar->mapRectToScene(QRectF(0, 0, searchBar->width(), searchBar->height()));
         return bar.top() >= 0 && bar.bottom() <= searchBar->window()->height();
     }));
+
+    // A pin dropped on the map by a long press: its card.
+    ASSERT_TRUE(s.longPress("drop a pin", "map-slot-map"));
+    ASSERT_TRUE(s.see("the dropped pin's card", "dropped-pin-card-title"));
+    ASSERT_TRUE(s.hear("a screen reader on the dropped pin's card"));
+    ASSERT_TRUE(s.tap("close the pin's card", "dropped-pin-card-close"));
 
     Figures::reportResidentMemory(QStringLiteral("main-new-user"),
                                   QStringLiteral("resident memory after the scenario"));

@@ -27,13 +27,22 @@ const QStringList actionableRoles = {
     QStringLiteral("push button"),  QStringLiteral("toggle button"), QStringLiteral("check box"),
     QStringLiteral("radio button"), QStringLiteral("link"),          QStringLiteral("menu item"),
     QStringLiteral("page tab"),     QStringLiteral("slider"),        QStringLiteral("spin button"),
-    QStringLiteral("combo box"),    QStringLiteral("entry"),         QStringLiteral("password text")};
+    QStringLiteral("combo box"),    QStringLiteral("entry"),         QStringLiteral("password text"),
+    QStringLiteral("scroll bar")};
 const QStringList activatingActions = {QStringLiteral("Press"), QStringLiteral("Toggle"),
                                        QStringLiteral("Increase"), QStringLiteral("Decrease"),
                                        QStringLiteral("ShowMenu")};
 // The roles that carry their own on-off state.
 const QStringList checkedRoles = {QStringLiteral("toggle button"), QStringLiteral("check box"),
                                   QStringLiteral("radio button"), QStringLiteral("check menu item")};
+// Wheels: a person hears which value they stand at.
+const QStringList wheelRoles = {QStringLiteral("spin button"), QStringLiteral("slider"),
+                                QStringLiteral("dial")};
+// Nodes that group others, which a screen reader announces as it enters them.
+const QStringList groupRoles = {
+    QStringLiteral("panel"),       QStringLiteral("filler"),         QStringLiteral("grouping"),
+    QStringLiteral("scroll pane"), QStringLiteral("document frame"), QStringLiteral("document web"),
+    QStringLiteral("section"),     QStringLiteral("dialog"),         QStringLiteral("form")};
 // Properties by which the app's own chips and toggles keep whether they are on.
 const char* const onOffProperties[] = {"selected", "isSelected", "checked", "isChecked", "isOn"};
 
@@ -120,6 +129,10 @@ QString ScreenReader::faultName(Fault fault)
         return QStringLiteral("covered but showing");
     case Fault::NoCheckedState:
         return QStringLiteral("chips without a checked state");
+    case Fault::ValuelessWheel:
+        return QStringLiteral("wheels without a value");
+    case Fault::NamelessGroup:
+        return QStringLiteral("nameless groups of controls");
     }
     return {};
 }
@@ -141,6 +154,35 @@ bool ScreenReader::looksLikeIdentifier(const QString& name)
                        "|^\\w+(?:\\|\\w+)+$"           // fields joined by pipes
                        ));
     return joined.match(trimmed).hasMatch();
+}
+
+bool ScreenReader::holdsIdentifier(const QString& name)
+{
+    if (looksLikeIdentifier(name))
+        return true;
+    // A record's number in brackets: counts are short, records' keys are not.
+    static const QRegularExpression bracketedNumber(QStringLiteral("\\(\\d{3,}\\)|\\[\\d{3,}\\]"));
+    if (bracketedNumber.match(name).hasMatch())
+        return true;
+    static const QRegularExpression joined(
+        QStringLiteral("^\\w+(?:\\|\\w+)+$"            // fields joined by pipes
+                       "|[A-Za-z0-9]_[A-Za-z0-9]"      // snake_case
+                       "|^[a-z]+[0-9]*[A-Z][a-z]"      // camelCase
+                       "|^[a-z]+[0-9]*-[a-z0-9]*[0-9]" // kebab-case with numbers
+                       "|^[a-z]+[0-9]+[a-z]+[0-9]"     // letters and numbers in turn
+                       ));
+    // A hexadecimal key: digits and letters, and long; a phone number is digits alone.
+    static const QRegularExpression hexKey(QStringLiteral("^[0-9a-f]{8,}(?:-[0-9a-f]{4,})*$"));
+    static const QRegularExpression hexLetter(QStringLiteral("[a-f]"));
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    static const QRegularExpression edges(QStringLiteral("^[\"'(\\[{]+|[\"',.;:!?)\\]}]+$"));
+    const QStringList words = name.split(space, Qt::SkipEmptyParts);
+    return std::any_of(words.begin(), words.end(), [](QString word) {
+        word.remove(edges);
+        return joined.match(word).hasMatch() ||
+               (hexKey.match(word).hasMatch() && word.contains(hexLetter) && word.contains(digit));
+    });
 }
 
 QList<ScreenReader::Node> ScreenReader::listen(const QQuickWindow& window, QString* error)
@@ -190,6 +232,11 @@ QList<ScreenReader::Node> ScreenReader::listen(const QQuickWindow& window, QStri
             node.states.append(state.toString());
         for (const QJsonValue& action : object.value(QLatin1String("actions")).toArray())
             node.actions.append(action.toString());
+        if (const QJsonObject value = object.value(QLatin1String("value")).toObject(); !value.isEmpty()) {
+            node.hasValue = true;
+            node.value = value.value(QLatin1String("current")).toDouble();
+            node.valueText = value.value(QLatin1String("text")).toString();
+        }
         const QJsonArray box = object.value(QLatin1String("extents")).toArray();
         node.extents = QRect(box.at(0).toInt() - origin.x(), box.at(1).toInt() - origin.y(),
                              box.at(2).toInt(), box.at(3).toInt());
@@ -216,13 +263,37 @@ QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const
                 QLatin1Char('\n');
     }
 
-    for (const Node& node : nodes) {
+    // Whether each node holds a control a person can use, in its own subtree.
+    QList<bool> holdsControls(nodes.size(), false);
+    for (qsizetype i = nodes.size() - 1; i >= 0; --i) {
+        const Node& node = nodes.at(i);
+        if (node.showing() && isActionable(node))
+            holdsControls[i] = true;
+        if (holdsControls.at(i) && node.parent >= 0 && node.parent < nodes.size())
+            holdsControls[node.parent] = true;
+    }
+
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const Node& node = nodes.at(i);
         if (!node.showing() || !node.extents.intersects(viewport))
             continue;
         if (isActionable(node) && node.name.trimmed().isEmpty())
             findings.append({Fault::Unnamed, node.describe()});
-        if (looksLikeIdentifier(node.name))
+        if (holdsIdentifier(node.name) || holdsIdentifier(node.description))
             findings.append({Fault::Identifier, node.describe()});
+        // The window itself (under the application) is named by its title.
+        if (node.parent >= 0 && groupRoles.contains(node.role) && node.name.trimmed().isEmpty() &&
+            holdsControls.at(i) && !isActionable(node))
+            findings.append({Fault::NamelessGroup, node.describe()});
+        const bool wheel = wheelRoles.contains(node.role) ||
+                           (node.item && node.item->inherits("QQuickTumbler")) ||
+                           (node.actions.contains(QLatin1String("Increase")) &&
+                            node.actions.contains(QLatin1String("Decrease")));
+        // A value interface whose item has no value reads a made-up zero.
+        const bool readsValue = !node.text.trimmed().isEmpty() || !node.valueText.trimmed().isEmpty() ||
+                                (node.hasValue && node.item && node.item->property("value").isValid());
+        if (wheel && !readsValue)
+            findings.append({Fault::ValuelessWheel, node.describe()});
         const Drawn* drawn = node.item ? scene.find(node.item) : nullptr;
         if (!node.item)
             continue;
@@ -272,8 +343,9 @@ QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const
 QString ScreenReader::counts(const QList<Finding>& findings)
 {
     QStringList parts;
-    for (const Fault fault : {Fault::Unnamed, Fault::Identifier, Fault::TextNotHeard,
-                              Fault::CoveredButShowing, Fault::NoCheckedState}) {
+    for (const Fault fault :
+         {Fault::Unnamed, Fault::Identifier, Fault::TextNotHeard, Fault::CoveredButShowing,
+          Fault::NoCheckedState, Fault::ValuelessWheel, Fault::NamelessGroup}) {
         const auto count = std::count_if(findings.begin(), findings.end(),
                                          [fault](const Finding& finding) { return finding.fault == fault; });
         parts.append(faultName(fault) + QLatin1Char(' ') + QString::number(count));

@@ -1,0 +1,309 @@
+#include "app_under_test.h"
+#include "sample_backend_process.h"
+#include "scenario.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace scenarios {
+namespace {
+
+// A person's tasks through the channels people use: a screen reader's user with nothing but the
+// accessibility bus (its actions, editable text, and what it reads out), and a keyboard user with nothing
+// but keys through the X server. Each asserts what is heard at each turn. Only on the real window.
+class TaskWalk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!Scenario::onRealWindow())
+            GTEST_SKIP() << "only on the real window, with its X server and accessibility bus";
+    }
+};
+
+const QString button = QStringLiteral("push button");
+// What the parking list's stay reads: a length of stay from now, all day, or the times set.
+const QString stayReading = QStringLiteral(".*(from now|All day|Set times|\\d:\\d\\d).*");
+
+// What a wheel reads now: its value's text, else its text, else its value.
+QString wheelReads(const QJsonObject& node)
+{
+    const QJsonObject value = node.value(QLatin1String("value")).toObject();
+    if (const QString text = value.value(QLatin1String("text")).toString(); !text.isEmpty())
+        return text;
+    if (const QString text = node.value(QLatin1String("text")).toString(); !text.isEmpty())
+        return text;
+    return value.isEmpty() ? QString() : QString::number(value.value(QLatin1String("current")).toDouble());
+}
+
+// Steps the wheel of that name up until it reads the value (a whole reading, or its start), at most
+// `steps` times.
+bool turnWheelTo(Scenario& s, const QString& wheel, const QString& reading, int steps = 30)
+{
+    const BusNode node = BusNode::named({}, wheel);
+    for (int i = 0; i <= steps; ++i) {
+        const std::optional<QJsonObject> now = s.busNode(node);
+        if (now && wheelReads(*now).startsWith(reading))
+            return s.busRead("the " + wheel + " at " + reading, node, "reading " + reading,
+                             [&](const QJsonObject& read) { return wheelReads(read).startsWith(reading); });
+        if (!s.busAct("the " + wheel + " up", node, QStringLiteral("Increase")))
+            return false;
+    }
+    return s.busRead("the " + wheel + " at " + reading, node, "reading " + reading,
+                     [&](const QJsonObject& read) { return wheelReads(read).startsWith(reading); });
+}
+
+// Tabs to the wheel of that name and turns it down a step at a time until it reads the value (a whole
+// reading, or its start), as the bus reads it.
+bool keyWheelTo(Scenario& s, const QString& wheel, const QString& reading, int steps = 30)
+{
+    if (!s.keyTo("to the " + wheel, QStringLiteral("Tab"), wheel))
+        return false;
+    const BusNode node = BusNode::named({}, wheel);
+    for (int i = 0; i < steps && !wheelReads(s.busNode(node).value_or(QJsonObject())).startsWith(reading);
+         ++i) {
+        if (!s.key("the " + wheel + " a step on", QStringLiteral("Down"), wheel))
+            return false;
+    }
+    return s.busRead("the " + wheel + " at " + reading, node, "reading " + reading,
+                     [&](const QJsonObject& read) { return wheelReads(read).startsWith(reading); });
+}
+
+// Past the walkthrough, as a guest, by the bus alone.
+bool continueAsGuestByBus(Scenario& s)
+{
+    return s.hear("the walkthrough heard", QStringLiteral("1 of 3")) &&
+           s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))) &&
+           s.hear("the choice heard", QStringLiteral("Continue as guest")) &&
+           s.busPress("continue as guest", BusNode::named(button, QStringLiteral("Continue as guest"))) &&
+           s.hear("the map heard", QStringLiteral("Where to?"));
+}
+
+// A screen reader's user, by the bus alone: as a guest, finds a place by typing its name, plans a journey
+// there and hears its legs; opens a stop from the map's markers and hears its departures, and a
+// departure's timetable; switches to parking, opens a car park, sets tomorrow 07:00 to 09:00 and hears the
+// new price; reads the Terms.
+TEST_F(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(QStringLiteral("bus-walk"), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsGuestByBus(s));
+
+    // A place by typing its name, chosen, planned, a journey opened and its legs heard.
+    ASSERT_TRUE(s.busPress("open the search", BusNode::named(button, QStringLiteral("Where to?"))));
+    ASSERT_TRUE(s.busType("type a name", QStringLiteral("Where to?"), QStringLiteral("Town Hall")));
+    ASSERT_TRUE(s.busPress("choose it", BusNode::matching(button, QStringLiteral("Town Hall.*"))));
+    ASSERT_TRUE(s.hear("its card heard", QStringLiteral("Selected place")));
+    ASSERT_TRUE(s.busPress("plan a journey there",
+                           BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
+    ASSERT_TRUE(s.busPress("open a journey", BusNode::matching(button, QStringLiteral("Depart at .*"))));
+    ASSERT_TRUE(s.busAct("expand its details",
+                         BusNode::matching({}, QStringLiteral(".*[Jj]ourney details.*")),
+                         QStringLiteral("Toggle")));
+    ASSERT_TRUE(s.busRead(
+        "its details expanded", BusNode::matching({}, QStringLiteral(".*[Jj]ourney details.*")),
+        QStringLiteral("expanded"), [](const QJsonObject& node) {
+            return node.value(QLatin1String("states")).toArray().contains(QStringLiteral("expanded"));
+        }));
+    ASSERT_TRUE(s.hear("its legs heard", QStringLiteral("Walk")));
+    ASSERT_TRUE(s.busPress("back to the options", BusNode::named(button, QStringLiteral("Back"))));
+    ASSERT_TRUE(s.busPress("close the planner", BusNode::named(button, QStringLiteral("Close"))));
+    ASSERT_TRUE(s.busPress("close the place", BusNode::named(button, QStringLiteral("Close"))));
+
+    // A stop from the map's markers: its departures, a departure's timetable, and back.
+    ASSERT_TRUE(
+        s.busPress("open a stop from the map", BusNode::matching(button, QStringLiteral(".*[Ss]top.*"))));
+    ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Departing")));
+    ASSERT_TRUE(s.busPress("open a departure", BusNode::matching(button, QStringLiteral("Departing .*"))));
+    ASSERT_TRUE(s.hear("its timetable heard", QStringLiteral("Timetable")));
+    ASSERT_TRUE(s.busPress("back to the stop", BusNode::named(button, QStringLiteral("Back"))));
+    ASSERT_TRUE(s.hear("the departures again", QStringLiteral("Departing")));
+    ASSERT_TRUE(s.busPress("close the stop", BusNode::named(button, QStringLiteral("Close"))));
+
+    // Parking: a stay tomorrow from 07:00 to 09:00, then a car park's price for it.
+    ASSERT_TRUE(s.busPress("parking", BusNode::named({}, QStringLiteral("Parking"))));
+    ASSERT_TRUE(s.hear("the legend heard", QStringLiteral("What the parking pins mean")));
+    ASSERT_TRUE(s.busPress("the legend read", BusNode::named(button, QStringLiteral("Close"))));
+    ASSERT_TRUE(s.busPress("plan the stay", BusNode::matching(button, stayReading)));
+    ASSERT_TRUE(s.busPress("arriving", BusNode::named({}, QStringLiteral("Arriving"))));
+    ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Day"), QStringLiteral("Tomorrow")));
+    ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Hour"), QStringLiteral("7")));
+    ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Minute"), QStringLiteral("00")));
+    ASSERT_TRUE(s.busPress("leaving", BusNode::named({}, QStringLiteral("Leaving"))));
+    ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Hour"), QStringLiteral("9")));
+    ASSERT_TRUE(s.busPress("done", BusNode::named(button, QStringLiteral("Done"))));
+    ASSERT_TRUE(s.hear("the stay heard", QStringLiteral("7:00")));
+    ASSERT_TRUE(s.busPress("open a car park", BusNode::matching(button, QStringLiteral(".*[Cc]ar park.*"))));
+    ASSERT_TRUE(s.hear("its card heard", QStringLiteral("spaces")));
+    ASSERT_TRUE(s.hear("the new price heard", QStringLiteral("$")));
+    ASSERT_TRUE(s.busPress("close the car park", BusNode::named(button, QStringLiteral("Close"))));
+
+    // The Terms, read.
+    ASSERT_TRUE(s.busPress("open the settings", BusNode::named(button, QStringLiteral("Settings"))));
+    ASSERT_TRUE(s.busPress("open the Terms", BusNode::named({}, QStringLiteral("Terms of Use"))));
+    ASSERT_TRUE(s.hear("the Terms heard", QStringLiteral("Terms")));
+    ASSERT_TRUE(s.busRead("the page's document",
+                          BusNode::matching(QStringLiteral("document web"), QStringLiteral(".+")),
+                          QStringLiteral("a named document"), [](const QJsonObject&) { return true; }));
+    ASSERT_TRUE(s.busPress("close the Terms", BusNode::named(button, QStringLiteral("Close"))));
+    ASSERT_TRUE(s.hear("the settings again", QStringLiteral("About")));
+}
+
+// The same tasks with the keyboard alone, through the X server: Tab and Shift+Tab to a control, Return
+// or space to press it, arrows in a row or a wheel, Escape to close.
+TEST_F(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(QStringLiteral("keyboard-walk"), [&app] { return app.window(); });
+
+    // Past the walkthrough, as a guest.
+    ASSERT_TRUE(s.see("the walkthrough", "page-0"));
+    ASSERT_TRUE(s.keyTo("to skip", QStringLiteral("Tab"), QStringLiteral("Skip")));
+    ASSERT_TRUE(s.key("skip", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the choice of signing in", "continue-as-guest-button"));
+    ASSERT_TRUE(s.keyTo("to continue as guest", QStringLiteral("Tab"), QStringLiteral("Continue as guest")));
+    ASSERT_TRUE(s.key("continue as guest", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));
+
+    // A place by typing its name, chosen, planned, a journey's legs.
+    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?")));
+    ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the search screen", "search-destination-view"));
+    ASSERT_TRUE(s.typeKeys("type a name", QStringLiteral("Town Hall")));
+    ASSERT_TRUE(
+        s.keyTo("to the place", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Town Hall.*"))));
+    ASSERT_TRUE(s.key("choose it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("its card", "search-result-card"));
+    ASSERT_TRUE(
+        s.keyTo("to plan", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Route|Directions"))));
+    ASSERT_TRUE(s.key("plan a journey there", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the planner", "journey-planner"));
+    ASSERT_TRUE(s.waitUntil("the options", "a journey listed", [&] { return s.item("journey-result-0"); }));
+    ASSERT_TRUE(
+        s.keyTo("to a journey", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Depart at .*"))));
+    ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("its details", "journey-details"));
+    ASSERT_TRUE(s.waitUntil("its legs", "the card's first leg or direction", [&] {
+        return s.item(QStringLiteral("journey-leg-row-0")) ||
+               s.item(QStringLiteral("journey-direction-row-0"));
+    }));
+    ASSERT_TRUE(s.key("back to the options", QStringLiteral("Escape")));
+    ASSERT_TRUE(s.waitUntil("the options again", "no journey details", [&] {
+        const QQuickItem* details = s.item(QStringLiteral("journey-details"));
+        return !details || !details->isVisible();
+    }));
+    ASSERT_TRUE(s.key("close the planner", QStringLiteral("Escape")));
+    ASSERT_TRUE(s.key("close the place", QStringLiteral("Escape")));
+    ASSERT_TRUE(s.see("the map again", "dashboard-search-bar"));
+
+    // A stop from the map's markers, its departures, a timetable, back.
+    ASSERT_TRUE(s.keyTo("to a stop on the map", QStringLiteral("Tab"),
+                        QRegularExpression(QStringLiteral(".*[Ss]top.*"))));
+    ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the stop's card", "stop-card"));
+    ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Departing")));
+    ASSERT_TRUE(
+        s.keyTo("to a departure", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Departing .*"))));
+    ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.waitUntil("its timetable", "the timetable list with its stops", [&] {
+        return s.item("timetable-list") && s.item("timetable-list")->isVisible() &&
+               s.property("timetable-list", "count").toInt() > 0;
+    }));
+    ASSERT_TRUE(s.key("back to the stop", QStringLiteral("Escape")));
+    ASSERT_TRUE(s.hear("the departures again", QStringLiteral("Departing")));
+    ASSERT_TRUE(s.key("close the stop", QStringLiteral("Escape")));
+    ASSERT_TRUE(s.see("home again", "dashboard-search-bar"));
+
+    // Parking by the chips' arrows: a stay tomorrow from 07:00 to 09:00 on the wheels' arrows, then a car
+    // park's price for it.
+    ASSERT_TRUE(s.keyTo("to the chips", QStringLiteral("Tab"), QStringLiteral("Public transport")));
+    ASSERT_TRUE(s.key("along the chips", QStringLiteral("Right Right"), QStringLiteral("Parking")));
+    ASSERT_TRUE(s.key("parking", QStringLiteral("space")));
+    ASSERT_TRUE(s.see("the legend", "parking-legend"));
+    ASSERT_TRUE(s.key("the legend read", QStringLiteral("Escape")));
+    ASSERT_TRUE(s.keyTo("to the stay", QStringLiteral("Tab"), QRegularExpression(stayReading)));
+    ASSERT_TRUE(s.key("plan the stay", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the stay picker", "parking-stay-picker"));
+    ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Day"), QStringLiteral("Tomorrow")));
+    ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Hour"), QStringLiteral("7")));
+    ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Minute"), QStringLiteral("00")));
+    ASSERT_TRUE(s.keyTo("to leaving", QStringLiteral("shift+Tab"), QStringLiteral("Leaving")));
+    ASSERT_TRUE(s.key("leaving", QStringLiteral("space")));
+    ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Hour"), QStringLiteral("9")));
+    ASSERT_TRUE(s.keyTo("to done", QStringLiteral("Tab"), QStringLiteral("Done")));
+    ASSERT_TRUE(s.key("done", QStringLiteral("Return")));
+    ASSERT_TRUE(s.hear("the stay heard", QStringLiteral("7:00")));
+    ASSERT_TRUE(s.keyTo("to a car park on the map", QStringLiteral("Tab"),
+                        QRegularExpression(QStringLiteral(".*[Cc]ar park.*"))));
+    ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("its card", "parking-card"));
+    ASSERT_TRUE(s.hear("the new price heard", QStringLiteral("$")));
+    ASSERT_TRUE(s.key("close the car park", QStringLiteral("Escape")));
+
+    // The settings and the Terms.
+    ASSERT_TRUE(s.keyTo("to the settings", QStringLiteral("Tab"), QStringLiteral("Settings")));
+    ASSERT_TRUE(s.key("open the settings", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the settings", "settings-version"));
+    ASSERT_TRUE(s.keyTo("to the Terms", QStringLiteral("Tab"), QStringLiteral("Terms of Use")));
+    ASSERT_TRUE(s.key("open the Terms", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the page", "web-view-page"));
+    ASSERT_TRUE(s.key("close the Terms", QStringLiteral("Escape")));
+    ASSERT_TRUE(
+        s.waitUntil("the settings again", "no web-page sheet", [&] { return !s.item("web-view-page"); }));
+    ASSERT_TRUE(s.key("close the settings", QStringLiteral("Escape")));
+}
+
+// A screen reader's user, by the bus alone, signs in with a new mobile number (the code entry, the new
+// account's details and consent) and stars a stop opened from the map's markers.
+TEST_F(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(QStringLiteral("bus-walk-signed-in"), [&app] { return app.window(); });
+
+    ASSERT_TRUE(s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))));
+    ASSERT_TRUE(s.busPress("sign in", BusNode::named(button, QStringLiteral("Sign in with mobile"))));
+    ASSERT_TRUE(
+        s.busType("the mobile number", QStringLiteral("Mobile number"), QStringLiteral("0412 345 679")));
+    ASSERT_TRUE(s.busPress("continue", BusNode::named(button, QStringLiteral("Continue"))));
+    // The backend logs the code it "sent": "[identity] code for <number>: <code>".
+    static const QRegularExpression sent(QStringLiteral("\\[identity\\] code for [^:]+: (\\d+)"));
+    QString code;
+    ASSERT_TRUE(s.waitUntil("the code sent", "the backend's log of the code it sent", [&] {
+        const auto match = sent.match(app.backend().console());
+        code = match.captured(1);
+        return match.hasMatch();
+    }));
+    ASSERT_TRUE(s.hear("the code asked for", QStringLiteral("Enter the code")));
+    ASSERT_TRUE(s.busType("the code", QStringLiteral("Verification code"), code));
+    ASSERT_TRUE(s.busPress("verify", BusNode::named(button, QStringLiteral("Verify code"))));
+    ASSERT_TRUE(s.hear("the new account asked for", QStringLiteral("Create an account")));
+    ASSERT_TRUE(s.busType("the name", QStringLiteral("Full name"), QStringLiteral("Ada Tester")));
+    ASSERT_TRUE(s.busType("the email", QStringLiteral("Email"), QStringLiteral("ada@example.com")));
+    ASSERT_TRUE(s.busAct("agree to the news", BusNode::matching({}, QStringLiteral("Send me news.*")),
+                         QStringLiteral("Toggle")));
+    ASSERT_TRUE(s.busRead(
+        "the consent given", BusNode::matching({}, QStringLiteral("Send me news.*")),
+        QStringLiteral("checked"), [](const QJsonObject& node) {
+            return node.value(QLatin1String("states")).toArray().contains(QStringLiteral("checked"));
+        }));
+    ASSERT_TRUE(s.busPress("create the account", BusNode::named(button, QStringLiteral("Create account"))));
+    ASSERT_TRUE(s.hear("the map heard", QStringLiteral("Where to?")));
+
+    // A stop from the map's markers, starred.
+    ASSERT_TRUE(
+        s.busPress("open a stop from the map", BusNode::matching(button, QStringLiteral(".*[Ss]top.*"))));
+    ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Departing")));
+    ASSERT_TRUE(s.busPress("star it", BusNode::named({}, QStringLiteral("Add to favourites"))));
+    ASSERT_TRUE(s.hear("the editor heard", QStringLiteral("Favourite routes")));
+    ASSERT_TRUE(s.busPress("choose a route", BusNode::matching({}, QStringLiteral(".*[Rr]oute.*\\d.*"))));
+    ASSERT_TRUE(s.busPress("save it", BusNode::named(button, QStringLiteral("Add to favourites"))));
+    ASSERT_TRUE(s.hear("starred heard", QStringLiteral("Remove from favourites")));
+}
+
+} // namespace
+} // namespace scenarios
