@@ -75,8 +75,7 @@ Composition::Composition(Options options)
     m_mainLoop = std::make_unique<platform::EventLoopScheduler>();
     m_installMainLoop = std::make_unique<rx::ScopedMainScheduler>(*m_mainLoop);
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    // The secrets are opened before anything else runs on the loop: it may wait a moment for the
-    // desktop's keyring.
+    // The secrets: the desktop's keyring is asked when a secret is first needed, and nothing waits on it.
     platform::SecretStore& secrets = platform::SecretStore::standard();
     // The device's facilities: addresses handed out, and haptics.
     m_urlOpener = options.urlOpener ? options.urlOpener : std::make_shared<platform::DesktopUrlOpener>();
