@@ -121,9 +121,8 @@ Composition::Composition(Options options)
     m_identity = backend::FirebaseProvider::create(backend::FirebaseProvider::configuredService(), defaults);
     backend::FirebaseProvider::setSharedInstance(m_identity);
     m_userStore = std::make_unique<backend::UserStore>(m_identity, defaults);
-    m_networkManager =
-        std::make_unique<backend::NetworkManager>(nullptr, std::nullopt, *m_userStore, m_identity,
-                                                  m_deviceInfo);
+    m_networkManager = std::make_unique<backend::NetworkManager>(nullptr, std::nullopt, *m_userStore,
+                                                                 m_identity, m_deviceInfo);
     m_launchConfigurationStore = std::make_unique<backend::LaunchConfigurationStore>(
         *m_networkManager, kit::Bundle::versionNumberString(), kit::Bundle::ciBuildNumber());
     std::shared_ptr<platform::LocationSource> locationSource = std::move(options.locationSource);
@@ -277,7 +276,8 @@ void Composition::installQmlSingletons()
     kit::ListAppearance::setSharedInstance(m_listAppearance.get());
     m_shellTheme = std::make_unique<shell::ShellTheme>(*m_theme);
     shell::ShellTheme::setSharedInstance(m_shellTheme.get());
-    m_legends = std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard(), *m_modals);
+    m_legends =
+        std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard(), *m_modals);
     map::LegendServices::setSharedInstance(m_legends.get());
     m_qmlAnalytics = std::make_unique<shell::Analytics>(*m_analytics);
     shell::Analytics::setSharedInstance(m_qmlAnalytics.get());

@@ -187,12 +187,13 @@ void HttpIdentityService::getIDToken(bool forceRefresh, TokenCompletion completi
     if (m_session->refreshToken.isEmpty()) {
         // On a later turn, as every completion comes, whether or not the store has read it already.
         later([this, forceRefresh, completion] {
-            readRefreshToken([this, forceRefresh, completion](const std::optional<IdentityServiceError>& error) {
-                if (error)
-                    completion(std::nullopt, *error);
-                else
-                    getIDToken(forceRefresh, completion);
-            });
+            readRefreshToken(
+                [this, forceRefresh, completion](const std::optional<IdentityServiceError>& error) {
+                    if (error)
+                        completion(std::nullopt, *error);
+                    else
+                        getIDToken(forceRefresh, completion);
+                });
         });
         return;
     }

@@ -49,9 +49,11 @@ FileSecretStore::Secrets FileSecretStore::load(const QString& path)
         return *secrets;
     // The next save would replace it: it is kept for support, and the loss said.
     const QString aside = PrivateFiles::putAside(path);
-    Console::print(QStringLiteral("Secrets: could not read"), path, QStringLiteral("(") + damage +
-                   QStringLiteral("); the secrets in it are lost (a signed-in user is signed out);"),
-                   aside.isEmpty() ? QStringLiteral("it could not be moved aside") : QStringLiteral("kept as ") + aside);
+    Console::print(QStringLiteral("Secrets: could not read"), path,
+                   QStringLiteral("(") + damage +
+                       QStringLiteral("); the secrets in it are lost (a signed-in user is signed out);"),
+                   aside.isEmpty() ? QStringLiteral("it could not be moved aside")
+                                   : QStringLiteral("kept as ") + aside);
     return {};
 }
 

@@ -95,7 +95,8 @@ void KeyringOrFileSecretStore::answered(std::unique_ptr<SecretStore> keyring, co
     if (!keyring) {
         m_state = State::InFile;
         if (!m_late)
-            Console::print(QStringLiteral("Secrets: no secret service (") + why + QStringLiteral("); kept in"),
+            Console::print(QStringLiteral("Secrets: no secret service (") + why +
+                               QStringLiteral("); kept in"),
                            m_file->location());
         read();
         return;
@@ -114,12 +115,13 @@ void KeyringOrFileSecretStore::answered(std::unique_ptr<SecretStore> keyring, co
     // Until the keyring keeps a first save, what changes goes on to the file.
     ++m_unconfirmed;
     const std::weak_ptr<bool> alive = m_alive;
-    static_cast<SecretStore&>(*m_keyring).save(m_secrets, [this, alive, tried = m_secrets](const QString& failure) {
-        if (alive.expired())
-            return;
-        --m_unconfirmed;
-        this->tried(tried, failure);
-    });
+    static_cast<SecretStore&>(*m_keyring)
+        .save(m_secrets, [this, alive, tried = m_secrets](const QString& failure) {
+            if (alive.expired())
+                return;
+            --m_unconfirmed;
+            this->tried(tried, failure);
+        });
 }
 
 void KeyringOrFileSecretStore::tried(const Secrets& tried, const QString& failure)
@@ -130,9 +132,10 @@ void KeyringOrFileSecretStore::tried(const Secrets& tried, const QString& failur
         m_keyring.reset();
         m_state = State::InFile;
         if (!m_late)
-            Console::print(QStringLiteral("Secrets: no secret service (the secret service does not keep them: ") +
-                               failure + QStringLiteral("); kept in"),
-                           m_file->location());
+            Console::print(
+                QStringLiteral("Secrets: no secret service (the secret service does not keep them: ") +
+                    failure + QStringLiteral("); kept in"),
+                m_file->location());
         // The file takes in what only the keyring held.
         if (m_fileSet != m_secrets)
             saveToFile(m_secrets);
@@ -173,19 +176,20 @@ void KeyringOrFileSecretStore::saveToKeyring(const Secrets& secrets, Saved saved
 {
     ++m_unconfirmed;
     const std::weak_ptr<bool> alive = m_alive;
-    static_cast<SecretStore&>(*m_keyring).save(secrets, [this, alive, secrets, saved](const QString& failure) {
-        if (alive.expired())
-            return;
-        --m_unconfirmed;
-        QString lost = failure;
-        if (!failure.isEmpty())
-            // Nothing is lost: the file keeps the set until the keyring does.
-            lost = saveToFile(m_secrets);
-        else if (m_unconfirmed == 0 && secrets == m_secrets)
-            dropFile();
-        if (saved)
-            saved(lost);
-    });
+    static_cast<SecretStore&>(*m_keyring)
+        .save(secrets, [this, alive, secrets, saved](const QString& failure) {
+            if (alive.expired())
+                return;
+            --m_unconfirmed;
+            QString lost = failure;
+            if (!failure.isEmpty())
+                // Nothing is lost: the file keeps the set until the keyring does.
+                lost = saveToFile(m_secrets);
+            else if (m_unconfirmed == 0 && secrets == m_secrets)
+                dropFile();
+            if (saved)
+                saved(lost);
+        });
 }
 
 QString KeyringOrFileSecretStore::saveToFile(const Secrets& secrets)

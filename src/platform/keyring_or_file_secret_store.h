@@ -39,7 +39,8 @@ public:
     ~KeyringOrFileSecretStore() override;
 
     // Over the desktop's secret service (QtKeychain) under `service`.
-    static std::unique_ptr<KeyringOrFileSecretStore> forDesktop(const QString& service, const QString& filePath,
+    static std::unique_ptr<KeyringOrFileSecretStore> forDesktop(const QString& service,
+                                                                const QString& filePath,
                                                                 rx::Scheduler& scheduler,
                                                                 std::chrono::milliseconds wait);
 

@@ -32,7 +32,8 @@ void PrivateFiles::narrow(const QString& filePath)
 {
     QFile file(filePath);
     // ReadUser and WriteUser mirror the owner's bits for the user who owns the file.
-    if (file.exists() && (file.permissions() & ~(kPrivateFile | QFileDevice::ReadUser | QFileDevice::WriteUser)))
+    if (file.exists() &&
+        (file.permissions() & ~(kPrivateFile | QFileDevice::ReadUser | QFileDevice::WriteUser)))
         file.setPermissions(kPrivateFile);
 }
 

@@ -24,8 +24,8 @@ QString damageOf(const QByteArray& text)
         return QStringLiteral("it is not text");
     for (const QStringView line : QStringView(decoded).split(QLatin1Char('\n'))) {
         const QStringView trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#') || trimmed.contains(u'=') ||
-            (trimmed.startsWith(u'[') && trimmed.endsWith(u']')))
+        if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#') ||
+            trimmed.contains(u'=') || (trimmed.startsWith(u'[') && trimmed.endsWith(u']')))
             continue;
         return QStringLiteral("it is not a settings file");
     }
@@ -38,7 +38,8 @@ const QString kLostEverything = QStringLiteral(
 
 QString keptAs(const QString& aside)
 {
-    return aside.isEmpty() ? QStringLiteral("it could not be moved aside") : QStringLiteral("kept as ") + aside;
+    return aside.isEmpty() ? QStringLiteral("it could not be moved aside")
+                           : QStringLiteral("kept as ") + aside;
 }
 
 // The types an INI file keeps as their plain text, which it gives back as text when read; not a

@@ -191,14 +191,17 @@ TEST(IdentitySessionStorage, TheSignedInUserIsKnownAtOnceAndTheTokenIsReadWhenTh
         const char* what;
         std::optional<QString> kept; // what the keyring holds
     };
-    for (const Case& c : {Case{"the keyring holds the token", u"r1.kept"_qs}, Case{"it holds none", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"the keyring holds the token", u"r1.kept"_qs}, Case{"it holds none", std::nullopt}}) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         platform::SettingsUserDefaults defaults(dir.filePath(u"UserDefaults.ini"_qs));
-        defaults.setValue(sessionKey, QVariantMap{{u"uid"_qs, u"uid-1"_qs}, {u"phoneNumber"_qs, u"+61400000001"_qs}});
+        defaults.setValue(sessionKey,
+                          QVariantMap{{u"uid"_qs, u"uid-1"_qs}, {u"phoneNumber"_qs, u"+61400000001"_qs}});
         LateKeyring keyring;
-        platform::KeyringOrFileSecretStore secrets(dir.filePath(u"Secrets.json"_qs), keyring.opener(), scheduler, 5s);
+        platform::KeyringOrFileSecretStore secrets(dir.filePath(u"Secrets.json"_qs), keyring.opener(),
+                                                   scheduler, 5s);
         auto http = std::make_shared<platform::RecordingHttpClient>();
         platform::ConsoleCapture console;
 
@@ -228,7 +231,8 @@ TEST(IdentitySessionStorage, TheSignedInUserIsKnownAtOnceAndTheTokenIsReadWhenTh
         EXPECT_TRUE(http->requests().isEmpty());
 
         // It answers at last: the next call uses what it holds, or ends a session it holds no token for.
-        keyring.answers(c.kept ? platform::SecretStore::Secrets{{tokenKey, *c.kept}} : platform::SecretStore::Secrets{});
+        keyring.answers(c.kept ? platform::SecretStore::Secrets{{tokenKey, *c.kept}}
+                               : platform::SecretStore::Secrets{});
         ask();
         scheduler.runUntilIdle();
         if (c.kept) {
@@ -258,12 +262,15 @@ TEST(IdentitySessionStorage, ASignOutBeforeTheTokenWasReadRemovesItOnceTheKeyrin
     ASSERT_TRUE(dir.isValid());
     const QString tokenKey = QString::fromLatin1(HttpIdentityService::refreshTokenKey);
     platform::SettingsUserDefaults defaults(dir.filePath(u"UserDefaults.ini"_qs));
-    defaults.setValue(QString::fromLatin1(HttpIdentityService::sessionKey), QVariantMap{{u"uid"_qs, u"uid-1"_qs}});
+    defaults.setValue(QString::fromLatin1(HttpIdentityService::sessionKey),
+                      QVariantMap{{u"uid"_qs, u"uid-1"_qs}});
     LateKeyring keyring;
-    platform::KeyringOrFileSecretStore secrets(dir.filePath(u"Secrets.json"_qs), keyring.opener(), scheduler, 5s);
+    platform::KeyringOrFileSecretStore secrets(dir.filePath(u"Secrets.json"_qs), keyring.opener(), scheduler,
+                                               5s);
     auto http = std::make_shared<platform::RecordingHttpClient>();
     HttpIdentityService service(QUrl(u"http://127.0.0.1:9/identity/v1"_qs), http,
-                                backend::IdentityServiceOptions{u"p"_qs, u"a"_qs, u"k"_qs}, defaults, secrets);
+                                backend::IdentityServiceOptions{u"p"_qs, u"a"_qs, u"k"_qs}, defaults,
+                                secrets);
     service.signOut();
     EXPECT_FALSE(service.currentUser().has_value());
     keyring.answers({{tokenKey, u"r1.kept"_qs}});

@@ -35,7 +35,8 @@ int main(int argc, char** argv)
     }
     const std::chrono::milliseconds wait{args.at(1).toLongLong()};
     platform::EventLoopScheduler scheduler;
-    auto store = platform::KeyringOrFileSecretStore::forDesktop(u"LumraProbe"_qs, args.at(0), scheduler, wait);
+    auto store =
+        platform::KeyringOrFileSecretStore::forDesktop(u"LumraProbe"_qs, args.at(0), scheduler, wait);
 
     // The store's own line says where it keeps the secrets; the probe is done once it has.
     bool done = false;
@@ -45,11 +46,12 @@ int main(int argc, char** argv)
             return;
         done = true;
         say(line.startsWith(u"Secrets: the desktop's secret service"_qs) ? u"store: keyring"_qs
-                                                                        : u"store: file"_qs);
+                                                                         : u"store: file"_qs);
         scheduler.post([] { QCoreApplication::quit(); });
     });
     if (get) {
-        store->whenRead([&] { say(args.at(3) + u": "_qs + store->secret(args.at(3)).value_or(u"(none)"_qs)); });
+        store->whenRead(
+            [&] { say(args.at(3) + u": "_qs + store->secret(args.at(3)).value_or(u"(none)"_qs)); });
     } else {
         store->setSecret(args.at(3), args.at(4), [](bool kept) { say(kept ? u"kept"_qs : u"not kept"_qs); });
     }

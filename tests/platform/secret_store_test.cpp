@@ -164,8 +164,9 @@ protected:
     void save(const Secrets& secrets, Saved saved) override
     {
         m_saves->append(secrets);
-        const QString failure = *m_answer == Answer::Fails ? QStringLiteral("Cannot create an item in a locked collection")
-                                                          : QString();
+        const QString failure = *m_answer == Answer::Fails
+                                    ? QStringLiteral("Cannot create an item in a locked collection")
+                                    : QString();
         auto answer = [saved, failure] {
             if (saved)
                 saved(failure);
@@ -196,7 +197,8 @@ struct KeyringOrFileFixture {
     std::unique_ptr<KeyringOrFileSecretStore> open()
     {
         return std::make_unique<KeyringOrFileSecretStore>(
-            path, [this](KeyringOrFileSecretStore::KeyringOpened o) {
+            path,
+            [this](KeyringOrFileSecretStore::KeyringOpened o) {
                 ++asked;
                 opened = std::move(o);
             },
@@ -283,8 +285,9 @@ TEST(KeyringOrFileSecretStore, NothingWaitsForTheKeyringAndALateAnswerIsStillTak
     EXPECT_EQ(reads, 1) << "readers wait no longer than the wait";
     EXPECT_FALSE(store->hasReadAll()) << "the keyring may still hold more";
     EXPECT_EQ(store->secret(u"refresh"_qs), u"from-file"_qs);
-    EXPECT_EQ(console.lines(), QStringList{u"Secrets: the secret service did not answer in 5000 ms; kept in "_qs +
-                                           FileSecretStore(f.path).location() + u" until it does"_qs});
+    EXPECT_EQ(console.lines(),
+              QStringList{u"Secrets: the secret service did not answer in 5000 ms; kept in "_qs +
+                          FileSecretStore(f.path).location() + u" until it does"_qs});
     store->whenRead([&reads] { ++reads; });
     EXPECT_EQ(reads, 2) << "later readers are served at once";
 
@@ -398,7 +401,8 @@ TEST(FileSecretStore, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
         const char* said;
     };
     const std::vector<Case> cases = {
-        {"cut short", QByteArray(R"({"IdentityService_RefreshToken":"r1.abc)"), "(it is not a set of secrets)"},
+        {"cut short", QByteArray(R"({"IdentityService_RefreshToken":"r1.abc)"),
+         "(it is not a set of secrets)"},
         {"garbage", QByteArray("\x8f\x01garbage\xff", 11), "(it is not a set of secrets)"},
         {"all zero bytes", QByteArray(2048, '\0'), "(it is not a set of secrets)"},
         {"a folder in its place", QByteArray(), "(it is not a file)"},
@@ -421,7 +425,8 @@ TEST(FileSecretStore, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
         EXPECT_EQ(store.secret(u"IdentityService_RefreshToken"_qs), std::nullopt);
         ASSERT_EQ(console.lines().size(), 1);
         const QString line = console.lines().front();
-        EXPECT_TRUE(line.startsWith(u"Secrets: could not read "_qs + path + u" "_qs + QString::fromUtf8(c.said)))
+        EXPECT_TRUE(
+            line.startsWith(u"Secrets: could not read "_qs + path + u" "_qs + QString::fromUtf8(c.said)))
             << line.toStdString();
         EXPECT_TRUE(line.contains(u"a signed-in user is signed out"_qs)) << line.toStdString();
         EXPECT_TRUE(line.endsWith(u"kept as "_qs + aside)) << line.toStdString();
@@ -445,12 +450,12 @@ QString whyNoKeychain()
     bool answered = false;
     bool store = false;
     QString why;
-    platform::KeychainSecretStore::open(u"LumraTest"_qs,
-                                        [&](std::unique_ptr<platform::KeychainSecretStore> opened, const QString& w) {
-                                            answered = true;
-                                            store = opened != nullptr;
-                                            why = w;
-                                        });
+    platform::KeychainSecretStore::open(
+        u"LumraTest"_qs, [&](std::unique_ptr<platform::KeychainSecretStore> opened, const QString& w) {
+            answered = true;
+            store = opened != nullptr;
+            why = w;
+        });
     EXPECT_FALSE(answered) << "the answer comes on a later turn";
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 30000));
     EXPECT_FALSE(store);
@@ -565,8 +570,8 @@ TEST(KeychainSecretStore, ASecretServiceThatNeverAnswersCostsOneConsoleLine)
     ASSERT_TRUE(home.isValid());
     const QString file = home.filePath(u"Secrets.json"_qs);
     FileSecretStore(file).setSecret(u"refresh"_qs, u"from-file"_qs);
-    const QStringList out =
-        runInKeyringSession(home.path(), u"silent"_qs, u"\"$PROBE\" \"$HOME/Secrets.json\" 1000 get refresh"_qs);
+    const QStringList out = runInKeyringSession(home.path(), u"silent"_qs,
+                                                u"\"$PROBE\" \"$HOME/Secrets.json\" 1000 get refresh"_qs);
     const QString said = u"Secrets: the secret service did not answer in 1000 ms; kept in "_qs +
                          FileSecretStore(file).location() + u" until it does"_qs;
     EXPECT_EQ(out, (QStringList{u"asked"_qs, u"a turn of the loop"_qs, said, u"store: file"_qs,

@@ -260,7 +260,8 @@ TEST(SettingsUserDefaults, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
     };
     const std::vector<Case> cases = {
         {"intact", intact, nullptr, true},
-        {"cut short", intact.left(intact.size() - 9), "was cut short; the setting \"LOCATION_BATCHES\"", true},
+        {"cut short", intact.left(intact.size() - 9), "was cut short; the setting \"LOCATION_BATCHES\"",
+         true},
         {"garbage", garbage, "(it holds zero bytes)", false},
         {"not text", QByteArray("[General]\nkey=\xff\xfe\xfd\n"), "(it is not text)", false},
         {"all zero bytes", QByteArray(4096, '\0'), "(it holds zero bytes)", false},
