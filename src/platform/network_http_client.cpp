@@ -49,6 +49,21 @@ bool decompressionFailed(const QNetworkReply& reply, int status)
            (status < 400 || reply.errorString().contains(QLatin1String("ecompress"), Qt::CaseInsensitive));
 }
 
+// Qt's own check of a compressed body stops it once the output passes the threshold, which is set to the
+// body limit: the answer is larger than the limit, however well it compressed.
+bool decompressedPastLimit(const QNetworkReply& reply)
+{
+    return reply.error() == QNetworkReply::UnknownContentError &&
+           reply.errorString().contains(QLatin1String("decompressedSafetyCheckThreshold"));
+}
+
+UrlError tooLarge(qint64 maxBodyBytes)
+{
+    return UrlError(UrlError::DataLengthExceedsMaximum,
+                    QStringLiteral("The server's answer is larger than the limit of ") +
+                        QString::number(maxBodyBytes) + QStringLiteral(" bytes."));
+}
+
 int urlErrorCode(const Call& call, const QNetworkReply& reply)
 {
     if (call.trustRefused)
@@ -94,10 +109,10 @@ int urlErrorCode(const Call& call, const QNetworkReply& reply)
 HttpResult resultOf(const Call& call, QNetworkReply& reply, qint64 maxBodyBytes)
 {
     if (call.tooLarge)
-        return UrlError(UrlError::DataLengthExceedsMaximum,
-                        QStringLiteral("The server's answer is larger than the limit of ") +
-                            QString::number(maxBodyBytes) + QStringLiteral(" bytes."));
+        return tooLarge(maxBodyBytes);
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (maxBodyBytes > 0 && status.isValid() && decompressedPastLimit(reply))
+        return tooLarge(maxBodyBytes);
     // What came of a body that failed to decompress is not the answer the server meant.
     if (status.isValid() && decompressionFailed(reply, status.toInt()))
         return UrlError(UrlError::BadServerResponse, UrlError::describe(UrlError::BadServerResponse) +
