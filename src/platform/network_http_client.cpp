@@ -51,10 +51,18 @@ bool decompressionFailed(const QNetworkReply& reply, int status)
 
 // Qt's own check of a compressed body stops it once the output passes the threshold, which is set to the
 // body limit: the answer is larger than the limit, however well it compressed.
+// Qt 6.4 gives that failure no reason of its own ("Decompression failed: "), where a broken stream has
+// zlib's; later versions name the threshold.
 bool decompressedPastLimit(const QNetworkReply& reply)
 {
-    return reply.error() == QNetworkReply::UnknownContentError &&
-           reply.errorString().contains(QLatin1String("decompressedSafetyCheckThreshold"));
+    if (reply.error() != QNetworkReply::UnknownContentError)
+        return false;
+    const QString text = reply.errorString();
+    if (text.contains(QLatin1String("decompressedSafetyCheckThreshold")))
+        return true;
+    const QLatin1String failed("ecompression failed:");
+    const qsizetype at = text.indexOf(failed, 0, Qt::CaseInsensitive);
+    return at >= 0 && text.mid(at + failed.size()).trimmed().isEmpty();
 }
 
 UrlError tooLarge(qint64 maxBodyBytes)
