@@ -132,8 +132,9 @@ TEST(TimetableRows, ALateRunMarksTheRidersStopNotTheOneBefore)
         ASSERT_EQ(rows.size(), 5);
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(rows[i].fillCircle, i == c.marked) << rows[i].title.toStdString();
-            if (i > 0 && i < 4)
+            if (i > 0 && i < 4) {
                 EXPECT_EQ(rows[i].isInPast, i < c.marked) << rows[i].title.toStdString();
+            }
         }
     }
 }
