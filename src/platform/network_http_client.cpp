@@ -49,29 +49,6 @@ bool decompressionFailed(const QNetworkReply& reply, int status)
            (status < 400 || reply.errorString().contains(QLatin1String("ecompress"), Qt::CaseInsensitive));
 }
 
-// Qt's own check of a compressed body stops it once the output passes the threshold, which is set to the
-// body limit: the answer is larger than the limit, however well it compressed.
-// Qt 6.4 gives that failure no reason of its own ("Decompression failed: "), where a broken stream has
-// zlib's; later versions name the threshold.
-bool decompressedPastLimit(const QNetworkReply& reply)
-{
-    if (reply.error() != QNetworkReply::UnknownContentError)
-        return false;
-    const QString text = reply.errorString();
-    if (text.contains(QLatin1String("decompressedSafetyCheckThreshold")))
-        return true;
-    const QLatin1String failed("ecompression failed:");
-    const qsizetype at = text.indexOf(failed, 0, Qt::CaseInsensitive);
-    return at >= 0 && text.mid(at + failed.size()).trimmed().isEmpty();
-}
-
-UrlError tooLarge(qint64 maxBodyBytes)
-{
-    return UrlError(UrlError::DataLengthExceedsMaximum,
-                    QStringLiteral("The server's answer is larger than the limit of ") +
-                        QString::number(maxBodyBytes) + QStringLiteral(" bytes."));
-}
-
 int urlErrorCode(const Call& call, const QNetworkReply& reply)
 {
     if (call.trustRefused)
@@ -117,10 +94,10 @@ int urlErrorCode(const Call& call, const QNetworkReply& reply)
 HttpResult resultOf(const Call& call, QNetworkReply& reply, qint64 maxBodyBytes)
 {
     if (call.tooLarge)
-        return tooLarge(maxBodyBytes);
+        return UrlError(UrlError::DataLengthExceedsMaximum,
+                        QStringLiteral("The server's answer is larger than the limit of ") +
+                            QString::number(maxBodyBytes) + QStringLiteral(" bytes."));
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (maxBodyBytes > 0 && status.isValid() && decompressedPastLimit(reply))
-        return tooLarge(maxBodyBytes);
     // What came of a body that failed to decompress is not the answer the server meant.
     if (status.isValid() && decompressionFailed(reply, status.toInt()))
         return UrlError(UrlError::BadServerResponse, UrlError::describe(UrlError::BadServerResponse) +
