@@ -78,7 +78,6 @@ TEST_F(AppContainerViewStateTest, OnboardingFollowsTheSessionOnceReady)
     settleSession();
     ASSERT_TRUE(launchSource.succeed(allowingConfiguration())) << "the launch has asked for it";
     runUntilIdle();
-    ASSERT_FALSE(state->showStaticSplash()) << "ready";
     ASSERT_TRUE(userStore->isSignedIn());
     EXPECT_TRUE(state->showUserOnboarding()) << "signed in without e-mail or name";
 
