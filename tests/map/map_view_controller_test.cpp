@@ -280,8 +280,8 @@ TEST_F(MapViewControllerTest, EveryCameraChangeReportsTheRegionChangeAndWhetherT
     const struct {
         double bearing;
         bool north;
-    } cases[] = {{1.0, true},  {0, true},     {1.01, false}, {359, false},
-                 {-0.5, true}, {-1.5, false}, {359.5, true}, {0.5, true}};
+    } cases[] = {{1.0, true},   {0, true},      {1.01, false}, {359, true},    {-1.0, true},
+                 {358.99, false}, {-0.5, true}, {-1.5, false}, {359.5, true}, {0.5, true}};
     for (const auto& c : cases) {
         const int before = changes;
         m_engine.setCamera(mapkit::CameraOptions{{}, {}, {}, c.bearing, {}});
