@@ -189,7 +189,8 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
         const QString id = marker.identifier.toString();
         Marker m{{}, false, marker.rect, marker.tapPoint};
         if (marker.sourceId == stopSource) {
-            const auto stop = withId(store->pointAnnotations().value_or(QList<PointOfInterestAnnotationPtr>()), id);
+            const auto stop =
+                withId(store->pointAnnotations().value_or(QList<PointOfInterestAnnotationPtr>()), id);
             if (!stop)
                 continue;
             m.name = withKind(stop->name(), kindText(stop->type()));
@@ -209,8 +210,8 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
                     }
                 if (!parking)
                     continue;
-                m.name = withKind(parking->name,
-                                  kit::LocalizedString::TransportType::accessibility_off_street());
+                m.name =
+                    withKind(parking->name, kit::LocalizedString::TransportType::accessibility_off_street());
                 if (!marker.text.isEmpty())
                     m.name += QStringLiteral(", ") + marker.text;
                 m.pressable = true;
@@ -219,8 +220,9 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
             const auto pin = withId(store->pinOnMapAnnotations(), id);
             if (!pin)
                 continue;
-            m.name = pin->name().trimmed().isEmpty() ? kit::LocalizedString::text(QStringLiteral("dropped_pin"))
-                                                     : pin->name();
+            m.name = pin->name().trimmed().isEmpty()
+                         ? kit::LocalizedString::text(QStringLiteral("dropped_pin"))
+                         : pin->name();
             m.pressable = !journeyShown;
         } else if (marker.sourceId == favouriteSource) {
             const auto favourite = withId(store->favouriteItemsAnnotations(), id);
@@ -231,8 +233,9 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
         } else if (marker.sourceId == chosenPlaceSource) {
             m.name = kit::LocalizedString::text(QStringLiteral("accessibility_selected_place"));
         } else if (marker.sourceId == journeyEndSource) {
-            const bool start =
-                marker.properties.value(QStringLiteral("icon-image")).toString().startsWith(QLatin1String("from"));
+            const bool start = marker.properties.value(QStringLiteral("icon-image"))
+                                   .toString()
+                                   .startsWith(QLatin1String("from"));
             m.name = kit::LocalizedString::text(start ? QStringLiteral("accessibility_journey_start")
                                                       : QStringLiteral("accessibility_journey_end"));
         }

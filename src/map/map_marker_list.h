@@ -19,7 +19,8 @@ namespace map {
 class MapMarkerList : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(map::MapViewController* controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(
+        map::MapViewController* controller READ controller WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

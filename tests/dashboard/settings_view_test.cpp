@@ -201,7 +201,8 @@ TEST(SettingsPage, TheAccountBlockSwitchesWhileThePageIsOpen)
                   kit::LocalizedString::Settings::signin_incentive_logged_in());
         s.panel->logOut();
         EXPECT_FALSE(signedInShown());
-        EXPECT_EQ(harness.text(u"settings-account-text"_qs), kit::LocalizedString::Settings::signin_incentive());
+        EXPECT_EQ(harness.text(u"settings-account-text"_qs),
+                  kit::LocalizedString::Settings::signin_incentive());
     }
 }
 
@@ -223,7 +224,8 @@ TEST(SettingsPage, TheKeyboardReachesAndPressesItsControlsAndEscapeLeaves)
 
     auto focusedName = [&] {
         QQuickItem* item = harness.window()->activeFocusItem();
-        return item ? QQmlProperty(item, u"Accessible.name"_qs, qmlContext(item)).read().toString() : QString();
+        return item ? QQmlProperty(item, u"Accessible.name"_qs, qmlContext(item)).read().toString()
+                    : QString();
     };
     // Tab on until the first about row; the deactivation control comes before it.
     QStringList reached;
@@ -231,7 +233,8 @@ TEST(SettingsPage, TheKeyboardReachesAndPressesItsControlsAndEscapeLeaves)
         QTest::keyClick(harness.window(), Qt::Key_Tab);
         reached.append(focusedName());
     }
-    EXPECT_TRUE(reached.contains(kit::LocalizedString::Settings::deactivate_account())) << reached.join(", ").toStdString();
+    EXPECT_TRUE(reached.contains(kit::LocalizedString::Settings::deactivate_account()))
+        << reached.join(", ").toStdString();
     ASSERT_EQ(focusedName(), kit::LocalizedString::Settings::terms()) << reached.join(", ").toStdString();
     EXPECT_FALSE(harness.saveScreenshot(u"settings-focus-ring"_qs).isEmpty());
     QTest::keyClick(harness.window(), Qt::Key_Tab);

@@ -173,8 +173,9 @@ TEST_F(FilterChipsTest, TheSelectedChipIsFilledSoThatItStandsOutInBothAppearance
         EXPECT_EQ(color(other + "-title", "color"), text);
         EXPECT_EQ(color(selected + "-background", "border.color"), text);
         const QColor fill = color(selected + "-background", "color");
-        if (!dark)
+        if (!dark) {
             EXPECT_EQ(fill, text);
+        }
         EXPECT_GE(testsupport::contrast(fill, background), 3.0) << fill.name().toStdString();
         EXPECT_GE(testsupport::contrast(color(selected + "-title", "color"), fill), 4.5);
         EXPECT_EQ(color(selected + "-title", "color"), dark ? text : QColor(Qt::white));
@@ -249,7 +250,7 @@ TEST_F(FilterChipsTest, TheRowScrollsToTheSelectedChipAtEveryWidth)
     answerConfiguration(true);
     for (const int width : {320, 390, 700}) {
         SCOPED_TRACE(width);
-        ASSERT_TRUE(loadChips({{"screenWidth", qreal(width) - 56}}, {width - 56, 120}));
+        ASSERT_TRUE(loadChips({{"screenWidth", qreal(width) - 60}}, {width - 60, 120}));
         QQuickItem* row = harness.find("filter-poi-view");
         ASSERT_GT(row->property("contentWidth").toReal(), row->width()) << "the row scrolls";
         store().setActiveMap(FilterPOIType::parking);

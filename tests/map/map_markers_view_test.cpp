@@ -4,6 +4,9 @@
 #include "support/qml_harness.h"
 
 #include <QAccessible>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
 
@@ -20,6 +23,8 @@ protected:
     bool load()
     {
         m_harness = std::make_unique<testsupport::QmlHarness>();
+        // The kit's views, as the app finds them.
+        m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         const bool loaded = m_harness->load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")),
                                             {{"store", QVariant::fromValue<QObject*>(&store())},
                                              {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
@@ -31,7 +36,10 @@ protected:
         return loaded;
     }
     mapkit::MapEngine& map() { return qobject_cast<mapkit::MapItem*>(m_harness->find("map-view"))->engine(); }
-    QAccessibleInterface* mapNode() { return QAccessible::queryAccessibleInterface(m_harness->find("map-view")); }
+    QAccessibleInterface* mapNode()
+    {
+        return QAccessible::queryAccessibleInterface(m_harness->find("map-view"));
+    }
 
     // A stop answer whose stops stand at points of the view.
     struct PlacedStop {
@@ -53,6 +61,36 @@ protected:
                         .arg(c.longitude, 0, 'g', 17)
                         .arg(c.latitude, 0, 'g', 17)
                         .arg(QLatin1String(s.id), QLatin1String(s.type), QString::fromUtf8(s.name))
+                        .toUtf8();
+        }
+        return body + "]}";
+    }
+
+    // A parking answer whose car parks stand at points of the view, open all of Monday.
+    struct PlacedCarPark {
+        const char* id;
+        const char* name;
+        // Negative: no price given.
+        double cost;
+        QPointF at;
+    };
+    QByteArray carParksAt(std::initializer_list<PlacedCarPark> parks)
+    {
+        QByteArray body = R"({"type":"FeatureCollection","features":[)";
+        bool first = true;
+        for (const PlacedCarPark& p : parks) {
+            const mapkit::LatLng c = map().coordinateFor(p.at);
+            if (!std::exchange(first, false))
+                body += ',';
+            body += QStringLiteral(
+                        R"({"type":"Feature","geometry":{"type":"Point","coordinates":[%1,%2]},)"
+                        R"("properties":{"property-identifier":"point_of_interest_parking_offstreet",)"
+                        R"("id":"%3","type":"off_street","name":"%4","parking-availability":"vacancies",)"
+                        R"(%5"opening-hours":{"mon":{"openTime":"00:00","closeTime":"23:59"}}}})")
+                        .arg(c.longitude, 0, 'g', 17)
+                        .arg(c.latitude, 0, 'g', 17)
+                        .arg(QLatin1String(p.id), QString::fromUtf8(p.name),
+                             p.cost < 0 ? QString() : QStringLiteral(R"("cost":%1,)").arg(p.cost))
                         .toUtf8();
         }
         return body + "]}";
@@ -138,7 +176,8 @@ TEST_F(MapMarkersViewTest, PressingAStopsChildDoesWhatATapOnItDoes)
     // The station lies partly under the tram stop; pressing it still opens the station.
     QAccessibleInterface* station = markerNamed("Flinders Street Station, train station");
     ASSERT_TRUE(station && station->actionInterface());
-    EXPECT_TRUE(station->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_TRUE(
+        station->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     station->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     m_scheduler.runUntilIdle();
     ASSERT_TRUE(requested);
@@ -146,8 +185,9 @@ TEST_F(MapMarkersViewTest, PressingAStopsChildDoesWhatATapOnItDoes)
     EXPECT_EQ(events(), QStringList{"train_poi_tapped"}) << "the tap's own report";
 
     requested = nullptr;
-    markerNamed("Swanston St/Collins St, tram stop")->actionInterface()->doAction(
-        QAccessibleActionInterface::pressAction());
+    markerNamed("Swanston St/Collins St, tram stop")
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     m_scheduler.runUntilIdle();
     ASSERT_TRUE(requested);
     EXPECT_EQ(requested->pointID(), "2");
@@ -187,6 +227,38 @@ TEST_F(MapMarkersViewTest, TabReachesEachMarkerWithItsRingAndReturnPressesIt)
     m_scheduler.runUntilIdle();
     ASSERT_TRUE(requested);
     EXPECT_EQ(requested->pointID(), "1");
+}
+
+TEST_F(MapMarkersViewTest, CarParksAreReadWithThePriceTheirPinShowsAndAClusterAsHowManyItHolds)
+{
+    ASSERT_TRUE(load());
+    store().setActiveMap(map::FilterPOIType::parking);
+    rest();
+    // The same region as the stops': asked for again under the parking filter.
+    store().retryFetchPOIParking(false, false);
+    ASSERT_FALSE(m_data.parking.isEmpty());
+    answerParking(carParksAt({{"P-2", "Elizabeth St Garage", -1, {250, 300}},
+                              {"P-1", "Queen Victoria Market Car Park", 12.5, {120, 200}}}));
+    m_scheduler.runUntilIdle();
+    EXPECT_EQ(heard(), (QStringList{"button: Queen Victoria Market Car Park, car park, $12.50",
+                                    "button: Elizabeth St Garage, car park"}));
+
+    // Pressing one asks for its card, as a tap on it does.
+    map::POIParkingAnnotationPtr requested;
+    auto sink =
+        m_parkingRequests.publisher().sink([&](const map::POIParkingAnnotationPtr& p) { requested = p; });
+    QAccessibleInterface* garage = markerNamed("Elizabeth St Garage, car park");
+    ASSERT_TRUE(garage && garage->actionInterface());
+    garage->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    m_scheduler.runUntilIdle();
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(requested->pointID(), "off_street_P-2");
+    EXPECT_EQ(events(), QStringList{"offstreet_poi_tapped"});
+
+    // Zoomed out, the two gather into one cluster, read as how many it holds; a tap on it does
+    // nothing, so it is read, not pressed.
+    map().setCamera(mapkit::CameraOptions{{}, {}, 11.0, {}, {}});
+    EXPECT_EQ(heard(), QStringList{"graphic: 2 car parks"});
 }
 
 } // namespace

@@ -88,9 +88,9 @@ TEST_F(OverlayControlsTest, TheLegendButtonOpensTheLegendOfTheActiveFilterAndSto
         const char* name;
     };
     ASSERT_TRUE(loadControls());
-    for (const Case& c :
-         {Case{FilterPOIType::cycling, "BikingLegendView.qml", "Cycling map legend"},
-          Case{FilterPOIType::public_transport, "PublicTransportLegendView.qml", "Public transport map legend"}}) {
+    for (const Case& c : {Case{FilterPOIType::cycling, "BikingLegendView.qml", "Cycling map legend"},
+                          Case{FilterPOIType::public_transport, "PublicTransportLegendView.qml",
+                               "Public transport map legend"}}) {
         SCOPED_TRACE(c.view);
         modals.presented.clear();
         store().setActiveMap(c.filter);

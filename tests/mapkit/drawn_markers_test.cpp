@@ -15,16 +15,16 @@ protected:
         loadStyle();
         ASSERT_TRUE(engine->style().addImage("icon", icon(24, 24)).ok());
         ASSERT_TRUE(engine->style().addSource("stops", {}, {}).ok());
-        ASSERT_TRUE(engine->style()
-                        .addLayerJson(QJsonObject{
-                            {"id", "stop-icons"},
-                            {"type", "symbol"},
-                            {"source", "stops"},
-                            {"layout", QJsonObject{{"icon-image", "icon"},
-                                                   {"icon-allow-overlap", true},
-                                                   {"text-field", QJsonArray{"get", "note"}},
-                                                   {"text-offset", QJsonArray{0, 1.5}}}}})
-                        .ok());
+        ASSERT_TRUE(
+            engine->style()
+                .addLayerJson(QJsonObject{{"id", "stop-icons"},
+                                          {"type", "symbol"},
+                                          {"source", "stops"},
+                                          {"layout", QJsonObject{{"icon-image", "icon"},
+                                                                 {"icon-allow-overlap", true},
+                                                                 {"text-field", QJsonArray{"get", "note"}},
+                                                                 {"text-offset", QJsonArray{0, 1.5}}}}})
+                .ok());
     }
 
     void setStops(FeatureList stops) { ASSERT_TRUE(engine->style().setSourceData("stops", stops).ok()); }
@@ -36,7 +36,7 @@ protected:
         QStringList out;
         for (const DrawnMarker& m : markers)
             out.append(m.identifier.isString() ? m.identifier.toString()
-                                                : QString::number(m.identifier.toDouble()));
+                                               : QString::number(m.identifier.toDouble()));
         return out;
     }
 };
@@ -98,11 +98,12 @@ TEST_F(DrawnMarkers, AClusterIsOneMarkerWithItsCount)
                                               {"paint", QJsonObject{{"circle-radius", 18}}}})
                     .ok());
     ASSERT_TRUE(engine->style()
-                    .addLayerJson(QJsonObject{{"id", "counts"},
-                                              {"type", "symbol"},
-                                              {"source", "parking"},
-                                              {"filter", clustered},
-                                              {"layout", QJsonObject{{"text-field", QJsonArray{"get", "point_count"}}}}})
+                    .addLayerJson(QJsonObject{
+                        {"id", "counts"},
+                        {"type", "symbol"},
+                        {"source", "parking"},
+                        {"filter", clustered},
+                        {"layout", QJsonObject{{"text-field", QJsonArray{"get", "point_count"}}}}})
                     .ok());
     engine->setCamera(CameraOptions{{}, {}, 12.0, {}, {}});
     const auto markers = engine->drawnMarkers({"parking"});
