@@ -54,7 +54,10 @@ FocusScope {
         target: root.Window.window
         function onActiveFocusItemChanged() {
             const item = root.Window.window ? root.Window.window.activeFocusItem : null
-            if (!item || !content.isAncestorOf(item))
+            let inside = item
+            while (inside && inside !== content)
+                inside = inside.parent
+            if (!inside)
                 return
             const box = item.mapToItem(content, 0, 0, item.width, item.height)
             if (box.y < scroll.contentY)
