@@ -108,6 +108,8 @@ PointOfInterestAnnotation::pointAnnotationsFromData(const model::StopsAnswer& an
 
         marker->pointAnnotation().point = coordinate;
         marker->pointAnnotation().iconImage = *type;
+        if (const auto name = GeoJsonReading::string(*properties, "name"))
+            marker->setName(*name);
         markers.append(std::move(marker));
     }
     return markers;
