@@ -171,6 +171,23 @@ TEST_F(SearchViewsTest, AFailedSearchShowsOnlyTheError)
     });
 }
 
+// A search that found nothing did not fail: the screen says no place was found and where to look
+// instead, with the find-on-map link under it.
+TEST_F(SearchViewsTest, ASearchThatFindsNothingSaysSoAndPointsToTheMap)
+{
+    screen = makeViewState();
+    searchAndAnswer(u"zzyzx"_qs, {});
+    screenshots(u"search-no-result"_qs, [&] {
+        load(u"SearchDestinationView"_qs, {{u"viewState"_qs, QVariant::fromValue<QObject*>(screen.get())}});
+    });
+    ASSERT_TRUE(visible(u"search-no-result"_qs));
+    EXPECT_FALSE(visible(u"search-error"_qs));
+    QQuickItem* noResult = harness.find(u"search-no-result"_qs);
+    EXPECT_EQ(noResult->property("text").toString(), u"No places found"_qs);
+    EXPECT_EQ(noResult->property("subtext").toString(), u"Try another name, or find the place on the map."_qs);
+    EXPECT_TRUE(visible(u"search-find-on-map"_qs));
+}
+
 // Every link of the screen takes the edition's link colour: "vesk" has a set of its own.
 TEST_F(SearchViewsTest, TheLinksTakeTheEditionsLinkColour)
 {
