@@ -164,7 +164,10 @@ TEST(JourneySearchTimePickerView, TheKeyboardAndAScreenReaderSetTheTime)
         << harness.errors().toStdString();
     QQuickWindow* window = harness.window();
     const auto focused = [window] {
-        return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
+        QQuickItem* item = window->activeFocusItem();
+        return item ? (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                    : item->objectName())
+                    : QString();
     };
     const auto key = [&](Qt::Key k) {
         QTest::keyClick(window, k);

@@ -88,7 +88,7 @@ TEST(SortByPickerViewTest, TheKeyboardAndAScreenReaderChooseAnOrder)
     };
     EXPECT_EQ(focused(), u"sort-by-cancel"_qs);
 
-    QAccessibleInterface* wheel = QAccessible::queryAccessibleInterface(harness.find("sort-by-wheel"));
+    QAccessibleInterface* wheel = QAccessible::queryAccessibleInterface(harness.find("sort-by-options"));
     ASSERT_TRUE(wheel);
     EXPECT_EQ(wheel->role(), QAccessible::List);
     EXPECT_FALSE(wheel->text(QAccessible::Name).isEmpty());
@@ -115,7 +115,7 @@ TEST(SortByPickerViewTest, TheKeyboardAndAScreenReaderChooseAnOrder)
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_EQ(focused(), u"sort-by-apply"_qs);
     QTest::keyClick(window, Qt::Key_Tab);
-    EXPECT_EQ(focused(), u"sort-by-wheel"_qs);
+    EXPECT_EQ(focused(), u"sort-by-options"_qs);
     QTest::keyClick(window, Qt::Key_Down);
     EXPECT_EQ(harness.property("sort-by-wheel", "currentIndex").toInt(), 1);
     QTest::keyClick(window, Qt::Key_Up);

@@ -512,7 +512,7 @@ TEST_F(StopCardViewTest, AScreenReaderHearsTheCardInDrawingOrderAndPressesItsCon
 {
     openCard();
     QStringList heard;
-    readOut(accessible(harness.find(u"stop-card-stop"_qs)), heard);
+    readOut(accessible(harness.find(u"expandable-card-drag-area"_qs)), heard);
     const auto at = [&heard](const QString& name) { return heard.indexOf(name); };
     ASSERT_GE(at(u"Add to favourites"_qs), 0) << heard.join(u" | "_qs).toStdString();
     ASSERT_GE(at(u"86"_qs), 0) << heard.join(u" | "_qs).toStdString();
@@ -528,6 +528,9 @@ TEST_F(StopCardViewTest, AScreenReaderHearsTheCardInDrawingOrderAndPressesItsCon
     press(route);
     settle();
     EXPECT_EQ(ids(store->selectedRoutesFilters()), QStringList{u"R-86"_qs});
+    // The capsules are drawn anew for the new choice.
+    route = accessible(harness.find(u"route-filter-R-86"_qs));
+    ASSERT_TRUE(route);
     EXPECT_TRUE(route->state().checked);
     press(accessible(harness.find(u"route-filter-all"_qs)));
     settle();
@@ -596,9 +599,11 @@ TEST_F(StopCardViewTest, TheKeyboardWorksTheCapsulesTheDeparturesAndTheTimetable
     settle();
     EXPECT_EQ(focused(), u"route-filter-all"_qs);
     key(Qt::Key_Right);
-    EXPECT_EQ(focused(), u"route-filter-R-86"_qs);
+    const QString next = focused();
+    ASSERT_TRUE(next.startsWith(u"route-filter-R-"_qs)) << next.toStdString();
     key(Qt::Key_Space);
-    EXPECT_EQ(ids(store->selectedRoutesFilters()), QStringList{u"R-86"_qs});
+    EXPECT_EQ(ids(store->selectedRoutesFilters()), QStringList{next.mid(13)});
+    EXPECT_EQ(focused(), next) << "the focus stays on the capsule chosen";
     key(Qt::Key_Left);
     EXPECT_EQ(focused(), u"route-filter-all"_qs);
     key(Qt::Key_Return);

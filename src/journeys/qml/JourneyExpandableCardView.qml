@@ -7,8 +7,8 @@ import Lumra.Journeys
 
 // The draggable card of a chosen journey, resting at full screen, normal or minimized. It follows the
 // finger where its rules say so and snaps, animated, when the finger lifts. Without a finger, a screen
-// reader's expand and collapse actions and the keyboard (Return or Space, Up and Down) move it between
-// minimized and full screen.
+// reader's toggle, increase (expand) and decrease (collapse) actions and the keyboard (Return or Space,
+// Up and Down) move it between minimized and full screen.
 Item {
     id: root
 
@@ -45,8 +45,6 @@ Item {
 
         Accessible.role: Accessible.Pane
         Accessible.name: Theme.text("accessibility_card")
-        Accessible.expandable: true
-        Accessible.expanded: root.rules.isExpanded
         Accessible.onToggleAction: root.toggle()
         Accessible.onIncreaseAction: root.expand()
         Accessible.onDecreaseAction: root.collapse()

@@ -40,7 +40,9 @@ FocusScope {
         hour.positionViewAtIndex(pickerState.hour, Tumbler.Center)
         minute.positionViewAtIndex(pickerState.minute, Tumbler.Center)
         // The keyboard's focus goes in, to the first control in reading order.
-        (pickerState.nowEnabled ? nowButton : kinds.itemAt(pickerState.dateSelection)).forceActiveFocus(Qt.TabFocusReason)
+        const first = pickerState.nowEnabled ? nowButton : kinds.itemAt(pickerState.dateSelection)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
     }
 
     function pickFromWheels() {
@@ -51,12 +53,56 @@ FocusScope {
         const index = Math.max(0, Math.min(wheel.count - 1, wheel.currentIndex + steps))
         if (index === wheel.currentIndex)
             return
-        wheel.currentIndex = index
-        root.pickFromWheels()
+        // Through the state, so that the wheels keep following it (Now turns them back).
+        pickerState.pick(wheel === day ? index : day.currentIndex, wheel === hour ? index : hour.currentIndex,
+                         wheel === minute ? index : minute.currentIndex)
     }
     // The text a wheel shows for a value.
     function wheelText(value) {
         return typeof value === "number" ? (value < 10 ? "0" + value : "" + value) : value
+    }
+
+    // A wheel of the panel, a spin button to a screen reader and the keyboard. The wheel inside takes
+    // no role of its own: a control's own role would replace the one given here.
+    component Wheel: Item {
+        id: wheelItem
+        property alias model: tumbler.model
+        property alias currentIndex: tumbler.currentIndex
+        property alias wrap: tumbler.wrap
+        property string label
+        property string valueText
+        readonly property int count: tumbler.count
+        readonly property int value: tumbler.currentIndex
+        readonly property int minimumValue: 0
+        readonly property int maximumValue: tumbler.count - 1
+        readonly property int stepSize: 1
+
+        function positionViewAtIndex(index, mode) {
+            tumbler.positionViewAtIndex(index, mode)
+        }
+
+        activeFocusOnTab: true
+        Accessible.role: Accessible.SpinBox
+        Accessible.name: wheelItem.label
+        Accessible.description: wheelItem.valueText
+        Accessible.onIncreaseAction: root.turn(wheelItem, 1)
+        Accessible.onDecreaseAction: root.turn(wheelItem, -1)
+        Keys.onUpPressed: root.turn(wheelItem, -1)
+        Keys.onDownPressed: root.turn(wheelItem, 1)
+
+        Tumbler {
+            id: tumbler
+            anchors.fill: parent
+            focusPolicy: Qt.NoFocus
+            activeFocusOnTab: false
+            Accessible.ignored: true
+            visibleItemCount: 5
+            delegate: wheelLabel
+            onMovingChanged: if (!moving) root.pickFromWheels()
+        }
+        FocusRing {
+            radius: 8
+        }
     }
 
     // A button of the panel's top row, for the keyboard and a screen reader as for a tap.
@@ -166,7 +212,7 @@ FocusScope {
                                 Accessible.checked: selected
                                 Accessible.onPressAction: pickerState.dateSelection = index
                                 Accessible.onToggleAction: pickerState.dateSelection = index
-                                activeFocusOnTab: selected
+                                activeFocusOnTab: selected || activeFocus
                                 Keys.onReturnPressed: pickerState.dateSelection = index
                                 Keys.onEnterPressed: pickerState.dateSelection = index
                                 Keys.onSpacePressed: pickerState.dateSelection = index
@@ -219,90 +265,36 @@ FocusScope {
                 height: 180
                 spacing: 8
 
-                Tumbler {
+                Wheel {
                     id: day
-                    // A spin button to a screen reader: its value, and the text it shows for it.
-                    readonly property int value: currentIndex
-                    readonly property int minimumValue: 0
-                    readonly property int maximumValue: count - 1
-                    readonly property int stepSize: 1
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.SpinBox
-                    Accessible.name: Theme.text("accessibility_picker_day")
-                    Accessible.description: pickerState.dayTitles[day.currentIndex] ?? ""
-                    Accessible.onIncreaseAction: root.turn(day, 1)
-                    Accessible.onDecreaseAction: root.turn(day, -1)
-                    Keys.onUpPressed: root.turn(day, -1)
-                    Keys.onDownPressed: root.turn(day, 1)
                     objectName: "time-picker-day"
                     currentIndex: pickerState.dayIndex
                     width: 150
                     height: parent.height
                     wrap: false
-                    visibleItemCount: 5
                     model: pickerState.dayTitles
-                    onMovingChanged: if (!moving) root.pickFromWheels()
-                    delegate: wheelLabel
-
-                    FocusRing {
-                        radius: 8
-                    }
+                    label: Theme.text("accessibility_picker_day")
+                    valueText: pickerState.dayTitles[day.currentIndex] ?? ""
                 }
-                Tumbler {
+                Wheel {
                     id: hour
-                    // A spin button to a screen reader: its value, and the text it shows for it.
-                    readonly property int value: currentIndex
-                    readonly property int minimumValue: 0
-                    readonly property int maximumValue: count - 1
-                    readonly property int stepSize: 1
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.SpinBox
-                    Accessible.name: Theme.text("accessibility_picker_hour")
-                    Accessible.description: root.wheelText(hour.currentIndex)
-                    Accessible.onIncreaseAction: root.turn(hour, 1)
-                    Accessible.onDecreaseAction: root.turn(hour, -1)
-                    Keys.onUpPressed: root.turn(hour, -1)
-                    Keys.onDownPressed: root.turn(hour, 1)
                     objectName: "time-picker-hour"
                     currentIndex: pickerState.hour
                     width: 60
                     height: parent.height
-                    visibleItemCount: 5
                     model: 24
-                    onMovingChanged: if (!moving) root.pickFromWheels()
-                    delegate: wheelLabel
-
-                    FocusRing {
-                        radius: 8
-                    }
+                    label: Theme.text("accessibility_picker_hour")
+                    valueText: root.wheelText(hour.currentIndex)
                 }
-                Tumbler {
+                Wheel {
                     id: minute
-                    // A spin button to a screen reader: its value, and the text it shows for it.
-                    readonly property int value: currentIndex
-                    readonly property int minimumValue: 0
-                    readonly property int maximumValue: count - 1
-                    readonly property int stepSize: 1
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.SpinBox
-                    Accessible.name: Theme.text("accessibility_picker_minute")
-                    Accessible.description: root.wheelText(minute.currentIndex)
-                    Accessible.onIncreaseAction: root.turn(minute, 1)
-                    Accessible.onDecreaseAction: root.turn(minute, -1)
-                    Keys.onUpPressed: root.turn(minute, -1)
-                    Keys.onDownPressed: root.turn(minute, 1)
                     objectName: "time-picker-minute"
                     currentIndex: pickerState.minute
                     width: 60
                     height: parent.height
-                    visibleItemCount: 5
                     model: 60
-                    onMovingChanged: if (!moving) root.pickFromWheels()
-                    delegate: wheelLabel
-
-                    FocusRing {
-                        radius: 8
-                    }
+                    label: Theme.text("accessibility_picker_minute")
+                    valueText: root.wheelText(minute.currentIndex)
                 }
             }
 

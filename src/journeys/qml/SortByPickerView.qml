@@ -127,10 +127,23 @@ FocusScope {
             opacity: 0.15
         }
 
+        // A list of the orders to a screen reader, the one on the wheel's centre selected. The wheel
+        // itself takes no role: a control's own role would replace the one given here.
         Rectangle {
+            objectName: "sort-by-options"
             width: parent.width
             height: 120
             color: "white"
+            activeFocusOnTab: true
+            Accessible.role: Accessible.List
+            Accessible.name: Theme.text("sort_by")
+            Keys.onUpPressed: root.turn(-1)
+            Keys.onDownPressed: root.turn(1)
+
+            FocusRing {
+                anchors.margins: 2
+                radius: 8
+            }
 
             Tumbler {
                 id: wheel
@@ -141,17 +154,9 @@ FocusScope {
                 model: pickerState.titles
                 currentIndex: pickerState.tmpIndex
                 onCurrentIndexChanged: pickerState.selectIndex(currentIndex)
-                // A list of the orders to a screen reader, the one on the wheel's centre selected.
-                activeFocusOnTab: true
-                Accessible.role: Accessible.List
-                Accessible.name: Theme.text("sort_by")
-                Keys.onUpPressed: root.turn(-1)
-                Keys.onDownPressed: root.turn(1)
-
-                FocusRing {
-                    anchors.margins: 2
-                    radius: 8
-                }
+                focusPolicy: Qt.NoFocus
+                activeFocusOnTab: false
+                Accessible.ignored: true
 
                 delegate: Text {
                     id: option

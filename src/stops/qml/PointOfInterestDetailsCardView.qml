@@ -57,7 +57,10 @@ Item {
                 onVisibleChanged: {
                     if (visible && departuresView.openedByKeyboard) {
                         const first = focusedFace.nextItemInFocusChain(true)
-                        if (first && focusedFace.isAncestorOf(first))
+                        let inside = first
+                        while (inside && inside !== focusedFace)
+                            inside = inside.parent
+                        if (inside)
                             first.forceActiveFocus(Qt.TabFocusReason)
                     }
                 }

@@ -22,8 +22,8 @@ Item {
 
     // Gives the keyboard's focus back to the row last opened.
     function restoreFocus() {
-        if (list.visible)
-            list.forceActiveFocus(Qt.TabFocusReason)
+        if (list.visible && list.currentItem)
+            list.currentItem.forceActiveFocus(Qt.TabFocusReason)
     }
 
     objectName: "departures"
