@@ -162,7 +162,6 @@ Item {
     Keys.onRightPressed: root.turn(1)
 
     PageIndicator {
-        objectName: "page-view-indicator"
         onNextPageRequested: root.turn(1)
         onPreviousPageRequested: root.turn(-1)
         anchors.horizontalCenter: parent.horizontalCenter
