@@ -613,6 +613,43 @@ TEST_F(MapPresentationScreenTest, TheTermsSheetOverTheSettingsIsAllAScreenReader
     EXPECT_TRUE(visible("settings-about-row-0"));
 }
 
+// The settings by the keyboard alone: Return on the settings button opens them with the focus on their
+// back button, Tab stays among their controls, Escape goes back as that button does and hands the focus
+// back to the settings button.
+TEST_F(MapPresentationScreenTest, TheKeyboardOpensTheSettingsGoesRoundThemAndEscapeGoesBack)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    auto key = [&](Qt::Key key) {
+        QTest::keyClick(m_harness->window(), key);
+        settle();
+    };
+    auto focused = [&] {
+        const QQuickItem* item = m_harness->window()->activeFocusItem();
+        return item ? item->objectName() : QStringLiteral("<none>");
+    };
+    m_harness->find("map-settings-button")->forceActiveFocus();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(visible("setting-dash-board"));
+    EXPECT_EQ(focused(), "settings-back-button");
+    QStringList round;
+    for (int i = 0; i < 6 && (round.isEmpty() || round.last() != "settings-back-button"); ++i) {
+        key(Qt::Key_Tab);
+        round << focused();
+    }
+    EXPECT_EQ(round.last(), "settings-back-button") << round.join(", ").toStdString();
+    for (const QString& name : round) {
+        const QQuickItem* item = m_harness->find(name);
+        bool inSettings = false;
+        for (const QQuickItem* up = item; up && !inSettings; up = up->parentItem())
+            inSettings = up->objectName() == QLatin1String("settings-page");
+        EXPECT_TRUE(inSettings) << name.toStdString();
+    }
+
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(m_screen->viewState().isSettingPresented());
+    EXPECT_EQ(focused(), "map-settings-button");
+}
+
 // At a narrow phone's width, the default window's and a tablet's, no control of the main screen is cut
 // off by the window's edge or covered by another: on the home card, over the parking map and in the
 // planner. Over the parking map the filter button leaves the map's logo in sight, and the first chip
