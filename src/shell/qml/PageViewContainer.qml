@@ -126,6 +126,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             preventStealing: true
+            // A finger's swipe; the page dots and the arrow keys turn the pages for everyone else.
+            Accessible.ignored: true
             property real startX: 0
             onPressed: mouse => { startX = mouse.x; pager.dragging = true }
             onPositionChanged: mouse => {
