@@ -242,6 +242,7 @@ Item {
             Accessible.ignored: true
             MouseArea {
                 anchors.fill: parent
+                Accessible.ignored: true
                 onClicked: cardState.dismissSheet()
             }
         }
