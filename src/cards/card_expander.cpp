@@ -35,7 +35,7 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
-        return m_expander && t == QAccessible::Name ? m_expander->name() : QString();
+        return m_expander && t == QAccessible::Name ? m_expander->spokenName() : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return kit::EditableTextAccessible::screenRect(m_expander); }
@@ -92,6 +92,33 @@ QAccessibleInterface* expanderFactory(const QString&, QObject* object)
 
 std::once_flag installed;
 
+// The Accessible properties a view gave the item, if any: they live on an object the item owns.
+const QObject* accessibleOf(const QQuickItem* item)
+{
+    for (const QObject* child : item->children()) {
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+// The first heading shown under the item, in the order its children are read.
+QString firstHeading(const QQuickItem* item)
+{
+    for (const QQuickItem* child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (const QObject* accessible = accessibleOf(child);
+            accessible && accessible->property("role").toInt() == QAccessible::Heading) {
+            if (const QString name = accessible->property("name").toString().trimmed(); !name.isEmpty())
+                return name;
+        }
+        if (QString heading = firstHeading(child); !heading.isEmpty())
+            return heading;
+    }
+    return {};
+}
+
 } // namespace
 
 CardExpander::CardExpander(QQuickItem* parent)
@@ -114,6 +141,33 @@ void CardExpander::setExpanded(bool expanded)
         QAccessibleStateChangeEvent event(this, changed);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void CardExpander::setTitle(const QString& title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    Q_EMIT namesChanged();
+}
+
+void CardExpander::setContent(QQuickItem* content)
+{
+    if (m_content == content)
+        return;
+    m_content = content;
+    Q_EMIT namesChanged();
+}
+
+QString CardExpander::spokenName() const
+{
+    if (!m_title.trimmed().isEmpty())
+        return m_title.trimmed();
+    if (m_content) {
+        if (QString heading = firstHeading(m_content); !heading.isEmpty())
+            return heading;
+    }
+    return m_name;
 }
 
 void CardExpander::setName(const QString& name)

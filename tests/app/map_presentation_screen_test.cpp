@@ -20,6 +20,7 @@
 #include "map/map_view_fixture.h"
 #include "mapkit/map_item.h"
 #include "model/journey_detail_item.h"
+#include "model/web_view_item.h"
 #include "parking_sources.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
@@ -36,6 +37,7 @@
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
+#include <QAccessible>
 #include <QLineF>
 #include <QPointer>
 #include <QQmlEngine>
@@ -551,6 +553,101 @@ TEST_F(MapPresentationScreenTest, TheSettingsButtonOpensThePanelAboveEverythingA
     settle();
     EXPECT_FALSE(m_screen->viewState().isSettingPresented());
     EXPECT_TRUE(visible("map-settings-button"));
+}
+
+// What a screen reader finds on the window outside the item: the names of the shown nodes it would read
+// or press there, with their roles.
+QStringList readOutside(QAccessibleInterface* node, const QQuickItem* inside)
+{
+    QStringList read;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        // What is not shown is not read.
+        if (!child || child->state().invisible)
+            continue;
+        const auto* item = qobject_cast<const QQuickItem*>(child->object());
+        bool within = false;
+        for (const QQuickItem* up = item; up && !within; up = up->parentItem())
+            within = up == inside;
+        if (within)
+            continue;
+        const QString name = child->text(QAccessible::Name);
+        if (!name.isEmpty() || child->actionInterface())
+            read << QStringLiteral("%1 (%2)").arg(name, QString::number(child->role(), 16));
+        read << readOutside(child, inside);
+    }
+    return read;
+}
+
+// The Terms page opens as a sheet over the settings: the settings under it leave the accessibility
+// tree, and the dimmed backdrop beside the sheet, which a tap closes it by, is no control of its own.
+// Only the sheet is read; closing it brings the settings back.
+TEST_F(MapPresentationScreenTest, TheTermsSheetOverTheSettingsIsAllAScreenReaderFinds)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    ASSERT_TRUE(m_harness->click("map-settings-button"));
+    settle();
+    ASSERT_TRUE(visible("settings-about-row-0"));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_harness->window());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(readOutside(window, nullptr).join('\n').contains("Terms")) << "the settings are read";
+
+    // As the Terms row does, where the build knows the pages' address.
+    m_screen->settings().setWebViewItem(
+        model::WebViewItem{QStringLiteral("Terms of Use"), QUrl(QStringLiteral("http://127.0.0.1:9/terms"))});
+    settle();
+    // Without the browser engine (as here) the sheet names its page and offers its close button.
+    ASSERT_TRUE(visible("web-page-sheet"));
+    const QQuickItem* page = m_harness->find("dashboard-settings-sheet-page");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(readOutside(window, page), QStringList());
+    QStringList inside;
+    for (const char* name : {"web-page-sheet-title", "web-page-sheet-close"}) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(m_harness->find(name));
+        inside << (node ? node->text(QAccessible::Name) : QString());
+    }
+    EXPECT_EQ(inside, QStringList({"Terms of Use", "Close"}));
+
+    ASSERT_TRUE(m_harness->click("web-page-sheet-close"));
+    settle();
+    EXPECT_TRUE(visible("settings-about-row-0"));
+}
+
+// The settings by the keyboard alone: Return on the settings button opens them with the focus on their
+// back button, Tab stays among their controls, Escape goes back as that button does and hands the focus
+// back to the settings button.
+TEST_F(MapPresentationScreenTest, TheKeyboardOpensTheSettingsGoesRoundThemAndEscapeGoesBack)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    auto key = [&](Qt::Key key) {
+        QTest::keyClick(m_harness->window(), key);
+        settle();
+    };
+    auto focused = [&] {
+        const QQuickItem* item = m_harness->window()->activeFocusItem();
+        return item ? item->objectName() : QStringLiteral("<none>");
+    };
+    m_harness->find("map-settings-button")->forceActiveFocus();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(visible("setting-dash-board"));
+    EXPECT_EQ(focused(), "settings-back-button");
+    QStringList round;
+    for (int i = 0; i < 6 && (round.isEmpty() || round.last() != "settings-back-button"); ++i) {
+        key(Qt::Key_Tab);
+        round << focused();
+    }
+    EXPECT_EQ(round.last(), "settings-back-button") << round.join(", ").toStdString();
+    for (const QString& name : round) {
+        const QQuickItem* item = m_harness->find(name);
+        bool inSettings = false;
+        for (const QQuickItem* up = item; up && !inSettings; up = up->parentItem())
+            inSettings = up->objectName() == QLatin1String("settings-page");
+        EXPECT_TRUE(inSettings) << name.toStdString();
+    }
+
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(m_screen->viewState().isSettingPresented());
+    EXPECT_EQ(focused(), "map-settings-button");
 }
 
 // At a narrow phone's width, the default window's and a tablet's, no control of the main screen is cut

@@ -157,6 +157,45 @@ TEST_F(CardKeyboardTest, AScreenReaderExpandsAndCollapsesTheCardByNameAndHearsIt
     EXPECT_FALSE(expander->state().expanded);
 }
 
+// The expander is read as the card it expands: its owner's title, else the first heading the card
+// shows (a hidden one is not read), else the plain word. Both kinds of draggable card alike.
+TEST_F(CardKeyboardTest, TheExpanderIsNamedAfterTheCardItExpands)
+{
+    struct Case {
+        const char* container;
+        const char* title;
+        const char* headings;
+        const char* heard;
+    };
+    const char* expandable = "ExpandableCardView { topPadding: 500; %1 %2 }";
+    const char* dockable = "ExpandableDockableCardView { topPadding: 600; dockedHeight: 300; %1 %2 }";
+    const char* headings = R"(Column {
+            Text { text: "Hidden"; visible: false; Accessible.role: Accessible.Heading; Accessible.name: text }
+            Text { text: "Departures"; Accessible.role: Accessible.StaticText; Accessible.name: text }
+            Item { Text { text: "Flinders Street"; Accessible.role: Accessible.Heading; Accessible.name: text } }
+        })";
+    const Case cases[] = {
+        {expandable, "title: \"Journey details\";", headings, "Journey details"},
+        {expandable, "", headings, "Flinders Street"},
+        {expandable, "", "Item {}", "Card"},
+        {dockable, "title: \"Home\";", headings, "Home"},
+        {dockable, "", headings, "Flinders Street"},
+    };
+    for (const Case& c : cases) {
+        const QString card = QString::fromLatin1(c.container).arg(QLatin1String(c.title), QLatin1String(c.headings));
+        SCOPED_TRACE(card.toStdString());
+        const QByteArray qml = "import QtQuick\nimport Lumra.Cards\nRectangle { width: 390; height: 844; "
+                               + card.toUtf8() + " }";
+        ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+        QQuickItem* expanderItem = item("expandable-card-expander") ? item("expandable-card-expander")
+                                                                    : item("expandable-dockable-card-expander");
+        QAccessibleInterface* expander = QAccessible::queryAccessibleInterface(expanderItem);
+        ASSERT_TRUE(expander);
+        EXPECT_EQ(expander->text(QAccessible::Name), QString::fromUtf8(c.heard));
+        EXPECT_EQ(expander->role(), QAccessible::Button);
+    }
+}
+
 TEST_F(CardKeyboardTest, TheKeyboardExpandsTheCardFromItsExpanderAndPageKeysFromAnyControl)
 {
     ASSERT_TRUE(harness.loadData(expandableQml)) << harness.errors().toStdString();

@@ -231,3 +231,67 @@ TEST_F(SmallViewsTest, EffectViewTintAndSizeGetterReports)
 }
 
 } // namespace
+
+// Tab onto a control below the fold of a scrolled page, or beside a row's edge, scrolls it into sight
+// with its ring, by no more than that; Shift+Tab back up scrolls back. A control in sight moves nothing.
+TEST_F(SmallViewsTest, AControlTakingTheFocusIsScrolledIntoSightWithItsRing)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Lumra.Kit
+Item {
+    width: 300; height: 200
+    component Control: Rectangle {
+        width: 100; height: 40
+        activeFocusOnTab: true
+        FocusRing { radius: 8 }
+    }
+    Flickable {
+        objectName: "page"
+        width: 300; height: 200
+        contentHeight: column.height
+        Column {
+            id: column
+            spacing: 100
+            Control { objectName: "top" }
+            Control { objectName: "middle" }
+            Flickable {
+                objectName: "row"
+                width: 300; height: 40
+                contentWidth: chips.width
+                Row {
+                    id: chips
+                    spacing: 150
+                    Control { objectName: "first-chip" }
+                    Control { objectName: "last-chip" }
+                }
+            }
+        }
+    }
+}
+)";
+    ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+    auto tab = [&](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(harness.window(), Qt::Key_Tab, modifiers);
+        QCoreApplication::processEvents();
+    };
+    auto offset = [&](const char* view, const char* axis) { return harness.property(view, axis).toReal(); };
+    harness.find("top")->forceActiveFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offset("page", "contentY"), 0);
+
+    tab(); // "middle" at 140..180, ring to 184: in sight
+    EXPECT_EQ(offset("page", "contentY"), 0);
+    tab(); // the first chip at 280..320, ring to 324: as far as the page goes
+    EXPECT_EQ(offset("page", "contentY"), 120);
+    EXPECT_EQ(offset("row", "contentX"), 0);
+    tab(); // the last chip at 250..350 across, ring to 354; the page stays
+    EXPECT_EQ(offset("row", "contentX"), 50);
+    EXPECT_EQ(offset("page", "contentY"), 120);
+    tab(Qt::ShiftModifier);
+    EXPECT_EQ(offset("row", "contentX"), 0);
+    tab(Qt::ShiftModifier); // "middle", ring from 136: in sight
+    EXPECT_EQ(offset("page", "contentY"), 120);
+    tab(Qt::ShiftModifier); // "top", ring from -4: clamped to the page's start
+    EXPECT_EQ(offset("page", "contentY"), 0);
+}

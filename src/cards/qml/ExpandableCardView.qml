@@ -8,7 +8,7 @@ import Lumra.Cards
 // from its collapsed position dismisses it when it may. Lists inside it keep scrolling while they can.
 //
 // Without a finger: every draggable card has a CardExpander over its grab bar, first in reading order.
-// A screen reader hears it as the card, expanded or collapsed, with the one action that fits ("Expand"
+// A screen reader hears it by the card's title (else its first heading), expanded or collapsed, with the one action that fits ("Expand"
 // or "Collapse"); the keyboard reaches it by Tab and presses it with Return, Enter or Space. Page Up
 // and Page Down expand and collapse the card from any control inside it. The expander asks the drag
 // rules for the same rest a drag would settle at.
@@ -27,6 +27,9 @@ CardContainingView {
     property var repositionAnimation: ({ duration: 200, easing: Easing.OutQuad })
     // One item: it fills the card.
     default property Item cardContent: null
+    // What the card is called where its owner names it ("Journey details"); else its expander is read
+    // as the first heading the card holds.
+    property string title: ""
 
     readonly property ExpandableCardDrag dragRules: ExpandableCardDrag {
         id: rules
@@ -112,6 +115,8 @@ CardContainingView {
             height: 24
             z: 2
             expanded: root.expanded
+            title: root.title
+            content: clip
             name: Theme.text("accessibility_card")
             expandName: Theme.text("accessibility_expand_card")
             collapseName: Theme.text("accessibility_collapse_card")

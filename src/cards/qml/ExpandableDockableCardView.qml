@@ -28,6 +28,9 @@ CardContainingView {
     property real screenHeight: root.Window.height > 0 ? root.Window.height : root.height
     // One item: it fills the card.
     default property Item cardContent: null
+    // What the card is called where its owner names it ("Journey details"); else its expander is read
+    // as the first heading the card holds.
+    property string title: ""
 
     readonly property ExpandableDockableCardDrag dragRules: ExpandableDockableCardDrag {
         id: rules
@@ -133,6 +136,8 @@ CardContainingView {
                 height: 24
                 z: 2
                 expanded: root.expanded
+                title: root.title
+                content: clip
                 name: Theme.text("accessibility_card")
                 expandName: Theme.text("accessibility_expand_card")
                 collapseName: Theme.text("accessibility_collapse_card")

@@ -265,6 +265,7 @@ Item {
             Accessible.ignored: true
             MouseArea {
                 anchors.fill: parent
+                Accessible.ignored: true
                 onClicked: cardState.dismissSheet()
             }
         }

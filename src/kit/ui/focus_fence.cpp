@@ -77,8 +77,11 @@ void FocusFence::enter()
     // A card that took the focus itself (a search field) keeps it where it put it.
     if (focused && holds(focused))
         return;
+    // The control that opened the card may have been hidden by the opening itself (the settings
+    // button under the settings), which left the focus on its scope: the last control outside that had
+    // the focus opened it.
     if (focused && focused != window()->contentItem())
-        m_opener = focused;
+        m_opener = focused->activeFocusOnTab() || !m_lastOutside ? focused : m_lastOutside.data();
     // A text field is not entered on its own: focusing it starts editing, which its owner may answer
     // with a screen of its own.
     QQuickItem* first = firstControl();
@@ -121,7 +124,24 @@ void FocusFence::leave()
 {
     QQuickItem* opener = m_opener;
     m_opener = nullptr;
-    if (!opener || !window() || !opener->isVisible() || !opener->isEnabled())
+    QObject::disconnect(m_openerShown);
+    if (!opener || !window())
+        return;
+    // A screen may hide the opener while the card is up (the settings button under the settings) and
+    // show it again only as the card goes: the focus goes back once it shows.
+    if (!opener->isVisible()) {
+        m_openerShown = connect(opener, &QQuickItem::visibleChanged, this, [this, opener] {
+            QObject::disconnect(m_openerShown);
+            giveBack(opener);
+        });
+        return;
+    }
+    giveBack(opener);
+}
+
+void FocusFence::giveBack(QQuickItem* opener)
+{
+    if (!window() || !opener->isVisible() || !opener->isEnabled())
         return;
     QQuickItem* focused = window()->activeFocusItem();
     if (!focused || focused == window()->contentItem() || holds(focused))
@@ -151,11 +171,19 @@ void FocusFence::watch(QQuickWindow* window)
 {
     if (m_window == window)
         return;
-    if (m_window)
+    if (m_window) {
         m_window->removeEventFilter(this);
+        QObject::disconnect(m_focusWatch);
+    }
     m_window = window;
-    if (m_window)
+    if (m_window) {
         m_window->installEventFilter(this);
+        m_focusWatch = connect(m_window, &QQuickWindow::activeFocusItemChanged, this, [this] {
+            QQuickItem* focused = m_window ? m_window->activeFocusItem() : nullptr;
+            if (focused && focused->activeFocusOnTab() && !holds(focused))
+                m_lastOutside = focused;
+        });
+    }
 }
 
 bool FocusFence::eventFilter(QObject* watched, QEvent* event)

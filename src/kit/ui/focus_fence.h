@@ -56,11 +56,16 @@ private:
     // The innermost working fence round item, or null.
     static FocusFence* innermostRound(QQuickItem* item);
     void watch(QQuickWindow* window);
+    void giveBack(QQuickItem* opener);
 
     bool m_fenced = true;
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_opener;
     QPointer<QQuickItem> m_companion;
+    QMetaObject::Connection m_openerShown;
+    QMetaObject::Connection m_focusWatch;
+    // The last control outside that had the focus.
+    QPointer<QQuickItem> m_lastOutside;
 };
 
 } // namespace kit

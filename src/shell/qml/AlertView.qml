@@ -10,12 +10,13 @@ FocusScope {
 
     required property AppHostingController controller
 
-    // Read straight from the controller: an intermediate copy could lag behind its change.
-    readonly property var buttons: controller.hasAlert && controller.alert.buttons ? controller.alert.buttons : []
-    readonly property bool sheet: controller.hasAlert && controller.alert.actionSheet === true
-    readonly property string title: controller.hasAlert && controller.alert.title ? controller.alert.title : ""
-    readonly property string message: controller.hasAlert && controller.alert.hasMessage ? controller.alert.message : ""
-    readonly property int token: controller.hasAlert && controller.alert.token ? controller.alert.token : 0
+    // Read straight from the controller: an intermediate copy could lag behind its change. The layer
+    // outlives its controller for a moment when its window goes, and shows nothing then.
+    readonly property var buttons: !!controller && controller.hasAlert && controller.alert.buttons ? controller.alert.buttons : []
+    readonly property bool sheet: !!controller && controller.hasAlert && controller.alert.actionSheet === true
+    readonly property string title: !!controller && controller.hasAlert && controller.alert.title ? controller.alert.title : ""
+    readonly property string message: !!controller && controller.hasAlert && controller.alert.hasMessage ? controller.alert.message : ""
+    readonly property int token: !!controller && controller.hasAlert && controller.alert.token ? controller.alert.token : 0
     readonly property color boxColour: Theme.isDark ? "#2c2c2e" : "#f2f2f2"
     readonly property color separatorColour: Theme.isDark ? "#48484a" : "#c6c6c8"
 
@@ -40,7 +41,7 @@ FocusScope {
     }
 
     objectName: "alert-layer"
-    visible: controller.hasAlert
+    visible: !!controller && controller.hasAlert
 
     // The keyboard's focus moves into the alert while it shows and back to where it was after.
     FocusFence { id: fence }

@@ -126,6 +126,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             preventStealing: true
+            // A finger's swipe; the page dots and the arrow keys turn the pages for everyone else.
+            Accessible.ignored: true
             property real startX: 0
             onPressed: mouse => { startX = mouse.x; pager.dragging = true }
             onPositionChanged: mouse => {
@@ -162,7 +164,6 @@ Item {
     Keys.onRightPressed: root.turn(1)
 
     PageIndicator {
-        objectName: "page-view-indicator"
         onNextPageRequested: root.turn(1)
         onPreviousPageRequested: root.turn(-1)
         anchors.horizontalCenter: parent.horizontalCenter

@@ -5,6 +5,8 @@ import Lumra.Kit
 // The ring round the control that has the keyboard's focus. Two tones, a dark line inside a light one
 // (swapped in dark), so that one of them stands at 3:1 or more against whatever lies under it.
 // Place it as a child of the control: it fills its parent and shows while the parent has active focus.
+// A control that takes the focus in a scrolled list or page is scrolled into sight with its ring, so
+// that Tab never moves the focus out of view.
 Item {
     id: ring
 
@@ -18,6 +20,34 @@ Item {
     visible: ring.shown
     z: 1000
     Accessible.ignored: true
+
+    onShownChanged: if (ring.shown) Qt.callLater(ring.bringIntoSight)
+
+    // Every scrolling view round the control, innermost first, moves by the least that shows it whole.
+    function bringIntoSight() {
+        const control = ring.parent
+        if (!ring.shown || !control)
+            return
+        for (let view = control.parent; view; view = view.parent) {
+            if (!(view instanceof Flickable))
+                continue
+            const box = ring.mapToItem(view.contentItem, 0, 0, ring.width, ring.height)
+            view.contentY = ring.scrolledTo(view.contentY, view.height, view.originY, view.contentHeight,
+                                            box.y, box.height)
+            view.contentX = ring.scrolledTo(view.contentX, view.width, view.originX, view.contentWidth,
+                                            box.x, box.width)
+        }
+    }
+    function scrolledTo(offset, shown, origin, length, start, size) {
+        if (start >= offset && start + size <= offset + shown)
+            return offset
+        let to = offset
+        if (start + size > offset + shown)
+            to = start + size - shown
+        if (start < to)
+            to = start
+        return Math.max(origin, Math.min(to, origin + Math.max(0, length - shown)))
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -130,8 +130,10 @@ Rectangle {
     WebEngineView {
         id: webView
         objectName: "web-view-page"
-        // Read through the text above, which holds the page's words.
+        // Read through the text above, which holds the page's words: Qt 6.4's engine puts only an
+        // empty document on the bus. Named all the same, for what the engine draws inside it.
         Accessible.ignored: true
+        Accessible.name: typeof root.title === "string" ? root.title : ""
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
