@@ -145,8 +145,11 @@ private:
     {
         if (reachable.isEmpty())
             return;
-        if (const QString kind = controlKind(*item); !kind.isEmpty() && !isIgnored(item)) {
-            // The MouseArea or the item it lies in; so too the holder of a field or a button.
+        // The MouseArea or the item it lies in; so too the holder of a field or a button. A MouseArea
+        // stands for its item: an ignored item (a pager a finger swipes) makes it no control.
+        const bool ignored =
+            isIgnored(item) || (item->inherits("QQuickMouseArea") && isIgnored(item->parentItem()));
+        if (const QString kind = controlKind(*item); !kind.isEmpty() && !ignored) {
             if (!hasLabel(item) && !hasLabel(item->parentItem())) {
                 const bool inParent = item->inherits("QQuickMouseArea") && item->parentItem();
                 report(item, inParent ? kind + QStringLiteral(" in ") + typeName(*item->parentItem()) : kind,

@@ -27,11 +27,14 @@ const QString button = QStringLiteral("push button");
 // What the parking list's stay reads: a length of stay from now, all day, or the times set.
 const QString stayReading = QStringLiteral(".*(from now|All day|Set times|\\d:\\d\\d).*");
 
-// What a wheel reads now: its value's text, else its text, else its value.
+// What a wheel reads now: its value's text, else its description (a spin button's spoken value), else
+// its text, else its value.
 QString wheelReads(const QJsonObject& node)
 {
     const QJsonObject value = node.value(QLatin1String("value")).toObject();
     if (const QString text = value.value(QLatin1String("text")).toString(); !text.isEmpty())
+        return text;
+    if (const QString text = node.value(QLatin1String("description")).toString(); !text.isEmpty())
         return text;
     if (const QString text = node.value(QLatin1String("text")).toString(); !text.isEmpty())
         return text;
@@ -55,7 +58,7 @@ bool turnWheelTo(Scenario& s, const QString& wheel, const QString& reading, int 
                      [&](const QJsonObject& read) { return wheelReads(read).startsWith(reading); });
 }
 
-// Tabs to the wheel of that name and turns it down a step at a time until it reads the value (a whole
+// Tabs to the wheel of that name and turns it up a step at a time until it reads the value (a whole
 // reading, or its start), as the bus reads it.
 bool keyWheelTo(Scenario& s, const QString& wheel, const QString& reading, int steps = 30)
 {
@@ -64,7 +67,7 @@ bool keyWheelTo(Scenario& s, const QString& wheel, const QString& reading, int s
     const BusNode node = BusNode::named({}, wheel);
     for (int i = 0; i < steps && !wheelReads(s.busNode(node).value_or(QJsonObject())).startsWith(reading);
          ++i) {
-        if (!s.key("the " + wheel + " a step on", QStringLiteral("Down"), wheel))
+        if (!s.key("the " + wheel + " a step on", QStringLiteral("Up"), wheel))
             return false;
     }
     return s.busRead("the " + wheel + " at " + reading, node, "reading " + reading,
@@ -100,11 +103,10 @@ TEST_F(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(s.busPress("plan a journey there",
                            BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
     ASSERT_TRUE(s.busPress("open a journey", BusNode::matching(button, QStringLiteral("Depart at .*"))));
-    ASSERT_TRUE(s.busAct("expand its details",
-                         BusNode::matching({}, QStringLiteral(".*[Jj]ourney details.*")),
-                         QStringLiteral("Toggle")));
+    ASSERT_TRUE(s.busAct("expand its details", BusNode::named(button, QStringLiteral("Card")),
+                         QStringLiteral("Expand")));
     ASSERT_TRUE(s.busRead(
-        "its details expanded", BusNode::matching({}, QStringLiteral(".*[Jj]ourney details.*")),
+        "its details expanded", BusNode::named(button, QStringLiteral("Card")),
         QStringLiteral("expanded"), [](const QJsonObject& node) {
             return node.value(QLatin1String("states")).toArray().contains(QStringLiteral("expanded"));
         }));
@@ -231,8 +233,9 @@ TEST_F(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Day"), QStringLiteral("Tomorrow")));
     ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Hour"), QStringLiteral("7")));
     ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Minute"), QStringLiteral("00")));
-    ASSERT_TRUE(s.keyTo("to leaving", QStringLiteral("shift+Tab"), QStringLiteral("Leaving")));
-    ASSERT_TRUE(s.key("leaving", QStringLiteral("space")));
+    // The segments are one stop, the selected one; the arrows move along them.
+    ASSERT_TRUE(s.keyTo("to arriving", QStringLiteral("shift+Tab"), QStringLiteral("Arriving")));
+    ASSERT_TRUE(s.key("leaving", QStringLiteral("Right"), QStringLiteral("Leaving")));
     ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Hour"), QStringLiteral("9")));
     ASSERT_TRUE(s.keyTo("to done", QStringLiteral("Tab"), QStringLiteral("Done")));
     ASSERT_TRUE(s.key("done", QStringLiteral("Return")));
