@@ -75,8 +75,7 @@ Composition::Composition(Options options)
     m_mainLoop = std::make_unique<platform::EventLoopScheduler>();
     m_installMainLoop = std::make_unique<rx::ScopedMainScheduler>(*m_mainLoop);
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
-    // The secrets are opened before anything else runs on the loop: it may wait a moment for the
-    // desktop's keyring.
+    // The secrets: the desktop's keyring is asked when a secret is first needed, and nothing waits on it.
     platform::SecretStore& secrets = platform::SecretStore::standard();
     // The device's facilities: addresses handed out, and haptics.
     m_urlOpener = options.urlOpener ? options.urlOpener : std::make_shared<platform::DesktopUrlOpener>();
@@ -122,9 +121,8 @@ Composition::Composition(Options options)
     m_identity = backend::FirebaseProvider::create(backend::FirebaseProvider::configuredService(), defaults);
     backend::FirebaseProvider::setSharedInstance(m_identity);
     m_userStore = std::make_unique<backend::UserStore>(m_identity, defaults);
-    m_networkManager =
-        std::make_unique<backend::NetworkManager>(nullptr, std::nullopt, *m_userStore, m_identity,
-                                                  m_deviceInfo);
+    m_networkManager = std::make_unique<backend::NetworkManager>(nullptr, std::nullopt, *m_userStore,
+                                                                 m_identity, m_deviceInfo);
     m_launchConfigurationStore = std::make_unique<backend::LaunchConfigurationStore>(
         *m_networkManager, kit::Bundle::versionNumberString(), kit::Bundle::ciBuildNumber());
     std::shared_ptr<platform::LocationSource> locationSource = std::move(options.locationSource);
@@ -280,7 +278,8 @@ void Composition::installQmlSingletons()
     kit::ListAppearance::setSharedInstance(m_listAppearance.get());
     m_shellTheme = std::make_unique<shell::ShellTheme>(*m_theme);
     shell::ShellTheme::setSharedInstance(m_shellTheme.get());
-    m_legends = std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard(), *m_modals);
+    m_legends =
+        std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard(), *m_modals);
     map::LegendServices::setSharedInstance(m_legends.get());
     m_qmlAnalytics = std::make_unique<shell::Analytics>(*m_analytics);
     shell::Analytics::setSharedInstance(m_qmlAnalytics.get());

@@ -1,5 +1,6 @@
 #include "backend/http_identity_service.h"
 
+#include "platform/console.h"
 #include "platform/secret_store.h"
 #include "platform/user_defaults.h"
 #include "rx/scheduler.h"
@@ -134,6 +135,7 @@ void HttpIdentityService::setSession(std::optional<Session> session)
 {
     if (!session)
         m_plainTokenLeft = false;
+    ++m_generation;
     m_session = std::move(session);
     saveSession();
 }
@@ -182,6 +184,19 @@ void HttpIdentityService::getIDToken(bool forceRefresh, TokenCompletion completi
         });
         return;
     }
+    if (m_session->refreshToken.isEmpty()) {
+        // On a later turn, as every completion comes, whether or not the store has read it already.
+        later([this, forceRefresh, completion] {
+            readRefreshToken(
+                [this, forceRefresh, completion](const std::optional<IdentityServiceError>& error) {
+                    if (error)
+                        completion(std::nullopt, *error);
+                    else
+                        getIDToken(forceRefresh, completion);
+                });
+        });
+        return;
+    }
     const QString refreshToken = m_session->refreshToken;
     const QJsonObject body{{QStringLiteral("refreshToken"), refreshToken},
                            {QStringLiteral("forceRefresh"), forceRefresh}};
@@ -200,6 +215,36 @@ void HttpIdentityService::getIDToken(bool forceRefresh, TokenCompletion completi
         }
         // A token-less answer is passed on as such; the provider reports it.
         completion(optionalText(std::get<QJsonObject>(answer).value(u"idToken")), std::nullopt);
+    });
+}
+
+void HttpIdentityService::readRefreshToken(ErrorCompletion done)
+{
+    const quint64 generation = m_generation;
+    m_secrets.whenRead([this, alive = std::weak_ptr<bool>(m_alive), generation, done] {
+        if (auto a = alive.lock(); !a || !*a)
+            return;
+        // Signed out or in again meanwhile: the caller starts over with that session.
+        if (!m_session || m_generation != generation || !m_session->refreshToken.isEmpty()) {
+            done(std::nullopt);
+            return;
+        }
+        if (const auto token = m_secrets.secret(QLatin1String(refreshTokenKey)); token && !token->isEmpty()) {
+            m_session->refreshToken = *token;
+            done(std::nullopt);
+            return;
+        }
+        if (!m_secrets.hasReadAll()) {
+            // The keyring may still hold it: the user stays signed in, and a later call asks again.
+            done(authError(IdentityServiceError::networkError,
+                           QStringLiteral("The secret service has not answered yet.")));
+            return;
+        }
+        platform::Console::print(QStringLiteral("Identity: no refresh token is kept for the signed-in user, "
+                                                "who is signed out"));
+        setSession(std::nullopt);
+        done(authError(invalidUserToken, QStringLiteral("No refresh token is kept for the signed-in user.")));
+        notifyListeners();
     });
 }
 
@@ -250,13 +295,33 @@ std::optional<IdentityServiceError> HttpIdentityService::signOut()
 {
     if (!m_session)
         return std::nullopt;
-    const QString refreshToken = m_session->refreshToken;
+    QString refreshToken = m_session->refreshToken;
+    if (refreshToken.isEmpty())
+        refreshToken = m_secrets.secret(QLatin1String(refreshTokenKey)).value_or(QString());
     setSession(std::nullopt);
+    if (!refreshToken.isEmpty()) {
+        tellSignedOut(refreshToken);
+    } else if (!m_secrets.hasReadAll()) {
+        // The keyring has not answered: the token goes, and the service hears of it, once it does,
+        // unless a new sign-in came first (its token replaces this one).
+        m_secrets.whenRead([this, alive = std::weak_ptr<bool>(m_alive), generation = m_generation] {
+            if (auto a = alive.lock(); !a || !*a || m_generation != generation)
+                return;
+            const auto kept = m_secrets.secret(QLatin1String(refreshTokenKey));
+            m_secrets.removeSecret(QLatin1String(refreshTokenKey));
+            if (kept && !kept->isEmpty())
+                tellSignedOut(*kept);
+        });
+    }
+    later([this] { notifyListeners(); });
+    return std::nullopt;
+}
+
+void HttpIdentityService::tellSignedOut(const QString& refreshToken)
+{
     // The service's answer changes nothing here: the session is already gone on this device.
     post(QStringLiteral("/sign-out"), QJsonObject{{QStringLiteral("refreshToken"), refreshToken}}, {},
          [](const Answer&) {});
-    later([this] { notifyListeners(); });
-    return std::nullopt;
 }
 
 void HttpIdentityService::loadSession()
@@ -279,9 +344,11 @@ void HttpIdentityService::loadSession()
                                 });
         }
     }
-    const QString refreshToken = m_secrets.secret(QLatin1String(refreshTokenKey)).value_or(QString());
+    // The token itself is read from the secret store when it is first needed: the desktop's keyring
+    // may take its time, and nothing at start waits for it.
+    const QString refreshToken = m_plainTokenLeft ? stored.value(tokenField).toString() : QString();
     const QString uid = stored.value(QStringLiteral("uid")).toString();
-    if (refreshToken.isEmpty() || uid.isEmpty())
+    if (uid.isEmpty())
         return;
     const auto text = [&stored](const char* key) -> std::optional<QString> {
         const QVariant value = stored.value(QLatin1String(key));
@@ -299,7 +366,8 @@ void HttpIdentityService::saveSession() const
         m_defaults.remove(QLatin1String(sessionKey));
         return;
     }
-    m_secrets.setSecret(QLatin1String(refreshTokenKey), m_session->refreshToken);
+    if (!m_session->refreshToken.isEmpty())
+        m_secrets.setSecret(QLatin1String(refreshTokenKey), m_session->refreshToken);
     QVariantMap stored;
     stored.insert(QStringLiteral("uid"), m_session->user.uid);
     const auto put = [&stored](const char* key, const std::optional<QString>& value) {

@@ -23,7 +23,8 @@ namespace backend {
 
 // The identity service over its HTTP+JSON protocol (tools/sample-backend/IDENTITY_PROTOCOL.md). The
 // signed-in session is kept across launches: its refresh token in the secret store, the user record in
-// the user defaults. Completions and listener calls come on later turns of the main loop.
+// the user defaults. The record tells at once who is signed in; the token is read when first needed.
+// Completions and listener calls come on later turns of the main loop.
 class HttpIdentityService final : public IdentityService {
 public:
     // Where the signed-in session's user record is kept (and, before, its refresh token too).
@@ -63,6 +64,7 @@ public:
 
 private:
     struct Session {
+        // Empty until read from the secret store, when first needed.
         QString refreshToken;
         Record user;
     };
@@ -74,6 +76,10 @@ private:
     void setSession(std::optional<Session> session);
     void notifyListeners();
     void later(std::function<void()> work);
+    // Reads the session's token from the secret store once it has read what it keeps; a store that
+    // holds none for the session ends it.
+    void readRefreshToken(ErrorCompletion done);
+    void tellSignedOut(const QString& refreshToken);
     void loadSession();
     void saveSession() const;
     // Drops an earlier version's plain-text token from the defaults once the secret store kept it.
@@ -86,6 +92,8 @@ private:
     platform::UserDefaults& m_defaults;
     platform::SecretStore& m_secrets;
     std::optional<Session> m_session;
+    // Counts the sessions set, so that an answer for an earlier one is known.
+    quint64 m_generation = 0;
     // An earlier version's plain-text token is still in the defaults: the secret store has not kept it.
     bool m_plainTokenLeft = false;
     QList<StateListener> m_listeners;

@@ -86,6 +86,11 @@ QString LumraApi::pathSegment(const QString& id)
     return QString::fromLatin1(id.toUtf8().toPercentEncoding());
 }
 
+bool LumraApi::isPathSegmentId(const QString& id)
+{
+    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..");
+}
+
 QString LumraApi::appConfigUrl()
 {
     return baseUrl() + QStringLiteral("/app-config?flavour=") + kit::LumraStaticContent::appFlavourString();

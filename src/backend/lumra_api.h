@@ -64,6 +64,9 @@ public:
     // An id as one segment of a path: everything but letters, digits and "-._~" is percent-encoded,
     // and a "." or ".." id is too, so no id can add a segment, climb one, or start a query.
     static QString pathSegment(const QString& id);
+    // Whether an id can stand as a path segment at all: "", "." and ".." cannot, however escaped, since
+    // the address parser reads "%2E" as "." and drops or climbs such a segment before sending.
+    static bool isPathSegmentId(const QString& id);
 };
 
 } // namespace backend

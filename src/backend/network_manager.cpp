@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <initializer_list>
+
 namespace backend {
 
 namespace {
@@ -125,6 +127,20 @@ template <class T>
 rx::Publisher<T, BackendError> failure(BackendError error)
 {
     return rx::Fail<T, BackendError>(std::move(error));
+}
+
+// Ids that cannot stand as one segment of the address ("", ".", "..") are refused before anything is
+// sent: they would drop or climb a segment and reach another endpoint.
+bool hasUsableIds(std::initializer_list<QString> ids, const QString& address)
+{
+    for (const QString& id : ids) {
+        if (!LumraApi::isPathSegmentId(id)) {
+            platform::Console::print(QStringLiteral("Request not sent: an id of \"") + id +
+                                     QStringLiteral("\" in ") + address);
+            return false;
+        }
+    }
+    return true;
 }
 
 QString profile(model::SortType sortType)
@@ -418,8 +434,10 @@ rx::Publisher<model::ParkingAnswer, BackendError> NetworkManager::fetchPOIParkin
 rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, BackendError>
 NetworkManager::fetchPointOfInterestDetails(const QString& id)
 {
-    return AnswerDecoder::pointOfInterestDetails(
-        send(rebased(LumraApi::pointOfInterestDetailsUrl(id)), headers(), 0));
+    const QString address = rebased(LumraApi::pointOfInterestDetailsUrl(id));
+    if (!hasUsableIds({id}, address))
+        return failure<model::GeoJSONFeature<model::PointOfInterest>>(APIError::invalidURL(address));
+    return AnswerDecoder::pointOfInterestDetails(send(address, headers(), 0));
 }
 
 rx::Publisher<model::POIParking, BackendError> NetworkManager::fetchPOIParkingDetails(
@@ -429,6 +447,8 @@ rx::Publisher<model::POIParking, BackendError> NetworkManager::fetchPOIParkingDe
     const QString address =
         rebased(LumraApi::pOIParkingDetailsUrl(parkingId, type, startTime, endTime, latitude, longitude));
     platform::Console::print("fetchPOIParkingDetails", address);
+    if (!hasUsableIds({parkingId, type}, address))
+        return failure<model::POIParking>(APIError::invalidURL(address));
     return AnswerDecoder::parkingDetails(send(address, headers(), 0));
 }
 
@@ -436,8 +456,10 @@ rx::Publisher<model::ScheduledDepartures, BackendError>
 NetworkManager::fetchScheduledDepartures(const QString& pointOfInterestId, const QStringList& routeIds,
                                          qint64 limit)
 {
-    return decoded<model::ScheduledDepartures>(send(
-        rebased(LumraApi::pointOfInterestDeparturesUrl(pointOfInterestId, routeIds, limit)), headers(), 1));
+    const QString address = rebased(LumraApi::pointOfInterestDeparturesUrl(pointOfInterestId, routeIds, limit));
+    if (!hasUsableIds({pointOfInterestId}, address))
+        return failure<model::ScheduledDepartures>(APIError::invalidURL(address));
+    return decoded<model::ScheduledDepartures>(send(address, headers(), 1));
 }
 
 rx::Publisher<model::DepartureTimetable, BackendError>
@@ -503,6 +525,8 @@ NetworkManager::trackUserLocation(const model::LocationBatch& locationBatch)
         platform::Console::print("Position batch not sent: no main route id");
         return failure<QString>(APIError::invalidURL(address));
     }
+    if (!hasUsableIds({locationBatch.mainRouteId}, address))
+        return failure<QString>(APIError::invalidURL(address));
     QJsonArray breadcrumbs;
     for (const QJsonObject& location : locationBatch.locations)
         breadcrumbs.append(location);
@@ -528,6 +552,8 @@ rx::Publisher<rx::Unit, BackendError> NetworkManager::feedback(qint64 score, con
         platform::Console::print("Trip feedback not sent: no main route id");
         return failure<rx::Unit>(APIError::invalidURL(address));
     }
+    if (!hasUsableIds({routeId}, address))
+        return failure<rx::Unit>(APIError::invalidURL(address));
     return AnswerDecoder::acknowledgement(
         perform(Call{.address = address,
                      .method = "POST",

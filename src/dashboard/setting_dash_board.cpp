@@ -39,13 +39,23 @@ SettingDashBoard::SettingDashBoard(Services services, QObject* parent)
     , m_services(std::move(services))
 {
     const QPointer<SettingDashBoard> weak(this);
-    const auto changedLater = [weak](bool) {
-        if (weak)
+    // The store tells of a sign-in before it holds it: the page reads the value it is told, so that
+    // the account block switches while the page is open.
+    m_services.userStore.isSignedInPublisher()
+        .sink([weak](bool signedIn) {
+            if (!weak)
+                return;
+            weak->m_isSignedIn = signedIn;
             Q_EMIT weak->changed();
-    };
-    m_services.userStore.isSignedInPublisher().sink(changedLater).storeIn(m_cancellables);
+        })
+        .storeIn(m_cancellables);
     if (m_services.configurationCompleted)
-        m_services.configurationCompleted->sink(changedLater).storeIn(m_cancellables);
+        m_services.configurationCompleted
+            ->sink([weak](bool) {
+                if (weak)
+                    Q_EMIT weak->changed();
+            })
+            .storeIn(m_cancellables);
 }
 
 SettingDashBoard::~SettingDashBoard()
@@ -61,7 +71,7 @@ bool SettingDashBoard::isAccountShown() const
 
 bool SettingDashBoard::isSignedIn() const
 {
-    return m_services.userStore.isSignedIn();
+    return m_isSignedIn;
 }
 
 QString SettingDashBoard::accountText() const

@@ -111,6 +111,7 @@ private:
     void openPage(const QString& title, const QString& address);
 
     Services m_services;
+    bool m_isSignedIn = false;
     rx::CancellableSet m_cancellables;
 };
 

@@ -25,9 +25,10 @@ double distance(const model::Coordinate& a, const platform::DeviceLocation& b)
     return GuidanceGeometry::distance(a, coordinate(b));
 }
 
+// As every console line writes its numbers: the shortest text that reads back the same.
 QString number(double v)
 {
-    return QString::number(v, 'g', 17);
+    return platform::Console::text(v);
 }
 
 QString latLon(double lat, double lon)

@@ -66,9 +66,6 @@ public:
                           int passedPoint);
     void updateRemainDistance();
 
-    // The map counts as turned to north up to this bearing.
-    static bool isMapOnNorth(double cameraBearing) { return cameraBearing <= 1.0; }
-
     const std::optional<platform::DeviceLocation>& lastLocation() const { return m_lastLocation; }
     bool isTracking() const { return m_isTracking; }
     bool isNeedReadEnterStepRangeDirection = true;

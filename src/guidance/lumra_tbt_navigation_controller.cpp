@@ -5,6 +5,7 @@
 #include "kit/lumra_ui_image.h"
 #include "map/device_location_provider.h"
 #include "map/journey_route_annotation.h"
+#include "map/map_view_controller.h"
 #include "map/style_color_text.h"
 #include "model/journey_transport_type.h"
 #include "platform/console.h"
@@ -48,9 +49,10 @@ model::Coordinate coordinate(const mapkit::LatLng& c)
     return model::Coordinate{c.latitude, c.longitude, -1, -1};
 }
 
+// As every console line writes its numbers: the shortest text that reads back the same.
 QString number(double v)
 {
-    return QString::number(v, 'g', 17);
+    return platform::Console::text(v);
 }
 
 // Lines of the journey go under the street names when the style has them, else on top.
@@ -258,7 +260,7 @@ void LumraTbTNavigationController::setupSubscribers()
             if (!self || !self->m_map || !self->m_store)
                 return;
             self->m_store->mapStore().setIsMapOnNorth(
-                GuidanceEngine::isMapOnNorth(self->m_map->cameraState().bearing));
+                map::MapViewController::isNorthUp(self->m_map->cameraState().bearing));
         };
     };
     map->on(mapkit::MapEvent::CameraChanged, this, northCheck("Map cam changed"));

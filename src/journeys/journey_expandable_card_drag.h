@@ -20,6 +20,8 @@ class JourneyExpandableCardDrag : public QObject {
     // The height of the main screen: a finger below it is not followed.
     Q_PROPERTY(qreal screenHeight MEMBER m_screenHeight NOTIFY paddingsChanged)
     Q_PROPERTY(ViewMode viewMode READ viewMode NOTIFY viewModeChanged)
+    // Whether more than the summary shows: any position but minimized.
+    Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY viewModeChanged)
     Q_PROPERTY(qreal topPadding READ topPadding NOTIFY topPaddingChanged)
     // The last change of topPadding is a snap, which the view animates.
     Q_PROPERTY(bool animating READ animating NOTIFY topPaddingChanged)
@@ -42,6 +44,7 @@ public:
     Q_INVOKABLE bool isFullScreen() const { return m_viewMode == ViewMode::fullScreen; }
 
     ViewMode viewMode() const { return m_viewMode; }
+    bool isExpanded() const { return m_viewMode != ViewMode::minimized; }
     qreal topPadding() const { return m_topPadding; }
     bool animating() const { return m_animating; }
     qreal paddingFor(ViewMode mode) const;

@@ -13,6 +13,49 @@ namespace {
 
 const QString kHidden = QStringLiteral("***");
 
+// Characters that would change a console line without showing: controls, line and paragraph
+// separators, and format characters (bidirectional overrides such as U+202E reverse the rest of the
+// line). A lone surrogate is shown escaped rather than as a replacement character.
+bool isHiddenCharacter(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Appends the character as it is, or as "\\uXXXX" escapes (one per UTF-16 unit) when it is hidden.
+void appendShown(QString& out, QStringView character, char32_t point)
+{
+    if (!isHiddenCharacter(point)) {
+        out += character;
+        return;
+    }
+    for (const QChar unit : character)
+        out += QStringLiteral("\\u%1").arg(int(unit.unicode()), 4, 16, QLatin1Char('0'));
+}
+
+// Calls fn(character, code point) for each character of the text, a surrogate pair as one.
+template <class Fn>
+void forEachCharacter(QStringView text, Fn&& fn)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            fn(text.mid(i, 2), QChar::surrogateToUcs4(u, text.at(i + 1).unicode()));
+            ++i;
+        } else {
+            fn(text.mid(i, 1), char32_t(u));
+        }
+    }
+}
+
 // The first character of the text, a whole surrogate pair when it starts with one.
 QString firstCharacter(const QString& text)
 {
@@ -87,23 +130,18 @@ QString LogMasking::escaped(const QString& text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\\') {
+    forEachCharacter(text, [&out](QStringView character, char32_t point) {
+        if (point == u'\\')
             out += QLatin1String("\\\\");
-        } else if (u == u'\n') {
+        else if (point == u'\n')
             out += QLatin1String("\\n");
-        } else if (u == u'\r') {
+        else if (point == u'\r')
             out += QLatin1String("\\r");
-        } else if (u == u'\t') {
+        else if (point == u'\t')
             out += QLatin1String("\\t");
-        } else if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
-                   c.category() == QChar::Separator_Paragraph) {
-            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
-        } else {
-            out += c;
-        }
-    }
+        else
+            appendShown(out, character, point);
+    });
     return out;
 }
 
@@ -171,11 +209,18 @@ QByteArray LogMasking::maskedJsonBody(const QByteArray& body)
             i = endOfValue(body, value);
         }
     }
-    // JSON lets these stand unescaped in a text, where they would break the console line; their
-    // escapes read the same.
-    return out.replace("\xE2\x80\xA8", "\\u2028")
-        .replace("\xE2\x80\xA9", "\\u2029")
-        .replace("\xC2\x85", "\\u0085");
+    // JSON lets hidden characters stand unescaped in a text (the body is valid UTF-8 once it parses),
+    // where they would break or reverse the console line; their escapes read the same. Outside texts
+    // only ASCII blanks may stand, and those stay.
+    QString shown;
+    shown.reserve(out.size());
+    forEachCharacter(QString::fromUtf8(out), [&shown](QStringView character, char32_t point) {
+        if (point < 0x80)
+            shown += character;
+        else
+            appendShown(shown, character, point);
+    });
+    return shown.toUtf8();
 }
 
 QString LogMasking::maskedPhoneNumber(const QString& phoneNumber)

@@ -1,6 +1,8 @@
 #include "map/geojson_reading.h"
 
+#include "model/coordinate.h"
 #include "model/decoding_error.h"
+#include "platform/console.h"
 
 namespace map {
 
@@ -120,6 +122,21 @@ std::optional<mapkit::LatLng> GeoJsonReading::position(Element value)
         second.get_double().get(latitude))
         return std::nullopt;
     return mapkit::LatLng{latitude, longitude};
+}
+
+std::optional<mapkit::LatLng> GeoJsonReading::firstOffEarth(const QList<mapkit::LatLng>& positions)
+{
+    for (const mapkit::LatLng& p : positions) {
+        if (!model::Coordinate::isOnEarth(p.latitude, p.longitude))
+            return p;
+    }
+    return std::nullopt;
+}
+
+void GeoJsonReading::printPassedOver(QStringView id, const mapkit::LatLng& position)
+{
+    platform::Console::print("Passed over a feature placed off the earth:", id, position.latitude,
+                             position.longitude);
 }
 
 std::optional<QList<mapkit::LatLng>> GeoJsonReading::positions(Element value)

@@ -86,6 +86,10 @@ public:
     static std::optional<mapkit::LatLng> position(Element value);
     // A list of positions; nothing when it is no list or one entry is no position.
     static std::optional<QList<mapkit::LatLng>> positions(Element value);
+    // The first position that cannot be on the earth, if any.
+    static std::optional<mapkit::LatLng> firstOffEarth(const QList<mapkit::LatLng>& positions);
+    // The console line for a feature passed over because it lies off the earth.
+    static void printPassedOver(QStringView id, const mapkit::LatLng& position);
 };
 
 } // namespace map

@@ -135,9 +135,10 @@ void MapViewController::setAvailableTopSpace(std::optional<double> value)
 
 bool MapViewController::isNorthUp(double bearing)
 {
-    // The map keeps bearings in 0..360, so a turn just west of north reads as almost 360.
+    // The map keeps bearings in 0..360, so a turn just west of north reads as almost 360: a degree
+    // either way counts alike.
     const double b = mapkit::Projection::normalizedBearing(bearing);
-    return b <= 1.0 || b > 359.0;
+    return b <= 1.0 || b >= 359.0;
 }
 
 void MapViewController::setAppearance(kit::Appearance appearance)

@@ -162,7 +162,7 @@ public:
 
     // The time a camera move of the map takes.
     static constexpr mapkit::MapEngine::Duration kCameraMoveDuration{500};
-    // Within a degree of north, on either side of it; a full degree west (359) is turned.
+    // Within a degree of north, on either side of it (1 and 359 included). The guidance map uses it too.
     static bool isNorthUp(double bearing);
 
     // Cancels running camera animations, then eases over 0.5 s (ease-in-out) to centre the

@@ -87,48 +87,66 @@ std::optional<QList<QList<QList<mapkit::LatLng>>>> polygons(GeoJsonReading::Elem
     return out;
 }
 
-// Sets the item's geometry and place; false when a point lies outside the visible polygon.
-bool placeItem(POIParkingAnnotation& item, const std::optional<GeoJsonReading::Element>& geometryValue,
-               const QList<QPointF>& visiblePolygon)
+enum class Placing { placed, outsideView, offEarth };
+
+// The feature is passed over, with its console line, when a position is off the earth.
+bool offEarth(const QString& id, const QList<mapkit::LatLng>& positions)
+{
+    const auto off = GeoJsonReading::firstOffEarth(positions);
+    if (off)
+        GeoJsonReading::printPassedOver(id, *off);
+    return off.has_value();
+}
+
+// Sets the item's geometry and place. A point outside the visible polygon and a position off the
+// earth leave it unplaced.
+Placing placeItem(POIParkingAnnotation& item, const QString& id,
+                  const std::optional<GeoJsonReading::Element>& geometryValue, const QList<QPointF>& visiblePolygon)
 {
     const auto geometry = GeoJsonReading::object(geometryValue);
     if (!geometry)
-        return true;
+        return Placing::placed;
     static constexpr std::array<std::string_view, 2> keys{"type", "coordinates"};
     const auto members = GeoJsonReading::members(*geometry, keys);
     const auto& coordinates = members[1];
     if (!coordinates)
-        return true;
+        return Placing::placed;
     const std::string_view type = GeoJsonReading::text(members[0]).value_or(std::string_view());
     if (type == "MultiPolygon") {
         auto areas = polygons(*coordinates);
         if (!areas)
-            return true;
+            return Placing::placed;
         QList<mapkit::LatLng> all;
         for (const auto& polygon : *areas) {
             for (const auto& ring : polygon)
                 all.append(ring);
         }
+        if (offEarth(id, all))
+            return Placing::offEarth;
         item.isMultiline = true;
         item.updatePointCoordinate(mean(all));
         item.multiPolygonPoints3D = std::move(*areas);
     } else if (type == "LineString") {
         auto line = GeoJsonReading::positions(*coordinates);
         if (!line)
-            return true;
+            return Placing::placed;
+        if (offEarth(id, *line))
+            return Placing::offEarth;
         item.isMultiline = false;
         item.updatePointCoordinate(mean(*line));
         item.multiPolygonPoints = QList<QList<mapkit::LatLng>>{std::move(*line)};
     } else if (type == "Point") {
         const auto point = GeoJsonReading::position(*coordinates);
         if (!point)
-            return true;
+            return Placing::placed;
+        if (offEarth(id, {*point}))
+            return Placing::offEarth;
         if (visiblePolygon.size() > 3 && !PolygonHelper::isInside(visiblePolygon, visiblePolygon.size(),
                                                                   QPointF(point->latitude, point->longitude)))
-            return false;
+            return Placing::outsideView;
         item.updatePointCoordinate(*point);
     }
-    return true;
+    return Placing::placed;
 }
 
 std::optional<model::ETAModel> estimate(const std::optional<GeoJsonReading::Element>& routes)
@@ -339,7 +357,10 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
             seen.insert(id);
 
             auto item = std::make_shared<POIParkingAnnotation>(*kind, pointID);
-            if (!placeItem(*item, parts[0], visiblePolygon)) {
+            const Placing placing = placeItem(*item, pointID, parts[0], visiblePolygon);
+            if (placing == Placing::offEarth)
+                continue;
+            if (placing == Placing::outsideView) {
                 leftOut.append(pointID);
                 continue;
             }

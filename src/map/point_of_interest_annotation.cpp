@@ -1,6 +1,7 @@
 #include "map/point_of_interest_annotation.h"
 
 #include "map/geojson_reading.h"
+#include "model/coordinate.h"
 #include "model/decoding_error.h"
 #include "platform/console.h"
 
@@ -93,6 +94,10 @@ PointOfInterestAnnotation::pointAnnotationsFromData(const model::StopsAnswer& an
         const auto point = coordinates ? GeoJsonReading::position(*coordinates) : std::nullopt;
         if (!point)
             continue;
+        if (!model::Coordinate::isOnEarth(point->latitude, point->longitude)) {
+            GeoJsonReading::printPassedOver(*id, *point);
+            continue;
+        }
 
         const std::pair<quint64, quint64> key{std::bit_cast<quint64>(point->latitude),
                                               std::bit_cast<quint64>(point->longitude)};
@@ -103,6 +108,8 @@ PointOfInterestAnnotation::pointAnnotationsFromData(const model::StopsAnswer& an
 
         marker->pointAnnotation().point = coordinate;
         marker->pointAnnotation().iconImage = *type;
+        if (const auto name = GeoJsonReading::string(*properties, "name"))
+            marker->setName(*name);
         markers.append(std::move(marker));
     }
     return markers;

@@ -31,6 +31,9 @@ public:
     // Being saved as a favourite in the favourite editor; drawn as a favourite too.
     bool isOnEditing() const { return m_isOnEditing; }
     void setIsOnEditing(bool value) { m_isOnEditing = value; }
+    // The stop's name as the answer gives it, for what a screen reader says of its marker; may be empty.
+    const QString& name() const { return m_name; }
+    void setName(const QString& value) { m_name = value; }
 
     // The markers of a stop answer (a GeoJSON feature collection) in feature order; never fails. Stops
     // that share a position within one answer are stacked 0.0002 degrees northwards each. A feature
@@ -45,6 +48,7 @@ private:
     QString m_pointID;
     bool m_isFavourited = false;
     bool m_isOnEditing = false;
+    QString m_name;
 };
 
 } // namespace map

@@ -68,6 +68,23 @@ void MapEngine::invalidate()
     m_frame.reset();
     if (m_repaint)
         m_repaint();
+    if (m_frameObservers.empty())
+        return;
+    std::erase_if(m_frameObservers, [](const auto& observer) { return observer.first.isNull(); });
+    // A handler may add or drop observers, or end the map: it runs on a copy.
+    std::weak_ptr<bool> alive = m_alive;
+    const auto observers = m_frameObservers;
+    for (const auto& [owner, handler] : observers) {
+        if (alive.expired())
+            return;
+        if (owner)
+            handler();
+    }
+}
+
+void MapEngine::observeFrame(QObject* owner, std::function<void()> handler)
+{
+    m_frameObservers.emplace_back(owner, std::move(handler));
 }
 
 // Style
@@ -531,6 +548,94 @@ void MapEngine::rotateBy(double degrees)
 }
 
 // Frame
+
+std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds) const
+{
+    std::vector<DrawnMarker> markers;
+    if (!m_styleLoaded)
+        return markers;
+    const QRectF view(QPointF(0, 0), m_viewport);
+    const FrameLayout& layout = frame();
+    for (const FrameLayer& layer : layout.layers) {
+        if (!sourceIds.contains(layer.sourceId) ||
+            (layer.type != LayerType::Symbol && layer.type != LayerType::Circle))
+            continue;
+        for (const FramePrimitive& item : layer.items) {
+            QRectF rect;
+            if (layer.type == LayerType::Circle) {
+                const double r = item.radius + item.strokeWidth;
+                rect = QRectF(item.point - QPointF(r, r), QSizeF(2 * r, 2 * r));
+            } else {
+                if (item.iconShown)
+                    rect = item.iconRect;
+                if (item.textShown)
+                    rect = rect.isNull() ? item.textRect : rect.united(item.textRect);
+            }
+            if (rect.isEmpty() || !rect.intersects(view))
+                continue;
+            const QString text = layer.type == LayerType::Symbol && item.textShown ? item.text : QString();
+            const auto same = std::find_if(markers.begin(), markers.end(), [&](const DrawnMarker& m) {
+                return m.sourceId == layer.sourceId && m.identifier == item.identifier;
+            });
+            if (same != markers.end()) {
+                same->rect = same->rect.united(rect);
+                if (same->text.isEmpty())
+                    same->text = text;
+                continue;
+            }
+            markers.push_back(DrawnMarker{layer.sourceId, item.identifier, item.properties, text, rect, {}});
+        }
+    }
+
+    // Where a tap reaches each one first: its centre when nothing of theirs lies over it there, else
+    // the first point of a grid over its visible part that it is alone at, or at least topmost.
+    auto firstAt = [&](QPointF point, bool* alone) -> std::optional<std::pair<QString, QJsonValue>> {
+        std::optional<std::pair<QString, QJsonValue>> first;
+        *alone = true;
+        for (const FrameLayout::Hit& hit : layout.hitsAt(point, kTapTolerance)) {
+            if (!sourceIds.contains(hit.sourceId))
+                continue;
+            if (!first)
+                first.emplace(hit.sourceId, hit.identifier);
+            // A feature drawn by two layers is hit twice.
+            else if (hit.sourceId != first->first || hit.identifier != first->second)
+                *alone = false;
+        }
+        return first;
+    };
+    std::vector<DrawnMarker> reachable;
+    reachable.reserve(markers.size());
+    for (DrawnMarker& marker : markers) {
+        const QRectF seen = marker.rect.intersected(view);
+        std::vector<QPointF> candidates{seen.center()};
+        constexpr int steps = 4;
+        for (int row = 0; row <= steps; ++row)
+            for (int column = 0; column <= steps; ++column)
+                candidates.emplace_back(seen.left() + seen.width() * column / steps,
+                                        seen.top() + seen.height() * row / steps);
+        std::optional<QPointF> topmost;
+        std::optional<QPointF> chosen;
+        for (const QPointF& point : candidates) {
+            bool alone = false;
+            const auto hit = firstAt(point, &alone);
+            if (!hit || hit->first != marker.sourceId || hit->second != marker.identifier)
+                continue;
+            if (alone) {
+                chosen = point;
+                break;
+            }
+            if (!topmost)
+                topmost = point;
+        }
+        if (!chosen)
+            chosen = topmost;
+        if (!chosen)
+            continue;
+        marker.tapPoint = *chosen;
+        reachable.push_back(std::move(marker));
+    }
+    return reachable;
+}
 
 const FrameLayout& MapEngine::frame() const
 {

@@ -17,6 +17,9 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QSet>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -35,6 +38,21 @@ struct QueriedFeature {
     QString layerId;
     QJsonValue identifier;
     QJsonObject properties;
+};
+
+// One marker as the current frame draws it: a feature of a symbol layer (its icon or its text shown)
+// or of a circle layer, in view points. A feature that two layers draw (a cluster's disc and its
+// count) is one marker, its rectangle the union of both.
+struct DrawnMarker {
+    QString sourceId;
+    QJsonValue identifier;
+    QJsonObject properties;
+    // What the frame writes on it (a price, a count), empty when nothing.
+    QString text;
+    QRectF rect;
+    // A point of it where a tap reaches it first among the markers asked for, so that a tap there
+    // does what a tap on what is seen does.
+    QPointF tapPoint;
 };
 
 // The answer of a rendered-feature query: the features, topmost first, or an error.
@@ -142,12 +160,18 @@ public:
     void zoomBy(double factor, QPointF anchor);
     void rotateBy(double degrees);
 
+    // The markers of the given sources that the frame draws inside the view, in the frame's drawing
+    // order; one that others cover whole is left out, as nobody sees it.
+    std::vector<DrawnMarker> drawnMarkers(const QSet<QString>& sourceIds) const;
+
     // Frame
     const FrameLayout& frame() const;
     void render(QPainter& painter) const;
     QImage renderImage() const;
     // Called whenever what is drawn changes.
     void setRepaintHandler(std::function<void()> handler) { m_repaint = std::move(handler); }
+    // Also called whenever what is drawn changes, for as long as the owner lives.
+    void observeFrame(QObject* owner, std::function<void()> handler);
 
     static constexpr const char* kPuckLayerId = "puck";
     static constexpr const char* kPuckImageId = "lumra-puck";
@@ -189,6 +213,7 @@ private:
 
     mutable std::optional<FrameLayout> m_frame;
     std::function<void()> m_repaint;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_frameObservers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -5,6 +5,8 @@
 #include <QHashFunctions>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace model {
 
 // A position. Speed (km/h) and horizontal accuracy (m) come from the device; decoded ones are -1.
@@ -14,8 +16,15 @@ struct Coordinate {
     double speed = -1;
     double horizontalAccuracy = -1;
 
-    // Reads "latitude" and "longitude" only.
+    // Reads "latitude" and "longitude" only; fails with positionOffEarth unless isOnEarth.
     static Coordinate fromJson(json::Element value);
+    // Latitude within ±90 and longitude within ±180; NaN is neither.
+    static bool isOnEarth(double latitude, double longitude)
+    {
+        return std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180;
+    }
+    // Throws positionOffEarth, the numbers in its detail, unless the position is on the earth.
+    static void requireOnEarth(double latitude, double longitude);
     // {"latitude", "longitude", "speed", "horizontalAccuracy"}
     QJsonObject toJson() const;
 

@@ -40,6 +40,8 @@ QString DecodingError::kindName(Kind kind)
         return QStringLiteral("invalidGeometryType");
     case Kind::invalidGeometryCoordinates:
         return QStringLiteral("invalidGeometryCoordinates");
+    case Kind::positionOffEarth:
+        return QStringLiteral("positionOffEarth");
     }
     return {};
 }

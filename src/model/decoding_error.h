@@ -16,6 +16,7 @@ struct DecodingError {
         badData,             // the answer does not have the expected shape
         invalidGeometryType, // a geometry that is not a point; detail holds the type received
         invalidGeometryCoordinates, // a point with fewer than two numbers; detail holds the numbers
+        positionOffEarth, // a latitude beyond ±90 or a longitude beyond ±180 (or not a number)
     };
 
     Kind kind = Kind::badData;

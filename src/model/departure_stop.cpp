@@ -1,5 +1,7 @@
 #include "model/departure_stop.h"
 
+#include "model/coordinate.h"
+
 namespace model {
 
 DepartureStop DepartureStop::fromJson(json::Element value)
@@ -10,6 +12,7 @@ DepartureStop DepartureStop::fromJson(json::Element value)
     s.stopName = object.required<QString>("stopName");
     const double lat = object.required<double>("lat");
     const double lon = object.required<double>("long");
+    Coordinate::requireOnEarth(lat, lon);
     s.geometry = Geometry::point(lat, lon);
     s.departureTime = object.required<DateTimeZone>("departureTime");
     return s;

@@ -5,7 +5,7 @@ namespace model {
 DepartureTimetable DepartureTimetable::fromJson(json::Element value)
 {
     const auto object = json::readValue<json::Object>(value);
-    return {object.required<QList<DepartureStop>>("steps")};
+    return {object.required<json::Placed<DepartureStop>>("steps").list};
 }
 
 } // namespace model

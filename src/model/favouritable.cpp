@@ -37,7 +37,9 @@ QList<Favouritable> readEntries(json::Element root)
                 entries.append(FavouriteAddress::fromJson(element));
         } catch (DecodingError& error) {
             error.prependIndex(index);
-            throw;
+            if (error.kind != DecodingError::Kind::positionOffEarth)
+                throw;
+            json::printPassedOver(error);
         }
         ++index;
     }

@@ -42,10 +42,18 @@ Decoded<QList<DestinationResult>> GeoJSONDecoder::decodeSearchDestinationResults
             badData(QStringLiteral("no features"));
         QList<DestinationResult> results;
         results.reserve(qsizetype(features.size()));
+        qsizetype index = -1;
         for (json::Element feature : features) {
+            ++index;
             try {
                 results.append(DestinationResult::fromJson(feature));
-            } catch (const DecodingError&) {
+            } catch (DecodingError& error) {
+                if (error.kind == DecodingError::Kind::positionOffEarth) {
+                    error.prependIndex(index);
+                    error.prependKey(u"features");
+                    json::printPassedOver(error);
+                    continue;
+                }
                 platform::Console::print(QStringLiteral("Failed to decode feature : ") +
                                          json::toQString(simdjson::minify(feature)));
             }

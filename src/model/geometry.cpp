@@ -1,5 +1,6 @@
 #include "model/geometry.h"
 
+#include "model/coordinate.h"
 #include "model/number_text.h"
 
 #include <QJsonArray>
@@ -43,6 +44,12 @@ Geometry Geometry::fromJson(json::Element value)
     }
     g.longitude = g.coordinates[0];
     g.latitude = g.coordinates[1];
+    try {
+        Coordinate::requireOnEarth(g.latitude, g.longitude);
+    } catch (DecodingError& error) {
+        error.prependKey(u"coordinates");
+        throw;
+    }
     if (g.coordinates.size() >= 3)
         g.altitude = g.coordinates[2];
     return g;

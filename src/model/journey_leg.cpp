@@ -9,7 +9,7 @@ JourneyLeg JourneyLeg::fromJson(json::Element value)
     leg.type = object.requiredEnum<JourneyLegType>("type", journeyLegTypeFromRawValue);
     leg.durationSec = object.required<qint64>("durationSec");
     leg.departure = object.nullable<JourneyDeparture>("departure");
-    leg.steps = object.required<QList<JourneyLegSteps>>("steps");
+    leg.steps = object.required<json::Placed<JourneyLegSteps>>("steps").list;
     leg.encodedPolyline = object.required<QString>("polyline");
     const QString departure = object.required<QString>("departureTime");
     const QString arrival = object.required<QString>("arrivalTime");

@@ -1,5 +1,7 @@
 #include "model/journey_leg_steps.h"
 
+#include "model/coordinate.h"
+
 namespace model {
 
 JourneyLegSteps JourneyLegSteps::fromJson(json::Element value)
@@ -9,6 +11,7 @@ JourneyLegSteps JourneyLegSteps::fromJson(json::Element value)
     s.name = object.required<QString>("name");
     const double lat = object.required<double>("lat");
     const double lon = object.required<double>("long");
+    Coordinate::requireOnEarth(lat, lon);
     s.geometry = Geometry::point(lat, lon);
     return s;
 }

@@ -4,6 +4,8 @@
 
 #include "model/wire_date.h"
 
+#include "platform/console.h"
+
 #include "rx/main_scheduler.h"
 #include "rx/scheduler.h"
 
@@ -314,6 +316,11 @@ void textsTogether(const std::string_view* texts, QString* out, size_t count)
         *p++ = 0;
         out[i] = QString(QString::DataPointer(header, start, qsizetype(texts[i].size())));
     }
+}
+
+void printPassedOver(const DecodingError& error)
+{
+    platform::Console::print(QStringLiteral("Passed over a feature placed off the earth:"), error.description());
 }
 
 void fail(DecodingError::Kind kind, QString detail)

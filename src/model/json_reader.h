@@ -85,6 +85,19 @@ struct Reader<QList<T>> {
     static QList<T> read(Element value);
 };
 
+// A list of features with a place: an entry whose position is not on the earth is passed over with a
+// console line, and the others read; any other failure of an entry fails the list.
+template <class T>
+struct Placed {
+    QList<T> list;
+};
+template <class T>
+struct Reader<Placed<T>> {
+    static Placed<T> read(Element value);
+};
+// The console line for an entry passed over, its error as it reads at the list.
+void printPassedOver(const DecodingError& error);
+
 template <class T>
 T readValue(Element value)
 {
@@ -348,6 +361,30 @@ QList<T> Reader<QList<T>>::read(Element value)
         ++index;
     }
     return list;
+}
+
+template <class T>
+Placed<T> Reader<Placed<T>>::read(Element value)
+{
+    simdjson::dom::array array;
+    if (value.get_array().get(array))
+        failType(value, "array");
+    Placed<T> placed;
+    if (const size_t size = array.size())
+        placed.list.reserve(qsizetype(size));
+    qsizetype index = 0;
+    for (Element element : array) {
+        try {
+            placed.list.append(Reader<T>::read(element));
+        } catch (DecodingError& error) {
+            error.prependIndex(index);
+            if (error.kind != DecodingError::Kind::positionOffEarth)
+                throw;
+            printPassedOver(error);
+        }
+        ++index;
+    }
+    return placed;
 }
 
 template <class T>

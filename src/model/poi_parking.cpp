@@ -1,5 +1,6 @@
 #include "model/poi_parking.h"
 
+#include "model/coordinate.h"
 #include "model/number_text.h"
 
 namespace model {
@@ -114,6 +115,7 @@ POIParking POIParking::fromJson(json::Element value)
     p.numOfBays = object.lenient<qint64>("numberOfBays");
     p.lat = object.required<double>("latitude");
     p.lng = object.required<double>("longitude");
+    Coordinate::requireOnEarth(p.lat, p.lng);
     p.parkingOptions = object.required<QList<ParkingOption>>("parkingOptions");
     p.openingHours = openingHoursFrom(dynamicObjectMember(object, "openingHours"));
     p.clearance = readClearance(object);

@@ -1,11 +1,13 @@
 #include "platform/file_secret_store.h"
 
 #include "platform/console.h"
+#include "platform/private_files.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <optional>
 
 namespace platform {
 
@@ -28,14 +30,31 @@ QString FileSecretStore::location() const
 
 FileSecretStore::Secrets FileSecretStore::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return {};
-    if ((file.permissions() & ~(kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0)
-        file.setPermissions(kOwnerOnly);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return decoded(file.readAll()).value_or(Secrets());
+    QString damage;
+    std::optional<Secrets> secrets;
+    if (!info.isFile()) {
+        damage = QStringLiteral("it is not a file");
+    } else {
+        PrivateFiles::narrow(path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            damage = file.errorString();
+        else if (secrets = decoded(file.readAll()); !secrets)
+            damage = QStringLiteral("it is not a set of secrets");
+    }
+    if (secrets)
+        return *secrets;
+    // The next save would replace it: it is kept for support, and the loss said.
+    const QString aside = PrivateFiles::putAside(path);
+    Console::print(QStringLiteral("Secrets: could not read"), path,
+                   QStringLiteral("(") + damage +
+                       QStringLiteral("); the secrets in it are lost (a signed-in user is signed out);"),
+                   aside.isEmpty() ? QStringLiteral("it could not be moved aside")
+                                   : QStringLiteral("kept as ") + aside);
+    return {};
 }
 
 void FileSecretStore::save(const Secrets& secrets, Saved saved)
@@ -47,7 +66,7 @@ void FileSecretStore::save(const Secrets& secrets, Saved saved)
             Console::print(QStringLiteral("Secrets: could not remove"), m_path);
         }
     } else {
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath());
         QSaveFile file(m_path);
         // The new file is narrowed before a byte of it is written.
         const bool kept = file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerOnly) &&

@@ -4,9 +4,10 @@
 
 namespace platform {
 
-// Secrets in a JSON file readable and writable only by the user (mode 0600), for machines without a
-// secret service. A file found with a wider mode is narrowed when it is opened; a file that cannot be
-// read counts as no secrets. The file goes when the last secret does.
+// Secrets in a JSON file readable and writable only by the user (mode 0600, in a folder made 0700),
+// for machines without a secret service. A file found with a wider mode is narrowed when it is opened;
+// a damaged one (or a folder in its place) counts as no secrets, is said on the console and is moved
+// aside for support. The file goes when the last secret does.
 class FileSecretStore final : public SecretStore {
 public:
     explicit FileSecretStore(QString path);

@@ -2,14 +2,10 @@
 
 #include "platform/console.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QObject>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
-
-#include <algorithm>
-#include <optional>
 
 namespace platform {
 
@@ -28,11 +24,6 @@ bool hasSessionBus()
     return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
 }
 
-int clampedMs(std::chrono::milliseconds ms)
-{
-    return int(std::clamp<std::chrono::milliseconds::rep>(ms.count(), 0, 24 * 3600 * 1000));
-}
-
 } // namespace
 
 KeychainSecretStore::KeychainSecretStore(QString service, Secrets secrets)
@@ -44,46 +35,37 @@ KeychainSecretStore::KeychainSecretStore(QString service, Secrets secrets)
 
 KeychainSecretStore::~KeychainSecretStore() = default;
 
-std::unique_ptr<KeychainSecretStore> KeychainSecretStore::open(const QString& service,
-                                                               std::chrono::milliseconds wait, QString* why)
+void KeychainSecretStore::open(const QString& service, Opened opened)
 {
-    const auto fail = [why](const QString& reason) {
-        if (why)
-            *why = reason;
-        return std::unique_ptr<KeychainSecretStore>();
-    };
-    if (!hasSessionBus())
-        return fail(QStringLiteral("no session bus"));
+    if (!hasSessionBus()) {
+        QTimer::singleShot(0, [opened] { opened(nullptr, QStringLiteral("no session bus")); });
+        return;
+    }
     auto* job = new QKeychain::ReadPasswordJob(service);
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(kEntry);
-
-    // Nothing until the job answers; a job that answers after the wait finds the loop gone.
-    std::optional<QKeychain::Error> error;
-    QByteArray text;
-    QString errorText;
-    QEventLoop loop;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* finished) {
-        error = finished->error();
-        if (*error == QKeychain::NoError)
-            text = static_cast<QKeychain::ReadPasswordJob*>(finished)->textData().toUtf8();
-        errorText = finished->errorString();
-        loop.quit();
+    QObject::connect(job, &QKeychain::Job::finished, job, [service, opened](QKeychain::Job* finished) {
+        const QKeychain::Error error = finished->error();
+        if (error == QKeychain::EntryNotFound) {
+            opened(std::unique_ptr<KeychainSecretStore>(new KeychainSecretStore(service, {})), {});
+        } else if (error == QKeychain::NoError) {
+            const QByteArray text = static_cast<QKeychain::ReadPasswordJob*>(finished)->textData().toUtf8();
+            const auto secrets = decoded(text);
+            // The next save replaces the entry: say what it held.
+            if (!secrets)
+                Console::print(QStringLiteral("Secrets: the secret service's entry could not be read; the "
+                                              "secrets it held are lost (a signed-in user is signed out)"));
+            opened(std::unique_ptr<KeychainSecretStore>(
+                       new KeychainSecretStore(service, secrets.value_or(Secrets()))),
+                   {});
+        } else {
+            opened(nullptr, finished->errorString().isEmpty()
+                                ? QStringLiteral("error ") + QString::number(error)
+                                : finished->errorString());
+        }
     });
-    QTimer::singleShot(clampedMs(wait), &loop, &QEventLoop::quit);
     job->start();
-    if (!error)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (error == QKeychain::EntryNotFound)
-        return std::unique_ptr<KeychainSecretStore>(new KeychainSecretStore(service, {}));
-    if (error == QKeychain::NoError)
-        return std::unique_ptr<KeychainSecretStore>(
-            new KeychainSecretStore(service, decoded(text).value_or(Secrets())));
-    if (!error)
-        return fail(QStringLiteral("no answer in ") + QString::number(wait.count()) + QStringLiteral(" ms"));
-    return fail(errorText);
 }
 
 QString KeychainSecretStore::location() const
@@ -100,8 +82,7 @@ void KeychainSecretStore::save(const Secrets& secrets, Saved saved)
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(kEntry);
-    ++m_saving;
-    QObject::connect(job, &QKeychain::Job::finished, m_context.get(), [this, saved](QKeychain::Job* done) {
+    QObject::connect(job, &QKeychain::Job::finished, m_context.get(), [saved](QKeychain::Job* done) {
         QString failure;
         if (done->error() != QKeychain::NoError) {
             failure = done->errorString().isEmpty()
@@ -109,24 +90,11 @@ void KeychainSecretStore::save(const Secrets& secrets, Saved saved)
                           : done->errorString();
             Console::print(QStringLiteral("Secrets: the secret service did not save them:"), failure);
         }
-        if (--m_saving == 0 && m_waiting)
-            m_waiting->quit();
         if (saved)
             saved(failure);
     });
     // QtKeychain runs its jobs one at a time, in the order they start.
     job->start();
-}
-
-void KeychainSecretStore::finishSaving(std::chrono::milliseconds wait)
-{
-    if (m_saving == 0 || m_waiting)
-        return;
-    QEventLoop loop;
-    m_waiting = &loop;
-    QTimer::singleShot(clampedMs(wait), &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    m_waiting = nullptr;
 }
 
 } // namespace platform

@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QString>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,13 +11,15 @@
 namespace platform {
 
 // Where the app keeps its secrets (the identity service's refresh token), apart from the user
-// defaults. The secrets are read once, when the store opens; after that reads come from memory and
-// writes are kept at once and saved behind the caller's back, so no caller waits on the keyring.
+// defaults. Reads come from memory and writes are kept at once and saved behind the caller's back, so
+// no caller waits on the keyring. The desktop's keyring answers when it will: a reader that needs what
+// it holds asks whenRead() first.
 class SecretStore {
 public:
     using Secrets = QHash<QString, QString>;
     // Told whether the store kept the set with a change in it.
     using Kept = std::function<void(bool kept)>;
+    using Ready = std::function<void()>;
 
     virtual ~SecretStore();
     SecretStore(const SecretStore&) = delete;
@@ -33,25 +34,21 @@ public:
     // Where the secrets are kept, in words for the console.
     virtual QString location() const = 0;
 
-    // Saves the whole set now and turns the loop until the store answers, at most `wait`: whether it
-    // was kept, and if not, why.
-    bool saveNow(std::chrono::milliseconds wait, QString* why = nullptr);
+    // Calls `ready` once the store has read what it keeps, or has given up waiting for it: at once for
+    // a store read when it was made, on a later turn for the desktop's keyring. Starts that read.
+    virtual void whenRead(Ready ready) { ready(); }
+    // Whether every place that may hold the secrets has been read: false while the desktop's keyring
+    // has not answered, when a secret missing here may still be there.
+    virtual bool hasReadAll() const { return true; }
 
-    // The app's store: the installed one, else the desktop's secret service when it answers in time
-    // and keeps what it is given, else a file readable only by the user in the app's data folder; the
-    // choice is written to the console in one line. Under Qt's test mode it is a store in memory, so
-    // tests never reach the desktop's keyring. The first call may wait a few seconds for the keyring:
-    // make it at start.
+    // The app's store: the installed one, else the desktop's secret service once it answers and keeps
+    // what it is given, and until then or without one a file readable only by the user in the app's
+    // data folder (see KeyringOrFileSecretStore). Nothing waits on the keyring, which is asked only
+    // when a secret is first needed. Under Qt's test mode it is a store in memory, so tests never reach
+    // the desktop's keyring.
     static SecretStore& standard();
     // Installs a store (not owned; nullptr goes back to the app's own) and returns the previous one.
     static SecretStore* install(SecretStore* store);
-
-    // Between a keyring (nullptr: none answered) and the secret file at `filePath`: the keyring only
-    // once it keeps a test write of its secrets, with those of a file left by a run without it taken
-    // in (the file's are newer) and the file removed once they are kept; else the file, which takes
-    // in whatever the keyring could read that it lacks. `why` says why a keyring was passed over.
-    static std::unique_ptr<SecretStore> choose(std::unique_ptr<SecretStore> keyring, const QString& filePath,
-                                               std::chrono::milliseconds wait, QString* why = nullptr);
 
 protected:
     // Told how a save went: empty when the set was kept, else why not.
@@ -67,6 +64,9 @@ protected:
     static std::optional<Secrets> decoded(const QByteArray& text);
 
 private:
+    // Takes a keyring's secrets in beside the file's and saves through either.
+    friend class KeyringOrFileSecretStore;
+
     Secrets m_secrets;
 };
 

@@ -6,7 +6,10 @@
 
 namespace platform {
 
-// User defaults kept in an INI settings file; they persist across launches.
+// User defaults kept in an INI settings file; they persist across launches. The file holds the
+// session's contact details and trips' positions, so it is made readable only by the user (0600, in a
+// folder made 0700), and a wider one is narrowed on opening. A damaged file is said on the console and
+// moved aside for support: one cut short keeps its whole lines, anything else starts afresh.
 class SettingsUserDefaults final : public UserDefaults {
 public:
     explicit SettingsUserDefaults(const QString& filePath);
@@ -20,6 +23,9 @@ protected:
     void erase(const QString& key) override;
 
 private:
+    // Readies the file for the settings object: private, and whole or aside.
+    static const QString& prepared(const QString& filePath);
+
     QSettings m_settings;
 };
 

@@ -2,7 +2,6 @@
 
 #include "platform/settings_user_defaults.h"
 
-#include <QDir>
 #include <QStandardPaths>
 
 #include <atomic>
@@ -159,7 +158,6 @@ UserDefaults& UserDefaults::standard()
         return *installed;
     static const std::unique_ptr<UserDefaults> fileDefaults = [] {
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-        QDir().mkpath(dir);
         return std::make_unique<SettingsUserDefaults>(dir + QStringLiteral("/UserDefaults.ini"));
     }();
     return *fileDefaults;

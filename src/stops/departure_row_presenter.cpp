@@ -24,13 +24,15 @@ QString DepartureRowPresenter::platformDirection(const std::optional<QString>& a
     return area.value_or(description.value_or(QString()));
 }
 
-QString DepartureRowPresenter::accessibilityText(bool departingNow, bool hasDeparted, const QString& title,
-                                                 const QString& subtitle)
+QString DepartureRowPresenter::accessibilityText(bool departingNow, bool hasDeparted, bool departingLater,
+                                                 const QString& title, const QString& subtitle)
 {
     if (departingNow)
         return kit::LocalizedString::Departure::departing_now();
     if (hasDeparted)
         return title + u' ' + subtitle;
+    if (departingLater)
+        return subtitle.isEmpty() ? title : title + u' ' + subtitle;
     return kit::LocalizedString::Departure::departing_in() + u' ' + title + u' ' + subtitle;
 }
 

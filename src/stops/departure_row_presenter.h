@@ -37,9 +37,10 @@ public:
     // "<platform> • <direction>", or the one that is present, or "".
     static QString platformDirection(const std::optional<QString>& area,
                                      const std::optional<QString>& description);
-    // What the departing-in block reads out.
-    static QString accessibilityText(bool departingNow, bool hasDeparted, const QString& title,
-                                     const QString& subtitle);
+    // What the departing-in block reads out. A departure an hour or more away shows a clock time,
+    // which reads as drawn: "departing in 6:22 pm" is not what anyone would say.
+    static QString accessibilityText(bool departingNow, bool hasDeparted, bool departingLater,
+                                     const QString& title, const QString& subtitle);
     // "<alerts> (<count>)".
     static QString alertsButtonText(int count);
     // The alerts list's second header line: the route, then the scheduled time.
@@ -49,10 +50,10 @@ public:
 
     Q_INVOKABLE QString platformDirection(stops::ScheduledDepartureListItem* departure) const;
     // Given the countdown's values, so that a binding follows them.
-    Q_INVOKABLE QString countdownAccessibleText(bool departingNow, bool hasDeparted, const QString& title,
-                                                const QString& subtitle) const
+    Q_INVOKABLE QString countdownAccessibleText(bool departingNow, bool hasDeparted, bool departingLater,
+                                                const QString& title, const QString& subtitle) const
     {
-        return accessibilityText(departingNow, hasDeparted, title, subtitle);
+        return accessibilityText(departingNow, hasDeparted, departingLater, title, subtitle);
     }
     Q_INVOKABLE int countdownFontSize(bool hasDeparted, bool departingNow, bool departingLater) const
     {

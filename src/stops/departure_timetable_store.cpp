@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "rx/fail.h"
 #include "rx/scheduler.h"
+#include "stops/timetable_rows.h"
 
 #include <QPointer>
 
@@ -52,12 +53,8 @@ DepartureTimetableStore::~DepartureTimetableStore()
 int DepartureTimetableStore::currentStopIndex() const
 {
     const QList<model::DepartureStop>& all = stops();
-    const QStringList pieces =
-        m_scheduledDeparture->departureId().split(QLatin1Char('-'), Qt::SkipEmptyParts);
-    for (int i = 0; i < int(all.size()); ++i) {
-        if (pieces.contains(all[i].stopId))
-            return i;
-    }
+    if (const int named = TimetableRows::stopNamedBy(all, m_scheduledDeparture->departureId()); named >= 0)
+        return named;
     const QDateTime& scheduled = m_scheduledDeparture->scheduledDepartureDate();
     for (int i = 0; i < int(all.size()); ++i) {
         if (!(all[i].departureTime.date < scheduled))

@@ -61,8 +61,10 @@ QVariantList DepartureTimetableViewState::rows() const
     if (!m_store)
         return {};
     QVariantList list;
+    const auto& departure = *m_store->scheduledDeparture();
     for (const auto& row :
-         TimetableRows::rows(m_store->stops(), m_store->scheduledDeparture()->scheduledDepartureDate())) {
+         TimetableRows::rows(m_store->stops(), {departure.scheduledDepartureDate(),
+                                                departure.estimatedDepartureDate(), departure.departureId()})) {
         list.append(QVariantMap{
             {u"title"_qs, row.title},
             {u"time"_qs, row.time},

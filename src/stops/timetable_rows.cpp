@@ -4,21 +4,44 @@
 
 namespace stops {
 
-int TimetableRows::markedIndex(const QList<model::DepartureStop>& stops,
-                               const QDateTime& scheduledDepartureDate)
+namespace {
+
+int firstNotEarlierThan(const QList<model::DepartureStop>& stops, const QDateTime& date)
 {
     for (qsizetype i = 0; i < stops.size(); ++i) {
-        if (stops.at(i).departureTime.date >= scheduledDepartureDate)
+        if (stops.at(i).departureTime.date >= date)
             return int(i);
     }
     return 0;
 }
 
+} // namespace
+
+int TimetableRows::stopNamedBy(const QList<model::DepartureStop>& stops, const QString& departureId)
+{
+    const QStringList pieces = departureId.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        if (pieces.contains(stops.at(i).stopId))
+            return int(i);
+    }
+    return -1;
+}
+
+int TimetableRows::markedIndex(const QList<model::DepartureStop>& stops, const Departure& departure)
+{
+    if (!departure.estimated.isValid() || departure.estimated == departure.scheduled)
+        return firstNotEarlierThan(stops, departure.scheduled);
+    // Measured against the scheduled time, a late run would mark a stop before the rider's.
+    if (const int named = stopNamedBy(stops, departure.departureId); named >= 0)
+        return named;
+    return firstNotEarlierThan(stops, departure.estimated);
+}
+
 QList<TimetableRows::Row> TimetableRows::rows(const QList<model::DepartureStop>& stops,
-                                              const QDateTime& scheduledDepartureDate)
+                                              const Departure& departure)
 {
     const int n = int(stops.size());
-    const int m = markedIndex(stops, scheduledDepartureDate);
+    const int m = markedIndex(stops, departure);
     QList<Row> rows;
     rows.reserve(n);
     for (int i = 0; i < n; ++i) {

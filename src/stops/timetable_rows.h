@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace stops {
 
 // The rows of a run's timetable: which stop is marked (the first not earlier than the departure's
@@ -14,6 +16,20 @@ namespace stops {
 class TimetableRows {
 public:
     TimetableRows() = delete;
+
+    // The departure a timetable is of. A run's times are its live ones: on a late or early run they are
+    // not comparable with the scheduled time.
+    struct Departure {
+        Departure(QDateTime scheduled, QDateTime estimated = {}, QString departureId = {})
+            : scheduled(std::move(scheduled))
+            , estimated(std::move(estimated))
+            , departureId(std::move(departureId))
+        {
+        }
+        QDateTime scheduled;
+        QDateTime estimated; // invalid when unknown: the run is taken as on time
+        QString departureId;
+    };
 
     struct Row {
         QString title;
@@ -28,8 +44,12 @@ public:
         friend bool operator==(const Row&, const Row&) = default;
     };
 
-    static int markedIndex(const QList<model::DepartureStop>& stops, const QDateTime& scheduledDepartureDate);
-    static QList<Row> rows(const QList<model::DepartureStop>& stops, const QDateTime& scheduledDepartureDate);
+    // On time: the first stop not earlier than the scheduled time. Off time: the stop the departure's id
+    // names, else the first stop not earlier than the live time.
+    static int markedIndex(const QList<model::DepartureStop>& stops, const Departure& departure);
+    static QList<Row> rows(const QList<model::DepartureStop>& stops, const Departure& departure);
+    // The first stop whose id is one of the "-"-separated pieces of the departure id, or -1.
+    static int stopNamedBy(const QList<model::DepartureStop>& stops, const QString& departureId);
     static QString identifier(int index) { return u"stop_"_qs + QString::number(index); }
     // The row that the identifier of `index` names, or -1: first and last rows have none.
     static int scrollableRow(int index, qsizetype stopCount);

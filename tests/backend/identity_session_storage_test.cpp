@@ -1,5 +1,8 @@
 #include "backend/http_identity_service.h"
+#include "platform/console_capture.h"
 #include "platform/file_secret_store.h"
+#include "platform/keyring_or_file_secret_store.h"
+#include "platform/memory_secret_store.h"
 #include "platform/recording_http_client.h"
 #include "platform/settings_user_defaults.h"
 #include "rx/virtual_scheduler.h"
@@ -14,6 +17,7 @@
 #include <sys/stat.h>
 
 using backend::HttpIdentityService;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -153,6 +157,128 @@ TEST(IdentitySessionStorage, APlainTextRefreshTokenMovesToTheSecretFileOnFirstSt
     EXPECT_EQ(secrets.secret(QLatin1String(HttpIdentityService::refreshTokenKey)), std::nullopt);
     EXPECT_FALSE(QFile::exists(secretsPath));
     EXPECT_FALSE(defaults.contains(sessionKey));
+}
+
+// A desktop keyring that answers when the test says, with the secrets it holds.
+struct LateKeyring {
+    platform::KeyringOrFileSecretStore::KeyringOpened opened;
+    int asked = 0;
+
+    platform::KeyringOrFileSecretStore::KeyringOpener opener()
+    {
+        return [this](platform::KeyringOrFileSecretStore::KeyringOpened o) {
+            ++asked;
+            opened = std::move(o);
+        };
+    }
+    void answers(const platform::SecretStore::Secrets& secrets)
+    {
+        opened(std::make_unique<platform::MemorySecretStore>(secrets), {});
+    }
+};
+
+// Nothing at start waits on the keyring: who is signed in comes from the defaults at once, and the
+// token is read when first needed, from a keyring that may answer late or not at all.
+TEST(IdentitySessionStorage, TheSignedInUserIsKnownAtOnceAndTheTokenIsReadWhenTheKeyringAnswers)
+{
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    const QString sessionKey = QString::fromLatin1(HttpIdentityService::sessionKey);
+    const QString tokenKey = QString::fromLatin1(HttpIdentityService::refreshTokenKey);
+    const backend::IdentityServiceOptions options{u"p"_qs, u"a"_qs, u"k"_qs};
+    const QUrl base(u"http://127.0.0.1:9/identity/v1"_qs);
+    struct Case {
+        const char* what;
+        std::optional<QString> kept; // what the keyring holds
+    };
+    for (const Case& c :
+         {Case{"the keyring holds the token", u"r1.kept"_qs}, Case{"it holds none", std::nullopt}}) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        platform::SettingsUserDefaults defaults(dir.filePath(u"UserDefaults.ini"_qs));
+        defaults.setValue(sessionKey,
+                          QVariantMap{{u"uid"_qs, u"uid-1"_qs}, {u"phoneNumber"_qs, u"+61400000001"_qs}});
+        LateKeyring keyring;
+        platform::KeyringOrFileSecretStore secrets(dir.filePath(u"Secrets.json"_qs), keyring.opener(),
+                                                   scheduler, 5s);
+        auto http = std::make_shared<platform::RecordingHttpClient>();
+        platform::ConsoleCapture console;
+
+        HttpIdentityService service(base, http, options, defaults, secrets);
+        ASSERT_TRUE(service.currentUser().has_value());
+        EXPECT_EQ(service.currentUser()->phoneNumber, u"+61400000001"_qs);
+        EXPECT_EQ(keyring.asked, 0) << "nothing asks the keyring before a token is needed";
+
+        // Needed while the keyring says nothing: the call fails after the wait, and the user stays.
+        std::vector<std::optional<backend::IdentityServiceError>> errors;
+        const auto ask = [&] {
+            service.getIDToken(false, [&](const std::optional<QString>&,
+                                          const std::optional<backend::IdentityServiceError>& error) {
+                errors.push_back(error);
+            });
+        };
+        ask();
+        scheduler.runUntilIdle();
+        EXPECT_EQ(keyring.asked, 1);
+        EXPECT_TRUE(errors.empty());
+        scheduler.advance(5s);
+        scheduler.runUntilIdle();
+        ASSERT_EQ(errors.size(), 1u);
+        ASSERT_TRUE(errors.front().has_value());
+        EXPECT_EQ(errors.front()->code, backend::IdentityServiceError::networkError);
+        EXPECT_TRUE(service.currentUser().has_value());
+        EXPECT_TRUE(http->requests().isEmpty());
+
+        // It answers at last: the next call uses what it holds, or ends a session it holds no token for.
+        keyring.answers(c.kept ? platform::SecretStore::Secrets{{tokenKey, *c.kept}}
+                               : platform::SecretStore::Secrets{});
+        ask();
+        scheduler.runUntilIdle();
+        if (c.kept) {
+            ASSERT_EQ(http->requests().size(), 1);
+            EXPECT_TRUE(http->requests().front().url.path().endsWith(u"/token"_qs));
+            EXPECT_TRUE(http->requests().front().body.contains(c.kept->toUtf8()));
+            EXPECT_TRUE(service.currentUser().has_value());
+            EXPECT_EQ(errors.size(), 1u);
+        } else {
+            EXPECT_TRUE(http->requests().isEmpty());
+            EXPECT_FALSE(service.currentUser().has_value());
+            EXPECT_FALSE(defaults.contains(sessionKey));
+            ASSERT_EQ(errors.size(), 2u);
+            EXPECT_TRUE(errors.back()->isAuthError(17017));
+        }
+        EXPECT_EQ(secrets.secret(tokenKey), c.kept);
+    }
+}
+
+// Signed out before the token was ever read: it goes from the keyring once that answers, and the
+// service is told which session ended.
+TEST(IdentitySessionStorage, ASignOutBeforeTheTokenWasReadRemovesItOnceTheKeyringAnswers)
+{
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tokenKey = QString::fromLatin1(HttpIdentityService::refreshTokenKey);
+    platform::SettingsUserDefaults defaults(dir.filePath(u"UserDefaults.ini"_qs));
+    defaults.setValue(QString::fromLatin1(HttpIdentityService::sessionKey),
+                      QVariantMap{{u"uid"_qs, u"uid-1"_qs}});
+    LateKeyring keyring;
+    platform::KeyringOrFileSecretStore secrets(dir.filePath(u"Secrets.json"_qs), keyring.opener(), scheduler,
+                                               5s);
+    auto http = std::make_shared<platform::RecordingHttpClient>();
+    HttpIdentityService service(QUrl(u"http://127.0.0.1:9/identity/v1"_qs), http,
+                                backend::IdentityServiceOptions{u"p"_qs, u"a"_qs, u"k"_qs}, defaults,
+                                secrets);
+    service.signOut();
+    EXPECT_FALSE(service.currentUser().has_value());
+    keyring.answers({{tokenKey, u"r1.kept"_qs}});
+    scheduler.runUntilIdle();
+    EXPECT_EQ(secrets.secret(tokenKey), std::nullopt);
+    ASSERT_EQ(http->requests().size(), 1);
+    EXPECT_TRUE(http->requests().front().url.path().endsWith(u"/sign-out"_qs));
+    EXPECT_TRUE(http->requests().front().body.contains("r1.kept"));
 }
 
 } // namespace

@@ -582,6 +582,44 @@ TEST_F(ClientFixture, AnswersThatDoNotDecodeAndUnusableAddresses)
     EXPECT_EQ(server.requests().size(), before);
 }
 
+TEST_F(ClientFixture, AnIdOfDotsOrNothingIsRefusedBeforeAnyRequestOnEveryPathThatTakesOne)
+{
+    // Whatever the request line would have become (Qt removes dot segments before sending), the
+    // socket sees nothing: every request is recorded from the line that reached it.
+    server.setDefaultAnswer(Answer::json(200, "{}"));
+    const auto refused = [this](auto publisher) {
+        const auto out = run(publisher);
+        return out.error && out.error->apiError() &&
+               out.error->apiError()->kind() == APIError::Kind::invalidURL;
+    };
+    for (const QString& id : {u"."_qs, u".."_qs, QString()}) {
+        SCOPED_TRACE(id.toStdString());
+        userStore.setMainRouteId(id);
+        model::LocationBatch batch;
+        batch.mainRouteId = id;
+        EXPECT_TRUE(refused(client->fetchPointOfInterestDetails(id))) << "stop details";
+        EXPECT_TRUE(refused(client->fetchScheduledDepartures(id, {}, 20))) << "departures";
+        EXPECT_TRUE(refused(client->fetchPOIParkingDetails(id, u"off_street"_qs, std::nullopt, std::nullopt,
+                                                           std::nullopt, std::nullopt)))
+            << "car-park id";
+        EXPECT_TRUE(refused(client->fetchPOIParkingDetails(u"9"_qs, id, std::nullopt, std::nullopt,
+                                                           std::nullopt, std::nullopt)))
+            << "car-park kind";
+        EXPECT_TRUE(refused(client->trackUserLocation(batch))) << "position batch";
+        EXPECT_TRUE(refused(client->feedback(5, u"ROUTE"_qs, {}))) << "trip feedback";
+        ASSERT_TRUE(drain());
+        EXPECT_EQ(requestLines(), QStringList()) << "nothing reached the socket";
+    }
+
+    // A dot inside an id is an ordinary character of its one segment.
+    run(client->fetchPointOfInterestDetails(u"a..b"_qs));
+    run(client->fetchPOIParkingDetails(u".9"_qs, u"off_street"_qs, std::nullopt, std::nullopt, std::nullopt,
+                                       std::nullopt));
+    ASSERT_TRUE(drain());
+    EXPECT_EQ(requestLines(), (QStringList{u"GET /api/points-of-interest/a..b"_qs,
+                                           u"GET /api/parking/locations/off_street/.9"_qs}));
+}
+
 TEST_F(ClientFixture, ATimetableWithoutARunAddressFailsAtOnceAndSendsNothing)
 {
     server.setAnswer(u"/api"_qs, Answer::json(200, fixture("timetable/run_951.json")));

@@ -75,6 +75,9 @@ TEST(StatusCodeErrorTest, ReadsTitleAndDetailOfTheFirstErrorOnly)
         {R"({"errors":[{"detail":"only detail"}]})", std::nullopt, u"only detail"_qs},
         {R"({"errors":[{"title":"T","detail":42}]})", u"T"_qs, std::nullopt},
         {R"({"errors":[]})", std::nullopt, std::nullopt},
+        // A list that is not all error objects is not read, not even its first entry.
+        {R"({"errors":[{"title":"T","detail":"D"},5]})", std::nullopt, std::nullopt},
+        {R"({"errors":[{"title":"T","detail":"D"},"E"]})", std::nullopt, std::nullopt},
         {R"({"errors":{"title":"T"}})", std::nullopt, std::nullopt},
         {R"([{"title":"T"}])", std::nullopt, std::nullopt},
         {"<html>oops</html>", std::nullopt, std::nullopt},

@@ -1,10 +1,13 @@
 #include "dashboard/offer_discount_store.h"
 #include "dashboard_fixture.h"
+#include "kit/localized_string.h"
 #include "kit/ui/kit_theme.h"
 #include "support/qml_harness.h"
 #include "support/wcag_contrast.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -173,4 +176,75 @@ Rectangle {
         }
         EXPECT_FALSE(harness.saveScreenshot(dark ? u"offers-dark"_qs : u"offers-light"_qs).isEmpty());
     }
+}
+
+// Logging out from the open page and signing in again from it: the account block follows each time.
+TEST(SettingsPage, TheAccountBlockSwitchesWhileThePageIsOpen)
+{
+    SettingsPanel s(QStringLiteral("qorin"));
+    testsupport::QmlHarness harness;
+    harness.engine().addImportPath(u"qrc:/"_qs);
+    ASSERT_TRUE(harness.loadData(page, {{"panel", QVariant::fromValue<QObject*>(s.panel.get())}}))
+        << harness.errors().toStdString();
+    auto signedInShown = [&] {
+        const bool logOut = harness.find(u"settings-log-out-button"_qs)->isVisible();
+        const bool signIn = harness.find(u"settings-sign-in-button"_qs)->isVisible();
+        EXPECT_NE(logOut, signIn);
+        return logOut;
+    };
+    EXPECT_FALSE(signedInShown());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        s.signIn();
+        EXPECT_TRUE(signedInShown());
+        EXPECT_EQ(harness.text(u"settings-account-text"_qs),
+                  kit::LocalizedString::Settings::signin_incentive_logged_in());
+        s.panel->logOut();
+        EXPECT_FALSE(signedInShown());
+        EXPECT_EQ(harness.text(u"settings-account-text"_qs),
+                  kit::LocalizedString::Settings::signin_incentive());
+    }
+}
+
+// Tab reaches the page's controls in reading order, Return presses the one with the focus, and Escape
+// leaves the page as its back button does.
+TEST(SettingsPage, TheKeyboardReachesAndPressesItsControlsAndEscapeLeaves)
+{
+    SettingsPanel s(QStringLiteral("qorin"));
+    s.signIn();
+    testsupport::QmlHarness harness;
+    harness.engine().addImportPath(u"qrc:/"_qs);
+    ASSERT_TRUE(harness.loadData(page, {{"panel", QVariant::fromValue<QObject*>(s.panel.get())}}))
+        << harness.errors().toStdString();
+    int backs = 0;
+    QObject::connect(harness.root(), SIGNAL(backRequested()), harness.root(), SLOT(deleteLater()));
+    QObject::connect(harness.root(), &QObject::destroyed, [&] { ++backs; });
+    harness.window()->requestActivate();
+    qobject_cast<QQuickItem*>(harness.root())->forceActiveFocus();
+
+    auto focusedName = [&] {
+        QQuickItem* item = harness.window()->activeFocusItem();
+        return item ? QQmlProperty(item, u"Accessible.name"_qs, qmlContext(item)).read().toString()
+                    : QString();
+    };
+    // Tab on until the first about row; the deactivation control comes before it.
+    QStringList reached;
+    for (int i = 0; i < 8 && !focusedName().startsWith(kit::LocalizedString::Settings::terms()); ++i) {
+        QTest::keyClick(harness.window(), Qt::Key_Tab);
+        reached.append(focusedName());
+    }
+    EXPECT_TRUE(reached.contains(kit::LocalizedString::Settings::deactivate_account()))
+        << reached.join(", ").toStdString();
+    ASSERT_EQ(focusedName(), kit::LocalizedString::Settings::terms()) << reached.join(", ").toStdString();
+    EXPECT_FALSE(harness.saveScreenshot(u"settings-focus-ring"_qs).isEmpty());
+    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), kit::LocalizedString::Settings::faq());
+    QTest::keyClick(harness.window(), Qt::Key_Return);
+    ASSERT_EQ(s.messaging.calls().size(), 1);
+    EXPECT_EQ(s.messaging.calls()[0].operation, u"presentHelpCenter");
+
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(backs, 1);
 }

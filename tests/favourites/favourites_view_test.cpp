@@ -273,3 +273,33 @@ TEST_F(FavouritesViewTest, RowOfAPlaceholderStop)
     none.doFocusOnRoute(model::Route{u"R-X"_qs, u"X"_qs, QString(), false});
     EXPECT_EQ(none.activeFilter(), 0);
 }
+
+namespace {
+
+// On a log-out the favourites are cleared: each dashboard row's state goes at once and its view a
+// turn later. In between the view reads nothing from the state that went, and says nothing of it.
+TEST_F(FavouritesViewTest, ARowOutlivesItsStateWhenTheFavouritesAreCleared)
+{
+    FavouritesTest::load({stopEntry(u"Flinders Street Station"_qs, u"19843"_qs, {})});
+    auto favourite = stop(u"19843"_qs, {},
+                          {model::Route{u"R-86"_qs, u"86"_qs, u"FFB531"_qs, false},
+                           model::Route{u"R-10"_qs, u"10"_qs, u"008C5C"_qs, false}});
+    auto& departuresStore = *store->favouriteStopStores().first()->scheduledDeparturesStore();
+    scheduler.runUntilIdle();
+    departures.requests.back().resolve(departuresAnswer());
+    scheduler.runUntilIdle();
+    auto row = std::make_unique<DashboardFavouriteRouteViewState>(favourite, departuresStore,
+                                                                  [](const model::PointOfInterest&) {});
+    ASSERT_TRUE(load(u"DashboardFavouriteRouteView"_qs,
+                     {{u"viewState"_qs, QVariant::fromValue<QObject*>(row.get())}}, QSize(390, 200)));
+    ASSERT_TRUE(shown(u"favourite-stop-route-1"_qs));
+
+    row.reset();
+    settle();
+    EXPECT_TRUE(harness.warnings().messages().isEmpty())
+        << harness.warnings().messages().join(u'\n').toStdString();
+    EXPECT_FALSE(shown(u"favourite-stop-routes"_qs));
+    EXPECT_FALSE(shown(u"favourite-stop-departure"_qs));
+}
+
+} // namespace

@@ -76,6 +76,48 @@ TEST_F(EngineTest, ARideSpeaksEveryPromptOnceInOrderAndArrives)
     EXPECT_EQ(speech->spoken.size(), 7);
 }
 
+TEST_F(EngineTest, TheFinalInstructionIsSpokenOnceEvenWhenTheArrivalActionsRunAgain)
+{
+    start(journey(straightRide()));
+    for (double north = 0; north <= 300 && !store->isFinished(); north += 7) {
+        fix(at(north));
+        finishSpeaking();
+    }
+    ASSERT_TRUE(store->isFinished());
+    EXPECT_TRUE(engine->showArrivedViewWarningIfReachDestination(at(300)));
+    engine->showArrivedViewWarning();
+    finishSpeaking();
+    EXPECT_EQ(speech->spoken.count("You have arrived"), 1) << speech->spoken.join(" | ").toStdString();
+}
+
+TEST_F(EngineTest, TheLeavingPromptWaitsWhileAnotherPromptIsQueuedAndFollowsOnALaterFix)
+{
+    start(journey(straightRide()));
+    fix(at(0)); // "Head north" is still being spoken from here on
+    for (double north = 7; north <= 35; north += 7)
+        fix(at(north));
+    EXPECT_EQ(store->lumraSpeech().speechTextList(), QStringList{"Head north"});
+
+    finishSpeaking();
+    fix(at(42));
+    finishSpeaking();
+    fix(at(49));
+    finishSpeaking();
+    ASSERT_EQ(speech->spoken.size(), 2) << speech->spoken.join(" | ").toStdString();
+    EXPECT_EQ(speech->spoken[1], "In 60 meters Keep ahead") << "measured at the fix that speaks it";
+}
+
+TEST_F(EngineTest, ConsoleLinesWriteCoordinatesAsShortAsTheyReadBack)
+{
+    start(journey(straightRide(), model::JourneyTransportType::publicTransport));
+    platform::ConsoleCapture console;
+    fix(at(0));
+    fix(at(150, 200));
+    const QString lines = console.lines().join("\n");
+    EXPECT_TRUE(lines.contains(" from -37.8,144.96 to ")) << lines.toStdString();
+    EXPECT_FALSE(lines.contains("37.799999")) << lines.toStdString();
+}
+
 TEST_F(EngineTest, StepIsPassedOnMovingAwayFromItsPointAndNothingIsSpokenThen)
 {
     start(journey(straightRide()));
@@ -155,8 +197,49 @@ TEST_F(EngineTest, RelocationOnANewRoutePicksTheSegmentTheUserIsOn)
     EXPECT_EQ(engine->updatePassedCountAfterReroutingIfNeeded(*store->directions(), at(-20), 0), 0);
     store->setIsNeedUpdateAfterRerouting(true);
     EXPECT_EQ(engine->updatePassedCountAfterReroutingIfNeeded(*store->directions(), at(20), 0), 1);
+    // At a step point both segments are 0 m away: the tie gives the nearest step itself.
+    store->setIsNeedUpdateAfterRerouting(true);
+    EXPECT_EQ(engine->updatePassedCountAfterReroutingIfNeeded(*store->directions(), at(100), 0), 1);
     // Without the flag the count is left alone.
     EXPECT_EQ(engine->updatePassedCountAfterReroutingIfNeeded(*store->directions(), at(130), 3), 3);
+}
+
+TEST_F(EngineTest, RelocationGivesTheEarlierOfTwoEquallyNearStepPoints)
+{
+    // Two instructions at one point; the user is on the way to it, and the route then turns back
+    // close by, so the later of the two would give another segment.
+    start(journey({step("a", 0, 300, 60), step("b", 100, 200, 40), step("c", 100, 200, 40),
+                   [] {
+                       auto d = step("d", 0, 100, 20);
+                       const auto l = at(0, 10);
+                       d.lat = l.latitude;
+                       d.lon = l.longitude;
+                       d.location = model::Coordinate{d.lat, d.lon, -1, -1};
+                       return d;
+                   }()}));
+    store->setIsNeedUpdateAfterRerouting(true);
+    EXPECT_EQ(engine->updatePassedCountAfterReroutingIfNeeded(*store->directions(), at(60), 0), 1);
+    EXPECT_EQ(store->userDirection()->instruction, "b");
+}
+
+TEST_F(EngineTest, TheFixThatPassesAStepReadsTheRemainingTimeOnTheStepItWasOn)
+{
+    start(journey({step("a", 0, 300, 1200), step("b", 100, 200, 600), step("c", 200, 100, 60),
+                   step("d", 300, 0, 0)}));
+    const auto directions = *store->directions();
+    for (double north = 0; north <= 150 && store->passedPoint() < 2; north += 7) {
+        fix(at(north));
+        finishSpeaking();
+        if (store->passedPoint() != 2)
+            continue;
+        // The fix at 105 m passed the second step: the time is that of the segment it was on.
+        const QString shown = store->remainTime();
+        engine->updateRemainTime(at(north), directions, 1);
+        EXPECT_EQ(store->remainTime(), shown);
+        engine->updateRemainTime(at(north), directions, 2);
+        EXPECT_NE(store->remainTime(), shown) << "the two segments give different times here";
+    }
+    EXPECT_EQ(store->passedPoint(), 2);
 }
 
 TEST_F(EngineTest, PassingTheLastStepPointKeepsGuidanceAliveWhenArrivalIsMissed)

@@ -321,12 +321,13 @@ TEST_F(GuidanceMapControllerTest, EachMapLoadDrawsTheLinesTheDestinationAndTheAr
     EXPECT_FALSE(style().layerExists("current-location-custom"));
 }
 
-TEST_F(GuidanceMapControllerTest, TheMapCountsAsNorthUpToOneDegree)
+TEST_F(GuidanceMapControllerTest, TheMapCountsAsNorthUpToOneDegreeEitherWayAsTheMainMapDoes)
 {
     makeController();
     controller->viewDidLoad();
     loadStyle(plainStyle);
-    for (const auto& [bearing, onNorth] : {std::pair{1.0, true}, {1.1, false}, {359.0, false}, {0.0, true}}) {
+    for (const auto& [bearing, onNorth] : {std::pair{1.0, true}, {1.1, false}, {359.0, true}, {0.0, true},
+                                           {-0.5, true}, {358.9, false}, {-1.1, false}}) {
         mapkit::CameraOptions camera;
         camera.bearing = bearing;
         mapView.setCamera(camera);

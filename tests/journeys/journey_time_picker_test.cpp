@@ -3,9 +3,13 @@
 #include "platform/manual_clock.h"
 #include "support/qml_harness.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +148,95 @@ TEST(JourneySearchTimePickerView, DoneWritesBackTheCopyAndCloses)
     EXPECT_EQ(now.size("time-picker-bottom-space").height(), 34);
     ASSERT_TRUE(now.click("time-picker-done"));
     EXPECT_TRUE(now.property("picker", "selectedDate").isNull());
+}
+
+// Without a finger: the focus goes in on opening; Tab reaches Now, the chosen kind, Done and the three
+// wheels; each wheel is a spin button that a screen reader reads and turns, and the arrow keys turn;
+// Escape closes without writing anything back.
+TEST(JourneySearchTimePickerView, TheKeyboardAndAScreenReaderSetTheTime)
+{
+    const QTimeZone zone(10 * 3600);
+    platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 30), zone), zone);
+    platform::ScopedClock scoped(clock);
+    testsupport::QmlHarness harness;
+    harness.engine().addImportPath(u"qrc:/"_qs);
+    ASSERT_TRUE(harness.loadData(pickerView("new Date(Date.UTC(2026, 11, 14, 22, 15))", 0, 0)))
+        << harness.errors().toStdString();
+    QQuickWindow* window = harness.window();
+    const auto focused = [window] {
+        QQuickItem* item = window->activeFocusItem();
+        return item ? (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                    : item->objectName())
+                    : QString();
+    };
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(window, k);
+        QCoreApplication::processEvents();
+    };
+    EXPECT_EQ(focused(), u"time-picker-now"_qs);
+    QStringList reached;
+    for (int i = 0; i < 5; ++i) {
+        key(Qt::Key_Tab);
+        reached.append(focused());
+    }
+    EXPECT_EQ(reached, (QStringList{u"time-picker-kind-0"_qs, u"time-picker-done"_qs, u"time-picker-day"_qs,
+                                    u"time-picker-hour"_qs, u"time-picker-minute"_qs}));
+
+    // Each wheel: its label as its name, the text it shows as its description, its value.
+    const struct {
+        const char* wheel;
+        const char* name;
+        int value;
+    } wheels[] = {{"time-picker-day", "Day", 2}, {"time-picker-hour", "Hour", 8}, {"time-picker-minute", "Minute", 15}};
+    for (const auto& w : wheels) {
+        QAccessibleInterface* wheel = QAccessible::queryAccessibleInterface(harness.find(w.wheel));
+        ASSERT_TRUE(wheel && wheel->valueInterface()) << w.wheel;
+        EXPECT_EQ(wheel->role(), QAccessible::SpinBox);
+        EXPECT_EQ(wheel->text(QAccessible::Name).toStdString(), w.name);
+        EXPECT_EQ(wheel->valueInterface()->currentValue().toInt(), w.value) << w.wheel;
+        EXPECT_FALSE(wheel->text(QAccessible::Description).isEmpty()) << w.wheel;
+    }
+    QAccessibleInterface* hour = QAccessible::queryAccessibleInterface(harness.find("time-picker-hour"));
+    EXPECT_EQ(hour->text(QAccessible::Description), u"08"_qs);
+    hour->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(hour->valueInterface()->currentValue().toInt(), 9);
+    EXPECT_EQ(hour->text(QAccessible::Description), u"09"_qs);
+
+    // The minute wheel has the focus: Down turns it on, Up back.
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    EXPECT_EQ(harness.property("time-picker-minute", "currentIndex").toInt(), 16);
+
+    // The kinds are one of two, with their checked state; Right chooses the other.
+    QAccessibleInterface* leaving = QAccessible::queryAccessibleInterface(harness.find("time-picker-kind-0"));
+    ASSERT_TRUE(leaving);
+    EXPECT_EQ(leaving->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(leaving->state().checked);
+    harness.find("time-picker-kind-0")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Right);
+    EXPECT_EQ(focused(), u"time-picker-kind-1"_qs);
+    EXPECT_FALSE(leaving->state().checked);
+
+    // Done from the keyboard writes the copy back.
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), u"time-picker-done"_qs);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(harness.property("picker", "isPresented").toBool());
+    EXPECT_EQ(harness.property("picker", "selectedDateSelectionType").toInt(), 1);
+    EXPECT_EQ(harness.property("picker", "selectedDate").toDateTime(),
+              QDateTime(QDate(2026, 12, 15), QTime(9, 16), zone));
+
+    // Escape closes as a tap beside the panel does: nothing is written back.
+    testsupport::QmlHarness other;
+    other.engine().addImportPath(u"qrc:/"_qs);
+    ASSERT_TRUE(other.loadData(pickerView("null", 0, 0))) << other.errors().toStdString();
+    other.find("time-picker-hour")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(other.window(), Qt::Key_Down);
+    QTest::keyClick(other.window(), Qt::Key_Escape);
+    EXPECT_FALSE(other.property("picker", "isPresented").toBool());
+    EXPECT_TRUE(other.property("picker", "selectedDate").isNull());
+    EXPECT_TRUE(other.root()->property("confirmedWith").toList().isEmpty());
 }
 
 TEST(JourneySearchTimePickerView, Screenshots)

@@ -22,6 +22,7 @@
 #include <QQmlPropertyMap>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 namespace {
 
@@ -215,9 +216,9 @@ TEST_F(JourneyViewsTest, ThePlannerReadsEachJourneyAsOneButtonAndItsChipsOnOrOff
     } rows[] = {
         // The ride: its distance and its climb.
         {"journey-result-1",
-         "depart at 9:07am, arrive by 9:29am, |1320|1, 22 mins, Cycle for 22 mins, 5.4km, 42m up, 17m down"},
+         "depart at 9:07am, arrive by 9:29am, 22 mins, Cycle for 22 mins, 5.4km, 42m up, 17m down"},
         // The tram: its legs one after the other, and its label.
-        {"journey-result-2", "depart at 9:10am, arrive by 9:35am, 3a|1500|3, 25 mins, Walk for 4 mins, then Take "
+        {"journey-result-2", "depart at 9:10am, arrive by 9:35am, 25 mins, Walk for 4 mins, then Take "
                              "the 86 Tram,  9:10am from Flinders St, then Walk for 3 mins, Possible delays"},
     };
     for (const auto& row : rows) {
@@ -370,6 +371,135 @@ TEST_F(JourneyViewsTest, TheOtherFaceShowsTheLegsAndClosesWithoutAnimation)
     EXPECT_EQ(harness.text(QStringLiteral("journey-details-destination")), work->name());
     ASSERT_TRUE(harness.click(QStringLiteral("journey-details-back")));
     EXPECT_EQ(presented, (QList<std::pair<bool, bool>>{{false, true}}));
+}
+
+} // namespace
+
+namespace {
+
+// The names a screen reader can reach under an element, depth first.
+QStringList reachable(QAccessibleInterface* node)
+{
+    QStringList names;
+    if (!node || node->state().invisible)
+        return names;
+    if (!node->text(QAccessible::Name).isEmpty())
+        names.append(node->text(QAccessible::Name));
+    for (int i = 0; i < node->childCount(); ++i)
+        names += reachable(node->child(i));
+    return names;
+}
+
+// The details card shows only its summary until dragged: a screen reader expands it with an action
+// and hears its state, and so does the keyboard, without a finger.
+TEST_F(JourneyViewsTest, TheDetailsCardExpandsAndCollapsesWithoutAFinger)
+{
+    plan();
+    openCard(detailOf(2), QString(), journeys::JourneyExpandableCardDrag::ViewMode::minimized);
+    auto* drag = harness.root()->findChild<journeys::JourneyExpandableCardDrag*>();
+    ASSERT_TRUE(drag);
+    QQuickItem* body = harness.find(QStringLiteral("journey-expandable-card-body"));
+    QAccessibleInterface* card = body ? QAccessible::queryAccessibleInterface(body) : nullptr;
+    ASSERT_TRUE(card && card->actionInterface());
+    const QStringList actions = card->actionInterface()->actionNames();
+    for (const QString& action : {QAccessibleActionInterface::toggleAction(),
+                                  QAccessibleActionInterface::increaseAction(),
+                                  QAccessibleActionInterface::decreaseAction()})
+        EXPECT_TRUE(actions.contains(action)) << action.toStdString();
+
+    const auto settleCard = [this] {
+        for (int i = 0; i < 2; ++i) {
+            settle();
+            animations.advanceBy(400);
+        }
+        settle();
+    };
+    card->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    settleCard();
+    EXPECT_EQ(drag->viewMode(), journeys::JourneyExpandableCardDrag::ViewMode::fullScreen);
+    EXPECT_TRUE(visible(QStringLiteral("journey-leg-row-0")));
+    card->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    settleCard();
+    EXPECT_EQ(drag->viewMode(), journeys::JourneyExpandableCardDrag::ViewMode::minimized);
+    card->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settleCard();
+    EXPECT_TRUE(drag->isExpanded());
+
+    // The keyboard: Return or Space flips it, Down collapses and Up expands.
+    body->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(harness.window(), Qt::Key_Down);
+    settleCard();
+    EXPECT_FALSE(drag->isExpanded());
+    QTest::keyClick(harness.window(), Qt::Key_Up);
+    settleCard();
+    EXPECT_TRUE(drag->isExpanded());
+    QTest::keyClick(harness.window(), Qt::Key_Space);
+    settleCard();
+    EXPECT_FALSE(drag->isExpanded());
+    QTest::keyClick(harness.window(), Qt::Key_Return);
+    settleCard();
+    EXPECT_EQ(drag->viewMode(), journeys::JourneyExpandableCardDrag::ViewMode::fullScreen);
+}
+
+// What the place search or the time picker covers is neither read nor reached by Tab; the picker's
+// Escape gives the focus back to the time row that opened it.
+TEST_F(JourneyViewsTest, ThePlannerUnderItsSearchOrItsPickerIsNeitherReadNorReached)
+{
+    plan();
+    load(QStringLiteral("JourneySearchView"),
+         {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
+    QQuickWindow* window = harness.window();
+    const auto heard = [window] { return reachable(QAccessible::queryAccessibleInterface(window)); };
+    const QString swap = QStringLiteral("Swap start and destination");
+    ASSERT_TRUE(heard().contains(swap));
+
+    QQuickItem* timeRow = harness.find(QStringLiteral("journey-time-row"));
+    ASSERT_TRUE(timeRow);
+    timeRow->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(view->isTimePickerPresented());
+    EXPECT_FALSE(heard().contains(swap)) << heard().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(heard().contains(QStringLiteral("Hour")));
+    QStringList reached;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        settle();
+        reached.append(window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString());
+    }
+    for (const QString& name : reached)
+        EXPECT_TRUE(name.startsWith(QStringLiteral("time-picker-"))) << reached.join(QStringLiteral(" > ")).toStdString();
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(view->isTimePickerPresented());
+    ASSERT_TRUE(window->activeFocusItem());
+    EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("journey-time-row"));
+}
+
+// The swap button lies whole inside the screen, at a phone's widths and a tablet's.
+TEST_F(JourneyViewsTest, TheSwapButtonIsWholeAtEveryWidth)
+{
+    plan();
+    load(QStringLiteral("JourneySearchView"),
+         {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
+    for (const int width : {320, 390, 700}) {
+        SCOPED_TRACE(width);
+        harness.resize(QSize(width, 844));
+        settle();
+        QQuickItem* button = harness.find(QStringLiteral("journey-swap-button"));
+        ASSERT_TRUE(button);
+        const QRectF drawn = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        EXPECT_LE(drawn.right(), width);
+        QQuickItem* circle = harness.find(QStringLiteral("journey-swap-circle"));
+        ASSERT_TRUE(circle);
+        const QRectF disc = circle->mapRectToScene(QRectF(0, 0, circle->width(), circle->height()));
+        EXPECT_LE(disc.right(), width - 8) << "the disc keeps clear of the edge";
+        const QStringList faults = harness.layoutFaults();
+        for (const QString& fault : faults)
+            EXPECT_FALSE(fault.contains(QStringLiteral("journey-swap"))) << fault.toStdString();
+        harness.saveScreenshot(QStringLiteral("journey-planner-swap-") + QString::number(width));
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "support/qml_harness.h"
 
+#include <QAccessible>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +73,58 @@ TEST(SortByPickerViewTest, ReopeningStartsFromTheOrderInForce)
     EXPECT_TRUE(bare.click("sort-by-apply"));
     EXPECT_TRUE(bare.click("sort-by-cancel"));
     EXPECT_TRUE(bare.find("sort-by-wheel")->isVisible());
+}
+
+// Without a finger: the orders are a list whose centre one is selected, pressed through the bus; the
+// focus starts on Cancel, Tab reaches Apply and the wheel, the arrows turn it, Escape cancels.
+TEST(SortByPickerViewTest, TheKeyboardAndAScreenReaderChooseAnOrder)
+{
+    testsupport::QmlHarness harness;
+    harness.engine().addImportPath(u"qrc:/"_qs);
+    ASSERT_TRUE(harness.loadData(sheet(recording))) << harness.errors().toStdString();
+    QQuickWindow* window = harness.window();
+    const auto focused = [window] {
+        return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
+    };
+    EXPECT_EQ(focused(), u"sort-by-cancel"_qs);
+
+    QAccessibleInterface* wheel = QAccessible::queryAccessibleInterface(harness.find("sort-by-options"));
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(wheel->role(), QAccessible::List);
+    EXPECT_FALSE(wheel->text(QAccessible::Name).isEmpty());
+    QList<QAccessibleInterface*> options;
+    const std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (child->role() == QAccessible::ListItem)
+                options.append(child);
+            else
+                collect(child);
+        }
+    };
+    collect(wheel);
+    ASSERT_EQ(options.size(), 2);
+    QAccessibleInterface* selected = options[0]->state().selected ? options[0] : options[1];
+    QAccessibleInterface* other = selected == options[0] ? options[1] : options[0];
+    EXPECT_TRUE(selected->state().selectable);
+    EXPECT_FALSE(other->state().selected);
+    other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(harness.property("sort-by-wheel", "currentIndex").toInt(), 0);
+    EXPECT_TRUE(other->state().selected);
+
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(focused(), u"sort-by-apply"_qs);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(focused(), u"sort-by-options"_qs);
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(harness.property("sort-by-wheel", "currentIndex").toInt(), 1);
+    QTest::keyClick(window, Qt::Key_Up);
+    EXPECT_EQ(harness.property("sort-by-wheel", "currentIndex").toInt(), 0);
+    QTest::keyClick(window, Qt::Key_Backtab);
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_EQ(harness.root()->property("applied").toStringList(), QStringList{"time"});
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(harness.root()->property("cancelled").toInt(), 1);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "qt_printers.h"
 
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -103,6 +105,36 @@ TEST(LogMasking, MaskedValuesCannotSplitOrForgeAConsoleLine)
     EXPECT_EQ(shown.id, u"u\\n1"_qs);
     EXPECT_EQ(shown.email, u"a***@ex\\u2029ample.org"_qs);
     EXPECT_EQ(shown.displayName, u"\\u0007***"_qs);
+}
+
+TEST(LogMasking, FormatCharactersCannotReverseOrHideTheRestOfAConsoleLine)
+{
+    // Right-to-left override, isolates, a mark, a zero-width joiner, a byte-order mark and a tag
+    // character beyond the basic plane; letters and emoji of any script stay as they are.
+    const struct {
+        QString value;
+        QString shown;
+    } names[] = {
+        {u"\u202Eevil"_qs, u"\\u202e***"_qs},
+        {u"\u2066x"_qs, u"\\u2066***"_qs},
+        {u"\U000E0001x"_qs, u"\\udb40\\udc01***"_qs},
+        {u"\u00C9lodie"_qs, u"\u00C9***"_qs},
+        {u"\U0001F600x"_qs, u"\U0001F600***"_qs},
+    };
+    for (const auto& c : names)
+        EXPECT_EQ(LogMasking::maskedName(c.value), c.shown) << c.value.toStdString();
+    EXPECT_EQ(LogMasking::maskedEmail(u"ada@\u202Egro.elpmaxe"_qs), u"a***@\\u202egro.elpmaxe"_qs);
+    EXPECT_EQ(LogMasking::escaped(u"a\u200Fb\u200Dc\uFEFFd\u00ADe"_qs),
+              u"a\\u200fb\\u200dc\\ufeffd\\u00ade"_qs);
+    const model::User user{u"u\u202E1"_qs, std::nullopt, u"\u2067a@b.org"_qs, u"Ada"_qs};
+    EXPECT_EQ(LogMasking::maskedUser(user).id, u"u\\u202e1"_qs);
+    EXPECT_EQ(LogMasking::maskedUser(user).email, u"\\u2067***@b.org"_qs);
+
+    // In a body too, where the escape reads the same to a JSON reader.
+    const QByteArray body = QStringLiteral(u"{\"name\":\"\u202Eab\U000E0001\u00E9\"}").toUtf8();
+    const QByteArray shown = LogMasking::maskedJsonBody(body);
+    EXPECT_EQ(shown, QStringLiteral(u"{\"name\":\"\\u202eab\\udb40\\udc01\u00E9\"}").toUtf8());
+    EXPECT_EQ(QJsonDocument::fromJson(shown), QJsonDocument::fromJson(body));
 }
 
 TEST(LogMasking, PersonalDataKeepsOnlyAHint)

@@ -1,6 +1,10 @@
 #include "kit/ui/kit_theme.h"
 #include "map/filter_poi_view_state.h"
 #include "overlay_view_fixture.h"
+#include "support/wcag_contrast.h"
+
+#include <QAccessible>
+#include <QTest>
 
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -150,7 +154,10 @@ TEST_F(FilterChipsTest, AFilterSetElsewhereShowsOnTheChipsAtOnce)
     EXPECT_FALSE(harness.property("filter-chip-cycling", "selected").toBool());
 }
 
-TEST_F(FilterChipsTest, TheLightAppearanceFillsTheSelectedChipTheDarkOneOnlyRimsIt)
+// The selected chip is filled in both appearances: the Part's colours in the light one, and in the
+// dark one the Part's rim and title over a fill that stands 3:1 from the unselected chips, with the
+// title at 4.5:1 on it.
+TEST_F(FilterChipsTest, TheSelectedChipIsFilledSoThatItStandsOutInBothAppearances)
 {
     answerConfiguration(true);
     for (const bool dark : {false, true}) {
@@ -165,9 +172,97 @@ TEST_F(FilterChipsTest, TheLightAppearanceFillsTheSelectedChipTheDarkOneOnlyRims
         EXPECT_EQ(color(other + "-background", "border.color"), background);
         EXPECT_EQ(color(other + "-title", "color"), text);
         EXPECT_EQ(color(selected + "-background", "border.color"), text);
-        EXPECT_EQ(color(selected + "-background", "color"), dark ? background : text);
+        const QColor fill = color(selected + "-background", "color");
+        if (!dark) {
+            EXPECT_EQ(fill, text);
+        }
+        EXPECT_GE(testsupport::contrast(fill, background), 3.0) << fill.name().toStdString();
+        EXPECT_GE(testsupport::contrast(color(selected + "-title", "color"), fill), 4.5);
         EXPECT_EQ(color(selected + "-title", "color"), dark ? text : QColor(Qt::white));
         EXPECT_EQ(color(selected + "-icon", "color"), color(selected + "-title", "color"));
+        unload();
+    }
+}
+
+// A chip is read once, as a checkable button with its checked state: its title is not read again.
+TEST_F(FilterChipsTest, EachChipIsReadOnceAsACheckableButton)
+{
+    answerConfiguration(true);
+    ASSERT_TRUE(loadChips());
+    for (const char* chip : {"public_transport", "cycling", "parking"}) {
+        SCOPED_TRACE(chip);
+        QAccessibleInterface* node =
+            QAccessible::queryAccessibleInterface(harness.find(QStringLiteral("filter-chip-") + chip));
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->role(), QAccessible::Button);
+        EXPECT_EQ(node->text(QAccessible::Name), map::FilterPOIViewState::title(QString::fromUtf8(chip)));
+        EXPECT_TRUE(node->text(QAccessible::Description).isEmpty());
+        EXPECT_TRUE(node->state().checkable);
+        EXPECT_EQ(bool(node->state().checked), std::string(chip) == "public_transport");
+        EXPECT_EQ(node->childCount(), 0) << "no label read again under it";
+    }
+}
+
+// Tab reaches each chip, the arrows move along the row, Return and Space choose; the row scrolls so
+// that the chip with the focus, and the selected one, shows whole.
+TEST_F(FilterChipsTest, TheKeyboardMovesAlongTheRowAndChoosesAndTheRowShowsTheChipWhole)
+{
+    answerConfiguration(true);
+    ASSERT_TRUE(loadChips({{"screenWidth", 320.0}}, {320, 120}));
+    harness.window()->requestActivate();
+    auto focused = [&] {
+        QQuickItem* item = harness.window()->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    auto wholeInView = [&](const QString& chip) {
+        QQuickItem* item = harness.find(chip);
+        QQuickItem* row = harness.find("filter-poi-view");
+        const QRectF box = item->mapRectToItem(row, QRectF(0, 0, item->width(), item->height()));
+        return box.left() >= 0 && box.right() <= row->width();
+    };
+    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), "filter-chip-public_transport");
+    QTest::keyClick(harness.window(), Qt::Key_Right);
+    EXPECT_EQ(focused(), "filter-chip-cycling");
+    QTest::keyClick(harness.window(), Qt::Key_Right);
+    EXPECT_EQ(focused(), "filter-chip-parking");
+    EXPECT_TRUE(wholeInView("filter-chip-parking")) << "scrolled to the focused chip";
+    QTest::keyClick(harness.window(), Qt::Key_Right);
+    EXPECT_EQ(focused(), "filter-chip-parking") << "the row ends there";
+    QTest::keyClick(harness.window(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(store().filterActive(), FilterPOIType::parking);
+    harness.saveScreenshot("filter-chip-focus-ring");
+
+    QTest::keyClick(harness.window(), Qt::Key_Left);
+    QTest::keyClick(harness.window(), Qt::Key_Left);
+    EXPECT_EQ(focused(), "filter-chip-public_transport");
+    EXPECT_TRUE(wholeInView("filter-chip-public_transport"));
+    QTest::keyClick(harness.window(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(store().filterActive(), FilterPOIType::public_transport);
+}
+
+// A filter chosen elsewhere (the parking card, a journey) scrolls its chip whole into view, at the
+// widths of a small phone, a large one and a tablet.
+TEST_F(FilterChipsTest, TheRowScrollsToTheSelectedChipAtEveryWidth)
+{
+    answerConfiguration(true);
+    for (const int width : {320, 390, 700}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(loadChips({{"screenWidth", qreal(width) - 60}}, {width - 60, 120}));
+        QQuickItem* row = harness.find("filter-poi-view");
+        ASSERT_GT(row->property("contentWidth").toReal(), row->width()) << "the row scrolls";
+        store().setActiveMap(FilterPOIType::parking);
+        settle();
+        QQuickItem* chip = harness.find("filter-chip-parking");
+        const QRectF box = chip->mapRectToItem(row, QRectF(0, 0, chip->width(), chip->height()));
+        EXPECT_GE(box.left(), 0);
+        EXPECT_LE(box.right(), row->width());
+        harness.saveScreenshot(QStringLiteral("filter-chips-parking-selected-%1").arg(width));
+        store().setActiveMap(FilterPOIType::public_transport);
+        settle();
+        EXPECT_EQ(row->property("contentX").toReal(), 0) << "back to the first chip";
         unload();
     }
 }

@@ -388,14 +388,15 @@ TEST(LegendColourNames, EveryColourTheLegendsReadIsInTheirTable)
             for (int level = 1; level <= 4; ++level)
                 read.names << u"lumraCycleLts%1"_qs.arg(level) << u"cycleLts%1"_qs.arg(level);
         } else {
-            ADD_FAILURE() << read.where().toStdString() << " reads a name built at run time: "
-                          << read.argument.toStdString();
+            ADD_FAILURE() << read.where().toStdString()
+                          << " reads a name built at run time: " << read.argument.toStdString();
         }
     }
     for (const char* edition : {"lumra", "qorin", "vesk"}) {
         const testsupport::ScopedEdition scoped{QString::fromLatin1(edition)};
         platform::MemoryUserDefaults defaults;
-        const map::LegendServices legends(kit::KitTheme::sharedInstance(), defaults, testsupport::appModals());
+        const map::LegendServices legends(kit::KitTheme::sharedInstance(), defaults,
+                                          testsupport::appModals());
         for (const bool dark : {false, true}) {
             kit::KitTheme::sharedInstance().setIsDark(dark);
             for (const testsupport::QmlNameRead& read : reads) {

@@ -94,8 +94,8 @@ TEST_F(MapViewControllerTest, SetsUpEveryComponentInTheControllersOrderBetweenIt
     c.viewDidLoad();
 
     // The count is how many subscriptions the controller holds when the step reaches the component:
-    // its own foreground one, then the stop list, then the selected stop, then its three reposition ones (the last moves the logo with the filter)
-    // (each component adds one per step on top).
+    // its own foreground one, then the stop list, then the selected stop, then its three reposition ones (the
+    // last moves the logo with the filter) (each component adds one per step on top).
     EXPECT_THAT(log,
                 ElementsAre("parking appEnterForeground 1", "journeys appEnterForeground 2",
                             "parking stopMarkers 4", "journeys stopMarkers 5", "parking parkingSelection 6",
@@ -280,8 +280,8 @@ TEST_F(MapViewControllerTest, EveryCameraChangeReportsTheRegionChangeAndWhetherT
     const struct {
         double bearing;
         bool north;
-    } cases[] = {{1.0, true},  {0, true},     {1.01, false}, {359, false},
-                 {-0.5, true}, {-1.5, false}, {359.5, true}, {0.5, true}};
+    } cases[] = {{1.0, true},   {0, true},      {1.01, false}, {359, true},    {-1.0, true},
+                 {358.99, false}, {-0.5, true}, {-1.5, false}, {359.5, true}, {0.5, true}};
     for (const auto& c : cases) {
         const int before = changes;
         m_engine.setCamera(mapkit::CameraOptions{{}, {}, {}, c.bearing, {}});

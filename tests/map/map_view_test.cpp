@@ -3,6 +3,7 @@
 #include "map_view_fixture.h"
 #include "support/qml_harness.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 
@@ -24,6 +25,8 @@ protected:
     {
         kit::KitTheme::sharedInstance().setAppearance(appearance);
         m_harness = std::make_unique<testsupport::QmlHarness>();
+        // The kit's views, as the app finds them.
+        m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         const bool loaded = m_harness->load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")),
                                             {{"store", QVariant::fromValue<QObject*>(&store())},
                                              {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},

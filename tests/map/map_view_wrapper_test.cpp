@@ -6,6 +6,7 @@
 #include "kit/ui/network_availability.h"
 #include "map/lumra_map_view_state.h"
 #include "map/map_overlay_controls_view_state.h"
+#include "map/map_view_representable.h"
 #include "map_view_fixture.h"
 #include "platform/recording_url_opener.h"
 #include "support/qml_harness.h"
@@ -251,6 +252,7 @@ protected:
     bool load(bool accessibilityElementsHidden = true)
     {
         m_harness = std::make_unique<testsupport::QmlHarness>();
+        m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         const bool loaded = m_harness->load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")),
                                             {{"store", QVariant::fromValue<QObject*>(&store())},
                                              {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
@@ -356,6 +358,8 @@ TEST_F(MapWrapperViewTest, EachUpdateHandsTheSpaceOverAgainAndPlacesTheLogo)
     EXPECT_NEAR(map().cameraState().center.latitude, -37.8183, 1e-6) << "back on the selected stop";
 }
 
+// The map's own drawing stays hidden from a screen reader; the map itself is read by name, with the
+// markers it draws as its children.
 TEST_F(MapWrapperViewTest, TheMapsAccessibilityElementsAreHiddenWithAWarningWhenTheCallerWantedThem)
 {
     for (bool hidden : {true, false}) {
@@ -364,9 +368,12 @@ TEST_F(MapWrapperViewTest, TheMapsAccessibilityElementsAreHiddenWithAWarningWhen
         EXPECT_EQ(warnings(), hidden ? 0 : 1) << "the first update";
         m_harness->root()->setProperty("availableTopSpace", 500);
         EXPECT_EQ(warnings(), hidden ? 0 : 2) << "every update";
+        auto* representable = m_harness->root()->findChild<map::MapViewRepresentable*>();
+        ASSERT_TRUE(representable);
+        EXPECT_TRUE(representable->mapAccessibilityElementsHidden());
         QQuickItem* mapItem = m_harness->find("map-view");
-        const QQmlProperty ignored(mapItem, QStringLiteral("Accessible.ignored"), qmlContext(mapItem));
-        EXPECT_TRUE(ignored.read().toBool());
+        const QQmlProperty name(mapItem, QStringLiteral("Accessible.name"), qmlContext(mapItem));
+        EXPECT_EQ(name.read().toString(), "Map");
     }
 }
 

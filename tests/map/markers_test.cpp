@@ -81,6 +81,11 @@ TEST(StopAnswer, ReadsUntilABrokenFeatureAndSkipsWhatItCannotDraw)
          collection(a + "," + stop("X", "tram_station", 1, 2) + "," + b),
          {"A", "B"},
          {"Unsupported Type : tram_station - X"}},
+        {"a stop off the earth is passed over",
+         collection(a + "," + stop("X", "bus_stop", 999, 2) + "," + stop("Y", "bus_stop", 1, -1e308) + "," + b),
+         {"A", "B"},
+         {"Passed over a feature placed off the earth: X 999.0 2.0",
+          "Passed over a feature placed off the earth: Y 1.0 -1e+308"}},
         {"a line is left out silently",
          collection(a + "," + R"({"type": "Feature", "properties": {"id": "L", "type": "bus_stop"},
                                   "geometry": {"type": "LineString", "coordinates": [[1, 2], [3, 4]]}})" +

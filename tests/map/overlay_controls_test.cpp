@@ -84,10 +84,13 @@ TEST_F(OverlayControlsTest, TheLegendButtonOpensTheLegendOfTheActiveFilterAndSto
     struct Case {
         FilterPOIType filter;
         const char* view;
+        // The button is read as the legend it opens.
+        const char* name;
     };
     ASSERT_TRUE(loadControls());
-    for (const Case& c : {Case{FilterPOIType::cycling, "BikingLegendView.qml"},
-                          Case{FilterPOIType::public_transport, "PublicTransportLegendView.qml"}}) {
+    for (const Case& c : {Case{FilterPOIType::cycling, "BikingLegendView.qml", "Cycling map legend"},
+                          Case{FilterPOIType::public_transport, "PublicTransportLegendView.qml",
+                               "Public transport map legend"}}) {
         SCOPED_TRACE(c.view);
         modals.presented.clear();
         store().setActiveMap(c.filter);
@@ -98,9 +101,9 @@ TEST_F(OverlayControlsTest, TheLegendButtonOpensTheLegendOfTheActiveFilterAndSto
         EXPECT_EQ(modals.presented.first().presentationStyle,
                   kit::Modal::PresentationStyle::overCurrentContext);
         EXPECT_EQ(modals.presented.first().transitionStyle, kit::Modal::TransitionStyle::crossDissolve);
+        EXPECT_EQ(accessibleName("map-legend-button"), c.name);
     }
     EXPECT_FALSE(storesAHint());
-    EXPECT_EQ(accessibleName("map-legend-button"), "Cycling map legend");
 }
 
 TEST_F(OverlayControlsTest, TheFirstParkingChoiceOpensItsLegendOnceAndLaterOnesOnlyRecordIt)
@@ -114,6 +117,8 @@ TEST_F(OverlayControlsTest, TheFirstParkingChoiceOpensItsLegendOnceAndLaterOnesO
     store().setActiveMap(FilterPOIType::parking);
     EXPECT_EQ(presentedViews(), QStringList{"ParkingLegendView.qml"});
     EXPECT_EQ(markWhenPresented, std::nullopt);
+    settle();
+    EXPECT_EQ(accessibleName("map-legend-button"), "Parking map legend");
     EXPECT_EQ(stored(LumraUserDefaults::isShownParkingLegendKey), 1);
 
     // Parking again, even the same value published again: recorded, nothing opens.

@@ -81,7 +81,7 @@ OverlayViewTest::OverlayViewTest(const QString& edition)
 {
     previousDefaults = platform::UserDefaults::install(&defaults);
     legends = std::make_unique<map::LegendServices>(kit::KitTheme::sharedInstance(), defaults,
-                                                      testsupport::appModals());
+                                                    testsupport::appModals());
     previousLegends = map::LegendServices::installed();
     map::LegendServices::setSharedInstance(legends.get());
     setEdition(edition);
@@ -132,7 +132,8 @@ map::MapStore& OverlayViewTest::store()
         mapStore = std::make_unique<map::MapStore>(
             mapData, location, *launchStore, map::MapStoreType::publicTransport, nullptr,
             std::make_shared<map::OfferDiscountSource>(), favourites,
-            map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(), testsupport::appModals()});
+            map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
+                                        testsupport::appModals()});
     }
     return *mapStore;
 }

@@ -111,7 +111,8 @@ TEST_F(ParkingStay, AStayThatStartsNowMovesWithTheClockAndAPlannedOneStays)
     // Within the same minute nothing is written.
     QStringList writes;
     rx::CancellableSet subscriptions;
-    subscriptions.insert(store.startDatePublisher().dropFirst().sink([&](const QDateTime&) { writes << "start"; }));
+    subscriptions.insert(
+        store.startDatePublisher().dropFirst().sink([&](const QDateTime&) { writes << "start"; }));
     m_clock.setNow(dec(9, 11, 5, 40));
     store.keepNowStayCurrent();
     EXPECT_TRUE(writes.isEmpty());

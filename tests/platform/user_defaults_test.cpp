@@ -1,14 +1,41 @@
+#include "platform/console_capture.h"
+#include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/settings_user_defaults.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
+
+unsigned modeOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 0777;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 struct Backend {
     const char* name;
@@ -171,6 +198,118 @@ TEST(SettingsUserDefaults, SettingTheValuesTheFileHoldsLeavesItUntouched)
         EXPECT_NE(readFile(), written) << change.key;
         EXPECT_EQ(platform::SettingsUserDefaults(path).string(change.key), change.value.toString())
             << change.key;
+    }
+}
+
+// It holds the session's phone, e-mail and name and trips' positions.
+TEST(SettingsUserDefaults, TheFileIsReadableOnlyByTheUserInAFolderOnlyTheUserCanList)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const mode_t previousMask = ::umask(022); // the usual mask: new files readable by everyone
+    const QString path = dir.filePath(u"config/Lumra/UserDefaults.ini"_qs);
+    {
+        platform::SettingsUserDefaults d(path);
+        d.setString("phone", u"+61400000001"_qs);
+        d.synchronize();
+    }
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(modeOf(dir.filePath(u"config/Lumra"_qs)), 0700u);
+    EXPECT_EQ(modeOf(dir.filePath(u"config"_qs)), 0700u);
+    EXPECT_EQ(modeOf(dir.path()), 0700u) << "a folder already there is left as it is";
+
+    // One left readable by others by an earlier version is narrowed on opening, and stays so.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    {
+        platform::SettingsUserDefaults d(path);
+        EXPECT_EQ(modeOf(path), 0600u);
+        EXPECT_EQ(d.string("phone"), u"+61400000001"_qs);
+        d.setString("email", u"a@b.example"_qs);
+        d.synchronize();
+    }
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(platform::SettingsUserDefaults(path).string("email"), u"a@b.example"_qs);
+    ::umask(previousMask);
+}
+
+// Whatever damaged it, the loss is said on the console and what was there is kept beside it, never
+// over an earlier one; a file cut short keeps its whole lines.
+TEST(SettingsUserDefaults, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
+{
+    platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(17, 6, 53), Qt::UTC), QTimeZone::utc());
+    platform::ScopedClock pinned(clock);
+    const QString stamp = u"20261214T170653Z"_qs;
+    QByteArray intact;
+    {
+        QTemporaryDir dir;
+        platform::SettingsUserDefaults d(dir.filePath(u"UserDefaults.ini"_qs));
+        d.setValue("IdentityService_Session", QVariantMap{{"uid", "uid-1"}, {"phoneNumber", "+61400000001"}});
+        d.setRecords("LOCATION_BATCHES", kRecords);
+        d.synchronize();
+        intact = contentsOf(dir.filePath(u"UserDefaults.ini"_qs));
+    }
+    ASSERT_TRUE(intact.endsWith('\n'));
+    QByteArray garbage;
+    for (int i = 0; i < 512; ++i)
+        garbage.append(char((i * 7919 + 13) % 256));
+    struct Case {
+        const char* what;
+        QByteArray bytes; // empty: a folder in its place
+        const char* said;
+        bool sessionKept;
+    };
+    const std::vector<Case> cases = {
+        {"intact", intact, nullptr, true},
+        {"cut short", intact.left(intact.size() - 9), "was cut short; the setting \"LOCATION_BATCHES\"",
+         true},
+        {"garbage", garbage, "(it holds zero bytes)", false},
+        {"not text", QByteArray("[General]\nkey=\xff\xfe\xfd\n"), "(it is not text)", false},
+        {"all zero bytes", QByteArray(4096, '\0'), "(it holds zero bytes)", false},
+        {"text that is not settings", QByteArray("Dear support,\nmy phone is broken\n"),
+         "(it is not a settings file)", false},
+        {"a folder in its place", QByteArray(), "(it is not a file)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(u"UserDefaults.ini"_qs);
+        const QString aside = path + u".damaged-"_qs + stamp;
+        if (c.bytes.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(path + u"/inside"_qs));
+        } else {
+            writeFile(path, c.bytes);
+        }
+        // One put aside earlier at the same second stays as it is.
+        writeFile(aside, "earlier");
+
+        platform::ConsoleCapture console;
+        platform::SettingsUserDefaults d(path);
+        const QVariantMap session = d.value("IdentityService_Session").toMap();
+        EXPECT_EQ(session.value("uid").toString(), c.sessionKept ? u"uid-1"_qs : QString());
+        if (!c.said) {
+            EXPECT_TRUE(console.lines().isEmpty()) << console.lines().join('\n').toStdString();
+            EXPECT_FALSE(QFileInfo::exists(aside + u"-2"_qs));
+            continue;
+        }
+        ASSERT_EQ(console.lines().size(), 1);
+        const QString line = console.lines().front();
+        EXPECT_TRUE(line.contains(QString::fromUtf8(c.said))) << line.toStdString();
+        EXPECT_TRUE(line.contains(u"kept as "_qs + aside + u"-2"_qs)) << line.toStdString();
+        if (!c.sessionKept) {
+            EXPECT_TRUE(line.contains(u"a signed-in user is signed out"_qs)) << line.toStdString();
+        }
+        EXPECT_EQ(contentsOf(aside), "earlier");
+        if (c.bytes.isEmpty())
+            EXPECT_TRUE(QFileInfo(aside + u"-2/inside"_qs).isDir());
+        else
+            EXPECT_EQ(contentsOf(aside + u"-2"_qs), c.bytes);
+
+        // The app carries on with a sound file of its own, as private as a new one.
+        d.setString("after", u"yes"_qs);
+        d.synchronize();
+        EXPECT_EQ(platform::SettingsUserDefaults(path).string("after"), u"yes"_qs);
+        EXPECT_EQ(modeOf(path), 0600u);
     }
 }
 

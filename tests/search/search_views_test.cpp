@@ -9,6 +9,7 @@
 #include "search_screen_fixture.h"
 #include "support/qml_harness.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
@@ -132,6 +133,13 @@ TEST_F(SearchViewsTest, ResultsShowTheirKindsDistancesAndTheViewOnMapLink)
     auto* distance = third->findChild<QQuickItem*>(u"search-row-distance"_qs);
     ASSERT_TRUE(distance);
     EXPECT_EQ(distance->property("text").toString(), u"1.1 km"_qs);
+    // Each row is one button that reads its name, address and distance; nothing inside it is read
+    // again, and nothing inside it goes nameless.
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(third);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_TRUE(button->text(QAccessible::Name).startsWith(u"Town Station"_qs));
+    EXPECT_EQ(button->childCount(), 0);
 
     // Typing into the field reaches the store.
     ASSERT_TRUE(harness.typeText(u"search-bar-text-field-input"_qs, u"x"_qs));
@@ -169,6 +177,23 @@ TEST_F(SearchViewsTest, AFailedSearchShowsOnlyTheError)
     screenshots(u"search-error"_qs, [&] {
         load(u"SearchDestinationView"_qs, {{u"viewState"_qs, QVariant::fromValue<QObject*>(screen.get())}});
     });
+}
+
+// A search that found nothing did not fail: the screen says no place was found and where to look
+// instead, with the find-on-map link under it.
+TEST_F(SearchViewsTest, ASearchThatFindsNothingSaysSoAndPointsToTheMap)
+{
+    screen = makeViewState();
+    searchAndAnswer(u"zzyzx"_qs, {});
+    screenshots(u"search-no-result"_qs, [&] {
+        load(u"SearchDestinationView"_qs, {{u"viewState"_qs, QVariant::fromValue<QObject*>(screen.get())}});
+    });
+    ASSERT_TRUE(visible(u"search-no-result"_qs));
+    EXPECT_FALSE(visible(u"search-error"_qs));
+    QQuickItem* noResult = harness.find(u"search-no-result"_qs);
+    EXPECT_EQ(noResult->property("text").toString(), u"No places found"_qs);
+    EXPECT_EQ(noResult->property("subtext").toString(), u"Try another name, or find the place on the map."_qs);
+    EXPECT_TRUE(visible(u"search-find-on-map"_qs));
 }
 
 // Every link of the screen takes the edition's link colour: "vesk" has a set of its own.
@@ -271,6 +296,10 @@ TEST_F(SearchViewsTest, TheDroppedPinCardWhileNamingAndOnceNamed)
     EXPECT_EQ(harness.text(u"dropped-pin-card-title"_qs),
               kit::LocalizedString::Map::FindingOnMap::dropped_pin());
     EXPECT_EQ(harness.text(u"dropped-pin-card-content"_qs), u"120 Spencer St, Melbourne VIC 3000"_qs);
+    // The panel that holds the card's controls is a group named as the card is titled.
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(harness.find(u"dropped-pin-card-panel"_qs));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->text(QAccessible::Name), kit::LocalizedString::Map::FindingOnMap::dropped_pin());
     ASSERT_TRUE(harness.click(u"dropped-pin-card-route"_qs));
     ASSERT_TRUE(harness.click(u"dropped-pin-card-close"_qs));
     EXPECT_EQ(log, (QStringList{u"route to 120 Spencer St, Melbourne VIC 3000"_qs, u"back"_qs}));

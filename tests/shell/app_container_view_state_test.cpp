@@ -74,9 +74,11 @@ TEST_F(AppContainerViewStateTest, NothingIsDecidedBeforeTheLaunchAndTheSessionAr
 TEST_F(AppContainerViewStateTest, OnboardingFollowsTheSessionOnceReady)
 {
     auto state = makeState();
-    launchSource.succeed(allowingConfiguration());
     identity->setCurrentUser(userRecord("uid-1"));
     settleSession();
+    ASSERT_TRUE(launchSource.succeed(allowingConfiguration())) << "the launch has asked for it";
+    runUntilIdle();
+    ASSERT_TRUE(userStore->isSignedIn());
     EXPECT_TRUE(state->showUserOnboarding()) << "signed in without e-mail or name";
 
     identity->setCurrentUser(userRecord("uid-1", "Ada Lovelace", "ada@example.org"));

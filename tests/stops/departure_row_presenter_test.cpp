@@ -40,7 +40,8 @@ TEST(DepartureRowPresenter, CountdownReadOutAndTitleSize)
         {30, u"Departing now"_qs, 22},
         {120, u"Departing in 2 mins"_qs, 26},
         {-30, u"Departed "_qs, 16},
-        {5400, u"Departing in 7:00 pm"_qs, 22},
+        // A clock time reads as drawn, not "departing in 7:00 pm".
+        {5400, u"7:00 pm"_qs, 22},
     };
     Device device(QTimeZone(10 * 3600));
     for (const auto& c : cases) {
@@ -49,6 +50,7 @@ TEST(DepartureRowPresenter, CountdownReadOutAndTitleSize)
             departure(u"d"_qs, u"R-1"_qs, c.inSec, origin().addSecs(c.inSec), 0, QTimeZone(10 * 3600)),
             route(u"R-1"_qs), {}, device.clock.now());
         EXPECT_EQ(DepartureRowPresenter::accessibilityText(row->departingNow(), row->hasDeparted(),
+                                                           row->departingLater(),
                                                            row->departingInTimeTitle(),
                                                            row->departingInTimeSubtitle()),
                   c.spoken);

@@ -7,6 +7,7 @@
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -336,7 +337,7 @@ TEST_F(StopCardViewTest, EachDepartureRowIsHeardAsOneElement)
               u"2, Stop 1 • St Kilda Beach, Scheduled 5:31pm, 1 min early, Departing now"_qs)
         << "early";
     EXPECT_EQ(heard(u"departure-dep-4"_qs),
-              u"Night Bus, Night Service, Frankston, Scheduled 6:40pm, Departing in 6:40 pm"_qs)
+              u"Night Bus, Night Service, Frankston, Scheduled 6:40pm, 6:40 pm"_qs)
         << "a night service an hour ahead";
 }
 
@@ -474,6 +475,143 @@ TEST_F(StopCardViewTest, TheTimetableFadesPassedStopsAndScrollsToTheCurrentOneWh
     EXPECT_TRUE(harness.find(u"stop_10"_qs)->property("fill").toBool());
     EXPECT_TRUE(harness.find(u"stop_9"_qs)->property("isInPast").toBool());
     harness.saveScreenshot(u"stop-card-timetable-scrolled-light"_qs);
+}
+
+} // namespace
+
+namespace {
+
+QAccessibleInterface* accessible(QQuickItem* item)
+{
+    return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+}
+
+// The names a screen reader walks through under an element, depth first.
+void readOut(QAccessibleInterface* node, QStringList& heard)
+{
+    if (!node || node->state().invisible)
+        return;
+    const QString name = node->text(QAccessible::Name);
+    if (!name.isEmpty())
+        heard.append(name);
+    for (int i = 0; i < node->childCount(); ++i)
+        readOut(node->child(i), heard);
+}
+
+void press(QAccessibleInterface* node)
+{
+    ASSERT_TRUE(node && node->actionInterface());
+    ASSERT_TRUE(node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        << node->text(QAccessible::Name).toStdString();
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// The screen reader's view of the stop card: each control named as a person would say it, read in the
+// order it is drawn, and pressed through the bus as a tap presses it.
+TEST_F(StopCardViewTest, AScreenReaderHearsTheCardInDrawingOrderAndPressesItsControls)
+{
+    openCard();
+    QStringList heard;
+    readOut(accessible(harness.find(u"expandable-card-drag-area"_qs)), heard);
+    const auto at = [&heard](const QString& name) { return heard.indexOf(name); };
+    ASSERT_GE(at(u"Add to favourites"_qs), 0) << heard.join(u" | "_qs).toStdString();
+    ASSERT_GE(at(u"86"_qs), 0) << heard.join(u" | "_qs).toStdString();
+    EXPECT_LT(at(u"Add to favourites"_qs), at(u"Flinders Street Station"_qs)) << "drawn at the top, beside Close";
+    EXPECT_LT(at(u"Flinders Street Station"_qs), at(u"86"_qs));
+    EXPECT_EQ(heard.count(u"86"_qs), 1) << "a capsule is heard once, not again through its label";
+
+    QAccessibleInterface* route = accessible(harness.find(u"route-filter-R-86"_qs));
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->role(), QAccessible::RadioButton);
+    EXPECT_FALSE(route->state().checked);
+    EXPECT_EQ(route->text(QAccessible::Description), u"Filter"_qs) << "the checked state says it is selected";
+    press(route);
+    settle();
+    EXPECT_EQ(ids(store->selectedRoutesFilters()), QStringList{u"R-86"_qs});
+    // The capsules are drawn anew for the new choice.
+    route = accessible(harness.find(u"route-filter-R-86"_qs));
+    ASSERT_TRUE(route);
+    EXPECT_TRUE(route->state().checked);
+    press(accessible(harness.find(u"route-filter-all"_qs)));
+    settle();
+    EXPECT_TRUE(store->selectedRoutesFilters().isEmpty());
+    answerDepartures(departuresAnswer());
+    settle();
+
+    press(accessible(harness.find(u"stop-card-favourite"_qs)));
+    EXPECT_EQ(favouriteTaps, 1);
+
+    // A departure pressed opens its timetable; the timetable's close button returns.
+    press(accessible(harness.find(u"departure-dep-1"_qs)));
+    settle();
+    ASSERT_TRUE(card->focusedDeparture());
+    EXPECT_EQ(card->focusedDeparture()->departureId(), u"dep-1"_qs);
+    QQuickItem* header = harness.find(u"stop-card-focused-header"_qs);
+    press(accessible(header ? header->findChild<QQuickItem*>(u"card-close-button"_qs) : nullptr));
+    settle();
+    EXPECT_EQ(card->focusedDeparture(), nullptr);
+    EXPECT_TRUE(visible(u"stop-card-stop"_qs));
+}
+
+TEST_F(StopCardViewTest, TheKeyboardWorksTheCapsulesTheDeparturesAndTheTimetable)
+{
+    openCard();
+    QQuickWindow* window = harness.window();
+    const auto focused = [window] {
+        QQuickItem* item = window->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(window, k);
+        settle();
+    };
+    // Tab reaches the favourite star before the capsules, and the strip of capsules as one stop.
+    QStringList reached;
+    for (int i = 0; i < 12 && !focused().startsWith(u"departure-"_qs); ++i) {
+        key(Qt::Key_Tab);
+        reached.append(focused());
+    }
+    const QString trail = reached.join(u" > "_qs);
+    ASSERT_TRUE(reached.contains(u"stop-card-favourite"_qs)) << trail.toStdString();
+    ASSERT_TRUE(reached.contains(u"route-filter-all"_qs)) << trail.toStdString();
+    EXPECT_LT(reached.indexOf(u"stop-card-favourite"_qs), reached.indexOf(u"route-filter-all"_qs));
+    EXPECT_FALSE(reached.contains(u"route-filter-R-86"_qs)) << trail.toStdString();
+    EXPECT_EQ(focused(), u"departure-dep-1"_qs) << trail.toStdString();
+
+    // Down and Up move along the departures; Return opens the one focused; Escape comes back to it.
+    key(Qt::Key_Down);
+    const QString second = focused();
+    EXPECT_TRUE(second.startsWith(u"departure-dep-"_qs) && second != u"departure-dep-1"_qs)
+        << second.toStdString();
+    key(Qt::Key_Up);
+    EXPECT_EQ(focused(), u"departure-dep-1"_qs);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(card->focusedDeparture());
+    EXPECT_TRUE(visible(u"stop-card-focused"_qs));
+    EXPECT_TRUE(harness.find(u"stop-card-focused"_qs)->hasActiveFocus()) << "the focus went into the timetable";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(card->focusedDeparture(), nullptr);
+    EXPECT_EQ(closes, 0) << "Escape closed only the timetable";
+    EXPECT_EQ(focused(), u"departure-dep-1"_qs) << "back on the departure that opened it";
+
+    // Shift+Tab back to the strip; the arrows move along it and Return or Space chooses.
+    QTest::keyClick(window, Qt::Key_Backtab);
+    settle();
+    EXPECT_EQ(focused(), u"route-filter-all"_qs);
+    key(Qt::Key_Right);
+    const QString next = focused();
+    ASSERT_TRUE(next.startsWith(u"route-filter-R-"_qs)) << next.toStdString();
+    key(Qt::Key_Space);
+    EXPECT_EQ(ids(store->selectedRoutesFilters()), QStringList{next.mid(13)});
+    EXPECT_EQ(focused(), next) << "the focus stays on the capsule chosen";
+    key(Qt::Key_Left);
+    EXPECT_EQ(focused(), u"route-filter-all"_qs);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(store->selectedRoutesFilters().isEmpty());
+
+    // Escape on the stop's face closes the card, as its close button does.
+    key(Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
 }
 
 } // namespace

@@ -95,6 +95,50 @@ TEST(TimetableRows, MarkedStopAndRowFlags)
     EXPECT_TRUE(TimetableRows::rows({}, scheduled).isEmpty());
 }
 
+TEST(TimetableRows, ALateRunMarksTheRidersStopNotTheOneBefore)
+{
+    // Harton Station is due at 6:07 pm and the run is 3 minutes late: the run's times are live ones,
+    // so Gilton Station (due 6:05) leaves at 6:08, after Harton's scheduled time.
+    const QDateTime six = QDateTime(QDate(2023, 4, 5), QTime(18, 0), QTimeZone(10 * 3600));
+    QList<model::DepartureStop> stops;
+    const std::pair<const char*, int> calls[] = {
+        {"Marrin", 3}, {"Gilton Station", 5}, {"Harton Station", 7}, {"Lenby", 9}, {"Oster Park", 11}};
+    for (const auto& [name, minute] : calls) {
+        model::DepartureStop stop;
+        stop.stopId = QString::fromLatin1(name).section(u' ', 0, 0).toLower();
+        stop.stopName = QString::fromLatin1(name);
+        stop.departureTime = {six.addSecs(60 * (minute + 3)), QTimeZone(10 * 3600)};
+        stops.append(stop);
+    }
+    const QDateTime scheduled = six.addSecs(7 * 60);
+    const QDateTime estimated = six.addSecs(10 * 60);
+    struct Case {
+        const char* what;
+        TimetableRows::Departure departure;
+        int marked;
+    };
+    const Case cases[] = {
+        {"the id names the rider's stop", {scheduled, estimated, u"run951-harton"_qs}, 2},
+        {"no stop in the id: the live times", {scheduled, estimated, u"run951"_qs}, 2},
+        {"three minutes early, no stop in the id", {six.addSecs(13 * 60), six.addSecs(10 * 60), {}}, 2},
+        // On time the times are alike and the date rule stands, even against the id.
+        {"on time", {six.addSecs(10 * 60), six.addSecs(10 * 60), u"run951-gilton"_qs}, 2},
+        {"no live time", {six.addSecs(8 * 60), {}, u"run951-harton"_qs}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TimetableRows::markedIndex(stops, c.departure), c.marked);
+        const auto rows = TimetableRows::rows(stops, c.departure);
+        ASSERT_EQ(rows.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(rows[i].fillCircle, i == c.marked) << rows[i].title.toStdString();
+            if (i > 0 && i < 4) {
+                EXPECT_EQ(rows[i].isInPast, i < c.marked) << rows[i].title.toStdString();
+            }
+        }
+    }
+}
+
 TEST(TimetableRows, TimesAreShownInEachStopsZone)
 {
     auto stops = run(2);
@@ -148,6 +192,23 @@ TEST_F(TimetableViewStateTest, ScrollsToTheCurrentStopReadWhenTheDeferralRuns)
     ASSERT_EQ(scrolls.count(), 1);
     EXPECT_EQ(scrolls.at(0).at(0).toInt(), 3) << "the stop the departure id names";
     EXPECT_EQ(state.rows().size(), 6);
+}
+
+TEST_F(TimetableViewStateTest, TheListOfALateRunFillsTheStopOfTheDeparture)
+{
+    // Due at s2's scheduled minute, 90 s late: the run's live times put s1 after that minute.
+    auto late = ScheduledDepartureListItem::make(
+        stops_test::departure(u"dep-s2"_qs, u"R-1"_qs, 120, origin().addSecs(90), 90), route(u"R-1"_qs), {},
+        origin());
+    DepartureTimetableStore store(late, timetables, analytics);
+    DepartureTimetableViewState state;
+    state.setStore(&store);
+    timetables.requests.back().resolve(model::DepartureTimetable{run(5, 1)});
+    device.scheduler.runUntilIdle();
+    const QVariantList rows = state.rows();
+    ASSERT_EQ(rows.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(rows[i].toMap().value(u"fillCircle"_qs).toBool(), i == 2) << i;
 }
 
 TEST_F(TimetableViewStateTest, NoScrollToAFirstOrLastStopNorAfterTheViewHasGone)

@@ -77,8 +77,13 @@ Item {
             anchors.bottom: parent.bottom
             width: visible ? 60 : 0
             height: 40
+            activeFocusOnTab: visible
+            Keys.onReturnPressed: cardState.openSideMenu()
+            Keys.onEnterPressed: cardState.openSideMenu()
+            Keys.onSpacePressed: cardState.openSideMenu()
             Accessible.role: Accessible.Button
             Accessible.name: Theme.text("accessibility_filter")
+            Accessible.focusable: true
             Accessible.onPressAction: cardState.openSideMenu()
 
             SoftShadow {
@@ -111,6 +116,15 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 onClicked: cardState.openSideMenu()
+            }
+            Item {
+                x: 10
+                width: 40
+                height: 40
+                FocusRing {
+                    shown: filterButton.activeFocus
+                    radius: 20
+                }
             }
         }
         NoParkingThisAreaView {
@@ -180,9 +194,14 @@ Item {
                             placeholderText: Theme.text("search_where_to")
                             hasClearButton: false
                             shouldShowKeyboard: false
+                            activeFocusOnTab: true
+                            Keys.onReturnPressed: cardState.tapSearchBar()
+                            Keys.onEnterPressed: cardState.tapSearchBar()
+                            Keys.onSpacePressed: cardState.tapSearchBar()
                             Accessible.role: Accessible.Button
                             Accessible.name: cardState.displayText.length > 0 ? cardState.displayText : placeholderText
                             Accessible.description: Theme.text("accessibility_search")
+                            Accessible.focusable: true
                             Accessible.onPressAction: cardState.tapSearchBar()
 
                             // It never edits: a tap opens destination search.
@@ -191,6 +210,10 @@ Item {
                                 anchors.fill: parent
                                 z: 10
                                 onClicked: cardState.tapSearchBar()
+                            }
+                            FocusRing {
+                                shown: searchBar.activeFocus
+                                radius: 8
                             }
                         }
                     }

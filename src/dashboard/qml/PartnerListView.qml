@@ -39,8 +39,13 @@ Item {
 
         implicitWidth: pillRow.implicitWidth + leadingPadding + trailingPadding
         implicitHeight: pillRow.implicitHeight + 16
+        activeFocusOnTab: true
+        Keys.onReturnPressed: pill.tapped()
+        Keys.onEnterPressed: pill.tapped()
+        Keys.onSpacePressed: pill.tapped()
         Accessible.role: Accessible.Button
         Accessible.name: label
+        Accessible.focusable: true
         Accessible.onPressAction: pill.tapped()
 
         Rectangle {
@@ -74,11 +79,16 @@ Item {
                 lineHeightMode: Text.FixedHeight
                 lineHeight: font.pixelSize + 5
                 verticalAlignment: Text.AlignVCenter
+                // The pill carries its label.
+                Accessible.ignored: true
             }
         }
         TapHandler {
             id: pillTap
             onTapped: pill.tapped()
+        }
+        FocusRing {
+            radius: pill.height / 2
         }
     }
 

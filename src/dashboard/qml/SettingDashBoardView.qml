@@ -97,13 +97,21 @@ Rectangle {
                     font: Theme.font(16, "regular")
                     color: Theme.colors.appTextColor
                     opacity: deactivateTap.pressed ? 0.5 : 1
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: root.panel.requestDeactivation()
+                    Keys.onEnterPressed: root.panel.requestDeactivation()
+                    Keys.onSpacePressed: root.panel.requestDeactivation()
                     Accessible.role: Accessible.Button
                     Accessible.name: text
+                    Accessible.focusable: true
                     Accessible.onPressAction: root.panel.requestDeactivation()
 
                     TapHandler {
                         id: deactivateTap
                         onTapped: root.panel.requestDeactivation()
+                    }
+                    FocusRing {
+                        radius: 4
                     }
                 }
                 Rectangle {
@@ -131,11 +139,17 @@ Rectangle {
                 width: root.width
 
                 Rectangle {
+                    objectName: "settings-about-row-button-" + row.index
                     width: parent.width
                     height: rowText.height + 32
                     color: Theme.colors.appSystemBackground
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: root.panel.tapAboutRow(row.index)
+                    Keys.onEnterPressed: root.panel.tapAboutRow(row.index)
+                    Keys.onSpacePressed: root.panel.tapAboutRow(row.index)
                     Accessible.role: Accessible.Button
                     Accessible.name: row.modelData
+                    Accessible.focusable: true
                     Accessible.onPressAction: root.panel.tapAboutRow(row.index)
 
                     Text {
@@ -147,10 +161,16 @@ Rectangle {
                         font: Theme.font(16, "regular")
                         color: Theme.colors.appTextColor
                         opacity: rowTap.pressed ? 0.5 : 1
+                        // The row carries the text.
+                        Accessible.ignored: true
                     }
                     TapHandler {
                         id: rowTap
                         onTapped: root.panel.tapAboutRow(row.index)
+                    }
+                    FocusRing {
+                        anchors.margins: 0
+                        radius: 4
                     }
                 }
                 Rectangle {

@@ -12,6 +12,9 @@ Item {
     required property DashboardFavouriteRouteViewState viewState
     // The width of the screen the dashboard fills.
     property real screenWidth: width
+    // The row's state goes first when the favourites are cleared (a log-out); the row follows a turn
+    // later and reads nothing from it in between.
+    readonly property int activeFilter: viewState?.activeFilter ?? -1
 
     objectName: "favourite-stop-row"
     implicitHeight: content.height
@@ -23,7 +26,7 @@ Item {
 
         Flickable {
             objectName: "favourite-stop-routes"
-            visible: root.viewState.hasRouteStrip
+            visible: root.viewState?.hasRouteStrip ?? false
             width: parent.width
             height: visible ? capsules.height + 16 : 0
             contentWidth: capsules.width
@@ -37,7 +40,7 @@ Item {
                 spacing: 8
 
                 Repeater {
-                    model: root.viewState.routes
+                    model: root.viewState?.routes ?? []
                     delegate: Item {
                         id: routeItem
                         required property var modelData
@@ -51,9 +54,9 @@ Item {
                         Accessible.role: Accessible.RadioButton
                         Accessible.name: capsule.Accessible.name
                         Accessible.checkable: true
-                        Accessible.checked: routeItem.index === root.viewState.activeFilter
-                        Accessible.onPressAction: root.viewState.focusOnRoute(routeItem.index)
-                        Accessible.onToggleAction: root.viewState.focusOnRoute(routeItem.index)
+                        Accessible.checked: routeItem.index === root.activeFilter
+                        Accessible.onPressAction: root.viewState?.focusOnRoute(routeItem.index)
+                        Accessible.onToggleAction: root.viewState?.focusOnRoute(routeItem.index)
 
                         RouteCapsuleView {
                             id: capsule
@@ -61,7 +64,7 @@ Item {
                             name: routeItem.modelData.name
                             color: RouteCapsuleStyle.routeColor(routeItem.modelData.hexColor)
                             isNightService: routeItem.modelData.nightService
-                            isFilled: routeItem.index === root.viewState.activeFilter
+                            isFilled: routeItem.index === root.activeFilter
                             isForFavouriteSelection: false
                             showFavIndicator: false
                             font: Theme.font(12)
@@ -70,7 +73,7 @@ Item {
                         }
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: root.viewState.focusOnRoute(routeItem.index)
+                            onClicked: root.viewState?.focusOnRoute(routeItem.index)
                         }
                     }
                 }
@@ -79,18 +82,18 @@ Item {
 
         ScheduledDepartureListItemView {
             objectName: "favourite-stop-departure"
-            visible: root.viewState.departure !== null
+            visible: scheduledDeparture !== null
             width: parent.width
             height: visible ? implicitHeight : 0
-            scheduledDeparture: root.viewState.departure
+            scheduledDeparture: root.viewState?.departure ?? null
             isInQuickPreviewMode: true
-            stopName: root.viewState.stopName
-            focusAction: () => root.viewState.selectDeparture()
+            stopName: root.viewState?.stopName ?? ""
+            focusAction: () => root.viewState?.selectDeparture()
         }
 
         Item {
             objectName: "favourite-stop-loading"
-            visible: root.viewState.departure === null
+            visible: (root.viewState?.departure ?? null) === null
             width: parent.width
             height: visible ? 80 : 0
 

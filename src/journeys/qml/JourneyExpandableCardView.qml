@@ -1,10 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Window
+import Lumra.Kit
 import Lumra.Cards
 import Lumra.Journeys
 
 // The draggable card of a chosen journey, resting at full screen, normal or minimized. It follows the
-// finger where its rules say so and snaps, animated, when the finger lifts.
+// finger where its rules say so and snaps, animated, when the finger lifts. Without a finger, a screen
+// reader's toggle, increase (expand) and decrease (collapse) actions and the keyboard (Return or Space,
+// Up and Down) move it between minimized and full screen.
 Item {
     id: root
 
@@ -19,12 +23,44 @@ Item {
 
     objectName: "journey-expandable-card"
 
-    Item {
+    function expand() {
+        root.rules.showMap(false)
+    }
+    function collapse() {
+        root.rules.showMap(true)
+    }
+    function toggle() {
+        if (root.rules.isExpanded)
+            collapse()
+        else
+            expand()
+    }
+
+    FocusScope {
         id: card
         objectName: "journey-expandable-card-body"
         y: root.rules.topPadding
         width: root.width
         height: Math.max(0, root.height - y)
+
+        Accessible.role: Accessible.Pane
+        Accessible.name: Theme.text("accessibility_card")
+        Accessible.onToggleAction: root.toggle()
+        Accessible.onIncreaseAction: root.expand()
+        Accessible.onDecreaseAction: root.collapse()
+        activeFocusOnTab: true
+        Keys.onReturnPressed: root.toggle()
+        Keys.onEnterPressed: root.toggle()
+        Keys.onSpacePressed: root.toggle()
+        Keys.onUpPressed: root.expand()
+        Keys.onDownPressed: root.collapse()
+
+        FocusRing {
+            anchors.margins: 2
+            radius: 10
+            // Not while a control inside the card has the focus.
+            shown: card.Window.activeFocusItem === card
+        }
 
         Behavior on y {
             enabled: root.rules.animating

@@ -10,9 +10,10 @@ Item {
 
     // JourneyListItemRow::values.
     required property var row
-    // What a screen reader says of the row, which the list's button reads as one element.
+    // What a screen reader says of the row, which the list's button reads as one element. The
+    // identifier label is drawn for support and is no word to a listener: it is not read.
     readonly property string spokenText: {
-        const parts = [row.timeAccessibility, row.identifierLabel, row.duration, chain.accessibilityText]
+        const parts = [row.timeAccessibility, row.duration, chain.accessibilityText]
         if (distance.visible)
             parts.push(row.distanceText)
         for (const badge of row.badges)
@@ -54,6 +55,7 @@ Item {
                 id: identifier
                 objectName: "journey-row-identifier"
                 text: root.row.identifierLabel
+                Accessible.ignored: true
                 font: Theme.font(12)
                 color: Theme.isDark ? "#8E8E93" : "#AEAEB2"
             }

@@ -13,6 +13,11 @@ Column {
 
     objectName: "journey-search-fields"
 
+    // Gives the keyboard's focus to the time row, when the time picker it opened closes.
+    function focusTimeRow() {
+        timeRowButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     component Field: Item {
         id: field
         required property string label
@@ -26,6 +31,15 @@ Column {
         Accessible.role: Accessible.Button
         Accessible.name: label + ": " + (place !== "" ? place : Theme.text("journey_select_location"))
         Accessible.onPressAction: field.tapped()
+        activeFocusOnTab: true
+        Keys.onReturnPressed: field.tapped()
+        Keys.onEnterPressed: field.tapped()
+        Keys.onSpacePressed: field.tapped()
+
+        FocusRing {
+            anchors.margins: 2
+            radius: 6
+        }
 
         Row {
             x: 16
@@ -132,8 +146,18 @@ Column {
                 Accessible.role: Accessible.Button
                 Accessible.name: Theme.text("accessibility_swap_from_to")
                 Accessible.onPressAction: root.viewState.swap()
+                activeFocusOnTab: true
+                Keys.onReturnPressed: root.viewState.swap()
+                Keys.onEnterPressed: root.viewState.swap()
+                Keys.onSpacePressed: root.viewState.swap()
+
+                FocusRing {
+                    anchors.margins: 5
+                    radius: 15
+                }
 
                 Rectangle {
+                    objectName: "journey-swap-circle"
                     anchors.centerIn: parent
                     width: 30
                     height: 30
@@ -161,6 +185,7 @@ Column {
     }
 
     Item {
+        id: timeRowButton
         objectName: "journey-time-row"
         width: root.width
         height: timeRow.height + 16
@@ -168,6 +193,15 @@ Column {
         Accessible.role: Accessible.Button
         Accessible.name: root.viewState.timeText
         Accessible.onPressAction: root.viewState.tapTimeRow()
+        activeFocusOnTab: true
+        Keys.onReturnPressed: root.viewState.tapTimeRow()
+        Keys.onEnterPressed: root.viewState.tapTimeRow()
+        Keys.onSpacePressed: root.viewState.tapTimeRow()
+
+        FocusRing {
+            anchors.margins: 2
+            radius: 6
+        }
 
         Row {
             id: timeRow

@@ -6,7 +6,9 @@ import Lumra.Journeys
 
 // The bottom panel for when a planned journey leaves or arrives. It edits a copy of the planner's time
 // and kind and writes both back only on Done; a time in the current minute goes back as null (now).
-Item {
+// From the keyboard: Tab through Now, the two kinds, Done and the wheels; Up and Down turn a wheel;
+// Escape closes it as a tap beside it does, without Done.
+FocusScope {
     id: root
 
     required property bool isPresented
@@ -29,16 +31,103 @@ Item {
         id: pickerState
     }
 
+    Keys.onEscapePressed: root.isPresented = false
+
     // The wheels open on the copy at once, without turning there from the current time.
     Component.onCompleted: {
         pickerState.open(root.selectedDate, root.selectedDateSelectionType)
         day.positionViewAtIndex(pickerState.dayIndex, Tumbler.Center)
         hour.positionViewAtIndex(pickerState.hour, Tumbler.Center)
         minute.positionViewAtIndex(pickerState.minute, Tumbler.Center)
+        // The keyboard's focus goes in, to the first control in reading order.
+        const first = pickerState.nowEnabled ? nowButton : kinds.itemAt(pickerState.dateSelection)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
     }
 
     function pickFromWheels() {
         pickerState.pick(day.currentIndex, hour.currentIndex, minute.currentIndex)
+    }
+    // Turns a wheel by whole steps, as a finger's flick that stops there does; it stops at the ends.
+    function turn(wheel, steps) {
+        const index = Math.max(0, Math.min(wheel.count - 1, wheel.currentIndex + steps))
+        if (index === wheel.currentIndex)
+            return
+        // Through the state, so that the wheels keep following it (Now turns them back).
+        pickerState.pick(wheel === day ? index : day.currentIndex, wheel === hour ? index : hour.currentIndex,
+                         wheel === minute ? index : minute.currentIndex)
+    }
+    // The text a wheel shows for a value.
+    function wheelText(value) {
+        return typeof value === "number" ? (value < 10 ? "0" + value : "" + value) : value
+    }
+
+    // A wheel of the panel, a spin button to a screen reader and the keyboard. The wheel inside takes
+    // no role of its own: a control's own role would replace the one given here.
+    component Wheel: Item {
+        id: wheelItem
+        property alias model: tumbler.model
+        property alias currentIndex: tumbler.currentIndex
+        property alias wrap: tumbler.wrap
+        property string label
+        property string valueText
+        readonly property int count: tumbler.count
+        readonly property int value: tumbler.currentIndex
+        readonly property int minimumValue: 0
+        readonly property int maximumValue: tumbler.count - 1
+        readonly property int stepSize: 1
+
+        function positionViewAtIndex(index, mode) {
+            tumbler.positionViewAtIndex(index, mode)
+        }
+
+        activeFocusOnTab: true
+        Accessible.role: Accessible.SpinBox
+        Accessible.name: wheelItem.label
+        Accessible.description: wheelItem.valueText
+        Accessible.onIncreaseAction: root.turn(wheelItem, 1)
+        Accessible.onDecreaseAction: root.turn(wheelItem, -1)
+        Keys.onUpPressed: root.turn(wheelItem, -1)
+        Keys.onDownPressed: root.turn(wheelItem, 1)
+
+        Tumbler {
+            id: tumbler
+            anchors.fill: parent
+            focusPolicy: Qt.NoFocus
+            activeFocusOnTab: false
+            Accessible.ignored: true
+            visibleItemCount: 5
+            delegate: wheelLabel
+            onMovingChanged: if (!moving) root.pickFromWheels()
+        }
+        FocusRing {
+            radius: 8
+        }
+    }
+
+    // A button of the panel's top row, for the keyboard and a screen reader as for a tap.
+    component PanelButton: Text {
+        id: panelButton
+        signal pressed()
+        font: Theme.font(15, "regular")
+        color: Theme.colors.ModalActionText
+        activeFocusOnTab: enabled
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.onPressAction: if (enabled) panelButton.pressed()
+        Keys.onReturnPressed: panelButton.pressed()
+        Keys.onEnterPressed: panelButton.pressed()
+        Keys.onSpacePressed: panelButton.pressed()
+
+        FocusRing {
+            radius: 4
+        }
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -8
+            enabled: panelButton.enabled
+            onClicked: panelButton.pressed()
+        }
     }
 
     function done() {
@@ -73,7 +162,7 @@ Item {
                 width: parent.width
                 height: 44
 
-                Text {
+                PanelButton {
                     id: nowButton
                     objectName: "time-picker-now"
                     anchors.left: parent.left
@@ -82,18 +171,7 @@ Item {
                     enabled: pickerState.nowEnabled
                     opacity: enabled ? 1 : 0.3
                     text: Theme.capitalized(Theme.text("shared_now"))
-                    font: Theme.font(15, "regular")
-                    color: Theme.colors.ModalActionText
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    Accessible.onPressAction: if (enabled) pickerState.tapNow()
-
-                    MouseArea {
-                        anchors.fill: parent
-                        anchors.margins: -8
-                        enabled: parent.enabled
-                        onClicked: pickerState.tapNow()
-                    }
+                    onPressed: pickerState.tapNow()
                 }
 
                 Rectangle {
@@ -113,6 +191,7 @@ Item {
                         anchors.margins: 2
 
                         Repeater {
+                            id: kinds
                             model: pickerState.dateSelectionTitles
 
                             Rectangle {
@@ -125,12 +204,36 @@ Item {
                                 height: parent.height
                                 radius: 7
                                 color: selected ? Theme.colors.appSystemBackground : "transparent"
-                                Accessible.role: Accessible.Button
+                                // One of two: the keyboard reaches the chosen one and Left or Right
+                                // chooses the other.
+                                Accessible.role: Accessible.RadioButton
                                 Accessible.name: modelData
+                                Accessible.checkable: true
+                                Accessible.checked: selected
                                 Accessible.onPressAction: pickerState.dateSelection = index
+                                Accessible.onToggleAction: pickerState.dateSelection = index
+                                activeFocusOnTab: selected || activeFocus
+                                Keys.onReturnPressed: pickerState.dateSelection = index
+                                Keys.onEnterPressed: pickerState.dateSelection = index
+                                Keys.onSpacePressed: pickerState.dateSelection = index
+                                Keys.onLeftPressed: segment.choose(index - 1)
+                                Keys.onRightPressed: segment.choose(index + 1)
+
+                                function choose(other) {
+                                    const next = kinds.itemAt(other)
+                                    if (!next)
+                                        return
+                                    pickerState.dateSelection = other
+                                    next.forceActiveFocus(Qt.TabFocusReason)
+                                }
+
+                                FocusRing {
+                                    radius: 7
+                                }
 
                                 Text {
                                     anchors.centerIn: parent
+                                    Accessible.ignored: true
                                     text: segment.modelData
                                     font: Theme.font(16, "regular")
                                     color: Theme.colors.appTextColor
@@ -144,24 +247,14 @@ Item {
                     }
                 }
 
-                Text {
+                PanelButton {
                     id: doneButton
                     objectName: "time-picker-done"
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     text: Theme.capitalized(Theme.text("shared_done"))
-                    font: Theme.font(15, "regular")
-                    color: Theme.colors.ModalActionText
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    Accessible.onPressAction: root.done()
-
-                    MouseArea {
-                        anchors.fill: parent
-                        anchors.margins: -8
-                        onClicked: root.done()
-                    }
+                    onPressed: root.done()
                 }
             }
 
@@ -172,39 +265,36 @@ Item {
                 height: 180
                 spacing: 8
 
-                Tumbler {
+                Wheel {
                     id: day
                     objectName: "time-picker-day"
                     currentIndex: pickerState.dayIndex
                     width: 150
                     height: parent.height
                     wrap: false
-                    visibleItemCount: 5
                     model: pickerState.dayTitles
-                    onMovingChanged: if (!moving) root.pickFromWheels()
-                    delegate: wheelLabel
+                    label: Theme.text("accessibility_picker_day")
+                    valueText: pickerState.dayTitles[day.currentIndex] ?? ""
                 }
-                Tumbler {
+                Wheel {
                     id: hour
                     objectName: "time-picker-hour"
                     currentIndex: pickerState.hour
                     width: 60
                     height: parent.height
-                    visibleItemCount: 5
                     model: 24
-                    onMovingChanged: if (!moving) root.pickFromWheels()
-                    delegate: wheelLabel
+                    label: Theme.text("accessibility_picker_hour")
+                    valueText: root.wheelText(hour.currentIndex)
                 }
-                Tumbler {
+                Wheel {
                     id: minute
                     objectName: "time-picker-minute"
                     currentIndex: pickerState.minute
                     width: 60
                     height: parent.height
-                    visibleItemCount: 5
                     model: 60
-                    onMovingChanged: if (!moving) root.pickFromWheels()
-                    delegate: wheelLabel
+                    label: Theme.text("accessibility_picker_minute")
+                    valueText: root.wheelText(minute.currentIndex)
                 }
             }
 
@@ -223,7 +313,9 @@ Item {
         Text {
             required property var modelData
             required property int index
-            text: typeof modelData === "number" ? (modelData < 10 ? "0" + modelData : "" + modelData) : modelData
+            // The wheel reads its value.
+            Accessible.ignored: true
+            text: root.wheelText(modelData)
             font: Theme.font(20, "regular")
             color: Theme.colors.appTextColor
             horizontalAlignment: Text.AlignHCenter

@@ -23,12 +23,37 @@ Rectangle {
     clip: true
 
     Component.onCompleted: viewState.appeared()
+    // Escape does what the back button does.
+    Keys.onEscapePressed: root.viewState.handleBackAction()
+
+    // What lies under the time picker or the place search is out of reach and unheard: under the
+    // search it is not drawn at all, under the picker a still picture of it stays in its place.
+    readonly property bool covered: root.viewState.isTimePickerPresented || root.viewState.searchView !== null
+    // Whether the keyboard's focus was in the time picker, which gives it back to the time row.
+    property bool pickerHadFocus: false
+
+    ShaderEffectSource {
+        objectName: "journey-planner-under-picker"
+        anchors.fill: main
+        visible: root.viewState.isTimePickerPresented && root.viewState.searchView === null
+        sourceItem: visible ? main : null
+    }
+
+    Connections {
+        target: root.viewState
+        function onIsTimePickerPresentedChanged() {
+            if (!root.viewState.isTimePickerPresented && root.pickerHadFocus) {
+                root.pickerHadFocus = false
+                Qt.callLater(() => fields.focusTimeRow())
+            }
+        }
+    }
 
     Column {
         id: main
         width: root.width
         height: root.height
-        Accessible.ignored: root.viewState.isTimePickerPresented
+        visible: !root.covered
 
         Rectangle {
             id: header
@@ -53,6 +78,7 @@ Rectangle {
                     }
                 }
                 JourneySearchFieldsView {
+                    id: fields
                     width: parent.width
                     bottomPadding: 8
                     viewState: root.viewState
@@ -254,6 +280,7 @@ Rectangle {
         active: root.viewState.isTimePickerPresented
         sourceComponent: JourneySearchTimePicker {
             readonly property date chosen: root.store.selectedDateTime
+            onActiveFocusChanged: if (activeFocus) root.pickerHadFocus = true
             isPresented: true
             selectedDate: isNaN(chosen.getTime()) ? null : chosen
             selectedDateSelectionType: root.store.dateSelection

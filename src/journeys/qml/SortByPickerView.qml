@@ -5,8 +5,9 @@ import Lumra.Kit
 import Lumra.Journeys
 
 // The sort sheet: a dimmed backdrop over a header of cancel, title and apply, and a wheel of the
-// offered orders. It holds the wheel's choice until Apply; closing it is the caller's work.
-Item {
+// offered orders. It holds the wheel's choice until Apply; closing it is the caller's work. From the
+// keyboard: Tab through Cancel, Apply and the wheel, Up and Down turn the wheel, Escape cancels.
+FocusScope {
     id: root
 
     // The offered orders as raw values, in order, and the one in force.
@@ -21,6 +22,38 @@ Item {
     objectName: "sort-by-picker"
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
+
+    Keys.onEscapePressed: root.cancelBtnClick()
+    // The keyboard's focus goes in, to the first control in reading order.
+    Component.onCompleted: cancelButton.forceActiveFocus(Qt.TabFocusReason)
+
+    // Turns the wheel by whole steps; it stops at the ends.
+    function turn(steps) {
+        wheel.currentIndex = Math.max(0, Math.min(wheel.count - 1, wheel.currentIndex + steps))
+    }
+
+    // A button of the header, for the keyboard and a screen reader as for a tap.
+    component HeaderButton: Text {
+        id: headerButton
+        signal pressed()
+        color: Theme.colors.SortBy
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.onPressAction: headerButton.pressed()
+        Keys.onReturnPressed: headerButton.pressed()
+        Keys.onEnterPressed: headerButton.pressed()
+        Keys.onSpacePressed: headerButton.pressed()
+
+        FocusRing {
+            radius: 4
+        }
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -8
+            onClicked: headerButton.pressed()
+        }
+    }
 
     SortByPickerState {
         id: pickerState
@@ -57,23 +90,15 @@ Item {
                 anchors.fill: parent
             }
 
-            Text {
+            HeaderButton {
+                id: cancelButton
                 objectName: "sort-by-cancel"
                 anchors.left: parent.left
                 anchors.leftMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
                 text: Theme.text("btn_cancel")
                 font: Theme.font(15, "regular")
-                color: Theme.colors.SortBy
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                Accessible.onPressAction: root.cancelBtnClick()
-
-                MouseArea {
-                    anchors.fill: parent
-                    anchors.margins: -8
-                    onClicked: root.cancelBtnClick()
-                }
+                onPressed: root.cancelBtnClick()
             }
             Text {
                 objectName: "sort-by-title"
@@ -82,23 +107,14 @@ Item {
                 font: Theme.font(15, "medium")
                 color: Theme.colors.appTextColor
             }
-            Text {
+            HeaderButton {
                 objectName: "sort-by-apply"
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
                 text: Theme.text("btn_apply")
                 font: Theme.font(15, "medium")
-                color: Theme.colors.SortBy
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                Accessible.onPressAction: root.applyBtnClick(pickerState.tmpSelectedItem)
-
-                MouseArea {
-                    anchors.fill: parent
-                    anchors.margins: -8
-                    onClicked: root.applyBtnClick(pickerState.tmpSelectedItem)
-                }
+                onPressed: root.applyBtnClick(pickerState.tmpSelectedItem)
             }
         }
 
@@ -111,10 +127,23 @@ Item {
             opacity: 0.15
         }
 
+        // A list of the orders to a screen reader, the one on the wheel's centre selected. The wheel
+        // itself takes no role: a control's own role would replace the one given here.
         Rectangle {
+            objectName: "sort-by-options"
             width: parent.width
             height: 120
             color: "white"
+            activeFocusOnTab: true
+            Accessible.role: Accessible.List
+            Accessible.name: Theme.text("sort_by")
+            Keys.onUpPressed: root.turn(-1)
+            Keys.onDownPressed: root.turn(1)
+
+            FocusRing {
+                anchors.margins: 2
+                radius: 8
+            }
 
             Tumbler {
                 id: wheel
@@ -125,10 +154,19 @@ Item {
                 model: pickerState.titles
                 currentIndex: pickerState.tmpIndex
                 onCurrentIndexChanged: pickerState.selectIndex(currentIndex)
+                focusPolicy: Qt.NoFocus
+                activeFocusOnTab: false
+                Accessible.ignored: true
 
                 delegate: Text {
+                    id: option
                     required property string modelData
                     required property int index
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: modelData
+                    Accessible.selectable: true
+                    Accessible.selected: option.index === wheel.currentIndex
+                    Accessible.onPressAction: wheel.currentIndex = option.index
                     text: modelData
                     font: Theme.font(15, "regular")
                     color: "black"

@@ -3,8 +3,9 @@ import QtQuick
 import Lumra.Kit
 import Lumra.Map
 
-// One filter chip: the kind's icon and title in a capsule. The selected chip is filled in the light
-// appearance; in the dark one only its border shows it.
+// One filter chip: the kind's icon and title in a capsule. The selected chip is filled: with the text
+// colour in the light appearance, and in the dark one with a lighter tone under its rim, so that it
+// stands apart from the others by more than its outline. It is read once, as a checkable button.
 Item {
     id: root
 
@@ -14,10 +15,18 @@ Item {
     required property int totalFilters
     required property real screenWidth
 
+    // Left and Right: the keyboard's focus moves to the chip beside it.
+    signal moveFocus(int step)
+
     readonly property bool selected: filterItem === viewState.filterActive
     readonly property bool light: !Theme.isDark
-    readonly property color backgroundColor: light && selected ? Theme.colors.appTextColor
-                                                               : Theme.colors.appSystemBackground
+    // The dark fill: the text colour over the background at 40 %, 3:1 or more against the unselected
+    // chips' background and with the text on it still at 4.5:1.
+    readonly property color darkSelectedFill: Qt.tint(Theme.colors.appSystemBackground,
+                                                      Qt.rgba(Theme.colors.appTextColor.r, Theme.colors.appTextColor.g,
+                                                              Theme.colors.appTextColor.b, 0.4))
+    readonly property color backgroundColor: !selected ? Theme.colors.appSystemBackground
+                                                       : light ? Theme.colors.appTextColor : darkSelectedFill
     readonly property color borderColor: selected ? Theme.colors.appTextColor : Theme.colors.appSystemBackground
     readonly property color contentColor: light && selected ? "white" : Theme.colors.appTextColor
     readonly property url iconSource: viewState.icon(filterItem)
@@ -26,12 +35,21 @@ Item {
     width: viewState.chipWidth(totalFilters, screenWidth)
     height: 36
 
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.viewState.select(root.filterItem)
+    Keys.onEnterPressed: root.viewState.select(root.filterItem)
+    Keys.onSpacePressed: root.viewState.select(root.filterItem)
+    Keys.onLeftPressed: root.moveFocus(-1)
+    Keys.onRightPressed: root.moveFocus(1)
+
     // One chip of the row is on at a time.
-    Accessible.role: Accessible.RadioButton
+    Accessible.role: Accessible.Button
     Accessible.name: title.text
     Accessible.checkable: true
     Accessible.checked: root.selected
+    Accessible.focusable: true
     Accessible.onPressAction: root.viewState.select(root.filterItem)
+    Accessible.onToggleAction: root.viewState.select(root.filterItem)
 
     SoftShadow {
         anchors.fill: parent
@@ -79,8 +97,14 @@ Item {
                 minimumPixelSize: Math.ceil(font.pixelSize / 2)
                 maximumLineCount: 1
                 color: root.contentColor
+                // The chip itself carries the title.
+                Accessible.ignored: true
             }
         }
+    }
+
+    FocusRing {
+        radius: 18
     }
 
     MouseArea {

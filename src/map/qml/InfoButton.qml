@@ -3,9 +3,13 @@ import QtQuick
 import Lumra.Kit
 import Lumra.Map
 
-// The legend button of the map controls; its action presents the legend of the active filter.
+// The legend button of the map controls; its action presents the legend of the active filter, and it
+// is read as the legend it opens.
 Item {
     id: root
+
+    // Raw value of the active filter, whose legend the button opens.
+    property string filterActive: ""
 
     signal clicked()
 
@@ -13,8 +17,16 @@ Item {
     width: 40
     height: 40
 
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+    Keys.onSpacePressed: root.clicked()
+
     Accessible.role: Accessible.Button
-    Accessible.name: Theme.text("accessibility_cycle_map_legend")
+    Accessible.name: root.filterActive === "parking" ? Theme.text("accessibility_parking_map_legend")
+                   : root.filterActive === "public_transport" ? Theme.text("accessibility_public_transport_map_legend")
+                   : Theme.text("accessibility_cycle_map_legend")
+    Accessible.focusable: true
     Accessible.onPressAction: root.clicked()
 
     MapControlCircle {
@@ -33,5 +45,8 @@ Item {
         id: tap
         anchors.fill: parent
         onClicked: root.clicked()
+    }
+    FocusRing {
+        radius: 20
     }
 }

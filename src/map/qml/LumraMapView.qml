@@ -20,12 +20,50 @@ Item {
     property LumraBannerStore bannerViewStore: null
     readonly property MapViewController controller: representable.controller
 
+    // The map's own drawing (streets, names) stays hidden from a screen reader; the markers the map
+    // draws now are read as its children, in reading order, and pressed or tabbed to as buttons.
     MapItem {
         id: mapView
         objectName: "map-view"
         anchors.fill: parent
+        Accessible.role: Accessible.Pane
         Accessible.name: Theme.text("accessibility_map")
-        Accessible.ignored: representable.mapAccessibilityElementsHidden
+
+        Repeater {
+            model: MapMarkerList {
+                id: markers
+                objectName: "map-markers"
+                controller: representable.controller
+            }
+
+            Item {
+                id: marker
+
+                required property int index
+                required property string name
+                required property bool pressable
+                required property rect markerRect
+
+                objectName: "map-marker-" + index
+                x: markerRect.x
+                y: markerRect.y
+                width: markerRect.width
+                height: markerRect.height
+                activeFocusOnTab: pressable
+
+                Accessible.role: pressable ? Accessible.Button : Accessible.Graphic
+                Accessible.name: name
+                Accessible.focusable: pressable
+                Accessible.onPressAction: markers.press(index)
+                Keys.onReturnPressed: markers.press(index)
+                Keys.onEnterPressed: markers.press(index)
+                Keys.onSpacePressed: markers.press(index)
+
+                FocusRing {
+                    radius: Math.min(marker.width, marker.height) / 2
+                }
+            }
+        }
     }
 
     MapViewRepresentable {

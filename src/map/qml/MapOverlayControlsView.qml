@@ -86,6 +86,7 @@ Item {
 
             InfoButton {
                 anchors.centerIn: parent
+                filterActive: controls.filterActive
                 onClicked: controls.presentInfoModal()
             }
         }
@@ -97,8 +98,14 @@ Item {
             width: 40
             height: 40
 
+            activeFocusOnTab: true
+            Keys.onReturnPressed: controls.recentre()
+            Keys.onEnterPressed: controls.recentre()
+            Keys.onSpacePressed: controls.recentre()
+
             Accessible.role: Accessible.Button
             Accessible.name: Theme.text("accessibility_reposition_location")
+            Accessible.focusable: true
             Accessible.onPressAction: controls.recentre()
 
             MapControlCircle {
@@ -118,6 +125,9 @@ Item {
                 id: recentreTap
                 anchors.fill: parent
                 onClicked: controls.recentre()
+            }
+            FocusRing {
+                radius: 20
             }
         }
     }

@@ -46,6 +46,9 @@ DockedCardView {
                 height: panelColumn.height
                 color: Theme.colors.appSystemBackground
                 radius: 10
+                // The group a screen reader enters: named by what the card shows.
+                Accessible.role: Accessible.Pane
+                Accessible.name: root.cardState.title
 
                 Rectangle {
                     anchors.bottom: parent.bottom
@@ -53,6 +56,7 @@ DockedCardView {
                     height: parent.radius
                     color: parent.color
                 }
+                // Taps on the panel stay on it.
                 MouseArea {
                     anchors.fill: parent
                 }

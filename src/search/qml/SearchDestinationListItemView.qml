@@ -68,7 +68,8 @@ Column {
                 minimumPixelSize: font.pixelSize / 2
                 lineHeightMode: Text.FixedHeight
                 lineHeight: font.pixelSize + 2
-                Accessible.name: root.row?.distanceAccessibleName ?? ""
+                // The row's button reads it with the rest.
+                Accessible.ignored: true
             }
         }
         Column {
@@ -82,6 +83,7 @@ Column {
                 objectName: "search-row-name"
                 width: parent.width
                 text: root.row?.name ?? ""
+                Accessible.ignored: true
                 font: Theme.font(17, "regular")
                 color: Theme.colors.appTextColor
                 maximumLineCount: 1
@@ -94,6 +96,7 @@ Column {
                 visible: root.row?.hasAddress ?? false
                 width: parent.width
                 text: root.row?.address ?? ""
+                Accessible.ignored: true
                 font: Theme.font(15, "regular")
                 color: Theme.colors.secondaryAppTextColor
                 wrapMode: Text.WordWrap

@@ -45,12 +45,25 @@ Item {
                 color: Theme.colors.listViewBackground
             }
 
-            // The focused face.
-            Item {
+            // The focused face. Escape does what its close button does.
+            FocusScope {
                 id: focusedFace
                 objectName: "stop-card-focused"
                 visible: root.focused !== null
                 anchors.fill: parent
+                Keys.onEscapePressed: root.viewState.clearFocus()
+
+                // Opened from the keyboard: the focus goes in to its first control.
+                onVisibleChanged: {
+                    if (visible && departuresView.openedByKeyboard) {
+                        const first = focusedFace.nextItemInFocusChain(true)
+                        let inside = first
+                        while (inside && inside !== focusedFace)
+                            inside = inside.parent
+                        if (inside)
+                            first.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                }
 
                 CardHeaderView {
                     id: focusedHeader
@@ -99,12 +112,21 @@ Item {
                 }
             }
 
-            // The stop face.
-            Item {
+            // The stop face. Escape does what its close button does.
+            FocusScope {
                 id: stopFace
                 objectName: "stop-card-stop"
                 visible: root.focused === null
                 anchors.fill: parent
+                Keys.onEscapePressed: root.viewState.close()
+
+                // Back from a timetable opened from the keyboard: the focus returns to its departure.
+                onVisibleChanged: {
+                    if (visible && departuresView.openedByKeyboard) {
+                        departuresView.openedByKeyboard = false
+                        departuresView.restoreFocus()
+                    }
+                }
 
                 Item {
                     id: header
@@ -112,6 +134,48 @@ Item {
                     width: parent.width
                     height: headerView.height
                     z: 1
+
+                    // Drawn beside the close button, so read and reached just before it.
+                    Item {
+                        id: favouriteButton
+                        objectName: "stop-card-favourite"
+                        // Over the header, which draws above its siblings.
+                        z: 2
+                        visible: root.viewState.showsFavouriteButton
+                        anchors.right: parent.right
+                        anchors.rightMargin: 44
+                        y: 7
+                        width: 52
+                        height: 40
+                        opacity: root.viewState.isLoaded ? 1 : 0
+                        enabled: root.viewState.isLoaded
+                        Accessible.role: Accessible.Button
+                        Accessible.name: Theme.text(root.viewState.isFavourited ? "accessibility_remove_from_favourites"
+                                                                                : "add_to_favourites_btn")
+                        Accessible.onPressAction: root.viewState.favourite()
+                        activeFocusOnTab: true
+                        Keys.onReturnPressed: root.viewState.favourite()
+                        Keys.onEnterPressed: root.viewState.favourite()
+                        Keys.onSpacePressed: root.viewState.favourite()
+
+                        FocusRing {
+                            anchors.margins: 2
+                            radius: 8
+                        }
+
+                        TintedImage {
+                            anchors.centerIn: parent
+                            width: 18
+                            height: 18
+                            source: root.viewState.isFavourited ? Theme.image("favourited_yellow_ic")
+                                                                : Theme.image("unfavourite_btn_ic")
+                            color: root.viewState.isFavourited ? "#E7B258" : "#A4ACBF"
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: root.viewState.favourite()
+                        }
+                    }
 
                     CardHeaderView {
                         id: headerView
@@ -194,6 +258,14 @@ Item {
                                         Accessible.role: Accessible.Button
                                         Accessible.name: alertsText.text
                                         Accessible.onPressAction: root.viewState.showAlerts()
+                                        activeFocusOnTab: visible
+                                        Keys.onReturnPressed: root.viewState.showAlerts()
+                                        Keys.onEnterPressed: root.viewState.showAlerts()
+                                        Keys.onSpacePressed: root.viewState.showAlerts()
+
+                                        FocusRing {
+                                            radius: 4
+                                        }
 
                                         Row {
                                             id: alertsLabel
@@ -237,6 +309,14 @@ Item {
                                         Accessible.role: Accessible.Button
                                         Accessible.name: routeTitle.text
                                         Accessible.onPressAction: root.viewState.route()
+                                        activeFocusOnTab: true
+                                        Keys.onReturnPressed: root.viewState.route()
+                                        Keys.onEnterPressed: root.viewState.route()
+                                        Keys.onSpacePressed: root.viewState.route()
+
+                                        FocusRing {
+                                            radius: 13
+                                        }
 
                                         Row {
                                             anchors.centerIn: parent
@@ -294,40 +374,10 @@ Item {
                             }
                         }
                     }
-
-                    Item {
-                        objectName: "stop-card-favourite"
-                        // Over the header, which draws above its siblings.
-                        z: 2
-                        visible: root.viewState.showsFavouriteButton
-                        anchors.right: parent.right
-                        anchors.rightMargin: 44
-                        y: 7
-                        width: 52
-                        height: 40
-                        opacity: root.viewState.isLoaded ? 1 : 0
-                        enabled: root.viewState.isLoaded
-                        Accessible.role: Accessible.Button
-                        Accessible.name: Theme.text(root.viewState.isFavourited ? "accessibility_remove_from_favourites"
-                                                                                : "add_to_favourites_btn")
-                        Accessible.onPressAction: root.viewState.favourite()
-
-                        TintedImage {
-                            anchors.centerIn: parent
-                            width: 18
-                            height: 18
-                            source: root.viewState.isFavourited ? Theme.image("favourited_yellow_ic")
-                                                                : Theme.image("unfavourite_btn_ic")
-                            color: root.viewState.isFavourited ? "#E7B258" : "#A4ACBF"
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: root.viewState.favourite()
-                        }
-                    }
                 }
 
                 ScheduledDeparturesView {
+                    id: departuresView
                     anchors.top: header.bottom
                     anchors.bottom: parent.bottom
                     width: parent.width

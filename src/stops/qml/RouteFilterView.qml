@@ -22,14 +22,23 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    // A screen reader hears whether the capsule's route is shown.
+    // A screen reader hears whether the capsule's route is shown from its checked state, so the hint
+    // only says what the capsule does.
     Accessible.role: Accessible.RadioButton
     Accessible.name: capsuleView.Accessible.name
-    Accessible.description: root.selected ? Theme.text("accessibility_selected") : Theme.text("accessibility_filter")
+    Accessible.description: Theme.text("accessibility_filter")
     Accessible.checkable: true
     Accessible.checked: root.selected
-    Accessible.onPressAction: root.selection.tap(root.index, root.selected)
-    Accessible.onToggleAction: root.selection.tap(root.index, root.selected)
+    Accessible.onPressAction: root.press()
+    Accessible.onToggleAction: root.press()
+
+    Keys.onReturnPressed: root.press()
+    Keys.onEnterPressed: root.press()
+    Keys.onSpacePressed: root.press()
+
+    function press() {
+        root.selection.tap(root.index, root.selected)
+    }
 
     RouteCapsuleView {
         id: capsuleView
@@ -45,11 +54,17 @@ Item {
         padding: Qt.size(8, 6)
         maxWidth: Infinity
         opacity: tap.pressed ? 0.7 : 1
+        // The button reads it.
+        Accessible.ignored: true
+    }
+
+    FocusRing {
+        radius: root.height / 2
     }
 
     MouseArea {
         id: tap
         anchors.fill: parent
-        onClicked: root.selection.tap(root.index, root.selected)
+        onClicked: root.press()
     }
 }

@@ -37,11 +37,26 @@ Item {
     Accessible.role: Accessible.ListItem
     Accessible.name: [info.accessibleText, root.onSchedule !== "onSchedule" ? onScheduleLabel.text : "",
                       departingIn.Accessible.name].filter(part => part !== "").join(", ")
-    Accessible.onPressAction: if (!root.inert) root.tapped()
+    Accessible.onPressAction: root.pressFromKeyboard()
+
+    Keys.onReturnPressed: root.pressFromKeyboard()
+    Keys.onEnterPressed: root.pressFromKeyboard()
+    Keys.onSpacePressed: root.pressFromKeyboard()
+
+    // True while a press from the keyboard or a screen reader runs the focus action.
+    property bool pressingByKeyboard: false
 
     function tapped() {
         if (typeof root.focusAction === "function")
             root.focusAction(root.scheduledDeparture)
+    }
+    // As a tap does: a departed row in the stop card does nothing.
+    function pressFromKeyboard() {
+        if (root.inert)
+            return
+        root.pressingByKeyboard = true
+        root.tapped()
+        root.pressingByKeyboard = false
     }
 
     // The gaps between the texts take the tap too.
@@ -156,6 +171,7 @@ Item {
             Accessible.ignored: true
             Accessible.name: DepartureRowPresenter.countdownAccessibleText((root.scheduledDeparture?.departingNow ?? false),
                                                                            root.hasDeparted,
+                                                                           (root.scheduledDeparture?.departingLater ?? false),
                                                                            (root.scheduledDeparture?.departingInTimeTitle ?? ""),
                                                                            (root.scheduledDeparture?.departingInTimeSubtitle ?? ""))
 

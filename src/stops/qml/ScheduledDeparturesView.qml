@@ -5,6 +5,7 @@ import Lumra.Stops
 
 // The departures area of the stop card: a shimmering placeholder while a fetch runs, the error with a
 // retry button, the none-available text, or the list of departure rows. A tap on a row focuses it.
+// The keyboard reaches the list as one stop and moves along its rows with Up and Down.
 Item {
     id: root
 
@@ -15,6 +16,15 @@ Item {
     readonly property string shown: store.isLoading ? "loading"
                                      : store.hasError ? "error"
                                      : store.departures.count === 0 ? "none" : "list"
+    // Whether the last departure was opened from the keyboard or a screen reader, whose focus then
+    // returns to its row when its timetable closes.
+    property bool openedByKeyboard: false
+
+    // Gives the keyboard's focus back to the row last opened.
+    function restoreFocus() {
+        if (list.visible && list.currentItem)
+            list.currentItem.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     objectName: "departures"
     clip: true
@@ -78,17 +88,24 @@ Item {
             opacity: retryTap.pressed ? 0.5 : 1
             Accessible.role: Accessible.Button
             Accessible.name: text
-            Accessible.onPressAction: {
+            Accessible.onPressAction: retry.run()
+            activeFocusOnTab: true
+            Keys.onReturnPressed: retry.run()
+            Keys.onEnterPressed: retry.run()
+            Keys.onSpacePressed: retry.run()
+
+            function run() {
                 root.alertStore.isShowBanner = false
                 root.store.reloadScheduledDepartures()
+            }
+
+            FocusRing {
+                radius: 4
             }
             MouseArea {
                 id: retryTap
                 anchors.fill: parent
-                onClicked: {
-                    root.alertStore.isShowBanner = false
-                    root.store.reloadScheduledDepartures()
-                }
+                onClicked: retry.run()
             }
         }
     }
@@ -114,22 +131,35 @@ Item {
         anchors.fill: parent
         bottomMargin: 24
         boundsBehavior: Flickable.StopAtBounds
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
         model: visible ? root.store.departures : null
 
-        delegate: Item {
+        delegate: FocusScope {
             id: row
             required property ScheduledDepartureListItem scheduledDeparture
+            required property int index
             width: list.width
             height: rowView.height + 1
 
             ScheduledDepartureListItemView {
                 id: rowView
                 width: row.width
+                focus: true
                 scheduledDeparture: row.scheduledDeparture
                 alertStore: root.alertStore
                 isInQuickPreviewMode: false
                 stopName: ""
-                focusAction: departure => root.store.focusedDeparture = departure
+                focusAction: departure => {
+                    list.currentIndex = row.index
+                    root.openedByKeyboard = rowView.pressingByKeyboard
+                    root.store.focusedDeparture = departure
+                }
+
+                FocusRing {
+                    anchors.margins: 2
+                    radius: 8
+                }
             }
             // The list's single-line separator, edge to edge.
             Rectangle {

@@ -1,0 +1,255 @@
+#include "map/map_marker_list.h"
+
+#include "kit/localized_string.h"
+#include "map/map_store.h"
+#include "rx/scheduler.h"
+
+#include <algorithm>
+
+namespace map {
+
+namespace {
+
+const QString stopSource = QStringLiteral("POIShapeSourceIdentifier");
+const QString parkingSource = QStringLiteral("POIShapeSourceParkingIdentifier");
+const QString pinSource = QStringLiteral("pinOnMap");
+const QString favouriteSource = QStringLiteral("favouriteItem");
+const QString chosenPlaceSource = QStringLiteral("searchDestinationResult");
+const QString journeyEndSource = QStringLiteral("journeyRoute");
+
+QString kindText(model::PointOfInterestType type)
+{
+    using T = model::PointOfInterestType;
+    using Texts = kit::LocalizedString::TransportType;
+    switch (type) {
+    case T::train_station:
+        return Texts::accessibility_train_station();
+    case T::tram_stop:
+        return Texts::accessibility_tram_stop();
+    case T::bus_stop:
+        return Texts::accessibility_bus_stop();
+    case T::ferry_stop:
+        return Texts::accessibility_ferry_stop();
+    case T::night_bus_stop:
+        return Texts::accessibility_night_bus_stop();
+    case T::vline_station:
+        return Texts::accessibility_vline_station();
+    }
+    return {};
+}
+
+// "Name, kind": the kind read on in lower case after a name, as one says it; alone it stays as written.
+QString withKind(const QString& name, const QString& kind)
+{
+    if (name.trimmed().isEmpty())
+        return kind;
+    if (kind.isEmpty())
+        return name;
+    QString lowered = kind;
+    // An acronym ("V/Line") keeps its capitals.
+    if (lowered.size() < 2 || !lowered.at(1).isUpper())
+        lowered[0] = lowered.at(0).toLower();
+    return name + QStringLiteral(", ") + lowered;
+}
+
+template <class Ptr>
+Ptr withId(const QList<Ptr>& markers, const QString& id)
+{
+    for (const Ptr& marker : markers)
+        if (marker && marker->pointAnnotation().id() == id)
+            return marker;
+    return nullptr;
+}
+
+} // namespace
+
+MapMarkerList::MapMarkerList(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void MapMarkerList::setController(MapViewController* controller)
+{
+    if (m_controller == controller)
+        return;
+    m_controller = controller;
+    Q_EMIT controllerChanged();
+    observe();
+    scheduleRefresh();
+}
+
+void MapMarkerList::observe()
+{
+    if (!m_controller || !m_controller->hasMapView())
+        return;
+    mapkit::MapEngine& engine = m_controller->mapView();
+    if (m_observed == &engine)
+        return;
+    m_observed = &engine;
+    engine.observeFrame(this, [this] { scheduleRefresh(); });
+}
+
+void MapMarkerList::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    const QPointer<MapMarkerList> self(this);
+    rx::Scheduler::main().post([self] {
+        if (!self)
+            return;
+        self->m_refreshPending = false;
+        self->refresh();
+    });
+}
+
+int MapMarkerList::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant MapMarkerList::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const Marker& marker = m_markers[std::size_t(index.row())];
+    switch (role) {
+    case NameRole:
+        return marker.name;
+    case PressableRole:
+        return marker.pressable;
+    case RectRole:
+        return marker.rect;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> MapMarkerList::roleNames() const
+{
+    return {{NameRole, "name"}, {PressableRole, "pressable"}, {RectRole, "markerRect"}};
+}
+
+void MapMarkerList::press(int row)
+{
+    if (row < 0 || row >= count() || !m_controller || !m_controller->hasMapView())
+        return;
+    const Marker marker = m_markers[std::size_t(row)];
+    if (marker.pressable)
+        m_controller->mapView().tap(marker.tapPoint);
+}
+
+void MapMarkerList::refresh()
+{
+    observe();
+    std::vector<Marker> fresh = read();
+    // Rows keep their places where they can, so that a marker proxy with the keyboard's focus stays.
+    const int before = count();
+    const int after = int(fresh.size());
+    const int common = std::min(before, after);
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_markers.resize(std::size_t(after));
+        endRemoveRows();
+    }
+    int firstChanged = -1;
+    int lastChanged = -1;
+    for (int row = 0; row < common; ++row) {
+        if (m_markers[std::size_t(row)] == fresh[std::size_t(row)])
+            continue;
+        m_markers[std::size_t(row)] = fresh[std::size_t(row)];
+        if (firstChanged < 0)
+            firstChanged = row;
+        lastChanged = row;
+    }
+    if (firstChanged >= 0)
+        Q_EMIT dataChanged(index(firstChanged), index(lastChanged));
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_markers.insert(m_markers.end(), fresh.begin() + before, fresh.end());
+        endInsertRows();
+    }
+    if (after != before)
+        Q_EMIT countChanged();
+}
+
+std::vector<MapMarkerList::Marker> MapMarkerList::read() const
+{
+    std::vector<Marker> out;
+    if (!m_controller || !m_controller->hasMapView())
+        return out;
+    const MapStore* store = m_controller->store();
+    if (!store)
+        return out;
+    const mapkit::MapEngine& engine = m_controller->mapView();
+    const auto drawn = engine.drawnMarkers(
+        {stopSource, parkingSource, pinSource, favouriteSource, chosenPlaceSource, journeyEndSource});
+    const bool journeyShown = store->polylineRoutes() && !store->polylineRoutes()->isEmpty();
+    for (const mapkit::DrawnMarker& marker : drawn) {
+        const QString id = marker.identifier.toString();
+        Marker m{{}, false, marker.rect, marker.tapPoint};
+        if (marker.sourceId == stopSource) {
+            const auto stop =
+                withId(store->pointAnnotations().value_or(QList<PointOfInterestAnnotationPtr>()), id);
+            if (!stop)
+                continue;
+            m.name = withKind(stop->name(), kindText(stop->type()));
+            // Marker taps wait while a journey's lines are drawn.
+            m.pressable = !journeyShown;
+        } else if (marker.sourceId == parkingSource) {
+            if (marker.properties.value(QStringLiteral("cluster")).toBool()) {
+                m.name = kit::LocalizedString::countFormat(
+                    QStringLiteral("accessibility_parking_cluster"),
+                    marker.properties.value(QStringLiteral("point_count")).toInteger());
+            } else {
+                POIParkingAnnotationPtr parking;
+                for (const auto& item : store->pOIParkingAnnotations().value_or(MapStore::ParkingList()))
+                    if (item->reuseIdentifier() == id) {
+                        parking = item;
+                        break;
+                    }
+                if (!parking)
+                    continue;
+                m.name =
+                    withKind(parking->name, kit::LocalizedString::TransportType::accessibility_off_street());
+                if (!marker.text.isEmpty())
+                    m.name += QStringLiteral(", ") + marker.text;
+                m.pressable = true;
+            }
+        } else if (marker.sourceId == pinSource) {
+            const auto pin = withId(store->pinOnMapAnnotations(), id);
+            if (!pin)
+                continue;
+            m.name = pin->name().trimmed().isEmpty()
+                         ? kit::LocalizedString::text(QStringLiteral("dropped_pin"))
+                         : pin->name();
+            m.pressable = !journeyShown;
+        } else if (marker.sourceId == favouriteSource) {
+            const auto favourite = withId(store->favouriteItemsAnnotations(), id);
+            if (!favourite)
+                continue;
+            m.name = favourite->name().trimmed().isEmpty() ? favourite->address() : favourite->name();
+            m.pressable = !journeyShown;
+        } else if (marker.sourceId == chosenPlaceSource) {
+            m.name = kit::LocalizedString::text(QStringLiteral("accessibility_selected_place"));
+        } else if (marker.sourceId == journeyEndSource) {
+            const bool start = marker.properties.value(QStringLiteral("icon-image"))
+                                   .toString()
+                                   .startsWith(QLatin1String("from"));
+            m.name = kit::LocalizedString::text(start ? QStringLiteral("accessibility_journey_start")
+                                                      : QStringLiteral("accessibility_journey_end"));
+        }
+        if (m.name.isEmpty())
+            continue;
+        out.push_back(std::move(m));
+    }
+    // Reading order: by the top of each, then from the left.
+    std::stable_sort(out.begin(), out.end(), [](const Marker& a, const Marker& b) {
+        if (a.rect.top() != b.rect.top())
+            return a.rect.top() < b.rect.top();
+        return a.rect.left() < b.rect.left();
+    });
+    return out;
+}
+
+} // namespace map

@@ -1,0 +1,62 @@
+#include "platform/private_files.h"
+
+#include "platform/clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kPrivateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+} // namespace
+
+bool PrivateFiles::makeFolder(const QString& path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(absolute).isDir())
+        return true;
+    const QString parent = QFileInfo(absolute).path();
+    if (parent == absolute || !makeFolder(parent))
+        return false;
+    // Made with its mode, so it is never listable by others, not even for a moment.
+    return QDir().mkdir(absolute, kPrivateFolder) || QFileInfo(absolute).isDir();
+}
+
+void PrivateFiles::narrow(const QString& filePath)
+{
+    QFile file(filePath);
+    // ReadUser and WriteUser mirror the owner's bits for the user who owns the file.
+    if (file.exists() &&
+        (file.permissions() & ~(kPrivateFile | QFileDevice::ReadUser | QFileDevice::WriteUser)))
+        file.setPermissions(kPrivateFile);
+}
+
+void PrivateFiles::create(const QString& filePath)
+{
+    if (QFileInfo::exists(filePath) || !makeFolder(QFileInfo(filePath).path()))
+        return;
+    QFile file(filePath);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPrivateFile))
+        file.close();
+}
+
+QString PrivateFiles::putAside(const QString& path)
+{
+    const QString stamp = Clock::current().now().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString base = path + QStringLiteral(".damaged-") + stamp;
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    // rename(2) moves a folder as well as a file, and never replaces a folder with a file.
+    if (!QDir().rename(path, aside))
+        return {};
+    return aside;
+}
+
+} // namespace platform

@@ -1,0 +1,264 @@
+#include "kit/ui/kit_theme.h"
+#include "map/map_marker_list.h"
+#include "map_view_fixture.h"
+#include "support/qml_harness.h"
+
+#include <QAccessible>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace maptest;
+
+namespace {
+
+// The map view, offscreen, as a screen reader and the keyboard reach it: its markers are its
+// accessible children.
+class MapMarkersViewTest : public MapViewFixture {
+protected:
+    ~MapMarkersViewTest() override { m_harness.reset(); }
+
+    bool load()
+    {
+        m_harness = std::make_unique<testsupport::QmlHarness>();
+        // The kit's views, as the app finds them.
+        m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
+        const bool loaded = m_harness->load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")),
+                                            {{"store", QVariant::fromValue<QObject*>(&store())},
+                                             {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                                             {"availableTopSpace", 594}});
+        EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
+        m_scheduler.runUntilIdle();
+        rest();
+        m_measurement.clear();
+        return loaded;
+    }
+    mapkit::MapEngine& map() { return qobject_cast<mapkit::MapItem*>(m_harness->find("map-view"))->engine(); }
+    QAccessibleInterface* mapNode()
+    {
+        return QAccessible::queryAccessibleInterface(m_harness->find("map-view"));
+    }
+
+    // A stop answer whose stops stand at points of the view.
+    struct PlacedStop {
+        const char* id;
+        const char* type;
+        const char* name;
+        QPointF at;
+    };
+    QByteArray stopsAt(std::initializer_list<PlacedStop> stops)
+    {
+        QByteArray body = R"({"type":"FeatureCollection","features":[)";
+        bool first = true;
+        for (const PlacedStop& s : stops) {
+            const mapkit::LatLng c = map().coordinateFor(s.at);
+            if (!std::exchange(first, false))
+                body += ',';
+            body += QStringLiteral(R"({"type":"Feature","geometry":{"type":"Point","coordinates":[%1,%2]},)"
+                                   R"("properties":{"id":"%3","type":"%4","name":"%5"}})")
+                        .arg(c.longitude, 0, 'g', 17)
+                        .arg(c.latitude, 0, 'g', 17)
+                        .arg(QLatin1String(s.id), QLatin1String(s.type), QString::fromUtf8(s.name))
+                        .toUtf8();
+        }
+        return body + "]}";
+    }
+
+    // A parking answer whose car parks stand at points of the view, open all of Monday.
+    struct PlacedCarPark {
+        const char* id;
+        const char* name;
+        // Negative: no price given.
+        double cost;
+        QPointF at;
+    };
+    QByteArray carParksAt(std::initializer_list<PlacedCarPark> parks)
+    {
+        QByteArray body = R"({"type":"FeatureCollection","features":[)";
+        bool first = true;
+        for (const PlacedCarPark& p : parks) {
+            const mapkit::LatLng c = map().coordinateFor(p.at);
+            if (!std::exchange(first, false))
+                body += ',';
+            body += QStringLiteral(
+                        R"({"type":"Feature","geometry":{"type":"Point","coordinates":[%1,%2]},)"
+                        R"("properties":{"property-identifier":"point_of_interest_parking_offstreet",)"
+                        R"("id":"%3","type":"off_street","name":"%4","parking-availability":"vacancies",)"
+                        R"(%5"opening-hours":{"mon":{"openTime":"00:00","closeTime":"23:59"}}}})")
+                        .arg(c.longitude, 0, 'g', 17)
+                        .arg(c.latitude, 0, 'g', 17)
+                        .arg(QLatin1String(p.id), QString::fromUtf8(p.name),
+                             p.cost < 0 ? QString() : QStringLiteral(R"("cost":%1,)").arg(p.cost))
+                        .toUtf8();
+        }
+        return body + "]}";
+    }
+
+    // What the screen reader hears of the map's children, in order: "role: name".
+    QStringList heard()
+    {
+        m_scheduler.runUntilIdle();
+        QStringList out;
+        QAccessibleInterface* node = mapNode();
+        if (!node)
+            return out;
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            out.append(QString::fromLatin1(child->role() == QAccessible::Button ? "button: " : "graphic: ") +
+                       child->text(QAccessible::Name));
+        }
+        return out;
+    }
+    QAccessibleInterface* markerNamed(const QString& name)
+    {
+        QAccessibleInterface* node = mapNode();
+        for (int i = 0; node && i < node->childCount(); ++i)
+            if (node->child(i)->text(QAccessible::Name) == name)
+                return node->child(i);
+        return nullptr;
+    }
+
+    std::unique_ptr<testsupport::QmlHarness> m_harness;
+};
+
+TEST_F(MapMarkersViewTest, TheMapReadsItsDrawnStopsAsButtonsInReadingOrderAndFollowsTheMap)
+{
+    ASSERT_TRUE(load());
+    QAccessibleInterface* node = mapNode();
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->text(QAccessible::Name), "Map");
+    EXPECT_EQ(node->childCount(), 0) << "nothing drawn yet";
+
+    ASSERT_FALSE(m_data.stops.isEmpty());
+    answerStops(stopsAt({{"3", "bus_stop", "Elizabeth St/La Trobe St", {300, 400}},
+                         {"1", "train_station", "Flinders Street Station", {200, 150}},
+                         {"2", "tram_stop", "Swanston St/Collins St", {80, 400}},
+                         {"4", "vline_station", "Southern Cross", {120, 900}},
+                         {"5", "ferry_stop", "", {250, 600}}}));
+    EXPECT_EQ(heard(), (QStringList{"button: Flinders Street Station, train station",
+                                    "button: Swanston St/Collins St, tram stop",
+                                    "button: Elizabeth St/La Trobe St, bus stop", "button: Ferry stop"}))
+        << "top to bottom, then left to right; the stop below the view is not drawn, so not read";
+
+    // Each child stands where its marker is drawn.
+    QAccessibleInterface* station = markerNamed("Flinders Street Station, train station");
+    ASSERT_TRUE(station);
+    const QRect window = station->rect();
+    const QPoint origin = m_harness->window()->mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(window.translated(-origin).contains(QPoint(200, 150)));
+    EXPECT_LE(window.width(), 60);
+
+    // The list follows the map: the camera moves the station out of sight.
+    map().panBy(QPointF(0, -300));
+    EXPECT_EQ(heard(), (QStringList{"button: Swanston St/Collins St, tram stop",
+                                    "button: Elizabeth St/La Trobe St, bus stop", "button: Ferry stop",
+                                    "button: Southern Cross, regional train station"}))
+        << "the map moved up by 300 points";
+
+    // Another filter draws no stops.
+    store().setActiveMap(map::FilterPOIType::cycling);
+    m_scheduler.runUntilIdle();
+    EXPECT_EQ(heard(), QStringList{});
+}
+
+TEST_F(MapMarkersViewTest, PressingAStopsChildDoesWhatATapOnItDoes)
+{
+    ASSERT_TRUE(load());
+    answerStops(stopsAt({{"1", "train_station", "Flinders Street Station", {200, 150}},
+                         {"2", "tram_stop", "Swanston St/Collins St", {208, 160}}}));
+    ASSERT_EQ(heard().size(), 2);
+    map::PointOfInterestAnnotationPtr requested;
+    auto sink =
+        m_stopRequests.publisher().sink([&](const map::PointOfInterestAnnotationPtr& s) { requested = s; });
+
+    // The station lies partly under the tram stop; pressing it still opens the station.
+    QAccessibleInterface* station = markerNamed("Flinders Street Station, train station");
+    ASSERT_TRUE(station && station->actionInterface());
+    EXPECT_TRUE(
+        station->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    station->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    m_scheduler.runUntilIdle();
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(requested->pointID(), "1");
+    EXPECT_EQ(events(), QStringList{"train_poi_tapped"}) << "the tap's own report";
+
+    requested = nullptr;
+    markerNamed("Swanston St/Collins St, tram stop")
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    m_scheduler.runUntilIdle();
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(requested->pointID(), "2");
+}
+
+TEST_F(MapMarkersViewTest, TabReachesEachMarkerWithItsRingAndReturnPressesIt)
+{
+    ASSERT_TRUE(load());
+    answerStops(stopsAt({{"1", "train_station", "Flinders Street Station", {200, 150}},
+                         {"2", "tram_stop", "Swanston St/Collins St", {80, 400}}}));
+    ASSERT_EQ(heard().size(), 2);
+    m_harness->window()->requestActivate();
+    map::PointOfInterestAnnotationPtr requested;
+    auto sink =
+        m_stopRequests.publisher().sink([&](const map::PointOfInterestAnnotationPtr& s) { requested = s; });
+
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    QQuickItem* focused = m_harness->window()->activeFocusItem();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(QQmlProperty(focused, "Accessible.name", qmlContext(focused)).read().toString(),
+              "Flinders Street Station, train station");
+    EXPECT_FALSE(m_harness->saveScreenshot("map-marker-focus-ring").isEmpty());
+
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    focused = m_harness->window()->activeFocusItem();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(QQmlProperty(focused, "Accessible.name", qmlContext(focused)).read().toString(),
+              "Swanston St/Collins St, tram stop");
+    QTest::keyClick(m_harness->window(), Qt::Key_Return);
+    m_scheduler.runUntilIdle();
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(requested->pointID(), "2");
+
+    requested = nullptr;
+    QTest::keyClick(m_harness->window(), Qt::Key_Backtab);
+    QTest::keyClick(m_harness->window(), Qt::Key_Space);
+    m_scheduler.runUntilIdle();
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(requested->pointID(), "1");
+}
+
+TEST_F(MapMarkersViewTest, CarParksAreReadWithThePriceTheirPinShowsAndAClusterAsHowManyItHolds)
+{
+    ASSERT_TRUE(load());
+    store().setActiveMap(map::FilterPOIType::parking);
+    rest();
+    // The same region as the stops': asked for again under the parking filter.
+    store().retryFetchPOIParking(false, false);
+    ASSERT_FALSE(m_data.parking.isEmpty());
+    answerParking(carParksAt({{"P-2", "Elizabeth St Garage", -1, {250, 300}},
+                              {"P-1", "Queen Victoria Market Car Park", 12.5, {120, 200}}}));
+    m_scheduler.runUntilIdle();
+    EXPECT_EQ(heard(), (QStringList{"button: Queen Victoria Market Car Park, car park, $12.50",
+                                    "button: Elizabeth St Garage, car park"}));
+
+    // Pressing one asks for its card, as a tap on it does.
+    map::POIParkingAnnotationPtr requested;
+    auto sink =
+        m_parkingRequests.publisher().sink([&](const map::POIParkingAnnotationPtr& p) { requested = p; });
+    QAccessibleInterface* garage = markerNamed("Elizabeth St Garage, car park");
+    ASSERT_TRUE(garage && garage->actionInterface());
+    garage->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    m_scheduler.runUntilIdle();
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(requested->pointID(), "off_street_P-2");
+    EXPECT_EQ(events(), QStringList{"offstreet_poi_tapped"});
+
+    // Zoomed out, the two gather into one cluster, read as how many it holds; a tap on it does
+    // nothing, so it is read, not pressed.
+    map().setCamera(mapkit::CameraOptions{{}, {}, 11.0, {}, {}});
+    EXPECT_EQ(heard(), QStringList{"graphic: 2 car parks"});
+}
+
+} // namespace
