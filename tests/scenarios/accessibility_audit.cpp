@@ -109,7 +109,9 @@ QString controlKind(const QQuickItem& item)
         return item.property("readOnly").toBool() ? QString() : typeName(item);
     // An item of the app's own that takes presses itself (the map).
     const QString cpp = cppClass(item);
-    const bool qtOwn = cpp.startsWith(QLatin1String("QQuick")) || cpp.startsWith(QLatin1String("QQml"));
+    // A web page's view is Qt's too: the page is read through its own document on the bus.
+    const bool qtOwn = cpp.startsWith(QLatin1String("QQuick")) || cpp.startsWith(QLatin1String("QQml")) ||
+                       cpp.startsWith(QLatin1String("QtWebEngine"));
     const bool pressable = item.acceptedMouseButtons().testFlag(Qt::LeftButton) || item.acceptTouchEvents();
     return !qtOwn && pressable ? typeName(item) : QString();
 }

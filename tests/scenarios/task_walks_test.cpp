@@ -13,15 +13,27 @@ namespace {
 
 // A person's tasks through the channels people use: a screen reader's user with nothing but the
 // accessibility bus (its actions, editable text, and what it reads out), and a keyboard user with nothing
-// but keys through the X server. Each asserts what is heard at each turn. Only on the real window.
-class TaskWalk : public ::testing::Test {
+// but keys through the X server. Each asserts what is heard at each turn. Only on the real window, in
+// the light appearance and the dark (the app takes it from the environment as it starts).
+class TaskWalk : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
         if (!Scenario::onRealWindow())
             GTEST_SKIP() << "only on the real window, with its X server and accessibility bus";
+        qputenv("LUMRA_APPEARANCE", GetParam());
+    }
+    void TearDown() override { qunsetenv("LUMRA_APPEARANCE"); }
+
+    // The walk's screenshots, apart for each appearance.
+    static QString walk(const QString& name)
+    {
+        return name + QLatin1Char('-') + QString::fromLatin1(GetParam());
     }
 };
+
+INSTANTIATE_TEST_SUITE_P(InAppearance, TaskWalk, ::testing::Values("light", "dark"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
 const QString button = QStringLiteral("push button");
 // What the parking list's stay reads: a length of stay from now, all day, or the times set.
@@ -88,11 +100,11 @@ bool continueAsGuestByBus(Scenario& s)
 // there and hears its legs; opens a stop from the map's markers and hears its departures, and a
 // departure's timetable; switches to parking, opens a car park, sets tomorrow 07:00 to 09:00 and hears the
 // new price; reads the Terms.
-TEST_F(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
+TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
 {
     AppUnderTest app(QStringLiteral("lumra"));
     ASSERT_TRUE(app.start()) << app.error().toStdString();
-    Scenario s(QStringLiteral("bus-walk"), [&app] { return app.window(); });
+    Scenario s(walk(QStringLiteral("bus-walk")), [&app] { return app.window(); });
     ASSERT_TRUE(continueAsGuestByBus(s));
 
     // A place by typing its name, chosen, planned, a journey opened and its legs heard.
@@ -147,20 +159,20 @@ TEST_F(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(s.busPress("open the settings", BusNode::named(button, QStringLiteral("Settings"))));
     ASSERT_TRUE(s.busPress("open the Terms", BusNode::named({}, QStringLiteral("Terms of Use"))));
     ASSERT_TRUE(s.hear("the Terms heard", QStringLiteral("Terms")));
-    ASSERT_TRUE(s.busRead("the page's document",
-                          BusNode::matching(QStringLiteral("document web"), QStringLiteral(".+")),
-                          QStringLiteral("a named document"), [](const QJsonObject&) { return true; }));
+    // The web engine's own tree is not on the bus under Qt 6.4: the sheet reads the page's words in its
+    // place (the sample backend's Terms).
+    ASSERT_TRUE(s.hear("the page's words heard", QStringLiteral("These sample terms stand in")));
     ASSERT_TRUE(s.busPress("close the Terms", BusNode::named(button, QStringLiteral("Close"))));
     ASSERT_TRUE(s.hear("the settings again", QStringLiteral("About")));
 }
 
 // The same tasks with the keyboard alone, through the X server: Tab and Shift+Tab to a control, Return
 // or space to press it, arrows in a row or a wheel, Escape to close.
-TEST_F(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
+TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
 {
     AppUnderTest app(QStringLiteral("lumra"));
     ASSERT_TRUE(app.start()) << app.error().toStdString();
-    Scenario s(QStringLiteral("keyboard-walk"), [&app] { return app.window(); });
+    Scenario s(walk(QStringLiteral("keyboard-walk")), [&app] { return app.window(); });
 
     // Past the walkthrough, as a guest.
     ASSERT_TRUE(s.see("the walkthrough", "page-0"));
@@ -262,11 +274,11 @@ TEST_F(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
 
 // A screen reader's user, by the bus alone, signs in with a new mobile number (the code entry, the new
 // account's details and consent) and stars a stop opened from the map's markers.
-TEST_F(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
+TEST_P(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
 {
     AppUnderTest app(QStringLiteral("lumra"));
     ASSERT_TRUE(app.start()) << app.error().toStdString();
-    Scenario s(QStringLiteral("bus-walk-signed-in"), [&app] { return app.window(); });
+    Scenario s(walk(QStringLiteral("bus-walk-signed-in")), [&app] { return app.window(); });
 
     ASSERT_TRUE(s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))));
     ASSERT_TRUE(s.busPress("sign in", BusNode::named(button, QStringLiteral("Sign in with mobile"))));
