@@ -114,7 +114,7 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(s.hear("its card heard", QStringLiteral("Selected place")));
     ASSERT_TRUE(s.busPress("plan a journey there",
                            BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
-    ASSERT_TRUE(s.busPress("open a journey", BusNode::matching(button, QStringLiteral("Depart at .*"))));
+    ASSERT_TRUE(s.busPress("open a journey", BusNode::matching(button, QStringLiteral("Depart at .*, arrive by .*"))));
     ASSERT_TRUE(s.busAct("expand its details", BusNode::named(button, QStringLiteral("Card")),
                          QStringLiteral("Expand")));
     ASSERT_TRUE(s.busRead(
@@ -198,7 +198,7 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.see("the planner", "journey-planner"));
     ASSERT_TRUE(s.waitUntil("the options", "a journey listed", [&] { return s.item("journey-result-0"); }));
     ASSERT_TRUE(
-        s.keyTo("to a journey", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Depart at .*"))));
+        s.keyTo("to a journey", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Depart at .*, arrive by .*"))));
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("its details", "journey-details"));
     ASSERT_TRUE(s.waitUntil("its legs", "the card's first leg or direction", [&] {
