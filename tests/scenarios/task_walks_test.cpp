@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(InAppearance, TaskWalk, ::testing::Values("light", "dar
                          [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
 const QString button = QStringLiteral("push button");
+// A journey the planner lists with legs by public transport (a drive or a walk opens another app).
+const QString transitJourney = QStringLiteral("Depart at .*, arrive by .*(bus|tram|train|ferry).*");
 // What the parking list's stay reads: a length of stay from now, all day, or the times set.
 const QString stayReading = QStringLiteral(".*(from now|All day|Set times|\\d:\\d\\d).*");
 
@@ -114,7 +116,7 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(s.hear("its card heard", QStringLiteral("Selected place")));
     ASSERT_TRUE(s.busPress("plan a journey there",
                            BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
-    ASSERT_TRUE(s.busPress("open a journey", BusNode::matching(button, QStringLiteral("Depart at .*, arrive by .*"))));
+    ASSERT_TRUE(s.busPress("open a journey", BusNode::matching(button, transitJourney)));
     ASSERT_TRUE(s.busAct("expand its details", BusNode::named(button, QStringLiteral("Card")),
                          QStringLiteral("Expand")));
     ASSERT_TRUE(s.busRead(
@@ -184,7 +186,8 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));
 
     // A place by typing its name, chosen, planned, a journey's legs.
-    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?")));
+    // Past the chips, the settings and every marker the map draws.
+    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120));
     ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the search screen", "search-destination-view"));
     ASSERT_TRUE(s.typeKeys("type a name", QStringLiteral("Town Hall")));
@@ -198,7 +201,7 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.see("the planner", "journey-planner"));
     ASSERT_TRUE(s.waitUntil("the options", "a journey listed", [&] { return s.item("journey-result-0"); }));
     ASSERT_TRUE(
-        s.keyTo("to a journey", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Depart at .*, arrive by .*"))));
+        s.keyTo("to a journey", QStringLiteral("Tab"), QRegularExpression(transitJourney)));
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("its details", "journey-details"));
     ASSERT_TRUE(s.waitUntil("its legs", "the card's first leg or direction", [&] {
