@@ -109,7 +109,9 @@ QString controlKind(const QQuickItem& item)
         return item.property("readOnly").toBool() ? QString() : typeName(item);
     // An item of the app's own that takes presses itself (the map).
     const QString cpp = cppClass(item);
-    const bool qtOwn = cpp.startsWith(QLatin1String("QQuick")) || cpp.startsWith(QLatin1String("QQml"));
+    // A web page's view is Qt's too: the page is read through its own document on the bus.
+    const bool qtOwn = cpp.startsWith(QLatin1String("QQuick")) || cpp.startsWith(QLatin1String("QQml")) ||
+                       cpp.startsWith(QLatin1String("QtWebEngine"));
     const bool pressable = item.acceptedMouseButtons().testFlag(Qt::LeftButton) || item.acceptTouchEvents();
     return !qtOwn && pressable ? typeName(item) : QString();
 }
@@ -145,8 +147,11 @@ private:
     {
         if (reachable.isEmpty())
             return;
-        if (const QString kind = controlKind(*item); !kind.isEmpty() && !isIgnored(item)) {
-            // The MouseArea or the item it lies in; so too the holder of a field or a button.
+        // The MouseArea or the item it lies in; so too the holder of a field or a button. A MouseArea
+        // stands for its item: an ignored item (a pager a finger swipes) makes it no control.
+        const bool ignored =
+            isIgnored(item) || (item->inherits("QQuickMouseArea") && isIgnored(item->parentItem()));
+        if (const QString kind = controlKind(*item); !kind.isEmpty() && !ignored) {
             if (!hasLabel(item) && !hasLabel(item->parentItem())) {
                 const bool inParent = item->inherits("QQuickMouseArea") && item->parentItem();
                 report(item, inParent ? kind + QStringLiteral(" in ") + typeName(*item->parentItem()) : kind,

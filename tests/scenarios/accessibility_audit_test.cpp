@@ -58,6 +58,8 @@ Window {
         // No control: a backdrop that only keeps taps off what lies under it.
         Rectangle { width: 100; height: 30; MouseArea { anchors.fill: parent; Accessible.ignored: true } }
         Rectangle { width: 100; height: 30; Accessible.ignored: true; TapHandler {} }
+        // No control: a pager a finger swipes, its keys and page dots elsewhere.
+        Item { width: 100; height: 30; Accessible.ignored: true; MouseArea { anchors.fill: parent } }
         // Scrolled out of its clipping list, and below the window.
         Flickable {
             width: 100; height: 30; clip: true; contentHeight: 100

@@ -6,7 +6,7 @@
 Reads one request per line on standard input, a JSON object, and answers each with one line of JSON on
 standard output. Every request names a node by "role" (as the bus names roles: "push button", "entry";
 empty for any) and "name": the whole name in any case, or with "pattern": true a regular expression that matches
-the whole name. Only showing nodes are taken unless "showing": false; the first in reading order wins.
+the whole name in any case. Only showing nodes are taken unless "showing": false; the first in reading order wins.
 
   {"op": "read", ...}                          the node: role, name, description, text, value, states,
                                                actions
@@ -120,7 +120,7 @@ def nodes_of(app):
 def matcher(request):
     name = request.get("name", "")
     if request.get("pattern"):
-        expression = re.compile(name, re.S)
+        expression = re.compile(name, re.S | re.I)
         return lambda actual: expression.fullmatch(actual) is not None
     # A person says a name the same in any case: "SKIP" is "Skip".
     return lambda actual: actual.casefold() == name.casefold()

@@ -26,16 +26,16 @@ bool turnWheel(Scenario& s, const QString& wheel, int target)
     for (int attempt = 0; attempt < 40; ++attempt) {
         // Where it settles, not where it passes.
         (void)QTest::qWaitFor([&] { return !s.property(wheel, "moving").toBool(); }, 3000);
-        const int at = s.property(wheel, "currentIndex").toInt();
+        // The wheel as the picker holds it: its value and whether it wraps, five items showing.
+        const int at = s.property(wheel, "value").toInt();
         if (at == target)
             return true;
         const int count = s.property(wheel, "count").toInt();
         int items = target - at;
-        if (s.property(wheel, "wrap").toBool() && count > 0 && std::abs(items) > count / 2)
+        if (s.property(wheel, "wraps").toBool() && count > 0 && std::abs(items) > count / 2)
             items += items > 0 ? -count : count;
         items = std::clamp(items, -2, 2);
-        const double itemHeight = s.property(wheel, "height").toDouble() /
-                                  std::max(1, s.property(wheel, "visibleItemCount").toInt());
+        const double itemHeight = s.property(wheel, "height").toDouble() / 5;
         // A finger moving up brings the later items into the middle.
         if (!s.drag("turn " + wheel + " to " + QString::number(target), wheel,
                     QPointF(0, -items * itemHeight)))

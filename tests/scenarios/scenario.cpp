@@ -761,7 +761,9 @@ bool Scenario::key(const QString& step, const QString& keys, const QString& focu
         QTest::qWait(100);
         return finish(step, true, {});
     }
-    const bool there = QTest::qWaitFor([&] { return this->focusName() == focusName; }, int(timeout.count()));
+    // A person says a name the same in any case: "SKIP" is "Skip".
+    const bool there = QTest::qWaitFor(
+        [&] { return this->focusName().compare(focusName, Qt::CaseInsensitive) == 0; }, int(timeout.count()));
     return finish(step, there,
                   QStringLiteral("the focus on \"") + focusName + QStringLiteral("\" after the keys ") +
                       keys + QStringLiteral(", within ") + seconds(timeout) +
@@ -776,7 +778,8 @@ bool Scenario::keyTo(const QString& step, const QString& keys, const QString& fo
 bool Scenario::keyTo(const QString& step, const QString& keys, const QRegularExpression& focusName,
                      int presses)
 {
-    const QRegularExpression whole(QRegularExpression::anchoredPattern(focusName.pattern()));
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(focusName.pattern()),
+                                   focusName.patternOptions() | QRegularExpression::CaseInsensitiveOption);
     const QString target = focusName.pattern();
     const auto isTarget = [&whole](const QString& name) { return whole.match(name).hasMatch(); };
     if (m_failed || !xOnly(step, QStringLiteral("the keys ") + keys))

@@ -25,7 +25,8 @@ namespace scenarios {
 class BusDriver;
 
 // A node on the accessibility bus as a screen reader's user finds it: by its role as the bus names it
-// ("push button", "entry"; empty for any) and its whole name, or a regular expression for the name.
+// ("push button", "entry"; empty for any) and its whole name, or a regular expression for the name; in
+// any case, as a person says a name the same in any case.
 struct BusNode {
     QString role;
     QString name;
@@ -110,7 +111,8 @@ public:
     // Through the X server (XTest, as a keyboard and a mouse send them), so that a window that stops
     // taking input fails the step. Keys are X key names: "Tab", "shift+Tab", "Return", "space",
     // "Escape", "Down". With a focus name, the step waits until the item with the keyboard's focus is
-    // named so (its accessible name, or of the nearest named item around it). Only on the real window.
+    // named so in any case (its accessible name, or of the nearest named item around it). Only on the
+    // real window.
     bool key(const QString& step, const QString& keys, const QString& focusName = {},
              Timeout timeout = defaultTimeout);
     // Presses the key again and again, at most `presses` times, until the focus lands on the item of

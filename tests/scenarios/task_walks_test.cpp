@@ -13,25 +13,42 @@ namespace {
 
 // A person's tasks through the channels people use: a screen reader's user with nothing but the
 // accessibility bus (its actions, editable text, and what it reads out), and a keyboard user with nothing
-// but keys through the X server. Each asserts what is heard at each turn. Only on the real window.
-class TaskWalk : public ::testing::Test {
+// but keys through the X server. Each asserts what is heard at each turn. Only on the real window, in
+// the light appearance and the dark (the app takes it from the environment as it starts).
+class TaskWalk : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
         if (!Scenario::onRealWindow())
             GTEST_SKIP() << "only on the real window, with its X server and accessibility bus";
+        qputenv("LUMRA_APPEARANCE", GetParam());
+    }
+    void TearDown() override { qunsetenv("LUMRA_APPEARANCE"); }
+
+    // The walk's screenshots, apart for each appearance.
+    static QString walk(const QString& name)
+    {
+        return name + QLatin1Char('-') + QString::fromLatin1(GetParam());
     }
 };
 
+INSTANTIATE_TEST_SUITE_P(InAppearance, TaskWalk, ::testing::Values("light", "dark"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
+
 const QString button = QStringLiteral("push button");
+// A journey the planner lists with legs by public transport (a drive or a walk opens another app).
+const QString transitJourney = QStringLiteral("Depart at .*, arrive by .*(bus|tram|train|ferry).*");
 // What the parking list's stay reads: a length of stay from now, all day, or the times set.
 const QString stayReading = QStringLiteral(".*(from now|All day|Set times|\\d:\\d\\d).*");
 
-// What a wheel reads now: its value's text, else its text, else its value.
+// What a wheel reads now: its value's text, else its description (a spin button's spoken value), else
+// its text, else its value.
 QString wheelReads(const QJsonObject& node)
 {
     const QJsonObject value = node.value(QLatin1String("value")).toObject();
     if (const QString text = value.value(QLatin1String("text")).toString(); !text.isEmpty())
+        return text;
+    if (const QString text = node.value(QLatin1String("description")).toString(); !text.isEmpty())
         return text;
     if (const QString text = node.value(QLatin1String("text")).toString(); !text.isEmpty())
         return text;
@@ -55,7 +72,7 @@ bool turnWheelTo(Scenario& s, const QString& wheel, const QString& reading, int 
                      [&](const QJsonObject& read) { return wheelReads(read).startsWith(reading); });
 }
 
-// Tabs to the wheel of that name and turns it down a step at a time until it reads the value (a whole
+// Tabs to the wheel of that name and turns it up a step at a time until it reads the value (a whole
 // reading, or its start), as the bus reads it.
 bool keyWheelTo(Scenario& s, const QString& wheel, const QString& reading, int steps = 30)
 {
@@ -64,7 +81,7 @@ bool keyWheelTo(Scenario& s, const QString& wheel, const QString& reading, int s
     const BusNode node = BusNode::named({}, wheel);
     for (int i = 0; i < steps && !wheelReads(s.busNode(node).value_or(QJsonObject())).startsWith(reading);
          ++i) {
-        if (!s.key("the " + wheel + " a step on", QStringLiteral("Down"), wheel))
+        if (!s.key("the " + wheel + " a step on", QStringLiteral("Up"), wheel))
             return false;
     }
     return s.busRead("the " + wheel + " at " + reading, node, "reading " + reading,
@@ -85,11 +102,11 @@ bool continueAsGuestByBus(Scenario& s)
 // there and hears its legs; opens a stop from the map's markers and hears its departures, and a
 // departure's timetable; switches to parking, opens a car park, sets tomorrow 07:00 to 09:00 and hears the
 // new price; reads the Terms.
-TEST_F(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
+TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
 {
     AppUnderTest app(QStringLiteral("lumra"));
     ASSERT_TRUE(app.start()) << app.error().toStdString();
-    Scenario s(QStringLiteral("bus-walk"), [&app] { return app.window(); });
+    Scenario s(walk(QStringLiteral("bus-walk")), [&app] { return app.window(); });
     ASSERT_TRUE(continueAsGuestByBus(s));
 
     // A place by typing its name, chosen, planned, a journey opened and its legs heard.
@@ -99,12 +116,11 @@ TEST_F(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(s.hear("its card heard", QStringLiteral("Selected place")));
     ASSERT_TRUE(s.busPress("plan a journey there",
                            BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
-    ASSERT_TRUE(s.busPress("open a journey", BusNode::matching(button, QStringLiteral("Depart at .*"))));
-    ASSERT_TRUE(s.busAct("expand its details",
-                         BusNode::matching({}, QStringLiteral(".*[Jj]ourney details.*")),
-                         QStringLiteral("Toggle")));
+    ASSERT_TRUE(s.busPress("open a journey", BusNode::matching(button, transitJourney)));
+    ASSERT_TRUE(s.busAct("expand its details", BusNode::named(button, QStringLiteral("Card")),
+                         QStringLiteral("Expand")));
     ASSERT_TRUE(s.busRead(
-        "its details expanded", BusNode::matching({}, QStringLiteral(".*[Jj]ourney details.*")),
+        "its details expanded", BusNode::named(button, QStringLiteral("Card")),
         QStringLiteral("expanded"), [](const QJsonObject& node) {
             return node.value(QLatin1String("states")).toArray().contains(QStringLiteral("expanded"));
         }));
@@ -145,20 +161,20 @@ TEST_F(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(s.busPress("open the settings", BusNode::named(button, QStringLiteral("Settings"))));
     ASSERT_TRUE(s.busPress("open the Terms", BusNode::named({}, QStringLiteral("Terms of Use"))));
     ASSERT_TRUE(s.hear("the Terms heard", QStringLiteral("Terms")));
-    ASSERT_TRUE(s.busRead("the page's document",
-                          BusNode::matching(QStringLiteral("document web"), QStringLiteral(".+")),
-                          QStringLiteral("a named document"), [](const QJsonObject&) { return true; }));
+    // The web engine's own tree is not on the bus under Qt 6.4: the sheet reads the page's words in its
+    // place (the sample backend's Terms).
+    ASSERT_TRUE(s.hear("the page's words heard", QStringLiteral("These sample terms stand in")));
     ASSERT_TRUE(s.busPress("close the Terms", BusNode::named(button, QStringLiteral("Close"))));
     ASSERT_TRUE(s.hear("the settings again", QStringLiteral("About")));
 }
 
 // The same tasks with the keyboard alone, through the X server: Tab and Shift+Tab to a control, Return
 // or space to press it, arrows in a row or a wheel, Escape to close.
-TEST_F(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
+TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
 {
     AppUnderTest app(QStringLiteral("lumra"));
     ASSERT_TRUE(app.start()) << app.error().toStdString();
-    Scenario s(QStringLiteral("keyboard-walk"), [&app] { return app.window(); });
+    Scenario s(walk(QStringLiteral("keyboard-walk")), [&app] { return app.window(); });
 
     // Past the walkthrough, as a guest.
     ASSERT_TRUE(s.see("the walkthrough", "page-0"));
@@ -170,7 +186,8 @@ TEST_F(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));
 
     // A place by typing its name, chosen, planned, a journey's legs.
-    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?")));
+    // Past the chips, the settings and every marker the map draws.
+    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120));
     ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the search screen", "search-destination-view"));
     ASSERT_TRUE(s.typeKeys("type a name", QStringLiteral("Town Hall")));
@@ -184,7 +201,7 @@ TEST_F(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.see("the planner", "journey-planner"));
     ASSERT_TRUE(s.waitUntil("the options", "a journey listed", [&] { return s.item("journey-result-0"); }));
     ASSERT_TRUE(
-        s.keyTo("to a journey", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Depart at .*"))));
+        s.keyTo("to a journey", QStringLiteral("Tab"), QRegularExpression(transitJourney)));
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("its details", "journey-details"));
     ASSERT_TRUE(s.waitUntil("its legs", "the card's first leg or direction", [&] {
@@ -231,8 +248,9 @@ TEST_F(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Day"), QStringLiteral("Tomorrow")));
     ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Hour"), QStringLiteral("7")));
     ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Minute"), QStringLiteral("00")));
-    ASSERT_TRUE(s.keyTo("to leaving", QStringLiteral("shift+Tab"), QStringLiteral("Leaving")));
-    ASSERT_TRUE(s.key("leaving", QStringLiteral("space")));
+    // The segments are one stop, the selected one; the arrows move along them.
+    ASSERT_TRUE(s.keyTo("to arriving", QStringLiteral("shift+Tab"), QStringLiteral("Arriving")));
+    ASSERT_TRUE(s.key("leaving", QStringLiteral("Right"), QStringLiteral("Leaving")));
     ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Hour"), QStringLiteral("9")));
     ASSERT_TRUE(s.keyTo("to done", QStringLiteral("Tab"), QStringLiteral("Done")));
     ASSERT_TRUE(s.key("done", QStringLiteral("Return")));
@@ -259,11 +277,11 @@ TEST_F(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
 
 // A screen reader's user, by the bus alone, signs in with a new mobile number (the code entry, the new
 // account's details and consent) and stars a stop opened from the map's markers.
-TEST_F(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
+TEST_P(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
 {
     AppUnderTest app(QStringLiteral("lumra"));
     ASSERT_TRUE(app.start()) << app.error().toStdString();
-    Scenario s(QStringLiteral("bus-walk-signed-in"), [&app] { return app.window(); });
+    Scenario s(walk(QStringLiteral("bus-walk-signed-in")), [&app] { return app.window(); });
 
     ASSERT_TRUE(s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))));
     ASSERT_TRUE(s.busPress("sign in", BusNode::named(button, QStringLiteral("Sign in with mobile"))));
