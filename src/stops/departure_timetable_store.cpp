@@ -55,12 +55,9 @@ int DepartureTimetableStore::currentStopIndex() const
     const QList<model::DepartureStop>& all = stops();
     if (const int named = TimetableRows::stopNamedBy(all, m_scheduledDeparture->departureId()); named >= 0)
         return named;
-    const QDateTime& scheduled = m_scheduledDeparture->scheduledDepartureDate();
-    for (int i = 0; i < int(all.size()); ++i) {
-        if (!(all[i].departureTime.date < scheduled))
-            return i;
-    }
-    return 0;
+    // A late run's times are late too: its stop is found by the time it now leaves.
+    return TimetableRows::markedIndex(all, {m_scheduledDeparture->scheduledDepartureDate(),
+                                            m_scheduledDeparture->estimatedDepartureDate()});
 }
 
 void DepartureTimetableStore::reset()

@@ -160,8 +160,6 @@ protected:
         kit::KitTheme::sharedInstance().setAppearance(appearance);
         makeScreen();
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        // As the app's engine: the modules sit at qrc:/Lumra/<Name>.
-        m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         const bool loaded = m_harness->load(m_screen->view());
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
         // The cards slide in and out on the test's animation time.
@@ -485,7 +483,6 @@ TEST_F(MapPresentationScreenTest, AViewIsReadFromItsDocumentOnlyOnceItsSlotIsFir
 {
     makeScreen();
     m_harness = std::make_unique<testsupport::QmlHarness>();
-    m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
     testsupport::DocumentsRead read(m_harness->engine());
     ASSERT_TRUE(m_harness->load(m_screen->view())) << m_harness->errors().toStdString();
     m_animations.takeOver();
@@ -514,7 +511,6 @@ TEST_F(MapPresentationScreenTest, TheDocumentsReadAheadAreTheScreensAndItsHomeCa
 {
     makeScreen();
     m_harness = std::make_unique<testsupport::QmlHarness>();
-    m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
     const QList<QUrl> views = m_screen->viewsShownFirst();
     ASSERT_EQ(views.size(), 2);
     EXPECT_EQ(views.first(), m_screen->view());
@@ -662,7 +658,7 @@ TEST_F(MapPresentationScreenTest, NoControlIsCutOffOrCoveredAtAPhonesOrATabletsW
         SCOPED_TRACE(width);
         const QString suffix = QLatin1Char('-') + QString::number(width);
         m_harness->resize(QSize(width, 844));
-        screenStore().setFilterActive(map::FilterPOIType::public_transport);
+        screenStore().setActiveMap(map::FilterPOIType::public_transport);
         settle();
         EXPECT_EQ(m_harness->layoutFaults().join(QLatin1Char('\n')).toStdString(), "") << "on the home card";
         const QQuickItem* fade = m_harness->find("map-filter-fade");
@@ -690,7 +686,7 @@ TEST_F(MapPresentationScreenTest, NoControlIsCutOffOrCoveredAtAPhonesOrATabletsW
         const QRectF buttonBox = filterButton->mapRectToScene(QRectF(0, 0, filterButton->width(), 40));
         EXPECT_FALSE(logoBox.intersects(buttonBox)) << "the filter button covers the map's logo";
         EXPECT_FALSE(m_harness->saveScreenshot(QStringLiteral("app-layout-parking") + suffix).isEmpty());
-        screenStore().setFilterActive(map::FilterPOIType::public_transport);
+        screenStore().setActiveMap(map::FilterPOIType::public_transport);
         settle();
 
         const auto place = std::make_shared<NamedPlace>();

@@ -26,7 +26,7 @@ using testsupport::ManualAnimationDriver;
 // imports, in the light appearance at the start, with the main loop on virtual time.
 class CardViewTest : public ::testing::Test {
 protected:
-    CardViewTest() { harness.engine().addImportPath(QStringLiteral("qrc:/")); }
+    CardViewTest() = default;
     ~CardViewTest() override { kit::KitTheme::sharedInstance().setIsDark(false); }
 
     static void setDark(bool dark) { kit::KitTheme::sharedInstance().setIsDark(dark); }

@@ -57,7 +57,6 @@ protected:
                                                                        nullptr, m_appAlerts});
         settle();
         QJSEngine::setObjectOwnership(m_controller.get(), QJSEngine::CppOwnership);
-        m_harness.engine().addImportPath(QStringLiteral("qrc:/"));
     }
     ~MapPresentationViewTest() override
     {

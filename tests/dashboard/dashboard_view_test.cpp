@@ -68,7 +68,6 @@ protected:
     bool load()
     {
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        m_harness->engine().addImportPath(u"qrc:/"_qs);
         const bool loaded =
             m_harness->loadData(cardWithMenu, {{u"host"_qs, QVariant::fromValue<QObject*>(f->host.get())}});
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();

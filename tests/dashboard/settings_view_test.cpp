@@ -52,7 +52,6 @@ TEST(SettingsPage, EachEditionAndSignInStateInBothAppearances)
             if (c.signedIn)
                 s.signIn();
             testsupport::QmlHarness harness;
-            harness.engine().addImportPath(u"qrc:/"_qs);
             ASSERT_TRUE(harness.loadData(page, {{"panel", QVariant::fromValue<QObject*>(s.panel.get())}}))
                 << harness.errors().toStdString();
             EXPECT_EQ(harness.find(u"settings-account"_qs)->isVisible(), c.accountShown);
@@ -80,7 +79,6 @@ TEST(SettingsPage, TheEditionLogoReadsOnThePageInBothAppearances)
             Appearance appearance(dark);
             SettingsPanel s(QString::fromLatin1(edition));
             testsupport::QmlHarness harness;
-            harness.engine().addImportPath(u"qrc:/"_qs);
             ASSERT_TRUE(harness.loadData(page, {{"panel", QVariant::fromValue<QObject*>(s.panel.get())}}))
                 << harness.errors().toStdString();
             QQuickItem* logo = harness.find(u"settings-logo"_qs);
@@ -99,7 +97,6 @@ TEST(SettingsPage, TapsReachThePanelAndTheBackButtonLeaves)
 {
     SettingsPanel s(QStringLiteral("qorin"));
     testsupport::QmlHarness harness;
-    harness.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(harness.loadData(page, {{"panel", QVariant::fromValue<QObject*>(s.panel.get())}}))
         << harness.errors().toStdString();
     int backs = 0;
@@ -124,7 +121,6 @@ TEST(OfferDiscountCell, ThreeCardsWithTheHairlineUnderTheLastAndLinksThatOpen)
         Appearance appearance(dark);
         dashboard::OfferDiscountStore store;
         testsupport::QmlHarness harness;
-        harness.engine().addImportPath(u"qrc:/"_qs);
         ASSERT_TRUE(harness.loadData(R"(
 import QtQuick
 import Lumra.Kit
@@ -183,7 +179,6 @@ TEST(SettingsPage, TheAccountBlockSwitchesWhileThePageIsOpen)
 {
     SettingsPanel s(QStringLiteral("qorin"));
     testsupport::QmlHarness harness;
-    harness.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(harness.loadData(page, {{"panel", QVariant::fromValue<QObject*>(s.panel.get())}}))
         << harness.errors().toStdString();
     auto signedInShown = [&] {
@@ -213,7 +208,6 @@ TEST(SettingsPage, TheKeyboardReachesAndPressesItsControlsAndEscapeLeaves)
     SettingsPanel s(QStringLiteral("qorin"));
     s.signIn();
     testsupport::QmlHarness harness;
-    harness.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(harness.loadData(page, {{"panel", QVariant::fromValue<QObject*>(s.panel.get())}}))
         << harness.errors().toStdString();
     int backs = 0;

@@ -40,7 +40,7 @@ model::ScheduledDepartures departuresAnswer()
 
 class FavouritesViewTest : public FavouritesTest {
 protected:
-    FavouritesViewTest() { harness.engine().addImportPath(u"qrc:/"_qs); }
+    FavouritesViewTest() = default;
     ~FavouritesViewTest() override
     {
         delete harness.root();

@@ -29,7 +29,6 @@ class GuidanceViewTest : public GuidanceFixture {
 protected:
     GuidanceViewTest()
     {
-        harness.engine().addImportPath(QStringLiteral("qrc:/"));
         guidance::LumraTbTViewRepresentable::setServicesMaker([this] {
             return guidance::LumraTbTNavigationController::Services{
                 .locationManager = locationManager,

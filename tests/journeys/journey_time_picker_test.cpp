@@ -124,7 +124,6 @@ TEST(JourneySearchTimePickerView, DoneWritesBackTheCopyAndCloses)
     platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 30), zone), zone);
     platform::ScopedClock scoped(clock);
     testsupport::QmlHarness harness;
-    harness.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(harness.loadData(pickerView("new Date(Date.UTC(2026, 11, 14, 22, 15))", 0, 0)))
         << harness.errors().toStdString();
     EXPECT_EQ(harness.size("time-picker-bottom-space").height(), 16);
@@ -143,7 +142,6 @@ TEST(JourneySearchTimePickerView, DoneWritesBackTheCopyAndCloses)
     EXPECT_EQ(harness.root()->property("confirmedWith").toList().size(), 2);
 
     testsupport::QmlHarness now;
-    now.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(now.loadData(pickerView("null", 0, 34))) << now.errors().toStdString();
     EXPECT_EQ(now.size("time-picker-bottom-space").height(), 34);
     ASSERT_TRUE(now.click("time-picker-done"));
@@ -159,7 +157,6 @@ TEST(JourneySearchTimePickerView, TheKeyboardAndAScreenReaderSetTheTime)
     platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 30), zone), zone);
     platform::ScopedClock scoped(clock);
     testsupport::QmlHarness harness;
-    harness.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(harness.loadData(pickerView("new Date(Date.UTC(2026, 11, 14, 22, 15))", 0, 0)))
         << harness.errors().toStdString();
     QQuickWindow* window = harness.window();
@@ -229,7 +226,6 @@ TEST(JourneySearchTimePickerView, TheKeyboardAndAScreenReaderSetTheTime)
 
     // Escape closes as a tap beside the panel does: nothing is written back.
     testsupport::QmlHarness other;
-    other.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(other.loadData(pickerView("null", 0, 0))) << other.errors().toStdString();
     other.find("time-picker-hour")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(other.window(), Qt::Key_Down);
@@ -247,7 +243,6 @@ TEST(JourneySearchTimePickerView, Screenshots)
     for (const auto appearance : {kit::Appearance::light, kit::Appearance::dark}) {
         kit::KitTheme::sharedInstance().setAppearance(appearance);
         testsupport::QmlHarness harness;
-        harness.engine().addImportPath(u"qrc:/"_qs);
         ASSERT_TRUE(harness.loadData(pickerView("new Date(Date.UTC(2026, 11, 14, 22, 15))", 0, 34)))
             << harness.errors().toStdString();
         EXPECT_FALSE(harness

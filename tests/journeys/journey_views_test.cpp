@@ -41,7 +41,6 @@ class JourneyViewsTest : public PlannerTest {
 protected:
     JourneyViewsTest()
     {
-        harness.engine().addImportPath(QStringLiteral("qrc:/"));
         host.journeyListItemSelected = [this](const auto& item) { selected.append(item); };
     }
     ~JourneyViewsTest() override

@@ -36,7 +36,6 @@ const char* const recording =
 TEST(SortByPickerViewTest, ApplyHandsBackTheWheelsChoiceAndCancelNothing)
 {
     testsupport::QmlHarness harness;
-    harness.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(harness.loadData(sheet(recording))) << harness.errors().toStdString();
     EXPECT_EQ(harness.property("sort-by-wheel", "count").toInt(), 2);
     EXPECT_EQ(harness.property("sort-by-wheel", "currentIndex").toInt(), 1);
@@ -57,18 +56,15 @@ TEST(SortByPickerViewTest, ApplyHandsBackTheWheelsChoiceAndCancelNothing)
 TEST(SortByPickerViewTest, ReopeningStartsFromTheOrderInForce)
 {
     testsupport::QmlHarness harness;
-    harness.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(harness.loadData(sheet(recording))) << harness.errors().toStdString();
     harness.find("sort-by-wheel")->setProperty("currentIndex", 0);
     ASSERT_TRUE(harness.click("sort-by-backdrop"));
     testsupport::QmlHarness reopened;
-    reopened.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(reopened.loadData(sheet(recording))) << reopened.errors().toStdString();
     EXPECT_EQ(reopened.property("sort-by-wheel", "currentIndex").toInt(), 1);
 
     // Without handlers the sheet closes nothing and sends nothing.
     testsupport::QmlHarness bare;
-    bare.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(bare.loadData(sheet(""))) << bare.errors().toStdString();
     EXPECT_TRUE(bare.click("sort-by-apply"));
     EXPECT_TRUE(bare.click("sort-by-cancel"));
@@ -80,7 +76,6 @@ TEST(SortByPickerViewTest, ReopeningStartsFromTheOrderInForce)
 TEST(SortByPickerViewTest, TheKeyboardAndAScreenReaderChooseAnOrder)
 {
     testsupport::QmlHarness harness;
-    harness.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(harness.loadData(sheet(recording))) << harness.errors().toStdString();
     QQuickWindow* window = harness.window();
     const auto focused = [window] {

@@ -60,7 +60,6 @@ TEST(FilterTransportViewTest, FiveChipsInOrderColouredBySelection)
 {
     kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
     testsupport::QmlHarness harness;
-    harness.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(harness.loadData(chipsView(R"(["bicycle", "road"])"))) << harness.errors().toStdString();
     const QStringList order{"all", "public_transport", "bicycle", "road", "walk"};
     qreal lastX = -1;
@@ -86,7 +85,6 @@ TEST(FilterTransportViewTest, FiveChipsInOrderColouredBySelection)
 TEST(FilterTransportViewTest, EveryTapWritesTheSelectionThenSendsItOnce)
 {
     testsupport::QmlHarness harness;
-    harness.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(harness.loadData(chipsView(R"(["all"])"))) << harness.errors().toStdString();
     for (const char* chip : {"walk", "bicycle", "walk", "all", "all", "bicycle", "bicycle"})
         ASSERT_TRUE(harness.click(QStringLiteral("filter-transport-") + chip)) << chip;

@@ -38,7 +38,6 @@ TEST_F(InstalledSingletonTest, QmlReadsTheInstalledObjectWhichOutlivesTheEngineB
     const QPointer<kit::ListAppearance> watched(owned.get());
     {
         testsupport::QmlHarness harness;
-        harness.engine().addImportPath(QStringLiteral("qrc:/"));
         ASSERT_TRUE(harness.loadData("import QtQuick\nimport Lumra.Kit\n"
                                      "Item { property bool separators: ListAppearance.showsSeparators }"))
             << harness.errors().toStdString();

@@ -16,7 +16,7 @@
 // virtual main loop that the test turns.
 class KitViewTest : public ::testing::Test {
 protected:
-    KitViewTest() { harness.engine().addImportPath(QStringLiteral("qrc:/")); }
+    KitViewTest() = default;
     ~KitViewTest() override { kit::KitTheme::sharedInstance().setIsDark(false); }
 
     static QUrl component(const QString& name)

@@ -198,7 +198,7 @@ TEST_F(ClusteredParking, TheLayersDrawIconsForSingleCarParksAndCountedCirclesFor
     EXPECT_EQ(style().layerProperty(circle, "circle-stroke-width"), QJsonValue(2));
     EXPECT_EQ(style().layerProperty(circle, "circle-stroke-color"), QJsonValue("rgba(255,255,255,0.75)"));
     EXPECT_EQ(style().layerProperty(circle, "circle-color"),
-              QJsonValue("rgba(138,143,156,1)")); // not_provided
+              QJsonValue("rgba(96,102,122,1)")); // not_provided
 
     EXPECT_EQ(evaluate(number, "text-field", {{"point_count", 999}}), QJsonValue(999));
     EXPECT_EQ(style()

@@ -23,8 +23,6 @@ protected:
     bool load()
     {
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        // The kit's views, as the app finds them.
-        m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         const bool loaded = m_harness->load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")),
                                             {{"store", QVariant::fromValue<QObject*>(&store())},
                                              {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},

@@ -277,11 +277,12 @@ TEST_F(MapViewControllerTest, EveryCameraChangeReportsTheRegionChangeAndWhetherT
     loadMap();
     int changes = 0;
     auto sink = m_regionChanging.publisher().sink([&](rx::Unit) { ++changes; });
+    // No two bearings in a row are one angle: the camera would not change.
     const struct {
         double bearing;
         bool north;
-    } cases[] = {{1.0, true},   {0, true},      {1.01, false}, {359, true},    {-1.0, true},
-                 {358.99, false}, {-0.5, true}, {-1.5, false}, {359.5, true}, {0.5, true}};
+    } cases[] = {{1.0, true},   {0, true},      {1.01, false}, {359, true},    {358.99, false},
+                 {-1.0, true}, {-0.5, true}, {-1.5, false}, {359.5, true}, {0.5, true}};
     for (const auto& c : cases) {
         const int before = changes;
         m_engine.setCamera(mapkit::CameraOptions{{}, {}, {}, c.bearing, {}});

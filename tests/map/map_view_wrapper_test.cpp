@@ -252,7 +252,6 @@ protected:
     bool load(bool accessibilityElementsHidden = true)
     {
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         const bool loaded = m_harness->load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")),
                                             {{"store", QVariant::fromValue<QObject*>(&store())},
                                              {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
@@ -305,7 +304,6 @@ TEST_F(MapWrapperViewTest, TheMapOpensOnceLaidOutWithTheSpaceTheCardsLeave)
 {
     // As the map screen lays it out: the window gives the sizes only after the component is complete.
     m_harness = std::make_unique<testsupport::QmlHarness>();
-    m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
     ASSERT_TRUE(m_harness->loadData(R"(
         import QtQuick
         import Lumra.Map
@@ -383,7 +381,6 @@ TEST_F(MapWrapperViewTest, TheLoadingErrorViewExplainsAndRetries)
     for (kit::Appearance appearance : {kit::Appearance::light, kit::Appearance::dark}) {
         kit::KitTheme::sharedInstance().setAppearance(appearance);
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         ASSERT_TRUE(m_harness->loadData(R"(
             import QtQuick
             import Lumra.Map

@@ -87,7 +87,6 @@ OverlayViewTest::OverlayViewTest(const QString& edition)
     setEdition(edition);
     outsideServices = std::make_unique<backend::ScopedOutsideServices>(
         backend::OutsideServices{&measurement, &marketing, &social, nullptr, nullptr, nullptr});
-    harness.engine().addImportPath(QStringLiteral("qrc:/"));
     launchStore = std::make_unique<backend::LaunchConfigurationStore>(launchAnswers, QStringLiteral("2.4"),
                                                                       QStringLiteral("118"));
 }

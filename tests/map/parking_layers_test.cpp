@@ -129,10 +129,10 @@ TEST_F(ParkingLayersTest, StreetColoursAndIconsFollowTheAvailability)
 {
     start();
     m_layers->addOnStreetLines({});
-    const std::pair<const char*, const char*> colours[] = {{"vacancies", "rgba(30,158,90,1)"},
-                                                           {"full", "rgba(217,48,37,1)"},
-                                                           {"not_provided", "rgba(138,143,156,1)"},
-                                                           {"other", "rgba(138,143,156,1)"}};
+    const std::pair<const char*, const char*> colours[] = {{"vacancies", "rgba(17,112,64,1)"},
+                                                           {"full", "rgba(179,38,30,1)"},
+                                                           {"not_provided", "rgba(96,102,122,1)"},
+                                                           {"other", "rgba(96,102,122,1)"}};
     for (const auto& [type, colour] : colours)
         EXPECT_EQ(evaluate(lineLayer, "line-color", {{"type", type}}), QJsonValue(colour)) << type;
     EXPECT_EQ(evaluate(lineLayer, "line-width", {}, 14), QJsonValue(4));

@@ -56,7 +56,6 @@ protected:
             map::MapStoreType::publicTransport, nullptr, std::make_shared<map::OfferDiscountSource>(),
             m_favourites, m_views);
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        m_harness->engine().addImportPath(QStringLiteral("qrc:/"));
         const bool loaded = m_harness->loadData(R"(
             import QtQuick
             import Lumra.Kit

@@ -300,7 +300,8 @@ TEST_F(ParkingCardView, TheKeyboardReachesEveryControl)
     for (const QString& name : reached)
         if (name.startsWith("parking-") || name.startsWith("my-rate"))
             ours << name;
-    QStringList expected{"parking-route-button", "parking-card-hours-expander", "my-rate-edit-time"};
+    QStringList expected{"parking-card-back", "parking-route-button", "parking-card-hours-expander",
+                         "my-rate-edit-time"};
     if (visible("my-rate-book-now"))
         expected << "my-rate-book-now";
     expected << "parking-call-button";

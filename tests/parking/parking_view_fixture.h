@@ -15,7 +15,7 @@ namespace parking_test {
 // An offscreen view of the parking module on the virtual main loop, light or dark.
 class ParkingViewTest : public ::testing::Test {
 protected:
-    ParkingViewTest() { harness.engine().addImportPath(QStringLiteral("qrc:/")); }
+    ParkingViewTest() = default;
     ~ParkingViewTest() override
     {
         delete harness.root();

@@ -28,7 +28,7 @@ struct CardMapStore : QQmlPropertyMap {
 
 class SearchViewsTest : public SearchScreenFixture {
 protected:
-    SearchViewsTest() { harness.engine().addImportPath(u"qrc:/"_qs); }
+    SearchViewsTest() = default;
     ~SearchViewsTest() override
     {
         delete harness.root();

@@ -125,7 +125,6 @@ void ShellTest::settleSession()
 ShellViewTest::ShellViewTest(const QString& edition)
     : ShellTest(edition)
 {
-    harness.engine().addImportPath(QStringLiteral("qrc:/"));
 }
 
 bool ShellViewTest::load(const QString& name, const QVariantMap& properties)

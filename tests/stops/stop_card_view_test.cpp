@@ -52,7 +52,7 @@ model::ScheduledDepartures departuresAnswer()
 
 class StopCardViewTest : public StopCardFixture {
 protected:
-    StopCardViewTest() { harness.engine().addImportPath(u"qrc:/"_qs); }
+    StopCardViewTest() = default;
     ~StopCardViewTest() override
     {
         delete harness.root();
@@ -452,13 +452,14 @@ TEST_F(StopCardViewTest, TheTimetableFadesPassedStopsAndScrollsToTheCurrentOneWh
     openCard();
     ASSERT_TRUE(harness.click(u"departure-dep-1"_qs));
     settle();
-    // Forty stops a minute apart from ten minutes before the departure's scheduled 5:30pm.
+    // Forty stops a minute apart from ten minutes before the departure's 5:32pm: scheduled at 5:30pm,
+    // the run is two minutes late.
     model::DepartureTimetable run;
     for (int i = 0; i < 40; ++i) {
         model::DepartureStop stop;
         stop.stopId = u"S"_qs + QString::number(i);
         stop.stopName = u"Stop "_qs + QString::number(i);
-        stop.departureTime = {origin().addSecs(60 * (i - 10)), plusTen};
+        stop.departureTime = {origin().addSecs(60 * (i - 10) + 120), plusTen};
         run.stops.append(stop);
     }
     timetables.requests.back().resolve(run);

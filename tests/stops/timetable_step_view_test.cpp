@@ -68,7 +68,6 @@ TEST(TimetableStepView, CircleFillAndFadingByRow)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::QmlHarness harness;
-        harness.engine().addImportPath(u"qrc:/"_qs);
         ASSERT_TRUE(harness.loadData(step(c.properties))) << harness.errors().toStdString();
         QObject* row = harness.root();
         EXPECT_EQ(row->property("fill").toBool(), c.filled);
@@ -86,7 +85,6 @@ TEST(TimetableStepView, ExpandButtonTogglesThroughItsOwnerAndReportsEveryTap)
     platform::RecordingAppMeasurement measurement;
     backend::ScopedOutsideServices services(backend::OutsideServices{&measurement});
     testsupport::QmlHarness harness;
-    harness.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(
         harness.loadData(step("isFirst: false; isLast: false; isInPast: false; isPreviousInPast: false; "
                               "isExpandButton: true; isExpandable: true; time: \"3 stops\"; "
@@ -104,7 +102,6 @@ TEST(TimetableStepView, ExpandButtonTogglesThroughItsOwnerAndReportsEveryTap)
 
     // Without an expanded state to toggle: the texts, still without a circle.
     testsupport::QmlHarness plain;
-    plain.engine().addImportPath(u"qrc:/"_qs);
     ASSERT_TRUE(
         plain.loadData(step("isFirst: false; isLast: false; isInPast: false; isPreviousInPast: false; "
                             "isExpandButton: true; time: \"5:33pm\"")))

@@ -196,6 +196,8 @@ struct LayoutWalk {
 QmlHarness::QmlHarness()
 {
     m_engine = std::make_unique<QQmlEngine>();
+    // The app's modules, found as the app finds them.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
 }
 
 QmlHarness::~QmlHarness()

@@ -190,9 +190,11 @@ Item {
                 }
 
                 // Where the chips have faded out whole they are cut off: they do not lie over the
-                // settings button.
+                // settings button. Without the fade, a row scrolled to its end is cut where it would
+                // fade in, short of the focus ring of a chip at rest.
                 Item {
-                    x: GraphicsInfo.api !== GraphicsInfo.Software ? Math.floor(parent.transparentUntil) : 0
+                    x: GraphicsInfo.api !== GraphicsInfo.Software ? Math.floor(parent.transparentUntil)
+                                                                   : Math.floor(parent.opaqueFrom) - 4
                     width: parent.width - x
                     height: parent.height
                     clip: x > 0

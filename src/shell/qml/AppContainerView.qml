@@ -49,8 +49,8 @@ Item {
         }
     }
 
-    // What the banner's strip takes at the top of the window (the strip is the banner's one item).
-    readonly property real bannerHeight: bannerLayer.item ? bannerLayer.item.childrenRect.height : 0
+    // What the banner's strip takes at the top of the window.
+    readonly property real bannerHeight: bannerLayer.item ? bannerLayer.item.stripHeight : 0
 
     // Everything but the banner: it begins below the banner, and moves down as the banner slides in.
     Item {

@@ -16,6 +16,8 @@ Item {
     // store is read with ?.: it is null only while the banner is being made.
     property var bannerData: store?.bannerData
     property bool leaving: false
+    // What the strip takes at the top of the layer, the status bar's inset included.
+    readonly property real stripHeight: strip.height
 
     objectName: "banner"
 
