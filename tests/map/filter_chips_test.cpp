@@ -184,8 +184,8 @@ TEST_F(FilterChipsTest, TheSelectedChipIsFilledSoThatItStandsOutInBothAppearance
     }
 }
 
-// A chip is read once, as a checkable button with its checked state: its title is not read again.
-TEST_F(FilterChipsTest, EachChipIsReadOnceAsACheckableButton)
+// A chip is read once, as one choice of the row with its checked state: its title is not read again.
+TEST_F(FilterChipsTest, EachChipIsReadOnceAsAChoiceOfTheRow)
 {
     answerConfiguration(true);
     ASSERT_TRUE(loadChips());
@@ -194,7 +194,7 @@ TEST_F(FilterChipsTest, EachChipIsReadOnceAsACheckableButton)
         QAccessibleInterface* node =
             QAccessible::queryAccessibleInterface(harness.find(QStringLiteral("filter-chip-") + chip));
         ASSERT_TRUE(node);
-        EXPECT_EQ(node->role(), QAccessible::Button);
+        EXPECT_EQ(node->role(), QAccessible::RadioButton);
         EXPECT_EQ(node->text(QAccessible::Name), map::FilterPOIViewState::title(QString::fromUtf8(chip)));
         EXPECT_TRUE(node->text(QAccessible::Description).isEmpty());
         EXPECT_TRUE(node->state().checkable);

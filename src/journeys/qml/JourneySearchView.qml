@@ -272,7 +272,12 @@ Rectangle {
         opacity: root.viewState.isTimePickerPresented ? 0.5 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
-        MouseArea { anchors.fill: parent }
+        // Takes the taps meant for what lies under the picker; no control a screen reader is offered.
+        Accessible.ignored: true
+        MouseArea {
+            anchors.fill: parent
+            Accessible.ignored: true
+        }
     }
     Loader {
         z: 3

@@ -42,8 +42,9 @@ Item {
     Keys.onLeftPressed: root.moveFocus(-1)
     Keys.onRightPressed: root.moveFocus(1)
 
-    // One chip of the row is on at a time.
-    Accessible.role: Accessible.Button
+    // One chip of the row is on at a time: a choice among the row, as a radio button is, which a
+    // screen reader says checked or not (a checkable push button it reads as any button).
+    Accessible.role: Accessible.RadioButton
     Accessible.name: title.text
     Accessible.checkable: true
     Accessible.checked: root.selected
