@@ -314,6 +314,19 @@ NetworkManager::Sender<QByteArray> NetworkManager::withBearer()
     return [this](const platform::HttpRequest& request) { return sendWithBearer(request); };
 }
 
+NetworkManager::Sender<platform::HttpResponse> NetworkManager::withBearerWholeAnswer()
+{
+    return [this](const platform::HttpRequest& request) {
+        QPointer<NetworkManager> weak(this);
+        return establishUserAuthentication(request).flatMap(
+            [weak](const platform::HttpRequest& authorised) -> rx::Publisher<platform::HttpResponse, BackendError> {
+                if (!weak)
+                    return failure<platform::HttpResponse>(APIError::unauthorized());
+                return weak->m_networkRequestManager.requestResponse(authorised, 1);
+            });
+    };
+}
+
 Raw NetworkManager::send(const QString& address, platform::HttpHeaders headers, int retryCount)
 {
     return perform(Call{.address = address, .headers = std::move(headers)}, viaRunner(retryCount));
@@ -582,6 +595,32 @@ NetworkManager::saveFavourites(const QList<model::Favouritable>& favourites)
                      .contentType = kContentTypeHeaderJSONUTF8Value,
                      .body = prettyJson(QJsonDocument(model::toJsonArray(favourites)))},
                 withBearer()));
+}
+
+rx::Publisher<TaggedFavourites, BackendError> NetworkManager::fetchTaggedFavourites()
+{
+    return perform(Call{.address = rebased(LumraApi::favouritesUrl()), .headers = securityHeaders()},
+                   withBearerWholeAnswer())
+        .flatMap([](const platform::HttpResponse& response) {
+            const QByteArray tag = response.header("ETag");
+            return AnswerDecoder::favourites(rx::Just<QByteArray, BackendError>(response.body))
+                .map([tag](const QList<model::Favouritable>& list) { return TaggedFavourites{list, tag}; });
+        });
+}
+
+rx::Publisher<QByteArray, BackendError>
+NetworkManager::saveFavouritesIfMatch(const QList<model::Favouritable>& favourites, const QByteArray& entityTag)
+{
+    platform::HttpHeaders headers = securityHeaders();
+    if (!entityTag.isEmpty())
+        setHeader(headers, "If-Match", entityTag);
+    return perform(Call{.address = rebased(LumraApi::favouritesUrl()),
+                        .method = "PUT",
+                        .headers = std::move(headers),
+                        .contentType = kContentTypeHeaderJSONUTF8Value,
+                        .body = prettyJson(QJsonDocument(model::toJsonArray(favourites)))},
+                   withBearerWholeAnswer())
+        .map([](const platform::HttpResponse& response) { return response.header("ETag"); });
 }
 
 } // namespace backend

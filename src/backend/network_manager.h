@@ -111,6 +111,10 @@ public:
     rx::Publisher<QList<model::Favouritable>, BackendError> fetchFavourites() override;
     rx::Publisher<rx::Unit, BackendError>
     saveFavourites(const QList<model::Favouritable>& favourites) override;
+    rx::Publisher<TaggedFavourites, BackendError> fetchTaggedFavourites() override;
+    // Sends "If-Match" with the tag, when there is one.
+    rx::Publisher<QByteArray, BackendError>
+    saveFavouritesIfMatch(const QList<model::Favouritable>& favourites, const QByteArray& entityTag) override;
 
     // The base address every endpoint starts with.
     QString apiBase() const;
@@ -142,6 +146,8 @@ private:
     Sender<QByteArray> onOwnSubscription();
     // With the bearer token (sendWithBearer).
     Sender<QByteArray> withBearer();
+    // The same, giving the whole answer.
+    Sender<platform::HttpResponse> withBearerWholeAnswer();
 
     rx::Publisher<QString, BackendError> establishUserAuthentication();
     platform::HttpHeaders securityHeaders() const;

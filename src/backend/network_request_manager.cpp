@@ -71,6 +71,14 @@ NetworkRequestManager::tryMapApiErrors(const platform::HttpResponse& response)
 NetworkRequestManager::Result NetworkRequestManager::request(const platform::HttpRequest& request,
                                                              int retryCount) const
 {
+    return requestResponse(request, retryCount).map([](const platform::HttpResponse& response) {
+        return response.body;
+    });
+}
+
+rx::Publisher<platform::HttpResponse, BackendError>
+NetworkRequestManager::requestResponse(const platform::HttpRequest& request, int retryCount) const
+{
     platform::Console::print(consoleLine(request));
 
     const std::function<bool(const platform::UrlError&)> condition =
@@ -78,17 +86,18 @@ NetworkRequestManager::Result NetworkRequestManager::request(const platform::Htt
             platform::Console::print(QStringLiteral("retryWithDelay error"), e.code, e.description);
             return retryCount > 0;
         };
+    using Answer = rx::Publisher<platform::HttpResponse, BackendError>;
     // The main loop is looked up at each subscription, as the retry delay runs there.
-    return rx::Publisher<QByteArray, BackendError>([session = m_session, request, retryCount, condition](
-                                                       rx::SubscriberPtr<QByteArray, BackendError> down) {
+    return Answer([session = m_session, request, retryCount,
+                   condition](rx::SubscriberPtr<platform::HttpResponse, BackendError> down) {
         return retryWithDelay(dataTask(session, request), retryCount, kRetryDelay, rx::Scheduler::main(),
                               condition)
             .mapError([](const platform::UrlError& e) { return BackendError(e); })
-            .flatMap([](const platform::HttpResponse& response) -> rx::Publisher<QByteArray, BackendError> {
+            .flatMap([](const platform::HttpResponse& response) -> Answer {
                 auto mapped = tryMapApiErrors(response);
-                if (auto* body = std::get_if<QByteArray>(&mapped))
-                    return rx::Just<QByteArray, BackendError>(*body);
-                return rx::Fail<QByteArray, BackendError>(BackendError(std::get<APIError>(mapped)));
+                if (std::holds_alternative<QByteArray>(mapped))
+                    return rx::Just<platform::HttpResponse, BackendError>(response);
+                return rx::Fail<platform::HttpResponse, BackendError>(BackendError(std::get<APIError>(mapped)));
             })
             .subscribe(std::move(down));
     });

@@ -23,6 +23,9 @@ public:
     // Nothing is sent until a subscriber comes; each subscription runs the request anew. The console
     // line is written here, once per call.
     Result request(const platform::HttpRequest& request, int retryCount) const;
+    // The same, giving the whole answer (its headers too) where the body alone is not enough.
+    rx::Publisher<platform::HttpResponse, BackendError> requestResponse(const platform::HttpRequest& request,
+                                                                        int retryCount) const;
 
     // The answer mapped to its body, or the APIError it stands for.
     static std::variant<QByteArray, APIError> tryMapApiErrors(const platform::HttpResponse& response);

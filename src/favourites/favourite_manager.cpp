@@ -18,6 +18,9 @@ bool sameKind(const model::FavouriteItem& a, const model::FavouriteItem& b)
     return a.id() == b.id() && a.type() == b.type();
 }
 
+// Rounds of read, join and conditional send before a save gives up for now.
+constexpr int kSaveRounds = 3;
+
 QString describe(const QList<model::Favouritable>& list)
 {
     return QString::fromUtf8(QJsonDocument(model::toJsonArray(list)).toJson(QJsonDocument::Compact));
@@ -59,6 +62,9 @@ void FavouriteManager::userChanged(const OptionalUser& user)
     m_loadedForSession = false;
     m_heldChanges.clear();
     m_saveRefused = false;
+    m_lastRead.clear();
+    ++m_saveNumber;
+    m_saveFavouritesCancellable.cancel();
     if (status() != Status::idle)
         setStatus(Status::idle);
 }
@@ -85,6 +91,7 @@ FavouriteManager::FetchPublisher FavouriteManager::fetchFavouritesFromServer()
                         return;
                     platform::Console::print("Recieved", list.size(), "Favourites:", describe(list));
                     weak->m_fetching = false;
+                    weak->m_lastRead = list;
                     weak->applyLoaded(list);
                     weak->setStatus(Status::idle);
                     weak->loadedForSession();
@@ -99,6 +106,7 @@ FavouriteManager::FetchPublisher FavouriteManager::fetchFavouritesFromServer()
                     platform::Console::print("Error :", error.description());
                     if (error.statusCode() == 404) {
                         // No favourites yet: the lists stay, and the list counts as loaded.
+                        weak->m_lastRead.clear();
                         weak->loadedForSession();
                         promise.resolve(rx::Unit());
                         return;
@@ -119,28 +127,37 @@ void FavouriteManager::applyLoaded(const QList<model::Favouritable>& list)
     }
     Places loadedPlaces;
     for (const model::Favouritable& entry : list) {
-        if (const auto* place = std::get_if<model::FavouriteAddress>(&entry)) {
-            loadedPlaces.append(model::FavouriteItem(place->id, place->label, place->label, place->address,
-                                                     place->coordinate.latitude, place->coordinate.longitude,
-                                                     place->type));
-        } else if (const auto* stop = std::get_if<model::FavouriteTransport>(&entry)) {
-            model::PointOfInterest poi;
-            poi.id = stop->id;
-            poi.name = stop->label;
-            poi.type = model::PointOfInterestType::bus_stop;
-            poi.address = QString();
-            poi.isFavourite = true;
-            for (const model::Stop& route : stop->favouriteRoutes)
-                poi.favouritedRoutes.append(model::Route{route.id, QString(), QString(), false});
-            poi.geometry = model::Geometry::point(0, 0);
-            stops.append(poi);
-        }
+        if (const auto* place = std::get_if<model::FavouriteAddress>(&entry))
+            loadedPlaces.append(placeFrom(*place));
+        else if (const auto* stop = std::get_if<model::FavouriteTransport>(&entry))
+            stops.append(stopFrom(*stop));
     }
     places.append(loadedPlaces);
     setFavouriteStops(stops);
     setFavouritePlaces(places);
     reOrderFavouriteItemsIfNeeded();
     rebuildFavouritedPOIStore();
+}
+
+model::FavouriteItem FavouriteManager::placeFrom(const model::FavouriteAddress& place) const
+{
+    return model::FavouriteItem(place.id, place.label, place.label, place.address, place.coordinate.latitude,
+                                place.coordinate.longitude, place.type);
+}
+
+model::PointOfInterest FavouriteManager::stopFrom(const model::FavouriteTransport& stop) const
+{
+    // A placeholder until the stop's store loads its details.
+    model::PointOfInterest poi;
+    poi.id = stop.id;
+    poi.name = stop.label;
+    poi.type = model::PointOfInterestType::bus_stop;
+    poi.address = QString();
+    poi.isFavourite = true;
+    for (const model::Stop& route : stop.favouriteRoutes)
+        poi.favouritedRoutes.append(model::Route{route.id, QString(), QString(), false});
+    poi.geometry = model::Geometry::point(0, 0);
+    return poi;
 }
 
 void FavouriteManager::loadedForSession()
@@ -169,15 +186,8 @@ void FavouriteManager::refuseSave()
         fetchFavouritesFromServer();
 }
 
-void FavouriteManager::saveFavouritesToServer(std::function<void()> onSuccess)
+QList<model::Favouritable> FavouriteManager::wireList() const
 {
-    if (!m_loadedForSession) {
-        refuseSave();
-        return;
-    }
-    m_saveFavouritesCancellable.cancel();
-    setStatus(Status::savingFavourites);
-
     QList<model::Favouritable> list;
     for (const model::FavouriteItem& place : favouritePlaces()) {
         model::FavouriteAddress address;
@@ -191,25 +201,149 @@ void FavouriteManager::saveFavouritesToServer(std::function<void()> onSuccess)
     }
     for (const model::PointOfInterest& stop : favouriteStops())
         list.append(stop.toCompactFavourite());
+    return list;
+}
 
+void FavouriteManager::saveFavouritesToServer(std::function<void()> onSuccess)
+{
+    if (!m_loadedForSession) {
+        refuseSave();
+        return;
+    }
+    m_saveFavouritesCancellable.cancel();
+    setStatus(Status::savingFavourites);
+    saveRound(++m_saveNumber, 1, std::make_shared<std::function<void()>>(std::move(onSuccess)));
+}
+
+void FavouriteManager::saveRound(quint64 save, int round, std::shared_ptr<std::function<void()>> onSuccess)
+{
+    auto remote = std::make_shared<std::optional<backend::TaggedFavourites>>();
     const QPointer<FavouriteManager> weak(this);
     m_saveFavouritesCancellable =
-        m_dataSource.saveFavourites(list)
+        m_dataSource.fetchTaggedFavourites()
+            .receiveOn(rx::Scheduler::main())
+            .sink([remote](const backend::TaggedFavourites& value) { *remote = value; },
+                  [weak, save, round, remote,
+                   onSuccess](const rx::Completion<backend::BackendError>& completion) {
+                      if (!weak || weak->m_saveNumber != save)
+                          return;
+                      if (completion.isFailure() && completion.error().statusCode() != 404) {
+                          weak->saveFailed(completion.error().description());
+                          return;
+                      }
+                      // Not from inside the read's own delivery, which the send's subscription replaces.
+                      rx::Scheduler::main().post([weak, save, round, remote, onSuccess] {
+                          if (weak && weak->m_saveNumber == save)
+                              weak->sendJoined(save, round, remote->value_or(backend::TaggedFavourites{}),
+                                               onSuccess);
+                      });
+                  });
+}
+
+void FavouriteManager::sendJoined(quint64 save, int round, const backend::TaggedFavourites& remote,
+                                  std::shared_ptr<std::function<void()>> onSuccess)
+{
+    // No list on the backend (none yet, or an empty one) is read as nothing changed there, as a load
+    // reads it: an empty answer never empties the lists.
+    const QList<model::Favouritable>& there = remote.favourites.isEmpty() ? m_lastRead : remote.favourites;
+    const QList<FavouritesMerge::Pick> picks = FavouritesMerge::merge(m_lastRead, wireList(), there);
+    if (!FavouritesMerge::isLocalAsItStands(picks, wireList().size()))
+        applyJoined(picks, there);
+
+    const QList<model::Favouritable> list = wireList();
+    const QPointer<FavouriteManager> weak(this);
+    m_saveFavouritesCancellable =
+        m_dataSource.saveFavouritesIfMatch(list, remote.entityTag)
             .receiveOn(rx::Scheduler::main())
             .sink(
-                [onSuccess = std::move(onSuccess)](const rx::Unit&) {
-                    if (onSuccess)
-                        onSuccess();
-                },
-                [weak](const rx::Completion<backend::BackendError>& completion) {
+                [weak, list, onSuccess](const QByteArray&) {
                     if (!weak)
                         return;
-                    weak->setStatus(Status::idle);
-                    if (completion.isFinished())
+                    weak->m_lastRead = list;
+                    if (*onSuccess)
+                        (*onSuccess)();
+                },
+                [weak, save, round, onSuccess](const rx::Completion<backend::BackendError>& completion) {
+                    if (!weak || weak->m_saveNumber != save)
                         return;
-                    platform::Console::print("Error :", completion.error().description());
-                    weak->setStatus(Status::hasSavingError);
+                    if (completion.isFinished()) {
+                        weak->setStatus(Status::idle);
+                        return;
+                    }
+                    const backend::BackendError& error = completion.error();
+                    if (error.statusCode() != 412) {
+                        weak->saveFailed(error.description());
+                        return;
+                    }
+                    if (round >= kSaveRounds) {
+                        weak->saveFailed(
+                            QStringLiteral("The favourites kept changing on the server; not saved after ") +
+                            QString::number(round) +
+                            QStringLiteral(" tries. The changes stay on this device and go with the next "
+                                           "save."));
+                        return;
+                    }
+                    platform::Console::print("Favourites changed on the server while saving; joining again");
+                    rx::Scheduler::main().post([weak, save, round, onSuccess] {
+                        if (weak && weak->m_saveNumber == save)
+                            weak->saveRound(save, round + 1, onSuccess);
+                    });
                 });
+}
+
+void FavouriteManager::saveFailed(const QString& description)
+{
+    setStatus(Status::idle);
+    platform::Console::print("Error :", description);
+    setStatus(Status::hasSavingError);
+}
+
+void FavouriteManager::applyJoined(const QList<FavouritesMerge::Pick>& picks,
+                                   const QList<model::Favouritable>& remote)
+{
+    const Places localPlaces = favouritePlaces();
+    const Stops localStops = favouriteStops();
+    Places places;
+    Stops stops;
+    QList<bool> stopFromRemote;
+    for (const FavouritesMerge::Pick& pick : picks) {
+        if (pick.local) {
+            if (pick.index < localPlaces.size()) {
+                places.append(localPlaces[pick.index]);
+            } else {
+                stops.append(localStops[pick.index - localPlaces.size()]);
+                stopFromRemote.append(false);
+            }
+        } else if (const auto* place = std::get_if<model::FavouriteAddress>(&remote[pick.index])) {
+            places.append(placeFrom(*place));
+        } else {
+            stops.append(stopFrom(std::get<model::FavouriteTransport>(remote[pick.index])));
+            stopFromRemote.append(true);
+        }
+    }
+    // A stop still held keeps its store; a stop changed on the backend gets its new first route.
+    StopStores previous = favouriteStopStores();
+    StopStores stores;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        const model::PointOfInterest& stop = stops[i];
+        const auto found = std::find_if(previous.begin(), previous.end(), [&](const StopStorePtr& store) {
+            return store->pointOfInterestId() == stop.id;
+        });
+        if (found == previous.end()) {
+            stores.append(makeStopStore(stop));
+            continue;
+        }
+        if (stopFromRemote[i])
+            (*found)->setSelectedRoutesFilters(defaultSelectedRoutes(stop));
+        stores.append(*found);
+        previous.erase(found);
+    }
+    for (const StopStorePtr& store : previous)
+        store->cancelFetchDetails();
+    setFavouriteStops(stops);
+    setFavouritePlaces(places);
+    reOrderFavouriteItemsIfNeeded();
+    setFavouriteStopStores(stores);
 }
 
 void FavouriteManager::change(Change change)

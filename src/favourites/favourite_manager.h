@@ -6,6 +6,7 @@
 #include "cards/card_favourites_session.h"
 #include "cards/favourite_editor_store.h"
 #include "favourites/favourite_point_of_interest_details_store.h"
+#include "favourites/favourites_merge.h"
 #include "model/favourite_item.h"
 #include "model/point_of_interest.h"
 #include "model/user.h"
@@ -31,6 +32,12 @@ namespace favourites {
 // as loaded): sending a list that a failed load left empty or stale would erase the user's favourites
 // on the server. Until then a change is made locally and held, the saving error is reported and the
 // list is loaded again; the held changes are made again on the loaded list, which is then saved.
+//
+// Other devices of the user save their lists too, and a whole-list save would drop what they added
+// since this device last read it. So each save reads the list first and joins it with this device's
+// changes since the last read (FavouritesMerge), then sends the joined list on the condition that the
+// backend still holds what was read; when another save came in between, it reads, joins and sends again,
+// a few times at most. The local lists keep every change whatever the outcome.
 class FavouriteManager final : public QObject,
                                public rx::ObservableObject,
                                public cards::CardFavouritesSession,
@@ -69,7 +76,7 @@ public:
     // Replaces the places and stops with the backend's list (an empty list keeps them); already running
     // when returned, it sends one value once the lists are filled (nothing after a 404) or fails.
     FetchPublisher fetchFavouritesFromServer() override;
-    // Sends the whole list; `onSuccess` runs once the backend has taken it.
+    // Sends the whole list, joined with the backend's; `onSuccess` runs once the backend has taken it.
     void saveFavouritesToServer(std::function<void()> onSuccess = {});
 
     // A home, work or education replaces the place of its kind; any other place replaces the place of
@@ -129,6 +136,17 @@ private:
     // A load succeeded: the held changes are made on the loaded list, which is then sent.
     void loadedForSession();
     void refuseSave();
+    // The lists in the form sent, places first.
+    QList<model::Favouritable> wireList() const;
+    // One round of a save: read the backend's list, join, send on condition.
+    void saveRound(quint64 save, int round, std::shared_ptr<std::function<void()>> onSuccess);
+    void sendJoined(quint64 save, int round, const backend::TaggedFavourites& remote,
+                    std::shared_ptr<std::function<void()>> onSuccess);
+    void saveFailed(const QString& description);
+    // Makes the lists the joined ones, keeping the store of every stop still held.
+    void applyJoined(const QList<FavouritesMerge::Pick>& picks, const QList<model::Favouritable>& remote);
+    model::FavouriteItem placeFrom(const model::FavouriteAddress& place) const;
+    model::PointOfInterest stopFrom(const model::FavouriteTransport& stop) const;
     void userChanged(const OptionalUser& user);
 
     backend::FavouritesDataSource& m_dataSource;
@@ -140,6 +158,10 @@ private:
     // Changes made while the list was not loaded, and whether a save was refused then.
     QList<Change> m_heldChanges;
     bool m_saveRefused = false;
+    // The list as last read from or taken by the backend: what both sides changed since is joined.
+    QList<model::Favouritable> m_lastRead;
+    // The running save; a newer one makes an older one's late steps do nothing.
+    quint64 m_saveNumber = 0;
     rx::Cancellable m_fetchFavouritesCancellable;
     rx::Cancellable m_saveFavouritesCancellable;
     rx::Cancellable m_userCancellable;

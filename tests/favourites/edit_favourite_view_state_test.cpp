@@ -154,7 +154,7 @@ TEST_F(EditorTest, SaveIsEnabledForAChange)
     EXPECT_EQ(switched.first().type(), Type::other);
 }
 
-TEST_F(EditorTest, ChangingTheKindOfAPlaceSendsTwiceAndKeepsItOnce)
+TEST_F(EditorTest, ChangingTheKindOfAPlaceSendsItOnce)
 {
     auto gym = std::make_shared<model::FavouriteItem>(place(u"g"_qs, Type::other, u"Gym"_qs));
     store->setFavouritePlaces({*gym});
@@ -162,7 +162,11 @@ TEST_F(EditorTest, ChangingTheKindOfAPlaceSendsTwiceAndKeepsItOnce)
     const auto sent = backend.saves.size();
     editor->chooseKind(int(Type::home));
     editor->handleAddFavouriteItem();
-    EXPECT_EQ(backend.saves.size(), sent + 2);
+    scheduler.runUntilIdle();
+    // The delete's save is overtaken by the add's before it goes out.
+    ASSERT_EQ(backend.saves.size(), sent + 1);
+    EXPECT_EQ(backend.saves.back().body.size(), 1);
+    EXPECT_EQ(backend.saves.back().body.first().toObject().value(u"type").toString(), u"home"_qs);
     EXPECT_EQ(placeKeys(store->favouritePlaces()), QStringList{u"g/home/Home"_qs});
     ASSERT_EQ(selected.size(), 1);
     ASSERT_TRUE(placeOf(selected.first()));
@@ -190,6 +194,7 @@ TEST_F(EditorTest, CancellingANewPlaceStillSendsTheList)
     EXPECT_EQ(editor->favouriteItemType(), (QList<Type>{Type::work, Type::education, Type::other}));
     const auto sent = backend.saves.size();
     editor->deleteDraftFavoutite();
+    scheduler.runUntilIdle();
     EXPECT_EQ(backend.saves.size(), sent + 1);
     EXPECT_EQ(store->favouritePlaces().size(), 1);
     ASSERT_EQ(deleted.size(), 1);

@@ -178,6 +178,7 @@ TEST_F(FavouritesTest, TheSentListHasPlacesFirstThenStops)
     store->adddFavouritePOIItem(stop(u"S"_qs, {route(u"R1"_qs)}));
     store->addFavouriteItem(model::FavouriteItem(u"id-1"_qs, u"Home"_qs, u"12 Collins St"_qs, std::nullopt,
                                                  -37.8136, 144.9631, Type::home));
+    scheduler.runUntilIdle();
     const QJsonArray body = backend.saves.back().body;
     ASSERT_EQ(body.size(), 2);
     const QJsonObject home = body[0].toObject();
@@ -197,7 +198,10 @@ TEST_F(FavouritesTest, OnlyTheLastOfTwoSavesReports)
     load({});
     bool firstSucceeded = false;
     store->saveFavouritesToServer([&] { firstSucceeded = true; });
+    scheduler.runUntilIdle();
     store->saveFavouritesToServer();
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 2u);
     statuses.clear();
     backend.saves[0].resolve(QByteArray("[]"));
     backend.saves[1].reject(statusError(500));
@@ -210,6 +214,7 @@ TEST_F(FavouritesTest, AFailedSaveKeepsTheChange)
 {
     load({});
     store->addFavouriteItem(place(u"a"_qs, Type::other));
+    scheduler.runUntilIdle();
     backend.saves.back().reject(statusError(500));
     scheduler.runUntilIdle();
     EXPECT_EQ(store->favouritePlaces().size(), 1);
@@ -260,6 +265,7 @@ TEST_F(FavouritesTest, DeletingAPlaceRemovesOnlyThatKind)
     store->setFavouritePlaces({place(u"a"_qs, Type::home), place(u"a"_qs, Type::work)});
     const auto sent = backend.saves.size();
     store->deleteFavouriteItem(place(u"a"_qs, Type::work));
+    scheduler.runUntilIdle();
     EXPECT_EQ(placeKeys(store->favouritePlaces()), QStringList{u"a/home/Place"_qs});
     EXPECT_EQ(backend.saves.size(), sent + 1);
 }
@@ -282,6 +288,7 @@ TEST_F(FavouritesTest, StopsKeepTheirStoreWhenAddedAgain)
     // Removing a stop that is no favourite still sends the list.
     const auto sent = backend.saves.size();
     store->deleteFavouritePOIItem(stop(u"Z"_qs));
+    scheduler.runUntilIdle();
     EXPECT_EQ(store->favouriteStops().size(), 2);
     EXPECT_EQ(backend.saves.size(), sent + 1);
 
@@ -290,4 +297,85 @@ TEST_F(FavouritesTest, StopsKeepTheirStoreWhenAddedAgain)
     EXPECT_EQ(store->favouriteStopStores().first()->pointOfInterestId(), u"B"_qs);
     EXPECT_TRUE(store->isPOIFavourited(u"B"_qs));
     EXPECT_FALSE(store->isPOIFavourited(u"A"_qs));
+}
+
+TEST_F(FavouritesTest, ASaveJoinsWhatAnotherDeviceSavedSinceTheLastRead)
+{
+    load({placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), placeEntry(u"Gym"_qs, u"other"_qs, 3.0, 4.0)});
+    // Meanwhile the user's other device added Work and removed the gym.
+    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), placeEntry(u"Work"_qs, u"work"_qs, 5, 6)};
+    backend.tag = "\"v2\"";
+
+    store->adddFavouritePOIItem(stop(u"C"_qs, {route(u"R1"_qs)}));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 1u);
+    EXPECT_EQ(labels(backend.saves.back().body), (QStringList{u"Home"_qs, u"Work"_qs, u"Stop C"_qs}));
+    EXPECT_EQ(backend.saves.back().ifMatch, QByteArray("\"v2\""));
+    EXPECT_EQ(placeKeys(store->favouritePlaces()),
+              (QStringList{u"1.5_2.0/home/Home"_qs, u"5.0_6.0/work/Work"_qs}));
+    ASSERT_EQ(store->favouriteStopStores().size(), 1);
+    EXPECT_EQ(store->favouriteStopStores().first()->pointOfInterestId(), u"C"_qs);
+    backend.saves.back().resolve(QByteArray("[]"));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(store->status(), Status::idle);
+
+    // What was sent is the new common ground: the other device removing Work afterwards is taken too.
+    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), stopEntry(u"Stop C"_qs, u"C"_qs, {u"R1"_qs})};
+    store->adddFavouritePOIItem(stop(u"D"_qs));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(labels(backend.saves.back().body), (QStringList{u"Home"_qs, u"Stop C"_qs, u"Stop D"_qs}));
+}
+
+TEST_F(FavouritesTest, ARefusedSaveReadsJoinsAndSendsAgainAFewTimesAtMost)
+{
+    load({placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0)});
+    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0)};
+    backend.tag = "\"v1\"";
+    store->addFavouriteItem(place(u"w"_qs, Type::work, u"Work"_qs, 5, 6));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 1u);
+    EXPECT_EQ(backend.saves.back().ifMatch, QByteArray("\"v1\""));
+
+    // Another device saved between this device's read and its save.
+    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), stopEntry(u"Central"_qs, u"123"_qs, {})};
+    backend.tag = "\"v2\"";
+    backend.saves.back().reject(statusError(412));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 2u);
+    EXPECT_EQ(backend.saves.back().ifMatch, QByteArray("\"v2\""));
+    EXPECT_EQ(labels(backend.saves.back().body), (QStringList{u"Home"_qs, u"Work"_qs, u"Central"_qs}));
+    EXPECT_TRUE(store->isPOIFavourited(u"123"_qs));
+    EXPECT_EQ(store->status(), Status::savingFavourites);
+
+    // Refused every time: it gives up after the third try, says so, and keeps the change.
+    backend.saves.back().reject(statusError(412));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 3u);
+    statuses.clear();
+    backend.saves.back().reject(statusError(412));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(backend.saves.size(), 3u);
+    EXPECT_EQ(statuses, (QList<Status>{Status::idle, Status::hasSavingError}));
+    EXPECT_EQ(console.lines().filter(u"kept changing on the server"_qs).size(), 1) << console.lines().join(u'\n').toStdString();
+    EXPECT_EQ(placeKeys(store->favouritePlaces()), (QStringList{u"1.5_2.0/home/Home"_qs, u"w/work/Work"_qs}));
+}
+
+TEST_F(FavouritesTest, ASaveWhoseReadFailsSendsNothingAndKeepsTheChange)
+{
+    load({placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0)});
+    backend.answerReadsAtOnce = false;
+    store->addFavouriteItem(place(u"w"_qs, Type::work, u"Work"_qs));
+    backend.reads.back().reject(statusError(503));
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(backend.saves.empty());
+    EXPECT_EQ(store->status(), Status::hasSavingError);
+    EXPECT_EQ(store->favouritePlaces().size(), 2);
+
+    // No list on the server (404): this device's list goes as it stands.
+    store->adddFavouritePOIItem(stop(u"S"_qs));
+    backend.reads.back().reject(statusError(404));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 1u);
+    EXPECT_EQ(labels(backend.saves.back().body), (QStringList{u"Home"_qs, u"Work"_qs, u"Stop S"_qs}));
+    EXPECT_TRUE(backend.saves.back().ifMatch.isEmpty());
 }

@@ -105,6 +105,7 @@ TEST_F(FavouritesTest, LoadedDetailsTakeThePlaceOfTheBareEntryWithTheChosenRoute
 
         // The next save keeps the user's choice.
         store->saveFavouritesToServer();
+        scheduler.runUntilIdle();
         QStringList sent;
         for (const auto& r : backend.saves.back().body.last().toObject().value(u"routes").toArray())
             sent.append(r.toObject().value(u"id").toString());

@@ -99,3 +99,85 @@ TEST_F(FavouritesEndToEnd, AnAddAfterAFailedLoadKeepsEveryFavouriteOnTheServer)
     EXPECT_EQ(local, (QStringList{u"Home"_qs, u"Gym"_qs}));
     EXPECT_TRUE(store.isPOIFavourited(u"stop-1"_qs));
 }
+
+namespace {
+
+// The same backend as one that keeps no entity tags: every read untagged, every save unconditional.
+struct UntaggedFavourites final : backend::FavouritesDataSource {
+    backend::FavouritesDataSource& inner;
+    explicit UntaggedFavourites(backend::FavouritesDataSource& source)
+        : inner(source)
+    {
+    }
+    rx::Publisher<QList<model::Favouritable>, backend::BackendError> fetchFavourites() override
+    {
+        return inner.fetchFavourites();
+    }
+    rx::Publisher<rx::Unit, backend::BackendError>
+    saveFavourites(const QList<model::Favouritable>& favourites) override
+    {
+        return inner.saveFavourites(favourites);
+    }
+};
+
+model::FavouriteItem placeAt(const QString& name, model::FavouriteType type, double lat, double lng)
+{
+    return model::FavouriteItem(model::FavouriteAddress::coordinateId(lat, lng), name, name, QString(), lat, lng,
+                                type);
+}
+
+model::PointOfInterest stopNamed(const QString& id, const QString& name)
+{
+    model::PointOfInterest poi;
+    poi.id = id;
+    poi.name = name;
+    poi.isFavourite = true;
+    return poi;
+}
+
+} // namespace
+
+// Two devices of one user, each holding [Home]: one adds Work, the other a stop.
+TEST_F(FavouritesEndToEnd, TwoDevicesOfOneUserKeepEachOthersChanges)
+{
+    model::FavouriteAddress home;
+    home.label = u"Home"_qs;
+    home.type = model::FavouriteType::home;
+    home.coordinate = model::Coordinate{kLatitude, kLongitude};
+    const auto otherClient = makeClient(std::nullopt);
+    UntaggedFavourites untagged(*client), otherUntagged(*otherClient);
+
+    for (const bool tags : {false, true}) {
+        SCOPED_TRACE(tags ? "a backend with entity tags, both saving at once"
+                          : "a backend that ignores the precondition, one saving after the other");
+        ASSERT_TRUE(await(client->saveFavourites({home}), 10000).finished());
+        backend::FavouritesDataSource& phoneSource = tags ? static_cast<backend::FavouritesDataSource&>(*client)
+                                                          : untagged;
+        backend::FavouritesDataSource& tabletSource =
+            tags ? static_cast<backend::FavouritesDataSource&>(*otherClient) : otherUntagged;
+        favourites::FavouriteManager phone(
+            phoneSource, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling},
+            userStore->userPublisher());
+        favourites::FavouriteManager tablet(
+            tabletSource,
+            favourites::FavouritePointOfInterestDetailsStore::Services{*otherClient, *otherClient, polling},
+            userStore->userPublisher());
+        ASSERT_TRUE(await(phone.fetchFavouritesFromServer(), 10000).value);
+        ASSERT_TRUE(await(tablet.fetchFavouritesFromServer(), 10000).value);
+
+        phone.addFavouriteItem(placeAt(u"Work"_qs, model::FavouriteType::work, -37.81, 144.97));
+        if (!tags) {
+            ASSERT_TRUE(settle([&] { return phone.status() == Status::idle; }, 10000));
+        }
+        tablet.adddFavouritePOIItem(stopNamed(u"stop-1"_qs, u"Central"_qs));
+        ASSERT_TRUE(settle([&] { return phone.status() == Status::idle && tablet.status() == Status::idle; },
+                           10000))
+            << int(phone.status()) << ' ' << int(tablet.status());
+
+        QStringList onServer = labelsOnServer();
+        onServer.sort();
+        EXPECT_EQ(onServer, (QStringList{u"Central"_qs, u"Home"_qs, u"Work"_qs}));
+        // The device that saved last holds both changes too.
+        EXPECT_TRUE(tablet.favouritePlaces().size() == 2 || phone.isPOIFavourited(u"stop-1"_qs));
+    }
+}

@@ -14,10 +14,12 @@
 #include "platform/console_capture.h"
 #include "rx/current_value_subject.h"
 #include "rx/future.h"
+#include "rx/just.h"
 #include "rx/virtual_scheduler.h"
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -45,12 +47,19 @@ rx::Publisher<T, backend::BackendError> pending(PendingRequest<T>& request)
 
 struct SaveRequest : PendingRequest<QByteArray> {
     QJsonArray body;
+    QByteArray ifMatch;
 };
 
-// The favourites endpoint: every load and save is kept for the test to answer.
+// The favourites endpoint: every load and save is kept for the test to answer. The read that comes
+// before each save is answered at once with `onServer` and its tag, or kept in `reads` when
+// `answerReadsAtOnce` is false.
 struct FakeFavourites : backend::FavouritesDataSource {
     std::deque<PendingRequest<QByteArray>> loads;
     std::deque<SaveRequest> saves;
+    QJsonArray onServer;
+    QByteArray tag;
+    bool answerReadsAtOnce = true;
+    std::deque<PendingRequest<QByteArray>> reads;
 
     rx::Publisher<QList<model::Favouritable>, backend::BackendError> fetchFavourites() override
     {
@@ -59,9 +68,27 @@ struct FakeFavourites : backend::FavouritesDataSource {
     rx::Publisher<rx::Unit, backend::BackendError>
     saveFavourites(const QList<model::Favouritable>& favourites) override
     {
+        return saveFavouritesIfMatch(favourites, {}).map([](const QByteArray&) { return rx::Unit(); });
+    }
+    rx::Publisher<backend::TaggedFavourites, backend::BackendError> fetchTaggedFavourites() override
+    {
+        const QByteArray answeredTag = tag;
+        auto body = answerReadsAtOnce
+                        ? rx::Publisher<QByteArray, backend::BackendError>(rx::Just<QByteArray, backend::BackendError>(
+                              QJsonDocument(onServer).toJson()))
+                        : pending(reads.emplace_back());
+        return backend::AnswerDecoder::favourites(body).map(
+            [answeredTag](const QList<model::Favouritable>& list) {
+                return backend::TaggedFavourites{list, answeredTag};
+            });
+    }
+    rx::Publisher<QByteArray, backend::BackendError>
+    saveFavouritesIfMatch(const QList<model::Favouritable>& favourites, const QByteArray& entityTag) override
+    {
         auto& save = saves.emplace_back();
         save.body = model::toJsonArray(favourites);
-        return backend::AnswerDecoder::acknowledgement(pending(save));
+        save.ifMatch = entityTag;
+        return pending(save);
     }
 };
 

@@ -76,6 +76,7 @@ BackendFixture::Reply BackendFixture::send(const QByteArray& method, const QStri
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.error = reply->error();
     result.body = reply->readAll();
+    result.entityTag = reply->rawHeader("ETag");
     reply->deleteLater();
     return result;
 }

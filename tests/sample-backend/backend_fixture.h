@@ -20,6 +20,7 @@ protected:
         int status = 0;
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         QByteArray body;
+        QByteArray entityTag;
         QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
         bool isJson() const { return !QJsonDocument::fromJson(body).isNull(); }
     };

@@ -108,6 +108,54 @@ TEST_F(IdentityAndFavourites, SignInExchangeAndFavouritesRoundTripSurvivingARest
               QJsonArray());
 }
 
+TEST_F(IdentityAndFavourites, AFavouritesSaveOnAStaleReadIsRefused)
+{
+    const QJsonObject session = signIn(QStringLiteral("+61400000000"));
+    const QJsonValue jwt = post(QStringLiteral("/api/authenticate"),
+                                {{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                                 {QStringLiteral("jwtToken"), session.value(u"idToken")}},
+                                Credentials::Security)
+                               .json()
+                               .value(u"jwtToken");
+    const QString path = QStringLiteral("/api/user/favourites");
+    const auto put = [&](const QByteArray& list, const QByteArray& ifMatch) {
+        auto headers = bearer(jwt);
+        if (!ifMatch.isEmpty())
+            headers.append({"If-Match", ifMatch});
+        return send("PUT", path, list, Credentials::Security, headers);
+    };
+    const QByteArray home =
+        R"([{"label":"Home","type":"home","address":"","coordinate":{"latitude":-37.8,"longitude":144.9},"order":1}])";
+    const QByteArray work =
+        R"([{"label":"Work","type":"work","address":"","coordinate":{"latitude":-37.7,"longitude":144.9},"order":1}])";
+
+    // Both devices read the same list, with the same tag.
+    const Reply read = send("GET", path, {}, Credentials::Security, bearer(jwt));
+    ASSERT_EQ(read.status, 200);
+    ASSERT_TRUE(read.entityTag.startsWith('"') && read.entityTag.endsWith('"')) << read.entityTag.constData();
+    EXPECT_EQ(send("GET", path, {}, Credentials::Security, bearer(jwt)).entityTag, read.entityTag);
+
+    // The first save on it is taken and gives the new list's tag; the second is refused and changes nothing.
+    const Reply first = put(home, read.entityTag);
+    ASSERT_EQ(first.status, 200) << first.body.toStdString();
+    EXPECT_NE(first.entityTag, read.entityTag);
+    EXPECT_FALSE(first.entityTag.isEmpty());
+    const Reply stale = put(work, read.entityTag);
+    EXPECT_EQ(stale.status, 412);
+    EXPECT_TRUE(isErrorBody(stale.body)) << stale.body.toStdString();
+    const Reply now = send("GET", path, {}, Credentials::Security, bearer(jwt));
+    EXPECT_EQ(now.entityTag, first.entityTag);
+    EXPECT_TRUE(now.body.contains(home));
+
+    // A tag among others, or "*", matches; a client that sends none saves as before.
+    EXPECT_EQ(put(work, "\"other\", " + first.entityTag).status, 200);
+    EXPECT_EQ(put(home, "*").status, 200);
+    EXPECT_EQ(put(work, "W/" + send("GET", path, {}, Credentials::Security, bearer(jwt)).entityTag).status, 412)
+        << "a weak tag never matches";
+    EXPECT_EQ(put(work, {}).status, 200);
+    EXPECT_TRUE(send("GET", path, {}, Credentials::Security, bearer(jwt)).body.contains(work));
+}
+
 TEST_F(IdentityAndFavourites, FavouritesAndTheExchangeRefuseBadTokensAndBodies)
 {
     const QJsonObject session = signIn();

@@ -605,11 +605,18 @@ HttpReply BackendApi::favourites(const ApiRequest& request)
                               readable.error().detail +
                               QStringLiteral("); send UTF-8 JSON without a byte-order mark or lone "
                                              "surrogates, with entries the app writes."));
+        // A save made on a list read before another device's save would drop that device's change.
+        if (const auto ifMatch = request.header("If-Match");
+            ifMatch && !FavouritesStore::matches(*ifMatch, FavouritesStore::entityTag(m_favourites.load(uid))))
+            return HttpReply::error(412, QStringLiteral("Precondition failed"),
+                                    QStringLiteral("The favourites changed since they were read; read them "
+                                                   "again and send the merged list."));
         if (!m_favourites.save(uid, list))
             return HttpReply::error(500, QStringLiteral("Server error"),
                                     QStringLiteral("The favourites could not be stored."));
     }
-    return {200, favouritesAnswer(m_favourites.load(uid)), "application/json"};
+    const QByteArray stored = m_favourites.load(uid);
+    return {200, favouritesAnswer(stored), "application/json", FavouritesStore::entityTag(stored)};
 }
 
 QByteArray BackendApi::favouritesAnswer(const QByteArray& list)

@@ -41,4 +41,20 @@ bool FavouritesStore::save(const QString& uid, const QByteArray& favourites)
     return file.commit();
 }
 
+QByteArray FavouritesStore::entityTag(const QByteArray& favourites)
+{
+    return '"' + QCryptographicHash::hash(favourites, QCryptographicHash::Sha256).toHex().left(24) + '"';
+}
+
+bool FavouritesStore::matches(const QByteArray& ifMatch, const QByteArray& tag)
+{
+    // Strong comparison: a weak tag never matches.
+    for (const QByteArray& candidate : ifMatch.split(',')) {
+        const QByteArray trimmed = candidate.trimmed();
+        if (trimmed == "*" || trimmed == tag)
+            return true;
+    }
+    return false;
+}
+
 } // namespace sample

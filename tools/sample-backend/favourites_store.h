@@ -16,6 +16,11 @@ public:
     // The caller has checked that the bytes are a JSON array.
     bool save(const QString& uid, const QByteArray& favourites);
 
+    // The quoted entity tag of a stored list: the same bytes, the same tag, across restarts too.
+    static QByteArray entityTag(const QByteArray& favourites);
+    // Whether an "If-Match" value names this tag ("*" names any).
+    static bool matches(const QByteArray& ifMatch, const QByteArray& tag);
+
 private:
     QString pathFor(const QString& uid) const;
 

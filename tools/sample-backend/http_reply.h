@@ -11,6 +11,8 @@ struct HttpReply {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    // Sent as "ETag" when not empty.
+    QByteArray entityTag{};
 
     static HttpReply json(const QJsonDocument& document, int status = 200)
     {

@@ -204,7 +204,16 @@ bool SampleBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket*
                 QString::number(reply.status) + note);
         const auto status = QHttpServerResponder::StatusCode(reply.status);
         send([responder, reply, status](bool closes) {
-            if (closes)
+            if (!reply.entityTag.isEmpty() && closes)
+                responder->write(reply.body,
+                                 {{"Content-Type", reply.contentType},
+                                  {"ETag", reply.entityTag},
+                                  {"Connection", "close"}},
+                                 status);
+            else if (!reply.entityTag.isEmpty())
+                responder->write(reply.body, {{"Content-Type", reply.contentType}, {"ETag", reply.entityTag}},
+                                 status);
+            else if (closes)
                 responder->write(reply.body, {{"Content-Type", reply.contentType}, {"Connection", "close"}},
                                  status);
             else
