@@ -827,6 +827,37 @@ TEST_F(ClientFixture, FavouritesNeedASignedInUserAndCarryTheBearerToken)
     EXPECT_EQ(requestLines().filter(u"authenticate"_qs).size(), 2);
 }
 
+TEST_F(ClientFixture, FavouritesCarryTheirEntityTagBothWays)
+{
+    signIn();
+    server.setAnswer(u"/api/authenticate"_qs, Answer::json(200, R"({"jwtToken":"bearer-1"})"));
+    const QByteArray list = R"({"favourites":[{"label":"Central","type":"public-transport","order":1,"routes":[],"stopId":"S"}]})";
+    server.enqueue("GET", u"/api/user/favourites"_qs,
+                   Answer::respond(200, list, {{"Content-Type", "application/json"}, {"ETag", "\"v1\""}}));
+    server.enqueue("GET", u"/api/user/favourites"_qs, Answer::json(200, list));
+    const auto tagged = run(client->fetchTaggedFavourites());
+    ASSERT_TRUE(tagged.value);
+    EXPECT_EQ(tagged.value->favourites.size(), 1);
+    EXPECT_EQ(tagged.value->entityTag, QByteArray("\"v1\""));
+    const auto untagged = run(client->fetchTaggedFavourites());
+    ASSERT_TRUE(untagged.value);
+    EXPECT_TRUE(untagged.value->entityTag.isEmpty()) << "a backend without tags";
+
+    // The tag goes out as the save's precondition; without one the save is unconditional.
+    server.enqueue("PUT", u"/api/user/favourites"_qs, Answer::respond(200, "[]", {{"ETag", "\"v2\""}}));
+    server.enqueue("PUT", u"/api/user/favourites"_qs, Answer::respond(204));
+    server.enqueue("PUT", u"/api/user/favourites"_qs,
+                   Answer::json(412, R"({"errors":[{"title":"Precondition failed","detail":"x"}]})"));
+    const auto saved = run(client->saveFavouritesIfMatch({}, "\"v1\""));
+    EXPECT_EQ(last().header("If-Match"), QByteArray("\"v1\""));
+    EXPECT_EQ(saved.value, std::optional<QByteArray>("\"v2\""));
+    run(client->saveFavouritesIfMatch({}, {}));
+    EXPECT_FALSE(last().headerNames().contains("If-Match"));
+    const auto refused = run(client->saveFavouritesIfMatch({}, "\"v1\""));
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->statusCode(), std::optional<int>(412));
+}
+
 TEST_F(ClientFixture, AFailedExchangeForANewIdentityNeverReusesTheOldBearerToken)
 {
     signIn();
