@@ -28,8 +28,9 @@ public:
     // A read that also gives the list's entity tag; a backend that gives none reads as untagged.
     virtual rx::Publisher<TaggedFavourites, BackendError> fetchTaggedFavourites()
     {
-        return fetchFavourites().map(
-            [](const QList<model::Favouritable>& list) { return TaggedFavourites{list, {}}; });
+        return fetchFavourites().map([](const QList<model::Favouritable>& list) {
+            return TaggedFavourites{list, {}};
+        });
     }
     // Saves only while the list on the backend still has this tag (an empty tag: whatever it holds); a
     // backend that holds another refuses with status 412. Gives the saved list's tag, if any.

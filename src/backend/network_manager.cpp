@@ -319,7 +319,8 @@ NetworkManager::Sender<platform::HttpResponse> NetworkManager::withBearerWholeAn
     return [this](const platform::HttpRequest& request) {
         QPointer<NetworkManager> weak(this);
         return establishUserAuthentication(request).flatMap(
-            [weak](const platform::HttpRequest& authorised) -> rx::Publisher<platform::HttpResponse, BackendError> {
+            [weak](const platform::HttpRequest& authorised)
+                -> rx::Publisher<platform::HttpResponse, BackendError> {
                 if (!weak)
                     return failure<platform::HttpResponse>(APIError::unauthorized());
                 return weak->m_networkRequestManager.requestResponse(authorised, 1);
@@ -604,12 +605,15 @@ rx::Publisher<TaggedFavourites, BackendError> NetworkManager::fetchTaggedFavouri
         .flatMap([](const platform::HttpResponse& response) {
             const QByteArray tag = response.header("ETag");
             return AnswerDecoder::favourites(rx::Just<QByteArray, BackendError>(response.body))
-                .map([tag](const QList<model::Favouritable>& list) { return TaggedFavourites{list, tag}; });
+                .map([tag](const QList<model::Favouritable>& list) {
+                    return TaggedFavourites{list, tag};
+                });
         });
 }
 
 rx::Publisher<QByteArray, BackendError>
-NetworkManager::saveFavouritesIfMatch(const QList<model::Favouritable>& favourites, const QByteArray& entityTag)
+NetworkManager::saveFavouritesIfMatch(const QList<model::Favouritable>& favourites,
+                                      const QByteArray& entityTag)
 {
     platform::HttpHeaders headers = securityHeaders();
     if (!entityTag.isEmpty())

@@ -97,7 +97,8 @@ NetworkRequestManager::requestResponse(const platform::HttpRequest& request, int
                 auto mapped = tryMapApiErrors(response);
                 if (std::holds_alternative<QByteArray>(mapped))
                     return rx::Just<platform::HttpResponse, BackendError>(response);
-                return rx::Fail<platform::HttpResponse, BackendError>(BackendError(std::get<APIError>(mapped)));
+                return rx::Fail<platform::HttpResponse, BackendError>(
+                    BackendError(std::get<APIError>(mapped)));
             })
             .subscribe(std::move(down));
     });

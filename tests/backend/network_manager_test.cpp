@@ -831,7 +831,8 @@ TEST_F(ClientFixture, FavouritesCarryTheirEntityTagBothWays)
 {
     signIn();
     server.setAnswer(u"/api/authenticate"_qs, Answer::json(200, R"({"jwtToken":"bearer-1"})"));
-    const QByteArray list = R"({"favourites":[{"label":"Central","type":"public-transport","order":1,"routes":[],"stopId":"S"}]})";
+    const QByteArray list =
+        R"({"favourites":[{"label":"Central","type":"public-transport","order":1,"routes":[],"stopId":"S"}]})";
     server.enqueue("GET", u"/api/user/favourites"_qs,
                    Answer::respond(200, list, {{"Content-Type", "application/json"}, {"ETag", "\"v1\""}}));
     server.enqueue("GET", u"/api/user/favourites"_qs, Answer::json(200, list));

@@ -303,7 +303,8 @@ TEST_F(FavouritesTest, ASaveJoinsWhatAnotherDeviceSavedSinceTheLastRead)
 {
     load({placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), placeEntry(u"Gym"_qs, u"other"_qs, 3.0, 4.0)});
     // Meanwhile the user's other device added Work and removed the gym.
-    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), placeEntry(u"Work"_qs, u"work"_qs, 5, 6)};
+    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0),
+                        placeEntry(u"Work"_qs, u"work"_qs, 5, 6)};
     backend.tag = "\"v2\"";
 
     store->adddFavouritePOIItem(stop(u"C"_qs, {route(u"R1"_qs)}));
@@ -320,7 +321,8 @@ TEST_F(FavouritesTest, ASaveJoinsWhatAnotherDeviceSavedSinceTheLastRead)
     EXPECT_EQ(store->status(), Status::idle);
 
     // What was sent is the new common ground: the other device removing Work afterwards is taken too.
-    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), stopEntry(u"Stop C"_qs, u"C"_qs, {u"R1"_qs})};
+    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0),
+                        stopEntry(u"Stop C"_qs, u"C"_qs, {u"R1"_qs})};
     store->adddFavouritePOIItem(stop(u"D"_qs));
     scheduler.runUntilIdle();
     EXPECT_EQ(labels(backend.saves.back().body), (QStringList{u"Home"_qs, u"Stop C"_qs, u"Stop D"_qs}));
@@ -337,7 +339,8 @@ TEST_F(FavouritesTest, ARefusedSaveReadsJoinsAndSendsAgainAFewTimesAtMost)
     EXPECT_EQ(backend.saves.back().ifMatch, QByteArray("\"v1\""));
 
     // Another device saved between this device's read and its save.
-    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), stopEntry(u"Central"_qs, u"123"_qs, {})};
+    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0),
+                        stopEntry(u"Central"_qs, u"123"_qs, {})};
     backend.tag = "\"v2\"";
     backend.saves.back().reject(statusError(412));
     scheduler.runUntilIdle();
@@ -356,7 +359,8 @@ TEST_F(FavouritesTest, ARefusedSaveReadsJoinsAndSendsAgainAFewTimesAtMost)
     scheduler.runUntilIdle();
     EXPECT_EQ(backend.saves.size(), 3u);
     EXPECT_EQ(statuses, (QList<Status>{Status::idle, Status::hasSavingError}));
-    EXPECT_EQ(console.lines().filter(u"kept changing on the server"_qs).size(), 1) << console.lines().join(u'\n').toStdString();
+    EXPECT_EQ(console.lines().filter(u"kept changing on the server"_qs).size(), 1)
+        << console.lines().join(u'\n').toStdString();
     EXPECT_EQ(placeKeys(store->favouritePlaces()), (QStringList{u"1.5_2.0/home/Home"_qs, u"w/work/Work"_qs}));
 }
 

@@ -1,5 +1,5 @@
-#include "backend/identity_provider.h"
 #include "backend/http_identity_service.h"
+#include "backend/identity_provider.h"
 #include "backend/network_manager.h"
 #include "backend/scheduled_departures_configuration.h"
 #include "backend/user_store.h"
@@ -122,8 +122,8 @@ struct UntaggedFavourites final : backend::FavouritesDataSource {
 
 model::FavouriteItem placeAt(const QString& name, model::FavouriteType type, double lat, double lng)
 {
-    return model::FavouriteItem(model::FavouriteAddress::coordinateId(lat, lng), name, name, QString(), lat, lng,
-                                type);
+    return model::FavouriteItem(model::FavouriteAddress::coordinateId(lat, lng), name, name, QString(), lat,
+                                lng, type);
 }
 
 model::PointOfInterest stopNamed(const QString& id, const QString& name)
@@ -151,12 +151,13 @@ TEST_F(FavouritesEndToEnd, TwoDevicesOfOneUserKeepEachOthersChanges)
         SCOPED_TRACE(tags ? "a backend with entity tags, both saving at once"
                           : "a backend that ignores the precondition, one saving after the other");
         ASSERT_TRUE(await(client->saveFavourites({home}), 10000).finished());
-        backend::FavouritesDataSource& phoneSource = tags ? static_cast<backend::FavouritesDataSource&>(*client)
-                                                          : untagged;
+        backend::FavouritesDataSource& phoneSource =
+            tags ? static_cast<backend::FavouritesDataSource&>(*client) : untagged;
         backend::FavouritesDataSource& tabletSource =
             tags ? static_cast<backend::FavouritesDataSource&>(*otherClient) : otherUntagged;
         favourites::FavouriteManager phone(
-            phoneSource, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling},
+            phoneSource,
+            favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling},
             userStore->userPublisher());
         favourites::FavouriteManager tablet(
             tabletSource,
@@ -170,8 +171,8 @@ TEST_F(FavouritesEndToEnd, TwoDevicesOfOneUserKeepEachOthersChanges)
             ASSERT_TRUE(settle([&] { return phone.status() == Status::idle; }, 10000));
         }
         tablet.adddFavouritePOIItem(stopNamed(u"stop-1"_qs, u"Central"_qs));
-        ASSERT_TRUE(settle([&] { return phone.status() == Status::idle && tablet.status() == Status::idle; },
-                           10000))
+        ASSERT_TRUE(
+            settle([&] { return phone.status() == Status::idle && tablet.status() == Status::idle; }, 10000))
             << int(phone.status()) << ' ' << int(tablet.status());
 
         QStringList onServer = labelsOnServer();

@@ -74,8 +74,8 @@ struct FakeFavourites : backend::FavouritesDataSource {
     {
         const QByteArray answeredTag = tag;
         auto body = answerReadsAtOnce
-                        ? rx::Publisher<QByteArray, backend::BackendError>(rx::Just<QByteArray, backend::BackendError>(
-                              QJsonDocument(onServer).toJson()))
+                        ? rx::Publisher<QByteArray, backend::BackendError>(
+                              rx::Just<QByteArray, backend::BackendError>(QJsonDocument(onServer).toJson()))
                         : pending(reads.emplace_back());
         return backend::AnswerDecoder::favourites(body).map(
             [answeredTag](const QList<model::Favouritable>& list) {

@@ -150,7 +150,8 @@ TEST_F(IdentityAndFavourites, AFavouritesSaveOnAStaleReadIsRefused)
     // A tag among others, or "*", matches; a client that sends none saves as before.
     EXPECT_EQ(put(work, "\"other\", " + first.entityTag).status, 200);
     EXPECT_EQ(put(home, "*").status, 200);
-    EXPECT_EQ(put(work, "W/" + send("GET", path, {}, Credentials::Security, bearer(jwt)).entityTag).status, 412)
+    EXPECT_EQ(put(work, "W/" + send("GET", path, {}, Credentials::Security, bearer(jwt)).entityTag).status,
+              412)
         << "a weak tag never matches";
     EXPECT_EQ(put(work, {}).status, 200);
     EXPECT_TRUE(send("GET", path, {}, Credentials::Security, bearer(jwt)).body.contains(work));

@@ -607,7 +607,8 @@ HttpReply BackendApi::favourites(const ApiRequest& request)
                                              "surrogates, with entries the app writes."));
         // A save made on a list read before another device's save would drop that device's change.
         if (const auto ifMatch = request.header("If-Match");
-            ifMatch && !FavouritesStore::matches(*ifMatch, FavouritesStore::entityTag(m_favourites.load(uid))))
+            ifMatch &&
+            !FavouritesStore::matches(*ifMatch, FavouritesStore::entityTag(m_favourites.load(uid))))
             return HttpReply::error(412, QStringLiteral("Precondition failed"),
                                     QStringLiteral("The favourites changed since they were read; read them "
                                                    "again and send the merged list."));

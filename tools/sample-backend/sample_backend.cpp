@@ -205,11 +205,10 @@ bool SampleBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket*
         const auto status = QHttpServerResponder::StatusCode(reply.status);
         send([responder, reply, status](bool closes) {
             if (!reply.entityTag.isEmpty() && closes)
-                responder->write(reply.body,
-                                 {{"Content-Type", reply.contentType},
-                                  {"ETag", reply.entityTag},
-                                  {"Connection", "close"}},
-                                 status);
+                responder->write(
+                    reply.body,
+                    {{"Content-Type", reply.contentType}, {"ETag", reply.entityTag}, {"Connection", "close"}},
+                    status);
             else if (!reply.entityTag.isEmpty())
                 responder->write(reply.body, {{"Content-Type", reply.contentType}, {"ETag", reply.entityTag}},
                                  status);
