@@ -8,6 +8,7 @@
 #include "first_steps.h"
 #include "rendered_frames.h"
 #include "scenario.h"
+#include "scenario_process.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -135,35 +136,14 @@ void PanTheMapWithAStopCardOpen(benchmark::State& state)
 }
 BENCHMARK(PanTheMapWithAStopCardOpen)->Iterations(pans * movesPerPan)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void setPath(const char* variable, const QString& path)
-{
-    QDir().mkpath(path);
-    setenv(variable, QFile::encodeName(path).constData(), 1);
-}
-
 } // namespace
 
-// As the scenarios run: UTC, the C locale, offscreen with the software scene graph, and a home of its own,
-// so that the app starts as a new user's.
+// As the scenarios run, in a home of its own: the app starts as a new user's.
 int main(int argc, char** argv)
 {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    setenv("LANG", "C.UTF-8", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QT_QUICK_BACKEND", "software", 1);
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/lumra-bench-frames-XXXXXX"));
-    if (!home.isValid())
+    std::unique_ptr<QTemporaryDir> ownHome;
+    if (!scenarios::prepareScenarioProcess(ownHome))
         return 2;
-    setPath("HOME", home.path());
-    setPath("XDG_CONFIG_HOME", home.path() + QStringLiteral("/config"));
-    setPath("XDG_DATA_HOME", home.path() + QStringLiteral("/data"));
-    setPath("XDG_CACHE_HOME", home.path() + QStringLiteral("/cache"));
-    setPath("XDG_RUNTIME_DIR", home.path() + QStringLiteral("/runtime"));
-    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
     QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
