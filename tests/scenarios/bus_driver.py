@@ -33,6 +33,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+# A screen holds a few hundred nodes; a deeper tree is a cycle.
 MAX_DEPTH = 64
 MAX_NODES = 5000
 
