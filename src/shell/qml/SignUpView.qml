@@ -56,7 +56,8 @@ Item {
         anchors.topMargin: 16
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        Accessible.ignored: root.viewState.isUpdatingProfile
+        // A frame for the layout, not a group: a screen reader reads its texts and controls as the step's own.
+        Accessible.ignored: true
 
         Column {
             id: header
