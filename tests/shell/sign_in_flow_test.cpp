@@ -299,6 +299,12 @@ TEST_F(SignInFlowTest, AScreenReaderReadsEachStepWhole)
     field->editableTextInterface()->replaceText(0, 0, "123456");
     settle();
     EXPECT_EQ(state->verificationCode(), "123456");
+
+    identity->signInUser = userRecord("uid-9");
+    ASSERT_TRUE(harness.click("verify-code-button"));
+    settle();
+    ASSERT_TRUE(shows("sign-up-view"));
+    readsInOrder({"Cancel", "Create an account", "Full name", "Email", "CREATE ACCOUNT"});
 }
 
 // A wrong code, then the re-enter link: the next code is typed into an empty field, and the field

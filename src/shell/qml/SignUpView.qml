@@ -101,6 +101,8 @@ Item {
                 text: Theme.text("sign_up_create_an_account")
                 font: Theme.font(17, "semibold")
                 color: Theme.colors.appTextColor
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Text {
                 objectName: "sign-up-extra-info"
@@ -114,6 +116,8 @@ Item {
                 color: Theme.colors.appTextColor
                 lineHeightMode: Text.FixedHeight
                 lineHeight: font.pixelSize + 7
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 
@@ -209,6 +213,7 @@ Item {
                         Accessible.checkable: true
                         Accessible.checked: ticked
                         Accessible.onPressAction: root.viewState.marketingConsent = !ticked
+                        Accessible.onToggleAction: root.viewState.marketingConsent = !ticked
                         activeFocusOnTab: true
                         Keys.onReturnPressed: root.viewState.marketingConsent = !ticked
                         Keys.onEnterPressed: root.viewState.marketingConsent = !ticked
