@@ -313,6 +313,52 @@ TEST_F(AppContainerTest, TapsOnTheSignInFlowNeverReachTheScreenBelow)
     EXPECT_FALSE(userStore->isGuestUser()) << "the onboarding's guest button lies under the sign-in flow";
 }
 
+// A screen reader reaches the screen under the sign-in flow until the flow has slid in over it, and
+// again as soon as the flow moves out; in between it reaches the flow alone.
+TEST_F(AppContainerTest, OnceTheSignInFlowCoversTheScreenAScreenReaderReachesOnlyTheFlow)
+{
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    settleSession();
+    launchSource.succeed(allowingConfiguration());
+    runUntilIdle();
+    viewState->setShowWalkthrough(false);
+    settle();
+    ASSERT_EQ(container->screen(), Screen::UserOnboarding);
+    const auto reached = [&](const char* objectName) {
+        const QList<ReadNode> nodes = readOut(harness.window());
+        return std::count_if(nodes.cbegin(), nodes.cend(),
+                             [&](const ReadNode& node) { return liesIn(node, harness.find(objectName)); });
+    };
+    ASSERT_GT(reached("user-onboarding-view"), 0);
+
+    userStore->requiresSignInPublisher().send(true);
+    settle();
+    ASSERT_GT(reached("sign-in-view"), 0);
+    EXPECT_GT(reached("user-onboarding-view"), 0) << "the flow is still on its way in";
+    auto* entry = harness.find("sign-in-overlay")->findChild<QObject*>("sign-in-overlay-entry");
+    ASSERT_TRUE(entry);
+    QMetaObject::invokeMethod(entry, "complete");
+    settle();
+    EXPECT_EQ(reached("user-onboarding-view"), 0);
+    EXPECT_GT(reached("sign-in-view"), 0);
+    EXPECT_TRUE(harness.find("sign-in-view")->isVisible());
+
+    // Moving out, the flow uncovers the screen from its first step.
+    userStore->requiresSignInPublisher().send(false);
+    settle();
+    EXPECT_GT(reached("user-onboarding-view"), 0);
+    // Asked for again on the way out, the flow covers it again once it is back.
+    userStore->requiresSignInPublisher().send(true);
+    settle();
+    auto* back = harness.find("sign-in-overlay")->findChild<QObject*>("sign-in-overlay-return");
+    ASSERT_TRUE(back);
+    QMetaObject::invokeMethod(back, "complete");
+    settle();
+    ASSERT_EQ(harness.find("sign-in-overlay")->y(), 0);
+    EXPECT_EQ(reached("user-onboarding-view"), 0);
+}
+
 TEST_F(AppContainerTest, ALaunchFailureShowsTheGenericBannerWhoseRetryFetchesAfresh)
 {
     makeRoot();

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 namespace shelltest {
 
@@ -147,6 +148,43 @@ void ShellViewTest::settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         scheduler.runUntilIdle();
     }
+}
+
+namespace {
+
+// Appends the showing nodes below node; true when one of them is a control.
+bool readOutBelow(QAccessibleInterface* node, QList<ReadNode>& nodes)
+{
+    bool controls = false;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        const qsizetype at = nodes.size();
+        nodes.append({child->role(), child->text(QAccessible::Name), child->object(), false});
+        const bool control = child->state().editable || child->state().focusable ||
+                             (child->actionInterface() && !child->actionInterface()->actionNames().isEmpty());
+        const bool below = readOutBelow(child, nodes);
+        nodes[at].holdsControls = below;
+        controls = controls || control || below;
+    }
+    return controls;
+}
+
+} // namespace
+
+QList<ReadNode> readOut(QQuickWindow* window)
+{
+    QList<ReadNode> nodes;
+    if (QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window))
+        readOutBelow(root, nodes);
+    return nodes;
+}
+
+bool liesIn(const ReadNode& node, const QQuickItem* item)
+{
+    const auto* nodeItem = qobject_cast<const QQuickItem*>(node.object);
+    return item && nodeItem && (nodeItem == item || item->isAncestorOf(nodeItem));
 }
 
 } // namespace shelltest

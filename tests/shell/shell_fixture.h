@@ -20,6 +20,7 @@
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
+#include <QAccessible>
 #include <QList>
 #include <QVariantMap>
 #include <gtest/gtest.h>
@@ -105,6 +106,19 @@ protected:
     ScriptedLaunchConfigurationSource launchSource;
     std::unique_ptr<backend::LaunchConfigurationStore> launchStore;
 };
+
+// A node a screen reader reaches.
+struct ReadNode {
+    QAccessible::Role role;
+    QString name;
+    QObject* object;
+    bool holdsControls;
+};
+// What a screen reader reaches in the window, in reading order: the nodes that show, and whether each
+// holds a control a person can use below it.
+QList<ReadNode> readOut(QQuickWindow* window);
+// Whether the node's object lies in item (or is it).
+bool liesIn(const ReadNode& node, const QQuickItem* item);
 
 // A view test: the shell's test bed with a QML harness whose engine finds Lumra.Shell and Lumra.Kit.
 class ShellViewTest : public ShellTest {

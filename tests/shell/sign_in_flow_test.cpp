@@ -252,6 +252,61 @@ TEST_F(SignInFlowTest, CodeEntryFocusesAtOnceAndTheReEnterLinkGoesBack)
     EXPECT_EQ(cancelNotices, 1);
 }
 
+// A screen reader on each step reads its words in the order they stand, each text by its name, every
+// field as editable text named by its label, and no group of controls without a name.
+TEST_F(SignInFlowTest, AScreenReaderReadsEachStepWhole)
+{
+    ASSERT_TRUE(loadFlow());
+    type("phone-number-field-input", "0412 345 678");
+    const auto readsInOrder = [&](const QStringList& expected) {
+        const QList<ReadNode> nodes = readOut(harness.window());
+        QStringList names;
+        for (const ReadNode& node : nodes) {
+            names << node.name;
+            const bool group = node.role == QAccessible::Grouping || node.role == QAccessible::Pane ||
+                               node.role == QAccessible::Client || node.role == QAccessible::Section;
+            const auto* item = qobject_cast<const QQuickItem*>(node.object);
+            EXPECT_FALSE(group && node.holdsControls && node.name.isEmpty())
+                << "a nameless group of controls in "
+                << (item && item->parentItem() ? item->parentItem()->objectName() : QString()).toStdString();
+        }
+        qsizetype from = 0;
+        for (const QString& name : expected) {
+            const qsizetype at = names.indexOf(name, from);
+            EXPECT_GE(at, from) << name.toStdString() << " after " << names.mid(0, from).join(" | ").toStdString()
+                                << " in " << names.join(" | ").toStdString();
+            if (at < 0)
+                continue;
+            if (!nodes[at].holdsControls && nodes[at].role != QAccessible::EditableText &&
+                nodes[at].role != QAccessible::Button && nodes[at].role != QAccessible::Link) {
+                EXPECT_EQ(nodes[at].role, QAccessible::StaticText) << name.toStdString();
+            }
+            from = at + 1;
+        }
+    };
+    readsInOrder({"Cancel", "Sign in with mobile", harness.text("sign-in-phone-prompt"), "+61", "Mobile number",
+                  "CONTINUE"});
+
+    ASSERT_TRUE(harness.click("continue-button"));
+    settle();
+    ASSERT_TRUE(shows("sign-in-verification-code-view"));
+    readsInOrder({"Cancel", "Enter the code we sent to +61412345678", "Enter the code", "Verification code",
+                  "VERIFY CODE", "Didn't get a code?", "Re-enter mobile number"});
+    QAccessibleInterface* field =
+        QAccessible::queryAccessibleInterface(harness.find("verification-code-field-input"));
+    ASSERT_TRUE(field && field->editableTextInterface());
+    EXPECT_EQ(field->text(QAccessible::Name), "Verification code");
+    field->editableTextInterface()->replaceText(0, 0, "123456");
+    settle();
+    EXPECT_EQ(state->verificationCode(), "123456");
+
+    identity->signInUser = userRecord("uid-9");
+    ASSERT_TRUE(harness.click("verify-code-button"));
+    settle();
+    ASSERT_TRUE(shows("sign-up-view"));
+    readsInOrder({"Cancel", "Create an account", "Full name", "Email", "CREATE ACCOUNT"});
+}
+
 // A wrong code, then the re-enter link: the next code is typed into an empty field, and the field
 // takes no more than the code's six digits.
 TEST_F(SignInFlowTest, ReEnteringTheNumberAfterAWrongCodeStartsTheCodeAfresh)

@@ -174,6 +174,18 @@ TEST_F(SignUpViewTest, TheFieldsAndTheConsentLinkReadAsWordsAndTheFieldsTakeTypi
     settle();
     EXPECT_EQ(state->displayName(), "Ada Lovelace");
     EXPECT_EQ(state->email(), "ada@example.org");
+
+    // The box turns by a screen reader's toggle as by its press.
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(harness.find("marketing-consent-checkbox"));
+    ASSERT_TRUE(box && box->actionInterface());
+    for (const QString& action : {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+        const bool before = state->marketingConsent();
+        ASSERT_TRUE(box->actionInterface()->actionNames().contains(action)) << action.toStdString();
+        box->actionInterface()->doAction(action);
+        settle();
+        EXPECT_EQ(state->marketingConsent(), !before) << action.toStdString();
+        EXPECT_EQ(box->state().checked, !before) << action.toStdString();
+    }
 }
 
 TEST_F(SignUpViewTest, CancellingAsksFirstAndYesLeavesAGuest)

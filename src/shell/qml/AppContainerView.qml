@@ -49,6 +49,13 @@ Item {
         }
     }
 
+    // Whether the sign-in flow has slid in over the whole screen and stays: the screen is then out of
+    // sight and out of a screen reader's reach. It is back as soon as the flow starts to move out.
+    readonly property bool signInCoversScreen: {
+        const overlay = signIn.item ? signIn.item.item : null
+        return root.requestedSignIn !== null && overlay !== null && overlay.y === 0 && signIn.y === 0
+    }
+
     // What the banner's strip takes at the top of the window.
     readonly property real bannerHeight: bannerLayer.item ? bannerLayer.item.stripHeight : 0
 
@@ -69,6 +76,7 @@ Item {
             // Tap handlers below a layer still see presses that the layer's own handlers passed on, so what
             // lies under the sign-in flow is off.
             enabled: !signIn.active
+            visible: !root.signInCoversScreen
             sourceComponent: {
                 switch (root.container.screen) {
                 case AppContainer.StaticSplash: return staticSplash
@@ -147,6 +155,7 @@ Item {
             }
             NumberAnimation {
                 id: signInReturn
+                objectName: "sign-in-overlay-return"
                 target: signIn
                 property: "y"
                 to: 0

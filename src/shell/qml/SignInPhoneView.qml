@@ -34,7 +34,8 @@ Item {
         anchors.topMargin: 16
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        Accessible.ignored: root.viewState.isVerifyingPhoneNumber
+        // A frame for the layout, not a group: a screen reader reads its texts and controls as the step's own.
+        Accessible.ignored: true
 
         Column {
             id: header
@@ -51,6 +52,8 @@ Item {
                 text: Theme.text("sign_in_sign_in_with_mobile")
                 font: Theme.font(17, "semibold")
                 color: Theme.colors.appTextColor
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 
@@ -92,6 +95,8 @@ Item {
                         color: Theme.colors.appTextColor
                         lineHeightMode: Text.FixedHeight
                         lineHeight: font.pixelSize + 5
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Row {
                         id: infoButton
@@ -146,6 +151,8 @@ Item {
                         text: "+61"
                         font: Theme.font(17, "bold")
                         color: Theme.colors.appTextColor
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     SignInTextField {
                         fieldName: "phone-number-field"

@@ -28,7 +28,8 @@ Item {
         anchors.topMargin: 16
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        Accessible.ignored: root.viewState.isSigningIn
+        // A frame for the layout, not a group: a screen reader reads its texts and controls as the step's own.
+        Accessible.ignored: true
 
         Column {
             id: header
@@ -47,6 +48,8 @@ Item {
                 text: Texts.format("sign_in_verify_phone_number", [root.viewState.formattedPhoneNumber])
                 font: Theme.font(17, "semibold")
                 color: Theme.colors.appTextColor
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 
@@ -76,6 +79,7 @@ Item {
                 spacing: 32
 
                 Text {
+                    objectName: "verification-code-prompt"
                     width: parent.width
                     wrapMode: Text.WordWrap
                     text: Theme.text("sign_in_enter_code")
@@ -83,6 +87,8 @@ Item {
                     color: Theme.colors.appTextColor
                     lineHeightMode: Text.FixedHeight
                     lineHeight: font.pixelSize + 5
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 SignInTextField {
                     fieldName: "verification-code-field"
@@ -131,10 +137,13 @@ Item {
                 spacing: 4
 
                 Text {
+                    objectName: "did-not-receive-code"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Theme.text("sign_in_did_not_receive_code")
                     font: Theme.font(13, "regular")
                     color: Theme.colors.appTextColor
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 Text {
                     objectName: "re-enter-mobile-link"

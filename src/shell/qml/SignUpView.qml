@@ -56,7 +56,8 @@ Item {
         anchors.topMargin: 16
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        Accessible.ignored: root.viewState.isUpdatingProfile
+        // A frame for the layout, not a group: a screen reader reads its texts and controls as the step's own.
+        Accessible.ignored: true
 
         Column {
             id: header
@@ -100,6 +101,8 @@ Item {
                 text: Theme.text("sign_up_create_an_account")
                 font: Theme.font(17, "semibold")
                 color: Theme.colors.appTextColor
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Text {
                 objectName: "sign-up-extra-info"
@@ -113,6 +116,8 @@ Item {
                 color: Theme.colors.appTextColor
                 lineHeightMode: Text.FixedHeight
                 lineHeight: font.pixelSize + 7
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 
@@ -208,6 +213,7 @@ Item {
                         Accessible.checkable: true
                         Accessible.checked: ticked
                         Accessible.onPressAction: root.viewState.marketingConsent = !ticked
+                        Accessible.onToggleAction: root.viewState.marketingConsent = !ticked
                         activeFocusOnTab: true
                         Keys.onReturnPressed: root.viewState.marketingConsent = !ticked
                         Keys.onEnterPressed: root.viewState.marketingConsent = !ticked
