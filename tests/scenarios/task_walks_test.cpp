@@ -317,7 +317,7 @@ TEST_P(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
         s.busPress("open a stop from the map", BusNode::matching(button, QStringLiteral(".*[Ss]top.*"))));
     ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Departing")));
     ASSERT_TRUE(s.busPress("star it", BusNode::named({}, QStringLiteral("Add to favourites"))));
-    ASSERT_TRUE(s.hear("the editor heard", QStringLiteral("Favourite routes")));
+    ASSERT_TRUE(s.hear("the editor heard", QStringLiteral("Select lines")));
     ASSERT_TRUE(s.busPress("choose a route", BusNode::matching({}, QStringLiteral(".*[Rr]oute.*\\d.*"))));
     ASSERT_TRUE(s.busPress("save it", BusNode::named(button, QStringLiteral("Add to favourites"))));
     ASSERT_TRUE(s.hear("starred heard", QStringLiteral("Remove from favourites")));
