@@ -117,10 +117,11 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(s.busPress("plan a journey there",
                            BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
     ASSERT_TRUE(s.busPress("open a journey", BusNode::matching(button, transitJourney)));
-    ASSERT_TRUE(s.busAct("expand its details", BusNode::named(button, QStringLiteral("Card")),
-                         QStringLiteral("Expand")));
+    // The card's expander is read by the card's heading, the place the journey goes to.
+    const BusNode details = BusNode::matching(button, QStringLiteral("Town Hall.*"));
+    ASSERT_TRUE(s.busAct("expand its details", details, QStringLiteral("Expand")));
     ASSERT_TRUE(s.busRead(
-        "its details expanded", BusNode::named(button, QStringLiteral("Card")),
+        "its details expanded", details,
         QStringLiteral("expanded"), [](const QJsonObject& node) {
             return node.value(QLatin1String("states")).toArray().contains(QStringLiteral("expanded"));
         }));
