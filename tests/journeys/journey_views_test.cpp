@@ -198,6 +198,42 @@ TEST_F(JourneyViewsTest, ThePlannerListsTheJourneysByArrivalAndOpensOne)
     EXPECT_EQ(handOff.handOffCount(), 1);
 }
 
+// The keyboard alone: Tab goes on from the time row to the journeys, each one control; Up and Down
+// move along them and Return opens the one that has the focus.
+TEST_F(JourneyViewsTest, TabReachesTheJourneysAndReturnOpensOne)
+{
+    plan();
+    load(QStringLiteral("JourneySearchView"),
+         {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
+    QQuickWindow* window = harness.window();
+    const auto focused = [window]() -> QString {
+        QQuickItem* item = window->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    QQuickItem* timeRow = harness.find(QStringLiteral("journey-time-row"));
+    ASSERT_TRUE(timeRow);
+    timeRow->forceActiveFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 20 && !focused().startsWith(QStringLiteral("journey-result-")); ++press) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        settle();
+    }
+    EXPECT_EQ(focused(), QStringLiteral("journey-result-0"));
+    QTest::keyClick(window, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(focused(), QStringLiteral("journey-result-1"));
+    QTest::keyClick(window, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(focused(), QStringLiteral("journey-result-2"));
+    QTest::keyClick(window, Qt::Key_Up);
+    QTest::keyClick(window, Qt::Key_Down);
+    settle();
+    ASSERT_EQ(focused(), QStringLiteral("journey-result-2"));
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first()->transportType, JourneyTransportType::publicTransport);
+}
+
 // A screen reader hears each journey as one button whose name carries what the row draws, and each
 // mode chip as on or off.
 TEST_F(JourneyViewsTest, ThePlannerReadsEachJourneyAsOneButtonAndItsChipsOnOrOff)

@@ -127,7 +127,8 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
         }));
     ASSERT_TRUE(s.hear("its legs heard", QStringLiteral("Walk")));
     ASSERT_TRUE(s.busPress("back to the options", BusNode::named(button, QStringLiteral("Back"))));
-    ASSERT_TRUE(s.busPress("close the planner", BusNode::named(button, QStringLiteral("Close"))));
+    // The planner has no close button: its back button leaves it, as Escape does.
+    ASSERT_TRUE(s.busPress("close the planner", BusNode::named(button, QStringLiteral("Back"))));
     ASSERT_TRUE(s.busPress("close the place", BusNode::named(button, QStringLiteral("Close"))));
 
     // A stop from the map's markers: its departures, a departure's timetable, and back.
