@@ -198,6 +198,42 @@ TEST_F(JourneyViewsTest, ThePlannerListsTheJourneysByArrivalAndOpensOne)
     EXPECT_EQ(handOff.handOffCount(), 1);
 }
 
+// The keyboard alone: Tab goes on from the time row to the journeys, each one control; Up and Down
+// move along them and Return opens the one that has the focus.
+TEST_F(JourneyViewsTest, TabReachesTheJourneysAndReturnOpensOne)
+{
+    plan();
+    load(QStringLiteral("JourneySearchView"),
+         {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
+    QQuickWindow* window = harness.window();
+    const auto focused = [window]() -> QString {
+        QQuickItem* item = window->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    QQuickItem* timeRow = harness.find(QStringLiteral("journey-time-row"));
+    ASSERT_TRUE(timeRow);
+    timeRow->forceActiveFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 20 && !focused().startsWith(QStringLiteral("journey-result-")); ++press) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        settle();
+    }
+    EXPECT_EQ(focused(), QStringLiteral("journey-result-0"));
+    QTest::keyClick(window, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(focused(), QStringLiteral("journey-result-1"));
+    QTest::keyClick(window, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(focused(), QStringLiteral("journey-result-2"));
+    QTest::keyClick(window, Qt::Key_Up);
+    QTest::keyClick(window, Qt::Key_Down);
+    settle();
+    ASSERT_EQ(focused(), QStringLiteral("journey-result-2"));
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first()->transportType, JourneyTransportType::publicTransport);
+}
+
 // A screen reader hears each journey as one button whose name carries what the row draws, and each
 // mode chip as on or off.
 TEST_F(JourneyViewsTest, ThePlannerReadsEachJourneyAsOneButtonAndItsChipsOnOrOff)
@@ -389,22 +425,29 @@ QStringList reachable(QAccessibleInterface* node)
     return names;
 }
 
-// The details card shows only its summary until dragged: a screen reader expands it with an action
-// and hears its state, and so does the keyboard, without a finger.
+// The details card shows only its summary until dragged: a screen reader finds its expander over the
+// grab bar, named by the card's heading, hears whether it is expanded and asks it to expand or
+// collapse; so does the keyboard, without a finger.
 TEST_F(JourneyViewsTest, TheDetailsCardExpandsAndCollapsesWithoutAFinger)
 {
     plan();
     openCard(detailOf(2), QString(), journeys::JourneyExpandableCardDrag::ViewMode::minimized);
     auto* drag = harness.root()->findChild<journeys::JourneyExpandableCardDrag*>();
     ASSERT_TRUE(drag);
+    QQuickItem* expander = harness.find(QStringLiteral("journey-card-expander"));
+    QAccessibleInterface* node = expander ? QAccessible::queryAccessibleInterface(expander) : nullptr;
+    ASSERT_TRUE(node && node->actionInterface());
+    EXPECT_EQ(node->role(), QAccessible::Button);
+    // The journey's own heading, as the card shows it, not a plain "Card".
+    EXPECT_EQ(node->text(QAccessible::Name), harness.text(QStringLiteral("journey-details-destination")));
+    EXPECT_FALSE(node->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(node->state().expandable);
+    EXPECT_TRUE(node->state().collapsed);
+    EXPECT_EQ(node->actionInterface()->actionNames(), QStringList{QStringLiteral("Expand")});
+    // First in the card's reading order, before its heading.
     QQuickItem* body = harness.find(QStringLiteral("journey-expandable-card-body"));
-    QAccessibleInterface* card = body ? QAccessible::queryAccessibleInterface(body) : nullptr;
-    ASSERT_TRUE(card && card->actionInterface());
-    const QStringList actions = card->actionInterface()->actionNames();
-    for (const QString& action : {QAccessibleActionInterface::toggleAction(),
-                                  QAccessibleActionInterface::increaseAction(),
-                                  QAccessibleActionInterface::decreaseAction()})
-        EXPECT_TRUE(actions.contains(action)) << action.toStdString();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->nextItemInFocusChain(true), expander);
 
     const auto settleCard = [this] {
         for (int i = 0; i < 2; ++i) {
@@ -413,19 +456,23 @@ TEST_F(JourneyViewsTest, TheDetailsCardExpandsAndCollapsesWithoutAFinger)
         }
         settle();
     };
-    card->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    node->actionInterface()->doAction(QStringLiteral("Expand"));
     settleCard();
     EXPECT_EQ(drag->viewMode(), journeys::JourneyExpandableCardDrag::ViewMode::fullScreen);
     EXPECT_TRUE(visible(QStringLiteral("journey-leg-row-0")));
-    card->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_TRUE(node->state().expanded);
+    EXPECT_EQ(node->actionInterface()->actionNames(), QStringList{QStringLiteral("Collapse")});
+    node->actionInterface()->doAction(QStringLiteral("Collapse"));
     settleCard();
     EXPECT_EQ(drag->viewMode(), journeys::JourneyExpandableCardDrag::ViewMode::minimized);
-    card->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    settleCard();
-    EXPECT_TRUE(drag->isExpanded());
+    EXPECT_FALSE(node->state().expanded);
 
-    // The keyboard: Return or Space flips it, Down collapses and Up expands.
-    body->forceActiveFocus(Qt::TabFocusReason);
+    // The keyboard: Return or Space flips it, Down collapses and Up expands; Page Up and Page Down
+    // from any control inside the card.
+    expander->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(harness.window(), Qt::Key_Return);
+    settleCard();
+    EXPECT_EQ(drag->viewMode(), journeys::JourneyExpandableCardDrag::ViewMode::fullScreen);
     QTest::keyClick(harness.window(), Qt::Key_Down);
     settleCard();
     EXPECT_FALSE(drag->isExpanded());
@@ -435,9 +482,12 @@ TEST_F(JourneyViewsTest, TheDetailsCardExpandsAndCollapsesWithoutAFinger)
     QTest::keyClick(harness.window(), Qt::Key_Space);
     settleCard();
     EXPECT_FALSE(drag->isExpanded());
-    QTest::keyClick(harness.window(), Qt::Key_Return);
+    QTest::keyClick(harness.window(), Qt::Key_PageUp);
     settleCard();
-    EXPECT_EQ(drag->viewMode(), journeys::JourneyExpandableCardDrag::ViewMode::fullScreen);
+    EXPECT_TRUE(drag->isExpanded());
+    QTest::keyClick(harness.window(), Qt::Key_PageDown);
+    settleCard();
+    EXPECT_FALSE(drag->isExpanded());
 }
 
 // What the place search or the time picker covers is neither read nor reached by Tab; the picker's

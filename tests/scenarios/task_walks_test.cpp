@@ -117,16 +117,18 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(s.busPress("plan a journey there",
                            BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
     ASSERT_TRUE(s.busPress("open a journey", BusNode::matching(button, transitJourney)));
-    ASSERT_TRUE(s.busAct("expand its details", BusNode::named(button, QStringLiteral("Card")),
-                         QStringLiteral("Expand")));
+    // The card's expander is read by the card's heading, the place the journey goes to.
+    const BusNode details = BusNode::matching(button, QStringLiteral("Town Hall.*"));
+    ASSERT_TRUE(s.busAct("expand its details", details, QStringLiteral("Expand")));
     ASSERT_TRUE(s.busRead(
-        "its details expanded", BusNode::named(button, QStringLiteral("Card")),
+        "its details expanded", details,
         QStringLiteral("expanded"), [](const QJsonObject& node) {
             return node.value(QLatin1String("states")).toArray().contains(QStringLiteral("expanded"));
         }));
     ASSERT_TRUE(s.hear("its legs heard", QStringLiteral("Walk")));
     ASSERT_TRUE(s.busPress("back to the options", BusNode::named(button, QStringLiteral("Back"))));
-    ASSERT_TRUE(s.busPress("close the planner", BusNode::named(button, QStringLiteral("Close"))));
+    // The planner has no close button: its back button leaves it, as Escape does.
+    ASSERT_TRUE(s.busPress("close the planner", BusNode::named(button, QStringLiteral("Back"))));
     ASSERT_TRUE(s.busPress("close the place", BusNode::named(button, QStringLiteral("Close"))));
 
     // A stop from the map's markers: its departures, a departure's timetable, and back.

@@ -153,6 +153,78 @@ TEST_F(SearchViewsTest, ResultsShowTheirKindsDistancesAndTheViewOnMapLink)
     EXPECT_EQ(shownOnMap->size(), 3);
 }
 
+// The keyboard alone: Tab and Shift+Tab walk the screen in reading order, from the back button through
+// the field and its clear button, the favourites and the links to each result row; Up and Down move
+// along the rows, Left and Right along the favourites, and Return opens the row that has the focus.
+TEST_F(SearchViewsTest, TabWalksTheScreenInReadingOrderAndReturnOpensARow)
+{
+    location.location.send(model::Coordinate{kCentreLatitude, kCentreLongitude, -1, -1});
+    ViewState::Options options;
+    options.allowsUserLocationSelection = true;
+    options.showsFavourites = true;
+    favourites = {model::FavouriteItem(u"f1"_qs, u"Home"_qs, u"Home"_qs, std::nullopt, -37.8, 144.9,
+                                       model::FavouriteType::home),
+                  model::FavouriteItem(u"f2"_qs, u"Work"_qs, u"Work"_qs, std::nullopt, -37.8, 144.9,
+                                       model::FavouriteType::work)};
+    screen = makeViewState(options);
+    searchAndAnswer(u"town"_qs, {{u"p1"_qs, u"Town Hall"_qs, kCentreLatitude + 0.002, kCentreLongitude},
+                                 {u"p2"_qs, u"Town Station"_qs, kCentreLatitude - 0.01, kCentreLongitude}});
+    ASSERT_TRUE(
+        load(u"SearchDestinationView"_qs, {{u"viewState"_qs, QVariant::fromValue<QObject*>(screen.get())}}));
+    QQuickWindow* window = harness.window();
+    const auto focused = [window]() -> QString {
+        QQuickItem* item = window->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    QQuickItem* field = harness.find(u"search-bar-text-field-input"_qs);
+    ASSERT_TRUE(field);
+    field->forceActiveFocus(Qt::TabFocusReason);
+
+    const QStringList forward = {u"search-bar-clear-button"_qs,  u"search-your-location-button"_qs,
+                                 u"search-favourite-0"_qs,       u"search-favourite-1"_qs,
+                                 u"search-view-on-map"_qs,       u"search-result-row-0"_qs,
+                                 u"search-result-row-1"_qs,      u"search-find-on-map"_qs,
+                                 u"search-back-button"_qs,       u"search-bar-text-field-input"_qs};
+    for (const QString& next : forward) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(focused(), next);
+    }
+    QTest::keyClick(window, Qt::Key_Backtab);
+    settle();
+    EXPECT_EQ(focused(), u"search-back-button"_qs);
+    for (const QString& back : {u"search-find-on-map"_qs, u"search-result-row-1"_qs}) {
+        QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+        settle();
+        EXPECT_EQ(focused(), back);
+    }
+
+    // Along the rows with the arrows, stopping at either end.
+    QTest::keyClick(window, Qt::Key_Up);
+    settle();
+    EXPECT_EQ(focused(), u"search-result-row-0"_qs);
+    QTest::keyClick(window, Qt::Key_Up);
+    settle();
+    EXPECT_EQ(focused(), u"search-result-row-0"_qs);
+    QTest::keyClick(window, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(focused(), u"search-result-row-1"_qs);
+
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first()->name(), u"Town Station"_qs);
+
+    // Along the favourites with Left and Right.
+    harness.find(u"search-favourite-0"_qs)->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Right);
+    settle();
+    EXPECT_EQ(focused(), u"search-favourite-1"_qs);
+    QTest::keyClick(window, Qt::Key_Left);
+    settle();
+    EXPECT_EQ(focused(), u"search-favourite-0"_qs);
+}
+
 TEST_F(SearchViewsTest, AFailedSearchShowsOnlyTheError)
 {
     screen = makeViewState();

@@ -68,6 +68,8 @@ Item {
         id: expandable
         anchors.fill: parent
         rules: dragRules
+        // Over the grab bar of the header, below the map controls the card carries.
+        grabBarY: root.cardState.topExtraAppendingViewHeight + 16 + 4
 
         Column {
             id: column

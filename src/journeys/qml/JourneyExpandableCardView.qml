@@ -6,9 +6,11 @@ import Lumra.Cards
 import Lumra.Journeys
 
 // The draggable card of a chosen journey, resting at full screen, normal or minimized. It follows the
-// finger where its rules say so and snaps, animated, when the finger lifts. Without a finger, a screen
-// reader's toggle, increase (expand) and decrease (collapse) actions and the keyboard (Return or Space,
-// Up and Down) move it between minimized and full screen.
+// finger where its rules say so and snaps, animated, when the finger lifts. Without a finger, a
+// CardExpander over the grab bar, first in reading order, moves it between minimized and full screen:
+// a screen reader hears it by the card's title (else its first heading), expanded or collapsed, with
+// the one action that fits; the keyboard presses it with Return, Enter or Space, or Up and Down on it,
+// and Page Up and Page Down expand and collapse the card from any control inside it.
 Item {
     id: root
 
@@ -20,6 +22,11 @@ Item {
     // Where in the card the finger went down.
     property real pressY: 0
     property real pressPadding: 0
+    // What the card is called where its owner names it; else its expander is read as the first heading
+    // the card holds.
+    property string title: ""
+    // Where the grab bar lies, from the top of the card.
+    property real grabBarY: 0
 
     objectName: "journey-expandable-card"
 
@@ -43,23 +50,41 @@ Item {
         width: root.width
         height: Math.max(0, root.height - y)
 
-        Accessible.role: Accessible.Pane
-        Accessible.name: Theme.text("accessibility_card")
-        Accessible.onToggleAction: root.toggle()
-        Accessible.onIncreaseAction: root.expand()
-        Accessible.onDecreaseAction: root.collapse()
-        activeFocusOnTab: true
-        Keys.onReturnPressed: root.toggle()
-        Keys.onEnterPressed: root.toggle()
-        Keys.onSpacePressed: root.toggle()
-        Keys.onUpPressed: root.expand()
-        Keys.onDownPressed: root.collapse()
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_PageUp && !root.rules.isExpanded) {
+                root.expand()
+                event.accepted = true
+            } else if (event.key === Qt.Key_PageDown && root.rules.isExpanded) {
+                root.collapse()
+                event.accepted = true
+            }
+        }
 
-        FocusRing {
-            anchors.margins: 2
-            radius: 10
-            // Not while a control inside the card has the focus.
-            shown: card.Window.activeFocusItem === card
+        // Over the grab bar, above the card's content.
+        CardExpander {
+            id: expander
+            objectName: "journey-card-expander"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: root.grabBarY
+            width: 72
+            height: 24
+            z: 2
+            expanded: root.rules.isExpanded
+            title: root.title
+            content: holder
+            name: Theme.text("accessibility_card")
+            expandName: Theme.text("accessibility_expand_card")
+            collapseName: Theme.text("accessibility_collapse_card")
+            // Makes it a node of the tree; what it says comes from its own node.
+            Accessible.role: Accessible.Button
+            onExpandRequested: root.expand()
+            onCollapseRequested: root.collapse()
+            Keys.onReturnPressed: toggle()
+            Keys.onEnterPressed: toggle()
+            Keys.onSpacePressed: toggle()
+            Keys.onUpPressed: root.expand()
+            Keys.onDownPressed: root.collapse()
+            FocusRing { radius: 8 }
         }
 
         Behavior on y {

@@ -174,9 +174,16 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 Accessible.onPressAction: root.viewState.retry()
+                activeFocusOnTab: true
+                Keys.onReturnPressed: root.viewState.retry()
+                Keys.onEnterPressed: root.viewState.retry()
+                Keys.onSpacePressed: root.viewState.retry()
                 MouseArea {
                     anchors.fill: parent
                     onClicked: root.viewState.retry()
+                }
+                FocusRing {
+                    radius: 4
                 }
             }
         }
@@ -228,6 +235,12 @@ Rectangle {
                     opacity: 0.12
                 }
                 Repeater {
+                    id: journeyRows
+                    function focusRow(index) {
+                        const row = journeyRows.itemAt(Math.max(0, Math.min(journeyRows.count - 1, index)))
+                        if (row)
+                            row.forceActiveFocus(Qt.TabFocusReason)
+                    }
                     model: root.viewState.rows
                     JourneyListItemView {
                         id: resultRow
@@ -241,9 +254,19 @@ Rectangle {
                         // The name reads the times with their labels; the hint gives them as drawn.
                         Accessible.description: resultRow.row.timeRange
                         Accessible.onPressAction: root.viewState.selectJourney(index)
+                        activeFocusOnTab: true
+                        Keys.onReturnPressed: root.viewState.selectJourney(resultRow.index)
+                        Keys.onEnterPressed: root.viewState.selectJourney(resultRow.index)
+                        Keys.onSpacePressed: root.viewState.selectJourney(resultRow.index)
+                        // Up and Down move along the journeys; Tab leaves them.
+                        Keys.onUpPressed: journeyRows.focusRow(resultRow.index - 1)
+                        Keys.onDownPressed: journeyRows.focusRow(resultRow.index + 1)
                         MouseArea {
                             anchors.fill: parent
                             onClicked: root.viewState.selectJourney(resultRow.index)
+                        }
+                        FocusRing {
+                            radius: 0
                         }
                     }
                 }

@@ -15,6 +15,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: Theme.text("shared_back")
     Accessible.onPressAction: root.action()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.action()
+    Keys.onEnterPressed: root.action()
+    Keys.onSpacePressed: root.action()
 
     BlurredShadow {
         anchors.fill: disc
@@ -41,5 +45,8 @@ Item {
     }
     TapHandler {
         onTapped: root.action()
+    }
+    FocusRing {
+        radius: 20
     }
 }

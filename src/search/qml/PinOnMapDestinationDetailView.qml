@@ -156,6 +156,10 @@ DockedCardView {
                                                                                 : "add_to_favourites_btn")
                         Accessible.ignored: !root.cardState.shouldAllowFavourite
                         Accessible.onPressAction: root.cardState.favourite()
+                        activeFocusOnTab: root.cardState.shouldAllowFavourite
+                        Keys.onReturnPressed: root.cardState.favourite()
+                        Keys.onEnterPressed: root.cardState.favourite()
+                        Keys.onSpacePressed: root.cardState.favourite()
 
                         TintedImage {
                             anchors.centerIn: parent
@@ -168,6 +172,9 @@ DockedCardView {
                         TapHandler {
                             enabled: root.cardState.shouldAllowFavourite
                             onTapped: root.cardState.favourite()
+                        }
+                        FocusRing {
+                            radius: 20
                         }
                     }
                     Item {

@@ -98,10 +98,17 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 Accessible.onPressAction: root.viewState.selectYourLocation()
+                activeFocusOnTab: true
+                Keys.onReturnPressed: root.viewState.selectYourLocation()
+                Keys.onEnterPressed: root.viewState.selectYourLocation()
+                Keys.onSpacePressed: root.viewState.selectYourLocation()
 
                 TapHandler {
                     margin: 8
                     onTapped: root.viewState.selectYourLocation()
+                }
+                FocusRing {
+                    radius: 4
                 }
             }
         }
@@ -145,7 +152,14 @@ Rectangle {
                     id: pills
                     spacing: 8
 
+                    function focusPill(index) {
+                        const pill = pillRepeater.itemAt(Math.max(0, Math.min(pillRepeater.count - 1, index)))
+                        if (pill)
+                            pill.forceActiveFocus(Qt.TabFocusReason)
+                    }
+
                     Repeater {
+                        id: pillRepeater
                         model: root.viewState.favouritePills
                         delegate: Rectangle {
                             id: pill
@@ -161,6 +175,12 @@ Rectangle {
                             Accessible.role: Accessible.Button
                             Accessible.name: pill.modelData.name
                             Accessible.onPressAction: root.viewState.pickFavourite(pill.index)
+                            activeFocusOnTab: true
+                            Keys.onReturnPressed: root.viewState.pickFavourite(pill.index)
+                            Keys.onEnterPressed: root.viewState.pickFavourite(pill.index)
+                            Keys.onSpacePressed: root.viewState.pickFavourite(pill.index)
+                            Keys.onLeftPressed: pills.focusPill(pill.index - 1)
+                            Keys.onRightPressed: pills.focusPill(pill.index + 1)
 
                             Row {
                                 id: pillRow
@@ -183,6 +203,9 @@ Rectangle {
                             }
                             TapHandler {
                                 onTapped: root.viewState.pickFavourite(pill.index)
+                            }
+                            FocusRing {
+                                radius: pill.radius
                             }
                         }
                     }
@@ -250,9 +273,16 @@ Rectangle {
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                         Accessible.onPressAction: root.viewState.viewOnMap()
+                        activeFocusOnTab: true
+                        Keys.onReturnPressed: root.viewState.viewOnMap()
+                        Keys.onEnterPressed: root.viewState.viewOnMap()
+                        Keys.onSpacePressed: root.viewState.viewOnMap()
 
                         TapHandler {
                             onTapped: root.viewState.viewOnMap()
+                        }
+                        FocusRing {
+                            radius: 4
                         }
                     }
                 }
@@ -286,10 +316,17 @@ Rectangle {
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                         Accessible.onPressAction: root.viewState.clearRecentSearch()
+                        activeFocusOnTab: true
+                        Keys.onReturnPressed: root.viewState.clearRecentSearch()
+                        Keys.onEnterPressed: root.viewState.clearRecentSearch()
+                        Keys.onSpacePressed: root.viewState.clearRecentSearch()
 
                         TapHandler {
                             margin: 8
                             onTapped: root.viewState.clearRecentSearch()
+                        }
+                        FocusRing {
+                            radius: 4
                         }
                     }
                 }
@@ -303,6 +340,12 @@ Rectangle {
                 }
 
                 Repeater {
+                    id: rows
+                    function focusRow(index) {
+                        const row = rows.itemAt(Math.max(0, Math.min(rows.count - 1, index)))
+                        if (row)
+                            row.forceActiveFocus(Qt.TabFocusReason)
+                    }
                     model: root.resultState === SearchDestinationViewState.Results ? root.viewState.resultRows
                          : root.resultState === SearchDestinationViewState.RecentSearches ? root.viewState.recentRows
                          : []
@@ -317,6 +360,13 @@ Rectangle {
                         Accessible.role: Accessible.Button
                         Accessible.name: label.accessibleText
                         Accessible.onPressAction: rowButton.pick()
+                        activeFocusOnTab: true
+                        Keys.onReturnPressed: rowButton.pick()
+                        Keys.onEnterPressed: rowButton.pick()
+                        Keys.onSpacePressed: rowButton.pick()
+                        // Up and Down move along the rows; Tab leaves them.
+                        Keys.onUpPressed: rows.focusRow(rowButton.index - 1)
+                        Keys.onDownPressed: rows.focusRow(rowButton.index + 1)
 
                         function pick() {
                             if (rowButton.isRecent)
@@ -332,6 +382,9 @@ Rectangle {
                         }
                         TapHandler {
                             onTapped: rowButton.pick()
+                        }
+                        FocusRing {
+                            radius: 0
                         }
                     }
                 }
@@ -370,9 +423,16 @@ Rectangle {
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                         Accessible.onPressAction: root.viewState.findOnMap()
+                        activeFocusOnTab: true
+                        Keys.onReturnPressed: root.viewState.findOnMap()
+                        Keys.onEnterPressed: root.viewState.findOnMap()
+                        Keys.onSpacePressed: root.viewState.findOnMap()
 
                         TapHandler {
                             onTapped: root.viewState.findOnMap()
+                        }
+                        FocusRing {
+                            radius: 4
                         }
                     }
                 }

@@ -150,6 +150,10 @@ DockedCardView {
                                                                             : "add_to_favourites_btn")
                     Accessible.ignored: !root.cardState.showsFavourite
                     Accessible.onPressAction: root.cardState.favourite()
+                    activeFocusOnTab: root.cardState.showsFavourite
+                    Keys.onReturnPressed: root.cardState.favourite()
+                    Keys.onEnterPressed: root.cardState.favourite()
+                    Keys.onSpacePressed: root.cardState.favourite()
 
                     TintedImage {
                         anchors.centerIn: parent
@@ -162,6 +166,9 @@ DockedCardView {
                     TapHandler {
                         enabled: root.cardState.showsFavourite
                         onTapped: root.cardState.favourite()
+                    }
+                    FocusRing {
+                        radius: 20
                     }
                 }
                 Item {
