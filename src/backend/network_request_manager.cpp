@@ -1,5 +1,6 @@
 #include "backend/network_request_manager.h"
 
+#include "backend/answer_encoding.h"
 #include "backend/retry_with_delay.h"
 #include "kit/curl_command.h"
 #include "kit/log_masking.h"
@@ -16,28 +17,39 @@ namespace {
 
 constexpr auto kRetryDelay = std::chrono::seconds(1);
 
-// One send of the request on the session: its answer or transport failure.
+// One send of the request on the session: its answer, its body inflated, or the transport failure.
+// An answer too large or unreadable once inflated fails as one on the wire does, retries included.
 rx::Publisher<platform::HttpResponse, platform::UrlError>
-dataTask(std::shared_ptr<platform::HttpClient> session, platform::HttpRequest request)
+dataTask(std::shared_ptr<platform::HttpClient> session, platform::HttpRequest request, qint64 maxBodyBytes)
 {
     using Down = rx::SubscriberPtr<platform::HttpResponse, platform::UrlError>;
-    return rx::Publisher<platform::HttpResponse, platform::UrlError>([session, request](Down down) {
-        return session->send(request, [down](platform::HttpResult result) {
-            if (auto* response = std::get_if<platform::HttpResponse>(&result)) {
-                down->onValue(*response);
-                down->onCompletion(rx::Completion<platform::UrlError>::finished());
-            } else {
+    // Asked for by the client itself, so that the body arrives as sent and is inflated here, within the
+    // limit, rather than by the transport.
+    request = AnswerEncoding::acceptingGzip(std::move(request));
+    return rx::Publisher<platform::HttpResponse, platform::UrlError>(
+        [session, request, maxBodyBytes](Down down) {
+            return session->send(request, [down, maxBodyBytes](platform::HttpResult result) {
+                if (auto* response = std::get_if<platform::HttpResponse>(&result)) {
+                    auto read = AnswerEncoding::decoded(std::move(*response), maxBodyBytes);
+                    if (auto* answer = std::get_if<platform::HttpResponse>(&read)) {
+                        down->onValue(*answer);
+                        down->onCompletion(rx::Completion<platform::UrlError>::finished());
+                        return;
+                    }
+                    result = std::get<platform::UrlError>(std::move(read));
+                }
                 down->onCompletion(
                     rx::Completion<platform::UrlError>::failure(std::get<platform::UrlError>(result)));
-            }
+            });
         });
-    });
 }
 
 } // namespace
 
-NetworkRequestManager::NetworkRequestManager(std::shared_ptr<platform::HttpClient> session)
+NetworkRequestManager::NetworkRequestManager(std::shared_ptr<platform::HttpClient> session,
+                                             qint64 maxBodyBytes)
     : m_session(std::move(session))
+    , m_maxBodyBytes(maxBodyBytes)
 {
 }
 
@@ -88,10 +100,10 @@ NetworkRequestManager::requestResponse(const platform::HttpRequest& request, int
         };
     using Answer = rx::Publisher<platform::HttpResponse, BackendError>;
     // The main loop is looked up at each subscription, as the retry delay runs there.
-    return Answer([session = m_session, request, retryCount,
-                   condition](rx::SubscriberPtr<platform::HttpResponse, BackendError> down) {
-        return retryWithDelay(dataTask(session, request), retryCount, kRetryDelay, rx::Scheduler::main(),
-                              condition)
+    return Answer([session = m_session, request, retryCount, condition, maxBodyBytes = m_maxBodyBytes](
+                      rx::SubscriberPtr<platform::HttpResponse, BackendError> down) {
+        return retryWithDelay(dataTask(session, request, maxBodyBytes), retryCount, kRetryDelay,
+                              rx::Scheduler::main(), condition)
             .mapError([](const platform::UrlError& e) { return BackendError(e); })
             .flatMap([](const platform::HttpResponse& response) -> Answer {
                 auto mapped = tryMapApiErrors(response);

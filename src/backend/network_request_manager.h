@@ -12,13 +12,16 @@
 
 namespace backend {
 
-// Runs every backend request: writes it to the console as a cURL line, retries transport failures
-// after a second on the main loop, and turns the answer into its body or an APIError.
+// Runs every backend request: writes it to the console as a cURL line, asks for a gzip answer and
+// inflates it (an answer over maxBodyBytes once inflated fails with DataLengthExceedsMaximum, a broken
+// one with BadServerResponse), retries transport failures after a second on the main loop, and turns
+// the answer into its body or an APIError.
 class NetworkRequestManager {
 public:
     using Result = rx::Publisher<QByteArray, BackendError>;
 
-    explicit NetworkRequestManager(std::shared_ptr<platform::HttpClient> session);
+    explicit NetworkRequestManager(std::shared_ptr<platform::HttpClient> session,
+                                   qint64 maxBodyBytes = platform::HttpClient::maxBodyBytes);
 
     // Nothing is sent until a subscriber comes; each subscription runs the request anew. The console
     // line is written here, once per call.
@@ -36,6 +39,7 @@ public:
 
 private:
     std::shared_ptr<platform::HttpClient> m_session;
+    qint64 m_maxBodyBytes;
 };
 
 } // namespace backend

@@ -2,6 +2,7 @@
 
 #include "backend/user_data_source.h"
 #include "backend/user_store.h"
+#include "gzip_bodies.h"
 #include "kit/bundle.h"
 #include "kit/lumra_static_content.h"
 #include "model/favourite_address.h"
@@ -142,9 +143,9 @@ struct ClientFixture : testsupport::BackendTest {
     }
 
     template <class T>
-    Outcome<T> run(const rx::Publisher<T, BackendError>& publisher)
+    Outcome<T> run(const rx::Publisher<T, BackendError>& publisher, int timeoutMs = 5000)
     {
-        return await(publisher);
+        return await(publisher, timeoutMs);
     }
 
     // Lets everything under way finish: once no request is open and the main loop is idle, every
@@ -505,6 +506,41 @@ TEST_F(ClientFixture, AnswersAreReadBeforeTheyAreHandedUpAndAnUnreadableOneFails
         EXPECT_FALSE(unreadable.value);
         ASSERT_TRUE(unreadable.error);
         EXPECT_EQ(unreadable.error->description(), BackendError::decoding(c.readerError(cut)).description());
+    }
+}
+
+TEST_F(ClientFixture, AGzipAnswerReadsAsThePlainOneAndOverTheLimitFailsTheSameWay)
+{
+    const QByteArray details = fixture("points-of-interest/stop_details.json");
+    server.setAnswer(u"/api/points-of-interest/1"_qs, Answer::json(200, details));
+    const auto plain = run(client->fetchPointOfInterestDetails(u"1"_qs));
+    EXPECT_EQ(last().header("Accept-Encoding"), QByteArray("gzip"));
+    server.setAnswer(u"/api/points-of-interest/1"_qs,
+                     Answer::respond(200, testsupport::gzipped(details),
+                                     {{"Content-Type", "application/json"}, {"Content-Encoding", "gzip"}}));
+    const auto gzip = run(client->fetchPointOfInterestDetails(u"1"_qs));
+    ASSERT_TRUE(plain.value && gzip.value) << (gzip.error ? gzip.error->description().toStdString() : "");
+    EXPECT_EQ(gzip.value->properties.id, plain.value->properties.id);
+    EXPECT_EQ(gzip.value->properties.name, plain.value->properties.name);
+
+    // Over the client's limit: the same error whether it came compressed or not.
+    const QByteArray tooLarge = details.repeated(platform::HttpClient::maxBodyBytes / details.size() + 1);
+    std::optional<QString> plainError;
+    for (const bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "gzip" : "plain");
+        server.setAnswer(
+            u"/api/points-of-interest/2"_qs,
+            compressed ? Answer::respond(200, testsupport::gzipped(tooLarge), {{"Content-Encoding", "gzip"}})
+                       : Answer::respond(200, tooLarge));
+        const auto over = run(client->fetchPointOfInterestDetails(u"2"_qs), 20000);
+        ASSERT_TRUE(over.error && over.error->urlError());
+        EXPECT_EQ(over.error->urlError()->code, platform::UrlError::DataLengthExceedsMaximum);
+        EXPECT_TRUE(over.error->description().contains(u"larger than the limit"_qs))
+            << over.error->description().toStdString();
+        if (plainError) {
+            EXPECT_EQ(over.error->description(), *plainError);
+        }
+        plainError = over.error->description();
     }
 }
 

@@ -1,12 +1,17 @@
 #include "backend/network_request_manager.h"
 
+#include "backend/answer_encoding.h"
+#include "gzip_bodies.h"
 #include "platform/console_capture.h"
+#include "platform/network_http_client.h"
 #include "platform/recording_http_client.h"
 #include "platform/string_table.h"
 #include "rx/virtual_scheduler.h"
 #include "support/backend_support.h"
+#include "support/loopback_server.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <optional>
 
@@ -279,4 +284,133 @@ TEST_F(RunnerFixture, CancellingDropsTheHeldFailureAndTheNextTry)
     auto c2 = run(runner.request(makeRequest(), 1), p);
     c2.cancel();
     EXPECT_EQ(http->cancelledCount(), 1u);
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::gzipped;
+using testsupport::gzippedZeros;
+using testsupport::LoopbackServer;
+using testsupport::twoLetterNoise;
+
+// The runner on a real HTTP client against a loopback server, both with the same body limit.
+struct LoopbackRunnerFixture : testsupport::BackendTest {
+    static constexpr qint64 limit = 64 * 1024;
+
+    LoopbackServer server;
+    NetworkRequestManager runner{
+        std::make_shared<platform::NetworkHttpClient>(platform::NetworkHttpClient::Limits{20s, 20s, limit}),
+        limit};
+
+    testsupport::Outcome<QByteArray> fetch(const LoopbackServer::Answer& answer)
+    {
+        server.setAnswer(u"/pois"_qs, answer);
+        platform::HttpRequest request;
+        request.url = server.url(u"/pois"_qs);
+        return await(runner.request(request, 0));
+    }
+};
+
+long peakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+TEST_F(LoopbackRunnerFixture, AGzipAnswerReadsAsThePlainOneAndFailsAsItWouldOverTheLimit)
+{
+    const QByteArray json = R"({"type":"FeatureCollection","features":[]})";
+    const LoopbackServer::Headers gzip = {{"Content-Encoding", "gzip"}};
+    const QByteArray small = gzipped(json);
+    const QByteArray noise = twoLetterNoise(4 * limit);
+    enum class Result { body, tooLarge, unreadable };
+    struct Case {
+        const char* what;
+        LoopbackServer::Answer answer;
+        Result result;
+        QByteArray body{};
+    };
+    const std::vector<Case> cases = {
+        {"plain within the limit", LoopbackServer::Answer::respond(200, json), Result::body, json},
+        {"plain over the limit", LoopbackServer::Answer::respond(200, noise), Result::tooLarge},
+        {"gzip within the limit", LoopbackServer::Answer::respond(200, small, gzip), Result::body, json},
+        {"gzip exactly at the limit", LoopbackServer::Answer::respond(200, gzipped(noise.left(limit)), gzip),
+         Result::body, noise.left(limit)},
+        {"gzip under another name",
+         LoopbackServer::Answer::respond(200, small, {{"Content-Encoding", "X-GZIP"}}), Result::body, json},
+        {"two gzip members", LoopbackServer::Answer::respond(200, small + gzipped("[1]"), gzip), Result::body,
+         json + "[1]"},
+        {"gzip over the limit once inflated", LoopbackServer::Answer::respond(200, gzipped(noise), gzip),
+         Result::tooLarge},
+        {"gzip one byte over", LoopbackServer::Answer::respond(200, gzipped(noise.left(limit + 1)), gzip),
+         Result::tooLarge},
+        {"gzip over the limit with an error status",
+         LoopbackServer::Answer::respond(500, gzipped(noise), gzip), Result::tooLarge},
+        // Some 16 kB that would inflate to 16 MB.
+        {"zip bomb", LoopbackServer::Answer::respond(200, gzippedZeros(16 * 1024 * 1024), gzip),
+         Result::tooLarge},
+        {"not gzip at all", LoopbackServer::Answer::respond(200, json, gzip), Result::unreadable},
+        {"cut off", LoopbackServer::Answer::respond(200, small.chopped(10), gzip), Result::unreadable},
+        {"corrupted",
+         LoopbackServer::Answer::respond(200, small.left(12) + "\xff\xff\xff" + small.mid(15), gzip),
+         Result::unreadable},
+        {"followed by junk", LoopbackServer::Answer::respond(200, small + "junk", gzip), Result::unreadable},
+        {"an encoding not asked for",
+         LoopbackServer::Answer::respond(200, small, {{"Content-Encoding", "br"}}), Result::unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.answer.headers.isEmpty()) {
+            ASSERT_LT(c.answer.body.size(), limit) << "on the wire, every coded body is within the limit";
+        }
+        const auto outcome = fetch(c.answer);
+        EXPECT_EQ(server.requests().last().header("Accept-Encoding"), QByteArray("gzip"));
+        if (c.result == Result::body) {
+            EXPECT_TRUE(outcome.finished());
+            EXPECT_EQ(outcome.value, c.body);
+            continue;
+        }
+        ASSERT_TRUE(outcome.error);
+        const UrlError* error = outcome.error->urlError();
+        ASSERT_NE(error, nullptr);
+        if (c.result == Result::tooLarge) {
+            EXPECT_EQ(error->code, UrlError::DataLengthExceedsMaximum) << error->description.toStdString();
+            EXPECT_EQ(error->description, u"The server's answer is larger than the limit of 65536 bytes."_qs);
+        } else {
+            EXPECT_EQ(error->code, UrlError::BadServerResponse) << error->description.toStdString();
+            EXPECT_TRUE(
+                error->description.startsWith(u"The server sent an answer that could not be read."_qs));
+        }
+    }
+}
+
+TEST(AnswerEncodingTest, ABombStopsAChunkPastTheLimitWithoutHoldingItsInflatedSize)
+{
+    constexpr qint64 limit = 1024 * 1024;
+    const QByteArray bomb = gzippedZeros(256 * 1024 * 1024); // some 256 kB inflating to 256 MB
+    const long before = peakResidentKiB();
+    const auto inflated = backend::AnswerEncoding::gunzip(bomb, limit);
+    ASSERT_TRUE(std::holds_alternative<UrlError>(inflated));
+    EXPECT_EQ(std::get<UrlError>(inflated).code, UrlError::DataLengthExceedsMaximum);
+    // Inflating it whole would take 256 MB; the limit and a chunk are a MB or so.
+    EXPECT_LT(peakResidentKiB() - before, 64 * 1024);
+
+    // No coding, or only "identity": the body as it came, within the limit too.
+    platform::HttpResponse plain;
+    plain.status = 200;
+    plain.headers = {{"Content-Encoding", "identity"}};
+    plain.body = "{}";
+    const auto read = backend::AnswerEncoding::decoded(plain, limit);
+    ASSERT_TRUE(std::holds_alternative<platform::HttpResponse>(read));
+    EXPECT_EQ(std::get<platform::HttpResponse>(read).body, QByteArray("{}"));
+    // A HEAD answer names the coding of a body it does not carry.
+    platform::HttpResponse head;
+    head.status = 200;
+    head.headers = {{"Content-Encoding", "gzip"}};
+    EXPECT_TRUE(
+        std::holds_alternative<platform::HttpResponse>(backend::AnswerEncoding::decoded(head, limit)));
 }
