@@ -36,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(InAppearance, TaskWalk, ::testing::Values("light", "dar
                          [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
 const QString button = QStringLiteral("push button");
+const QString radioButton = QStringLiteral("radio button");
 // A journey the planner lists with legs by public transport (a drive or a walk opens another app).
 const QString transitJourney = QStringLiteral("Depart at .*, arrive by .*(bus|tram|train|ferry).*");
 // What the parking list's stay reads: a length of stay from now, all day, or the times set.
@@ -320,7 +321,8 @@ TEST_P(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
     ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Departing")));
     ASSERT_TRUE(s.busPress("star it", BusNode::named({}, QStringLiteral("Add to favourites"))));
     ASSERT_TRUE(s.hear("the editor heard", QStringLiteral("Select lines")));
-    ASSERT_TRUE(s.busPress("choose a route", BusNode::matching({}, QStringLiteral(".*[Rr]oute.*\\d.*"))));
+    // A line is a choice among the stop's lines, named by its number.
+    ASSERT_TRUE(s.busPress("choose a line", BusNode::matching(radioButton, QStringLiteral("\\w*\\d.*"))));
     ASSERT_TRUE(s.busPress("save it", BusNode::named(button, QStringLiteral("Add to favourites"))));
     ASSERT_TRUE(s.hear("starred heard", QStringLiteral("Remove from favourites")));
 }
