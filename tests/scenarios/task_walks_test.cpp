@@ -128,24 +128,29 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
         }));
     ASSERT_TRUE(s.hear("its legs heard", QStringLiteral("Walk")));
     ASSERT_TRUE(s.busPress("back to the options", BusNode::named(button, QStringLiteral("Back"))));
-    // The planner has no close button: its back button leaves it, as Escape does.
+    // The planner has no close button: its back button leaves it, as Escape does, for the map.
     ASSERT_TRUE(s.busPress("close the planner", BusNode::named(button, QStringLiteral("Back"))));
-    ASSERT_TRUE(s.busPress("close the place", BusNode::named(button, QStringLiteral("Close"))));
+    ASSERT_TRUE(s.hear("the map again", QStringLiteral("Where to?")));
 
     // A stop from the map's markers: its departures, a departure's timetable, and back.
     ASSERT_TRUE(
         s.busPress("open a stop from the map", BusNode::matching(button, QStringLiteral(".*[Ss]top.*"))));
     ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Departing")));
-    ASSERT_TRUE(s.busPress("open a departure", BusNode::matching(button, QStringLiteral("Departing .*"))));
-    ASSERT_TRUE(s.hear("its timetable heard", QStringLiteral("Timetable")));
-    ASSERT_TRUE(s.busPress("back to the stop", BusNode::named(button, QStringLiteral("Back"))));
+    ASSERT_TRUE(s.busPress("open a departure",
+                           BusNode::matching(QStringLiteral("list item"), QStringLiteral(".*Departing .*"))));
+    // The run's stops, each read with its time.
+    ASSERT_TRUE(s.busRead("its timetable heard",
+                          BusNode::matching({}, QStringLiteral("[^,]+, \\d{1,2}:\\d\\d[ap]m")),
+                          QStringLiteral("a stop of the run"), [](const QJsonObject&) { return true; }));
+    // The departure's close button goes back to the stop; the map's back button would leave the stop.
+    ASSERT_TRUE(s.busPress("back to the stop", BusNode::named(button, QStringLiteral("Close"))));
     ASSERT_TRUE(s.hear("the departures again", QStringLiteral("Departing")));
     ASSERT_TRUE(s.busPress("close the stop", BusNode::named(button, QStringLiteral("Close"))));
 
     // Parking: a stay tomorrow from 07:00 to 09:00, then a car park's price for it.
     ASSERT_TRUE(s.busPress("parking", BusNode::named({}, QStringLiteral("Parking"))));
     ASSERT_TRUE(s.hear("the legend heard", QStringLiteral("What the parking pins mean")));
-    ASSERT_TRUE(s.busPress("the legend read", BusNode::named(button, QStringLiteral("Close"))));
+    ASSERT_TRUE(s.busPress("the legend read", BusNode::named(button, QStringLiteral("OK"))));
     ASSERT_TRUE(s.busPress("plan the stay", BusNode::matching(button, stayReading)));
     ASSERT_TRUE(s.busPress("arriving", BusNode::named({}, QStringLiteral("Arriving"))));
     ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Day"), QStringLiteral("Tomorrow")));
@@ -227,7 +232,7 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.see("the stop's card", "stop-card"));
     ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Departing")));
     ASSERT_TRUE(
-        s.keyTo("to a departure", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Departing .*"))));
+        s.keyTo("to a departure", QStringLiteral("Tab"), QRegularExpression(QStringLiteral(".*Departing .*"))));
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.waitUntil("its timetable", "the timetable list with its stops", [&] {
         return s.item("timetable-list") && s.item("timetable-list")->isVisible() &&
