@@ -4,6 +4,10 @@
 #include "map/map_store.h"
 #include "rx/scheduler.h"
 
+#include <QColor>
+#include <QKeyEvent>
+#include <QQuickWindow>
+
 #include <algorithm>
 
 namespace map {
@@ -61,11 +65,165 @@ Ptr withId(const QList<Ptr>& markers, const QString& id)
     return nullptr;
 }
 
+// Drawn whole in one colour that nothing shows through: what the screen's cards, sheets and pages
+// are backed with.
+bool drawnOpaque(const QQuickItem& item)
+{
+    if (!item.inherits("QQuickRectangle") && !item.inherits("kit::RoundedCorner"))
+        return false;
+    const QColor color = item.property("color").value<QColor>();
+    return color.isValid() && color.alphaF() >= 0.99;
+}
+
+// The opaque areas of the window drawn after the map (in the window's coordinates), walked in the
+// order the scene is drawn.
+class CoverWalk {
+public:
+    explicit CoverWalk(const QQuickItem& map)
+        : m_map(map)
+    {
+    }
+
+    void visit(QQuickItem& item, const QRectF& clip, qreal opacity)
+    {
+        if (!item.isVisible())
+            return;
+        opacity *= item.opacity();
+        if (opacity <= 0.001)
+            return;
+        if (&item == &m_map) {
+            // Its own children are the markers: all that is drawn from here on lies over them.
+            m_passed = true;
+            return;
+        }
+        const bool covers = m_passed && opacity >= 0.99 && drawnOpaque(item);
+        QRectF rect;
+        if (covers || item.clip())
+            rect = item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+        QList<QQuickItem*> children = item.childItems();
+        std::stable_sort(children.begin(), children.end(),
+                         [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+        const QRectF childClip = item.clip() ? clip.intersected(rect) : clip;
+        qsizetype next = 0;
+        for (; next < children.size() && children.at(next)->z() < 0; ++next)
+            visit(*children.at(next), childClip, opacity);
+        if (covers && !rect.intersected(clip).isEmpty())
+            m_covers.append(rect.intersected(clip));
+        for (; next < children.size(); ++next)
+            visit(*children.at(next), childClip, opacity);
+    }
+
+    bool covered(const QPointF& point) const
+    {
+        return std::any_of(m_covers.begin(), m_covers.end(),
+                           [&](const QRectF& cover) { return cover.contains(point); });
+    }
+
+private:
+    const QQuickItem& m_map;
+    bool m_passed = false;
+    QList<QRectF> m_covers;
+};
+
+bool screenReaderAssumed = false;
+
 } // namespace
+
+bool MapMarkerList::screenReaderOn()
+{
+    return screenReaderAssumed || QAccessible::isActive();
+}
+
+void MapMarkerList::actAsIfScreenReaderOn(bool on)
+{
+    screenReaderAssumed = on;
+}
 
 MapMarkerList::MapMarkerList(QObject* parent)
     : QAbstractListModel(parent)
 {
+    QAccessible::installActivationObserver(this);
+}
+
+MapMarkerList::~MapMarkerList()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+void MapMarkerList::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        recheckCovers();
+}
+
+void MapMarkerList::setMapItem(QQuickItem* item)
+{
+    if (m_mapItem == item)
+        return;
+    if (m_mapItem)
+        disconnect(m_mapItem, nullptr, this, nullptr);
+    m_mapItem = item;
+    if (item)
+        connect(item, &QQuickItem::windowChanged, this, &MapMarkerList::watchWindow);
+    Q_EMIT mapItemChanged();
+    watchWindow();
+}
+
+void MapMarkerList::watchWindow()
+{
+    QQuickWindow* window = m_mapItem ? m_mapItem->window() : nullptr;
+    if (m_window == window)
+        return;
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        disconnect(m_window, nullptr, this, nullptr);
+    }
+    m_window = window;
+    if (!window)
+        return;
+    window->installEventFilter(this);
+    // Cards slide, open and are dragged over the map without the map moving: each frame may have
+    // moved what covers the markers.
+    connect(window, &QQuickWindow::afterAnimating, this, [this] {
+        if (screenReaderOn())
+            recheckCovers();
+    });
+}
+
+bool MapMarkerList::eventFilter(QObject* watched, QEvent* event)
+{
+    // Before the window moves the focus on: a covered marker is passed over.
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            recheckCovers();
+    }
+    return QAbstractListModel::eventFilter(watched, event);
+}
+
+void MapMarkerList::markCovered(std::vector<Marker>& markers)
+{
+    if (!m_mapItem || !m_window || !m_window->contentItem())
+        return;
+    CoverWalk walk(*m_mapItem);
+    const QRectF windowRect(QPointF(0, 0), QSizeF(m_window->size()));
+    walk.visit(*m_window->contentItem(), windowRect, 1.0);
+    const QRectF mapRect =
+        m_mapItem->mapRectToScene(QRectF(0, 0, m_mapItem->width(), m_mapItem->height())).intersected(windowRect);
+    for (Marker& marker : markers)
+        marker.covered = walk.covered(m_mapItem->mapRectToScene(marker.rect).intersected(mapRect).center());
+    const bool mapCovered = walk.covered(mapRect.center());
+    if (mapCovered != m_mapCovered) {
+        m_mapCovered = mapCovered;
+        Q_EMIT mapCoveredChanged();
+    }
+}
+
+void MapMarkerList::recheckCovers()
+{
+    std::vector<Marker> fresh = m_markers;
+    markCovered(fresh);
+    apply(std::move(fresh));
 }
 
 void MapMarkerList::setController(MapViewController* controller)
@@ -120,6 +278,8 @@ QVariant MapMarkerList::data(const QModelIndex& index, int role) const
         return marker.pressable;
     case RectRole:
         return marker.rect;
+    case CoveredRole:
+        return marker.covered;
     default:
         return {};
     }
@@ -127,7 +287,7 @@ QVariant MapMarkerList::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> MapMarkerList::roleNames() const
 {
-    return {{NameRole, "name"}, {PressableRole, "pressable"}, {RectRole, "markerRect"}};
+    return {{NameRole, "name"}, {PressableRole, "pressable"}, {RectRole, "markerRect"}, {CoveredRole, "covered"}};
 }
 
 void MapMarkerList::press(int row)
@@ -143,6 +303,13 @@ void MapMarkerList::refresh()
 {
     observe();
     std::vector<Marker> fresh = read();
+    if (screenReaderOn())
+        markCovered(fresh);
+    apply(std::move(fresh));
+}
+
+void MapMarkerList::apply(std::vector<Marker> fresh)
+{
     // Rows keep their places where they can, so that a marker proxy with the keyboard's focus stays.
     const int before = count();
     const int after = int(fresh.size());
@@ -187,7 +354,7 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
     const bool journeyShown = store->polylineRoutes() && !store->polylineRoutes()->isEmpty();
     for (const mapkit::DrawnMarker& marker : drawn) {
         const QString id = marker.identifier.toString();
-        Marker m{{}, false, marker.rect, marker.tapPoint};
+        Marker m{{}, false, marker.rect, marker.tapPoint, false};
         if (marker.sourceId == stopSource) {
             const auto stop =
                 withId(store->pointAnnotations().value_or(QList<PointOfInterestAnnotationPtr>()), id);

@@ -3,7 +3,9 @@
 #include "map/map_view_controller.h"
 
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QPointer>
+#include <QQuickItem>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,15 +18,22 @@ namespace map {
 // what a person would call it and where it is drawn, in reading order (top to bottom, then left to
 // right). It follows the map: a move, a zoom, a new answer or another filter changes it on the next
 // turn of the loop. Pressing one taps the map where it is drawn, so it does what a tap on it does.
-class MapMarkerList : public QAbstractListModel {
+// A marker whose middle lies under something opaque drawn over the map (a card, a sheet, a page) is
+// covered: a tap there would not reach it, so it is neither read nor tabbed to. That is worked out on
+// each frame only while a screen reader is on, and otherwise only when Tab is pressed.
+class MapMarkerList : public QAbstractListModel, private QAccessible::ActivationObserver {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(
         map::MapViewController* controller READ controller WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // The item the markers are drawn on; what is drawn after it may cover them.
+    Q_PROPERTY(QQuickItem* mapItem READ mapItem WRITE setMapItem NOTIFY mapItemChanged)
+    // The middle of the map lies under something opaque: a full-screen view is over it.
+    Q_PROPERTY(bool mapCovered READ mapCovered NOTIFY mapCoveredChanged)
 
 public:
-    enum Role { NameRole = Qt::UserRole + 1, PressableRole, RectRole };
+    enum Role { NameRole = Qt::UserRole + 1, PressableRole, RectRole, CoveredRole };
 
     struct Marker {
         QString name;
@@ -32,15 +41,20 @@ public:
         bool pressable = false;
         QRectF rect;
         QPointF tapPoint;
+        bool covered = false;
         friend bool operator==(const Marker&, const Marker&) = default;
     };
 
     explicit MapMarkerList(QObject* parent = nullptr);
+    ~MapMarkerList() override;
 
     MapViewController* controller() const { return m_controller; }
     void setController(MapViewController* controller);
     int count() const { return int(m_markers.size()); }
     const std::vector<Marker>& markers() const { return m_markers; }
+    QQuickItem* mapItem() const { return m_mapItem; }
+    void setMapItem(QQuickItem* item);
+    bool mapCovered() const { return m_mapCovered; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -50,17 +64,36 @@ public:
     Q_INVOKABLE void press(int row);
     // Reads the map again now.
     void refresh();
+    // Works out again now which markers are covered.
+    void recheckCovers();
+    // Whether a screen reader is on: then what is covered is followed frame by frame. A platform with no
+    // accessibility of its own (offscreen) can be told to act as if one were.
+    static bool screenReaderOn();
+    static void actAsIfScreenReaderOn(bool on);
 
 Q_SIGNALS:
     void controllerChanged();
     void countChanged();
+    void mapItemChanged();
+    void mapCoveredChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void accessibilityActiveChanged(bool active) override;
     void observe();
     void scheduleRefresh();
+    void watchWindow();
     std::vector<Marker> read() const;
+    // Marks the markers covered, and the map itself.
+    void markCovered(std::vector<Marker>& markers);
+    void apply(std::vector<Marker> fresh);
 
     QPointer<MapViewController> m_controller;
+    QPointer<QQuickItem> m_mapItem;
+    QPointer<QQuickWindow> m_window;
+    bool m_mapCovered = false;
     mapkit::MapEngine* m_observed = nullptr;
     bool m_refreshPending = false;
     std::vector<Marker> m_markers;

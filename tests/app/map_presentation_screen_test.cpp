@@ -17,6 +17,7 @@
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/system_maps_app.h"
+#include "map/map_marker_list.h"
 #include "map/map_view_fixture.h"
 #include "mapkit/map_item.h"
 #include "model/journey_detail_item.h"
@@ -33,6 +34,7 @@
 #include "stops/stop_card_slot.h"
 #include "stops/stop_card_view_state.h"
 #include "support/documents_read.h"
+#include "support/drawn_scene.h"
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
@@ -43,6 +45,7 @@
 #include <QQmlEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -607,6 +610,50 @@ TEST_F(MapPresentationScreenTest, TheTermsSheetOverTheSettingsIsAllAScreenReader
     ASSERT_TRUE(m_harness->click("web-page-sheet-close"));
     settle();
     EXPECT_TRUE(visible("settings-about-row-0"));
+}
+
+// The stops that lie under the home card are not read: a tap there lands on the card. Those above it
+// are read, as is the map.
+TEST_F(MapPresentationScreenTest, AScreenReaderReadsNoStopUnderTheHomeCard)
+{
+    map::MapMarkerList::actAsIfScreenReaderOn(true);
+    const auto off = qScopeGuard([] { map::MapMarkerList::actAsIfScreenReaderOn(false); });
+    ASSERT_TRUE(load(kit::Appearance::light));
+    showStops();
+    // The stops drawn near the top moved down, some under the card.
+    mapItem()->engine().panBy(QPointF(0, 450));
+    settle();
+    m_harness->settle([this] { m_scheduler.runUntilIdle(); });
+    const QQuickItem* card = m_harness->find("dashboard-card");
+    ASSERT_TRUE(card && card->isVisible());
+    const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    // What is drawn, as a screen reader's user would see it: a marker read is one not covered.
+    const testsupport::DrawnScene scene(*m_harness->window());
+    int under = 0;
+    int above = 0;
+    for (int i = 0;; ++i) {
+        const QQuickItem* marker = m_harness->find(QStringLiteral("map-marker-%1").arg(i));
+        if (!marker)
+            break;
+        const QPointF middle = marker->mapToScene(QPointF(marker->width() / 2, marker->height() / 2));
+        if (!QRectF(QPointF(0, 0), m_harness->window()->size()).contains(middle))
+            continue;
+        if (!marker->isVisible()) {
+            ++under;
+            EXPECT_TRUE(cardRect.contains(middle)) << marker->objectName().toStdString();
+            continue;
+        }
+        ++above;
+        const testsupport::DrawnScene::Drawn* drawn = scene.find(marker);
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(scene.covers(*drawn)) << marker->objectName().toStdString() << " at " << middle.x()
+                                           << "," << middle.y();
+    }
+    EXPECT_GT(under, 0) << "some stops lie under the card";
+    EXPECT_GT(above, 0);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_harness->window());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(readOutside(window, nullptr).join('\n').contains("Map (")) << "its middle is clear";
 }
 
 // The settings by the keyboard alone: Return on the settings button opens them with the focus on their

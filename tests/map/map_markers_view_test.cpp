@@ -10,6 +10,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <functional>
+
 using namespace maptest;
 
 namespace {
@@ -104,6 +106,9 @@ protected:
             return out;
         for (int i = 0; i < node->childCount(); ++i) {
             QAccessibleInterface* child = node->child(i);
+            // Not shown, not read.
+            if (child->state().invisible)
+                continue;
             out.append(QString::fromLatin1(child->role() == QAccessible::Button ? "button: " : "graphic: ") +
                        child->text(QAccessible::Name));
         }
@@ -225,6 +230,130 @@ TEST_F(MapMarkersViewTest, TabReachesEachMarkerWithItsRingAndReturnPressesIt)
     m_scheduler.runUntilIdle();
     ASSERT_TRUE(requested);
     EXPECT_EQ(requested->pointID(), "1");
+}
+
+// The map under a card whose top edge moves, and a page that can cover the whole window.
+class CoveredMapMarkersTest : public MapMarkersViewTest {
+protected:
+    ~CoveredMapMarkersTest() override { map::MapMarkerList::actAsIfScreenReaderOn(false); }
+
+    bool loadUnderCard()
+    {
+        m_harness = std::make_unique<testsupport::QmlHarness>();
+        const bool loaded = m_harness->loadData(R"(
+            import QtQuick
+            import Lumra.Map
+            Item {
+                id: root
+                required property MapStore store
+                required property MapViewSubjects subjects
+                property real cardTop: 500
+                property bool pageShown: false
+                width: 390
+                height: 844
+                LumraMapView {
+                    anchors.fill: parent
+                    store: root.store
+                    subjects: root.subjects
+                    availableTopSpace: 594
+                }
+                // A card: clear around a drawn, opaque body.
+                Item {
+                    objectName: "card"
+                    anchors.fill: parent
+                    Rectangle { y: root.cardTop; width: parent.width; height: parent.height; color: "white" }
+                }
+                Rectangle { anchors.fill: parent; visible: root.pageShown; color: "#202020" }
+            })",
+                                                {{"store", QVariant::fromValue<QObject*>(&store())},
+                                                 {"subjects", QVariant::fromValue<QObject*>(&m_subjects)}});
+        EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
+        m_scheduler.runUntilIdle();
+        rest();
+        m_measurement.clear();
+        return loaded;
+    }
+    // Draws the next frame, as the window does after something moved.
+    QStringList heardAfterAFrame()
+    {
+        m_harness->settle([this] { m_scheduler.runUntilIdle(); });
+        return heard();
+    }
+    QString focusedName()
+    {
+        QQuickItem* focused = m_harness->window()->activeFocusItem();
+        return focused ? QQmlProperty(focused, "Accessible.name", qmlContext(focused)).read().toString()
+                       : QString();
+    }
+};
+
+TEST_F(CoveredMapMarkersTest, AScreenReaderReadsOnlyTheMarkersNoCardCoversAndFollowsTheCard)
+{
+    map::MapMarkerList::actAsIfScreenReaderOn(true);
+    ASSERT_TRUE(loadUnderCard());
+    answerStops(stopsAt({{"1", "train_station", "Flinders Street Station", {200, 150}},
+                         {"2", "tram_stop", "Swanston St/Collins St", {80, 400}},
+                         {"3", "bus_stop", "Elizabeth St/La Trobe St", {300, 700}}}));
+    EXPECT_EQ(heard(), (QStringList{"button: Flinders Street Station, train station",
+                                    "button: Swanston St/Collins St, tram stop"}))
+        << "the bus stop lies under the card";
+    EXPECT_FALSE(mapNode()->state().invisible);
+    EXPECT_EQ(mapNode()->text(QAccessible::Name), "Map");
+
+    // The card pulled up over the tram stop; then back down, clear of the bus stop.
+    m_harness->root()->setProperty("cardTop", 300);
+    EXPECT_EQ(heardAfterAFrame(), QStringList{"button: Flinders Street Station, train station"});
+    m_harness->root()->setProperty("cardTop", 760);
+    EXPECT_EQ(heardAfterAFrame(), (QStringList{"button: Flinders Street Station, train station",
+                                               "button: Swanston St/Collins St, tram stop",
+                                               "button: Elizabeth St/La Trobe St, bus stop"}));
+
+    // A page over the whole window: the map itself is not read either.
+    m_harness->root()->setProperty("pageShown", true);
+    heardAfterAFrame();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_harness->window());
+    ASSERT_TRUE(window);
+    QStringList read;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (child->state().invisible)
+                continue;
+            read.append(child->text(QAccessible::Name));
+            walk(child);
+        }
+    };
+    walk(window);
+    EXPECT_FALSE(read.contains("Map")) << read.join(" | ").toStdString();
+    EXPECT_FALSE(read.contains("Flinders Street Station, train station"));
+    m_harness->root()->setProperty("pageShown", false);
+    heardAfterAFrame();
+    EXPECT_FALSE(mapNode()->state().invisible);
+    read.clear();
+    walk(window);
+    EXPECT_TRUE(read.contains("Map")) << read.join(" | ").toStdString();
+}
+
+TEST_F(CoveredMapMarkersTest, TabPassesOverAMarkerUnderTheCardWithNoScreenReaderOn)
+{
+    ASSERT_FALSE(map::MapMarkerList::screenReaderOn());
+    ASSERT_TRUE(loadUnderCard());
+    answerStops(stopsAt({{"1", "train_station", "Flinders Street Station", {200, 150}},
+                         {"2", "bus_stop", "Elizabeth St/La Trobe St", {300, 700}},
+                         {"3", "tram_stop", "Swanston St/Collins St", {80, 400}}}));
+    m_harness->window()->requestActivate();
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "Flinders Street Station, train station");
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "Swanston St/Collins St, tram stop");
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "Flinders Street Station, train station") << "round again, past the bus stop";
+
+    // The card lowered: the bus stop is reached again.
+    m_harness->root()->setProperty("cardTop", 760);
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "Elizabeth St/La Trobe St, bus stop");
 }
 
 TEST_F(MapMarkersViewTest, CarParksAreReadWithThePriceTheirPinShowsAndAClusterAsHowManyItHolds)

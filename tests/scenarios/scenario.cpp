@@ -557,10 +557,13 @@ bool Scenario::click(QPointF at, QString* error)
         return true;
     }
     const QPoint screen = window()->mapToGlobal(at.toPoint());
-    if (!sendToX({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(screen.x()),
-                  QString::number(screen.y()), QStringLiteral("click"), QStringLiteral("1")},
-                 error))
+    // A synced move to where the pointer already is waits for a motion that never comes.
+    const QStringList press{QStringLiteral("click"), QStringLiteral("1")};
+    const QStringList move{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(screen.x()),
+                           QString::number(screen.y())};
+    if (!sendToX(m_pointer == screen ? press : move + press, error))
         return false;
+    m_pointer = screen;
     // The X server's events reach the window as the loop turns.
     QTest::qWait(50);
     return true;

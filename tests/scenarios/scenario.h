@@ -186,6 +186,8 @@ private:
 
     std::unique_ptr<BusDriver> m_bus;
     bool m_inputThroughX = false;
+    // Where the last click through X left the pointer.
+    std::optional<QPoint> m_pointer;
     QString m_name;
     QString m_folder;
     std::function<QQuickWindow*()> m_window;

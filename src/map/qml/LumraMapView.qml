@@ -21,19 +21,22 @@ Item {
     readonly property MapViewController controller: representable.controller
 
     // The map's own drawing (streets, names) stays hidden from a screen reader; the markers the map
-    // draws now are read as its children, in reading order, and pressed or tabbed to as buttons.
+    // draws now are read as its children, in reading order, and pressed or tabbed to as buttons. What a
+    // card, sheet or page covers is neither: a marker under one, nor the map under a full-screen view.
     MapItem {
         id: mapView
         objectName: "map-view"
         anchors.fill: parent
         Accessible.role: Accessible.Pane
         Accessible.name: Theme.text("accessibility_map")
+        Accessible.ignored: markers.mapCovered
 
         Repeater {
             model: MapMarkerList {
                 id: markers
                 objectName: "map-markers"
                 controller: representable.controller
+                mapItem: mapView
             }
 
             Item {
@@ -43,8 +46,10 @@ Item {
                 required property string name
                 required property bool pressable
                 required property rect markerRect
+                required property bool covered
 
                 objectName: "map-marker-" + index
+                visible: !covered
                 x: markerRect.x
                 y: markerRect.y
                 width: markerRect.width
