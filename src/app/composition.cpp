@@ -153,11 +153,14 @@ Composition::Composition(Options options)
     // Guidance's map views are made by QML: each is handed the device position, the launch
     // configuration's tunables as they stand at each read, and the window's activity.
     guidance::LumraTbTViewRepresentable::setServicesMaker([location = m_locationManager.get(),
-                                                           configuration = m_launchConfigurationStore.get()] {
+                                                           configuration = m_launchConfigurationStore.get(),
+                                                           alerts = m_alerts.get(), opener = m_urlOpener.get()] {
         return guidance::LumraTbTNavigationController::Services{
             .locationManager = *location,
             .tunables = [configuration] { return guidance::GuidanceStoreFactory::tunables(*configuration); },
             .applicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+            .alerts = alerts,
+            .urlOpener = opener,
         };
     });
 

@@ -2,13 +2,16 @@
 
 #include "backend/lumra_location_manager.h"
 #include "guidance/guidance_geometry.h"
+#include "kit/localized_string.h"
 #include "kit/lumra_ui_image.h"
+#include "kit/ui/lumra_alert.h"
 #include "map/device_location_provider.h"
 #include "map/journey_route_annotation.h"
 #include "map/map_view_controller.h"
 #include "map/style_color_text.h"
 #include "model/journey_transport_type.h"
 #include "platform/console.h"
+#include "platform/url_opener.h"
 #include "rx/scheduler.h"
 
 #include <QGuiApplication>
@@ -177,6 +180,17 @@ void LumraTbTNavigationController::viewDidLoad()
         return;
     m_viewLoaded = true;
     m_services.locationManager.startUpdateHeading();
+    // As a new location client does, it hears the current authorisation on a later turn, then each change.
+    const QPointer<LumraTbTNavigationController> self(this);
+    rx::Scheduler::main().post([self] {
+        if (self && self->m_viewLoaded && self->m_positionUpdates)
+            self->locationAuthorizationChanged();
+    });
+    m_services.locationManager.positionStream()
+        ->authorization()
+        .publisher()
+        .sink([this](platform::LocationAuthorizationStatus) { locationAuthorizationChanged(); })
+        .storeIn(m_cancellables);
     // The current position, when there is one, arrives at once.
     m_positionUpdates = m_services.locationManager.positionStream()->position().publisher().sink(
         [this](const std::optional<platform::DeviceLocation>& location) {
@@ -196,6 +210,40 @@ void LumraTbTNavigationController::positionUpdated(const platform::DeviceLocatio
     m_clientLocation = location;
     const bool active = m_services.applicationActive ? m_services.applicationActive() : true;
     m_engine.backgroundLocationUpdate(m_clientLocation, active);
+}
+
+void LumraTbTNavigationController::locationAuthorizationChanged()
+{
+    platform::LocationSource& source = m_services.locationManager.coreLocationManager();
+    switch (source.authorizationStatus()) {
+    case platform::LocationAuthorizationStatus::NotDetermined:
+        source.requestAlwaysAuthorization();
+        return;
+    // Positions only in the foreground, or none at all: a refused source is how this desktop falls short.
+    case platform::LocationAuthorizationStatus::AuthorizedWhenInUse:
+    case platform::LocationAuthorizationStatus::Denied:
+        break;
+    default:
+        return;
+    }
+    if (!m_services.alerts)
+        return;
+    const QPointer<LumraTbTNavigationController> self(this);
+    m_services.alerts->genericErrorAlert(
+        kit::LumraAlert::LumraAlertId::mapView, {}, kit::LocalizedString::Error::location_permission(),
+        QString(), kit::LocalizedString::ParkingTime::btn_cancel(), [] {},
+        kit::LocalizedString::TabBar::settings(),
+        [self] {
+            if (self)
+                self->openSetting();
+        });
+}
+
+void LumraTbTNavigationController::openSetting()
+{
+    const QUrl url(QLatin1String(platform::UrlOpener::appSettingsUrlString), QUrl::StrictMode);
+    if (m_services.urlOpener && url.isValid())
+        m_services.urlOpener->openUrl(url);
 }
 
 void LumraTbTNavigationController::teardown()

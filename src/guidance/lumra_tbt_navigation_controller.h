@@ -24,6 +24,14 @@ namespace backend {
 class LumraLocationManager;
 }
 
+namespace kit {
+class LumraAlert;
+}
+
+namespace platform {
+class UrlOpener;
+}
+
 namespace guidance {
 
 // The guidance map: places the camera on the first instruction and then on the user, feeds the map's
@@ -44,6 +52,10 @@ public:
         std::function<bool()> applicationActive;
         // Top safe-area inset of the window, points.
         double topSafeAreaInset = 0;
+        // Where the alert that sends the user to the settings for location access goes, and what opens
+        // the settings; without them no alert is raised.
+        kit::LumraAlert* alerts = nullptr;
+        platform::UrlOpener* urlOpener = nullptr;
     };
 
     static constexpr const char* markerLayerId = "current-location-custom";
@@ -109,6 +121,11 @@ public:
 private:
     // A position from the stream, for the engine's road while the app is not active.
     void positionUpdated(const platform::DeviceLocation& location);
+
+    // The location client's authorisation callback, on its current status: asks for "always" access
+    // while undecided, and sends the user to the settings when access falls short.
+    void locationAuthorizationChanged();
+    void openSetting();
 
     void configureMapView();
     void setupSubscribers();

@@ -1,5 +1,7 @@
 #include "platform/desktop_url_opener.h"
 
+#include "platform/console.h"
+
 #include <QDesktopServices>
 
 namespace platform {
@@ -16,6 +18,9 @@ bool DesktopUrlOpener::canOpenUrl(const QUrl& url) const
 
 void DesktopUrlOpener::openUrl(const QUrl& url, Completion completion)
 {
+    if (url == QUrl(QLatin1String(appSettingsUrlString)))
+        Console::print("DesktopUrlOpener: this desktop has no settings page for the app; location access is "
+                       "given in the system's privacy settings");
     const bool opened = canOpenUrl(url) && QDesktopServices::openUrl(url);
     if (completion)
         completion(opened);

@@ -74,6 +74,7 @@ public:
     LocationSourceDelegate* delegate() const { return m_delegate; }
 
     virtual LocationAuthorizationStatus authorizationStatus() const = 0;
+    virtual void requestAlwaysAuthorization() = 0;
     virtual void requestWhenInUseAuthorization() = 0;
     virtual void requestTemporaryFullAccuracyAuthorization(const QString& purposeKey) = 0;
     virtual void startUpdatingLocation() = 0;

@@ -106,13 +106,20 @@ std::optional<DeviceHeading> QtLocationSource::toDeviceHeading(const QGeoPositio
 
 LocationAuthorizationStatus QtLocationSource::authorizationStatus() const
 {
-    return m_source ? LocationAuthorizationStatus::AuthorizedWhenInUse
-                    : LocationAuthorizationStatus::Restricted;
+    if (!m_source)
+        return LocationAuthorizationStatus::Restricted;
+    return m_accessDenied ? LocationAuthorizationStatus::Denied
+                          : LocationAuthorizationStatus::AuthorizedAlways;
+}
+
+void QtLocationSource::requestAlwaysAuthorization()
+{
+    // Nothing to ask: the status is settled by the position source's own answer.
 }
 
 void QtLocationSource::requestWhenInUseAuthorization()
 {
-    // Nothing to ask: the status is settled by whether there is a position source.
+    // Nothing to ask: the status is settled by the position source's own answer.
 }
 
 void QtLocationSource::requestTemporaryFullAccuracyAuthorization(const QString&)
@@ -169,6 +176,8 @@ void QtLocationSource::updateRunning()
 
 void QtLocationSource::positionUpdated(const QGeoPositionInfo& info)
 {
+    // A fix means access was given back, so the status change goes out before the fix.
+    setAccessDenied(false);
     // A source may report its first fix inside startUpdates(); the delegate always hears it later.
     const DeviceLocation location = toDeviceLocation(info);
     const std::optional<DeviceHeading> heading = toDeviceHeading(info);
@@ -207,6 +216,21 @@ void QtLocationSource::errorOccurred(QGeoPositionInfoSource::Error error)
     rx::Scheduler::main().post([this, alive, failure] {
         if (!alive.expired() && delegate())
             delegate()->didFailWithError(failure);
+    });
+    if (error == QGeoPositionInfoSource::AccessError)
+        setAccessDenied(true);
+}
+
+void QtLocationSource::setAccessDenied(bool denied)
+{
+    if (denied == m_accessDenied)
+        return;
+    m_accessDenied = denied;
+    const LocationAuthorizationStatus status = authorizationStatus();
+    std::weak_ptr<bool> alive = aliveToken();
+    rx::Scheduler::main().post([this, alive, status] {
+        if (!alive.expired() && delegate())
+            delegate()->didChangeAuthorization(status);
     });
 }
 

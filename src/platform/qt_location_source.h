@@ -12,8 +12,10 @@ class QGeoPositionInfo;
 namespace platform {
 
 // The device location over Qt Positioning. There is no permission prompt on this platform: with a
-// position source the app counts as authorised when in use, without one as restricted. Headings come
-// from the course over ground of the fixes (there is no compass), so they arrive only while moving.
+// position source the app counts as authorised always (a desktop does not stop a running app's
+// positions when its window is not in front), without one as restricted. A source that refuses access
+// turns the status to denied until it delivers a fix again; each change reaches the delegate. Headings
+// come from the course over ground of the fixes (there is no compass), so they arrive only while moving.
 // Everything reaches the delegate on a later turn of the main loop, never inside a call to the source;
 // a fix still queued when updates stop is dropped.
 class QtLocationSource final : public LocationSource {
@@ -36,6 +38,7 @@ public:
     static std::optional<DeviceHeading> toDeviceHeading(const QGeoPositionInfo& info);
 
     LocationAuthorizationStatus authorizationStatus() const override;
+    void requestAlwaysAuthorization() override;
     void requestWhenInUseAuthorization() override;
     void requestTemporaryFullAccuracyAuthorization(const QString& purposeKey) override;
     void startUpdatingLocation() override;
@@ -49,11 +52,14 @@ private:
     void updateRunning();
     void positionUpdated(const QGeoPositionInfo& info);
     void errorOccurred(QGeoPositionInfoSource::Error error);
+    // Records the source's answer on access; the delegate hears a change on a later turn.
+    void setAccessDenied(bool denied);
 
     std::unique_ptr<QGeoPositionInfoSource> m_source;
     bool m_updatingLocation = false;
     bool m_updatingHeading = false;
     bool m_running = false;
+    bool m_accessDenied = false;
 };
 
 } // namespace platform

@@ -7,6 +7,11 @@ ScriptedLocationSource::ScriptedLocationSource(LocationAuthorizationStatus statu
 {
 }
 
+void ScriptedLocationSource::requestAlwaysAuthorization()
+{
+    m_calls.append({QStringLiteral("requestAlwaysAuthorization"), {}});
+}
+
 void ScriptedLocationSource::requestWhenInUseAuthorization()
 {
     m_calls.append({QStringLiteral("requestWhenInUseAuthorization"), {}});

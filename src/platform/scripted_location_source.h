@@ -13,6 +13,7 @@ public:
         LocationAuthorizationStatus status = LocationAuthorizationStatus::NotDetermined);
 
     LocationAuthorizationStatus authorizationStatus() const override { return m_status; }
+    void requestAlwaysAuthorization() override;
     void requestWhenInUseAuthorization() override;
     void requestTemporaryFullAccuracyAuthorization(const QString& purposeKey) override;
     void startUpdatingLocation() override;
@@ -28,9 +29,9 @@ public:
 
     bool isUpdatingLocation() const { return m_updatingLocation; }
     bool isUpdatingHeading() const { return m_updatingHeading; }
-    // Every call in order: "requestWhenInUseAuthorization", "requestTemporaryFullAccuracyAuthorization"
-    // (the purpose key), "startUpdatingLocation", "stopUpdatingLocation", "startUpdatingHeading",
-    // "stopUpdatingHeading".
+    // Every call in order: "requestAlwaysAuthorization", "requestWhenInUseAuthorization",
+    // "requestTemporaryFullAccuracyAuthorization" (the purpose key), "startUpdatingLocation",
+    // "stopUpdatingLocation", "startUpdatingHeading", "stopUpdatingHeading".
     const RecordedCalls& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
 

@@ -12,6 +12,9 @@ class UrlOpener {
 public:
     using Completion = std::function<void(bool opened)>;
 
+    // The address of this app's page in the system settings.
+    static constexpr const char* appSettingsUrlString = "app-settings:";
+
     virtual ~UrlOpener() = default;
 
     // Whether something on this system takes addresses of that scheme.

@@ -2,7 +2,11 @@
 #include "guidance/guidance_geometry.h"
 #include "guidance/lumra_tbt_navigation_controller.h"
 #include "guidance_fixture.h"
+#include "kit/ui/lumra_alert.h"
 #include "mapkit/map_engine.h"
+#include "platform/qt_location_source.h"
+#include "platform/recording_url_opener.h"
+#include "platform/refusing_position_source.h"
 #include "platform/scripted_location_source.h"
 
 #include <QJsonArray>
@@ -49,13 +53,16 @@ protected:
     GuidanceMapControllerTest() { start(journey(straightRide())); }
     ~GuidanceMapControllerTest() override { controller.reset(); }
 
-    void makeController()
+    void makeController() { makeController(locationManager); }
+    void makeController(backend::LumraLocationManager& location)
     {
         controller = std::make_unique<guidance::LumraTbTNavigationController>(
             guidance::LumraTbTNavigationController::Services{
-                .locationManager = locationManager,
+                .locationManager = location,
                 .tunables = [this] { return tunables; },
                 .applicationActive = [] { return true; },
+                .alerts = &alerts,
+                .urlOpener = &opener,
             });
         controller->setReRouteAction(&store->reRouteAction());
         controller->setStore(store.get());
@@ -74,6 +81,11 @@ protected:
             platform::LocationAuthorizationStatus::AuthorizedAlways);
     backend::LumraLocationManager locationManager{shared};
     mapkit::MapEngine mapView{scheduler};
+    platform::RecordingUrlOpener opener{{"app-settings"}};
+    kit::LumraAlert alerts{opener};
+    QList<kit::LumraAlert::Alert> shownAlerts;
+    rx::Cancellable alertSubscription = alerts.presentAlertPublisher().publisher().sink(
+        [this](const kit::LumraAlert::Alert& alert) { shownAlerts.append(alert); });
     std::unique_ptr<guidance::LumraTbTNavigationController> controller;
 };
 
@@ -352,3 +364,70 @@ TEST_F(GuidanceMapControllerTest, TheMapOpensOnTheFirstInstructionOrOnTheCityWit
 }
 
 } // namespace
+
+TEST_F(GuidanceMapControllerTest, ASourceThatRefusesAccessAsksForItInTheSettingsAndCancelLeavesItSo)
+{
+    auto refusing = std::make_unique<platform::RefusingPositionSource>();
+    platform::RefusingPositionSource& positions = *refusing;
+    backend::LumraLocationManager refused{std::make_shared<platform::QtLocationSource>(std::move(refusing))};
+    scheduler.runUntilIdle(); // the source has refused the updates its manager started
+    makeController(refused);
+    controller->viewDidLoad();
+    scheduler.runUntilIdle();
+
+    ASSERT_EQ(shownAlerts.size(), 1);
+    const kit::LumraAlert::Alert alert = shownAlerts[0];
+    EXPECT_EQ(alert.id, kit::LumraAlert::LumraAlertId::mapView);
+    EXPECT_EQ(alert.title, QStringLiteral("Allow location access in Settings to see what's around you."));
+    EXPECT_EQ(alert.message, std::optional<QString>(QString()));
+    ASSERT_TRUE(alert.primaryAction && alert.cancelAction);
+    EXPECT_EQ(alert.primaryAction->title, QStringLiteral("Cancel"));
+    EXPECT_EQ(alert.cancelAction->title, QStringLiteral("Settings"));
+    EXPECT_EQ(alert.cancelAction->style, std::optional(kit::LumraAlert::ActionStyle::cancel));
+
+    alert.primaryAction->handler();
+    EXPECT_TRUE(opener.openedUrls().isEmpty());
+    alert.cancelAction->handler();
+    EXPECT_EQ(opener.openedUrls(), QList{QUrl(QStringLiteral("app-settings:"))});
+
+    // Access given back, then refused again while guidance runs: asked once more.
+    positions.grant(QGeoPositionInfo(QGeoCoordinate(startLat, startLon),
+                                     QDateTime(QDate(2024, 5, 15), QTime(10, 15), Qt::UTC)));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(shownAlerts.size(), 1);
+    positions.requestUpdate();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(shownAlerts.size(), 2);
+
+    // The settings button holds the guidance map weakly.
+    controller.reset();
+    shownAlerts[1].cancelAction->handler();
+    EXPECT_EQ(opener.openedUrls().size(), 1);
+}
+
+TEST_F(GuidanceMapControllerTest, AtTheStartGuidanceAsksForAlwaysAccessOrForTheSettingsWhenAccessFallsShort)
+{
+    using Status = platform::LocationAuthorizationStatus;
+    struct Case {
+        Status status;
+        bool alert;
+        bool asksForAlways;
+    };
+    for (const Case& c :
+         {Case{Status::AuthorizedAlways, false, false}, Case{Status::NotDetermined, false, true},
+          Case{Status::AuthorizedWhenInUse, true, false}, Case{Status::Denied, true, false},
+          Case{Status::Restricted, false, false}}) {
+        SCOPED_TRACE(int(c.status));
+        shared->setAuthorizationStatus(c.status);
+        scheduler.runUntilIdle();
+        shownAlerts.clear();
+        shared->clearCalls();
+        makeController();
+        controller->viewDidLoad();
+        scheduler.runUntilIdle();
+        EXPECT_EQ(shownAlerts.size(), c.alert ? 1 : 0);
+        EXPECT_EQ(shared->calls().contains({QStringLiteral("requestAlwaysAuthorization"), {}}),
+                  c.asksForAlways);
+        controller.reset();
+    }
+}

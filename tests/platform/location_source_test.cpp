@@ -1,4 +1,5 @@
 #include "platform/qt_location_source.h"
+#include "platform/refusing_position_source.h"
 #include "platform/scripted_location_source.h"
 #include "rx/virtual_scheduler.h"
 
@@ -126,7 +127,7 @@ TEST(QtLocationSource, ReplaysAnNmeaLogOnTheMainThread)
     Listener listener;
     source.setDelegate(&listener);
     scheduler.runUntilIdle();
-    EXPECT_EQ(listener.statuses, QList{LocationAuthorizationStatus::AuthorizedWhenInUse});
+    EXPECT_EQ(listener.statuses, QList{LocationAuthorizationStatus::AuthorizedAlways});
 
     source.startUpdatingLocation();
     source.startUpdatingHeading();
@@ -173,6 +174,42 @@ TEST(QtLocationSource, WithoutAPositionSourceItIsRestrictedAndFailsToStart)
     EXPECT_EQ(listener.statuses, QList{LocationAuthorizationStatus::Restricted});
     ASSERT_EQ(listener.errors.size(), 1);
     EXPECT_EQ(listener.errors[0].code, LocationError::Code::LocationUnknown);
+}
+
+TEST(QtLocationSource, ASourceThatRefusesAccessIsDeniedUntilItHandsOverAFixAgain)
+{
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main(scheduler);
+    auto refusing = std::make_unique<platform::RefusingPositionSource>();
+    platform::RefusingPositionSource& positions = *refusing;
+    QtLocationSource source(std::move(refusing));
+    Listener listener;
+    source.setDelegate(&listener);
+    source.requestAlwaysAuthorization(); // nothing to ask on this platform
+    scheduler.runUntilIdle();
+    ASSERT_EQ(listener.statuses, QList{LocationAuthorizationStatus::AuthorizedAlways});
+
+    source.startUpdatingLocation();
+    EXPECT_TRUE(listener.errors.isEmpty()); // never inside the call that starts the updates
+    scheduler.runUntilIdle();
+    EXPECT_EQ(source.authorizationStatus(), LocationAuthorizationStatus::Denied);
+    ASSERT_EQ(listener.errors.size(), 1);
+    EXPECT_EQ(listener.errors[0].code, LocationError::Code::Denied);
+    EXPECT_EQ(listener.statuses,
+              (QList{LocationAuthorizationStatus::AuthorizedAlways, LocationAuthorizationStatus::Denied}));
+
+    // Refused again: another failure, but no change to report.
+    positions.requestUpdate();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(listener.errors.size(), 2);
+    EXPECT_EQ(listener.statuses.size(), 2);
+
+    positions.grant(fix(QGeoCoordinate(-37.8, 144.9), {}));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(source.authorizationStatus(), LocationAuthorizationStatus::AuthorizedAlways);
+    EXPECT_EQ(listener.statuses.last(), LocationAuthorizationStatus::AuthorizedAlways);
+    EXPECT_EQ(listener.updates.size(), 1);
+    EXPECT_TRUE(listener.allOnMainThread);
 }
 
 TEST(QtLocationSource, TheShippedSampleTripIsWellFormed)

@@ -1,3 +1,4 @@
+#include "platform/console_capture.h"
 #include "platform/desktop_url_opener.h"
 #include "platform/recording_url_opener.h"
 
@@ -28,6 +29,19 @@ TEST(DesktopUrlOpener, AnAddressItCannotTakeIsNotOpened)
     std::optional<bool> opened;
     opener.openUrl(QUrl(QStringLiteral("comgooglemaps://?daddr=1,2")), [&](bool ok) { opened = ok; });
     EXPECT_EQ(opened, std::optional<bool>(false));
+}
+
+TEST(DesktopUrlOpener, TheAppsSettingsPageIsNotOpenedButSaysWhereLocationAccessIsGiven)
+{
+    platform::ConsoleCapture console;
+    platform::DesktopUrlOpener opener;
+    std::optional<bool> opened;
+    opener.openUrl(QUrl(QLatin1String(platform::UrlOpener::appSettingsUrlString)),
+                   [&](bool ok) { opened = ok; });
+    EXPECT_EQ(opened, std::optional<bool>(false));
+    ASSERT_EQ(console.lines().size(), 1);
+    EXPECT_TRUE(console.lines()[0].contains(QLatin1String("privacy settings")))
+        << console.lines()[0].toStdString();
 }
 
 TEST(RecordingUrlOpener, RecordsEveryRequestAndAnswersFromItsSchemes)
