@@ -40,7 +40,7 @@ const QString radioButton = QStringLiteral("radio button");
 // A journey the planner lists with legs by public transport (a drive or a walk opens another app).
 const QString transitJourney = QStringLiteral("Depart at .*, arrive by .*(bus|tram|train|ferry).*");
 // What the parking list's stay reads: a length of stay from now, all day, or the times set.
-const QString stayReading = QStringLiteral(".*(from now|All day|Set times|\\d:\\d\\d).*");
+const QString stayReading = QStringLiteral(".*(from now|now for|All day|Set times|\\d:\\d\\d).*");
 
 // What a wheel reads now: its value's text, else its description (a spin button's spoken value), else
 // its text, else its value.
@@ -147,7 +147,9 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(s.hear("the departures again", QStringLiteral("Departing")));
     ASSERT_TRUE(s.busPress("close the stop", BusNode::named(button, QStringLiteral("Close"))));
 
-    // Parking: a stay tomorrow from 07:00 to 09:00, then a car park's price for it.
+    // Parking: a stay tomorrow from 07:00 to 09:00, then a car park's price for it, around the phone
+    // (the stop's street has none).
+    ASSERT_TRUE(s.busPress("back to where I am", BusNode::named(button, QStringLiteral("Show my location"))));
     ASSERT_TRUE(s.busPress("parking", BusNode::named({}, QStringLiteral("Parking"))));
     ASSERT_TRUE(s.hear("the legend heard", QStringLiteral("What the parking pins mean")));
     ASSERT_TRUE(s.busPress("the legend read", BusNode::named(button, QStringLiteral("OK"))));
