@@ -130,6 +130,15 @@ TEST_F(SortPicker, TheKeyboardAndAScreenReaderPickAnOrder)
     EXPECT_EQ(harness.root()->property("cancels").toInt(), 1);
     ASSERT_TRUE(act(harness.find("sort-picker-row-1"), QAccessibleActionInterface::pressAction()));
     EXPECT_EQ(harness.root()->property("applied").toList(), (QVariantList{0, 1}));
+
+    // The backdrop closes as a button read where it shows, above the panel, not under it.
+    QQuickItem* close = harness.find("sort-picker-close-area");
+    ASSERT_TRUE(close);
+    EXPECT_EQ(accessible(close)->text(QAccessible::Name), "Close");
+    EXPECT_LE(close->mapToScene({0, close->height()}).y(),
+              harness.find("sort-picker-panel")->mapToScene({0, 0}).y());
+    ASSERT_TRUE(act(close, QAccessibleActionInterface::pressAction()));
+    EXPECT_EQ(harness.root()->property("cancels").toInt(), 2);
 }
 
 const char* controlsQml = R"(

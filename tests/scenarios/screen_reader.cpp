@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QQuickItem>
+#include <QSet>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
@@ -251,6 +252,7 @@ QList<ScreenReader::Node> ScreenReader::listen(const QQuickWindow& window, QStri
 QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const QQuickWindow& window)
 {
     QList<Finding> findings;
+    QSet<const QQuickItem*> wheelItems;
     const Scene scene(window);
     const QRect viewport(QPoint(0, 0), window.size());
 
@@ -294,6 +296,8 @@ QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const
                                 (node.hasValue && node.item && node.item->property("value").isValid());
         if (wheel && !readsValue)
             findings.append({Fault::ValuelessWheel, node.describe()});
+        if (wheel && readsValue && node.item)
+            wheelItems.insert(node.item);
         const Drawn* drawn = node.item ? scene.find(node.item) : nullptr;
         if (!node.item)
             continue;
@@ -301,8 +305,10 @@ QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const
             findings.append({Fault::CoveredButShowing, node.describe()});
             continue;
         }
-        const bool checkable =
-            node.states.contains(QLatin1String("checkable")) || checkedRoles.contains(node.role);
+        // A tab or a row says whether it is the chosen one by its selected state.
+        const bool checkable = node.states.contains(QLatin1String("checkable")) ||
+                               node.states.contains(QLatin1String("selectable")) ||
+                               checkedRoles.contains(node.role);
         if (!checkable) {
             bool onOff = false;
             if (node.item->inherits("QQuickAbstractButton"))
@@ -327,6 +333,15 @@ QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const
             continue;
         const QString text = shownText(*item);
         if (!hasWords(text) || scene.covers(drawn))
+            continue;
+        // An identifier drawn for support (a car park's number) is no word a screen reader reads.
+        if (holdsIdentifier(text))
+            continue;
+        // A wheel's other values turn past its window; a person hears the one it stands at.
+        bool inWheel = false;
+        for (const QQuickItem* up = item->parentItem(); up && !inWheel; up = up->parentItem())
+            inWheel = wheelItems.contains(up);
+        if (inWheel)
             continue;
         if (!heard.contains(heardForm(text))) {
             Node shown;

@@ -67,10 +67,18 @@ FocusScope {
 
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
+            onClicked: root.cancel()
+        }
+        // To a screen reader the backdrop is the close button it is to a finger, read where the panel
+        // leaves it in sight: above the panel.
+        Item {
+            objectName: "sort-picker-close-area"
+            width: parent.width
+            height: panel.y
             Accessible.role: Accessible.Button
             Accessible.name: Theme.text("shared_close")
             Accessible.onPressAction: root.cancel()
-            onClicked: root.cancel()
         }
     }
 
