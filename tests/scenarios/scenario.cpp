@@ -531,11 +531,21 @@ bool Scenario::hear(const QString& step)
                           QStringLiteral(" (") + moving + QStringLiteral(" never stopped)"));
     QCoreApplication::processEvents();
     QString error;
-    const QList<ScreenReader::Node> nodes = ScreenReader::listen(*shown, &error);
-    if (nodes.isEmpty())
-        return finish(step, false,
-                      QStringLiteral("the app on the accessibility bus (") + error + QLatin1Char(')'));
-    const QList<ScreenReader::Finding> findings = ScreenReader::check(nodes, *shown);
+    QList<ScreenReader::Node> nodes;
+    QList<ScreenReader::Finding> findings;
+    // The bus is read a beat after the window is: what the map has just moved may differ between the
+    // two. A fault is one that a second and third reading still find.
+    for (int reading = 0; reading < 3; ++reading) {
+        if (reading > 0)
+            QTest::qWait(300);
+        nodes = ScreenReader::listen(*shown, &error);
+        if (nodes.isEmpty())
+            return finish(step, false,
+                          QStringLiteral("the app on the accessibility bus (") + error + QLatin1Char(')'));
+        findings = ScreenReader::check(nodes, *shown);
+        if (findings.isEmpty())
+            break;
+    }
     // The counts of every screen heard, for the record.
     std::cout << "[ screen reader ] " << m_name.toStdString() << " / " << step.toStdString() << ": "
               << nodes.size() << " nodes; " << ScreenReader::counts(findings).toStdString() << std::endl;

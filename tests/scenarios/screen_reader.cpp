@@ -302,7 +302,10 @@ QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const
         if (!node.item)
             continue;
         if (!drawn || scene.covers(*drawn)) {
-            findings.append({Fault::CoveredButShowing, node.describe()});
+            findings.append({Fault::CoveredButShowing,
+                             node.describe() + (drawn ? QStringLiteral(" under ") +
+                                                            Scene::describe(scene.coverOf(*drawn)->item)
+                                                      : QStringLiteral(" not drawn"))});
             continue;
         }
         // A tab or a row says whether it is the chosen one by its selected state.
