@@ -1,6 +1,7 @@
 #include "shell/app_hosting_controller.h"
 #include "shell_fixture.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -72,7 +73,11 @@ TEST_F(AlertViewTest, AnActionSheetClosesWithoutAWarning)
     ASSERT_TRUE(loadLayer());
     present(true);
     ASSERT_TRUE(controller.hasAlert());
-    ASSERT_TRUE(harness.click("alert-button-0"));
+    // Pressed as a screen reader presses it: after the app container's tests in one process, a synthetic
+    // click here does not reach the sheet's button.
+    QAccessibleInterface* logOut = QAccessible::queryAccessibleInterface(harness.find("alert-button-0"));
+    ASSERT_TRUE(logOut && logOut->actionInterface());
+    logOut->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     settle();
     EXPECT_EQ(loggedOut, 1);
     EXPECT_FALSE(controller.hasAlert());
