@@ -52,19 +52,4 @@ inline QByteArray gzippedZeros(qint64 size)
     });
 }
 
-// Bytes that compress only about six-fold: a random run of two letters.
-inline QByteArray twoLetterNoise(qsizetype size)
-{
-    QByteArray out;
-    out.reserve(size);
-    quint32 x = 2463534242u;
-    while (out.size() < size) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        out += (x & 1) ? 'a' : 'b';
-    }
-    return out;
-}
-
 } // namespace testsupport

@@ -336,21 +336,6 @@ QByteArray deflated(const QByteArray& plain)
     return qCompress(plain, 9).mid(4);
 }
 
-// Bytes that deflate only about six-fold, well below a bomb's ratio: a random run of two letters.
-QByteArray twoLetterNoise(qsizetype size)
-{
-    QByteArray out;
-    out.reserve(size);
-    quint32 x = 2463534242u;
-    while (out.size() < size) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        out += (x & 1) ? 'a' : 'b';
-    }
-    return out;
-}
-
 } // namespace
 
 TEST(NetworkHttpClient, ACompressedAnswerIsLimitedByItsDecompressedSizeAndOneThatCannotBeReadFails)
@@ -367,7 +352,7 @@ TEST(NetworkHttpClient, ACompressedAnswerIsLimitedByItsDecompressedSizeAndOneTha
         {"small", LoopbackServer::Answer::respond(200, deflated(R"({"ok":true})"), deflate), std::nullopt},
         // Growing past the limit at an ordinary ratio is too large; a bomb's ratio is unreadable.
         {"too large once decompressed",
-         LoopbackServer::Answer::respond(200, deflated(twoLetterNoise(256 * 1024)), deflate),
+         LoopbackServer::Answer::respond(200, deflated(testsupport::twoLetterNoise(256 * 1024)), deflate),
          UrlError::DataLengthExceedsMaximum},
         {"bomb", LoopbackServer::Answer::respond(200, deflated(QByteArray(1024 * 1024, '\0')), deflate),
          UrlError::BadServerResponse},

@@ -70,6 +70,20 @@ protected:
     std::unique_ptr<ViewState> screen;
     CardMapStore mapStore;
     testsupport::QmlHarness harness;
+
+    // The screen with the phone's position known and two favourites, Home and Work.
+    void openWithLocationAndFavourites()
+    {
+        location.location.send(model::Coordinate{kCentreLatitude, kCentreLongitude, -1, -1});
+        ViewState::Options options;
+        options.allowsUserLocationSelection = true;
+        options.showsFavourites = true;
+        favourites = {model::FavouriteItem(u"f1"_qs, u"Home"_qs, u"Home"_qs, std::nullopt, -37.8, 144.9,
+                                           model::FavouriteType::home),
+                      model::FavouriteItem(u"f2"_qs, u"Work"_qs, u"Work"_qs, std::nullopt, -37.8, 144.9,
+                                           model::FavouriteType::work)};
+        screen = makeViewState(options);
+    }
 };
 
 TEST_F(SearchViewsTest, AnEmptyFieldShowsTheRecentSearchesAndTheFindOnMapLink)
@@ -103,15 +117,7 @@ TEST_F(SearchViewsTest, AnEmptyFieldShowsTheRecentSearchesAndTheFindOnMapLink)
 
 TEST_F(SearchViewsTest, ResultsShowTheirKindsDistancesAndTheViewOnMapLink)
 {
-    location.location.send(model::Coordinate{kCentreLatitude, kCentreLongitude, -1, -1});
-    ViewState::Options options;
-    options.allowsUserLocationSelection = true;
-    options.showsFavourites = true;
-    favourites = {model::FavouriteItem(u"f1"_qs, u"Home"_qs, u"Home"_qs, std::nullopt, -37.8, 144.9,
-                                       model::FavouriteType::home),
-                  model::FavouriteItem(u"f2"_qs, u"Work"_qs, u"Work"_qs, std::nullopt, -37.8, 144.9,
-                                       model::FavouriteType::work)};
-    screen = makeViewState(options);
+    openWithLocationAndFavourites();
     searchAndAnswer(u"town"_qs, {{u"p1"_qs, u"Town Hall"_qs, kCentreLatitude + 0.002, kCentreLongitude,
                                   u"90-130 Swanston St"_qs, u"location"_qs},
                                  {u"p2"_qs, u"Townsville Airport"_qs, kCentreLatitude + 0.5,
@@ -158,15 +164,7 @@ TEST_F(SearchViewsTest, ResultsShowTheirKindsDistancesAndTheViewOnMapLink)
 // along the rows, Left and Right along the favourites, and Return opens the row that has the focus.
 TEST_F(SearchViewsTest, TabWalksTheScreenInReadingOrderAndReturnOpensARow)
 {
-    location.location.send(model::Coordinate{kCentreLatitude, kCentreLongitude, -1, -1});
-    ViewState::Options options;
-    options.allowsUserLocationSelection = true;
-    options.showsFavourites = true;
-    favourites = {model::FavouriteItem(u"f1"_qs, u"Home"_qs, u"Home"_qs, std::nullopt, -37.8, 144.9,
-                                       model::FavouriteType::home),
-                  model::FavouriteItem(u"f2"_qs, u"Work"_qs, u"Work"_qs, std::nullopt, -37.8, 144.9,
-                                       model::FavouriteType::work)};
-    screen = makeViewState(options);
+    openWithLocationAndFavourites();
     searchAndAnswer(u"town"_qs, {{u"p1"_qs, u"Town Hall"_qs, kCentreLatitude + 0.002, kCentreLongitude},
                                  {u"p2"_qs, u"Town Station"_qs, kCentreLatitude - 0.01, kCentreLongitude}});
     ASSERT_TRUE(

@@ -14,6 +14,21 @@ class QTcpSocket;
 
 namespace testsupport {
 
+// Bytes that compress only about six-fold, well below a bomb's ratio: a random run of two letters.
+inline QByteArray twoLetterNoise(qsizetype size)
+{
+    QByteArray out;
+    out.reserve(size);
+    quint32 x = 2463534242u;
+    while (out.size() < size) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        out += (x & 1) ? 'a' : 'b';
+    }
+    return out;
+}
+
 // An HTTP/1.1 server on 127.0.0.1 for tests. It answers each path with a scripted answer (a status,
 // headers and body, dropping the connection, or never answering), keeps connections alive, and
 // records every request with its header names and values exactly as they arrived.
