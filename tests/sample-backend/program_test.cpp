@@ -104,8 +104,9 @@ TEST(SampleBackendProgram, KeepsServingWhenConnectionsOutnumberItsDescriptors)
     QProcess program;
     program.setProgram(QStringLiteral(LUMRA_SAMPLE_BACKEND_PROGRAM));
     program.setArguments({"--port", "0", "--data-dir", data.path(), "--client-id", "id", "--client-secret",
-                          "secret", "--idle-timeout", "3", "--quiet"});
-    // Fewer descriptors than the connections below.
+                          "secret", "--idle-timeout", "15", "--quiet"});
+    // Fewer descriptors than the connections below. The idle time outlasts the flood on a busy machine
+    // under the sanitizers, or the stuck requests would time out before the server is full.
     program.setChildProcessModifier([] {
         const rlimit limit{256, 256};
         setrlimit(RLIMIT_NOFILE, &limit);
@@ -161,9 +162,9 @@ TEST(SampleBackendProgram, KeepsServingWhenConnectionsOutnumberItsDescriptors)
                 return answer.status == 503 && answer.header("Connection") == "close" &&
                        stuck.back()->waitClosed(1000);
             },
-            10000);
+            30000);
         EXPECT_TRUE(refused);
-        EXPECT_TRUE(RawClient::waitFor([&fresh] { return fresh(1000) == 200; }, 10000));
+        EXPECT_TRUE(RawClient::waitFor([&fresh] { return fresh(1000) == 200; }, 60000));
     }
     program.kill();
     program.waitForFinished(10000);

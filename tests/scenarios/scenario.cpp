@@ -143,8 +143,16 @@ QQuickItem* Scenario::item(const QString& objectName) const
     QQuickWindow* shown = window();
     if (!shown)
         return nullptr;
-    // Cards keep hidden faces with controls of the same name: the one on screen is the one meant.
-    if (QQuickItem* visible = testsupport::findItem(shown->contentItem(), objectName, true))
+    // Cards keep hidden faces with controls of the same name: the one on screen is the one meant. A view
+    // let go of but not yet deleted has left the window and is passed over.
+    QQuickItem* visible = nullptr;
+    testsupport::walkItems(shown->contentItem(), true, [&](QQuickItem* item) {
+        if (item->objectName() != objectName || item->window() != shown)
+            return false;
+        visible = item;
+        return true;
+    });
+    if (visible)
         return visible;
     return testsupport::findItem(shown->contentItem(), objectName, false);
 }
@@ -199,8 +207,15 @@ QList<QQuickItem*> Scenario::tappable(const QRegularExpression& objectName) cons
 QString Scenario::whyNotTappable(const QQuickItem& control, const testsupport::DrawnScene& scene)
 {
     const testsupport::DrawnScene::Drawn* drawn = scene.find(&control);
-    if (!drawn || drawn->rect.width() < 1 || drawn->rect.height() < 1)
-        return QStringLiteral("it is not drawn inside the window or the part of its list that shows");
+    if (!drawn || drawn->rect.width() < 1 || drawn->rect.height() < 1) {
+        const QRectF at = control.mapRectToScene(QRectF(0, 0, control.width(), control.height()));
+        return QStringLiteral("it is not drawn inside the window or the part of its list that shows; it is at "
+                              "%1,%2 %3x%4")
+            .arg(at.x())
+            .arg(at.y())
+            .arg(at.width())
+            .arg(at.height());
+    }
     if (const testsupport::DrawnScene::Drawn* cover = scene.coverOf(*drawn))
         return QStringLiteral("it is covered by ") + testsupport::DrawnScene::describe(cover->item);
     if (!takesFingers(control))

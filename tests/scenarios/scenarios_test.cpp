@@ -137,15 +137,23 @@ TEST(Scenario, ANewUserOfTheMainEditionReachesTheCityAndAStopsDepartures)
         return row && !partText(*row, "departure-departing-in-title").isEmpty();
     }));
     ASSERT_TRUE(s.hear("a screen reader on the stop's card"));
-    const QString departure = departureRow(s)->objectName();
-    ASSERT_TRUE(s.tap("open a departure", departure));
+    // Chosen as the finger goes down: on a busy machine the list may have moved since it was heard.
+    ASSERT_TRUE(s.tapAt("open a departure", "a departure row counting down", [&]() -> std::optional<QPointF> {
+        const QQuickItem* row = departureRow(s);
+        if (!row)
+            return std::nullopt;
+        // The middle of what shows of it, as a finger aims.
+        return testsupport::DrawnScene(*s.window()).find(row)->rect.center();
+    }));
     ASSERT_TRUE(s.waitUntil("its timetable", "the timetable list with its stops", [&] {
         return s.item("timetable-list") && s.item("timetable-list")->isVisible() &&
                s.property("timetable-list", "count").toInt() > 0;
     }));
     ASSERT_TRUE(s.hear("a screen reader on the timetable"));
     ASSERT_TRUE(s.tap("back to the stop", "card-close-button"));
-    ASSERT_TRUE(s.see("the stop's departures again", departure));
+    // The list again: the departure opened may since have left it.
+    ASSERT_TRUE(s.waitUntil("the stop's departures again", "a departure row on the card",
+                            [&] { return departureRow(s) != nullptr; }));
     ASSERT_TRUE(s.tap("close the card", "card-close-button"));
     ASSERT_TRUE(s.waitUntil("home again", "the home card and no stop card", [&] {
         const QQuickItem* searchBar = s.item("dashboard-search-bar");

@@ -1,5 +1,6 @@
 #include "support/leak_check.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <cstdlib>
@@ -16,10 +17,14 @@ int main(int argc, char** argv)
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("QT_QUICK_BACKEND", "software", 1);
+    // Made for this process, and gone with it: thousands of runs must not leave thousands of folders.
+    QString runtimeDir;
     if (!getenv("XDG_RUNTIME_DIR")) {
         char dir[] = "/tmp/lumra-test-XXXXXX";
-        if (mkdtemp(dir))
+        if (mkdtemp(dir)) {
             setenv("XDG_RUNTIME_DIR", dir, 1);
+            runtimeDir = QString::fromLocal8Bit(dir);
+        }
     }
     QStandardPaths::setTestModeEnabled(true);
 
@@ -27,5 +32,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleMock(&argc, argv);
     const int result = RUN_ALL_TESTS();
     testsupport::settleForLeakCheck();
+    if (!runtimeDir.isEmpty())
+        QDir(runtimeDir).removeRecursively();
     return result;
 }
