@@ -59,16 +59,23 @@ struct FavouritesEndToEnd : testsupport::SampleBackendSession {
     }
 };
 
+// The user's home, as a favourite place on the wire.
+model::FavouriteAddress homeAt(const QString& address)
+{
+    model::FavouriteAddress home;
+    home.label = u"Home"_qs;
+    home.type = model::FavouriteType::home;
+    home.address = address;
+    home.coordinate = model::Coordinate{kLatitude, kLongitude};
+    return home;
+}
+
 } // namespace
 
 TEST_F(FavouritesEndToEnd, AnAddAfterAFailedLoadKeepsEveryFavouriteOnTheServer)
 {
     // The user's favourites, saved from another device.
-    model::FavouriteAddress home;
-    home.label = u"Home"_qs;
-    home.type = model::FavouriteType::home;
-    home.address = u"12 Collins St"_qs;
-    home.coordinate = model::Coordinate{kLatitude, kLongitude};
+    const model::FavouriteAddress home = homeAt(u"12 Collins St"_qs);
     model::FavouriteTransport station;
     station.label = u"Station"_qs;
     station.id = u"stop-1"_qs;
@@ -140,10 +147,7 @@ model::PointOfInterest stopNamed(const QString& id, const QString& name)
 // Two devices of one user, each holding [Home]: one adds Work, the other a stop.
 TEST_F(FavouritesEndToEnd, TwoDevicesOfOneUserKeepEachOthersChanges)
 {
-    model::FavouriteAddress home;
-    home.label = u"Home"_qs;
-    home.type = model::FavouriteType::home;
-    home.coordinate = model::Coordinate{kLatitude, kLongitude};
+    const model::FavouriteAddress home = homeAt({});
     const auto otherClient = makeClient(std::nullopt);
     UntaggedFavourites untagged(*client), otherUntagged(*otherClient);
 
