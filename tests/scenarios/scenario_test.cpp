@@ -263,7 +263,7 @@ TEST_F(ScenarioScreen, OnlyRowsAFingerCanTakeAreTappable)
                 HasSubstr("(it is disabled or inert)"));
     Scenario hidden(QStringLiteral("screen-rows-hidden"), [this] { return window(); });
     EXPECT_THAT(failureOf([&] { return hidden.tap("a row out of sight", "row-4", 200ms); }),
-                HasSubstr("(it is not drawn inside the window or the part of its list that shows)"));
+                HasSubstr("(it is not drawn inside the window or the part of its list that shows; it is at "));
     EXPECT_EQ(window()->property("rowTaps").toInt(), 0);
 }
 
