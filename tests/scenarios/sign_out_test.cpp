@@ -13,12 +13,13 @@ namespace {
 
 const QString returningMobile = QStringLiteral("0412 345 677");
 
-// The kinds in the backend's list, in its order: "home", "work", ... and "public-transport" for a stop.
+// The kinds in the backend's list, sorted: "home", "work", ... and "public-transport" for a stop.
 QStringList kindsKept(const SampleBackendProcess& backend)
 {
     QStringList kinds;
     for (const QJsonValue& favourite : backend.storedFavourites().value(0))
         kinds.append(favourite.toObject().value(QStringLiteral("type")).toString());
+    kinds.sort();
     return kinds;
 }
 
@@ -50,6 +51,11 @@ TEST(Scenario, LoggedOutAndBackInTheFavouritesReturnFromTheBackend)
     // This edition opens on cycling; the stops are public transport's.
     ASSERT_TRUE(s.tap("public transport", "filter-chip-public_transport"));
 
+    // A stop while the map shows the town; then a place found by name, which the map moves to.
+    ASSERT_TRUE(openAStop(s));
+    ASSERT_TRUE(openTheFavouriteEditor(s, "the stop"));
+    ASSERT_TRUE(chooseRoutesAndSave(s, "the stop", 1));
+    ASSERT_TRUE(s.tap("close the stop's card", "card-close-button"));
     ASSERT_TRUE(s.tap("open the search", "dashboard-search-bar"));
     ASSERT_TRUE(s.type("type a name", "search-bar-text-field-input", "Town Hall"));
     ASSERT_TRUE(s.tap("choose it", "search-result-row-0"));
@@ -59,11 +65,6 @@ TEST(Scenario, LoggedOutAndBackInTheFavouritesReturnFromTheBackend)
                             [&] { return s.property("edit-favourite-save", "enabled").toBool(); }));
     ASSERT_TRUE(s.tap("save home", "edit-favourite-save"));
     ASSERT_TRUE(s.tap("close the place's card", "search-result-card-close"));
-
-    ASSERT_TRUE(openAStop(s));
-    ASSERT_TRUE(openTheFavouriteEditor(s, "the stop"));
-    ASSERT_TRUE(chooseRoutesAndSave(s, "the stop", 1));
-    ASSERT_TRUE(s.tap("close the stop's card", "card-close-button"));
     ASSERT_TRUE(s.waitUntil("both kept", "the backend holding home and a stop", [&] {
         return kindsKept(app.backend()) ==
                QStringList{QStringLiteral("home"), QStringLiteral("public-transport")};
