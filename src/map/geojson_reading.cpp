@@ -139,6 +139,11 @@ void GeoJsonReading::printPassedOver(QStringView id, const mapkit::LatLng& posit
                              position.longitude);
 }
 
+void GeoJsonReading::printUnreadablePosition(QStringView id)
+{
+    platform::Console::print("Passed over a feature without a readable position:", id);
+}
+
 std::optional<QList<mapkit::LatLng>> GeoJsonReading::positions(Element value)
 {
     simdjson::dom::array array;

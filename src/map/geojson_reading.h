@@ -90,6 +90,8 @@ public:
     static std::optional<mapkit::LatLng> firstOffEarth(const QList<mapkit::LatLng>& positions);
     // The console line for a feature passed over because it lies off the earth.
     static void printPassedOver(QStringView id, const mapkit::LatLng& position);
+    // The console line for a feature passed over because its coordinates are no numbers.
+    static void printUnreadablePosition(QStringView id);
 };
 
 } // namespace map

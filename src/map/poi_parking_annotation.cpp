@@ -87,7 +87,7 @@ std::optional<QList<QList<QList<mapkit::LatLng>>>> polygons(GeoJsonReading::Elem
     return out;
 }
 
-enum class Placing { placed, outsideView, offEarth };
+enum class Placing { placed, outsideView, passedOver };
 
 // The feature is passed over, with its console line, when a position is off the earth.
 bool offEarth(const QString& id, const QList<mapkit::LatLng>& positions)
@@ -98,8 +98,14 @@ bool offEarth(const QString& id, const QList<mapkit::LatLng>& positions)
     return off.has_value();
 }
 
-// Sets the item's geometry and place. A point outside the visible polygon and a position off the
-// earth leave it unplaced.
+Placing unreadable(const QString& id)
+{
+    GeoJsonReading::printUnreadablePosition(id);
+    return Placing::passedOver;
+}
+
+// Sets the item's geometry and place. A point outside the visible polygon leaves it unplaced; a position
+// off the earth or coordinates that are no numbers pass it over, with a console line.
 Placing placeItem(POIParkingAnnotation& item, const QString& id,
                   const std::optional<GeoJsonReading::Element>& geometryValue, const QList<QPointF>& visiblePolygon)
 {
@@ -115,32 +121,32 @@ Placing placeItem(POIParkingAnnotation& item, const QString& id,
     if (type == "MultiPolygon") {
         auto areas = polygons(*coordinates);
         if (!areas)
-            return Placing::placed;
+            return unreadable(id);
         QList<mapkit::LatLng> all;
         for (const auto& polygon : *areas) {
             for (const auto& ring : polygon)
                 all.append(ring);
         }
         if (offEarth(id, all))
-            return Placing::offEarth;
+            return Placing::passedOver;
         item.isMultiline = true;
         item.updatePointCoordinate(mean(all));
         item.multiPolygonPoints3D = std::move(*areas);
     } else if (type == "LineString") {
         auto line = GeoJsonReading::positions(*coordinates);
         if (!line)
-            return Placing::placed;
+            return unreadable(id);
         if (offEarth(id, *line))
-            return Placing::offEarth;
+            return Placing::passedOver;
         item.isMultiline = false;
         item.updatePointCoordinate(mean(*line));
         item.multiPolygonPoints = QList<QList<mapkit::LatLng>>{std::move(*line)};
     } else if (type == "Point") {
         const auto point = GeoJsonReading::position(*coordinates);
         if (!point)
-            return Placing::placed;
+            return unreadable(id);
         if (offEarth(id, {*point}))
-            return Placing::offEarth;
+            return Placing::passedOver;
         if (visiblePolygon.size() > 3 && !PolygonHelper::isInside(visiblePolygon, visiblePolygon.size(),
                                                                   QPointF(point->latitude, point->longitude)))
             return Placing::outsideView;
@@ -358,7 +364,7 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
 
             auto item = std::make_shared<POIParkingAnnotation>(*kind, pointID);
             const Placing placing = placeItem(*item, pointID, parts[0], visiblePolygon);
-            if (placing == Placing::offEarth)
+            if (placing == Placing::passedOver)
                 continue;
             if (placing == Placing::outsideView) {
                 leftOut.append(pointID);

@@ -92,8 +92,11 @@ PointOfInterestAnnotation::pointAnnotationsFromData(const model::StopsAnswer& an
         const auto geometry = GeoJsonReading::object(feature, "geometry");
         const auto coordinates = GeoJsonReading::member(*geometry, "coordinates");
         const auto point = coordinates ? GeoJsonReading::position(*coordinates) : std::nullopt;
-        if (!point)
+        if (!point) {
+            // A point without a place would sit at the map's origin, or nowhere.
+            GeoJsonReading::printUnreadablePosition(*id);
             continue;
+        }
         if (!model::Coordinate::isOnEarth(point->latitude, point->longitude)) {
             GeoJsonReading::printPassedOver(*id, *point);
             continue;

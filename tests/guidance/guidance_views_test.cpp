@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QJSValue>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -513,6 +514,52 @@ TEST_F(FeedbackSheetTest, SkippingThePanelKeepsTheReasonForTheNextRating)
     ASSERT_TRUE(tap("feedback-close"));
     EXPECT_EQ(closed(), 1);
     EXPECT_TRUE(backend.feedbacks.empty());
+}
+
+// On a narrow sheet the title would take three lines at its full size: it shrinks into two, whole, and
+// no further than half its size. The texts' lines stand apart by the spacing given at the full size.
+TEST_F(FeedbackSheetTest, ATitleTooLongForTwoLinesShrinksWholeAndTheLinesStandApartAsGiven)
+{
+    ASSERT_TRUE(loadSheet(form));
+    qobject_cast<QQuickItem*>(harness.root())->setWidth(200);
+    settle();
+    QQuickItem* title = harness.find("trip-feedback-title");
+    ASSERT_TRUE(title);
+    const QFont full = kit::KitTheme::sharedInstance().font(33, QStringLiteral("semibold"));
+    const QString text = title->property("text").toString();
+    const qreal textWidth = title->width();
+    ASSERT_GT(QFontMetricsF(full).boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, text).height(),
+              2.5 * QFontMetricsF(full).height())
+        << "the fixture's title fits two lines at the full size";
+
+    EXPECT_FALSE(title->property("truncated").toBool());
+    EXPECT_LE(title->property("lineCount").toInt(), 2);
+    const int shrunk = title->property("fontInfo").value<QJSValue>().property("pixelSize").toInt();
+    EXPECT_LT(shrunk, full.pixelSize());
+    EXPECT_GE(shrunk, full.pixelSize() / 2.0);
+    screenshots("trip-feedback-narrow");
+
+    const struct {
+        const char* name;
+        qreal spacing;
+    } texts[] = {
+        {"trip-feedback-title", 6},    {"trip-feedback-message", 7},      {"feedback-panel-title", 9},
+        {"feedback-panel-message", 7}, {"feedback-other-placeholder", 3},
+    };
+    for (const auto& t : texts) {
+        const QQuickItem* item = harness.find(t.name);
+        ASSERT_TRUE(item) << t.name;
+        const QFontMetricsF metrics(item->property("font").value<QFont>());
+        EXPECT_NEAR(item->property("lineHeight").toDouble(),
+                    (metrics.height() + t.spacing) / metrics.height(), 0.01)
+            << t.name;
+    }
+    // The message wraps on the narrow sheet: each of its lines takes the spacing.
+    const QQuickItem* message = harness.find("trip-feedback-message");
+    const int lines = message->property("lineCount").toInt();
+    ASSERT_GE(lines, 2);
+    EXPECT_NEAR(message->property("contentHeight").toDouble(),
+                lines * (QFontMetricsF(message->property("font").value<QFont>()).height() + 7), lines);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "map_test_support.h"
 #include "platform/console_capture.h"
 
+#include <QTimeZone>
 #include <QUuid>
 
 using namespace map;
@@ -104,6 +105,60 @@ TEST(StopAnswer, ReadsUntilABrokenFeatureAndSkipsWhatItCannotDraw)
                 EXPECT_TRUE(console.lines()[i].startsWith(expected.chopped(1))) << c.name;
             else
                 EXPECT_EQ(console.lines()[i], expected) << c.name;
+        }
+    }
+}
+
+// Both marker readers, stops and car parks: a feature whose point cannot be on the earth, or is no pair of
+// numbers, is passed over with a console line; the features around it stay.
+TEST(MapAnswers, AFeatureOffTheEarthOrWithoutNumbersIsPassedOverAndTheRestKept)
+{
+    const auto feature = [](const QString& id, const QString& type, const QString& coordinates,
+                            const QString& extra = {}) {
+        return QStringLiteral(R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": %1},
+                                  "properties": {"id": "%2", "type": "%3" %4}})")
+            .arg(coordinates, id, type, extra);
+    };
+    const QString offEarth = QStringLiteral("Passed over a feature placed off the earth: %1 ");
+    const QString noNumbers = QStringLiteral("Passed over a feature without a readable position: %1");
+    const struct {
+        const char* name;
+        QString coordinates;
+        QString console; // %1: the feature's id as the reader gives it
+    } cases[] = {
+        {"latitude 1e308", "[144.96, 1e308]", offEarth + "1e+308 144.96"},
+        {"latitude 999", "[144.96, 999]", offEarth + "999.0 144.96"},
+        {"latitude -91", "[144.96, -91]", offEarth + "-91.0 144.96"},
+        {"longitude 181", "[181, -37.81]", offEarth + "-37.81 181.0"},
+        {"longitude -1e308", "[-1e308, -37.81]", offEarth + "-37.81 -1e+308"},
+        {"a latitude of NaN text", R"([144.96, "NaN"])", noNumbers},
+        {"both as text", R"(["144.96", "-37.81"])", noNumbers},
+        {"one number only", "[144.96]", noNumbers},
+    };
+    const QString here = QStringLiteral("[144.96, -37.81]");
+    const QDateTime stay(QDate(2023, 5, 1), QTime(10, 0), QTimeZone::utc());
+    for (const auto& c : cases) {
+        {
+            platform::ConsoleCapture console;
+            const QList<PointOfInterestAnnotationPtr> stops = maptest::readStops(
+                collection(feature("A", "bus_stop", here) + "," + feature("X", "bus_stop", c.coordinates) +
+                           "," + feature("B", "tram_stop", here)));
+            EXPECT_EQ(ids(stops), (QStringList{"A", "B"})) << "stops, " << c.name;
+            EXPECT_EQ(console.lines(), QStringList{c.console.arg("X")}) << "stops, " << c.name;
+        }
+        {
+            platform::ConsoleCapture console;
+            const QString vacancies = QStringLiteral(R"(, "parking-availability": "vacancies")");
+            const QList<POIParkingAnnotationPtr> carParks =
+                maptest::readParking(collection(feature("A", "off_street", here, vacancies) + "," +
+                                                feature("X", "off_street", c.coordinates, vacancies) + "," +
+                                                feature("B", "on_street", here, vacancies)),
+                                     {}, stay, stay.addSecs(1800));
+            QStringList kept;
+            for (const auto& carPark : carParks)
+                kept << carPark->pointID();
+            EXPECT_EQ(kept, (QStringList{"off_street_A", "on_street_B"})) << "car parks, " << c.name;
+            EXPECT_EQ(console.lines(), QStringList{c.console.arg("off_street_X")}) << "car parks, " << c.name;
         }
     }
 }

@@ -21,6 +21,18 @@ Item {
 
     objectName: "feedback-reasons"
 
+    // A text whose lines stand lineSpacing apart.
+    component SpacedText: Text {
+        id: spaced
+        property real lineSpacing: 0
+        lineHeightMode: Text.ProportionalHeight
+        lineHeight: (spacedMetrics.height + lineSpacing) / spacedMetrics.height
+        FontMetrics {
+            id: spacedMetrics
+            font: spaced.font
+        }
+    }
+
     Behavior on kbHeight {
         NumberAnimation { duration: 250 }
     }
@@ -91,8 +103,9 @@ Item {
                         }
                     }
                 }
-                Text {
+                SpacedText {
                     objectName: "feedback-panel-title"
+                    lineSpacing: 9
                     x: 30
                     width: parent.width - 70
                     topPadding: root.thanked ? 24 : 44
@@ -105,8 +118,9 @@ Item {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                Text {
+                SpacedText {
                     objectName: "feedback-panel-message"
+                    lineSpacing: 7
                     x: 30
                     width: parent.width - 60
                     bottomPadding: root.thanked ? 70 : 0
@@ -180,8 +194,9 @@ Item {
                     border.width: 1
                     border.color: Theme.colors.appTextColor
 
-                    Text {
+                    SpacedText {
                         objectName: "feedback-other-placeholder"
+                        lineSpacing: 3
                         x: 8
                         y: 8
                         visible: root.feedbackStore.otherText === ""

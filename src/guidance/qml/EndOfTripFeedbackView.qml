@@ -24,6 +24,18 @@ Item {
 
     objectName: "trip-feedback"
 
+    // A text whose lines stand lineSpacing apart at its full size, in proportion once it shrinks.
+    component SpacedText: Text {
+        id: spaced
+        property real lineSpacing: 0
+        lineHeightMode: Text.ProportionalHeight
+        lineHeight: (spacedMetrics.height + lineSpacing) / spacedMetrics.height
+        FontMetrics {
+            id: spacedMetrics
+            font: spaced.font
+        }
+    }
+
     Behavior on submissionViewOffSet {
         enabled: root.animatesPanel
         NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
@@ -83,25 +95,52 @@ Item {
             id: cardColumn
             width: parent.width
 
-            Text {
+            // Two lines at most: a longer title shrinks, to half its size at most, before it is cut.
+            SpacedText {
+                id: title
                 objectName: "trip-feedback-title"
+                readonly property int fullSize: 33
+                property int fittedSize: fullSize
+                // The largest size from the full one down to half of it at which two lines hold the title.
+                function fit() {
+                    let size = fullSize
+                    for (; size > Math.ceil(fullSize / 2); --size) {
+                        probe.font = Theme.font(size, "semibold")
+                        if (probe.lineCount <= 2)
+                            break
+                    }
+                    fittedSize = size
+                }
                 x: 24
                 width: parent.width - 48 - 40
                 topPadding: 32
                 bottomPadding: 14
+                lineSpacing: 6
                 text: Theme.text("end_of_trip_title")
                 color: Theme.colors.appTextColor
-                font: Theme.font(33, "semibold")
+                font: Theme.font(fittedSize, "semibold")
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
+                onWidthChanged: Qt.callLater(fit)
+                onTextChanged: Qt.callLater(fit)
+                Component.onCompleted: fit()
+
+                Text {
+                    id: probe
+                    visible: false
+                    width: title.width
+                    text: title.text
+                    wrapMode: Text.WordWrap
+                }
             }
-            Text {
+            SpacedText {
                 objectName: "trip-feedback-message"
                 x: 24
                 width: parent.width - 48
+                lineSpacing: 7
                 text: Theme.text("end_of_trip_message")
                 color: Theme.colors.appTextColor
                 font: Theme.font(20)
@@ -150,8 +189,9 @@ Item {
                                     source: Theme.image(rating.modelData.image)
                                 }
                             }
-                            Text {
+                            SpacedText {
                                 anchors.horizontalCenter: parent.horizontalCenter
+                                lineSpacing: 5
                                 text: Theme.text(rating.modelData.title)
                                 color: Theme.colors.appTextColor
                                 font: Theme.font(17)
