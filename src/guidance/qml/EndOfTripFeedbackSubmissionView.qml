@@ -21,18 +21,6 @@ Item {
 
     objectName: "feedback-reasons"
 
-    // A text whose lines stand lineSpacing apart.
-    component SpacedText: Text {
-        id: spaced
-        property real lineSpacing: 0
-        lineHeightMode: Text.ProportionalHeight
-        lineHeight: (spacedMetrics.height + lineSpacing) / spacedMetrics.height
-        FontMetrics {
-            id: spacedMetrics
-            font: spaced.font
-        }
-    }
-
     Behavior on kbHeight {
         NumberAnimation { duration: 250 }
     }

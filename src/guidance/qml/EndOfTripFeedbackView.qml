@@ -24,18 +24,6 @@ Item {
 
     objectName: "trip-feedback"
 
-    // A text whose lines stand lineSpacing apart at its full size, in proportion once it shrinks.
-    component SpacedText: Text {
-        id: spaced
-        property real lineSpacing: 0
-        lineHeightMode: Text.ProportionalHeight
-        lineHeight: (spacedMetrics.height + lineSpacing) / spacedMetrics.height
-        FontMetrics {
-            id: spacedMetrics
-            font: spaced.font
-        }
-    }
-
     Behavior on submissionViewOffSet {
         enabled: root.animatesPanel
         NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
