@@ -148,7 +148,7 @@ protected:
             .parkingDetails = m_parkingSources,
             .speech = [] { return std::make_unique<platform::RecordingSpeechSynthesizer>(); },
             .analytics = m_analytics,
-            .positions = *m_locationManager.positionStream(),
+            .locationManager = m_locationManager,
             .urlOpener = m_urlOpener,
             .mapsApp = *m_mapsApp,
             .alerts = testsupport::appAlerts(),

@@ -208,7 +208,8 @@ TEST_F(EngineTest, OnePositionAsksOnceForANewRouteWhenItLeavesEitherLineUnlessOn
         {Route::detourEast, 60, 0, Type::cycle, false, true},
         {Route::detourEast, 60, 0, Type::cycle, true, true},
         {Route::detourEast, 60, 0, Type::publicTransport, false, false},
-        {Route::detourEast, 60, 150, Type::cycle, false, false}, // on the detour, far from the steps' line
+        // On the drawn detour, but far from the line between its step points: either line decides.
+        {Route::detourEast, 60, 150, Type::cycle, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.route) << " " << c.north << "," << c.east << " "
