@@ -12,9 +12,9 @@
 #include "backend/outside_services.h"
 #include "backend/reachability_service.h"
 #include "backend/user_store.h"
-#include "guidance/guidance_store_factory.h"
 #include "guidance/location_batch_manager.h"
-#include "guidance/lumra_tbt_view_representable.h"
+#include "guidance/turn_by_turn_store_factory.h"
+#include "guidance/turn_by_turn_view_representable.h"
 #include "kit/bundle.h"
 #include "kit/lumra_font.h"
 #include "kit/lumra_static_content.h"
@@ -146,18 +146,22 @@ Composition::Composition(Options options)
     // The uploader of guidance's position batches, retrying at the configured interval as it stands now.
     m_locationBatchManager = std::make_unique<guidance::LocationBatchManager>(
         *m_networkManager, defaults, platform::NotificationCenter::defaultCenter(),
-        std::chrono::milliseconds(qint64(guidance::GuidanceStoreFactory::tunables(*m_launchConfigurationStore)
-                                             .positionRecordingBatchIntervalSec *
-                                         1000)));
+        std::chrono::milliseconds(
+            qint64(guidance::TurnByTurnStoreFactory::tunables(*m_launchConfigurationStore)
+                       .positionRecordingBatchIntervalSec *
+                   1000)));
 
     // Guidance's map views are made by QML: each is handed the device position, the launch
     // configuration's tunables as they stand at each read, and the window's activity.
-    guidance::LumraTbTViewRepresentable::setServicesMaker([location = m_locationManager.get(),
+    platform::LocationStream* positions = m_locationManager->positionStream().get();
+    guidance::LumraTbTViewRepresentable::setServicesMaker([positions,
                                                            configuration = m_launchConfigurationStore.get(),
-                                                           alerts = m_alerts.get(), opener = m_urlOpener.get()] {
+                                                           alerts = m_alerts.get(),
+                                                           opener = m_urlOpener.get()] {
         return guidance::LumraTbTNavigationController::Services{
-            .locationManager = *location,
-            .tunables = [configuration] { return guidance::GuidanceStoreFactory::tunables(*configuration); },
+            .positions = *positions,
+            .tunables =
+                [configuration] { return guidance::TurnByTurnStoreFactory::tunables(*configuration); },
             .applicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
             .alerts = alerts,
             .urlOpener = opener,

@@ -38,7 +38,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_parkingDetails(services.parkingDetails, services.location, services.urlOpener)
     , m_destinationSearch(services.placesSearch, services.location)
     , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch, services.analytics)
-    , m_guidance(guidance::GuidanceStoreFactory::Services{
+    , m_guidance(guidance::TurnByTurnStoreFactory::Services{
           services.guidanceJourneySearch, services.location, services.tripFeedback, services.notifications,
           services.user, services.launchConfiguration, services.speech})
     , m_alertStore(false, std::nullopt, std::nullopt, {}, {}, std::nullopt, services.network)

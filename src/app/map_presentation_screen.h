@@ -9,7 +9,7 @@
 #include "favourites/favourite_editor_slot.h"
 #include "favourites/favourite_manager.h"
 #include "guidance/guidance_slot.h"
-#include "guidance/guidance_store_factory.h"
+#include "guidance/turn_by_turn_store_factory.h"
 #include "journeys/journey_search_store_factory.h"
 #include "journeys/map_journey_cards.h"
 #include "kit/ui/lumra_banner_store.h"
@@ -178,7 +178,7 @@ private:
     parking::POIParkingDetailsStoreFactory m_parkingDetails;
     search::SearchDestinationStoreFactory m_destinationSearch;
     journeys::JourneySearchStoreFactory m_journeyPlanner;
-    guidance::GuidanceStoreFactory m_guidance;
+    guidance::TurnByTurnStoreFactory m_guidance;
     kit::LumraBannerStore m_alertStore;
     std::unique_ptr<cards::CardPresentationStore> m_store;
     std::unique_ptr<cards::CardPresentationViewState> m_viewState;

@@ -36,6 +36,11 @@ QString latLon(double lat, double lon)
     return number(lat) + QLatin1Char(',') + number(lon);
 }
 
+model::Coordinate coordinate(const mapkit::LatLng& c)
+{
+    return model::Coordinate{c.latitude, c.longitude, -1, -1};
+}
+
 } // namespace
 
 GuidanceEngine::GuidanceEngine(std::function<GuidanceTunables()> tunables)
@@ -51,33 +56,52 @@ GuidanceEngine::~GuidanceEngine()
 void GuidanceEngine::setStore(TurnByTurnNavigationStore* store)
 {
     m_store = store;
-    m_reRouteAction = store ? &store->reRouteAction() : nullptr;
+}
+
+template <typename Handle>
+void GuidanceEngine::onePosition(Handle&& handle)
+{
+    const bool outermost = !m_handlingPosition;
+    if (outermost) {
+        m_handlingPosition = true;
+        m_reportedOffRoute = false;
+    }
+    handle();
+    if (outermost)
+        m_handlingPosition = false;
+}
+
+bool GuidanceEngine::isRouteFollowingPaused() const
+{
+    const auto* store = m_store.data();
+    return store && (store->isReroute() || store->isRerouting() || store->isFinished());
 }
 
 // --- A and B: the two roads of a position
 
 void GuidanceEngine::locationUpdate(const platform::DeviceLocation& location)
 {
-    auto* store = m_store.data();
-    if (!store || !store->directions() || store->directions()->isEmpty())
-        return;
-    if (!m_lastLocation) {
+    onePosition([&] {
+        auto* store = m_store.data();
+        if (!store || !store->directions() || store->directions()->isEmpty())
+            return;
+        if (!m_lastLocation) {
+            m_lastLocation = location;
+            store->lumraSpeech().textToSpeech(store->directions()->first().instruction, false, false);
+            return;
+        }
+        if (GuidanceRules::isTooCloseToLast(distance(coordinate(location), *m_lastLocation),
+                                            tunables().gpsUpdateDistanceMeters))
+            return;
+        const double heading = updateHeadingVer2(location, *m_lastLocation);
+        updateDirectionViewBaseOn(location);
+        drawPassedOutPolyline(coordinate(location));
         m_lastLocation = location;
-        store->lumraSpeech().textToSpeech(store->directions()->first().instruction, false, false);
-        return;
-    }
-    if (GuidanceRules::isTooCloseToLast(distance(coordinate(location), *m_lastLocation),
-                                        tunables().gpsUpdateDistanceMeters))
-        return;
-    const double heading = updateHeadingVer2(location, *m_lastLocation);
-    updateDirectionViewBaseOn(location);
-    if (m_map)
-        m_map->drawPassedOutPolyline(coordinate(location));
-    m_lastLocation = location;
-    if (m_map) {
-        if (const auto error = m_map->updateMarker(coordinate(location), location.altitude, heading))
-            platform::Console::print("Error: " + *error);
-    }
+        if (m_map) {
+            if (const auto error = m_map->updateMarker(coordinate(location), location.altitude, heading))
+                platform::Console::print("Error: " + *error);
+        }
+    });
 }
 
 void GuidanceEngine::backgroundLocationUpdate(const std::optional<platform::DeviceLocation>& current,
@@ -86,21 +110,26 @@ void GuidanceEngine::backgroundLocationUpdate(const std::optional<platform::Devi
     if (applicationActive)
         return;
     platform::Console::print("BACKGROUND");
-    auto* store = m_store.data();
-    if (!store || !store->directions() || store->directions()->isEmpty())
-        return;
-    if (!m_lastLocation || !current) {
+    onePosition([&] {
+        auto* store = m_store.data();
+        if (!store || !store->directions() || store->directions()->isEmpty())
+            return;
+        if (!m_lastLocation || !current) {
+            m_lastLocation = current;
+            store->lumraSpeech().textToSpeech(store->directions()->first().instruction, false, false);
+            return;
+        }
+        if (GuidanceRules::isTooCloseToLast(distance(coordinate(*current), *m_lastLocation),
+                                            tunables().gpsUpdateDistanceMeters))
+            return;
+        updateDirectionViewBaseOn(*current);
+        if (m_store && !isRouteFollowingPaused()) {
+            updatePassedOutPolyline(coordinate(*current));
+            if (m_store && m_map)
+                m_map->travelledLineChanged(m_store->passedLocation(), false);
+        }
         m_lastLocation = current;
-        store->lumraSpeech().textToSpeech(store->directions()->first().instruction, false, false);
-        return;
-    }
-    if (GuidanceRules::isTooCloseToLast(distance(coordinate(*current), *m_lastLocation),
-                                        tunables().gpsUpdateDistanceMeters))
-        return;
-    updateDirectionViewBaseOn(*current);
-    if (m_store && !m_store->isReroute() && !m_store->isRerouting() && !m_store->isFinished() && m_map)
-        m_map->updatePassedOutPolyline(coordinate(*current));
-    m_lastLocation = current;
+    });
 }
 
 // --- C: heading and camera
@@ -282,12 +311,90 @@ bool GuidanceEngine::shouldRerouteOrWrongDirectionWarning(const platform::Device
                              ")TOO FAR CHECK LOCATION: " + latLon(location.latitude, location.longitude) +
                              " from " + latLon(prev->lat, prev->lon) + " to " +
                              latLon(upcoming.lat, upcoming.lon) + " by bike");
-    if (m_store && m_store->journeyDetailItem() &&
-        model::rawValue(m_store->journeyDetailItem()->transportType) == QLatin1String("public_transport"))
+    return reportOffRoute();
+}
+
+bool GuidanceEngine::reportOffRoute()
+{
+    auto* store = m_store.data();
+    if (store && store->journeyDetailItem() &&
+        model::rawValue(store->journeyDetailItem()->transportType) == QLatin1String("public_transport"))
         return false;
-    if (m_reRouteAction)
-        m_reRouteAction->send(m_reRouteAction->value() + 1);
+    if (m_handlingPosition) {
+        if (m_reportedOffRoute)
+            return true;
+        m_reportedOffRoute = true;
+    }
+    if (store)
+        store->requestReroute();
     return true;
+}
+
+// --- F: the travelled line
+
+void GuidanceEngine::updatePassedOutPolyline(const model::Coordinate& position)
+{
+    auto* store = m_store.data();
+    if (!store)
+        return;
+    const QList<mapkit::LatLng> points = store->polyLineRoutePointFlat();
+    const qsizetype n = points.size();
+    const qsizetype c = store->flatPassedPoint();
+    if (c < 0 || c + 1 >= n)
+        return;
+    QList<model::Coordinate> passed = c == 0 ? QList<model::Coordinate>() : store->passedLocation();
+
+    GuidanceGeometry::Snap best;
+    qsizetype found = c;
+    if (c + 1 == n - 1) {
+        best.nearestCoordinate = coordinate(points[c]);
+        best.shortestDistance = 0;
+    } else {
+        best = GuidanceGeometry::snapToRoad(position, coordinate(points[c]), coordinate(points[c + 1]));
+        for (qsizetype k = c + 1; k + 1 < n - 1; ++k) {
+            const auto snap =
+                GuidanceGeometry::snapToRoad(position, coordinate(points[k]), coordinate(points[k + 1]));
+            if (!(snap.shortestDistance < best.shortestDistance))
+                break;
+            best = snap;
+            found = k;
+            platform::Console::print("(" + QString::number(c) + ")->(" + QString::number(k) + ") " +
+                                     number(snap.shortestDistance) + " " +
+                                     number(snap.nearestCoordinate.latitude) + "," +
+                                     number(snap.nearestCoordinate.longitude));
+        }
+    }
+    if (!passed.isEmpty())
+        passed.removeLast();
+    for (qsizetype i = c; i <= found; ++i)
+        passed.append(coordinate(points[i]));
+    passed.append(
+        model::Coordinate{best.nearestCoordinate.latitude, best.nearestCoordinate.longitude, -1, -1});
+    store->setPassedLocation(passed);
+    if (!m_store)
+        return;
+    store->setFlatPassedPoint(int(found));
+    if (!m_store)
+        return;
+
+    if (best.shortestDistance > tunables().reroutingDeviationMeters) {
+        platform::Console::print("(" + QString::number(c) + ")TOO FAR WITH POLYLINE " +
+                                 number(best.shortestDistance));
+        platform::Console::print("CurrentLocation: " + number(position.latitude) + "," +
+                                 number(position.longitude));
+        platform::Console::print("InlineLocation: " + number(best.nearestCoordinate.latitude) + "," +
+                                 number(best.nearestCoordinate.longitude));
+        reportOffRoute();
+    }
+}
+
+void GuidanceEngine::drawPassedOutPolyline(const model::Coordinate& position)
+{
+    const bool following = !isRouteFollowingPaused();
+    if (following)
+        updatePassedOutPolyline(position);
+    if (auto* store = m_store.data(); store && m_map)
+        m_map->travelledLineChanged(store->passedLocation(), following);
 }
 
 void GuidanceEngine::announceLeaveStepPointRangeIfNeeded(double distanceToSP, double distanceBetweenSP,

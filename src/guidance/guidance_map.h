@@ -2,6 +2,7 @@
 
 #include "model/coordinate.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -34,9 +35,9 @@ public:
     virtual void removeMarker() = 0;
     // No more foreground positions reach the engine.
     virtual void stopLocationUpdates() = 0;
-    // The travelled line extended to the position (foreground), or brought up to date (background).
-    virtual void drawPassedOutPolyline(const model::Coordinate& position) = 0;
-    virtual void updatePassedOutPolyline(const model::Coordinate& position) = 0;
+    // The travelled line as it stands after a position: drawn when draw is set (a foreground position
+    // while the route is followed); else only kept, as the next drawn update shows it.
+    virtual void travelledLineChanged(const QList<model::Coordinate>& line, bool draw) = 0;
 };
 
 } // namespace guidance

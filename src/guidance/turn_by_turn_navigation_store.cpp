@@ -59,7 +59,6 @@ TurnByTurnNavigationStore::TurnByTurnNavigationStore(Services services,
     setRemainDistance(distance.number);
 
     setupTrackingTimer();
-    setupRerouteSubscriber();
     setupLocationSubscriber();
 }
 
@@ -215,21 +214,21 @@ void TurnByTurnNavigationStore::postLastLocationBatch()
         postLocationBatch();
 }
 
-void TurnByTurnNavigationStore::setupRerouteSubscriber()
+void TurnByTurnNavigationStore::requestReroute()
 {
-    m_reRouteAction.publisher()
-        .sink([this, alive = std::weak_ptr<bool>(m_alive)](int value) {
-            if (alive.expired())
-                return;
-            if (value == 1) {
-                startReroute();
-            } else if (value == 0) {
-                // Often reached from the finishing search's own completion: cancelling it there is safe,
-                // and nothing of it is used after.
-                m_rerouteCancelable.cancel();
-            }
-        })
-        .storeIn(m_cancellables);
+    const int requests = m_rerouteRequests.value() + 1;
+    m_rerouteRequests.send(requests);
+    if (requests == 1 && m_answersReroutes)
+        startReroute();
+}
+
+void TurnByTurnNavigationStore::rerouteEnded()
+{
+    m_rerouteRequests.send(0);
+    // Often reached from the finishing search's own completion: cancelling it there is safe, and
+    // nothing of it is used after.
+    if (m_answersReroutes)
+        m_rerouteCancelable.cancel();
 }
 
 void TurnByTurnNavigationStore::startReroute()
@@ -241,7 +240,7 @@ void TurnByTurnNavigationStore::startReroute()
     if (!user || !item || !item->toDestination) {
         // Nothing to search from or to: counted as a failed search, so the next request can start one.
         setIsRerouting(false);
-        m_reRouteAction.send(0);
+        rerouteEnded();
         return;
     }
     const LocationSearchResultPtr from = std::make_shared<model::UserLocationResult>(*user);
@@ -272,7 +271,7 @@ void TurnByTurnNavigationStore::startReroute()
                         setIsRerouting(false);
                         platform::Console::print("Error : " + completion.error().description());
                     }
-                    m_reRouteAction.send(0);
+                    rerouteEnded();
                 });
 }
 
@@ -319,6 +318,7 @@ void TurnByTurnNavigationStore::stopTracking()
 void TurnByTurnNavigationStore::reset()
 {
     m_mapStore->reset();
+    m_answersReroutes = false;
     m_rerouteCancelable.cancel();
     m_cancellables.cancelAll();
     stopTracking();

@@ -34,7 +34,9 @@ namespace guidance {
 
 // The state of one guidance run: the journey followed, its instructions and lines, the progress along
 // them, the remaining texts, the sound switch, the end-of-trip form and the run's own map store. It
-// also samples the position into batches for the uploader and answers reroute requests.
+// also samples the position into batches for the uploader and answers reroute requests: the first
+// request of a cycle starts a journey search, later ones are only counted, and the search's end
+// arms the next cycle.
 class TurnByTurnNavigationStore : public QObject, public rx::ObservableObject, public cards::GuidanceStore {
     Q_OBJECT
     QML_ELEMENT
@@ -109,7 +111,13 @@ public:
     Q_INVOKABLE void repositionWithUsersLocation() { m_mapStore->repositionWithUsersLocation(); }
     LumraSpeech& lumraSpeech() { return *m_lumraSpeech; }
     FeedbackReasonSubmissionViewStore* feedbackStore() const { return m_feedbackStore.get(); }
-    rx::CurrentValueSubject<int>& reRouteAction() { return m_reRouteAction; }
+    // The user left the route: a new one is searched for unless a search is already running.
+    void requestReroute();
+    // The search of this cycle is over, found or not: its subscription goes and the next request
+    // searches again.
+    void rerouteEnded();
+    // Requests since the last end: 0 while none is pending. The banner waits while it stands at 1.
+    const rx::CurrentValueSubject<int>& rerouteRequests() const { return m_rerouteRequests; }
     model::SortType sortType() const { return m_sortType; }
     qint64 rerouteIndex() const { return m_rerouteIndex; }
     const model::LocationBatch& locationBatch() const { return m_locationBatch; }
@@ -138,7 +146,6 @@ private:
     void postLocationBatch();
     // The samples taken since the last batch, so that the trip's last stretch is not lost.
     void postLastLocationBatch();
-    void setupRerouteSubscriber();
     void setupLocationSubscriber();
     void updateDirectionDistanceForward();
     void startReroute();
@@ -149,7 +156,9 @@ private:
     std::unique_ptr<map::MapStore> m_mapStore;
     std::unique_ptr<LumraSpeech> m_lumraSpeech;
     std::unique_ptr<FeedbackReasonSubmissionViewStore> m_feedbackStore;
-    rx::CurrentValueSubject<int> m_reRouteAction{0};
+    rx::CurrentValueSubject<int> m_rerouteRequests{0};
+    // Cleared by reset: requests are then counted but search nothing.
+    bool m_answersReroutes = true;
     rx::CancellableSet m_cancellables;
     rx::Cancellable m_rerouteCancelable;
     qint64 m_rerouteIndex = 0;

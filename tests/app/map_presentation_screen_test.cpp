@@ -11,7 +11,7 @@
 #include "backend/user_store.h"
 #include "favourite_sources.h"
 #include "favourites/favourite_editor_slot.h"
-#include "guidance/lumra_tbt_view_representable.h"
+#include "guidance/turn_by_turn_view_representable.h"
 #include "kit/lumra_constants.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
@@ -985,7 +985,7 @@ protected:
     {
         guidance::LumraTbTViewRepresentable::setServicesMaker([this] {
             return guidance::LumraTbTNavigationController::Services{
-                .locationManager = m_locationManager,
+                .positions = *m_locationManager.positionStream(),
                 .tunables = [] { return guidance::GuidanceTunables(); },
                 .applicationActive = [] { return true; },
             };

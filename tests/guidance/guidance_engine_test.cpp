@@ -136,7 +136,7 @@ TEST_F(EngineTest, LeavingTheRouteAsksOnceForANewRouteAndAdoptsIt)
     fix(at(0));
     fix(at(50));
     fix(at(150, 80)); // far east of the segment
-    EXPECT_EQ(store->reRouteAction().value(), 1);
+    EXPECT_EQ(store->rerouteRequests().value(), 1);
     EXPECT_TRUE(store->isRerouting());
     ASSERT_EQ(search.searches.size(), 1u);
     EXPECT_EQ(search.searches[0].transportTypes, "bicycle");
@@ -163,13 +163,13 @@ TEST_F(EngineTest, LeavingTheRouteAsksOnceForANewRouteAndAdoptsIt)
     EXPECT_FALSE(store->isRerouting());
     EXPECT_EQ(store->passedPoint(), 0);
     EXPECT_EQ(store->userDirection()->instruction, "Head west");
-    EXPECT_EQ(store->reRouteAction().value(), 1);
+    EXPECT_EQ(store->rerouteRequests().value(), 1);
 
     // The completion sets the counter back, cancelling the finishing search from inside itself.
     search.searches[0].answer->finish();
     scheduler.runUntilIdle();
-    EXPECT_EQ(store->reRouteAction().value(), 0);
-    store->reRouteAction().send(1);
+    EXPECT_EQ(store->rerouteRequests().value(), 0);
+    store->requestReroute();
     EXPECT_EQ(search.searches.size(), 2u);
 }
 
@@ -179,8 +179,67 @@ TEST_F(EngineTest, PublicTransportIsNeverRerouted)
     platform::ConsoleCapture console;
     fix(at(0));
     fix(at(150, 200));
-    EXPECT_EQ(store->reRouteAction().value(), 0);
+    EXPECT_EQ(store->rerouteRequests().value(), 0);
     EXPECT_TRUE(console.lines().join("\n").contains("TOO FAR CHECK LOCATION"));
+}
+
+// Whether one position asks for a new route, decided by the engine alone (no map): away from the
+// line between two step points, or away from the drawn route itself (here a detour east of a
+// straight run of step points), but never on a public-transport journey.
+TEST_F(EngineTest, OnePositionAsksOnceForANewRouteWhenItLeavesEitherLineUnlessOnPublicTransport)
+{
+    using Type = model::JourneyTransportType;
+    enum class Route { straight, detourEast };
+    struct Case {
+        Route route;
+        double north, east;
+        Type type;
+        bool background;
+        bool reroutes;
+    };
+    const Case cases[] = {
+        {Route::straight, 50, 0, Type::cycle, false, false},
+        {Route::straight, 50, 20, Type::cycle, false, false}, // within the deviation
+        {Route::straight, 150, 80, Type::cycle, false, true},
+        {Route::straight, 150, 80, Type::cycle, true, true},
+        {Route::straight, 150, 80, Type::walk, false, true},
+        {Route::straight, 150, 80, Type::publicTransport, false, false},
+        {Route::straight, 150, 80, Type::publicTransport, true, false},
+        {Route::detourEast, 60, 0, Type::cycle, false, true},
+        {Route::detourEast, 60, 0, Type::cycle, true, true},
+        {Route::detourEast, 60, 0, Type::publicTransport, false, false},
+        // On the drawn detour, but far from the line between its step points: either line decides.
+        {Route::detourEast, 60, 150, Type::cycle, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.route) << " " << c.north << "," << c.east << " "
+                                        << int(c.type) << (c.background ? " background" : ""));
+        auto item = journey(straightRide(), c.type);
+        if (c.route == Route::detourEast) {
+            const auto p = [](double north, double east) {
+                const auto l = at(north, east);
+                return model::Coordinate{l.latitude, l.longitude, -1, -1};
+            };
+            item->journeyTripChain[0].leg.encodedPolyline =
+                QString::fromStdString(encodePolyline({p(0, 0), p(100, 150), p(200, 150), p(300, 0)}));
+        }
+        start(item);
+        engine->setMap(nullptr);
+        const auto position = [&](const platform::DeviceLocation& l) {
+            location.location.send(
+                model::Coordinate{l.latitude, l.longitude, l.speed * 3.6, l.horizontalAccuracy});
+            if (c.background)
+                engine->backgroundLocationUpdate(l, false);
+            else
+                engine->locationUpdate(l);
+            scheduler.runUntilIdle();
+        };
+        position(at(0));
+        position(at(c.north, c.east));
+        EXPECT_EQ(store->rerouteRequests().value(), c.reroutes ? 1 : 0);
+        EXPECT_EQ(search.searches.size(), c.reroutes ? 1u : 0u);
+        search.searches.clear();
+    }
 }
 
 TEST_F(EngineTest, RelocationOnANewRoutePicksTheSegmentTheUserIsOn)
@@ -208,8 +267,7 @@ TEST_F(EngineTest, RelocationGivesTheEarlierOfTwoEquallyNearStepPoints)
 {
     // Two instructions at one point; the user is on the way to it, and the route then turns back
     // close by, so the later of the two would give another segment.
-    start(journey({step("a", 0, 300, 60), step("b", 100, 200, 40), step("c", 100, 200, 40),
-                   [] {
+    start(journey({step("a", 0, 300, 60), step("b", 100, 200, 40), step("c", 100, 200, 40), [] {
                        auto d = step("d", 0, 100, 20);
                        const auto l = at(0, 10);
                        d.lat = l.latitude;
@@ -224,8 +282,8 @@ TEST_F(EngineTest, RelocationGivesTheEarlierOfTwoEquallyNearStepPoints)
 
 TEST_F(EngineTest, TheFixThatPassesAStepReadsTheRemainingTimeOnTheStepItWasOn)
 {
-    start(journey({step("a", 0, 300, 1200), step("b", 100, 200, 600), step("c", 200, 100, 60),
-                   step("d", 300, 0, 0)}));
+    start(journey(
+        {step("a", 0, 300, 1200), step("b", 100, 200, 600), step("c", 200, 100, 60), step("d", 300, 0, 0)}));
     const auto directions = *store->directions();
     for (double north = 0; north <= 150 && store->passedPoint() < 2; north += 7) {
         fix(at(north));

@@ -11,6 +11,7 @@
 #include "map/map_store.h"
 #include "map/offer_discount_source.h"
 #include "map/parking_time_store.h"
+#include "model/encoded_polyline.h"
 #include "model/geometry.h"
 #include "model/location_search_result.h"
 #include "platform/manual_clock.h"
@@ -78,7 +79,7 @@ public:
     std::optional<bool> markerVisible;
     bool markerRemoved = false;
     bool stopped = false;
-    std::vector<model::Coordinate> travelled;
+    std::vector<QList<model::Coordinate>> travelled;
 
     double cameraBearing() const override { return bearing; }
     void easeCamera(const CameraEase& ease) override { eases.push_back(ease); }
@@ -94,8 +95,11 @@ public:
     }
     void removeMarker() override { markerRemoved = true; }
     void stopLocationUpdates() override { stopped = true; }
-    void drawPassedOutPolyline(const model::Coordinate& p) override { travelled.push_back(p); }
-    void updatePassedOutPolyline(const model::Coordinate& p) override { travelled.push_back(p); }
+    // Each time the travelled line moved on, the line as it then stood.
+    void travelledLineChanged(const QList<model::Coordinate>& line, bool) override
+    {
+        travelled.push_back(line);
+    }
 };
 
 // Points north of the route's start, in metres (close enough for tests that stay clear of limits).
@@ -184,6 +188,9 @@ journey(QList<model::Direction> directions,
 // One guidance run on virtual time: the store over fakes, the engine over a recording map.
 class GuidanceFixture : public ::testing::Test {
 protected:
+    // start() keeps the legs' lines as they are instead of densifying them.
+    bool routeLinesAsGiven = false;
+
     GuidanceFixture()
     {
         platform::Clock::install(&clock);
@@ -224,10 +231,13 @@ protected:
 
     void start(std::shared_ptr<model::JourneyDetailItem> item)
     {
+        if (item && !routeLinesAsGiven)
+            densifyRouteLines(*item);
         auto mapStore = std::make_unique<map::MapStore>(
             mapData, location, map::MapStore::Configuration(configuration), map::MapStoreType::cycling,
             new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), favourites,
-            map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(), testsupport::appModals()});
+            map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
+                                        testsupport::appModals()});
         store = std::make_unique<guidance::TurnByTurnNavigationStore>(services(), std::move(mapStore), item,
                                                                       false, false);
         engine = std::make_unique<guidance::GuidanceEngine>([this] { return tunables; });
@@ -238,6 +248,36 @@ protected:
         if (store->directions() && !store->directions()->isEmpty())
             store->setUserDirection(store->directions()->first());
         scheduler.runUntilIdle();
+    }
+
+    // Route lines as real answers draw them, a point every few metres: the travelled line never
+    // snaps onto a route's last segment, so a sparse line would leave the route on its last stretch.
+    static void densifyRouteLines(model::JourneyDetailItem& item)
+    {
+        constexpr double spacingMeters = 10;
+        for (auto& chainItem : item.journeyTripChain) {
+            const auto points = model::EncodedPolyline::decode(chainItem.leg.encodedPolyline, 1e5)
+                                    .value_or(QList<model::Coordinate>());
+            QList<model::Coordinate> dense;
+            for (qsizetype i = 0; i < points.size(); ++i) {
+                if (i > 0) {
+                    const auto& a = points[i - 1];
+                    const auto& b = points[i];
+                    const double north = (b.latitude - a.latitude) * metersPerDegreeLat;
+                    const double east =
+                        (b.longitude - a.longitude) * metersPerDegreeLat * std::cos(a.latitude * M_PI / 180);
+                    const int parts = std::max(1, int(std::ceil(std::hypot(north, east) / spacingMeters)));
+                    for (int k = 1; k < parts; ++k) {
+                        const double t = double(k) / parts;
+                        dense.append(model::Coordinate{a.latitude + (b.latitude - a.latitude) * t,
+                                                       a.longitude + (b.longitude - a.longitude) * t, -1,
+                                                       -1});
+                    }
+                }
+                dense.append(points[i]);
+            }
+            chainItem.leg.encodedPolyline = QString::fromStdString(encodePolyline(dense));
+        }
     }
 
     // A foreground fix, then the loop's turn; the device position follows it.

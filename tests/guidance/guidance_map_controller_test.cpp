@@ -1,6 +1,6 @@
 #include "backend/lumra_location_manager.h"
 #include "guidance/guidance_geometry.h"
-#include "guidance/lumra_tbt_navigation_controller.h"
+#include "guidance/turn_by_turn_navigation_controller.h"
 #include "guidance_fixture.h"
 #include "kit/ui/lumra_alert.h"
 #include "mapkit/map_engine.h"
@@ -58,13 +58,12 @@ protected:
     {
         controller = std::make_unique<guidance::LumraTbTNavigationController>(
             guidance::LumraTbTNavigationController::Services{
-                .locationManager = location,
+                .positions = *location.positionStream(),
                 .tunables = [this] { return tunables; },
                 .applicationActive = [] { return true; },
                 .alerts = &alerts,
                 .urlOpener = &opener,
             });
-        controller->setReRouteAction(&store->reRouteAction());
         controller->setStore(store.get());
         controller->setMapView(&mapView);
     }
@@ -170,14 +169,14 @@ protected:
         loadStyle(plainStyle);
         store->setPolyLineRoutePointFlat({north(0), north(100), north(200), north(300), north(400)});
     }
-    int reroutes() const { return store->reRouteAction().value(); }
+    int reroutes() const { return store->rerouteRequests().value(); }
 };
 
 TEST_F(ProgressTest, SearchesForwardToTheNearestSegmentAndRebuildsTheTravelledLineFromTheStart)
 {
     store->setPassedLocation({coordinateAt(-500), coordinateAt(-400)});
 
-    controller->updatePassedOutPolyline(coordinateAt(250, 5));
+    controller->engine().updatePassedOutPolyline(coordinateAt(250, 5));
 
     EXPECT_EQ(store->flatPassedPoint(), 2);
     const auto passed = store->passedLocation();
@@ -193,7 +192,7 @@ TEST_F(ProgressTest, OnTheSecondToLastPointNothingMovesHoweverFarTheUserIs)
     store->setFlatPassedPoint(3);
     store->setPassedLocation({coordinateAt(300)});
 
-    controller->updatePassedOutPolyline(coordinateAt(350, 900));
+    controller->engine().updatePassedOutPolyline(coordinateAt(350, 900));
 
     EXPECT_EQ(store->flatPassedPoint(), 3);
     EXPECT_EQ(reroutes(), 0);
@@ -220,22 +219,22 @@ TEST_F(ProgressTest, RaisesARerouteOnlyPastTheDeviationAndNeverForPublicTranspor
         tunables.reroutingDeviationMeters = c.threshold;
         auto item = journey(straightRide(), c.transport);
         store->setJourneyDetailItem(item);
-        store->reRouteAction().send(0);
+        store->rerouteEnded();
         store->setFlatPassedPoint(0);
-        controller->updatePassedOutPolyline(user);
+        controller->engine().updatePassedOutPolyline(user);
         EXPECT_EQ(reroutes(), c.raised) << c.threshold;
     }
 }
 
 TEST_F(ProgressTest, TheTravelledLineIsDrawnOnTopWithoutAMarkerAndComesBackWhenItsLayerIsMissing)
 {
-    controller->drawPassedOutPolyline(coordinateAt(50));
+    controller->engine().drawPassedOutPolyline(coordinateAt(50));
     ASSERT_TRUE(style().layerExists("traveled-route"));
     EXPECT_EQ(style().layerIds().last(), "traveled-route");
 
     // An earlier add failed: the source is there but the line is not.
     ASSERT_TRUE(style().removeLayer("traveled-route").ok());
-    controller->drawPassedOutPolyline(coordinateAt(150));
+    controller->engine().drawPassedOutPolyline(coordinateAt(150));
 
     EXPECT_TRUE(style().layerExists("traveled-route"));
     ASSERT_NE(style().source("traveled-route"), nullptr);
@@ -251,7 +250,7 @@ TEST_F(ProgressTest, TheTravelledLineLiesJustUnderTheMapsPositionMarker)
     loadStyle(plainStyle);
     ASSERT_TRUE(style().layerExists(mapkit::MapEngine::kPuckLayerId));
 
-    controller->drawPassedOutPolyline(coordinateAt(50));
+    controller->engine().drawPassedOutPolyline(coordinateAt(50));
 
     EXPECT_EQ(indexOf("traveled-route") + 1, indexOf(mapkit::MapEngine::kPuckLayerId));
 }
@@ -262,7 +261,7 @@ TEST_F(ProgressTest, NothingMovesOrIsDrawnWhileReroutingOrFinished)
         store->setIsReroute(flag == 0);
         store->setIsRerouting(flag == 1);
         store->setIsFinished(flag == 2);
-        controller->drawPassedOutPolyline(coordinateAt(250));
+        controller->engine().drawPassedOutPolyline(coordinateAt(250));
         EXPECT_EQ(store->flatPassedPoint(), 0) << flag;
         EXPECT_FALSE(style().sourceExists("traveled-route")) << flag;
     }
@@ -338,8 +337,13 @@ TEST_F(GuidanceMapControllerTest, TheMapCountsAsNorthUpToOneDegreeEitherWayAsThe
     makeController();
     controller->viewDidLoad();
     loadStyle(plainStyle);
-    for (const auto& [bearing, onNorth] : {std::pair{1.0, true}, {1.1, false}, {359.0, true}, {0.0, true},
-                                           {-0.5, true}, {358.9, false}, {-1.1, false}}) {
+    for (const auto& [bearing, onNorth] : {std::pair{1.0, true},
+                                           {1.1, false},
+                                           {359.0, true},
+                                           {0.0, true},
+                                           {-0.5, true},
+                                           {358.9, false},
+                                           {-1.1, false}}) {
         mapkit::CameraOptions camera;
         camera.bearing = bearing;
         mapView.setCamera(camera);

@@ -160,7 +160,7 @@ TEST_F(TripTest, ThirtyMinuteReplayArrivesSpeakingEveryPromptOnceInOrder)
             break;
     }
     EXPECT_TRUE(store->isFinished());
-    EXPECT_EQ(store->reRouteAction().value(), 0);
+    EXPECT_EQ(store->rerouteRequests().value(), 0);
 
     // Each step: its distance prompt soon after the step before (120 to 140 m ahead at 5 m a fix), then
     // its instruction; the last instruction is the arrival's.

@@ -1,7 +1,9 @@
 #include "backend/lumra_location_manager.h"
-#include "guidance/lumra_tbt_view_representable.h"
-#include "guidance/tbt_overlay_models.h"
+#include "guidance/turn_by_turn_card_drag.h"
+#include "guidance/turn_by_turn_direction_rows.h"
 #include "guidance/turn_by_turn_navigation_view_state.h"
+#include "guidance/turn_by_turn_top_overlay_state.h"
+#include "guidance/turn_by_turn_view_representable.h"
 #include "guidance_fixture.h"
 #include "kit/ui/kit_theme.h"
 #include "platform/scripted_location_source.h"
@@ -32,7 +34,7 @@ protected:
     {
         guidance::LumraTbTViewRepresentable::setServicesMaker([this] {
             return guidance::LumraTbTNavigationController::Services{
-                .locationManager = locationManager,
+                .positions = *locationManager.positionStream(),
                 .tunables = [this] { return tunables; },
                 .applicationActive = [] { return true; },
             };
@@ -202,15 +204,15 @@ TEST_F(GuidanceScreenTest, WhileARouteIsRequestedTheBannerWaitsWithoutADistance)
     auto direction = *store->userDirection();
     direction.setDistanceForward(80);
     store->setUserDirection(direction);
-    // No answer comes, so the counter stays at 1.
-    store->reRouteAction().send(1);
+    // No answer comes, so this request stays the only one.
+    store->requestReroute();
     settle();
 
     EXPECT_EQ(harness.text("guidance-banner-instruction"), kit::KitTheme::sharedInstance().text("rerouting"));
     EXPECT_FALSE(shown("guidance-banner-distance"));
     screenshots("guidance-rerouting");
 
-    store->reRouteAction().send(2);
+    store->requestReroute();
     settle();
     EXPECT_EQ(harness.text("guidance-banner-instruction"), "Head north");
     EXPECT_TRUE(shown("guidance-banner-distance"));

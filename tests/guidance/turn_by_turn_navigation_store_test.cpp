@@ -72,6 +72,7 @@ TEST_F(StoreTest, RerouteProfileFollowsTheRouteConditions)
 
 TEST_F(StoreTest, RouteLinesFromTheLegsAndTheirFlatPoints)
 {
+    routeLinesAsGiven = true;
     start(journey(straightRide()));
     ASSERT_TRUE(store->poylineRoutes());
     ASSERT_EQ(store->poylineRoutes()->size(), 1);
@@ -154,28 +155,28 @@ TEST_F(StoreTest, RerouteWithoutAPositionOrAJourneyIsAFailedSearch)
 {
     start(journey(straightRide()));
     location.location.send(std::nullopt);
-    store->reRouteAction().send(1);
+    store->requestReroute();
     EXPECT_FALSE(store->isRerouting());
-    EXPECT_EQ(store->reRouteAction().value(), 0);
+    EXPECT_EQ(store->rerouteRequests().value(), 0);
     EXPECT_TRUE(search.searches.empty());
 
     location.location.send(model::Coordinate{startLat, startLon, 0, 5});
-    store->reRouteAction().send(1);
+    store->requestReroute();
     EXPECT_EQ(search.searches.size(), 1u);
 }
 
 TEST_F(StoreTest, OnlyTheStepToOneSearchesAndAFailureEndsTheCycle)
 {
     start(journey(straightRide()));
-    store->reRouteAction().send(1);
-    store->reRouteAction().send(2);
-    store->reRouteAction().send(3);
+    store->requestReroute();
+    store->requestReroute();
+    store->requestReroute();
     ASSERT_EQ(search.searches.size(), 1u);
     EXPECT_TRUE(store->isRerouting());
     search.searches[0].answer->fail(platform::UrlError(platform::UrlError::TimedOut));
     scheduler.runUntilIdle();
     EXPECT_FALSE(store->isRerouting());
-    EXPECT_EQ(store->reRouteAction().value(), 0);
+    EXPECT_EQ(store->rerouteRequests().value(), 0);
     EXPECT_EQ(store->journeyDetailItem()->routeId, "route-1");
 }
 
@@ -184,7 +185,7 @@ TEST_F(StoreTest, NoCandidateOfTheSameKindKeepsTheRouteButTakesASample)
     start(journey(straightRide()));
     model::Journey bus;
     bus.transportType = model::JourneyTransportType::publicTransport;
-    store->reRouteAction().send(1);
+    store->requestReroute();
     search.searches[0].answer->send(model::JourneyRoutes{{bus}, {}, {}});
     search.searches[0].answer->finish();
     scheduler.runUntilIdle();
@@ -199,7 +200,7 @@ TEST_F(StoreTest, AfterResetRerouteRequestsAreIgnored)
 {
     start(journey(straightRide()));
     store->reset();
-    store->reRouteAction().send(1);
+    store->requestReroute();
     EXPECT_TRUE(search.searches.empty());
     EXPECT_FALSE(store->isTrackingTimerActive());
 }

@@ -1,4 +1,4 @@
-#include "guidance/guidance_store_factory.h"
+#include "guidance/turn_by_turn_store_factory.h"
 
 #include "backend/launch_configuration_store.h"
 #include "backend/user_store.h"
@@ -8,21 +8,21 @@
 
 namespace guidance {
 
-GuidanceStoreFactory::GuidanceStoreFactory(Services services)
+TurnByTurnStoreFactory::TurnByTurnStoreFactory(Services services)
     : m_services(std::move(services))
 {
 }
 
-GuidanceTunables GuidanceStoreFactory::tunables(const backend::LaunchConfigurationStore& configuration)
+GuidanceTunables TurnByTurnStoreFactory::tunables(const backend::LaunchConfigurationStore& configuration)
 {
     return GuidanceTunables::from(configuration.turnByTurn(), configuration.gpsUpdateDistanceMeters(),
                                   configuration.defaultZoomLevel());
 }
 
 std::shared_ptr<cards::GuidanceStore>
-GuidanceStoreFactory::makeStore(std::unique_ptr<map::MapStore> mapStore,
-                                const JourneyDetailItemPtr& journeyDetailItem, bool isReroute,
-                                bool isRerouting)
+TurnByTurnStoreFactory::makeStore(std::unique_ptr<map::MapStore> mapStore,
+                                  const JourneyDetailItemPtr& journeyDetailItem, bool isReroute,
+                                  bool isRerouting)
 {
     const auto turnByTurn = m_services.configuration.turnByTurn();
     QList<model::FeedbackReasonCode> reasons;
@@ -49,7 +49,7 @@ GuidanceStoreFactory::makeStore(std::unique_ptr<map::MapStore> mapStore,
                                                        journeyDetailItem, isReroute, isRerouting);
 }
 
-std::shared_ptr<cards::GuidanceViewState> GuidanceStoreFactory::makeViewState()
+std::shared_ptr<cards::GuidanceViewState> TurnByTurnStoreFactory::makeViewState()
 {
     return std::make_shared<TurnByTurnNavigationViewState>();
 }

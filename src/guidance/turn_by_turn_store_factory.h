@@ -19,7 +19,7 @@ class UserStore;
 namespace guidance {
 
 // Makes the store and screen state of each new guidance for the card coordinator.
-class GuidanceStoreFactory final : public cards::GuidanceStoreFactory {
+class TurnByTurnStoreFactory final : public cards::GuidanceStoreFactory {
 public:
     struct Services {
         backend::JourneySearchDataSource& journeySearch;
@@ -33,7 +33,7 @@ public:
     };
 
     // The services must outlive the factory and its stores.
-    explicit GuidanceStoreFactory(Services services);
+    explicit TurnByTurnStoreFactory(Services services);
 
     std::shared_ptr<cards::GuidanceStore> makeStore(std::unique_ptr<map::MapStore> mapStore,
                                                     const JourneyDetailItemPtr& journeyDetailItem,

@@ -9,8 +9,8 @@
 #include "mapkit/map_engine.h"
 #include "mapkit/style_layer.h"
 #include "platform/location_source.h"
+#include "platform/location_stream.h"
 #include "rx/cancellable.h"
-#include "rx/current_value_subject.h"
 #include "rx/passthrough_subject.h"
 
 #include <QObject>
@@ -19,10 +19,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace backend {
-class LumraLocationManager;
-}
 
 namespace kit {
 class LumraAlert;
@@ -37,15 +33,17 @@ namespace guidance {
 // The guidance map: places the camera on the first instruction and then on the user, feeds the map's
 // position marker from the app's position stream, draws the guidance arrow, the destination marker,
 // the route lines and the travelled line, and hosts the guidance engine, to which it hands every
-// position. The store is held weakly; every handler does nothing once it is gone.
+// position; what the positions mean (progress, leaving the route) is the engine's. The store is held
+// weakly; every handler does nothing once it is gone.
 class LumraTbTNavigationController : public QObject, public GuidanceMap {
     Q_OBJECT
 
 public:
     struct Services {
-        // The app's location service: its position stream (the map's marker and the engine's
-        // positions, also while the app is not active), and the heading updates it starts.
-        backend::LumraLocationManager& locationManager;
+        // The app's one position stream: the map's marker and the engine's positions (also while the
+        // app is not active), its source's authorisation, and the heading updates it starts. It must
+        // outlive the controller.
+        platform::LocationStream& positions;
         // Read afresh at every use.
         std::function<GuidanceTunables()> tunables;
         // Whether the application is active now.
@@ -73,7 +71,6 @@ public:
     void setStore(TurnByTurnNavigationStore* store);
     TurnByTurnNavigationStore* store() const { return m_store.data(); }
     void setShowArrivedView(std::shared_ptr<rx::PassthroughSubject<bool>> subject);
-    void setReRouteAction(rx::CurrentValueSubject<int>* subject);
 
     // The map view the controller draws on; not owned, it must outlive the controller or be set back
     // to nullptr. Configured on first use.
@@ -108,13 +105,11 @@ public:
     std::optional<QString> setMarkerVisible(bool visible) override;
     void removeMarker() override;
     void stopLocationUpdates() override;
-    void drawPassedOutPolyline(const model::Coordinate& position) override;
-    void updatePassedOutPolyline(const model::Coordinate& position) override;
+    void travelledLineChanged(const QList<model::Coordinate>& line, bool draw) override;
 
     GuidanceEngine& engine() { return m_engine; }
     double defaultZoomLevel() const { return m_services.tunables().zoom; }
     double initZoomLevel() const { return m_services.tunables().zoomInitial; }
-    double reroutingDeviationMeters() const { return m_services.tunables().reroutingDeviationMeters; }
     bool isLocationConsumer() const { return m_locationConsumer.has_value(); }
     bool isFollowingPositions() const { return m_positionUpdates.has_value(); }
 
@@ -133,10 +128,12 @@ private:
     void addLocationIndicator(const std::optional<platform::DeviceLocation>& position);
 
     Services m_services;
+    // The stream as the map's position provider holds it: weakly, so that it does nothing once
+    // guidance is gone.
+    std::shared_ptr<platform::LocationStream> m_positionsHandle;
     QPointer<TurnByTurnNavigationStore> m_store;
     GuidanceEngine m_engine;
     std::shared_ptr<rx::PassthroughSubject<bool>> m_showArrivedView;
-    rx::CurrentValueSubject<int>* m_reRouteAction = nullptr;
     mapkit::MapEngine* m_map = nullptr;
     bool m_mapConfigured = false;
     bool m_viewLoaded = false;

@@ -1,7 +1,5 @@
-#include "guidance/lumra_tbt_navigation_controller.h"
+#include "guidance/turn_by_turn_navigation_controller.h"
 
-#include "backend/lumra_location_manager.h"
-#include "guidance/guidance_geometry.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_ui_image.h"
 #include "kit/ui/lumra_alert.h"
@@ -47,17 +45,6 @@ mapkit::LatLng latLng(const model::Coordinate& c)
     return mapkit::LatLng{c.latitude, c.longitude};
 }
 
-model::Coordinate coordinate(const mapkit::LatLng& c)
-{
-    return model::Coordinate{c.latitude, c.longitude, -1, -1};
-}
-
-// As every console line writes its numbers: the shortest text that reads back the same.
-QString number(double v)
-{
-    return platform::Console::text(v);
-}
-
 // Lines of the journey go under the street names when the style has them, else on top.
 mapkit::LayerPosition routePosition(const mapkit::Style& style)
 {
@@ -81,6 +68,7 @@ mapkit::LayerPosition travelledPosition(const mapkit::Style& style)
 LumraTbTNavigationController::LumraTbTNavigationController(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_positionsHandle(&m_services.positions, [](platform::LocationStream*) {})
     , m_engine(m_services.tunables)
 {
     m_engine.setMap(this);
@@ -98,21 +86,12 @@ void LumraTbTNavigationController::setStore(TurnByTurnNavigationStore* store)
 {
     m_store = store;
     m_engine.setStore(store);
-    // The wrapper's counter stays the engine's.
-    if (m_reRouteAction)
-        m_engine.setReRouteAction(m_reRouteAction);
 }
 
 void LumraTbTNavigationController::setShowArrivedView(std::shared_ptr<rx::PassthroughSubject<bool>> subject)
 {
     m_showArrivedView = subject;
     m_engine.setShowArrivedView(std::move(subject));
-}
-
-void LumraTbTNavigationController::setReRouteAction(rx::CurrentValueSubject<int>* subject)
-{
-    m_reRouteAction = subject;
-    m_engine.setReRouteAction(subject);
 }
 
 void LumraTbTNavigationController::setMapView(mapkit::MapEngine* map)
@@ -157,8 +136,7 @@ void LumraTbTNavigationController::configureMapView()
     ornaments.compass.margins = QPointF(10, m_services.topSafeAreaInset + 228);
     map.setOrnaments(ornaments);
 
-    map.location().overrideLocationProvider(
-        std::make_shared<map::DeviceLocationProvider>(m_services.locationManager.positionStream()));
+    map.location().overrideLocationProvider(std::make_shared<map::DeviceLocationProvider>(m_positionsHandle));
     mapkit::LocationOptions options;
     options.desiredAccuracy = 0;
     options.activityType = QStringLiteral("automotiveNavigation");
@@ -179,20 +157,19 @@ void LumraTbTNavigationController::viewDidLoad()
     if (m_viewLoaded)
         return;
     m_viewLoaded = true;
-    m_services.locationManager.startUpdateHeading();
+    m_services.positions.source().startUpdatingHeading();
     // As a new location client does, it hears the current authorisation on a later turn, then each change.
     const QPointer<LumraTbTNavigationController> self(this);
     rx::Scheduler::main().post([self] {
         if (self && self->m_viewLoaded && self->m_positionUpdates)
             self->locationAuthorizationChanged();
     });
-    m_services.locationManager.positionStream()
-        ->authorization()
+    m_services.positions.authorization()
         .publisher()
         .sink([this](platform::LocationAuthorizationStatus) { locationAuthorizationChanged(); })
         .storeIn(m_cancellables);
     // The current position, when there is one, arrives at once.
-    m_positionUpdates = m_services.locationManager.positionStream()->position().publisher().sink(
+    m_positionUpdates = m_services.positions.position().publisher().sink(
         [this](const std::optional<platform::DeviceLocation>& location) {
             if (location)
                 positionUpdated(*location);
@@ -214,7 +191,7 @@ void LumraTbTNavigationController::positionUpdated(const platform::DeviceLocatio
 
 void LumraTbTNavigationController::locationAuthorizationChanged()
 {
-    platform::LocationSource& source = m_services.locationManager.coreLocationManager();
+    platform::LocationSource& source = m_services.positions.source();
     switch (source.authorizationStatus()) {
     case platform::LocationAuthorizationStatus::NotDetermined:
         source.requestAlwaysAuthorization();
@@ -292,7 +269,7 @@ void LumraTbTNavigationController::setupSubscribers()
         if (!self || !self->m_map || self->m_locationConsumer)
             return;
         // Each new fix from here on, after the marker has it; the one known now is not replayed.
-        self->m_locationConsumer = self->m_services.locationManager.positionStream()->fixes().publisher().sink(
+        self->m_locationConsumer = self->m_services.positions.fixes().publisher().sink(
             [self](const platform::DeviceLocation& location) {
                 if (self)
                     self->m_engine.locationUpdate(location);
@@ -340,8 +317,7 @@ void LumraTbTNavigationController::mapLoaded()
                 QString(), store->mapStore().favourites()))
             manager->setAnnotations({marker->pointAnnotation()});
     }
-    const std::optional<platform::DeviceLocation> position =
-        m_services.locationManager.positionStream()->position().value();
+    const std::optional<platform::DeviceLocation> position = m_services.positions.position().value();
     if (position && m_store) {
         auto passed = m_store->passedLocation();
         passed.append(model::Coordinate{position->latitude, position->longitude, -1, -1});
@@ -413,22 +389,22 @@ void LumraTbTNavigationController::applicationWillEnterForeground()
 {
     const QPointer<LumraTbTNavigationController> self(this);
     rx::Scheduler::main()
-        .postAfter(
-            foregroundCatchUp,
-            [self] {
-                if (!self)
-                    return;
-                if (self->m_store && self->m_store->isFinished()) {
-                    self->m_engine.showArrivedViewWarning();
-                    return;
-                }
-                if (!self->m_clientLocation)
-                    return;
-                const platform::DeviceLocation current = *self->m_clientLocation;
-                if (const auto& last = self->m_engine.lastLocation())
-                    self->m_engine.updateHeadingVer2(current, *last);
-                self->drawPassedOutPolyline(model::Coordinate{current.latitude, current.longitude, -1, -1});
-            })
+        .postAfter(foregroundCatchUp,
+                   [self] {
+                       if (!self)
+                           return;
+                       if (self->m_store && self->m_store->isFinished()) {
+                           self->m_engine.showArrivedViewWarning();
+                           return;
+                       }
+                       if (!self->m_clientLocation)
+                           return;
+                       const platform::DeviceLocation current = *self->m_clientLocation;
+                       if (const auto& last = self->m_engine.lastLocation())
+                           self->m_engine.updateHeadingVer2(current, *last);
+                       self->m_engine.drawPassedOutPolyline(
+                           model::Coordinate{current.latitude, current.longitude, -1, -1});
+                   })
         .storeIn(m_cancellables);
 }
 
@@ -500,79 +476,14 @@ void LumraTbTNavigationController::markRouteAsInvalid()
     }
 }
 
-// --- Progress along the route and the travelled line
+// --- The travelled line
 
-void LumraTbTNavigationController::updatePassedOutPolyline(const model::Coordinate& position)
+void LumraTbTNavigationController::travelledLineChanged(const QList<model::Coordinate>& passed, bool draw)
 {
-    auto* store = m_store.data();
-    if (!store)
-        return;
-    const QList<mapkit::LatLng> points = store->polyLineRoutePointFlat();
-    const qsizetype n = points.size();
-    const qsizetype c = store->flatPassedPoint();
-    if (c < 0 || c + 1 >= n)
-        return;
-    QList<model::Coordinate> passed = c == 0 ? QList<model::Coordinate>() : store->passedLocation();
-
-    GuidanceGeometry::Snap best;
-    qsizetype found = c;
-    if (c + 1 == n - 1) {
-        best.nearestCoordinate = coordinate(points[c]);
-        best.shortestDistance = 0;
-    } else {
-        best = GuidanceGeometry::snapToRoad(position, coordinate(points[c]), coordinate(points[c + 1]));
-        for (qsizetype k = c + 1; k + 1 < n - 1; ++k) {
-            const auto snap =
-                GuidanceGeometry::snapToRoad(position, coordinate(points[k]), coordinate(points[k + 1]));
-            if (!(snap.shortestDistance < best.shortestDistance))
-                break;
-            best = snap;
-            found = k;
-            platform::Console::print("(" + QString::number(c) + ")->(" + QString::number(k) + ") " +
-                                     number(snap.shortestDistance) + " " +
-                                     number(snap.nearestCoordinate.latitude) + "," +
-                                     number(snap.nearestCoordinate.longitude));
-        }
-    }
-    if (!passed.isEmpty())
-        passed.removeLast();
-    for (qsizetype i = c; i <= found; ++i)
-        passed.append(coordinate(points[i]));
-    passed.append(
-        model::Coordinate{best.nearestCoordinate.latitude, best.nearestCoordinate.longitude, -1, -1});
-    store->setPassedLocation(passed);
-    if (!m_store)
-        return;
-    store->setFlatPassedPoint(int(found));
-    if (!m_store)
-        return;
-
-    if (best.shortestDistance > reroutingDeviationMeters()) {
-        platform::Console::print("(" + QString::number(c) + ")TOO FAR WITH POLYLINE " +
-                                 number(best.shortestDistance));
-        platform::Console::print("CurrentLocation: " + number(position.latitude) + "," +
-                                 number(position.longitude));
-        platform::Console::print("InlineLocation: " + number(best.nearestCoordinate.latitude) + "," +
-                                 number(best.nearestCoordinate.longitude));
-        const auto& item = store->journeyDetailItem();
-        if (item && model::rawValue(item->transportType) == QLatin1String("public_transport"))
-            return;
-        if (m_reRouteAction)
-            m_reRouteAction->send(m_reRouteAction->value() + 1);
-    }
-}
-
-void LumraTbTNavigationController::drawPassedOutPolyline(const model::Coordinate& position)
-{
-    if (auto* store = m_store.data();
-        store && (store->isReroute() || store->isRerouting() || store->isFinished()))
-        return;
-    updatePassedOutPolyline(position);
-    auto* store = m_store.data();
-    if (!store || store->passedLocation().isEmpty() || !m_map)
+    if (!draw || passed.isEmpty() || !m_map)
         return;
     QList<mapkit::LatLng> line;
-    for (const auto& p : store->passedLocation())
+    for (const auto& p : passed)
         line.append(latLng(p));
     const QString id = QLatin1String(travelledId);
     mapkit::FeatureList data;

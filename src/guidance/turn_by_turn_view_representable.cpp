@@ -1,4 +1,4 @@
-#include "guidance/lumra_tbt_view_representable.h"
+#include "guidance/turn_by_turn_view_representable.h"
 
 #include "kit/fatal_error.h"
 #include "rx/scheduler.h"
@@ -85,7 +85,6 @@ void LumraTbTViewRepresentable::makeUIViewControllerIfReady()
     services.topSafeAreaInset = m_topSafeAreaInset;
     m_controller = std::make_unique<LumraTbTNavigationController>(std::move(services));
     m_controller->setAppearance(m_darkAppearance ? kit::Appearance::dark : kit::Appearance::light);
-    m_controller->setReRouteAction(&m_store->reRouteAction());
     m_controller->setStore(m_store);
     m_controller->setShowArrivedView(m_viewState->showArrivedView());
     m_controller->setMapView(&m_mapItem->engine());

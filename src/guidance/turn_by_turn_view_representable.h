@@ -1,6 +1,6 @@
 #pragma once
 
-#include "guidance/lumra_tbt_navigation_controller.h"
+#include "guidance/turn_by_turn_navigation_controller.h"
 #include "guidance/turn_by_turn_navigation_store.h"
 #include "guidance/turn_by_turn_navigation_view_state.h"
 #include "mapkit/map_item.h"
