@@ -293,6 +293,8 @@ TEST_F(WebViewSheetTest, AScreenReaderHearsTheSheetsTitleAndThePagesWords)
     QAccessibleInterface* words = QAccessible::queryAccessibleInterface(harness.find("web-view-page-text"));
     ASSERT_TRUE(words);
     EXPECT_EQ(words->text(QAccessible::Name), "Terms of use: read the next page");
+    // Showing on the bus, not only present: a screen reader skips what is reported invisible.
+    EXPECT_FALSE(words->state().invisible);
 
     // The bar's buttons press on Return.
     QSignalSpy dismissed(harness.root(), SIGNAL(dismiss()));

@@ -2,10 +2,13 @@
 #include "sample_backend_process.h"
 #include "scenario.h"
 
+#include "guidance/nmea_trip_writer.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace scenarios {
@@ -35,6 +38,9 @@ protected:
 INSTANTIATE_TEST_SUITE_P(InAppearance, TaskWalk, ::testing::Values("light", "dark"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
+// North of the centre, within 800 m of four car parks.
+const model::Coordinate nearCarParks{-37.80658, 144.96484, -1, -1};
+
 const QString button = QStringLiteral("push button");
 const QString radioButton = QStringLiteral("radio button");
 // A journey the planner lists with legs by public transport (a drive or a walk opens another app).
@@ -58,7 +64,8 @@ QString wheelReads(const QJsonObject& node)
 
 // Steps the wheel of that name up until it reads the value (a whole reading, or its start), at most
 // `steps` times.
-bool turnWheelTo(Scenario& s, const QString& wheel, const QString& reading, int steps = 30)
+bool turnWheelTo(Scenario& s, const QString& wheel, const QString& reading, int steps = 30,
+                 const QString& action = QStringLiteral("Increase"))
 {
     const BusNode node = BusNode::named({}, wheel);
     for (int i = 0; i <= steps; ++i) {
@@ -66,7 +73,7 @@ bool turnWheelTo(Scenario& s, const QString& wheel, const QString& reading, int 
         if (now && wheelReads(*now).startsWith(reading))
             return s.busRead("the " + wheel + " at " + reading, node, "reading " + reading,
                              [&](const QJsonObject& read) { return wheelReads(read).startsWith(reading); });
-        if (!s.busAct("the " + wheel + " up", node, QStringLiteral("Increase")))
+        if (!s.busAct("the " + wheel + (action == QLatin1String("Increase") ? " up" : " down"), node, action))
             return false;
     }
     return s.busRead("the " + wheel + " at " + reading, node, "reading " + reading,
@@ -106,6 +113,16 @@ bool continueAsGuestByBus(Scenario& s)
 TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
 {
     AppUnderTest app(QStringLiteral("lumra"));
+    // The phone stands north of the centre, within 800 m of car parks: the parking around it is what the
+    // map offers first.
+    LiveNmeaFeed& positions = app.feedPositionsLive();
+    int second = 0;
+    QTimer fixes;
+    QObject::connect(&fixes, &QTimer::timeout, [&] {
+        const QDateTime when = AppUnderTest::startInstant().toUTC().addSecs(second++);
+        positions.send(guidance::NmeaTripWriter::sentences(nearCarParks, when, 0, 0).toLatin1());
+    });
+    fixes.start(200);
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(walk(QStringLiteral("bus-walk")), [&app] { return app.window(); });
     ASSERT_TRUE(continueAsGuestByBus(s));
@@ -159,13 +176,18 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Hour"), QStringLiteral("7")));
     ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Minute"), QStringLiteral("00")));
     ASSERT_TRUE(s.busPress("leaving", BusNode::named({}, QStringLiteral("Leaving"))));
+    // Turning the arriving hour round past midnight pushed leaving on to the day after: it comes back a
+    // day, to tomorrow.
+    ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Day"), QStringLiteral("Tomorrow"), 7, QStringLiteral("Decrease")));
     ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Hour"), QStringLiteral("9")));
+    ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Minute"), QStringLiteral("00")));
     ASSERT_TRUE(s.busPress("done", BusNode::named(button, QStringLiteral("Done"))));
     ASSERT_TRUE(s.hear("the stay heard", QStringLiteral("7:00")));
     ASSERT_TRUE(s.busPress("open a car park", BusNode::matching(button, QStringLiteral(".*[Cc]ar park.*"))));
     ASSERT_TRUE(s.hear("its card heard", QStringLiteral("spaces")));
     ASSERT_TRUE(s.hear("the new price heard", QStringLiteral("$")));
-    ASSERT_TRUE(s.busPress("close the car park", BusNode::named(button, QStringLiteral("Close"))));
+    // The car-park card has no close button: its back button leaves it for the map.
+    ASSERT_TRUE(s.busPress("close the car park", BusNode::named(button, QStringLiteral("Back"))));
 
     // The Terms, read.
     ASSERT_TRUE(s.busPress("open the settings", BusNode::named(button, QStringLiteral("Settings"))));

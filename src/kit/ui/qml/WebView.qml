@@ -115,12 +115,13 @@ Rectangle {
         }
     }
 
-    // What the page says, read in the page's place; drawn by the engine, not here.
+    // What the page says, read in the page's place; drawn by the engine, not here. Clear ink, not a
+    // zero opacity: the bus reports a fully transparent item as not showing.
     Text {
         objectName: "web-view-page-text"
         anchors.fill: webView
         visible: root.pageText.length > 0 && !root.loadFailed
-        opacity: 0
+        color: "transparent"
         text: root.pageText
         wrapMode: Text.WordWrap
         Accessible.role: Accessible.StaticText
