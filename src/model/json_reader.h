@@ -301,9 +301,10 @@ constexpr qsizetype largeAnswerBytes = 1024 * 1024;
 // memory is reserved here at once; the returned work touches it and is meant for another thread.
 // This thread takes the memory over at its first parse after the work has finished, and parses as
 // before until then. The heap stays with the process from then on (it is not trimmed on each free).
-// The defaults fit the parking answer of a busy city centre (5,000 car parks and streets, 3 MB).
+// The defaults fit the parking answer of a busy city centre: 5,000 car parks and streets, 3 MB, whose
+// records and layers take some 40 MB of fresh heap.
 constexpr qsizetype preparedAnswerBytes = 4 * 1024 * 1024;
-constexpr qsizetype preparedHeapBytes = 24 * 1024 * 1024;
+constexpr qsizetype preparedHeapBytes = 48 * 1024 * 1024;
 std::function<void()> prepareAnswerMemory(qsizetype answerBytes = preparedAnswerBytes,
                                           qsizetype heapBytes = preparedHeapBytes);
 
