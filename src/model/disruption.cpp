@@ -1,4 +1,5 @@
 #include "model/disruption.h"
+#include "model/disruption_list.h"
 
 #include <cstdint>
 #include <string>
@@ -72,6 +73,12 @@ public:
         m_kept.emplace(m_key, disruption);
     }
 
+    const std::string& key() const { return m_key; }
+
+    // Whole lists, as the stops of one route carry them, by their disruptions' keys one after another.
+    std::string listKey;
+    std::unordered_map<std::string, QList<Disruption>> lists;
+
 private:
     static constexpr size_t maxTextBytes = 1024;
     static constexpr size_t maxKept = 256;
@@ -93,7 +100,53 @@ Disruption read(const json::Member (&members)[4])
     return d;
 }
 
+// Each element as Object::failableArray reads it: one that fails is dropped.
+QList<Disruption> readEach(simdjson::dom::array array)
+{
+    QList<Disruption> list;
+    list.reserve(qsizetype(array.size()));
+    for (const json::Element element : array) {
+        try {
+            list.append(Disruption::fromJson(element));
+        } catch (const DecodingError&) {
+        }
+    }
+    return list;
+}
+
 } // namespace
+
+std::optional<QList<Disruption>> readDisruptionList(const std::optional<json::Element>& value)
+{
+    simdjson::dom::array array;
+    if (!value || value->get_array().get(array))
+        return std::nullopt;
+    if (array.size() == 0)
+        return QList<Disruption>();
+    RecentDisruptions& recent = t_recent;
+    recent.listKey.clear();
+    for (const json::Element element : array) {
+        simdjson::dom::object fields;
+        if (element.get_object().get(fields))
+            return readEach(array);
+        const json::Object object(fields);
+        const json::Member members[4] = {object.member("id"), object.member("title"),
+                                         object.member("description"), object.member("url")};
+        if (!recent.makeKey(members))
+            return readEach(array);
+        const auto size = uint32_t(recent.key().size());
+        recent.listKey.append(reinterpret_cast<const char*>(&size), sizeof size);
+        recent.listKey.append(recent.key());
+    }
+    if (const auto found = recent.lists.find(recent.listKey); found != recent.lists.end())
+        return found->second;
+    std::string listKey = recent.listKey;
+    QList<Disruption> list = readEach(array);
+    if (recent.lists.size() >= 256)
+        recent.lists.clear();
+    recent.lists.emplace(std::move(listKey), list);
+    return list;
+}
 
 Disruption Disruption::fromJson(json::Element value)
 {

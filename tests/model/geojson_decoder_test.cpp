@@ -1,4 +1,5 @@
 #include "model/geojson_decoder.h"
+#include "model/point_of_interest.h"
 #include "platform/console_capture.h"
 
 #include "printers.h"
@@ -155,6 +156,37 @@ TEST(RouteAndDisruption, RepeatsReadAsWritten)
             EXPECT_EQ(d->description, c.description);
             EXPECT_EQ(d->url.has_value(), c.hasUrl);
         }
+    }
+}
+
+// A stop's list is shared with the stops before it that carried the same one: lists that differ in
+// an element, or hold one that fails (dropped), read as written.
+TEST(RouteAndDisruption, RepeatedListsReadAsWritten)
+{
+    auto disruptionIds = [](const char* list) {
+        const QByteArray text =
+            QByteArray(R"({"id":"S","name":"N","type":"bus_stop","point-of-interest-details":{"address":null,)"
+                       R"("routes":[],"disruptions":)") +
+            list + "}}";
+        const auto stop = json::run<PointOfInterest>(text, QTimeZone::utc(), [](json::Element e) {
+            return PointOfInterest::fromJson(e);
+        });
+        QStringList ids;
+        for (const Disruption& d : stop.value().disruptions)
+            ids.append(d.id + (d.title ? QStringLiteral(":") + *d.title : QString()));
+        return ids.join(u',');
+    };
+    const char* const a = R"({"id":"A","title":"T","description":null})";
+    const char* const b = R"({"id":"B","title":null,"description":"x","url":"/b"})";
+    const char* const broken = R"({"id":"C","description":"x"})";
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        EXPECT_EQ(disruptionIds((QByteArray("[") + a + "]").constData()), "A:T");
+        EXPECT_EQ(disruptionIds((QByteArray("[") + a + "," + b + "]").constData()), "A:T,B");
+        EXPECT_EQ(disruptionIds((QByteArray("[") + b + "," + a + "]").constData()), "B,A:T");
+        EXPECT_EQ(disruptionIds((QByteArray("[") + a + "," + broken + "]").constData()), "A:T");
+        EXPECT_EQ(disruptionIds((QByteArray("[") + a + ",5]").constData()), "A:T");
+        EXPECT_EQ(disruptionIds("[]"), "");
+        EXPECT_EQ(disruptionIds("null"), "");
     }
 }
 
