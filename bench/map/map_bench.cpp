@@ -33,11 +33,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <random>
+#include <thread>
 
 // Every allocation of the process, Qt's own included, goes through malloc and its kin: counting them
 // here gives the benchmarks an allocations-per-item figure. The sanitizers bring their own malloc.
@@ -432,7 +435,54 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
     state.counters["allocs/feature"] =
         double(allocationCount.load() - allocationsBefore) / double(int64_t(state.iterations()) * total);
 }
-BENCHMARK(BM_ParkingAnswerToLayers)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParkingAnswerToLayers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+// One answer takes about a second here: a sample of a single answer would make its growth figure noise.
+BENCHMARK(BM_ParkingAnswerToLayers)->Arg(50000)->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// The first parking answer of a fresh map screen (cold_ms) beside the median of the answers after it
+// (steady_ms), and their ratio: the first tap on the parking chip. Run on its own
+// (--benchmark_filter=BM_ParkingFirstAnswer) for the figure of a fresh process; after other
+// benchmarks it shows only what a fresh screen adds.
+void BM_ParkingFirstAnswer(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const int total = int(state.range(0));
+    const int carParkCount = total * 3 / 8;
+    const int streetCount = total - carParkCount;
+    std::vector<double> cold;
+    std::vector<double> steady;
+    for (auto _ : state) {
+        // As the app starts: the answer memory made ready on a worker, long before the first tap.
+        std::thread(model::json::prepareAnswerMemory()).join();
+        MapScreen screen;
+        screen.store.setActiveMap(map::FilterPOIType::parking);
+        screen.settle();
+        const QList<QPointF> visible = screen.store.mapRegion().value().visiblePolygon;
+        const QByteArray answers[] = {parkingAnswer(visible, carParkCount, streetCount, 1),
+                                      parkingAnswer(visible, carParkCount, streetCount, 2)};
+        for (int turn = 0; turn < 12; ++turn) {
+            const auto start = Clock::now();
+            screen.store.retryFetchPOIParking(false, true);
+            screen.data.answerLatest(answers[turn % 2]);
+            screen.settle();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            (turn == 0 ? cold : steady).push_back(ms);
+        }
+        const auto* carParks =
+            screen.engine.style().source(QLatin1String(map::ClusteredParkingLayers::sourceIdentifier));
+        if (!carParks || carParks->features().size() != std::size_t(carParkCount))
+            state.SkipWithError("the parking was not drawn");
+    }
+    std::sort(cold.begin(), cold.end());
+    std::sort(steady.begin(), steady.end());
+    const double coldMs = cold[cold.size() / 2];
+    const double steadyMs = steady[steady.size() / 2];
+    state.counters["cold_ms"] = coldMs;
+    state.counters["steady_ms"] = steadyMs;
+    state.counters["ratio"] = steadyMs > 0 ? coldMs / steadyMs : 0;
+}
+// One fresh screen each: the first of them in the process is the cold one that counts.
+BENCHMARK(BM_ParkingFirstAnswer)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A pan across the city centre with 2,000 stops in view: each frame moves the camera a few points
 // and is laid out and drawn afresh.

@@ -46,12 +46,85 @@ QByteArray makeAnswer(int stops)
     return out;
 }
 
-const QByteArray& answer(int stops)
+// A stops answer shaped as the backend writes it (the sample city's and the fixtures'): the feature's
+// own id, names of streets and stations, an address for most stops, one to six routes named as lines
+// are, and the disruptions of the disrupted routes (a quarter of the stops), each with its texts.
+QByteArray makeFixtureAnswer(int stops)
 {
-    static std::map<int, QByteArray> answers;
-    auto found = answers.find(stops);
+    static const char* const types[] = {"train_station", "tram_stop", "bus_stop", "tram_stop", "bus_stop",
+                                        "ferry_stop",    "night_bus_stop", "vline_station"};
+    static const char* const streets[] = {"Swanston St", "Flinders St", "Elizabeth St", "Collins St",
+                                          "Bourke St",   "Lonsdale St", "La Trobe St",  "Spencer St",
+                                          "Queen St",    "William St",  "King St",      "Russell St",
+                                          "Exhibition St", "Spring St", "Victoria Pde", "Nicholson St",
+                                          "Lygon St",    "Rathdowne St", "Brunswick St", "Smith St"};
+    static const char* const suburbs[] = {"Melbourne VIC 3000", "Carlton VIC 3053", "Fitzroy VIC 3065",
+                                          "Southbank VIC 3006", "Docklands VIC 3008", "Richmond VIC 3121",
+                                          "Collingwood VIC 3066", "North Melbourne VIC 3051"};
+    static const char* const lines[][3] = {
+        {"R-SANDRINGHAM", "Sandringham", "F178AF"}, {"R-FRANKSTON", "Frankston", "028430"},
+        {"R-CRANBOURNE", "Cranbourne", "279FD5"},   {"R-CITY CIRCLE", "City Circle", "6B4C2A"},
+        {"R-72", "72", "9ABCBE"},   {"R-5", "5", "D1202F"},     {"R-16", "16", "FBD872"},
+        {"R-1", "1", "B5BD00"},     {"R-3", "3", "8DC8E8"},     {"R-86", "86", "FFB531"},
+        {"R-96", "96", "C6007E"},   {"R-109", "109", "E87722"}, {"R-941", "941", "1D1D1B"},
+        {"R-WERRIBEE", "Werribee", "028430"},       {"R-UPFIELD", "Upfield", "279FD5"},
+        {"R-HURSTBRIDGE", "Hurstbridge", "BE1014"}};
+    static const char* const disruptions[] = {
+        R"({"id":"D1","title":"Buses replace trains","description":"Buses replace trains between the outer stations this weekend.","url":"https://transport.example/disruptions/D1"})",
+        R"({"id":"D2","title":null,"description":"A tram stop on this route is closed for works.","url":null})",
+        R"({"id":"D3","title":"Lift out of service","description":null,"url":"https://transport.example/disruptions/D3"})"};
+    constexpr int streetCount = int(std::size(streets));
+    QByteArray out = R"({"type":"FeatureCollection","features":[)";
+    out.reserve(qsizetype(stops) * 900);
+    for (int i = 0; i < stops; ++i) {
+        if (i)
+            out += ',';
+        const QByteArray id = QByteArray::number(10001 + i);
+        const QByteArray lat = QByteArray::number(-37.8 - (i % 100) * 0.001, 'f', 6);
+        const QByteArray lon = QByteArray::number(144.9 + (i / 100) * 0.001, 'f', 6);
+        const char* const type = types[i % std::size(types)];
+        const bool station = i % std::size(types) == 0 || i % std::size(types) == 7;
+        const QByteArray street = streets[i % streetCount];
+        const QByteArray across = streets[(i / streetCount + i + 1) % streetCount];
+        const QByteArray name = station ? street.left(street.size() - 3) + " Station"
+                                        : street + " / " + across + (i % 5 == 0 ? " #" + id.right(1) : "");
+        const QByteArray address = i % 3 == 0 && !station
+                                       ? QByteArray("null")
+                                       : '"' + QByteArray::number(1 + i % 400) + ' ' + street + ", " +
+                                             suburbs[(i / 7) % std::size(suburbs)] + '"';
+        out += R"({"type":"Feature","id":"stop-)" + id +
+               R"(","geometry":{"type":"Point","coordinates":[)" + lon + "," + lat +
+               R"(]},"properties":{"property-identifier":"point_of_interest","id":")" + id + R"(","name":")" +
+               name + R"(","type":")" + type + R"(","point-of-interest-details":{"address":)" + address +
+               R"(,"routes":[)";
+        const int routeCount = 1 + (i * 5) % 6;
+        for (int r = 0; r < routeCount; ++r) {
+            if (r)
+                out += ',';
+            const auto& line = lines[(i * 3 + r * 7) % std::size(lines)];
+            out += QByteArray(R"({"id":")") + line[0] + R"(","name":")" + line[1] + R"(","color":")" + line[2] +
+                   R"(","nightService":)" + (line[0][2] == '9' ? "true" : "false") + "}";
+        }
+        out += R"(],"disruptions":[)";
+        if (i % 4 == 1)
+            out += disruptions[(i / 4) % std::size(disruptions)];
+        if (i % 12 == 5)
+            out += QByteArray(",") + disruptions[(i / 12 + 1) % std::size(disruptions)];
+        out += "]}}}";
+    }
+    out += "]}";
+    return out;
+}
+
+const QByteArray& answer(int stops, bool fixtureShaped = false)
+{
+    static std::map<std::pair<int, bool>, QByteArray> answers;
+    auto found = answers.find({stops, fixtureShaped});
     if (found == answers.end())
-        found = answers.emplace(stops, makeAnswer(stops)).first;
+        found = answers
+                    .emplace(std::pair(stops, fixtureShaped),
+                             fixtureShaped ? makeFixtureAnswer(stops) : makeAnswer(stops))
+                    .first;
     return found->second;
 }
 
@@ -97,11 +170,13 @@ BENCHMARK(BM_DecodeStops)
     ->Unit(benchmark::kMillisecond);
 
 // The same two, one after the other in every iteration, and their ratio: a machine whose speed
-// drifts between two benchmarks drifts alike for both halves of one iteration.
+// drifts between two benchmarks drifts alike for both halves of one iteration. In the benchmark's own
+// shape (shape:0) and in the shape of the backend's answers (shape:1).
 void BM_DecodeToBareParse(benchmark::State& state)
 {
     const int stops = int(state.range(0));
-    const QByteArray& bytes = answer(stops);
+    const bool fixtureShaped = state.range(1) != 0;
+    const QByteArray& bytes = answer(stops, fixtureShaped);
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main(scheduler);
     simdjson::dom::parser parser;
@@ -121,12 +196,11 @@ void BM_DecodeToBareParse(benchmark::State& state)
     state.counters["parse_ms"] = parsing.count() * 1000 / iterations;
     state.counters["decode_ms"] = decoding.count() * 1000 / iterations;
     state.counters["ratio"] = parsing.count() > 0 ? decoding.count() / parsing.count() : 0;
+    state.SetLabel(fixtureShaped ? "fixture shape" : "bench shape");
 }
 BENCHMARK(BM_DecodeToBareParse)
-    ->ArgName("stops")
-    ->Arg(500)
-    ->Arg(5000)
-    ->Arg(50000)
+    ->ArgNames({"stops", "shape"})
+    ->ArgsProduct({{500, 5000, 50000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_QJsonParseOnly(benchmark::State& state)

@@ -1,6 +1,7 @@
 #include "app/composition.h"
 #include "app/first_map_frame.h"
 #include "app/static_qml_plugins.h"
+#include "model/json_reader.h"
 #ifdef LUMRA_HAS_WEBENGINE
 #include "kit/ui/web_engine_setup.h"
 #include "shell/web_pages.h"
@@ -26,6 +27,8 @@ int main(int argc, char* argv[])
     // on the main thread: with no bus running, libdbus forks to try to start one. Joined here, on a
     // worker, while the app makes its objects; the bridge then finds the connection made.
     std::jthread sessionBus([] { (void)QDBusConnection::sessionBus(); });
+    // The memory the first large answer reads into is touched there too, not on the first tap.
+    std::jthread answerMemory(model::json::prepareAnswerMemory());
     QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
     QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
 

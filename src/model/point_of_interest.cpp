@@ -1,6 +1,7 @@
 #include "model/point_of_interest.h"
 
 #include "model/answer_reading.h"
+#include "model/disruption_list.h"
 #include "model/stop_routes.h"
 
 #include <QJsonArray>
@@ -55,7 +56,7 @@ PointOfInterest PointOfInterest::fromJson(json::Element value)
     poi.name = std::move(made[1]);
     if (hasAddress)
         poi.address = std::move(made[2]);
-    poi.disruptions = details.failableArray<Disruption>("disruptions").value_or(QList<Disruption>());
+    poi.disruptions = readDisruptionList(details.find("disruptions")).value_or(QList<Disruption>());
     if (properties.contains("isFavourite")) {
         poi.isFavourite = properties.nullOr<bool>("isFavourite", false);
         poi.favouritedRoutes = properties.nullOr<QList<Route>>("favouritedRoutes", {});

@@ -1,4 +1,5 @@
 #include "model/geojson_decoder.h"
+#include "model/point_of_interest.h"
 #include "platform/console_capture.h"
 
 #include "printers.h"
@@ -107,6 +108,86 @@ TEST(Geometry, PointRulesTable)
     changed.coordinates.append(7);
     EXPECT_EQ(changed.coordinates, (QList<double>{5, 0, 7}));
     EXPECT_EQ(Geometry().coordinates, (QList<double>{0, 0}));
+}
+
+// Disruptions repeat on every stop of their routes, and a repeat is read from the one read before:
+// texts that differ anywhere, or a member missing where the first had it, must still read as written.
+TEST(RouteAndDisruption, RepeatsReadAsWritten)
+{
+    auto disruption = [](const char* text) {
+        return json::run<Disruption>(QByteArray(text), QTimeZone::utc(),
+                                     [](json::Element e) { return Disruption::fromJson(e); });
+    };
+    const char* const full = R"({"id":"D","title":"T","description":"x","url":"https://x.example/d"})";
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        const auto d = disruption(full);
+        ASSERT_TRUE(d.ok());
+        EXPECT_EQ(d->title, "T");
+        EXPECT_EQ(d->url, QUrl("https://x.example/d"));
+    }
+    struct Case {
+        const char* text;
+        bool reads;
+        std::optional<QString> id, title, description;
+        bool hasUrl;
+    };
+    const Case cases[] = {
+        {R"({"id":"D","title":"T","description":"x"})", true, "D", "T", "x", false},
+        {R"({"id":"D","title":"T","description":"x","url":3})", true, "D", "T", "x", false},
+        {R"({"id":"D","title":"T","description":"x","url":null})", true, "D", "T", "x", false},
+        {R"({"id":"D","title":"T","url":"https://x.example/d"})", false, {}, {}, {}, false},
+        {R"({"id":"D","description":"x","url":"https://x.example/d"})", false, {}, {}, {}, false},
+        {R"({"id":"D","title":5,"description":"x","url":"https://x.example/d"})", false, {}, {}, {}, false},
+        {R"({"id":null,"title":"T","description":"x","url":"https://x.example/d"})", false, {}, {}, {}, false},
+        {R"({"id":"D","title":null,"description":"x","url":"https://x.example/d"})", true, "D", {}, "x", true},
+        {R"({"id":"D","title":"null","description":"x","url":"https://x.example/d"})", true, "D", "null", "x", true},
+        {R"({"id":"DT","title":"","description":"x","url":"https://x.example/d"})", true, "DT", "", "x", true},
+        {R"({"id":"D","title":"Tx","description":"","url":"https://x.example/d"})", true, "D", "Tx", "", true},
+    };
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            const auto d = disruption(c.text);
+            ASSERT_EQ(d.ok(), c.reads);
+            if (!c.reads)
+                continue;
+            EXPECT_EQ(d->id, *c.id);
+            EXPECT_EQ(d->title, c.title);
+            EXPECT_EQ(d->description, c.description);
+            EXPECT_EQ(d->url.has_value(), c.hasUrl);
+        }
+    }
+}
+
+// A stop's list is shared with the stops before it that carried the same one: lists that differ in
+// an element, or hold one that fails (dropped), read as written.
+TEST(RouteAndDisruption, RepeatedListsReadAsWritten)
+{
+    auto disruptionIds = [](const char* list) {
+        const QByteArray text =
+            QByteArray(R"({"id":"S","name":"N","type":"bus_stop","point-of-interest-details":{"address":null,)"
+                       R"("routes":[],"disruptions":)") +
+            list + "}}";
+        const auto stop = json::run<PointOfInterest>(text, QTimeZone::utc(), [](json::Element e) {
+            return PointOfInterest::fromJson(e);
+        });
+        QStringList ids;
+        for (const Disruption& d : stop.value().disruptions)
+            ids.append(d.id + (d.title ? QStringLiteral(":") + *d.title : QString()));
+        return ids.join(u',');
+    };
+    const char* const a = R"({"id":"A","title":"T","description":null})";
+    const char* const b = R"({"id":"B","title":null,"description":"x","url":"/b"})";
+    const char* const broken = R"({"id":"C","description":"x"})";
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        EXPECT_EQ(disruptionIds((QByteArray("[") + a + "]").constData()), "A:T");
+        EXPECT_EQ(disruptionIds((QByteArray("[") + a + "," + b + "]").constData()), "A:T,B");
+        EXPECT_EQ(disruptionIds((QByteArray("[") + b + "," + a + "]").constData()), "B,A:T");
+        EXPECT_EQ(disruptionIds((QByteArray("[") + a + "," + broken + "]").constData()), "A:T");
+        EXPECT_EQ(disruptionIds((QByteArray("[") + a + ",5]").constData()), "A:T");
+        EXPECT_EQ(disruptionIds("[]"), "");
+        EXPECT_EQ(disruptionIds("null"), "");
+    }
 }
 
 TEST(Coordinate, DecodingSetsSpeedAndAccuracyUnknown)

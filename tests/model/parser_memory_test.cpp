@@ -8,6 +8,9 @@
 
 #include <malloc.h>
 
+#include <functional>
+#include <thread>
+
 namespace json = model::json;
 
 namespace {
@@ -34,6 +37,23 @@ QByteArray stopsAnswer(qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         out += (i ? "," : "") + QByteArray(R"({"id":"S)") + QByteArray::number(i) + R"(","lat":-37.81})";
     return out + "]";
+}
+
+// Memory made ready on a worker is taken over at the first parse on the thread that asked for it
+// after the work has ended; answers held across the change stay readable.
+TEST(ParserMemory, PreparedMemoryIsTakenOverAtAParseOnItsThread)
+{
+    const QByteArray small = stopsAnswer(3);
+    const QByteArray larger = stopsAnswer(20000);
+    auto work = json::prepareAnswerMemory(qsizetype(larger.size()), 0);
+    const json::HeldAnswer before(small);
+    EXPECT_EQ(elementCount(small), 3); // before the work has run
+    std::thread(work).join();
+    EXPECT_EQ(elementCount(larger), 20000); // takes the memory over
+    const json::HeldAnswer after(larger);
+    EXPECT_EQ(elementCount(small), 3);
+    EXPECT_EQ(before.root().get_array().value_unsafe().size(), 3u);
+    EXPECT_EQ(after.root().get_array().value_unsafe().size(), 20000u);
 }
 
 TEST(ParserMemory, ALargeAnswerGivesItsBuffersBackOnceRead)
