@@ -55,6 +55,10 @@ Item {
         anchors.fill: parent
         gifName: root.gifName
         contentMode: root.vesk ? GIFPlayerViewRepresentable.ScaleAspectFill : GIFPlayerViewRepresentable.ScaleAspectFit
-        Component.onCompleted: root.viewState.dismissAnimatedSplashAfter(root.delayMs)
+    }
+
+    SplashClock {
+        viewState: root.viewState
+        delayMs: root.delayMs
     }
 }

@@ -13,10 +13,12 @@ Item {
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
-    // Scheduled at each appearance and never cancelled.
-    Component.onCompleted: viewState.dismissAnimatedSplashAfter(3000)
-
     StaticSplashScreen {
         anchors.fill: parent
+    }
+    // Scheduled at each appearance and never cancelled.
+    SplashClock {
+        viewState: root.viewState
+        delayMs: 3000
     }
 }
