@@ -245,5 +245,70 @@ Rectangle {
     EXPECT_EQ(harness.root()->property("modes").toList(), QVariantList({1, 0}));
 }
 
+TEST_F(CardKeyboardTest, ACardWhoseOpenerIsGoneLeavesTabToStartAgainFromTheTop)
+{
+    ASSERT_TRUE(harness.loadData(slotQml)) << harness.errors().toStdString();
+    item("opener")->forceActiveFocus(Qt::TabFocusReason);
+    setOpen(true);
+    ASSERT_EQ(focused(), "card-close-button");
+    // The opener goes with the screen that held it, as a search result does when its place opens.
+    delete item("opener");
+    key(Qt::Key_Escape);
+    ASSERT_EQ(harness.root()->property("closes").toInt(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(harness.window()->activeFocusItem(), harness.window()->contentItem())
+        << "still on " << focused().toStdString();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "map-chip");
+}
+
+TEST_F(CardKeyboardTest, TabPassesOverACardSlidingOut)
+{
+    ASSERT_TRUE(harness.loadData(slotQml)) << harness.errors().toStdString();
+    QQuickItem* slot = item("slot");
+    slot->setProperty("slides", true);
+    slot->setProperty("duration", 60000);
+    harness.window()->contentItem()->forceActiveFocus();
+    setOpen(true);
+    ASSERT_EQ(focused(), "card-close-button");
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(harness.root()->property("open").toBool());
+    ASSERT_TRUE(item("departures")) << "still drawn on its way out";
+    for (int i = 0; i < 3; ++i) {
+        key(Qt::Key_Tab);
+        for (QQuickItem* up = harness.window()->activeFocusItem(); up; up = up->parentItem())
+            ASSERT_NE(up, slot) << "Tab went into the leaving card: " << focused().toStdString();
+    }
+}
+
+TEST_F(CardKeyboardTest, ADockedCardComesUpAtOnceForAControlTabbedToBelowTheScreen)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Lumra.Cards
+Rectangle {
+    width: 390; height: 844
+    ExpandableDockableCardView {
+        topPadding: 600
+        dockedHeight: 300
+        Rectangle {
+            color: "white"
+            Rectangle { objectName: "shown-row"; y: 60; width: 100; height: 30; activeFocusOnTab: true }
+            Rectangle { objectName: "low-row"; y: 400; width: 100; height: 30; activeFocusOnTab: true }
+        }
+    }
+}
+)";
+    ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+    item("shown-row")->forceActiveFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sceneRect("expandable-dockable-card").top(), 600) << "a control in sight moves nothing";
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "low-row");
+    // At once, not after the card's animation: the ring shows where the focus went.
+    EXPECT_EQ(sceneRect("expandable-dockable-card").top(), 40);
+    EXPECT_LE(sceneRect("low-row").bottom(), 844);
+}
+
 } // namespace
 } // namespace cardstest
