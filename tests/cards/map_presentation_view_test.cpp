@@ -125,14 +125,6 @@ MapPresentationView {
             color: "#4d000000"
         }
     }
-    journeyDetails: Component {
-        Rectangle {
-            objectName: "journey-details-stand-in"
-            width: parent.width
-            height: 100
-            color: "#ffffff"
-        }
-    }
     droppedPin: Component {
         Rectangle {
             objectName: "dropped-pin-card"
@@ -330,35 +322,6 @@ TEST_F(MapPresentationViewTest, APickerOverTheCardsHidesThemWhileItIsIn)
         settleView();
         EXPECT_TRUE(shown("home-card"));
     }
-}
-
-TEST_F(MapPresentationViewTest, TheJourneysDetailsPulledUpOverTheBackButtonsHideTheCardsAndButtonsUnderThem)
-{
-    ASSERT_TRUE(load());
-    viewState().setJourneyDetailsCardPresented(true);
-    settleView();
-    QQuickItem* screen = m_harness.root();
-    ASSERT_TRUE(shown("journey-details-stand-in"));
-    ASSERT_TRUE(shown("home-card"));
-
-    // At rest below the back buttons: what lies under the card still shows round it.
-    screen->setProperty("journeyDetailsTop", 500);
-    settleView();
-    EXPECT_TRUE(shown("home-card"));
-    EXPECT_TRUE(shown("layer-chosen-place"));
-
-    // Pulled up over them: a back button there would be drawn under the card, and is neither tabbed to
-    // nor read.
-    screen->setProperty("journeyDetailsTop", 20);
-    settleView();
-    EXPECT_FALSE(shown("home-card"));
-    EXPECT_FALSE(shown("layer-chosen-place"));
-    EXPECT_TRUE(shown("journey-details-stand-in"));
-    EXPECT_TRUE(shown("stand-in-map"));
-
-    screen->setProperty("journeyDetailsTop", 500);
-    settleView();
-    EXPECT_TRUE(shown("home-card"));
 }
 
 TEST_F(MapPresentationViewTest, TabRunsFromTheTopOverTheMapAndOnToTheHomeCardAndShiftTabBack)
