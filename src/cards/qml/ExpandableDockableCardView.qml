@@ -64,8 +64,8 @@ CardContainingView {
         rules.moveTo(ExpandableDockableCardDrag.Minimize)
     }
 
-    // A control inside that takes the keyboard's focus with its middle below the bottom of the screen:
-    // the card comes up to the top at once, so that what has the focus shows.
+    // A control inside that takes the keyboard's focus wholly below the bottom of the screen: the card
+    // comes up to the top at once, so that what has the focus shows.
     property bool raisingForFocus: false
     readonly property QtObject focusWatch: Connections {
         target: root.Window.window
@@ -78,7 +78,7 @@ CardContainingView {
         let inside = focused
         while (inside && inside !== clip)
             inside = inside.parent
-        if (!inside || focused.mapToItem(null, 0, focused.height / 2).y <= root.screenHeight)
+        if (!inside || focused.mapToItem(null, 0, 0).y < root.screenHeight)
             return
         root.raisingForFocus = true
         root.expandByUser()
