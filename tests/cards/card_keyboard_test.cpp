@@ -245,5 +245,52 @@ Rectangle {
     EXPECT_EQ(harness.root()->property("modes").toList(), QVariantList({1, 0}));
 }
 
+TEST_F(CardKeyboardTest, ACardWhoseOpenerIsGoneLeavesTabToStartAgainFromTheTop)
+{
+    ASSERT_TRUE(harness.loadData(slotQml)) << harness.errors().toStdString();
+    item("opener")->forceActiveFocus(Qt::TabFocusReason);
+    setOpen(true);
+    ASSERT_EQ(focused(), "card-close-button");
+    // The opener goes with the screen that held it, as a search result does when its place opens.
+    delete item("opener");
+    key(Qt::Key_Escape);
+    ASSERT_EQ(harness.root()->property("closes").toInt(), 1);
+    QCoreApplication::processEvents();
+    // Not held at the closed card's slot.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "map-chip");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "map-chip") << "the only control left";
+}
+
+TEST_F(CardKeyboardTest, ADockedCardComesUpAtOnceForAControlTabbedToBelowTheScreen)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Lumra.Cards
+Rectangle {
+    width: 390; height: 844
+    ExpandableDockableCardView {
+        topPadding: 600
+        dockedHeight: 300
+        Rectangle {
+            color: "white"
+            Rectangle { objectName: "shown-row"; y: 60; width: 100; height: 30; activeFocusOnTab: true }
+            Rectangle { objectName: "low-row"; y: 400; width: 100; height: 30; activeFocusOnTab: true }
+        }
+    }
+}
+)";
+    ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+    item("shown-row")->forceActiveFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sceneRect("expandable-dockable-card").top(), 600) << "a control in sight moves nothing";
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "low-row");
+    // At once, not after the card's animation: the ring shows where the focus went.
+    EXPECT_EQ(sceneRect("expandable-dockable-card").top(), 40);
+    EXPECT_LE(sceneRect("low-row").bottom(), 844);
+}
+
 } // namespace
 } // namespace cardstest

@@ -9,6 +9,8 @@
 #include "rx/just.h"
 
 #include <QJSEngine>
+#include <QRegularExpression>
+#include <QTest>
 
 using namespace cardstest;
 
@@ -75,7 +77,20 @@ MapPresentationView {
     id: screen
     width: 390
     height: 844
-    mapLayer: Component { Rectangle { objectName: "stand-in-map"; color: "#9fc4a8" } }
+    mapLayer: Component {
+        Rectangle {
+            objectName: "stand-in-map"
+            color: "#9fc4a8"
+            // A marker the map draws, clear of the chips and the card.
+            Item {
+                objectName: "stand-in-marker"
+                x: 180; y: 300; width: 30; height: 30
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: "Stop A"
+            }
+        }
+    }
     homeCard: Component {
         Rectangle {
             objectName: "home-card"
@@ -83,6 +98,13 @@ MapPresentationView {
             width: parent.width
             height: 200
             color: "#ffffff"
+            Item {
+                objectName: "home-card-search"
+                x: 16; y: 24; width: parent.width - 32; height: 36
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: "Where to?"
+            }
         }
     }
     settingsPanel: Component {
@@ -300,6 +322,34 @@ TEST_F(MapPresentationViewTest, APickerOverTheCardsHidesThemWhileItIsIn)
         settleView();
         EXPECT_TRUE(shown("home-card"));
     }
+}
+
+TEST_F(MapPresentationViewTest, TabRunsFromTheTopOverTheMapAndOnToTheHomeCardAndShiftTabBack)
+{
+    ASSERT_TRUE(load());
+    QQuickWindow* window = m_harness.window();
+    window->requestActivate();
+    const auto focused = [window] {
+        QQuickItem* item = window->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    QStringList order;
+    for (int i = 0; i < 12 && !order.contains(u"home-card-search"_qs); ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        order.append(focused());
+    }
+    const QString path = order.join(u" > "_qs);
+    const qsizetype settings = order.indexOf(u"map-settings-button"_qs);
+    const qsizetype firstChip = order.indexOf(QRegularExpression(u"filter-chip-.*"_qs));
+    const qsizetype marker = order.indexOf(u"stand-in-marker"_qs);
+    const qsizetype search = order.indexOf(u"home-card-search"_qs);
+    ASSERT_GE(settings, 0) << path.toStdString();
+    EXPECT_LT(settings, firstChip) << path.toStdString();
+    EXPECT_LT(firstChip, marker) << "the chips and settings over the map before its markers: " << path.toStdString();
+    EXPECT_EQ(search, marker + 1) << "the home card after the map: " << path.toStdString();
+
+    QTest::keyClick(window, Qt::Key_Backtab);
+    EXPECT_EQ(focused(), u"stand-in-marker"_qs);
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using dashboard::DashboardCardViewState;
@@ -206,6 +208,39 @@ TEST_F(DashboardViewTest, ParkingFilterShowsTheButtonNoticeAndOffStreetList)
     EXPECT_EQ(f->mapStore().filterParkingState()->heightValue(), 2.5);
     EXPECT_EQ(m_harness->property(u"dashboard-parking-filter-image"_qs, "imageName").toString(),
               u"icnFilter_on");
+}
+
+TEST_F(DashboardViewTest, TheExpanderIsReadByWhatTheCardListsInEitherMap)
+{
+    make(false, false);
+    f->configure(true, true);
+    ASSERT_TRUE(load());
+    QAccessibleInterface* expander =
+        QAccessible::queryAccessibleInterface(m_harness->find(u"expandable-dockable-card-expander"_qs));
+    ASSERT_TRUE(expander);
+    EXPECT_EQ(expander->text(QAccessible::Name), u"Explore"_qs);
+    f->mapStore().setActiveMap(map::FilterPOIType::parking);
+    settle();
+    EXPECT_EQ(expander->text(QAccessible::Name), u"Nearby parking"_qs);
+}
+
+TEST_F(DashboardViewTest, TheSearchBarIsOneStopForTabAndReturnOpensTheSearch)
+{
+    make(false, false);
+    f->configure(true, true);
+    ASSERT_TRUE(load());
+    QQuickWindow* window = m_harness->window();
+    window->requestActivate();
+    QQuickItem* bar = m_harness->find(u"dashboard-search-bar"_qs);
+    ASSERT_TRUE(bar);
+    bar->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Tab);
+    for (QQuickItem* up = window->activeFocusItem(); up; up = up->parentItem())
+        EXPECT_NE(up, bar) << "Tab went into the bar's own field, read again as \"Where to?\"";
+    QTest::keyClick(window, Qt::Key_Backtab);
+    EXPECT_EQ(window->activeFocusItem(), bar);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(f->searchRequests, 1);
 }
 
 TEST_F(DashboardViewTest, ZoomInNoticeReplacesTheHeaderAndList)

@@ -554,6 +554,21 @@ TEST_F(StopCardViewTest, AScreenReaderHearsTheCardInDrawingOrderAndPressesItsCon
     EXPECT_TRUE(visible(u"stop-card-stop"_qs));
 }
 
+TEST_F(StopCardViewTest, TheExpanderIsReadByTheStopAndByTheDepartureFocused)
+{
+    openCard();
+    QAccessibleInterface* expander = accessible(harness.find(u"expandable-card-expander"_qs));
+    ASSERT_TRUE(expander);
+    EXPECT_EQ(expander->text(QAccessible::Name), u"Flinders Street Station"_qs);
+
+    press(accessible(harness.find(u"departure-dep-1"_qs)));
+    settle();
+    ASSERT_TRUE(card->focusedDeparture());
+    const QString focused = expander->text(QAccessible::Name);
+    EXPECT_TRUE(focused.startsWith(card->focusedDeparture()->routeName() + u", "_qs)) << focused.toStdString();
+    EXPECT_GT(focused.size(), card->focusedDeparture()->routeName().size() + 2) << "with its direction";
+}
+
 TEST_F(StopCardViewTest, TheKeyboardWorksTheCapsulesTheDeparturesAndTheTimetable)
 {
     openCard();

@@ -20,6 +20,11 @@ Item {
             safeAreaTop: slotView.screenView.safeAreaTop
             safeAreaBottom: slotView.screenView.safeAreaBottom
 
+            Binding {
+                target: slotView.screenView
+                property: "journeyDetailsTop"
+                value: details.drawnTop
+            }
             // The map keeps the journey clear of the card at rest.
             Binding {
                 target: slotView.screenView.screen

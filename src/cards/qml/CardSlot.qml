@@ -52,6 +52,8 @@ FocusScope {
         property real hidden: slot.shown ? 0 : 1
 
         y: slot.fades ? 0 : hidden * slot.height
+        // A card on its way out takes neither the focus nor a press.
+        enabled: slot.shown
         opacity: slot.fades ? 1 - hidden : 1
         active: slot.card !== null && (slot.shown || hidden < 1)
         sourceComponent: slot.card
@@ -69,6 +71,8 @@ FocusScope {
     // After the loader: the card is the slot's first child.
     FocusFence {
         id: fence
+        // A slot whose card has gone keeps no Tab in.
+        enabled: slot.shown
         companion: slot.escapeControl
     }
 }

@@ -64,6 +64,27 @@ CardContainingView {
         rules.moveTo(ExpandableDockableCardDrag.Minimize)
     }
 
+    // A control inside that takes the keyboard's focus wholly below the bottom of the screen: the card
+    // comes up to the top at once, so that what has the focus shows.
+    property bool raisingForFocus: false
+    readonly property QtObject focusWatch: Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() { root.showFocused() }
+    }
+    function showFocused() {
+        const focused = root.Window.activeFocusItem
+        if (!focused || rules.topPadding <= rules.fullscreenTopPosX)
+            return
+        let inside = focused
+        while (inside && inside !== clip)
+            inside = inside.parent
+        if (!inside || focused.mapToItem(null, 0, 0).y < root.screenHeight)
+            return
+        root.raisingForFocus = true
+        root.expandByUser()
+        root.raisingForFocus = false
+    }
+
     Keys.onPressed: event => {
         if (event.key === Qt.Key_PageUp && rules.topPadding > rules.fullscreenTopPosX) {
             root.expandByUser()
@@ -117,7 +138,7 @@ CardContainingView {
             property real shownPadding: rules.topPadding
 
             Behavior on shownPadding {
-                enabled: rules.settling
+                enabled: rules.settling && !root.raisingForFocus
                 NumberAnimation {
                     duration: root.repositionAnimation.duration
                     easing.type: root.repositionAnimation.easing

@@ -36,6 +36,9 @@ Item {
     property Component sortPicker
     property Component settingsPanel
 
+    // Where the journey details card's drawn part begins, set by the card; below the screen without one.
+    property real journeyDetailsTop: Infinity
+
     readonly property var layers: controller.layers
     // The stacking order of the highest full-screen view that is fully in: what lies below it cannot be
     // seen, and is hidden so that a screen reader does not read it either.
@@ -53,6 +56,10 @@ Item {
         for (const slot of [favouriteEditorSlot, endOfTripFeedbackSlot, parkingStayPickerSlot, sortPickerSlot])
             if (slot.isIn)
                 below = Math.max(below, slot.z)
+        // The journey's details pulled up over the back buttons hide the cards under them, and those
+        // buttons with them.
+        if (journeyDetailsSlot.isIn && root.journeyDetailsTop < root.backButtonTop + 40)
+            below = Math.max(below, journeyDetailsSlot.z)
         return below
     }
     // Where the back buttons over the map sit, below the top safe area.
@@ -103,20 +110,11 @@ Item {
         visible: z >= root.coveredBelow
         color: Theme.colors.appSystemBackground
 
-        Loader {
-            objectName: "map-slot-map"
-            anchors.fill: parent
-            active: !root.layers.mapLoadingError && root.mapLayer !== null
-            sourceComponent: root.mapLayer
-        }
-        Loader {
-            objectName: "map-slot-error"
-            anchors.fill: parent
-            active: root.layers.mapLoadingError
-            sourceComponent: root.mapLoadingErrorCard
-        }
         Item {
             objectName: "map-filter-bar"
+            // Drawn over the map, but reached before the markers the map draws: reading order runs
+            // from the top.
+            z: 1
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
@@ -209,6 +207,18 @@ Item {
                     }
                 }
             }
+        }
+        Loader {
+            objectName: "map-slot-map"
+            anchors.fill: parent
+            active: !root.layers.mapLoadingError && root.mapLayer !== null
+            sourceComponent: root.mapLayer
+        }
+        Loader {
+            objectName: "map-slot-error"
+            anchors.fill: parent
+            active: root.layers.mapLoadingError
+            sourceComponent: root.mapLoadingErrorCard
         }
     }
 
@@ -313,6 +323,7 @@ Item {
         easing: root.controller.cardAnimationEasing
     }
     CardSlot {
+        id: journeyDetailsSlot
         objectName: "slot-journey-details"
         z: 2.4
         visible: z >= root.cardsCoveredBelow

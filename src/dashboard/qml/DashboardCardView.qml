@@ -148,6 +148,8 @@ Item {
 
     ExpandableDockableCardView {
         id: card
+        // Its expander is read by what the card lists: the car parks nearby, or what there is to explore.
+        title: Theme.text(cardState.isParkingMode ? "accessibility_nearby_parking" : "explore_section_title")
         topPadding: cardState.topPadding + root.bodyOffset
         dockedHeight: cardState.dockedHeight
         // The kit's middle and top rests less the content above the body: 120 - bodyOffset.
@@ -194,6 +196,7 @@ Item {
                             placeholderText: Theme.text("search_where_to")
                             hasClearButton: false
                             shouldShowKeyboard: false
+                            editable: false
                             activeFocusOnTab: true
                             Keys.onReturnPressed: cardState.tapSearchBar()
                             Keys.onEnterPressed: cardState.tapSearchBar()

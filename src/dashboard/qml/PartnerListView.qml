@@ -169,6 +169,27 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
+        // A row that takes the keyboard's focus out of sight scrolls into it.
+        Connections {
+            target: rows.Window.window
+            function onActiveFocusItemChanged() {
+                const focused = rows.Window.activeFocusItem
+                let inside = focused
+                while (inside && inside !== sections)
+                    inside = inside.parent
+                if (!inside)
+                    return
+                const top = focused.mapToItem(sections, 0, 0).y
+                const bottom = top + focused.height
+                let y = rows.contentY
+                if (bottom > y + rows.height)
+                    y = bottom - rows.height
+                if (top < y)
+                    y = top
+                rows.contentY = Math.max(0, Math.min(y, rows.contentHeight - rows.height))
+            }
+        }
+
         Column {
             id: sections
             width: rows.width

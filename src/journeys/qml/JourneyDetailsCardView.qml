@@ -42,6 +42,10 @@ Item {
         value: 16 + header.height + root.safeAreaBottom
     }
 
+    // Where the card's drawn part begins, below the map controls it carries: pulled up, it covers what
+    // the screen shows over the map there.
+    readonly property real drawnTop: dragRules.topPadding + root.cardState.topExtraAppendingViewHeight + 16
+
     JourneyExpandableCardDrag {
         id: dragRules
         topPaddingForFullScreen: root.cardState.topPaddingForFullScreen

@@ -125,7 +125,13 @@ void FocusFence::leave()
     QQuickItem* opener = m_opener;
     m_opener = nullptr;
     QObject::disconnect(m_openerShown);
-    if (!opener || !window())
+    if (!window())
+        return;
+    // The focus leaves the card as it goes, even with no opener to take it: Tab starts again from the
+    // top of the screen, not from a control of a card that is no longer there.
+    if (QQuickItem* focused = window()->activeFocusItem(); focused && holds(focused))
+        window()->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+    if (!opener)
         return;
     // A screen may hide the opener while the card is up (the settings button under the settings) and
     // show it again only as the card goes: the focus goes back once it shows.

@@ -10,6 +10,9 @@ Item {
     readonly property string title: Theme.text("shared_ok").toUpperCase()
 
     signal tapped()
+    // What the legend's screen presses on Escape.
+    readonly property bool closesCard: true
+    function run() { root.tapped() }
 
     objectName: "legend-close-button"
     implicitHeight: label.implicitHeight + 32
@@ -17,6 +20,11 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: root.title
     Accessible.onPressAction: root.tapped()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.tapped()
+    Keys.onEnterPressed: root.tapped()
+    Keys.onSpacePressed: root.tapped()
+    FocusRing { radius: 12 }
 
     Text {
         id: label

@@ -20,29 +20,43 @@ Item {
         container: root.controller.view
     }
 
-    Rectangle {
+    // The keyboard's focus goes into the modal screen as it shows, Tab stays in it, Escape presses its
+    // close button, and the focus goes back to where it was after.
+    FocusScope {
         id: modalLayer
         objectName: "modal-layer"
         anchors.fill: parent
         visible: root.controller.hasModal
-        color: Theme.colors.modalBackground
 
+        Keys.onEscapePressed: event => {
+            if (!modalFence.pressCloseControl())
+                event.accepted = false
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.colors.modalBackground
+        }
         // Keeps taps off what lies under the modal: no control.
         MouseArea { anchors.fill: parent; Accessible.ignored: true }
 
         Loader {
             id: modalLoader
             anchors.fill: parent
+            onLoaded: Qt.callLater(modalFence.enter)
         }
+        FocusFence { id: modalFence }
     }
 
     Connections {
         target: root.controller
         function onModalChanged() {
-            if (root.controller.hasModal)
+            if (root.controller.hasModal) {
                 modalLoader.setSource(root.controller.modal.view, root.controller.modal.properties)
-            else
+            } else {
+                modalFence.leave()
                 modalLoader.source = ""
+            }
         }
     }
 

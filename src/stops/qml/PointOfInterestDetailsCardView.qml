@@ -36,6 +36,11 @@ Item {
         // A swipe down closes the card as the back button does.
         closeAction: () => root.viewState.back()
         canDismissWithGesture: true
+        // Its expander is read by what the face is about: the departure focused, else the stop.
+        title: root.focused !== null
+               ? [root.focused.routeName, DepartureRowPresenter.platformDirection(root.focused)]
+                 .filter(part => part !== "").join(", ")
+               : root.viewState.stopName
 
         Item {
             id: content

@@ -15,6 +15,9 @@ Item {
     // Run by the Cancel button; without it there is no Cancel button.
     property var cancelAction: null
     property bool shouldShowKeyboard: false
+    // Whether the text field takes the keyboard at all; a bar that only opens a search of its own
+    // (pressed as a whole) is one stop for Tab.
+    property bool editable: true
 
     // Whether the field is being edited; follows the text field's reports.
     readonly property bool isSearching: internal.searching
@@ -67,6 +70,7 @@ Item {
             TextFieldRepresentable {
                 id: textField
                 objectName: root.objectName + "-text-field"
+                enabled: root.editable
                 width: row.width - 17 - (clear.visible ? clear.width + row.spacing : 0) - row.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.searchText
