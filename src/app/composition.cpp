@@ -1,6 +1,8 @@
 #include "app/composition.h"
 
+#include "app/analytics_screen_states.h"
 #include "app/map_presentation_screen.h"
+#include "app/reachability_network_availability.h"
 #include "backend/analytics_manager.h"
 #include "backend/crash_reporting_manager.h"
 #include "backend/identity_provider.h"
@@ -9,8 +11,8 @@
 #include "backend/lumra_location_manager.h"
 #include "backend/map_access.h"
 #include "backend/network_manager.h"
-#include "backend/outside_services.h"
 #include "backend/reachability_service.h"
+#include "backend/social_analytics_application.h"
 #include "backend/user_store.h"
 #include "guidance/location_batch_manager.h"
 #include "guidance/turn_by_turn_store_factory.h"
@@ -24,13 +26,15 @@
 #include "kit/ui/list_appearance.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/modal_presenter.h"
-#include "kit/ui/reachability_network_availability.h"
-#include "kit/ui/screen_state_reporter.h"
 #include "kit/ui/system_maps_app.h"
 #include "map/legend_services.h"
+#include "platform/bug_reporting.h"
+#include "platform/console_analytics.h"
 #include "platform/console_push_notifications.h"
 #include "platform/desktop_url_opener.h"
+#include "platform/environment_secrets.h"
 #include "platform/event_loop_scheduler.h"
+#include "platform/in_app_messaging.h"
 #include "platform/linux_reachability.h"
 #include "platform/location_stream.h"
 #include "platform/notification_center.h"
@@ -54,6 +58,7 @@
 #include "shell/sign_in_alerts.h"
 #include "shell/timers.h"
 #include "shell/traffic_inspector.h"
+#include "shell/web_pages.h"
 #include "stops/departure_row_presenter.h"
 #include "stops/disruption_alerts.h"
 #include "stops/timetable_step_actions.h"
@@ -77,6 +82,9 @@ Composition::Composition(Options options)
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     // The secrets: the desktop's keyring is asked when a secret is first needed, and nothing waits on it.
     platform::SecretStore& secrets = platform::SecretStore::standard();
+    // The app's notices (sign-in ends, the window's activation, the keyboard).
+    m_notifications = &platform::NotificationCenter::defaultCenter();
+    platform::NotificationCenter& notifications = *m_notifications;
     // The device's facilities: addresses handed out, and haptics.
     m_urlOpener = options.urlOpener ? options.urlOpener : std::make_shared<platform::DesktopUrlOpener>();
     m_mapsApp = kit::SystemMapsApp::viaUrlOpener(*m_urlOpener);
@@ -85,8 +93,13 @@ Composition::Composition(Options options)
     // The device as the outside services, the settings page and the API client read it, over the app's
     // defaults.
     m_deviceInfo = std::make_shared<platform::SystemDeviceInfo>(defaults);
-    m_previousOutsideServices = std::make_unique<backend::OutsideServices>(
-        backend::OutsideServices::install(backend::OutsideServices{.deviceInfo = m_deviceInfo.get()}));
+    // The outside services' clients: the console's stand-ins.
+    m_appMeasurement = std::make_unique<platform::ConsoleAppMeasurement>();
+    m_marketingAnalytics = std::make_unique<platform::ConsoleMarketingAnalytics>();
+    m_socialNetworkAnalytics = std::make_unique<platform::ConsoleSocialNetworkAnalytics>();
+    m_bugReporting = std::make_unique<platform::ConsoleBugReporting>();
+    m_inAppMessaging = std::make_unique<platform::ConsoleInAppMessaging>();
+    m_launchMeasurement = std::make_unique<backend::FirebaseClient>(*m_appMeasurement);
 
     // Kit: the bundled fonts.
     kit::LumraFont::registerEditionFonts();
@@ -101,26 +114,34 @@ Composition::Composition(Options options)
     m_appDelegate = std::make_unique<shell::AppDelegate>(
         *m_pushNotifications, *m_trafficInspector, defaults,
         shell::AppDelegate::LaunchServices{
-            [] { backend::CrashReportingManager::initialise(kit::LumraUIColor::blue().light); },
+            [this] {
+                backend::CrashReportingManager::initialise(
+                    *m_bugReporting, QString(EnvironmentSecrets::BugReportingAccessToken),
+                    kit::LumraUIColor::blue().light);
+            },
             [] { backend::MapboxManager::initialise(); },
-            [identityBase = options.identityBase, defaults = &defaults, secrets = &secrets] {
+            [this, identityBase = options.identityBase, defaults = &defaults, secrets = &secrets] {
                 auto configuration = backend::FirebaseProvider::Configuration::build();
                 if (!identityBase.isEmpty())
                     configuration.serviceBase = identityBase;
-                backend::FirebaseProvider::initialise(configuration, *defaults, *secrets);
+                m_identityService = backend::FirebaseProvider::initialise(configuration, *defaults, *secrets);
             },
             // The identity service here verifies numbers without silent pushes: it takes no payload.
             [](const QVariantMap&) { return false; },
+            m_launchMeasurement.get(),
         });
     m_appDelegate->didFinishLaunching();
 
     // Backend: analytics; the identity provider over the configured service; the session over the
     // provider; the API client over the session; the launch configuration, whose fetch starts at once;
     // the device position.
-    m_analytics = std::make_unique<backend::AnalyticsManager>();
-    m_identity = backend::FirebaseProvider::create(backend::FirebaseProvider::configuredService(), defaults);
-    backend::FirebaseProvider::setSharedInstance(m_identity);
-    m_userStore = std::make_unique<backend::UserStore>(m_identity, defaults);
+    m_socialNetworkApplication =
+        std::make_unique<backend::SocialNetworkApplicationDelegate>(*m_socialNetworkAnalytics);
+    m_analytics = backend::AnalyticsManager::withBuildSettings(*m_marketingAnalytics, *m_deviceInfo,
+                                                               *m_socialNetworkApplication,
+                                                               *m_socialNetworkAnalytics, *m_appMeasurement);
+    m_identity = backend::FirebaseProvider::create(m_identityService, defaults);
+    m_userStore = std::make_unique<backend::UserStore>(m_identity, defaults, &notifications);
     m_networkManager = std::make_unique<backend::NetworkManager>(nullptr, std::nullopt, *m_userStore,
                                                                  m_identity, m_deviceInfo);
     m_launchConfigurationStore = std::make_unique<backend::LaunchConfigurationStore>(
@@ -130,14 +151,14 @@ Composition::Composition(Options options)
         locationSource = platform::QtLocationSource::createDefault();
     // The one position stream: the location service, the map's marker and guidance all follow it.
     m_locationManager = std::make_unique<backend::LumraLocationManager>(
-        std::make_shared<platform::LocationStream>(std::move(locationSource)));
+        std::make_shared<platform::LocationStream>(std::move(locationSource)), m_analytics.get());
 
     // The network path: the backend follows it, and the banners of the UI kit read it from there.
     std::shared_ptr<platform::Reachability> reachability = std::move(options.reachability);
     if (!reachability)
         reachability = std::make_shared<platform::LinuxReachability>();
     m_reachability = std::make_unique<backend::ReachabilityService>(std::move(reachability));
-    m_networkAvailability = std::make_unique<kit::ReachabilityNetworkAvailability>(*m_reachability);
+    m_networkAvailability = std::make_unique<ReachabilityNetworkAvailability>(*m_reachability);
 
     // The app's alert and modal requests, made before anything that sends or receives them.
     m_alerts = std::make_unique<kit::LumraAlert>(*m_urlOpener);
@@ -145,7 +166,7 @@ Composition::Composition(Options options)
 
     // The uploader of guidance's position batches, retrying at the configured interval as it stands now.
     m_locationBatchManager = std::make_unique<guidance::LocationBatchManager>(
-        *m_networkManager, defaults, platform::NotificationCenter::defaultCenter(),
+        *m_networkManager, defaults, notifications,
         std::chrono::milliseconds(
             qint64(guidance::TurnByTurnStoreFactory::tunables(*m_launchConfigurationStore)
                        .positionRecordingBatchIntervalSec *
@@ -188,10 +209,13 @@ Composition::Composition(Options options)
         .configuration = map::MapStore::Configuration(*m_launchConfigurationStore),
         .identity = m_identity->service(),
         .authentication = *m_identity,
+        .messaging = *m_inAppMessaging,
+        .bugReporting = *m_bugReporting,
+        .device = *m_deviceInfo,
         .defaults = defaults,
         .user = *m_userStore,
         .features = *m_launchConfigurationStore,
-        .notifications = platform::NotificationCenter::defaultCenter(),
+        .notifications = notifications,
         .isMainEdition = kit::LumraStaticContent::isLumraFlavour(),
         .configurationCompleted = &m_launchConfigurationStore->hasCompletedPublisher(),
         .placesSearch = *m_networkManager,
@@ -219,7 +243,7 @@ Composition::Composition(Options options)
     shell::MainScreen& mainScreen = *m_mainScreen;
     // --- end of the main screen ---
 
-    installQmlSingletons();
+    installQmlSingletons(options.webEngineAvailable);
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // The app's modules sit at qrc:/Lumra/<Name>.
@@ -230,7 +254,7 @@ Composition::Composition(Options options)
     m_sceneDelegate = std::make_unique<shell::SceneDelegate>(
         *m_application, mainScreen,
         shell::SceneDelegate::Services{defaults, *m_launchConfigurationStore, *m_userStore, *m_alerts,
-                                       *m_modals, *m_networkAvailability},
+                                       *m_modals, *m_networkAvailability, notifications, *m_inAppMessaging},
         [engine = m_engine.get(), beforeFirstFrame = std::move(options.beforeFirstFrame)](
             shell::AppHostingController& rootViewController) {
             engine->setInitialProperties(
@@ -246,19 +270,18 @@ Composition::Composition(Options options)
     // The window's activation is the scene's: every time it becomes active again.
     shell::SceneDelegate* sceneDelegate = m_sceneDelegate.get();
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, sceneDelegate,
-                     [sceneDelegate, previous = Qt::ApplicationInactive](Qt::ApplicationState state) mutable {
+                     [sceneDelegate, &notifications,
+                      previous = Qt::ApplicationInactive](Qt::ApplicationState state) mutable {
                          if (state == Qt::ApplicationActive && previous != Qt::ApplicationActive) {
                              if (previous == Qt::ApplicationHidden || previous == Qt::ApplicationSuspended)
-                                 platform::NotificationCenter::defaultCenter().post(
-                                     shell::ApplicationNotification::willEnterForeground);
-                             platform::NotificationCenter::defaultCenter().post(
-                                 shell::ApplicationNotification::didBecomeActive);
+                                 notifications.post(shell::ApplicationNotification::willEnterForeground);
+                             notifications.post(shell::ApplicationNotification::didBecomeActive);
                              sceneDelegate->sceneDidBecomeActive();
                          }
                          previous = state;
                      });
     if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
-        platform::NotificationCenter::defaultCenter().post(shell::ApplicationNotification::didBecomeActive);
+        notifications.post(shell::ApplicationNotification::didBecomeActive);
         m_sceneDelegate->sceneDidBecomeActive();
     }
 }
@@ -269,12 +292,11 @@ Composition::~Composition()
     // then the rest in the reverse order of their making.
     m_engine.reset();
     guidance::LumraTbTViewRepresentable::setServicesMaker({});
-    backend::OutsideServices::install(*m_previousOutsideServices);
 }
 
 // What QML reaches by the singletons' create(), made here so that none makes itself on first use; each
 // goes with the composition, after the engine.
-void Composition::installQmlSingletons()
+void Composition::installQmlSingletons(bool webEngineAvailable)
 {
     // The appearance: Qt here cannot read the system's light or dark one, so the environment gives it.
     m_theme = std::make_unique<kit::KitTheme>(nullptr);
@@ -290,15 +312,17 @@ void Composition::installQmlSingletons()
     map::LegendServices::setSharedInstance(m_legends.get());
     m_qmlAnalytics = std::make_unique<shell::Analytics>(*m_analytics);
     shell::Analytics::setSharedInstance(m_qmlAnalytics.get());
-    m_messenger = std::make_unique<shell::InAppMessenger>(nullptr);
+    m_messenger = std::make_unique<shell::InAppMessenger>(*m_inAppMessaging);
     shell::InAppMessenger::setSharedInstance(m_messenger.get());
     m_timers = std::make_unique<shell::Timers>(nullptr);
     shell::Timers::setSharedInstance(m_timers.get());
-    m_bugReporter = std::make_unique<shell::BugReporter>(backend::OutsideServices::sharedBugReporting());
+    m_webPages = std::make_unique<shell::WebPages>(webEngineAvailable);
+    shell::WebPages::setSharedInstance(m_webPages.get());
+    m_bugReporter = std::make_unique<shell::BugReporter>(*m_bugReporting);
     shell::BugReporter::setSharedInstance(m_bugReporter.get());
 
     // The device's facilities for the kit's objects that QML makes; their screen states go to analytics.
-    m_screenStates = kit::ScreenStateReporter::toAnalytics(*m_analytics);
+    m_screenStates = std::make_unique<AnalyticsScreenStates>(*m_analytics);
     m_deviceFacilities = std::make_unique<kit::DeviceFacilities>(*m_urlOpener, *m_haptics, *m_screenStates);
     kit::DeviceFacilities::setSharedInstance(m_deviceFacilities.get());
 
@@ -310,7 +334,7 @@ void Composition::installQmlSingletons()
     m_disruptionAlerts = std::make_unique<stops::DisruptionAlerts>(*m_analytics, *m_modals, *m_urlOpener);
     stops::DisruptionAlerts::setSharedInstance(m_disruptionAlerts.get());
     // The sign-in actions send the app's alert requests.
-    m_signInActions = std::make_unique<shell::SignInActions>(*m_alerts);
+    m_signInActions = std::make_unique<shell::SignInActions>(*m_alerts, *m_notifications);
     shell::SignInActions::setSharedInstance(m_signInActions.get());
 }
 

@@ -9,11 +9,17 @@ class QQmlApplicationEngine;
 class QQuickWindow;
 
 namespace platform {
+class ConsoleAppMeasurement;
+class ConsoleBugReporting;
+class ConsoleInAppMessaging;
+class ConsoleMarketingAnalytics;
+class ConsoleSocialNetworkAnalytics;
 class ConsolePushNotifications;
 class EventLoopScheduler;
 class DeviceInfo;
 class HapticFeedback;
 class LocationSource;
+class NotificationCenter;
 class Reachability;
 class SpeechSynthesizer;
 class UrlOpener;
@@ -25,11 +31,13 @@ class ScopedMainScheduler;
 
 namespace backend {
 class AnalyticsManager;
+class FirebaseClient;
+class SocialNetworkApplicationDelegate;
 class FirebaseProvider;
+class IdentityService;
 class LaunchConfigurationStore;
 class LumraLocationManager;
 class NetworkManager;
-struct OutsideServices;
 class ReachabilityService;
 class UserStore;
 } // namespace backend
@@ -44,7 +52,6 @@ class KitTheme;
 class ListAppearance;
 class LumraAlert;
 class ModalPresenter;
-class ReachabilityNetworkAvailability;
 class ScreenStateReporter;
 class SystemMapsApp;
 } // namespace kit
@@ -65,6 +72,7 @@ class BugReporter;
 class InAppMessenger;
 class ShellTheme;
 class Timers;
+class WebPages;
 class ConsoleTrafficInspector;
 class QtApplication;
 class SceneDelegate;
@@ -81,6 +89,7 @@ class TimetableStepActions;
 namespace app {
 
 class MapPresentationScreen;
+class ReachabilityNetworkAvailability;
 
 // The composition root: each process-wide object is made here, below what uses it, and handed to what
 // uses it; the QML singletons that hold state are installed for the engines. Then the window opens. Each
@@ -102,6 +111,10 @@ public:
         QUrl apiBase;
         QUrl identityBase;
 
+        // Whether the web engine was set up before the application object: the web-page sheet then
+        // shows pages.
+        bool webEngineAvailable = false;
+
         // Runs once when the window is made, before its first frame (the web engine's shared context
         // goes in place).
         std::function<void()> beforeFirstFrame;
@@ -118,7 +131,7 @@ public:
     QQuickWindow* window() const;
 
 private:
-    void installQmlSingletons();
+    void installQmlSingletons(bool webEngineAvailable);
 
     // Platform
     std::unique_ptr<platform::EventLoopScheduler> m_mainLoop;
@@ -127,8 +140,15 @@ private:
     std::unique_ptr<kit::SystemMapsApp> m_mapsApp;
     std::unique_ptr<platform::HapticFeedback> m_haptics;
     std::shared_ptr<platform::DeviceInfo> m_deviceInfo;
-    // What the outside services held before the device went in; put back at the end.
-    std::unique_ptr<backend::OutsideServices> m_previousOutsideServices;
+    platform::NotificationCenter* m_notifications = nullptr;
+    // The outside services' clients.
+    std::unique_ptr<platform::ConsoleAppMeasurement> m_appMeasurement;
+    std::unique_ptr<platform::ConsoleMarketingAnalytics> m_marketingAnalytics;
+    std::unique_ptr<platform::ConsoleSocialNetworkAnalytics> m_socialNetworkAnalytics;
+    std::unique_ptr<platform::ConsoleBugReporting> m_bugReporting;
+    std::unique_ptr<platform::ConsoleInAppMessaging> m_inAppMessaging;
+    // The app delegate's reports, made before the analytics manager.
+    std::unique_ptr<backend::FirebaseClient> m_launchMeasurement;
 
     // Launch
     std::unique_ptr<platform::ConsolePushNotifications> m_pushNotifications;
@@ -136,14 +156,17 @@ private:
     std::unique_ptr<shell::AppDelegate> m_appDelegate;
 
     // Backend
+    std::unique_ptr<backend::SocialNetworkApplicationDelegate> m_socialNetworkApplication;
     std::unique_ptr<backend::AnalyticsManager> m_analytics;
+    // Configured at launch, by the app delegate's order.
+    std::shared_ptr<backend::IdentityService> m_identityService;
     std::shared_ptr<backend::FirebaseProvider> m_identity;
     std::unique_ptr<backend::UserStore> m_userStore;
     std::unique_ptr<backend::NetworkManager> m_networkManager;
     std::unique_ptr<backend::LaunchConfigurationStore> m_launchConfigurationStore;
     std::unique_ptr<backend::LumraLocationManager> m_locationManager;
     std::unique_ptr<backend::ReachabilityService> m_reachability;
-    std::unique_ptr<kit::ReachabilityNetworkAvailability> m_networkAvailability;
+    std::unique_ptr<ReachabilityNetworkAvailability> m_networkAvailability;
 
     // The app's alert and modal requests: every sender and the window's controller are handed these.
     std::unique_ptr<kit::LumraAlert> m_alerts;
@@ -168,6 +191,7 @@ private:
     std::unique_ptr<shell::Analytics> m_qmlAnalytics;
     std::unique_ptr<shell::InAppMessenger> m_messenger;
     std::unique_ptr<shell::Timers> m_timers;
+    std::unique_ptr<shell::WebPages> m_webPages;
     std::unique_ptr<shell::BugReporter> m_bugReporter;
     std::unique_ptr<kit::ScreenStateReporter> m_screenStates;
     std::unique_ptr<kit::DeviceFacilities> m_deviceFacilities;

@@ -4,7 +4,6 @@
 #include "model/json_reader.h"
 #ifdef LUMRA_HAS_WEBENGINE
 #include "kit/ui/web_engine_setup.h"
-#include "shell/web_pages.h"
 #endif
 
 #include <QDBusConnection>
@@ -19,7 +18,6 @@ int main(int argc, char* argv[])
     // share with the window is made on a worker while the app makes its objects.
 #ifdef LUMRA_HAS_WEBENGINE
     kit::WebEngineSetup::initialize(kit::WebEngineSetup::SharedContext::onWorker);
-    shell::WebPages::setWebEngineAvailable(true);
 #endif
 
     QGuiApplication app(argc, argv);
@@ -34,6 +32,7 @@ int main(int argc, char* argv[])
 
     app::Composition::Options options;
 #ifdef LUMRA_HAS_WEBENGINE
+    options.webEngineAvailable = true;
     // The image readers' plugins, which the first picture shown loads every one of, load there too
     // once the context is made, while the window's documents are read.
     kit::WebEngineSetup::startSharedContext([] { (void)QImageReader::supportedImageFormats(); });

@@ -2,7 +2,6 @@
 
 #include "backend/analytics_use_case.h"
 #include "backend/launch_configuration_store.h"
-#include "backend/outside_services.h"
 #include "backend/user_store.h"
 #include "dashboard/offer_discount_store.h"
 #include "kit/fatal_error.h"
@@ -10,7 +9,6 @@
 #include "kit/ui/mail_client_view.h"
 #include "map/parking_time_store.h"
 #include "rx/scheduler.h"
-#include "shell/in_app_messenger.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -68,8 +66,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         services.modals, services.urlOpener});
     m_settingsPanel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
         m_settings, services.user, services.features, services.configurationCompleted,
-        services.authentication, shell::InAppMessenger::service(),
-        backend::OutsideServices::sharedBugReporting(), backend::OutsideServices::sharedDeviceInfo(),
+        services.authentication, services.messaging, services.bugReporting, services.device,
         [&opener = services.urlOpener] { return kit::MailClientView::canSendMail(opener); },
         services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
         kit::LumraStaticContent::appFlavourString(), services.analytics, services.alerts});

@@ -63,6 +63,9 @@ class SystemMapsApp;
 } // namespace kit
 
 namespace platform {
+class BugReporting;
+class DeviceInfo;
+class InAppMessaging;
 class NotificationCenter;
 class UrlOpener;
 class UserDefaults;
@@ -105,6 +108,10 @@ public:
         backend::IdentityService& identity;
         // Signs out from the settings page.
         backend::AuthenticationProvider& authentication;
+        // The settings page's help, bug report and device lines.
+        platform::InAppMessaging& messaging;
+        platform::BugReporting& bugReporting;
+        const platform::DeviceInfo& device;
         platform::UserDefaults& defaults;
         backend::UserStore& user;
         const backend::FeaturesConfiguration& features;

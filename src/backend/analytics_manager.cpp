@@ -1,14 +1,9 @@
 #include "backend/analytics_manager.h"
 
-namespace backend {
+#include "backend/social_analytics_configuration.h"
+#include "platform/environment_secrets.h"
 
-AnalyticsManager::AnalyticsManager()
-{
-    // The order matters: each client sets up its service as it is made.
-    m_adobeClient = std::make_unique<AdobeClient>();
-    m_facebookClient = std::make_unique<FacebookClient>();
-    m_firebaseClient = std::make_unique<FirebaseClient>();
-}
+namespace backend {
 
 AnalyticsManager::AnalyticsManager(std::unique_ptr<AdobeProviding> adobeClient,
                                    std::unique_ptr<FacebookProviding> facebookClient,
@@ -20,6 +15,19 @@ AnalyticsManager::AnalyticsManager(std::unique_ptr<AdobeProviding> adobeClient,
 }
 
 AnalyticsManager::~AnalyticsManager() = default;
+
+std::unique_ptr<AnalyticsManager> AnalyticsManager::withBuildSettings(
+    platform::MarketingAnalytics& marketing, const platform::DeviceInfo& device,
+    FacebookAnalyticsSDK& socialApplication, platform::SocialNetworkAnalytics& social,
+    platform::AppMeasurement& measurement)
+{
+    // The order matters: each client sets up its service as it is made.
+    auto adobe = std::make_unique<AdobeClient>(marketing, device, QString(EnvironmentSecrets::AdobeAppID));
+    auto facebook =
+        std::make_unique<FacebookClient>(socialApplication, social, FacebookConfigurationClient());
+    return std::make_unique<AnalyticsManager>(std::move(adobe), std::move(facebook),
+                                              std::make_unique<FirebaseClient>(measurement));
+}
 
 void AnalyticsManager::trackEvent(AnalyticsConstants::FacebookEvent event)
 {

@@ -9,16 +9,26 @@
 
 namespace backend {
 
+class FacebookAnalyticsSDK;
+
 // Holds the three analytics clients for the process. Making it sets up the marketing-analytics and
 // social-network services; the composition root makes it before anything that reports.
 class AnalyticsManager final : public AnalyticsUseCase {
 public:
-    // The app's clients, made in this order: marketing analytics, social network, app measurement.
-    AnalyticsManager();
+    // The caller makes the clients in this order, as each sets up its service when made: marketing
+    // analytics, social network, app measurement.
     AnalyticsManager(std::unique_ptr<AdobeProviding> adobeClient,
                      std::unique_ptr<FacebookProviding> facebookClient,
                      std::unique_ptr<FirebaseProviding> firebaseClient);
     ~AnalyticsManager() override;
+
+    // The app's clients, with the build's app ids, over the given services (all must outlive the
+    // manager).
+    static std::unique_ptr<AnalyticsManager> withBuildSettings(platform::MarketingAnalytics& marketing,
+                                                               const platform::DeviceInfo& device,
+                                                               FacebookAnalyticsSDK& socialApplication,
+                                                               platform::SocialNetworkAnalytics& social,
+                                                               platform::AppMeasurement& measurement);
 
     void trackEvent(AnalyticsConstants::FacebookEvent event) override;
     void trackEvent(AnalyticsConstants::FirebaseEvent event,

@@ -1,7 +1,5 @@
 #include "backend/analytics_use_case.h"
 
-#include "backend/app_measurement_client.h"
-
 namespace backend {
 
 void AnalyticsUseCase::captureFirebaseEvent(AnalyticsConstants::FirebaseEvent event,
@@ -13,8 +11,7 @@ void AnalyticsUseCase::captureFirebaseEvent(AnalyticsConstants::FirebaseEvent ev
         parameters.insert(QStringLiteral("button_label"), *buttonLabel);
     if (routesReturnedCount)
         parameters.insert(QStringLiteral("number_of_routes_returned"), *routesReturnedCount);
-    FirebaseClient::trackEvent(event,
-                               parameters.isEmpty() ? std::nullopt : std::optional<Parameters>(parameters));
+    trackEvent(event, parameters.isEmpty() ? std::nullopt : std::optional<Parameters>(parameters));
 }
 
 } // namespace backend

@@ -24,18 +24,17 @@ public:
 // the identity service's configuration at launch is the service's.
 class FirebaseClient final : public FirebaseProviding {
 public:
-    FirebaseClient() = default;
-
-    // On the shared app-measurement client. Callers make sure the analytics manager exists first.
-    static void trackEvent(AnalyticsConstants::FirebaseEvent event,
-                           const std::optional<QVariantMap>& parameters = std::nullopt);
-    static void trackEvent(platform::AppMeasurement& measurement, AnalyticsConstants::FirebaseEvent event,
-                           const std::optional<QVariantMap>& parameters);
-
-    void track(AnalyticsConstants::FirebaseEvent event, const std::optional<QVariantMap>& parameters) override
+    // The service must outlive the client.
+    explicit FirebaseClient(platform::AppMeasurement& measurement)
+        : m_measurement(measurement)
     {
-        trackEvent(event, parameters);
     }
+
+    void track(AnalyticsConstants::FirebaseEvent event,
+               const std::optional<QVariantMap>& parameters = std::nullopt) override;
+
+private:
+    platform::AppMeasurement& m_measurement;
 };
 
 } // namespace backend

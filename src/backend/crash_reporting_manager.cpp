@@ -1,9 +1,7 @@
 #include "backend/crash_reporting_manager.h"
 
-#include "backend/outside_services.h"
 #include "platform/bug_reporting.h"
 #include "platform/console.h"
-#include "platform/environment_secrets.h"
 
 namespace backend {
 
@@ -12,12 +10,6 @@ namespace {
 constexpr int debugLogLevel = 4;
 constexpr int invocationEvents = 2;
 } // namespace
-
-void CrashReportingManager::initialise(const QColor& tintColor)
-{
-    initialise(OutsideServices::sharedBugReporting(), QString(EnvironmentSecrets::BugReportingAccessToken),
-               tintColor);
-}
 
 void CrashReportingManager::initialise(platform::BugReporting& bugReporting, const QString& accessToken,
                                        const QColor& tintColor)

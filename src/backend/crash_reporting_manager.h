@@ -14,9 +14,8 @@ class CrashReportingManager {
 public:
     CrashReportingManager() = delete;
 
-    // With the build's token, on the shared bug-reporting client; the tint colours the service's screens.
-    static void initialise(const QColor& tintColor);
-    // An empty token writes a console line and leaves bug reporting off.
+    // An empty token writes a console line and leaves bug reporting off; the tint colours the service's
+    // screens.
     static void initialise(platform::BugReporting& bugReporting, const QString& accessToken,
                            const QColor& tintColor);
 

@@ -23,18 +23,6 @@ namespace backend {
 
 namespace {
 
-std::shared_ptr<FirebaseProvider>& sharedSlot()
-{
-    static std::shared_ptr<FirebaseProvider> provider;
-    return provider;
-}
-
-std::shared_ptr<IdentityService>& configuredSlot()
-{
-    static std::shared_ptr<IdentityService> service;
-    return service;
-}
-
 QString errorText(const IdentityServiceError& e)
 {
     return BackendError(e).description();
@@ -86,8 +74,9 @@ FirebaseProvider::Configuration FirebaseProvider::Configuration::build()
                          QUrl(QString(BuildConfig::identityBase)), nullptr};
 }
 
-void FirebaseProvider::initialise(const Configuration& configuration, platform::UserDefaults& defaults,
-                                  platform::SecretStore& secrets)
+std::shared_ptr<IdentityService> FirebaseProvider::initialise(const Configuration& configuration,
+                                                              platform::UserDefaults& defaults,
+                                                              platform::SecretStore& secrets)
 {
     if (configuration.apiKey.isEmpty())
         kit::fatalError(QStringLiteral("No Firebase API Key Found In Environment Variables"));
@@ -107,25 +96,8 @@ void FirebaseProvider::initialise(const Configuration& configuration, platform::
         kit::fatalError(QStringLiteral("Failed to load Firebase Options from Configuration File : ") + name);
     options->apiKey = configuration.apiKey;
     auto http = configuration.http ? configuration.http : std::make_shared<platform::NetworkHttpClient>();
-    configuredSlot() = std::make_shared<HttpIdentityService>(configuration.serviceBase, std::move(http),
-                                                             *options, defaults, secrets);
-}
-
-std::shared_ptr<IdentityService> FirebaseProvider::configuredService()
-{
-    return configuredSlot();
-}
-
-std::shared_ptr<FirebaseProvider> FirebaseProvider::sharedInstance()
-{
-    if (!sharedSlot())
-        kit::fatalError(QStringLiteral("No FirebaseProvider installed"));
-    return sharedSlot();
-}
-
-void FirebaseProvider::setSharedInstance(std::shared_ptr<FirebaseProvider> provider)
-{
-    sharedSlot() = std::move(provider);
+    return std::make_shared<HttpIdentityService>(configuration.serviceBase, std::move(http), *options,
+                                                 defaults, secrets);
 }
 
 rx::Publisher<bool, BackendError> FirebaseProvider::verifyPhoneNumber(const QString& phoneNumber)

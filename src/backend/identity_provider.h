@@ -41,12 +41,6 @@ public:
     static std::shared_ptr<FirebaseProvider> create(std::shared_ptr<IdentityService> service,
                                                     platform::UserDefaults& defaults, Options options);
 
-    // The process-wide provider that the composition root installed (over the service initialise()
-    // configured); none installed is a fatal error.
-    static std::shared_ptr<FirebaseProvider> sharedInstance();
-    // The root and tests install theirs (nullptr uninstalls).
-    static void setSharedInstance(std::shared_ptr<FirebaseProvider> provider);
-
     // Where the identity service's configuration comes from at launch.
     struct Configuration {
         // The build's API key of the service.
@@ -65,12 +59,11 @@ public:
     static constexpr const char* optionsFileNameKey = "FIREBASE_PLIST_FILENAME";
     static constexpr const char* optionsResourceDirectory = ":/lumra/identity";
 
-    // Checks the build's key and options file and configures the service over the defaults and the
-    // secrets (both must outlive it); stops the app when they are unusable.
-    static void initialise(const Configuration& configuration, platform::UserDefaults& defaults,
-                           platform::SecretStore& secrets);
-    // The service configured by initialise(), if any.
-    static std::shared_ptr<IdentityService> configuredService();
+    // Checks the build's key and options file and returns the service configured over the defaults and
+    // the secrets (both must outlive it); stops the app when they are unusable.
+    static std::shared_ptr<IdentityService> initialise(const Configuration& configuration,
+                                                       platform::UserDefaults& defaults,
+                                                       platform::SecretStore& secrets);
 
     rx::Publisher<std::optional<CurrentUserState>> currentUserStatePublisher() const override
     {

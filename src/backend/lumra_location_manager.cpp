@@ -1,21 +1,11 @@
 #include "backend/lumra_location_manager.h"
 
-#include "backend/app_measurement_client.h"
-
 namespace backend {
 
-namespace {
-
-// The analytics manager exists by now: the composition root makes it before the location service.
-void report(AnalyticsConstants::FirebaseEvent event)
-{
-    FirebaseClient::trackEvent(event);
-}
-
-} // namespace
-
-LumraLocationManager::LumraLocationManager(std::shared_ptr<platform::LocationStream> positions, QObject* parent)
+LumraLocationManager::LumraLocationManager(std::shared_ptr<platform::LocationStream> positions,
+                                           AnalyticsUseCase* analytics, QObject* parent)
     : QObject(parent)
+    , m_analytics(analytics)
     , m_positions(std::move(positions))
 {
     // Subscribed first, so the coordinate is out before the marker and guidance hear the fix.
@@ -36,9 +26,16 @@ LumraLocationManager::LumraLocationManager(std::shared_ptr<platform::LocationStr
 }
 
 LumraLocationManager::LumraLocationManager(std::shared_ptr<platform::LocationSource> coreLocationManager,
-                                           QObject* parent)
-    : LumraLocationManager(std::make_shared<platform::LocationStream>(std::move(coreLocationManager)), parent)
+                                           AnalyticsUseCase* analytics, QObject* parent)
+    : LumraLocationManager(std::make_shared<platform::LocationStream>(std::move(coreLocationManager)),
+                           analytics, parent)
 {
+}
+
+void LumraLocationManager::report(AnalyticsConstants::FirebaseEvent event)
+{
+    if (m_analytics)
+        m_analytics->trackEvent(event, std::nullopt);
 }
 
 LumraLocationManager::~LumraLocationManager()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/analytics_use_case.h"
 #include "backend/user_location_data_source.h"
 #include "platform/location_source.h"
 #include "platform/location_stream.h"
@@ -19,11 +20,13 @@ namespace backend {
 class LumraLocationManager final : public QObject, public UserLocationDataSource {
     Q_OBJECT
 public:
-    // Subscribes to the stream; it changes none of the source's settings.
-    explicit LumraLocationManager(std::shared_ptr<platform::LocationStream> positions, QObject* parent = nullptr);
+    // Subscribes to the stream; it changes none of the source's settings. The switching on and off of
+    // location services is reported to the analytics, which must outlive the manager (null: to none).
+    explicit LumraLocationManager(std::shared_ptr<platform::LocationStream> positions,
+                                  AnalyticsUseCase* analytics = nullptr, QObject* parent = nullptr);
     // Over a stream of its own made from the source.
     explicit LumraLocationManager(std::shared_ptr<platform::LocationSource> coreLocationManager,
-                                  QObject* parent = nullptr);
+                                  AnalyticsUseCase* analytics = nullptr, QObject* parent = nullptr);
     ~LumraLocationManager() override;
 
     const rx::CurrentValueSubject<OptionalCoordinate>& usersLocation() const override
@@ -51,6 +54,9 @@ private:
     void authorizationChanged(platform::LocationAuthorizationStatus status);
     void headingUpdated(const platform::DeviceHeading& heading);
 
+    void report(AnalyticsConstants::FirebaseEvent event);
+
+    AnalyticsUseCase* m_analytics;
     rx::CurrentValueSubject<OptionalCoordinate> m_usersLocation{std::nullopt};
     std::shared_ptr<platform::LocationStream> m_positions;
     double m_userHeading = -1;

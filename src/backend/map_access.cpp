@@ -2,7 +2,6 @@
 
 #include "platform/console.h"
 #include "platform/environment_secrets.h"
-#include "platform/map_access_token.h"
 
 namespace backend {
 
@@ -15,9 +14,7 @@ void MapboxManager::initialise(const QString& accessToken)
 {
     if (accessToken.isEmpty()) {
         platform::Console::print(missingTokenMessage);
-        return;
     }
-    platform::MapAccessToken::setDefaultToken(accessToken);
 }
 
 } // namespace backend

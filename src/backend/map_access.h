@@ -11,7 +11,7 @@ public:
 
     // With the build's token.
     static void initialise();
-    // An empty token writes a console line and leaves the map without one.
+    // An empty token writes a console line; the bundled styles draw without one.
     static void initialise(const QString& accessToken);
 
     static constexpr const char* missingTokenMessage =

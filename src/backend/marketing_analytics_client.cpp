@@ -1,10 +1,8 @@
 #include "backend/marketing_analytics_client.h"
 
-#include "backend/outside_services.h"
 #include "platform/analytics_services.h"
 #include "platform/console.h"
 #include "platform/device_info.h"
-#include "platform/environment_secrets.h"
 
 namespace backend {
 
@@ -14,18 +12,7 @@ constexpr int sdkLogLevel = 0;
 constexpr int sdkWarningLevel = 2;
 } // namespace
 
-AdobeClient::AdobeClient()
-    : AdobeClient(nullptr, OutsideServices::sharedDeviceInfo(), QString(EnvironmentSecrets::AdobeAppID))
-{
-}
-
 AdobeClient::AdobeClient(platform::MarketingAnalytics& sdk, const platform::DeviceInfo& device,
-                         const QString& appId)
-    : AdobeClient(&sdk, device, appId)
-{
-}
-
-AdobeClient::AdobeClient(platform::MarketingAnalytics* sdk, const platform::DeviceInfo& device,
                          const QString& appId)
     : m_sdk(sdk)
 {
@@ -33,7 +20,7 @@ AdobeClient::AdobeClient(platform::MarketingAnalytics* sdk, const platform::Devi
         platform::Console::print(missingAppIdMessage);
         return;
     }
-    platform::MarketingAnalytics& service = this->sdk();
+    platform::MarketingAnalytics& service = m_sdk;
     service.setLogLevel(sdkLogLevel);
     service.configure(appId);
     QString advertisingIdentifier;
@@ -48,19 +35,12 @@ AdobeClient::AdobeClient(platform::MarketingAnalytics* sdk, const platform::Devi
                                 Extension::VisitorIdentity, Extension::Lifecycle, Extension::Signals,
                                 Extension::UserProfile});
     // The service keeps the completion; the client may be gone by the time it runs.
-    service.start([sdk = m_sdk] {
-        (sdk ? *sdk : OutsideServices::sharedMarketingAnalytics()).lifecycleStart(std::nullopt);
-    });
-}
-
-platform::MarketingAnalytics& AdobeClient::sdk() const
-{
-    return m_sdk ? *m_sdk : OutsideServices::sharedMarketingAnalytics();
+    service.start([sdk = &m_sdk] { sdk->lifecycleStart(std::nullopt); });
 }
 
 void AdobeClient::trackState(const QString& stateName, const QMap<QString, QString>& data)
 {
-    sdk().trackState(stateName, data);
+    m_sdk.trackState(stateName, data);
 }
 
 } // namespace backend

@@ -26,18 +26,13 @@ public:
     static constexpr const char* trackingDisabledMessage =
         "Advertising Tracking is disabled by the user, cannot process the advertising identifier";
 
-    // With the build's app id, on the shared service (whichever is installed at each call) and device.
-    AdobeClient();
+    // The service must outlive the client: it keeps a completion that reaches it.
     AdobeClient(platform::MarketingAnalytics& sdk, const platform::DeviceInfo& device, const QString& appId);
 
     void trackState(const QString& stateName, const QMap<QString, QString>& data) override;
 
 private:
-    AdobeClient(platform::MarketingAnalytics* sdk, const platform::DeviceInfo& device, const QString& appId);
-    platform::MarketingAnalytics& sdk() const;
-
-    // nullptr: the shared service.
-    platform::MarketingAnalytics* m_sdk;
+    platform::MarketingAnalytics& m_sdk;
 };
 
 } // namespace backend

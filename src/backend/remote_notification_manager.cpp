@@ -1,14 +1,8 @@
 #include "backend/remote_notification_manager.h"
 
-#include "backend/outside_services.h"
 #include "platform/console.h"
 
 namespace backend {
-
-void RemoteNotificationManager::registerForNotificationsWithApplication()
-{
-    registerForNotificationsWithApplication(OutsideServices::sharedPushNotifications());
-}
 
 void RemoteNotificationManager::registerForNotificationsWithApplication(
     platform::PushNotifications& application)

@@ -16,8 +16,6 @@ public:
         platform::NotificationAuthorizationOption::ProvidesAppNotificationSettings |
         platform::NotificationAuthorizationOption::Provisional;
 
-    // On the shared notification service.
-    static void registerForNotificationsWithApplication();
     // Registration is requested without waiting for the user's answer. A failed permission request is
     // written to the console; the app goes on without notifications.
     static void registerForNotificationsWithApplication(platform::PushNotifications& application);

@@ -1,13 +1,12 @@
 #include "backend/social_analytics_application.h"
 
-#include "backend/outside_services.h"
 #include "platform/analytics_services.h"
 
 namespace backend {
 
 void SocialNetworkApplicationDelegate::initialise(const FacebookConfigurationProviding& configuration)
 {
-    platform::SocialNetworkAnalytics& sdk = m_sdk ? *m_sdk : OutsideServices::sharedSocialNetworkAnalytics();
+    platform::SocialNetworkAnalytics& sdk = *m_sdk;
     sdk.setAppId(configuration.facebookAppID());
     sdk.setDisplayName(configuration.facebookAppName());
     sdk.setUrlSchemeSuffix(configuration.facebookURLScheme());

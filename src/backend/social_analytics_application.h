@@ -23,14 +23,10 @@ public:
         : m_sdk(&sdk)
     {
     }
-    // Over the shared social-network client, whichever is installed at each call.
-    SocialNetworkApplicationDelegate() = default;
-
     void initialise(const FacebookConfigurationProviding& configuration) override;
 
 private:
-    // nullptr: the shared client.
-    platform::SocialNetworkAnalytics* m_sdk = nullptr;
+    platform::SocialNetworkAnalytics* m_sdk;
 };
 
 } // namespace backend

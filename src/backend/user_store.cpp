@@ -16,12 +16,14 @@ namespace backend {
 UserStore::UserStore(std::shared_ptr<UserDataSource> dataSource,
                      std::shared_ptr<AuthenticationProvider> authProvider,
                      std::shared_ptr<PhoneAuthenticationProvider> phoneProvider,
-                     platform::UserDefaults& defaults, QObject* parent)
+                     platform::UserDefaults& defaults, platform::NotificationCenter* notifications,
+                     QObject* parent)
     : QObject(parent)
     , m_dataSource(std::move(dataSource))
     , m_authProvider(std::move(authProvider))
     , m_phoneProvider(std::move(phoneProvider))
     , m_defaults(defaults)
+    , m_notifications(notifications)
 {
     setIsGuestUser(m_defaults.boolean(QLatin1String(guestUserKey)));
     m_sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
@@ -29,8 +31,8 @@ UserStore::UserStore(std::shared_ptr<UserDataSource> dataSource,
 }
 
 UserStore::UserStore(const std::shared_ptr<FirebaseProvider>& provider, platform::UserDefaults& defaults,
-                     QObject* parent)
-    : UserStore(provider, provider, provider, defaults, parent)
+                     platform::NotificationCenter* notifications, QObject* parent)
+    : UserStore(provider, provider, provider, defaults, notifications, parent)
 {
 }
 
@@ -125,16 +127,16 @@ void UserStore::signInWithCredentials(const QString& verificationCode)
             [](bool success) {
                 platform::Console::print(QStringLiteral("Sign In Was Successful :"), success);
             },
-            [weak = QPointer<UserStore>(this)](const rx::Completion<BackendError>& completion) {
+            [weak = QPointer<UserStore>(this),
+             notifications = m_notifications](const rx::Completion<BackendError>& completion) {
                 if (completion.isFailure()) {
                     platform::Console::print(QStringLiteral("Error :"), completion.error().description());
-                    platform::NotificationCenter::defaultCenter().post(
-                        kit::NotificationName::signInFailorCancelNotification);
+                    if (notifications)
+                        notifications->post(kit::NotificationName::signInFailorCancelNotification);
                     if (weak)
                         weak->m_presentErrorAlert.send(completion.error());
-                } else {
-                    platform::NotificationCenter::defaultCenter().post(
-                        kit::NotificationName::signInSuccessNotification);
+                } else if (notifications) {
+                    notifications->post(kit::NotificationName::signInSuccessNotification);
                 }
                 if (weak)
                     weak->setIsSigningIn(false);

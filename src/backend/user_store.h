@@ -20,6 +20,11 @@ namespace platform {
 class UserDefaults;
 }
 
+namespace platform {
+class NotificationCenter;
+class UserDefaults;
+} // namespace platform
+
 namespace backend {
 
 class FirebaseProvider;
@@ -33,13 +38,14 @@ public:
 
     static constexpr const char* guestUserKey = "UserStore_GuestUserKey";
 
-    // The guest choice is read from and written to defaults, which must outlive the store.
+    // The guest choice is read from and written to defaults, which must outlive the store; the end of a
+    // sign-in is posted to the notification centre, which must outlive it too (null: to none).
     UserStore(std::shared_ptr<UserDataSource> dataSource,
               std::shared_ptr<AuthenticationProvider> authProvider,
               std::shared_ptr<PhoneAuthenticationProvider> phoneProvider, platform::UserDefaults& defaults,
-              QObject* parent = nullptr);
+              platform::NotificationCenter* notifications = nullptr, QObject* parent = nullptr);
     UserStore(const std::shared_ptr<FirebaseProvider>& provider, platform::UserDefaults& defaults,
-              QObject* parent = nullptr);
+              platform::NotificationCenter* notifications = nullptr, QObject* parent = nullptr);
     ~UserStore() override;
 
     // true asks the app shell for the sign-in flow, false withdraws the request. The session's own
@@ -88,6 +94,7 @@ private:
     std::shared_ptr<AuthenticationProvider> m_authProvider;
     std::shared_ptr<PhoneAuthenticationProvider> m_phoneProvider;
     platform::UserDefaults& m_defaults;
+    platform::NotificationCenter* m_notifications;
     rx::PassthroughSubject<BackendError> m_presentErrorAlert;
     rx::PassthroughSubject<SignInFailure> m_signInFailure;
     rx::PassthroughSubject<bool> m_requiresSignIn;

@@ -1,7 +1,6 @@
 #include "journeys/journey_search_view_state.h"
 
 #include "backend/analytics_constants.h"
-#include "backend/app_measurement_client.h"
 #include "journeys/journey_list_item_row.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_date_formatters.h"
@@ -233,8 +232,7 @@ void JourneySearchViewState::swap()
     m_store.swapToAndFromDestinations();
     m_isSwapped = !m_isSwapped;
     Q_EMIT isSwappedChanged();
-    backend::FirebaseClient::trackEvent(AnalyticsConstants::FirebaseEvent::reverse_origin_dest_tapped,
-                                        std::nullopt);
+    m_analytics.trackEvent(AnalyticsConstants::FirebaseEvent::reverse_origin_dest_tapped, std::nullopt);
 }
 
 void JourneySearchViewState::pullToRefresh()

@@ -47,21 +47,22 @@ QList<std::pair<QString, kit::DynamicColor>> legendColors()
     };
 }
 
-// The pulse's end is written whatever happens to the legend or the screen meanwhile; each entry
-// removes itself once it has run.
-void writeLater(std::chrono::milliseconds delay, std::function<void()> work)
-{
-    static std::vector<std::shared_ptr<rx::Cancellable>> pending;
-    auto slot = std::make_shared<rx::Cancellable>();
-    pending.push_back(slot);
-    *slot = rx::Scheduler::main().postAfter(delay, [weakSlot = std::weak_ptr(slot), work = std::move(work)] {
-        work();
-        if (auto held = weakSlot.lock())
-            std::erase(pending, held);
-    });
-}
-
 } // namespace
+
+// The pulse's end is written whatever happens to the legend or the screen meanwhile, while the services
+// last; each entry removes itself once it has run.
+void LegendServices::writeLater(std::chrono::milliseconds delay, std::function<void()> work) const
+{
+    auto slot = std::make_shared<rx::Cancellable>();
+    m_pendingWrites.push_back(slot);
+    *slot = rx::Scheduler::main().postAfter(
+        delay, [weakSlot = std::weak_ptr(slot), &pending = m_pendingWrites, work = std::move(work)] {
+            const auto held = weakSlot.lock();
+            work();
+            if (held)
+                std::erase(pending, held);
+        });
+}
 
 LegendServices::LegendServices(const kit::KitTheme& theme, platform::UserDefaults& defaults,
                                kit::ModalPresenter& modals, QObject* parent)

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "kit/ui/installed_singleton.h"
+#include "rx/cancellable.h"
 
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace kit {
 class KitTheme;
@@ -53,6 +59,10 @@ public:
     void refresh();
 
 private:
+    void writeLater(std::chrono::milliseconds delay, std::function<void()> work) const;
+
+    // The delayed writes not yet done; they go with the services.
+    mutable std::vector<std::shared_ptr<rx::Cancellable>> m_pendingWrites;
     const kit::KitTheme& m_theme;
     platform::UserDefaults& m_defaults;
     kit::ModalPresenter& m_modals;

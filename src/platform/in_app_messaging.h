@@ -28,6 +28,9 @@ public:
     virtual void hideMessenger() = 0;
     virtual void presentHelpArticle(const QString& articleId) = 0;
     virtual void presentHelpCenter() = 0;
+    // The article that the app's own window for the service shows (empty: the help centre, or nothing
+    // shown); nothing at all when the service draws its own window.
+    virtual std::optional<QString> windowArticleToDraw() const { return std::nullopt; }
 
     [[nodiscard]] rx::Cancellable observeWindow(WindowObserver observer);
 
@@ -58,6 +61,8 @@ public:
     bool isWindowShown() const { return m_windowShown; }
     // The article the window shows; empty for the help centre or when nothing is shown.
     QString shownArticle() const { return m_shownArticle; }
+    // The app draws the stand-in's window.
+    std::optional<QString> windowArticleToDraw() const override { return m_shownArticle; }
 
 private:
     void show();

@@ -4,7 +4,6 @@
 #include "kit/lumra_static_content.h"
 #include "platform/in_app_messaging.h"
 #include "rx/scheduler.h"
-#include "shell/in_app_messenger.h"
 #include "shell/main_screen.h"
 
 #include <QPointer>
@@ -15,10 +14,12 @@
 namespace shell {
 
 AppContainer::AppContainer(AppContainerViewState& viewState, MainScreen& mainScreen,
-                           kit::NetworkAvailability& network, QObject* parent)
+                           kit::NetworkAvailability& network, platform::InAppMessaging& messaging,
+                           QObject* parent)
     : QObject(parent)
     , m_viewState(viewState)
     , m_mainScreen(mainScreen)
+    , m_messaging(messaging)
     , m_cardAnimation{QEasingCurve::InQuad, 300}
     , m_isOnboardingShown(false)
     , m_isLumra(kit::LumraStaticContent::isLumraFlavour())
@@ -55,7 +56,7 @@ AppContainer::AppContainer(AppContainerViewState& viewState, MainScreen& mainScr
         })
         .storeIn(m_cancellables);
     // The messenger's notifications are taken on the thread that posts them.
-    InAppMessenger::service()
+    m_messaging
         .observeWindow([weak](platform::MessengerWindowEvent event) {
             if (!weak)
                 return;
@@ -136,7 +137,7 @@ void AppContainer::messengerTick()
     if (!m_mainScreen.isOnboardingShown())
         setIsOnboardingShown(true);
     // In every edition, also a window that has just opened.
-    InAppMessenger::service().hideMessenger();
+    m_messaging.hideMessenger();
 }
 
 void AppContainer::showLaunchErrorBanner(const AppContainerViewState::OptionalError& error)

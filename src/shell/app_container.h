@@ -11,6 +11,10 @@
 
 #include <optional>
 
+namespace platform {
+class InAppMessaging;
+}
+
 namespace shell {
 
 class MainScreen;
@@ -50,9 +54,10 @@ public:
 
     static constexpr int messengerWaitMs = 5000;
 
-    // network: what the root's own banner follows when the main screen has none; it must outlive the root.
+    // network: what the root's own banner follows when the main screen has none; messaging: whose window
+    // the root closes as the app comes up. Both must outlive the root.
     AppContainer(AppContainerViewState& viewState, MainScreen& mainScreen, kit::NetworkAvailability& network,
-                 QObject* parent = nullptr);
+                 platform::InAppMessaging& messaging, QObject* parent = nullptr);
     ~AppContainer() override;
 
     AppContainerViewState* viewState() const { return &m_viewState; }
@@ -87,6 +92,7 @@ private:
 
     AppContainerViewState& m_viewState;
     MainScreen& m_mainScreen;
+    platform::InAppMessaging& m_messaging;
     Animation m_cardAnimation;
     bool m_isOnboardingShown = false;
     bool m_isLumra = false;

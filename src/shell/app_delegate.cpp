@@ -5,7 +5,6 @@
 #include "kit/bundle.h"
 #include "platform/console.h"
 #include "platform/user_defaults.h"
-#include "shell/remote_notification_category.h"
 #include "shell/traffic_inspector.h"
 
 #include <QFontDatabase>
@@ -15,20 +14,6 @@
 #include <memory>
 
 namespace shell {
-
-std::optional<RemoteNotificationCategory::Identifier>& RemoteNotificationCategory::current()
-{
-    static std::optional<Identifier> identifier;
-    return identifier;
-}
-
-std::optional<RemoteNotificationCategory::Identifier>
-RemoteNotificationCategory::fromRawValue(const QString& raw)
-{
-    if (raw == QLatin1String("demo"))
-        return Identifier::demo;
-    return std::nullopt;
-}
 
 QStringList AppDelegate::inspectorIgnoredHosts()
 {
@@ -124,7 +109,9 @@ void AppDelegate::didReceiveRemoteNotification(
         completion(platform::BackgroundFetchResult::NoData);
         return;
     }
-    backend::FirebaseClient::trackEvent(backend::AnalyticsConstants::FirebaseEvent::notifications_opened);
+    if (m_services.appMeasurement)
+        m_services.appMeasurement->track(backend::AnalyticsConstants::FirebaseEvent::notifications_opened,
+                                         std::nullopt);
     completion(platform::BackgroundFetchResult::NoData);
 }
 
@@ -137,11 +124,9 @@ void AppDelegate::willPresentNotification(
     completion(platform::NotificationPresentationOption::Alert);
 }
 
-void AppDelegate::didReceiveNotificationResponse(const platform::PushNotification& notification,
+void AppDelegate::didReceiveNotificationResponse(const platform::PushNotification&,
                                                  std::function<void()> completion)
 {
-    if (const auto category = RemoteNotificationCategory::fromRawValue(notification.categoryIdentifier))
-        RemoteNotificationCategory::current() = category;
     completion();
 }
 

@@ -11,6 +11,10 @@
 
 class QThread;
 
+namespace backend {
+class FirebaseProviding;
+}
+
 namespace platform {
 class UserDefaults;
 }
@@ -30,6 +34,8 @@ public:
         std::function<void()> configureIdentityService;
         // Whether the identity service takes a remote payload as its own.
         std::function<bool(const QVariantMap& payload)> identityServiceCanHandleNotification;
+        // Hears the opened notifications; it must outlive the delegate.
+        backend::FirebaseProviding* appMeasurement = nullptr;
     };
 
     static constexpr const char* versionBuildKey = "settingsBundle_versionBuild";

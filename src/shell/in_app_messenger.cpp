@@ -6,64 +6,30 @@
 
 namespace shell {
 
-namespace {
-
-platform::InAppMessaging*& installedService()
-{
-    static platform::InAppMessaging* service = nullptr;
-    return service;
-}
-
-} // namespace
-
-InAppMessenger::InAppMessenger(QObject* parent)
+InAppMessenger::InAppMessenger(platform::InAppMessaging& service, QObject* parent)
     : QObject(parent)
-{
-    followService();
-}
-
-void InAppMessenger::followService()
+    , m_service(service)
 {
     const QPointer<InAppMessenger> weak(this);
-    m_windowEvents = service().observeWindow([weak](platform::MessengerWindowEvent event) {
+    m_windowEvents = m_service.observeWindow([weak](platform::MessengerWindowEvent event) {
         if (!weak)
             return;
-        auto* standIn = dynamic_cast<platform::ConsoleInAppMessaging*>(&service());
-        const bool shown = standIn && event == platform::MessengerWindowEvent::WillShow;
+        const std::optional<QString> article = weak->m_service.windowArticleToDraw();
+        const bool shown = article && event == platform::MessengerWindowEvent::WillShow;
         weak->m_windowShown = shown;
-        weak->m_windowArticle = shown ? standIn->shownArticle() : QString();
+        weak->m_windowArticle = shown ? *article : QString();
         Q_EMIT weak->windowChanged();
     });
-    if (m_windowShown) {
-        m_windowShown = false;
-        m_windowArticle.clear();
-        Q_EMIT windowChanged();
-    }
-}
-
-platform::InAppMessaging& InAppMessenger::service()
-{
-    if (auto* installed = installedService())
-        return *installed;
-    static platform::ConsoleInAppMessaging console;
-    return console;
-}
-
-void InAppMessenger::install(platform::InAppMessaging* service)
-{
-    installedService() = service;
-    if (auto* messenger = installed())
-        messenger->followService();
 }
 
 void InAppMessenger::closeWindow()
 {
-    service().hideMessenger();
+    m_service.hideMessenger();
 }
 
 void InAppMessenger::presentHelpArticle(const QString& articleId)
 {
-    service().presentHelpArticle(articleId);
+    m_service.presentHelpArticle(articleId);
 }
 
 } // namespace shell

@@ -13,10 +13,9 @@ class InAppMessaging;
 
 namespace shell {
 
-// The process-wide in-app messaging and help-article service: the installed one, else the app's
-// console stand-in made on first use. QML reaches it as the singleton Messenger, for help articles and
-// for the stand-in's window, which the app draws itself (a real service draws its own). The composition
-// root installs the singleton.
+// The in-app messaging and help-article service as QML reaches it, the singleton Messenger: for help
+// articles and for the window the app draws for a service that does not draw its own (the console
+// stand-in). The composition root installs the singleton.
 class InAppMessenger : public QObject, public kit::InstalledSingleton<InAppMessenger> {
     Q_OBJECT
     QML_NAMED_ELEMENT(Messenger)
@@ -26,16 +25,13 @@ class InAppMessenger : public QObject, public kit::InstalledSingleton<InAppMesse
     Q_PROPERTY(QString windowArticle READ windowArticle NOTIFY windowChanged)
 
 public:
-    // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
-    explicit InAppMessenger(QObject* parent);
+    // No default constructor: Qt 6.4 would make its own singleton instead of calling create(). The
+    // service must outlive the messenger.
+    explicit InAppMessenger(platform::InAppMessaging& service, QObject* parent = nullptr);
 
-    static platform::InAppMessaging& service();
-    // Installs a service (not owned; nullptr goes back to the app's own).
-    static void install(platform::InAppMessaging* service);
-
-    Q_INVOKABLE static void presentHelpArticle(const QString& articleId);
-    // The user closed the stand-in's window.
-    Q_INVOKABLE static void closeWindow();
+    Q_INVOKABLE void presentHelpArticle(const QString& articleId);
+    // The user closed the window the app draws.
+    Q_INVOKABLE void closeWindow();
 
     bool windowShown() const { return m_windowShown; }
     QString windowArticle() const { return m_windowArticle; }
@@ -44,8 +40,7 @@ Q_SIGNALS:
     void windowChanged();
 
 private:
-    void followService();
-
+    platform::InAppMessaging& m_service;
     rx::Cancellable m_windowEvents;
     bool m_windowShown = false;
     QString m_windowArticle;

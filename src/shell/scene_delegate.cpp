@@ -12,7 +12,6 @@
 #include "shell/app_hosting_controller.h"
 #include "shell/application.h"
 #include "shell/application_notifications.h"
-#include "shell/in_app_messenger.h"
 
 #include <chrono>
 
@@ -51,7 +50,7 @@ void SceneDelegate::sceneWillConnect(bool isWindowScene)
 {
     const QPointer<SceneDelegate> weak(this);
     if (!kit::LumraStaticContent::isLumraFlavour()) {
-        rx::Cancellable activation = platform::NotificationCenter::defaultCenter().observe(
+        rx::Cancellable activation = m_services.notifications.observe(
             ApplicationNotification::didBecomeActive, [weak](const QVariant&) {
                 rx::Scheduler::main().post([weak] {
                     if (weak)
@@ -61,7 +60,8 @@ void SceneDelegate::sceneWillConnect(bool isWindowScene)
         std::move(activation).storeIn(m_cancellables);
     }
 
-    m_appContainer = new AppContainer(appContainerViewState(), m_mainScreen, m_services.network);
+    m_appContainer =
+        new AppContainer(appContainerViewState(), m_mainScreen, m_services.network, m_services.messaging);
     m_rootViewController = new AppHostingController(m_appContainer, m_services.alerts, m_services.modals);
 
     if (isWindowScene && m_makeWindow) {
@@ -97,13 +97,12 @@ void SceneDelegate::configIntercom()
     if (m_isIntercomLoaded)
         return;
     m_isIntercomLoaded = true;
-    auto& messaging = InAppMessenger::service();
+    platform::InAppMessaging& messaging = m_services.messaging;
     messaging.configure(QString(EnvironmentSecrets::MessagingSecret),
                         QString(EnvironmentSecrets::MessagingAppID));
     m_services.user.userPublisher()
         .receiveOn(rx::Scheduler::main())
-        .sink([](const backend::UserStore::OptionalUser& user) {
-            auto& service = InAppMessenger::service();
+        .sink([&service = m_services.messaging](const backend::UserStore::OptionalUser& user) {
             if (!user)
                 service.registerUnidentifiedUser();
             else if (user->email)

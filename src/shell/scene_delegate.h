@@ -20,6 +20,8 @@ class NetworkAvailability;
 } // namespace kit
 
 namespace platform {
+class InAppMessaging;
+class NotificationCenter;
 class UserDefaults;
 }
 
@@ -52,6 +54,11 @@ public:
         kit::LumraAlert& alerts;
         kit::ModalPresenter& modals;
         kit::NetworkAvailability& network;
+        // Where the app's activation is posted.
+        platform::NotificationCenter& notifications;
+        // The in-app messaging service, configured when the app first becomes active (not in the main
+        // edition).
+        platform::InAppMessaging& messaging;
     };
 
     static constexpr int quitDelayMs = 500;

@@ -10,9 +10,11 @@
 
 namespace shell {
 
-SignInActions::SignInActions(kit::LumraAlert& alerts, QObject* parent)
+SignInActions::SignInActions(kit::LumraAlert& alerts, platform::NotificationCenter& notifications,
+                             QObject* parent)
     : QObject(parent)
     , m_alerts(alerts)
+    , m_notifications(notifications)
 {
 }
 
@@ -22,7 +24,7 @@ void SignInActions::requestSignIn(backend::UserStore* userStore)
         userStore->requiresSignInPublisher().send(true);
 }
 
-void SignInActions::closeSignIn(backend::UserStore* userStore)
+void SignInActions::closeSignIn(backend::UserStore* userStore) const
 {
     if (!userStore)
         return;
@@ -30,17 +32,17 @@ void SignInActions::closeSignIn(backend::UserStore* userStore)
         userStore->signOut();
     userStore->requiresSignInPublisher().send(false);
     userStore->setHasVerifiedPhoneNumber(false);
-    platform::NotificationCenter::defaultCenter().post(kit::NotificationName::signInFailorCancelNotification);
+    m_notifications.post(kit::NotificationName::signInFailorCancelNotification);
 }
 
-void SignInActions::reenterMobileNumber(SignInViewState* viewState)
+void SignInActions::reenterMobileNumber(SignInViewState* viewState) const
 {
     if (!viewState)
         return;
     // A new code comes in a new message; the old one must not stay in front of it.
     viewState->setVerificationCode(QString());
     viewState->userStore().setHasVerifiedPhoneNumber(false);
-    platform::NotificationCenter::defaultCenter().post(kit::NotificationName::signInFailorCancelNotification);
+    m_notifications.post(kit::NotificationName::signInFailorCancelNotification);
 }
 
 void SignInActions::presentPhoneNumberInfoAlert() const

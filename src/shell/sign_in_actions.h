@@ -13,6 +13,10 @@ namespace kit {
 class LumraAlert;
 }
 
+namespace platform {
+class NotificationCenter;
+}
+
 namespace shell {
 
 class SignInViewState;
@@ -27,8 +31,10 @@ class SignInActions : public QObject, public kit::InstalledSingleton<SignInActio
     QML_SINGLETON
 
 public:
-    // The flow's alerts go to alerts, which must outlive the actions.
-    explicit SignInActions(kit::LumraAlert& alerts, QObject* parent = nullptr);
+    // The flow's alerts go to alerts and its ends to the notification centre; both must outlive the
+    // actions.
+    SignInActions(kit::LumraAlert& alerts, platform::NotificationCenter& notifications,
+                  QObject* parent = nullptr);
 
     kit::LumraAlert& alerts() const { return m_alerts; }
 
@@ -36,15 +42,16 @@ public:
     Q_INVOKABLE static void requestSignIn(backend::UserStore* userStore);
     // The close button: a signed-in user becomes a guest and is signed out, the sign-in request is
     // withdrawn, the flow returns to phone entry, and the fail-or-cancel notification is posted.
-    Q_INVOKABLE static void closeSignIn(backend::UserStore* userStore);
+    Q_INVOKABLE void closeSignIn(backend::UserStore* userStore) const;
     // The re-enter link of code entry: the typed code is dropped, the flow goes back to phone entry and
     // the fail-or-cancel notification is posted.
-    Q_INVOKABLE static void reenterMobileNumber(shell::SignInViewState* viewState);
+    Q_INVOKABLE void reenterMobileNumber(shell::SignInViewState* viewState) const;
     Q_INVOKABLE void presentPhoneNumberInfoAlert() const;
     Q_INVOKABLE void presentCancelSignUpAlert(shell::SignUpViewState* viewState) const;
 
 private:
     kit::LumraAlert& m_alerts;
+    platform::NotificationCenter& m_notifications;
 };
 
 } // namespace shell

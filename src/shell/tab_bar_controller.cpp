@@ -13,10 +13,11 @@
 namespace shell {
 
 TabBarController::TabBarController(MainScreen& mainScreen, backend::AnalyticsUseCase& analytics,
-                                   QObject* parent)
+                                   platform::NotificationCenter& notifications, QObject* parent)
     : QObject(parent)
     , m_mainScreen(mainScreen)
     , m_analytics(analytics)
+    , m_notifications(notifications)
 {
 }
 
@@ -33,7 +34,7 @@ void TabBarController::viewDidLoad()
 {
     m_accessibilityIdentifier = QStringLiteral("TabBarController");
     setTabBarHidden(true, false);
-    m_willEnterForegroundNotificationCancellable = platform::NotificationCenter::defaultCenter().observe(
+    m_willEnterForegroundNotificationCancellable = m_notifications.observe(
         ApplicationNotification::willEnterForeground,
         [weak = QPointer<TabBarController>(this)](const QVariant&) {
             rx::Scheduler::main().post([weak] {

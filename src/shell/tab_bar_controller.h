@@ -14,6 +14,10 @@ class AnalyticsUseCase;
 class UserStore;
 }
 
+namespace platform {
+class NotificationCenter;
+}
+
 namespace shell {
 
 class MainScreen;
@@ -36,7 +40,10 @@ public:
     static constexpr double defaultScreenHeight = 844;
     static constexpr double defaultTabBarHeight = 49;
 
-    TabBarController(MainScreen& mainScreen, backend::AnalyticsUseCase& analytics, QObject* parent = nullptr);
+    // The app's return to the foreground is heard on the notification centre; all must outlive the
+    // controller.
+    TabBarController(MainScreen& mainScreen, backend::AnalyticsUseCase& analytics,
+                     platform::NotificationCenter& notifications, QObject* parent = nullptr);
     ~TabBarController() override;
 
     // The interface file's tab items; the journey planner is item 0 and settings item 1.
@@ -74,6 +81,7 @@ private:
 
     MainScreen& m_mainScreen;
     backend::AnalyticsUseCase& m_analytics;
+    platform::NotificationCenter& m_notifications;
     backend::UserStore* m_userStore = nullptr;
     std::optional<rx::Cancellable> m_willEnterForegroundNotificationCancellable;
     std::optional<rx::Cancellable> m_requiresFullScreenCancellable;

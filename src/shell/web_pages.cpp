@@ -4,29 +4,10 @@
 
 namespace shell {
 
-namespace {
-
-bool& webEngineFlag()
-{
-    static bool available = false;
-    return available;
-}
-
-} // namespace
-
-WebPages::WebPages(QObject* parent)
+WebPages::WebPages(bool webEngineAvailable, QObject* parent)
     : QObject(parent)
+    , m_webEngineAvailable(webEngineAvailable)
 {
-}
-
-bool WebPages::webEngineAvailable()
-{
-    return webEngineFlag();
-}
-
-void WebPages::setWebEngineAvailable(bool available)
-{
-    webEngineFlag() = available;
 }
 
 kit::WebViewState* WebPages::makeWebViewState(const QUrl& url, QObject* owner)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/installed_singleton.h"
 #include "kit/ui/web_view_state.h"
 
 #include <QObject>
@@ -9,24 +10,25 @@
 namespace shell {
 
 // The web-page sheet's needs: whether the web engine can show pages in this process, and the state of
-// a page. QML reaches it as the singleton WebPages.
-class WebPages : public QObject {
+// a page. QML reaches it as the singleton WebPages, which the composition root installs.
+class WebPages : public QObject, public kit::InstalledSingleton<WebPages> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool webEngineAvailable READ webEngineAvailable CONSTANT)
 
 public:
-    // Holds nothing: each engine makes its own.
-    explicit WebPages(QObject* parent = nullptr);
+    // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
+    // webEngineAvailable: whether the web engine was set up before the application object.
+    explicit WebPages(bool webEngineAvailable, QObject* parent = nullptr);
 
-    // Whether the web engine was set up before the application object.
-    static bool webEngineAvailable();
-    // The composition root says so once, before any view reads it.
-    static void setWebEngineAvailable(bool available);
+    bool webEngineAvailable() const { return m_webEngineAvailable; }
 
     // A sheet's state for the page: scripts on, no automatic windows, free navigation.
     Q_INVOKABLE static kit::WebViewState* makeWebViewState(const QUrl& url, QObject* owner);
+
+private:
+    const bool m_webEngineAvailable;
 };
 
 } // namespace shell

@@ -23,6 +23,9 @@
 #include "model/journey_detail_item.h"
 #include "model/web_view_item.h"
 #include "parking_sources.h"
+#include "platform/bug_reporting.h"
+#include "platform/device_info.h"
+#include "platform/in_app_messaging.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
 #include "platform/recording_speech_synthesizer.h"
@@ -36,6 +39,7 @@
 #include "support/documents_read.h"
 #include "support/drawn_scene.h"
 #include "support/manual_animation_driver.h"
+#include "support/outside_analytics.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
@@ -133,6 +137,9 @@ protected:
             .configuration = map::MapStore::Configuration(m_launchStore),
             .identity = *m_identity,
             .authentication = *m_provider,
+            .messaging = m_messaging,
+            .bugReporting = m_bugReporting,
+            .device = m_device,
             .defaults = m_defaults,
             .user = m_user,
             .features = m_launchStore,
@@ -220,9 +227,12 @@ protected:
         backend::FirebaseProvider::create(m_identity, m_defaults, backend::FirebaseProvider::Options{true});
     backend::UserStore m_user{m_provider, m_defaults};
     platform::RecordingUrlOpener m_urlOpener{{"http", "https", "tel", "maps"}};
+    platform::ConsoleInAppMessaging m_messaging;
+    platform::RecordingBugReporting m_bugReporting;
+    platform::FixedDeviceInfo m_device;
     std::unique_ptr<kit::SystemMapsApp> m_mapsApp = kit::SystemMapsApp::viaUrlOpener(m_urlOpener);
     // The app's own clients, writing to the console.
-    backend::AnalyticsManager m_analytics;
+    testsupport::OutsideAnalytics m_analytics;
     // Never reports, as a machine whose network path is not known yet.
     kit::NetworkAvailabilitySubject m_network;
     std::unique_ptr<app::MapPresentationScreen> m_screen;

@@ -1,10 +1,9 @@
-#include "backend/marketing_analytics_client.h"
 #include "backend/analytics_manager.h"
+#include "backend/app_measurement_client.h"
+#include "backend/marketing_analytics_client.h"
 #include "backend/social_analytics_application.h"
 #include "backend/social_analytics_client.h"
 #include "backend/social_analytics_configuration.h"
-#include "backend/app_measurement_client.h"
-#include "backend/outside_services.h"
 #include "platform/console_capture.h"
 #include "platform/device_info.h"
 #include "platform/environment_secrets.h"
@@ -29,7 +28,6 @@ struct AnalyticsFixture : ::testing::Test {
     platform::RecordingMarketingAnalytics marketing;
     platform::RecordingSocialNetworkAnalytics social;
     platform::FixedDeviceInfo device;
-    backend::ScopedOutsideServices services{{&measurement, &marketing, &social, nullptr, nullptr, &device}};
     platform::ConsoleCapture console;
     backend::SocialNetworkApplicationDelegate application{social};
 
@@ -39,7 +37,7 @@ struct AnalyticsFixture : ::testing::Test {
         auto facebook = std::make_unique<backend::FacebookClient>(
             application, social, backend::FacebookConfigurationClient(facebookAppId));
         return std::make_unique<AnalyticsManager>(std::move(adobe), std::move(facebook),
-                                                  std::make_unique<backend::FirebaseClient>());
+                                                  std::make_unique<backend::FirebaseClient>(measurement));
     }
 };
 
@@ -190,7 +188,9 @@ TEST_F(AnalyticsFixture, SocialNetworkIsConfiguredThenLogsAppEvents)
 
 TEST_F(AnalyticsFixture, TheAppsManagerMakesItsClientsInOrder)
 {
-    AnalyticsManager shared;
+    const auto made =
+        AnalyticsManager::withBuildSettings(marketing, device, application, social, measurement);
+    AnalyticsManager& shared = *made;
     // The marketing service is set up (or refused) before the social service.
     const QString marketingStep = QString(EnvironmentSecrets::AdobeAppID).isEmpty()
                                       ? QString::fromLatin1(AdobeClient::missingAppIdMessage)

@@ -281,9 +281,8 @@ TEST(FirebaseProviderInitialise, StopsTheAppOnEachConfigurationError)
     }
 
     ScopedInfoValue info(QString::fromLatin1(FirebaseProvider::optionsFileNameKey), u"Good"_qs);
-    FirebaseProvider::initialise({key, dir.path(), QUrl(u"http://127.0.0.1:9/identity/v1"_qs), nullptr},
-                                 defaults, secrets);
-    auto configured = std::dynamic_pointer_cast<HttpIdentityService>(FirebaseProvider::configuredService());
+    auto configured = std::dynamic_pointer_cast<HttpIdentityService>(FirebaseProvider::initialise(
+        {key, dir.path(), QUrl(u"http://127.0.0.1:9/identity/v1"_qs), nullptr}, defaults, secrets));
     ASSERT_TRUE(configured);
     EXPECT_EQ(configured->options(), (IdentityServiceOptions{u"p"_qs, u"a"_qs, key}));
     EXPECT_EQ(configured->base(), QUrl(u"http://127.0.0.1:9/identity/v1"_qs));

@@ -1,10 +1,9 @@
-#include "backend/marketing_analytics_client.h"
 #include "backend/analytics_manager.h"
-#include "backend/social_analytics_application.h"
-#include "backend/social_analytics_client.h"
 #include "backend/app_measurement_client.h"
 #include "backend/lumra_location_manager.h"
-#include "backend/outside_services.h"
+#include "backend/marketing_analytics_client.h"
+#include "backend/social_analytics_application.h"
+#include "backend/social_analytics_client.h"
 #include "platform/console_capture.h"
 #include "platform/device_info.h"
 #include "platform/recording_analytics.h"
@@ -33,16 +32,15 @@ struct LocationFixture : ::testing::Test {
     platform::RecordingMarketingAnalytics marketing;
     platform::RecordingSocialNetworkAnalytics social;
     platform::FixedDeviceInfo device;
-    backend::ScopedOutsideServices services{{&measurement, &marketing, &social, nullptr, nullptr, &device}};
     backend::SocialNetworkApplicationDelegate application{social};
     backend::AnalyticsManager analytics{
         std::make_unique<backend::AdobeClient>(marketing, device, QString()),
         std::make_unique<backend::FacebookClient>(application, social,
                                                   backend::FacebookConfigurationClient(u"1"_qs)),
-        std::make_unique<backend::FirebaseClient>()};
+        std::make_unique<backend::FirebaseClient>(measurement)};
     std::shared_ptr<ScriptedLocationSource> source =
         std::make_shared<ScriptedLocationSource>(LocationAuthorizationStatus::AuthorizedWhenInUse);
-    LumraLocationManager manager{source};
+    LumraLocationManager manager{source, &analytics};
     QList<std::optional<model::Coordinate>> published;
     rx::Cancellable subscription;
 

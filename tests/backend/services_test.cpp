@@ -1,13 +1,11 @@
 #include "backend/crash_reporting_manager.h"
 #include "backend/map_access.h"
-#include "backend/outside_services.h"
 #include "backend/reachability_service.h"
 #include "backend/remote_notification_manager.h"
 #include "kit/lumra_ui_color.h"
 #include "platform/bug_reporting.h"
 #include "platform/console_capture.h"
 #include "platform/manual_reachability.h"
-#include "platform/map_access_token.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/recording_push_notifications.h"
 #include "platform/system_device_info.h"
@@ -25,24 +23,6 @@ using platform::NetworkUnsatisfiedReason;
 using platform::RecordedCall;
 
 // --- Start-up of the outside services ---
-
-// The root installs the device over the app's defaults; without one, the identifier made on first use
-// holds for the rest of the process.
-TEST(OutsideServiceDevice, TheInstalledDeviceIsHandedOutAndWithoutOneTheIdentifierHoldsForTheProcess)
-{
-    const QString id = u"6F1E2A3B-0C4D-4E5F-8A9B-0C1D2E3F4A5B"_qs;
-    platform::MemoryUserDefaults defaults;
-    defaults.setString(platform::SystemDeviceInfo::vendorIdentifierKey, id);
-    platform::SystemDeviceInfo device(defaults);
-    {
-        const backend::ScopedOutsideServices installed(backend::OutsideServices{.deviceInfo = &device});
-        EXPECT_EQ(backend::OutsideServices::sharedDeviceInfo().vendorIdentifier(), id);
-    }
-    const std::optional<QString> fallback = backend::OutsideServices::sharedDeviceInfo().vendorIdentifier();
-    ASSERT_TRUE(fallback.has_value());
-    EXPECT_NE(*fallback, id);
-    EXPECT_EQ(backend::OutsideServices::sharedDeviceInfo().vendorIdentifier(), fallback);
-}
 
 TEST(OutsideServiceStartUp, BugReportingStartsWithItsTokenTagAndTint)
 {
@@ -65,17 +45,11 @@ TEST(OutsideServiceStartUp, EmptyTokensLeaveTheirServiceOffWithOneConsoleLine)
     backend::CrashReportingManager::initialise(bugReporting, QString(), kit::LumraUIColor::blue().light);
     EXPECT_TRUE(bugReporting.calls().isEmpty());
 
-    platform::MapAccessToken::setDefaultToken(QString());
     backend::MapboxManager::initialise(QString());
-    EXPECT_FALSE(platform::MapAccessToken::hasToken());
 
     EXPECT_EQ(console.lines(),
               (QStringList{QString::fromLatin1(backend::CrashReportingManager::missingTokenMessage),
                            u"No Mapbox Access Token Found In Environment Variables"_qs}));
-
-    backend::MapboxManager::initialise(u"pk.token"_qs);
-    EXPECT_EQ(platform::MapAccessToken::defaultToken(), u"pk.token"_qs);
-    platform::MapAccessToken::setDefaultToken(QString());
 }
 
 TEST(OutsideServiceStartUp, NotificationsRegisterWithoutWaitingAndAPermissionErrorIsOnlyLogged)

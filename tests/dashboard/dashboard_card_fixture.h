@@ -3,7 +3,6 @@
 #include "backend/analytics_manager.h"
 #include "backend/features_configuration.h"
 #include "backend/map_data_source.h"
-#include "backend/outside_services.h"
 #include "backend/poi_query_tolerance_configuration.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_location_data_source.h"
@@ -23,6 +22,7 @@
 #include "rx/virtual_scheduler.h"
 #include "shell/settings_view_state.h"
 #include "support/map_screen_fakes.h"
+#include "support/outside_analytics.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -82,9 +82,8 @@ public:
     platform::ConsoleCapture console;
     platform::RecordingAppMeasurement measurement;
     platform::RecordingSocialNetworkAnalytics socialNetwork;
-    backend::ScopedOutsideServices outside{backend::OutsideServices{&measurement, nullptr, &socialNetwork}};
     // The app's clients, over the recording services above.
-    backend::AnalyticsManager analytics;
+    testsupport::OutsideAnalytics analytics{{&measurement, nullptr, &socialNetwork}};
     platform::RecordingUrlOpener urlOpener;
     testsupport::RouteUrlOpener routeUrls{urlOpener};
     NoMapData mapData;

@@ -3,7 +3,6 @@
 #include "backend/analytics_manager.h"
 #include "backend/features_configuration.h"
 #include "backend/identity_provider.h"
-#include "backend/outside_services.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_store.h"
 #include "dashboard/setting_dash_board.h"
@@ -17,6 +16,7 @@
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
 #include "shell/settings_view_state.h"
+#include "support/outside_analytics.h"
 
 #include <QList>
 #include <QString>
@@ -49,9 +49,8 @@ struct SettingsPanel {
     rx::ScopedMainScheduler main{scheduler};
     platform::ConsoleCapture console;
     platform::RecordingAppMeasurement measurement;
-    backend::ScopedOutsideServices outside{backend::OutsideServices{&measurement}};
     // The app's clients, over the recording service above.
-    backend::AnalyticsManager analytics;
+    testsupport::OutsideAnalytics analytics{{&measurement}};
     FakeFeatures features;
     rx::PassthroughSubject<bool> configurationCompleted;
     std::shared_ptr<backend::ScriptedIdentityService> identity =

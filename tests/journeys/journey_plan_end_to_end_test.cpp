@@ -1,9 +1,8 @@
 #include "journeys_fakes.h"
 
-#include "backend/identity_provider.h"
 #include "backend/http_identity_service.h"
+#include "backend/identity_provider.h"
 #include "backend/network_manager.h"
-#include "backend/outside_services.h"
 #include "backend/user_store.h"
 #include "journeys/journey_search_store.h"
 #include "kit/bundle.h"
@@ -13,6 +12,7 @@
 #include "platform/memory_secret_store.h"
 #include "platform/network_http_client.h"
 #include "platform/recording_analytics.h"
+#include "support/outside_analytics.h"
 #include "support/sample_backend_session.h"
 
 #include <QSet>
@@ -31,9 +31,8 @@ const QDateTime& kNow = testsupport::sessionNow;
 struct JourneyPlanEndToEnd : testsupport::SampleBackendSession {
     FakeUserLocation location;
     FakeDestinationSearchFactory search;
-    FakeAnalytics analytics;
     platform::RecordingAppMeasurement measurement;
-    backend::ScopedOutsideServices outside{backend::OutsideServices{&measurement}};
+    testsupport::OutsideAnalytics analytics{{&measurement}};
 
     void SetUp() override { startFor(u"lumra"_qs); }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/analytics_use_case.h"
+#include "backend/app_measurement_client.h"
 #include "backend/features_configuration.h"
 #include "model/destination_result.h"
 
@@ -28,7 +29,11 @@ public:
                     const std::optional<Parameters>& p) override
     {
         events.append({backend::AnalyticsConstants::rawValue(event), p});
+        if (appMeasurement)
+            appMeasurement->track(event, p);
     }
+    // Also hears the app-measurement events, when given.
+    backend::FirebaseProviding* appMeasurement = nullptr;
     void trackState(const QString& name, const std::optional<StateData>&) override { states.append(name); }
     void trackScreen(backend::AnalyticsConstants::ScreenName) override {}
 

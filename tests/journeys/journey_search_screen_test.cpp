@@ -25,6 +25,7 @@ class JourneySearchScreenTest : public PlannerTest {
 protected:
     JourneySearchScreenTest()
     {
+        screenAnalytics.appMeasurement = &measurementClient;
         host.journeyListItemSelected = [this](const auto& item) { selected.append(item); };
         host.setPresented = [this](bool on) { presented.append(on); };
         host.backAction = [this] { ++backs; };
@@ -77,6 +78,7 @@ protected:
     testsupport::RouteUrlOpener routeUrls{opener};
     std::unique_ptr<kit::SystemMapsApp> mapsApp = kit::SystemMapsApp::viaUrlOpener(opener);
     ScreenAnalytics screenAnalytics;
+    backend::FirebaseClient measurementClient{measurement};
     journeys::JourneyMapsHandOff handOff{opener, *mapsApp};
     JourneySearchViewState::Host host;
     QList<std::shared_ptr<model::JourneyDetailItem>> selected;

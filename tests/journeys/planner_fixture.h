@@ -3,11 +3,11 @@
 #include "journeys_fakes.h"
 #include "journeys_fixture.h"
 
-#include "backend/outside_services.h"
 #include "journeys/journey_search_store.h"
 #include "platform/console_capture.h"
 #include "platform/recording_analytics.h"
 #include "rx/scheduler.h"
+#include "support/outside_analytics.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +28,10 @@ protected:
     platform::ScopedClock scopedClock{clock};
     platform::ConsoleCapture console;
     platform::RecordingAppMeasurement measurement;
-    backend::ScopedOutsideServices outside{backend::OutsideServices{&measurement}};
     FakeJourneySearchDataSource backend;
     FakeUserLocation location;
     FakeDestinationSearchFactory search;
-    FakeAnalytics analytics;
+    testsupport::OutsideAnalytics analytics{{&measurement}};
     std::unique_ptr<Store> store;
 
     const std::shared_ptr<const model::LocationSearchResult> home = place("home", -37.81, 144.96);

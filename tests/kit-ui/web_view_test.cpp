@@ -10,7 +10,6 @@
 #include "platform/silent_haptic_feedback.h"
 #include "support/loopback_server.h"
 #include "support/qml_singletons.h"
-#include "support/recorded_analytics.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -193,14 +192,6 @@ TEST_F(WebViewCoordinatorTest, NewWindowsOpenInTheSameViewAndShowingReportsTheSc
     ASSERT_EQ(reporter.states.size(), 1);
     EXPECT_EQ(reporter.states.first().first, "lumra:webview:home");
     EXPECT_TRUE(reporter.states.first().second.isEmpty());
-}
-
-TEST(ScreenStateReporterTest, TheAppsHandsEachStateToMarketingAnalytics)
-{
-    testsupport::RecordedAnalytics analytics;
-    const auto reporter = kit::ScreenStateReporter::toAnalytics(analytics.manager());
-    reporter->trackState(kit::WebViewCoordinator::screenStateName, {});
-    EXPECT_EQ(analytics.states(), QStringList{"lumra:webview:home"});
 }
 
 // The sheet over the real web engine, with pages from a loopback server.

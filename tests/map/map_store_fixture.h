@@ -6,6 +6,7 @@
 #include "platform/console_capture.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
+#include "platform/recording_analytics.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
@@ -165,7 +166,10 @@ protected:
     FakeLocation m_location;
     FakeConfiguration m_configuration;
     Favourites m_favourites;
-    testsupport::OutsideAnalytics m_analytics;
+    platform::RecordingAppMeasurement m_measurement;
+    platform::RecordingMarketingAnalytics m_marketing;
+    platform::RecordingSocialNetworkAnalytics m_social;
+    testsupport::OutsideAnalytics m_analytics{{&m_measurement, &m_marketing, &m_social}};
     platform::MemoryUserDefaults m_defaults;
     // What the views made over the store reach through it.
     map::MapStore::ViewServices m_views{m_analytics, m_defaults, testsupport::appAlerts(),

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "backend/lumra_location_manager.h"
-#include "backend/outside_services.h"
 #include "kit/lumra_static_content.h"
 #include "map/map_view_controller.h"
 #include "map_store_fixture.h"
@@ -55,8 +54,6 @@ protected:
     {
         setEdition("lumra");
         m_views.locationManager = &m_locationManager;
-        m_outside = std::make_unique<backend::ScopedOutsideServices>(
-            backend::OutsideServices{&m_measurement, &m_marketing, &m_social, nullptr, nullptr, nullptr});
         m_subjects.selectedPointOfInterestAnnotation = &m_stopRequests;
         m_subjects.selectedPOIParkingAnnotation = &m_parkingRequests;
         m_subjects.selectedPinOnMapAnnotation = &m_pinRequests;
@@ -135,11 +132,7 @@ protected:
     std::shared_ptr<platform::ScriptedLocationSource> m_locationSource =
         std::make_shared<platform::ScriptedLocationSource>(
             platform::LocationAuthorizationStatus::AuthorizedWhenInUse);
-    backend::LumraLocationManager m_locationManager{m_locationSource};
-    platform::RecordingAppMeasurement m_measurement;
-    platform::RecordingMarketingAnalytics m_marketing;
-    platform::RecordingSocialNetworkAnalytics m_social;
-    std::unique_ptr<backend::ScopedOutsideServices> m_outside;
+    backend::LumraLocationManager m_locationManager{m_locationSource, &m_analytics};
 
     map::MapViewSubjects m_subjects;
     map::MapViewSubjects::PointOfInterestSubject m_stopRequests;

@@ -85,8 +85,6 @@ OverlayViewTest::OverlayViewTest(const QString& edition)
     previousLegends = map::LegendServices::installed();
     map::LegendServices::setSharedInstance(legends.get());
     setEdition(edition);
-    outsideServices = std::make_unique<backend::ScopedOutsideServices>(
-        backend::OutsideServices{&measurement, &marketing, &social, nullptr, nullptr, nullptr});
     launchStore = std::make_unique<backend::LaunchConfigurationStore>(launchAnswers, QStringLiteral("2.4"),
                                                                       QStringLiteral("118"));
 }
@@ -97,7 +95,6 @@ OverlayViewTest::~OverlayViewTest()
     mapStore.reset();
     scheduler.runUntilIdle();
     launchStore.reset();
-    outsideServices.reset();
     platform::UserDefaults::install(previousDefaults);
     map::LegendServices::setSharedInstance(previousLegends);
     if (previousLegends)

@@ -3,7 +3,6 @@
 #include "backend/launch_configuration_data_source.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/map_data_source.h"
-#include "backend/outside_services.h"
 #include "backend/user_location_data_source.h"
 #include "kit/ui/modal.h"
 #include "map/favourites_source.h"
@@ -116,14 +115,13 @@ protected:
     platform::RecordingAppMeasurement measurement;
     platform::RecordingMarketingAnalytics marketing;
     platform::RecordingSocialNetworkAnalytics social;
-    std::unique_ptr<backend::ScopedOutsideServices> outsideServices;
     ModalRecorder modals;
     LaunchConfigurationAnswers launchAnswers;
     std::unique_ptr<backend::LaunchConfigurationStore> launchStore;
     SilentMapData mapData;
     TestLocation location;
     map::FavouritesSource favourites;
-    testsupport::OutsideAnalytics analytics;
+    testsupport::OutsideAnalytics analytics{{&measurement, &marketing, &social}};
     std::unique_ptr<map::MapStore> mapStore;
     // The Legends singleton over this test's defaults, in place of the process's for the test.
     std::unique_ptr<map::LegendServices> legends;

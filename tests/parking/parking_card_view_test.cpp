@@ -1,3 +1,4 @@
+#include "accessible_nodes.h"
 #include "backend/analytics_manager.h"
 #include "kit/localized_string.h"
 #include "kit/ui/lumra_banner_store.h"
@@ -5,10 +6,10 @@
 #include "map/parking_time_store.h"
 #include "parking/poi_parking_details_card_state.h"
 #include "parking/poi_parking_details_store.h"
-#include "accessible_nodes.h"
 #include "parking_view_fixture.h"
 #include "platform/recording_url_opener.h"
 #include "platform/url_opener.h"
+#include "support/outside_analytics.h"
 #include "support/qml_singletons.h"
 
 #include "support/wcag_contrast.h"
@@ -119,7 +120,7 @@ protected:
     kit::NetworkAvailabilitySubject network;
     kit::LumraBannerStore banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, network};
     // The app's clients, writing to the console.
-    backend::AnalyticsManager analytics;
+    testsupport::OutsideAnalytics analytics;
     std::unique_ptr<POIParkingDetailsStore> store;
     std::unique_ptr<POIParkingDetailsCardState> cardState;
     int closed = 0;

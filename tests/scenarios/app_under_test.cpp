@@ -106,7 +106,9 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
     options.reachability = m_reachability;
     options.speech = [spoken = m_spoken] { return std::make_unique<RecordingSpeech>(spoken); };
 #ifdef LUMRA_HAS_WEBENGINE
-    // As the app's main: the context web pages share, which the test main started making.
+    // As the app's main: the web-page sheet shows pages, in the context they share, which the test main
+    // started making.
+    options.webEngineAvailable = true;
     options.beforeFirstFrame = [] { kit::WebEngineSetup::installSharedContext(); };
 #endif
     m_composition = std::make_unique<app::Composition>(std::move(options));

@@ -4,7 +4,6 @@
 #include "support/leak_check.h"
 #ifdef LUMRA_HAS_WEBENGINE
 #include "kit/ui/web_engine_setup.h"
-#include "shell/web_pages.h"
 #endif
 
 #include <QGuiApplication>
@@ -23,7 +22,6 @@ int main(int argc, char** argv)
     // As the app's own main: the web-page sheet shows pages.
 #ifdef LUMRA_HAS_WEBENGINE
     kit::WebEngineSetup::initialize(kit::WebEngineSetup::SharedContext::onWorker);
-    shell::WebPages::setWebEngineAvailable(true);
 #endif
 
     QGuiApplication app(argc, argv);

@@ -31,7 +31,7 @@ protected:
     {
         viewState = std::make_unique<shell::AppContainerViewState>(defaults, *launchStore, *userStore,
                                                                    animatedSplash);
-        container = std::make_unique<AppContainer>(*viewState, mainScreen, network);
+        container = std::make_unique<AppContainer>(*viewState, mainScreen, network, messaging);
     }
     // The launch and the session are through, the first-run screens done.
     void finishStart()

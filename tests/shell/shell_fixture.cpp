@@ -74,16 +74,12 @@ ShellTest::ShellTest(const QString& edition)
 {
     previousDefaults = platform::UserDefaults::install(&defaults);
     setEdition(edition);
-    outsideServices = std::make_unique<backend::ScopedOutsideServices>(
-        backend::OutsideServices{&measurement, &marketing, &social, nullptr, nullptr, nullptr});
-    shell::InAppMessenger::install(&messaging);
     network.set(true);
 
     identity = std::make_shared<backend::ScriptedIdentityService>();
     provider =
         backend::FirebaseProvider::create(identity, defaults, backend::FirebaseProvider::Options{true});
-    backend::FirebaseProvider::setSharedInstance(provider);
-    userStore = std::make_unique<backend::UserStore>(provider, defaults);
+    userStore = std::make_unique<backend::UserStore>(provider, defaults, &notifications);
     launchStore = std::make_unique<backend::LaunchConfigurationStore>(launchSource, QStringLiteral("2.4"),
                                                                       QStringLiteral("118"));
 }
@@ -94,9 +90,6 @@ ShellTest::~ShellTest()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     launchStore.reset();
     userStore.reset();
-    backend::FirebaseProvider::setSharedInstance(nullptr);
-    shell::InAppMessenger::install(nullptr);
-    outsideServices.reset();
     platform::UserDefaults::install(previousDefaults);
     kit::KitTheme::sharedInstance().setIsDark(false);
 }

@@ -4,7 +4,6 @@
 #include "backend/identity_provider.h"
 #include "backend/launch_configuration_data_source.h"
 #include "backend/launch_configuration_store.h"
-#include "backend/outside_services.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_store.h"
 #include "kit/ui/lumra_alert.h"
@@ -12,11 +11,16 @@
 #include "kit/ui/network_availability.h"
 #include "platform/console_capture.h"
 #include "platform/memory_user_defaults.h"
+#include "platform/notification_center.h"
 #include "platform/recording_analytics.h"
 #include "platform/recording_in_app_messaging.h"
 #include "platform/recording_url_opener.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
+#include "shell/analytics.h"
+#include "shell/in_app_messenger.h"
+#include "shell/sign_in_actions.h"
+#include "support/outside_analytics.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
@@ -91,13 +95,22 @@ protected:
     platform::RecordingAppMeasurement measurement;
     platform::RecordingMarketingAnalytics marketing;
     platform::RecordingSocialNetworkAnalytics social;
-    std::unique_ptr<backend::ScopedOutsideServices> outsideServices;
+    // The app's analytics over the recorders above, as the shell's views reach it.
+    testsupport::OutsideAnalytics outsideAnalytics{{&measurement, &marketing, &social}};
+    shell::Analytics qmlAnalytics{outsideAnalytics};
+    testsupport::ScopedInstall<shell::Analytics> installAnalytics{qmlAnalytics};
+    // The app's notices, as the session and the sign-in flow's views post them.
+    platform::NotificationCenter notifications;
     platform::RecordingInAppMessaging messaging;
+    shell::InAppMessenger messenger{messaging};
+    testsupport::ScopedInstall<shell::InAppMessenger> installMessenger{messenger};
     platform::RecordingUrlOpener urlOpener;
     testsupport::RouteUrlOpener routeUrls{urlOpener};
     kit::NetworkAvailabilitySubject network;
     // The app's alert and modal requests, which the shell's singletons send on too.
     kit::LumraAlert& alerts = testsupport::appAlerts();
+    shell::SignInActions signInActions{alerts, notifications};
+    testsupport::ScopedInstall<shell::SignInActions> installSignInActions{signInActions};
     kit::ModalPresenter& modals = testsupport::appModals();
 
     std::shared_ptr<backend::ScriptedIdentityService> identity;

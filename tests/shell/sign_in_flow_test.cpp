@@ -24,9 +24,8 @@ protected:
     {
         settleSession();
         state = std::make_unique<SignInViewState>(*userStore);
-        failOrCancel = platform::NotificationCenter::defaultCenter().observe(
-            kit::NotificationName::signInFailorCancelNotification,
-            [this](const QVariant&) { ++cancelNotices; });
+        failOrCancel = notifications.observe(kit::NotificationName::signInFailorCancelNotification,
+                                             [this](const QVariant&) { ++cancelNotices; });
         requests = userStore->requiresSignInPublisher().publisher().sink(
             [this](bool value) { signInRequests.append(value); });
     }

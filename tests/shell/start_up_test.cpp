@@ -5,7 +5,6 @@
 #include "shell/app_hosting_controller.h"
 #include "shell/application.h"
 #include "shell/application_notifications.h"
-#include "shell/remote_notification_category.h"
 #include "shell/scene_delegate.h"
 #include "shell/traffic_inspector.h"
 #include "shell_fixture.h"
@@ -49,9 +48,11 @@ protected:
             [this] { log.append("map token"); },
             [this] { log.append("identity service"); },
             [identityTakesPayloads](const QVariantMap&) { return identityTakesPayloads; },
+            &measurementClient,
         };
     }
 
+    backend::FirebaseClient measurementClient{measurement};
     QStringList log;
     RecordingInspector inspector{log};
     platform::RecordingPushNotifications push;
@@ -126,7 +127,7 @@ TEST_F(AppDelegateTest, RemotePayloadsTheIdentityServiceTakesAreNotCounted)
     EXPECT_FALSE(events()[0].parameters);
 }
 
-TEST_F(AppDelegateTest, NotificationsInFrontShowAsAlertsAndOnlyTheDemoCategoryIsKept)
+TEST_F(AppDelegateTest, NotificationsInFrontShowAsAlertsAndAnAnswerCompletes)
 {
     AppDelegate delegate(push, inspector, defaults, services());
     delegate.didFinishLaunching();
@@ -135,13 +136,8 @@ TEST_F(AppDelegateTest, NotificationsInFrontShowAsAlertsAndOnlyTheDemoCategoryIs
               platform::NotificationPresentationOptions(platform::NotificationPresentationOption::Alert));
     EXPECT_TRUE(console.lines().contains("👋 User Notification Center"));
 
-    shell::RemoteNotificationCategory::current().reset();
-    EXPECT_TRUE(push.answerNotification(notification));
-    EXPECT_FALSE(shell::RemoteNotificationCategory::current()) << "other letter case";
     notification.categoryIdentifier = "demo";
     EXPECT_TRUE(push.answerNotification(notification));
-    EXPECT_EQ(shell::RemoteNotificationCategory::current(),
-              shell::RemoteNotificationCategory::Identifier::demo);
 }
 
 class SceneDelegateTest : public ShellViewTest {
@@ -160,13 +156,14 @@ protected:
     {
         scene = std::make_unique<SceneDelegate>(
             application, mainScreen,
-            SceneDelegate::Services{defaults, *launchStore, *userStore, alerts, modals, network},
+            SceneDelegate::Services{defaults, *launchStore, *userStore, alerts, modals, network,
+                                    notifications, messaging},
             [this](shell::AppHostingController& controller) { windows.append(&controller); });
         scene->sceneWillConnect(windowScene);
     }
     void becomeActive()
     {
-        platform::NotificationCenter::defaultCenter().post(shell::ApplicationNotification::didBecomeActive);
+        notifications.post(shell::ApplicationNotification::didBecomeActive);
         scene->sceneDidBecomeActive();
         runUntilIdle();
     }

@@ -33,8 +33,9 @@ protected:
 
     FakeMainScreen mainScreen;
     // The app's clients, over the fixture's recording services.
-    backend::AnalyticsManager analytics;
-    TabBarController controller{mainScreen, analytics};
+    backend::AnalyticsUseCase& analytics = outsideAnalytics;
+    platform::NotificationCenter notifications;
+    TabBarController controller{mainScreen, analytics, notifications};
 };
 
 TEST_F(TabBarControllerTest, LoadingHidesTheBarAtOnceAndNamesTheView)
@@ -125,7 +126,7 @@ TEST_F(TabBarControllerTest, ForegroundAndTraitChangesHideTheBarAtOnceOnTheMainL
     runUntilIdle();
     ASSERT_EQ(controller.animationDurationMs(), 300);
 
-    platform::NotificationCenter::defaultCenter().post(shell::ApplicationNotification::willEnterForeground);
+    notifications.post(shell::ApplicationNotification::willEnterForeground);
     runUntilIdle();
     EXPECT_TRUE(barOutOfSight());
     EXPECT_EQ(controller.animationDurationMs(), 0);

@@ -2,16 +2,20 @@
 
 #include "backend/analytics_manager.h"
 #include "backend/features_configuration.h"
-#include "backend/outside_services.h"
 #include "cards/card_presentation_view_state.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/modal.h"
 #include "kit/ui/network_availability.h"
 #include "platform/recording_analytics.h"
+#include "stops/departure_row_presenter.h"
+#include "stops/disruption_alerts.h"
 #include "stops/point_of_interest_details_store.h"
 #include "stops/stop_card_view_state.h"
+#include "stops/timetable_step_actions.h"
 #include "stops_fixture.h"
+#include "support/outside_analytics.h"
+#include "support/qml_singletons.h"
 
 #include <QByteArray>
 #include <QList>
@@ -62,9 +66,17 @@ struct StopCardFixture : ::testing::Test {
     cards::CardPresentationViewState presentation;
     platform::RecordingAppMeasurement measurement;
     platform::RecordingMarketingAnalytics marketing;
-    backend::ScopedOutsideServices services{backend::OutsideServices{&measurement, &marketing}};
     // The app's clients, over the recording services above.
-    backend::AnalyticsManager analytics;
+    testsupport::OutsideAnalytics analytics{{&measurement, &marketing}};
+    // The stop card's singletons report to them too, as the app's do.
+    stops::DepartureRowPresenter rowPresenter{analytics, testsupport::appModals(),
+                                              testsupport::appUrlOpener()};
+    testsupport::ScopedInstall<stops::DepartureRowPresenter> installRows{rowPresenter};
+    stops::TimetableStepActions stepActions{analytics};
+    testsupport::ScopedInstall<stops::TimetableStepActions> installSteps{stepActions};
+    stops::DisruptionAlerts disruptionAlerts{analytics, testsupport::appModals(),
+                                             testsupport::appUrlOpener()};
+    testsupport::ScopedInstall<stops::DisruptionAlerts> installDisruptions{disruptionAlerts};
     std::unique_ptr<stops::PointOfInterestDetailsStore> store;
     std::unique_ptr<stops::StopCardViewState> card;
 

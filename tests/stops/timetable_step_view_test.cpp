@@ -1,7 +1,9 @@
-#include "backend/outside_services.h"
 #include "platform/recording_analytics.h"
+#include "stops/timetable_step_actions.h"
 #include "stops_fixture.h"
+#include "support/outside_analytics.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QColor>
 #include <QQmlEngine>
@@ -83,7 +85,9 @@ TEST(TimetableStepView, ExpandButtonTogglesThroughItsOwnerAndReportsEveryTap)
 {
     Device device;
     platform::RecordingAppMeasurement measurement;
-    backend::ScopedOutsideServices services(backend::OutsideServices{&measurement});
+    testsupport::OutsideAnalytics analytics({&measurement});
+    stops::TimetableStepActions actions(analytics);
+    testsupport::ScopedInstall<stops::TimetableStepActions> installed(actions);
     testsupport::QmlHarness harness;
     ASSERT_TRUE(
         harness.loadData(step("isFirst: false; isLast: false; isInPast: false; isPreviousInPast: false; "

@@ -1,7 +1,6 @@
 #include "stops/departure_timetable_view_state.h"
 #include "stops/timetable_rows.h"
 
-#include "backend/outside_services.h"
 #include "backend/scoped_fatal_hook.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/modal_presenter.h"
@@ -270,8 +269,8 @@ TEST_F(TimetableViewStateTest, AFailedLoadRaisesACloseBannerThatDismissesAndHide
 
 TEST_F(TimetableViewStateTest, ReportsItsScreenState)
 {
-    backend::ScopedOutsideServices services(backend::OutsideServices{nullptr, &marketing});
-    DepartureTimetableStore store(departure(), timetables, analytics);
+    testsupport::OutsideAnalytics recorded({nullptr, &marketing});
+    DepartureTimetableStore store(departure(), timetables, recorded);
     DepartureTimetableViewState state;
     state.setStore(&store);
     state.reportShown();

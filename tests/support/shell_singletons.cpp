@@ -1,11 +1,14 @@
-#include "backend/outside_services.h"
 #include "kit/ui/kit_theme.h"
+#include "platform/bug_reporting.h"
+#include "platform/in_app_messaging.h"
+#include "platform/notification_center.h"
 #include "shell/analytics.h"
 #include "shell/bug_reporter.h"
 #include "shell/in_app_messenger.h"
 #include "shell/shell_theme.h"
 #include "shell/sign_in_actions.h"
 #include "shell/timers.h"
+#include "shell/web_pages.h"
 #include "support/outside_analytics.h"
 #include "support/qml_singletons.h"
 
@@ -19,12 +22,14 @@ void installShellSingletons()
     // Process-wide, as in the app: never deleted.
     shell::ShellTheme::setSharedInstance(new shell::ShellTheme(kit::KitTheme::sharedInstance()));
     shell::Analytics::setSharedInstance(new shell::Analytics(*new OutsideAnalytics));
-    shell::InAppMessenger::setSharedInstance(new shell::InAppMessenger(nullptr));
+    shell::InAppMessenger::setSharedInstance(new shell::InAppMessenger(*new platform::ConsoleInAppMessaging));
     shell::Timers::setSharedInstance(new shell::Timers(nullptr));
+    // No web engine was set up in a test process.
+    shell::WebPages::setSharedInstance(new shell::WebPages(false));
     // The bug-reporting service the tests see unless they install one: the app's console stand-in.
-    shell::BugReporter::setSharedInstance(
-        new shell::BugReporter(backend::OutsideServices::sharedBugReporting()));
-    shell::SignInActions::setSharedInstance(new shell::SignInActions(appAlerts()));
+    shell::BugReporter::setSharedInstance(new shell::BugReporter(*new platform::ConsoleBugReporting));
+    shell::SignInActions::setSharedInstance(
+        new shell::SignInActions(appAlerts(), *new platform::NotificationCenter));
 }
 
 namespace {

@@ -24,11 +24,6 @@ QRectF frameEnd(const QVariant& payload)
 
 } // namespace
 
-KeyboardObserver::KeyboardObserver(bool onWillShow, QObject* parent)
-    : KeyboardObserver(onWillShow, platform::NotificationCenter::defaultCenter(), parent)
-{
-}
-
 KeyboardObserver::KeyboardObserver(bool onWillShow, platform::NotificationCenter& center, QObject* parent)
     : QObject(parent)
 {

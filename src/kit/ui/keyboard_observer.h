@@ -26,7 +26,6 @@ class KeyboardObserver : public QObject, public rx::ObservableObject {
 
 public:
     // onWillShow: take the frame when the keyboard is about to show, else once it has shown.
-    explicit KeyboardObserver(bool onWillShow, QObject* parent = nullptr);
     KeyboardObserver(bool onWillShow, platform::NotificationCenter& center, QObject* parent = nullptr);
     ~KeyboardObserver() override;
 

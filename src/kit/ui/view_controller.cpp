@@ -36,11 +36,6 @@ void ViewController::setRootViewController(QWindow* window, ViewController* cont
         window->setProperty(rootProperty, QVariant::fromValue(QPointer<ViewController>(controller)));
 }
 
-ViewController* ViewController::viewControllerForPresentation()
-{
-    return viewControllerForPresentation(QGuiApplication::topLevelWindows());
-}
-
 ViewController* ViewController::viewControllerForPresentation(const QList<QWindow*>& windows)
 {
     if (windows.isEmpty())

@@ -25,10 +25,8 @@ public:
     static ViewController* rootViewController(const QWindow* window);
     static void setRootViewController(QWindow* window, ViewController* controller);
 
-    // The screen on top of the application's first window: its root screen, then what each presents
-    // in turn. nullptr without windows or without a root screen.
-    static ViewController* viewControllerForPresentation();
-    // The same over the given windows, first one first.
+    // The screen on top of the first of the windows: its root screen, then what each presents in turn.
+    // nullptr without windows or without a root screen.
     static ViewController* viewControllerForPresentation(const QList<QWindow*>& windows);
 
 Q_SIGNALS:

@@ -1,7 +1,7 @@
+#include "app/reachability_network_availability.h"
 #include "backend/reachability_service.h"
 #include "kit/localized_string.h"
 #include "kit/ui/lumra_banner_store.h"
-#include "kit/ui/reachability_network_availability.h"
 #include "platform/console_capture.h"
 #include "platform/manual_reachability.h"
 #include "rx/virtual_scheduler.h"
@@ -22,7 +22,7 @@ struct ReachabilityAvailabilityTest : ::testing::Test {
     platform::ConsoleCapture console;
     std::shared_ptr<platform::ManualReachability> monitor = std::make_shared<platform::ManualReachability>();
     backend::ReachabilityService service{monitor};
-    kit::ReachabilityNetworkAvailability availability{service};
+    app::ReachabilityNetworkAvailability availability{service};
 };
 
 NetworkPath wired(NetworkPathStatus status)

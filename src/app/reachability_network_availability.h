@@ -6,11 +6,11 @@ namespace backend {
 class ReachabilityService;
 }
 
-namespace kit {
+namespace app {
 
 // The backend's reachability as the banner reads it: every published value, repeated ones included.
 // The service must outlive it.
-class ReachabilityNetworkAvailability final : public NetworkAvailability {
+class ReachabilityNetworkAvailability final : public kit::NetworkAvailability {
 public:
     explicit ReachabilityNetworkAvailability(backend::ReachabilityService& service);
 
@@ -21,4 +21,4 @@ private:
     backend::ReachabilityService& m_service;
 };
 
-} // namespace kit
+} // namespace app

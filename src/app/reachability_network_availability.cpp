@@ -1,8 +1,8 @@
-#include "kit/ui/reachability_network_availability.h"
+#include "app/reachability_network_availability.h"
 
 #include "backend/reachability_service.h"
 
-namespace kit {
+namespace app {
 
 ReachabilityNetworkAvailability::ReachabilityNetworkAvailability(backend::ReachabilityService& service)
     : m_service(service)
@@ -19,4 +19,4 @@ rx::Publisher<std::optional<bool>> ReachabilityNetworkAvailability::isNetworkAva
     return m_service.isNetworkAvailablePublisher();
 }
 
-} // namespace kit
+} // namespace app
