@@ -28,6 +28,7 @@
 #include "kit/ui/modal_presenter.h"
 #include "kit/ui/system_maps_app.h"
 #include "map/legend_services.h"
+#include "model/answer_memory.h"
 #include "platform/bug_reporting.h"
 #include "platform/console_analytics.h"
 #include "platform/console_push_notifications.h"
@@ -79,6 +80,11 @@ Composition::Composition(Options options)
     // Platform: the main loop's scheduler and the user defaults.
     m_mainLoop = std::make_unique<platform::EventLoopScheduler>();
     m_installMainLoop = std::make_unique<rx::ScopedMainScheduler>(*m_mainLoop);
+    // The parser gives the memory of large answers back once the main loop has been quiet a while.
+    m_answerMemoryRelease = std::make_unique<model::json::ScopedReleaseHook>(
+        [&loop = *m_mainLoop](std::chrono::milliseconds quiet, std::function<void()> release) {
+            return loop.postAfter(quiet, std::move(release));
+        });
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     // The secrets: the desktop's keyring is asked when a secret is first needed, and nothing waits on it.
     platform::SecretStore& secrets = platform::SecretStore::standard();

@@ -29,6 +29,10 @@ namespace rx {
 class ScopedMainScheduler;
 }
 
+namespace model::json {
+class ScopedReleaseHook;
+}
+
 namespace backend {
 class AnalyticsManager;
 class FirebaseClient;
@@ -136,6 +140,7 @@ private:
     // Platform
     std::unique_ptr<platform::EventLoopScheduler> m_mainLoop;
     std::unique_ptr<rx::ScopedMainScheduler> m_installMainLoop;
+    std::unique_ptr<model::json::ScopedReleaseHook> m_answerMemoryRelease;
     std::shared_ptr<platform::UrlOpener> m_urlOpener;
     std::unique_ptr<kit::SystemMapsApp> m_mapsApp;
     std::unique_ptr<platform::HapticFeedback> m_haptics;

@@ -5,6 +5,7 @@
 #include "kit/ui/lumra_alert.h"
 #include "map/device_location_provider.h"
 #include "map/journey_route_annotation.h"
+#include "map/line_width.h"
 #include "map/map_view_controller.h"
 #include "map/style_color_text.h"
 #include "model/journey_transport_type.h"
@@ -29,16 +30,7 @@ constexpr auto foregroundCatchUp = 2000ms;
 constexpr auto repositionEase = 500ms;
 constexpr auto firstLoadEase = 2000ms;
 
-QJsonArray widthStops(double zoomA, double widthA, double zoomB, double widthB)
-{
-    return QJsonArray{QStringLiteral("interpolate"),
-                      QJsonArray{QStringLiteral("linear")},
-                      QJsonArray{QStringLiteral("zoom")},
-                      zoomA,
-                      widthA,
-                      zoomB,
-                      widthB};
-}
+using map::widthStops;
 
 mapkit::LatLng latLng(const model::Coordinate& c)
 {

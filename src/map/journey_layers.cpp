@@ -2,6 +2,7 @@
 
 #include "map/favourite_pin_on_map_annotation.h"
 #include "map/journey_route_annotation.h"
+#include "map/line_width.h"
 #include "map/map_drawing_host.h"
 #include "map/map_store.h"
 #include "map/search_destination_result_annotation.h"
@@ -31,17 +32,6 @@ using EndMarkers =
     std::pair<std::shared_ptr<JourneyRouteAnnotation>, std::shared_ptr<JourneyRouteAnnotation>>;
 using PinList = QList<PinOnMapAnnotationPtr>;
 using RouteList = QList<PolylineRoute>;
-
-QJsonArray widthStops(double zoomA, double widthA, double zoomB, double widthB)
-{
-    return QJsonArray{QStringLiteral("interpolate"),
-                      QJsonArray{QStringLiteral("linear")},
-                      QJsonArray{QStringLiteral("zoom")},
-                      zoomA,
-                      widthA,
-                      zoomB,
-                      widthB};
-}
 
 // The same pins in any order.
 bool samePins(const PinList& previous, const PinList& next)

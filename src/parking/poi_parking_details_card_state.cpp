@@ -1,6 +1,7 @@
 #include "parking/poi_parking_details_card_state.h"
 
 #include "backend/analytics_use_case.h"
+#include "cards/details_error_alert.h"
 #include "kit/localized_string.h"
 #include "kit/ui/apple_maps_provider.h"
 #include "kit/ui/google_maps_provider.h"
@@ -77,18 +78,8 @@ void POIParkingDetailsCardState::refresh()
 
 void POIParkingDetailsCardState::handleError(const POIParkingDetailsStore::OptionalError& error)
 {
-    if (!error)
-        return;
-    QPointer<POIParkingDetailsStore> store(&m_store);
-    const auto refetch = [store] {
-        if (store)
-            store->fetchDetails();
-    };
-    if (error->isCancelledURLError()) {
-        m_alerts.appUpdateAlert(kit::LumraAlert::LumraAlertId::poiDetailsCard, refetch, false);
-        return;
-    }
-    m_alertStore.showGenericBanner(*error, refetch, std::nullopt);
+    if (error)
+        cards::showDetailsError(*error, m_store, m_alerts, m_alertStore);
 }
 
 void POIParkingDetailsCardState::cardShown()

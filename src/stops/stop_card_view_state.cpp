@@ -2,12 +2,11 @@
 
 #include "backend/analytics_constants.h"
 #include "backend/analytics_use_case.h"
+#include "cards/details_error_alert.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_image.h"
 #include "kit/ui/lumra_alert.h"
 #include "stops/disruption_alerts.h"
-
-#include <QPointer>
 
 namespace stops {
 
@@ -172,19 +171,9 @@ void StopCardViewState::handleError(const PointOfInterestDetailsStore::OptionalE
 {
     if (!error)
         return;
-    QPointer<PointOfInterestDetailsStore> store(&m_store);
-    const auto refetch = [store] {
-        if (store)
-            store->fetchDetails();
-    };
-    if (error->isCancelledURLError()) {
-        m_alerts.appUpdateAlert(kit::LumraAlert::LumraAlertId::poiDetailsCard, refetch, false);
-        return;
-    }
     // The card closes now, so a given retry must not hold this store.
-    m_alertStore.showGenericBanner(*error, m_actions.retry ? m_actions.retry : std::function<void()>(refetch),
-                                   std::nullopt);
-    setPresented(false);
+    if (cards::showDetailsError(*error, m_store, m_alerts, m_alertStore, m_actions.retry))
+        setPresented(false);
 }
 
 } // namespace stops

@@ -1,10 +1,14 @@
 #include "map_store_fixture.h"
 
+#include "model/answer_memory.h"
 #include "support/resident_memory.h"
 
 #include <QRegularExpression>
 
 #include <malloc.h>
+
+#include <chrono>
+#include <functional>
 
 using namespace map;
 using maptest::MapStoreFixture;
@@ -286,6 +290,11 @@ TEST_F(StopQuery, ResidentMemoryComesBackOnceAFiftyThousandStopAnswerIsReplaced)
 {
     if (!testsupport::residentMemoryFollowsFrees())
         GTEST_SKIP() << "the sanitizer's allocator keeps freed memory";
+    // As the app's root does: the parser's memory is seen to once the loop has been quiet a while.
+    const model::json::ScopedReleaseHook release(
+        [this](std::chrono::milliseconds quiet, std::function<void()> work) {
+            return m_scheduler.postAfter(quiet, std::move(work));
+        });
     const QByteArray small = testsupport::stopsAnswer(200);
     const QByteArray large = testsupport::stopsAnswer(50000);
     store().setMapRegion(region(cbdLatitude, cbdLongitude));

@@ -8,6 +8,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -96,6 +97,35 @@ TEST(ParserMemory, ALargeHeldAnswerGivesItsDocumentBackOnceLetGo)
     EXPECT_LT(allocatedBytes() - before, 1024 * 1024);
 }
 
+// With a release hook, a large answer asks for its memory to be seen to once answers have been quiet for
+// a second: the answers of a burst keep the buffers, and each ask stands in for the one before.
+TEST(ParserMemory, ALargeAnswerAsksTheHookToReleaseOnceAnswersAreQuiet)
+{
+    rx::VirtualScheduler scheduler;
+    int asks = 0;
+    const json::ScopedReleaseHook hook([&](std::chrono::milliseconds quiet, std::function<void()> release) {
+        ++asks;
+        EXPECT_EQ(quiet, std::chrono::milliseconds(1000));
+        return scheduler.postAfter(quiet, std::move(release));
+    });
+    const QByteArray small = stopsAnswer(100);
+    const QByteArray large = stopsAnswer(350000);
+    ASSERT_EQ(elementCount(small), 100);
+    EXPECT_EQ(asks, 0); // a small answer asks nothing
+    const qint64 before = allocatedBytes();
+
+    ASSERT_EQ(elementCount(large), 350000);
+    EXPECT_EQ(asks, 1);
+    scheduler.advance(500);
+    EXPECT_GT(allocatedBytes() - before, 8 * 1024 * 1024); // kept for the next answer of a burst
+    ASSERT_EQ(elementCount(large), 350000);
+    EXPECT_EQ(asks, 2);
+    scheduler.advance(999);
+    EXPECT_GT(allocatedBytes() - before, 8 * 1024 * 1024); // the first ask went with the second
+    scheduler.advance(1);
+    EXPECT_LT(allocatedBytes() - before, 1024 * 1024);
+}
+
 qsizetype decodedStops(const QByteArray& bytes)
 {
     const auto decoded =
@@ -110,7 +140,9 @@ TEST(ParserMemory, ResidentMemoryComesBackAfterAFiftyThousandStopAnswer)
     if (!testsupport::residentMemoryFollowsFrees())
         GTEST_SKIP() << "the sanitizer's allocator keeps freed memory";
     rx::VirtualScheduler scheduler;
-    rx::ScopedMainScheduler main(scheduler);
+    const json::ScopedReleaseHook hook([&](std::chrono::milliseconds quiet, std::function<void()> release) {
+        return scheduler.postAfter(quiet, std::move(release));
+    });
     const QByteArray small = testsupport::stopsAnswer(200);
     const QByteArray large = testsupport::stopsAnswer(50000);
     ASSERT_GT(large.size(), json::parserReleaseThreshold);
