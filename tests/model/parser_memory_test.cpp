@@ -114,14 +114,18 @@ TEST(ParserMemory, ALargeAnswerAsksTheHookToReleaseOnceAnswersAreQuiet)
     EXPECT_EQ(asks, 0); // a small answer asks nothing
     const qint64 before = allocatedBytes();
 
+    // The sanitizer's allocator reports no heap figures: there only the asks are counted.
+    const bool counted = testsupport::residentMemoryFollowsFrees();
     ASSERT_EQ(elementCount(large), 350000);
     EXPECT_EQ(asks, 1);
     scheduler.advance(500);
-    EXPECT_GT(allocatedBytes() - before, 8 * 1024 * 1024); // kept for the next answer of a burst
+    if (counted)
+        EXPECT_GT(allocatedBytes() - before, 8 * 1024 * 1024); // kept for the next answer of a burst
     ASSERT_EQ(elementCount(large), 350000);
     EXPECT_EQ(asks, 2);
     scheduler.advance(999);
-    EXPECT_GT(allocatedBytes() - before, 8 * 1024 * 1024); // the first ask went with the second
+    if (counted)
+        EXPECT_GT(allocatedBytes() - before, 8 * 1024 * 1024); // the first ask went with the second
     scheduler.advance(1);
     EXPECT_LT(allocatedBytes() - before, 1024 * 1024);
 }
