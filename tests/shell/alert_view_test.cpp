@@ -17,9 +17,39 @@ class AlertViewTest : public ShellViewTest {
 protected:
     ~AlertViewTest() override { unload(); }
 
-    bool loadLayer()
+    // With overScreen, the alert lies over a screen of its own: a settings page with a heading, a text
+    // and the row, on a green ground.
+    bool loadLayer(bool overScreen = false)
     {
-        const QByteArray qml = R"(
+        const QByteArray qml = overScreen ? R"(
+import QtQuick
+import Lumra.Shell
+Item {
+    id: root
+    width: 390; height: 844
+    required property AppHostingController controller
+    Rectangle {
+        id: page
+        objectName: "settings-page"
+        anchors.fill: parent
+        color: "#00ff00"
+        Rectangle {
+            objectName: "log-out-row"
+            width: 200; height: 44
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: "Log out"
+        }
+        Text { objectName: "device-id"; y: 100; text: "Device ID"; Accessible.role: Accessible.StaticText; Accessible.name: text }
+    }
+    AlertView {
+        anchors.fill: parent
+        controller: root.controller
+        beneath: page
+    }
+}
+)"
+                                          : R"(
 import QtQuick
 import Lumra.Shell
 Item {
@@ -103,6 +133,36 @@ TEST_F(AlertViewTest, TheKeyboardIsInTheAlertWhileItShowsAndEscapeCancels)
         key(Qt::Key_Escape);
         EXPECT_FALSE(controller.hasAlert());
         EXPECT_EQ(loggedOut, 0) << "Escape is the cancel button";
+        EXPECT_EQ(focused(), "log-out-row");
+        advance(100);
+    }
+}
+
+// A screen reader must not wander under a modal: what lies beneath is off the bus while the alert
+// shows, still drawn dimmed, and back with the focus where it was once the alert goes.
+TEST_F(AlertViewTest, TheScreenBeneathIsOffTheBusButDrawnWhileTheAlertShows)
+{
+    for (const bool sheet : {false, true}) {
+        SCOPED_TRACE(sheet ? "action sheet" : "alert");
+        ASSERT_TRUE(loadLayer(true));
+        QQuickItem* page = harness.find("settings-page");
+        harness.find("log-out-row")->forceActiveFocus();
+        present(sheet);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                settle();
+                return !page->isVisible();
+            },
+            2000))
+            << "the screen beneath is still on the bus under the alert";
+        // Drawn as the still, dimmed by the backdrop: green, darker, at a corner the alert leaves free.
+        const QColor corner = harness.window()->grabWindow().pixelColor(380, 5);
+        EXPECT_GT(corner.green(), 100) << corner.name().toStdString();
+        EXPECT_LT(corner.green(), 230) << corner.name().toStdString();
+        EXPECT_LT(corner.red(), 40) << corner.name().toStdString();
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_FALSE(harness.find("alert-still")->isVisible());
         EXPECT_EQ(focused(), "log-out-row");
         advance(100);
     }

@@ -9,6 +9,12 @@ FocusScope {
     id: root
 
     required property AppHostingController controller
+    // The screen the alert lies over, filling the same area; or null. While the alert shows it is off
+    // the accessibility bus and the keyboard's way (a screen reader must not wander under a modal) and a
+    // still of it, taken as the alert opens, is drawn dimmed in its place.
+    property Item beneath: null
+    // The still's grab, kept while it is drawn.
+    property var still: null
 
     // Read straight from the controller: an intermediate copy could lag behind its change. The layer
     // outlives its controller for a moment when its window goes, and shows nothing then.
@@ -45,7 +51,32 @@ FocusScope {
 
     // The keyboard's focus moves into the alert while it shows and back to where it was after.
     FocusFence { id: fence }
-    onVisibleChanged: visible ? Qt.callLater(fence.enter) : fence.leave()
+    onVisibleChanged: {
+        if (visible) {
+            root.coverBeneath()
+            Qt.callLater(fence.enter)
+        } else {
+            root.uncoverBeneath()
+            fence.leave()
+        }
+    }
+    function coverBeneath() {
+        const under = root.beneath
+        if (!under || !under.visible)
+            return
+        // Hidden only once its still can be drawn: a window that draws nothing yet keeps it as it is.
+        under.grabToImage(result => {
+            if (!root.visible || root.beneath !== under)
+                return
+            root.still = result
+            under.visible = false
+        })
+    }
+    function uncoverBeneath() {
+        if (root.beneath)
+            root.beneath.visible = true
+        root.still = null
+    }
     Keys.onEscapePressed: event => {
         if (root.cancelIndex >= 0)
             root.tap(root.cancelIndex)
@@ -53,6 +84,14 @@ FocusScope {
             event.accepted = false
     }
 
+    Image {
+        objectName: "alert-still"
+        anchors.fill: parent
+        visible: root.still !== null
+        source: root.still ? root.still.url : ""
+        cache: false
+        Accessible.ignored: true
+    }
     Rectangle {
         anchors.fill: parent
         color: "#66000000"

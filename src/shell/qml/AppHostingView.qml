@@ -12,40 +12,46 @@ Item {
 
     objectName: "app-hosting-view"
 
-    // Tap handlers below a layer still see presses that the layer's own handlers passed on, so what
-    // lies under a modal screen is off.
-    AppContainerView {
+    // What the alert lies over.
+    Item {
+        id: screen
         anchors.fill: parent
-        enabled: !root.controller.hasModal
-        container: root.controller.view
-    }
 
-    // The keyboard's focus goes into the modal screen as it shows, Tab stays in it, Escape presses its
-    // close button, and the focus goes back to where it was after.
-    FocusScope {
-        id: modalLayer
-        objectName: "modal-layer"
-        anchors.fill: parent
-        visible: root.controller.hasModal
-
-        Keys.onEscapePressed: event => {
-            if (!modalFence.pressCloseControl())
-                event.accepted = false
-        }
-
-        Rectangle {
+        // Tap handlers below a layer still see presses that the layer's own handlers passed on, so what
+        // lies under a modal screen is off.
+        AppContainerView {
             anchors.fill: parent
-            color: Theme.colors.modalBackground
+            enabled: !root.controller.hasModal
+            container: root.controller.view
         }
-        // Keeps taps off what lies under the modal: no control.
-        MouseArea { anchors.fill: parent; Accessible.ignored: true }
 
-        Loader {
-            id: modalLoader
+        // The keyboard's focus goes into the modal screen as it shows, Tab stays in it, Escape presses its
+        // close button, and the focus goes back to where it was after.
+        FocusScope {
+            id: modalLayer
+            objectName: "modal-layer"
             anchors.fill: parent
-            onLoaded: Qt.callLater(modalFence.enter)
+            visible: root.controller.hasModal
+
+            Keys.onEscapePressed: event => {
+                if (!modalFence.pressCloseControl())
+                    event.accepted = false
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.colors.modalBackground
+            }
+            // Keeps taps off what lies under the modal: no control.
+            MouseArea { anchors.fill: parent; Accessible.ignored: true }
+
+            Loader {
+                id: modalLoader
+                anchors.fill: parent
+                onLoaded: Qt.callLater(modalFence.enter)
+            }
+            FocusFence { id: modalFence }
         }
-        FocusFence { id: modalFence }
     }
 
     Connections {
@@ -63,5 +69,6 @@ Item {
     AlertView {
         anchors.fill: parent
         controller: root.controller
+        beneath: screen
     }
 }
