@@ -277,4 +277,38 @@ TEST_F(DashboardViewTest, MapControlsFadeAtTheTopAndReturnWithAFilterChange)
     EXPECT_DOUBLE_EQ(dragArea->mapToScene(QPointF()).y(), state().maximumTopPadding() + 120 + 16);
 }
 
+// The resting card shows the stay's summary whole: wrapped onto a second line beside the sort order, it
+// lifts the card by as much; back to one line, the card goes back down.
+TEST_F(DashboardViewTest, AWrappedStaySummaryIsNeverCutAtTheBottomOfTheRestingCard)
+{
+    make(false, false);
+    ASSERT_TRUE(load());
+    f->mapStore().setActiveMap(map::FilterPOIType::parking);
+    settle();
+    QQuickItem* stay = m_harness->find(u"off-street-stay-text"_qs);
+    ASSERT_NE(stay, nullptr);
+    ASSERT_EQ(stay->property("lineCount").toInt(), 1);
+    EXPECT_DOUBLE_EQ(m_harness->root()->property("shownTopPadding").toReal(), state().maximumTopPadding());
+
+    // Tomorrow from 07:00 to 09:00: "Parking from <day> 07:00 to <day> 09:00".
+    map::ParkingTimeStore& times = f->mapStore().parkingTimeStore();
+    const QDateTime nowStart = times.startDate();
+    const QDateTime nowEnd = times.endDate();
+    const QDateTime start(times.startDate().date().addDays(1), QTime(7, 0), times.startDate().timeZone());
+    times.setStartDate(start);
+    times.setEndDate(start.addSecs(2 * 3600));
+    settle();
+    ASSERT_GT(stay->property("lineCount").toInt(), 1) << stay->property("text").toString().toStdString();
+    const qreal bottom = stay->mapToScene(QPointF(0, stay->height())).y();
+    EXPECT_LE(bottom, 844 - 4) << "the summary's last line is cut at the bottom of the screen";
+    EXPECT_LT(m_harness->root()->property("shownTopPadding").toReal(), state().maximumTopPadding());
+    screenshot(u"dashboard-parking-stay-wrapped"_qs, false);
+
+    times.setStartDate(nowStart);
+    times.setEndDate(nowEnd);
+    settle();
+    ASSERT_EQ(stay->property("lineCount").toInt(), 1) << stay->property("text").toString().toStdString();
+    EXPECT_DOUBLE_EQ(m_harness->root()->property("shownTopPadding").toReal(), state().maximumTopPadding());
+}
+
 } // namespace

@@ -47,9 +47,23 @@ Item {
     // after it: the map stays usable around the controls. Its rests are those of the whole content.
     readonly property real bodyOffset: cardState.topExtraAppendingViewHeight + 16
 
+    // The lowest rest shows the header whole: a stay summary wrapped onto further lines lifts it by as
+    // much, so that none of it is cut at the bottom of the screen.
+    readonly property real restLift: cardState.shouldShowZoomingToViewParkings ? 0 : partnerList.stayOverflow
+    readonly property real lowestTopPadding: cardState.topPadding + root.bodyOffset - root.restLift
+    property real previousLowest: lowestTopPadding
+    onLowestTopPaddingChanged: {
+        // A card resting there follows it.
+        if (Math.abs(card.dragRules.topPadding - root.previousLowest) < 0.5)
+            card.refresh(root.lowestTopPadding)
+        root.previousLowest = root.lowestTopPadding
+    }
+
     Connections {
         target: cardState
-        function onRefreshCard(topPadding) { card.refresh(topPadding + root.bodyOffset) }
+        function onRefreshCard(topPadding) {
+            card.refresh(topPadding + root.bodyOffset - (topPadding >= cardState.topPadding ? root.restLift : 0))
+        }
         function onCollapseCard() { card.collapse() }
         function onLowestPositionMoved() { card.dragRules.reset() }
     }
@@ -150,7 +164,7 @@ Item {
         id: card
         // Its expander is read by what the card lists: the car parks nearby, or what there is to explore.
         title: Theme.text(cardState.isParkingMode ? "accessibility_nearby_parking" : "explore_section_title")
-        topPadding: cardState.topPadding + root.bodyOffset
+        topPadding: root.lowestTopPadding
         dockedHeight: cardState.dockedHeight
         // The kit's middle and top rests less the content above the body: 120 - bodyOffset.
         topExtraAppendingViewHeight: cardState.topExtraAppendingViewHeight - root.bodyOffset
@@ -222,6 +236,7 @@ Item {
                     }
                 }
                 PartnerListView {
+                    id: partnerList
                     objectName: "dashboard-partner-list"
                     anchors.top: header.bottom
                     anchors.bottom: filler.top

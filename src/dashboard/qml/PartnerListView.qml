@@ -18,6 +18,8 @@ Item {
     property real screenWidth: width
 
     objectName: "partner-list"
+    // How much the stay's summary, wrapped, is taller than one line; 0 out of parking.
+    readonly property real stayOverflow: root.list.isParkingMode ? offStreet.stayOverflow : 0
 
     // The list's look holds for every list of the app from now on.
     Component.onCompleted: ListAppearance.applyAppListAppearance()

@@ -18,6 +18,8 @@ Item {
     readonly property color iconTint: Theme.isDark ? "white" : linkColor
 
     objectName: "off-street-list"
+    // How much taller than one line the stay's summary is: it wraps rather than being cut.
+    readonly property real stayOverflow: Math.max(0, stayText.height - stayText.lineHeight)
     implicitHeight: header.implicitHeight + rows.contentHeight
 
     Column {
