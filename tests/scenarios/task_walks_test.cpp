@@ -41,6 +41,25 @@ INSTANTIATE_TEST_SUITE_P(InAppearance, TaskWalk, ::testing::Values("light", "dar
 // North of the centre, within 800 m of four car parks.
 const model::Coordinate nearCarParks{-37.80658, 144.96484, -1, -1};
 
+// Stands the phone near car parks from before the app starts, a fix every 0.2 s while it lives.
+class PhoneNearCarParks {
+public:
+    explicit PhoneNearCarParks(AppUnderTest& app)
+        : m_positions(app.feedPositionsLive())
+    {
+        QObject::connect(&m_fixes, &QTimer::timeout, [this] {
+            const QDateTime when = AppUnderTest::startInstant().toUTC().addSecs(m_second++);
+            m_positions.send(guidance::NmeaTripWriter::sentences(nearCarParks, when, 0, 0).toLatin1());
+        });
+        m_fixes.start(200);
+    }
+
+private:
+    LiveNmeaFeed& m_positions;
+    int m_second = 0;
+    QTimer m_fixes;
+};
+
 const QString button = QStringLiteral("push button");
 const QString radioButton = QStringLiteral("radio button");
 // A journey the planner lists with legs by public transport (a drive or a walk opens another app).
@@ -80,16 +99,17 @@ bool turnWheelTo(Scenario& s, const QString& wheel, const QString& reading, int 
                      [&](const QJsonObject& read) { return wheelReads(read).startsWith(reading); });
 }
 
-// Tabs to the wheel of that name and turns it up a step at a time until it reads the value (a whole
-// reading, or its start), as the bus reads it.
-bool keyWheelTo(Scenario& s, const QString& wheel, const QString& reading, int steps = 30)
+// Tabs to the wheel of that name and turns it a step at a time (up, or by the key given) until it reads
+// the value (a whole reading, or its start), as the bus reads it.
+bool keyWheelTo(Scenario& s, const QString& wheel, const QString& reading, int steps = 30,
+                const QString& key = QStringLiteral("Up"))
 {
     if (!s.keyTo("to the " + wheel, QStringLiteral("Tab"), wheel))
         return false;
     const BusNode node = BusNode::named({}, wheel);
     for (int i = 0; i < steps && !wheelReads(s.busNode(node).value_or(QJsonObject())).startsWith(reading);
          ++i) {
-        if (!s.key("the " + wheel + " a step on", QStringLiteral("Up"), wheel))
+        if (!s.key("the " + wheel + (key == QLatin1String("Up") ? " a step on" : " a step back"), key, wheel))
             return false;
     }
     return s.busRead("the " + wheel + " at " + reading, node, "reading " + reading,
@@ -113,16 +133,8 @@ bool continueAsGuestByBus(Scenario& s)
 TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
 {
     AppUnderTest app(QStringLiteral("lumra"));
-    // The phone stands north of the centre, within 800 m of car parks: the parking around it is what the
-    // map offers first.
-    LiveNmeaFeed& positions = app.feedPositionsLive();
-    int second = 0;
-    QTimer fixes;
-    QObject::connect(&fixes, &QTimer::timeout, [&] {
-        const QDateTime when = AppUnderTest::startInstant().toUTC().addSecs(second++);
-        positions.send(guidance::NmeaTripWriter::sentences(nearCarParks, when, 0, 0).toLatin1());
-    });
-    fixes.start(200);
+    // The parking around the phone is what the map offers first.
+    const PhoneNearCarParks phone(app);
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(walk(QStringLiteral("bus-walk")), [&app] { return app.window(); });
     ASSERT_TRUE(continueAsGuestByBus(s));
@@ -205,6 +217,7 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
 TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheTerms)
 {
     AppUnderTest app(QStringLiteral("lumra"));
+    const PhoneNearCarParks phone(app);
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(walk(QStringLiteral("keyboard-walk")), [&app] { return app.window(); });
 
@@ -267,6 +280,10 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.key("close the stop", QStringLiteral("Escape")));
     ASSERT_TRUE(s.see("home again", "dashboard-search-bar"));
 
+    // Back to where the phone is (the stop's street has no car parks).
+    ASSERT_TRUE(s.keyTo("to where I am", QStringLiteral("Tab"), QStringLiteral("Show my location")));
+    ASSERT_TRUE(s.key("back to where I am", QStringLiteral("Return")));
+
     // Parking by the chips' arrows: a stay tomorrow from 07:00 to 09:00 on the wheels' arrows, then a car
     // park's price for it.
     ASSERT_TRUE(s.keyTo("to the chips", QStringLiteral("Tab"), QStringLiteral("Public transport")));
@@ -283,12 +300,18 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     // The segments are one stop, the selected one; the arrows move along them.
     ASSERT_TRUE(s.keyTo("to arriving", QStringLiteral("shift+Tab"), QStringLiteral("Arriving")));
     ASSERT_TRUE(s.key("leaving", QStringLiteral("Right"), QStringLiteral("Leaving")));
+    // Turning the arriving hour round past midnight pushed leaving on to the day after: it comes back a
+    // day, to tomorrow.
+    ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Day"), QStringLiteral("Tomorrow"), 7, QStringLiteral("Down")));
     ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Hour"), QStringLiteral("9")));
+    ASSERT_TRUE(keyWheelTo(s, QStringLiteral("Minute"), QStringLiteral("00")));
     ASSERT_TRUE(s.keyTo("to done", QStringLiteral("Tab"), QStringLiteral("Done")));
     ASSERT_TRUE(s.key("done", QStringLiteral("Return")));
     ASSERT_TRUE(s.hear("the stay heard", QStringLiteral("7:00")));
-    ASSERT_TRUE(s.keyTo("to a car park on the map", QStringLiteral("Tab"),
-                        QRegularExpression(QStringLiteral(".*[Cc]ar park.*"))));
+    // The car parks around come next in the home card's list, each read with its price for the stay; the
+    // card comes up to show the one with the focus, over the map and its pins.
+    ASSERT_TRUE(s.keyTo("to a car park in the list", QStringLiteral("Tab"),
+                        QRegularExpression(QStringLiteral("[^,]+, .*\\$\\d.*"))));
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("its card", "parking-card"));
     ASSERT_TRUE(s.hear("the new price heard", QStringLiteral("$")));
