@@ -263,8 +263,9 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.see("the map again", "dashboard-search-bar"));
 
     // A stop from the map's markers, its departures, a timetable, back.
+    // A tram stop: the night buses have no departures by day.
     ASSERT_TRUE(s.keyTo("to a stop on the map", QStringLiteral("Tab"),
-                        QRegularExpression(QStringLiteral(".*[Ss]top.*"))));
+                        QRegularExpression(QStringLiteral(".*, tram stop"))));
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the stop's card", "stop-card"));
     ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Departing")));

@@ -79,6 +79,8 @@ Item {
         height: cardState.topExtraAppendingViewHeight
         opacity: cardState.showMapControllButtons ? 1 : 0
         visible: opacity > 0
+        // Fading out (faded at the top rest), its controls leave the keyboard's way at once.
+        enabled: cardState.showMapControllButtons
 
         Behavior on opacity {
             NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
