@@ -51,12 +51,14 @@ Item {
     // much, so that none of it is cut at the bottom of the screen.
     readonly property real restLift: cardState.shouldShowZoomingToViewParkings ? 0 : partnerList.stayOverflow
     readonly property real lowestTopPadding: cardState.topPadding + root.bodyOffset - root.restLift
-    property real previousLowest: lowestTopPadding
-    onLowestTopPaddingChanged: {
-        // A card resting there follows it.
-        if (Math.abs(card.dragRules.topPadding - root.previousLowest) < 0.5)
-            card.refresh(root.lowestTopPadding)
-        root.previousLowest = root.lowestTopPadding
+    // Only a change of the lift moves a resting card here; the card state places it for its own rests.
+    // Worked out from the lift itself: the binding above may not have caught up yet.
+    property real previousLift: restLift
+    onRestLiftChanged: {
+        const rest = cardState.topPadding + root.bodyOffset
+        if (Math.abs(card.dragRules.topPadding - (rest - root.previousLift)) < 0.5)
+            card.refresh(rest - root.restLift)
+        root.previousLift = root.restLift
     }
 
     Connections {
