@@ -139,7 +139,7 @@ TEST_F(AlertViewTest, TheKeyboardIsInTheAlertWhileItShowsAndEscapeCancels)
 }
 
 // A screen reader must not wander under a modal: what lies beneath is off the bus while the alert
-// shows, and back with the focus where it was once the alert goes.
+// shows, still drawn dimmed, and back with the focus where it was once the alert goes.
 TEST_F(AlertViewTest, TheScreenBeneathIsOffTheBusButDrawnWhileTheAlertShows)
 {
     for (const bool sheet : {false, true}) {
@@ -155,6 +155,11 @@ TEST_F(AlertViewTest, TheScreenBeneathIsOffTheBusButDrawnWhileTheAlertShows)
             },
             2000))
             << "the screen beneath is still on the bus under the alert";
+        // Drawn all the same, dimmed by the backdrop: green, darker, at a corner the alert leaves free.
+        const QColor corner = harness.window()->grabWindow().pixelColor(380, 5);
+        EXPECT_GT(corner.green(), 100) << corner.name().toStdString();
+        EXPECT_LT(corner.green(), 230) << corner.name().toStdString();
+        EXPECT_LT(corner.red(), 40) << corner.name().toStdString();
         key(Qt::Key_Escape);
         EXPECT_TRUE(page->isVisible());
         EXPECT_FALSE(harness.find("alert-still")->isVisible());

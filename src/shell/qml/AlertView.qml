@@ -10,11 +10,11 @@ FocusScope {
 
     required property AppHostingController controller
     // The screen the alert lies over, filling the same area; or null. While the alert shows it is off
-    // the accessibility bus and the keyboard's way (a screen reader must not wander under a modal) and a
-    // still of it, taken as the alert opens, is drawn dimmed in its place.
+    // the accessibility bus and the keyboard's way (a screen reader must not wander under a modal), and
+    // drawn in its place through a layer, which draws a hidden item all the same.
     property Item beneath: null
-    // The still's grab, kept while it is drawn.
-    property var still: null
+    // The screen hidden now, drawn by the layer.
+    property Item covered: null
 
     // Read straight from the controller: an intermediate copy could lag behind its change. The layer
     // outlives its controller for a moment when its window goes, and shows nothing then.
@@ -61,21 +61,15 @@ FocusScope {
         }
     }
     function coverBeneath() {
-        const under = root.beneath
-        if (!under || !under.visible)
+        if (!root.beneath || !root.beneath.visible)
             return
-        // Hidden only once its still can be drawn: a window that draws nothing yet keeps it as it is.
-        under.grabToImage(result => {
-            if (!root.visible || root.beneath !== under)
-                return
-            root.still = result
-            under.visible = false
-        })
+        root.covered = root.beneath
+        root.covered.visible = false
     }
     function uncoverBeneath() {
-        if (root.beneath)
-            root.beneath.visible = true
-        root.still = null
+        if (root.covered)
+            root.covered.visible = true
+        root.covered = null
     }
     Keys.onEscapePressed: event => {
         if (root.cancelIndex >= 0)
@@ -84,12 +78,11 @@ FocusScope {
             event.accepted = false
     }
 
-    Image {
+    ShaderEffectSource {
         objectName: "alert-still"
         anchors.fill: parent
-        visible: root.still !== null
-        source: root.still ? root.still.url : ""
-        cache: false
+        sourceItem: root.covered
+        visible: root.covered !== null
         Accessible.ignored: true
     }
     Rectangle {
