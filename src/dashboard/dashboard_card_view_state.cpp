@@ -179,6 +179,9 @@ void DashboardCardViewState::filterActiveChanged()
     // Dropped to its lowest position, the card shows the map controls again, even when it was at the top.
     m_showMapControllButtons = true;
     Q_EMIT stateChanged();
+    // Not laid out yet, its lowest rest is no place on the screen: the card goes there once it is.
+    if (m_layout.screenHeight <= 0)
+        return;
     m_host->refreshDashBoardCard().send(maximumTopPadding());
 }
 

@@ -292,5 +292,34 @@ Rectangle {
     EXPECT_LE(sceneRect("low-row").bottom(), 844);
 }
 
+// A raised card goes back down for a control it covers that takes the focus (the map's settings
+// button); a control drawn over the card moves nothing.
+TEST_F(CardKeyboardTest, ARaisedCardGoesDownForAControlItCoversThatTakesTheFocus)
+{
+    for (const bool drawnOver : {false, true}) {
+        SCOPED_TRACE(drawnOver ? "drawn over the card" : "covered by the card");
+        const QByteArray button = R"(Rectangle { objectName: "top-button"; y: 60; width: 40; height: 40; activeFocusOnTab: true })";
+        const QByteArray qml = "import QtQuick\nimport Lumra.Cards\nRectangle {\n    width: 390; height: 844\n" +
+                               (drawnOver ? QByteArray() : button) + R"(
+    ExpandableDockableCardView {
+        objectName: "card"
+        topPadding: 600
+        dockedHeight: 300
+        Rectangle {
+            color: "white"
+            Rectangle { objectName: "low-row"; y: 400; width: 100; height: 30; activeFocusOnTab: true }
+        }
+    }
+)" + (drawnOver ? button : QByteArray()) + "}";
+        ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+        item("low-row")->forceActiveFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(item("card")->property("expanded").toBool()) << "raised for the row below the screen";
+        item("top-button")->forceActiveFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(item("card")->property("expanded").toBool(), drawnOver);
+    }
+}
+
 } // namespace
 } // namespace cardstest

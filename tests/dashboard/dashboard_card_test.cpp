@@ -68,6 +68,22 @@ TEST_F(DashboardCardTest, FirstShowingRestsAtTheLowestPositionAndSendsItOnce)
     EXPECT_EQ(card.displayText(), QString());
 }
 
+// A card made before its screen has a height (a card slot that loads it anew) is sent no rest worked
+// out from no height, which would put it above the top of the screen; it goes to its lowest once laid out.
+TEST_F(DashboardCardTest, ACardNotYetLaidOutIsSentNoRestAndGoesToItsLowestOnceItIs)
+{
+    DashboardCardViewState fresh;
+    fresh.setHost(f.host.get());
+    QSignalSpy refresh(&fresh, &DashboardCardViewState::refreshCard);
+    QSignalSpy lowest(&fresh, &DashboardCardViewState::lowestPositionMoved);
+    fresh.start();
+    f.settle();
+    EXPECT_EQ(refresh.size(), 0);
+    fresh.setScreenHeight(812);
+    EXPECT_EQ(lowest.size(), 1);
+    EXPECT_GT(fresh.topPadding(), 0);
+}
+
 TEST_F(DashboardCardTest, MapControlsHideOnlyAtTheTop)
 {
     start();

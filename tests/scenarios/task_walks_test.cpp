@@ -3,6 +3,8 @@
 #include "scenario.h"
 
 #include "guidance/nmea_trip_writer.h"
+#include "mapkit/map_engine.h"
+#include "mapkit/map_item.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -262,22 +264,43 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.key("close the place", QStringLiteral("Escape")));
     ASSERT_TRUE(s.see("the map again", "dashboard-search-bar"));
 
-    // A stop from the map's markers, its departures, a timetable, back.
+    // A stop from the map's markers, its departures, a timetable, back. The map first goes back to where
+    // it was before the place, and its markers follow it: a person tabs once they stand still.
+    QStringList lastMarkers;
+    int stillFor = 0;
+    ASSERT_TRUE(s.waitUntil("the map at rest", "the map's camera and its markers still", [&] {
+        auto* map = qobject_cast<mapkit::MapItem*>(s.item(QStringLiteral("map-view")));
+        if (!map || map->engine().isAnimating()) {
+            stillFor = 0;
+            return false;
+        }
+        QStringList markers;
+        for (const QQuickItem* child : map->childItems())
+            if (child->objectName().startsWith(QLatin1String("map-marker-")) && child->isVisible())
+                markers << child->property("name").toString();
+        stillFor = markers == lastMarkers ? stillFor + 1 : 0;
+        lastMarkers = markers;
+        return stillFor >= 5;
+    }));
     // A tram stop: the night buses have no departures by day.
     ASSERT_TRUE(s.keyTo("to a stop on the map", QStringLiteral("Tab"),
                         QRegularExpression(QStringLiteral(".*, tram stop"))));
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the stop's card", "stop-card"));
-    ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Departing")));
+    // Each row reads its scheduled time; the clock runs on, so the first may have left by now.
+    ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Scheduled")));
     ASSERT_TRUE(
-        s.keyTo("to a departure", QStringLiteral("Tab"), QRegularExpression(QStringLiteral(".*Departing .*"))));
+        s.keyTo("to the departures", QStringLiteral("Tab"), QRegularExpression(QStringLiteral(".*, Scheduled .*"))));
+    // The list is one stop for Tab; its arrows move along it, to a run that has not left.
+    ASSERT_TRUE(
+        s.keyTo("to a departure", QStringLiteral("Down"), QRegularExpression(QStringLiteral(".*Departing .*")), 10));
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.waitUntil("its timetable", "the timetable list with its stops", [&] {
         return s.item("timetable-list") && s.item("timetable-list")->isVisible() &&
                s.property("timetable-list", "count").toInt() > 0;
     }));
     ASSERT_TRUE(s.key("back to the stop", QStringLiteral("Escape")));
-    ASSERT_TRUE(s.hear("the departures again", QStringLiteral("Departing")));
+    ASSERT_TRUE(s.hear("the departures again", QStringLiteral("Scheduled")));
     ASSERT_TRUE(s.key("close the stop", QStringLiteral("Escape")));
     ASSERT_TRUE(s.see("home again", "dashboard-search-bar"));
 
@@ -317,6 +340,7 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.see("its card", "parking-card"));
     ASSERT_TRUE(s.hear("the new price heard", QStringLiteral("$")));
     ASSERT_TRUE(s.key("close the car park", QStringLiteral("Escape")));
+    ASSERT_TRUE(s.see("home again", "dashboard-search-bar"));
 
     // The settings and the Terms.
     ASSERT_TRUE(s.keyTo("to the settings", QStringLiteral("Tab"), QStringLiteral("Settings")));
@@ -324,7 +348,13 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.see("the settings", "settings-version"));
     ASSERT_TRUE(s.keyTo("to the Terms", QStringLiteral("Tab"), QStringLiteral("Terms of Use")));
     ASSERT_TRUE(s.key("open the Terms", QStringLiteral("Return")));
-    ASSERT_TRUE(s.see("the page", "web-view-page"));
+    // The engine draws the page in a view of its own, which the scene does not list as drawn: the page
+    // has loaded once its words are there.
+    ASSERT_TRUE(s.waitUntil("the page", "the Terms loaded in their sheet", [&] {
+        const QQuickItem* page = s.item(QStringLiteral("web-view-page"));
+        const QQuickItem* words = s.item(QStringLiteral("web-view-page-text"));
+        return page && page->isVisible() && !page->property("loading").toBool() && words && words->isVisible();
+    }));
     ASSERT_TRUE(s.key("close the Terms", QStringLiteral("Escape")));
     ASSERT_TRUE(
         s.waitUntil("the settings again", "no web-page sheet", [&] { return !s.item("web-view-page"); }));

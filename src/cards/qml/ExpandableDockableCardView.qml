@@ -73,16 +73,51 @@ CardContainingView {
     }
     function showFocused() {
         const focused = root.Window.activeFocusItem
-        if (!focused || rules.topPadding <= rules.fullscreenTopPosX)
+        if (!focused)
             return
         let inside = focused
         while (inside && inside !== clip)
             inside = inside.parent
-        if (!inside || focused.mapToItem(null, 0, 0).y < root.screenHeight)
+        if (!inside) {
+            // A control the raised card covers (the settings, the chips, a marker) goes back into view.
+            if (root.expanded && root.covers(focused))
+                root.collapseByUser()
+            return
+        }
+        if (rules.topPadding <= rules.fullscreenTopPosX || focused.mapToItem(null, 0, 0).y < root.screenHeight)
             return
         root.raisingForFocus = true
         root.expandByUser()
         root.raisingForFocus = false
+    }
+    // Whether the card is drawn over the item's middle: the item lies in the card's area, on a branch
+    // stacked below the card's where the two meet.
+    function covers(item) {
+        const middle = item.mapToItem(null, item.width / 2, item.height / 2)
+        const top = clip.mapToItem(null, 0, 0)
+        if (middle.y < top.y || middle.y > top.y + clip.height || middle.x < top.x || middle.x > top.x + clip.width)
+            return false
+        const cardBranch = []
+        for (let up = root; up; up = up.parent)
+            cardBranch.push(up)
+        let below = item
+        while (below.parent && cardBranch.indexOf(below.parent) < 0)
+            below = below.parent
+        const meeting = below.parent
+        if (!meeting)
+            return false
+        const above = cardBranch[cardBranch.indexOf(meeting) - 1]
+        if (below.z !== above.z)
+            return below.z < above.z
+        // Stacked in the order they were added: the first of the two met lies below.
+        const siblings = meeting.children
+        for (let i = 0; i < siblings.length; ++i) {
+            if (siblings[i] === below)
+                return true
+            if (siblings[i] === above)
+                return false
+        }
+        return false
     }
 
     Keys.onPressed: event => {
