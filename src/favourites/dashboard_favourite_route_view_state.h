@@ -43,7 +43,6 @@ public:
         std::function<void(const model::PointOfInterest&)> selectFavouritePOIItem, QObject* parent = nullptr);
     ~DashboardFavouriteRouteViewState() override;
 
-
     QString stopName() const { return poi().name; }
     // The stop's chosen routes, or all its routes when none was chosen.
     QList<model::Route> routes() const;

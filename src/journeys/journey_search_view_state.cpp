@@ -50,9 +50,7 @@ JourneySearchViewState::JourneySearchViewState(JourneySearchStore& store,
     connect(&m_store, &JourneySearchStore::journeyListItemsChanged, this, redraw);
     connect(&m_store, &JourneySearchStore::fromDestinationChanged, this, redraw);
     connect(&m_store, &JourneySearchStore::toDestinationChanged, this, redraw);
-    const auto retime = [this] {
-        setTimeText(timeText(m_store));
-    };
+    const auto retime = [this] { setTimeText(timeText(m_store)); };
     connect(&m_store, &JourneySearchStore::selectedDateChanged, this, retime);
     connect(&m_store, &JourneySearchStore::dateSelectionTypeChanged, this, retime);
     setTimeText(timeText(m_store));

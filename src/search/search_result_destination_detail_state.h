@@ -62,7 +62,6 @@ public:
                                        backend::AnalyticsUseCase& analytics, QObject* parent = nullptr);
     ~SearchResultDestinationDetailState() override;
 
-
     bool hasResult() const { return result() != nullptr; }
     QString name() const;
     bool hasAddress() const;
