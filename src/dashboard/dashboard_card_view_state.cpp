@@ -23,15 +23,6 @@ DashboardCardViewState::~DashboardCardViewState()
     m_cancellables.cancelAll();
 }
 
-template <class T>
-void DashboardCardViewState::update(T& field, const T& value)
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT stateChanged();
-}
-
 void DashboardCardViewState::setHost(DashboardCardHost* host)
 {
     if (m_host || !host)
@@ -40,30 +31,6 @@ void DashboardCardViewState::setHost(DashboardCardHost* host)
     m_partnerList = std::make_unique<PartnerList>(*host);
     QJSEngine::setObjectOwnership(m_partnerList.get(), QJSEngine::CppOwnership);
     Q_EMIT hostChanged();
-}
-
-void DashboardCardViewState::setScreenHeight(qreal height)
-{
-    if (m_layout.screenHeight == height)
-        return;
-    m_layout.screenHeight = height;
-    Q_EMIT layoutChanged();
-}
-
-void DashboardCardViewState::setSafeTop(qreal inset)
-{
-    if (m_layout.safeTop == inset)
-        return;
-    m_layout.safeTop = inset;
-    Q_EMIT layoutChanged();
-}
-
-void DashboardCardViewState::setSafeBottom(qreal inset)
-{
-    if (m_layout.safeBottom == inset)
-        return;
-    m_layout.safeBottom = inset;
-    Q_EMIT layoutChanged();
 }
 
 void DashboardCardViewState::componentComplete()
@@ -114,13 +81,13 @@ void DashboardCardViewState::start()
     mapStore.showNoParkingThisAreaPublisher()
         .sink([weak](bool show) {
             if (weak)
-                weak->update(weak->m_showNoParkingThisArea, show);
+                weak->setShowNoParkingThisArea(show);
         })
         .storeIn(m_cancellables);
     mapStore.shouldShowZoomingToViewParkingsPublisher()
         .sink([weak](bool show) {
             if (weak)
-                weak->update(weak->m_shouldShowZoomingToViewParkings, show);
+                weak->setShouldShowZoomingToViewParkings(show);
         })
         .storeIn(m_cancellables);
     // The chosen destination shows in the search bar in parking mode only.
@@ -130,7 +97,7 @@ void DashboardCardViewState::start()
                 return;
             const bool parking =
                 weak->m_host->services().store.mapStore().filterActive() == map::FilterPOIType::parking;
-            weak->update(weak->m_displayText, result && parking ? result->name() : QString());
+            weak->setDisplayText(result && parking ? result->name() : QString());
         })
         .storeIn(m_cancellables);
     // The filter button follows the map's filter and the edits of it. A store tells its subscribers
@@ -177,17 +144,12 @@ void DashboardCardViewState::filterActiveChanged()
 {
     m_atLowest = true;
     // Dropped to its lowest position, the card shows the map controls again, even when it was at the top.
-    m_showMapControllButtons = true;
-    Q_EMIT stateChanged();
+    // A plain write signals even when they already showed: the new filter reads through stateChanged too.
+    m_showMapControllButtons.set(true);
     // Not laid out yet, its lowest rest is no place on the screen: the card goes there once it is.
-    if (m_layout.screenHeight <= 0)
+    if (screenHeight() <= 0)
         return;
     m_host->refreshDashBoardCard().send(maximumTopPadding());
-}
-
-void DashboardCardViewState::setShowMapControllButtons(bool show)
-{
-    update(m_showMapControllButtons, show);
 }
 
 void DashboardCardViewState::cardPositionChanged(int mode)
@@ -232,9 +194,9 @@ void DashboardCardViewState::copyMapFilter()
 
 void DashboardCardViewState::setIsOpenSideMenu(bool open)
 {
-    if (open && !m_isOpenSideMenu)
+    if (open && !isOpenSideMenu())
         copyMapFilter();
-    update(m_isOpenSideMenu, open);
+    storeIsOpenSideMenu(open);
 }
 
 void DashboardCardViewState::applyParkingFilter(QObject* filter)

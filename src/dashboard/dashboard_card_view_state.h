@@ -6,6 +6,7 @@
 #include "map/parking_filter_store.h"
 #include "model/web_view_item.h"
 #include "rx/cancellable.h"
+#include "rx/store_property.h"
 #include "shell/settings_view_state.h"
 
 #include <QObject>
@@ -55,6 +56,16 @@ class DashboardCardViewState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString sheet READ sheet NOTIFY sheetChanged)
     Q_PROPERTY(QVariant webViewItem READ webViewItem NOTIFY sheetChanged)
     Q_PROPERTY(QObject* settingsViewState READ settingsViewState NOTIFY hostChanged)
+    RX_PUBLISHED_NOTIFY_DISTINCT(qreal, screenHeight, setScreenHeight, layoutChanged, 0)
+    RX_PUBLISHED_NOTIFY_DISTINCT(qreal, safeTop, setSafeTop, layoutChanged, 0)
+    RX_PUBLISHED_NOTIFY_DISTINCT(qreal, safeBottom, setSafeBottom, layoutChanged, 0)
+    RX_PUBLISHED_NOTIFY_DISTINCT(bool, showNoParkingThisArea, setShowNoParkingThisArea, stateChanged, false)
+    RX_PUBLISHED_NOTIFY_DISTINCT(bool, shouldShowZoomingToViewParkings, setShouldShowZoomingToViewParkings,
+                                 stateChanged, false)
+    RX_PUBLISHED_NOTIFY_DISTINCT(bool, showMapControllButtons, setShowMapControllButtons, stateChanged, true)
+    RX_PUBLISHED_NOTIFY_DISTINCT(QString, displayText, setDisplayText, stateChanged)
+    // QML writes through setIsOpenSideMenu, which copies the map's filter as the menu opens.
+    RX_PUBLISHED_NOTIFY_DISTINCT(bool, isOpenSideMenu, storeIsOpenSideMenu, stateChanged, false)
 
 public:
     // The card kit's positions, as ExpandableDockableCardDrag::PositionMode numbers them.
@@ -66,25 +77,14 @@ public:
     DashboardCardHost* host() const { return m_host; }
     // Set once, before the card starts.
     void setHost(DashboardCardHost* host);
-    qreal screenHeight() const { return m_layout.screenHeight; }
-    void setScreenHeight(qreal height);
-    qreal safeTop() const { return m_layout.safeTop; }
-    void setSafeTop(qreal inset);
-    qreal safeBottom() const { return m_layout.safeBottom; }
-    void setSafeBottom(qreal inset);
-    const DashboardLayout& layout() const { return m_layout; }
-    qreal maximumTopPadding() const { return m_layout.maximumTopPadding(); }
-    qreal dockedHeight() const { return m_layout.dockedHeight(); }
+    DashboardLayout layout() const { return {screenHeight(), safeTop(), safeBottom()}; }
+    qreal maximumTopPadding() const { return layout().maximumTopPadding(); }
+    qreal dockedHeight() const { return layout().dockedHeight(); }
     static qreal topExtraAppendingViewHeight() { return DashboardLayout::topExtraAppendingViewHeight; }
     static qreal searchBarHeight() { return DashboardLayout::searchBarHeight; }
 
     // Always the lowest position of the screen as it is now.
     qreal topPadding() const { return maximumTopPadding(); }
-    bool showNoParkingThisArea() const { return m_showNoParkingThisArea; }
-    bool shouldShowZoomingToViewParkings() const { return m_shouldShowZoomingToViewParkings; }
-    bool showMapControllButtons() const { return m_showMapControllButtons; }
-    QString displayText() const { return m_displayText; }
-    bool isOpenSideMenu() const { return m_isOpenSideMenu; }
     void setIsOpenSideMenu(bool open);
     bool isParkingMode() const;
     QString filterButtonImage() const;
@@ -129,21 +129,12 @@ Q_SIGNALS:
 
 private:
     void filterActiveChanged();
-    void setShowMapControllButtons(bool show);
     void copyMapFilter();
-    template <class T>
-    void update(T& field, const T& value);
 
     QPointer<DashboardCardHost> m_host;
-    DashboardLayout m_layout;
     bool m_started = false;
     // The card rests at its lowest position, which follows the screen's size.
     bool m_atLowest = true;
-    bool m_showNoParkingThisArea = false;
-    bool m_shouldShowZoomingToViewParkings = false;
-    bool m_showMapControllButtons = true;
-    QString m_displayText;
-    bool m_isOpenSideMenu = false;
     std::unique_ptr<map::ParkingFilterStore> m_sideMenuFilter;
     std::weak_ptr<map::ParkingFilterStore> m_mapFilter;
     std::optional<shell::SettingsSheet> m_sheet;

@@ -8,10 +8,10 @@ DashboardFavouriteRouteViewState::DashboardFavouriteRouteViewState(
     model::PointOfInterest poi, stops::ScheduledDeparturesStore& store,
     std::function<void(const model::PointOfInterest&)> selectFavouritePOIItem, QObject* parent)
     : QObject(parent)
-    , m_poi(std::move(poi))
     , m_store(&store)
     , m_selectFavouritePOIItem(std::move(selectFavouritePOIItem))
 {
+    setPointOfInterest(poi);
     const QPointer<DashboardFavouriteRouteViewState> weak(this);
     m_departuresCancellable =
         store.scheduledDeparturesPublisher().sink([weak](const stops::ScheduledDeparturesStore::Rows& rows) {
@@ -27,15 +27,9 @@ DashboardFavouriteRouteViewState::~DashboardFavouriteRouteViewState()
     m_departuresCancellable.cancel();
 }
 
-void DashboardFavouriteRouteViewState::setPointOfInterest(const model::PointOfInterest& poi)
-{
-    m_poi = poi;
-    Q_EMIT pointOfInterestChanged();
-}
-
 QList<model::Route> DashboardFavouriteRouteViewState::routes() const
 {
-    return m_poi.favouritedRoutes.isEmpty() ? m_poi.routes : m_poi.favouritedRoutes;
+    return poi().favouritedRoutes.isEmpty() ? poi().routes : poi().favouritedRoutes;
 }
 
 QVariantList DashboardFavouriteRouteViewState::routesValue() const
@@ -65,14 +59,13 @@ void DashboardFavouriteRouteViewState::doFocusOnRoute(const model::Route& route)
         m_store->setScheduledDepartures({});
     }
     const qsizetype position = routes().indexOf(route);
-    m_activeFilter = position < 0 ? 0 : int(position);
-    Q_EMIT activeFilterChanged();
+    setActiveFilter(position < 0 ? 0 : int(position));
 }
 
 void DashboardFavouriteRouteViewState::selectDeparture()
 {
     if (m_selectFavouritePOIItem)
-        m_selectFavouritePOIItem(m_poi);
+        m_selectFavouritePOIItem(poi());
 }
 
 } // namespace favourites

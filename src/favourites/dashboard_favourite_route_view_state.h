@@ -3,6 +3,7 @@
 #include "model/point_of_interest.h"
 #include "model/route.h"
 #include "rx/cancellable.h"
+#include "rx/store_property.h"
 #include "stops/scheduled_departure_list_item.h"
 #include "stops/scheduled_departures_store.h"
 
@@ -28,7 +29,10 @@ class DashboardFavouriteRouteViewState final : public QObject {
     // (their positions count) but draw no capsule.
     Q_PROPERTY(QVariantList routes READ routesValue NOTIFY pointOfInterestChanged)
     Q_PROPERTY(bool hasRouteStrip READ hasRouteStrip NOTIFY pointOfInterestChanged)
-    Q_PROPERTY(int activeFilter READ activeFilter NOTIFY activeFilterChanged)
+    // The stop as the favourites hold it now (its details loaded, say); the filled capsule stays.
+    RX_PUBLISHED_NOTIFY(model::PointOfInterest, poi, setPointOfInterest, pointOfInterestChanged)
+    // The position of the filled capsule.
+    RX_PROPERTY_READONLY(int, activeFilter, setActiveFilter, 0)
     // The first departure of the store's list; null while the list is empty.
     Q_PROPERTY(stops::ScheduledDepartureListItem* departure READ departure NOTIFY departureChanged)
 
@@ -39,16 +43,11 @@ public:
         std::function<void(const model::PointOfInterest&)> selectFavouritePOIItem, QObject* parent = nullptr);
     ~DashboardFavouriteRouteViewState() override;
 
-    const model::PointOfInterest& poi() const { return m_poi; }
-    // The stop as the favourites hold it now (its details loaded, say); the filled capsule stays.
-    void setPointOfInterest(const model::PointOfInterest& poi);
-
-    QString stopName() const { return m_poi.name; }
+    QString stopName() const { return poi().name; }
     // The stop's chosen routes, or all its routes when none was chosen.
     QList<model::Route> routes() const;
     QVariantList routesValue() const;
     bool hasRouteStrip() const { return !routes().isEmpty(); }
-    int activeFilter() const { return m_activeFilter; }
     stops::ScheduledDepartureListItem* departure() const { return m_departure.get(); }
 
     // The capsule at this position of the route list.
@@ -60,14 +59,11 @@ public:
 
 Q_SIGNALS:
     void pointOfInterestChanged();
-    void activeFilterChanged();
     void departureChanged();
 
 private:
-    model::PointOfInterest m_poi;
     QPointer<stops::ScheduledDeparturesStore> m_store;
     std::function<void(const model::PointOfInterest&)> m_selectFavouritePOIItem;
-    int m_activeFilter = 0;
     stops::ScheduledDeparturesStore::Row m_departure;
     rx::Cancellable m_departuresCancellable;
 };

@@ -132,51 +132,19 @@ QVariantList JourneyDetailsCardState::legRows() const
     return JourneyDetailsList::rows(*m_item);
 }
 
-void JourneyDetailsCardState::setScreenHeight(qreal height)
-{
-    if (height == m_screenHeight)
-        return;
-    m_screenHeight = height;
-    Q_EMIT geometryChanged();
-}
-
-void JourneyDetailsCardState::setTopInset(qreal inset)
-{
-    if (inset == m_topInset)
-        return;
-    m_topInset = inset;
-    Q_EMIT geometryChanged();
-}
-
-void JourneyDetailsCardState::setHasUserLocation(bool known)
-{
-    if (known == m_hasUserLocation)
-        return;
-    m_hasUserLocation = known;
-    Q_EMIT geometryChanged();
-}
-
-void JourneyDetailsCardState::setSummaryHeight(qreal height)
-{
-    if (height == m_summaryHeight)
-        return;
-    m_summaryHeight = height;
-    Q_EMIT geometryChanged();
-}
-
 qreal JourneyDetailsCardState::topPaddingForMinimized() const
 {
-    const qreal inset = m_topInset < 0 ? windowlessTopInset : m_topInset;
+    const qreal inset = topInset() < 0 ? windowlessTopInset : topInset();
     // The top inset is what shows of the card's header when minimized; a screen without one would hide
     // the whole card below its bottom edge, and a grab bar alone says nothing of the journey, so the
     // card rests with its summary in full.
-    const qreal shown = std::max({inset, minimizedHeaderPeek, m_summaryHeight});
-    return std::max<qreal>(0, m_screenHeight - shown - topExtraAppendingViewHeight());
+    const qreal shown = std::max({inset, minimizedHeaderPeek, summaryHeight()});
+    return std::max<qreal>(0, screenHeight() - shown - topExtraAppendingViewHeight());
 }
 
 qreal JourneyDetailsCardState::topPaddingForNormal() const
 {
-    return std::min(0.3 * m_screenHeight, topPaddingForMinimized());
+    return std::min(0.3 * screenHeight(), topPaddingForMinimized());
 }
 
 void JourneyDetailsCardState::appeared()

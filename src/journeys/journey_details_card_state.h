@@ -2,6 +2,7 @@
 
 #include "backend/analytics_use_case.h"
 #include "model/journey_detail_item.h"
+#include "rx/store_property.h"
 
 #include <QObject>
 #include <QString>
@@ -67,6 +68,10 @@ class JourneyDetailsCardState final : public QObject {
     Q_PROPERTY(qreal topPaddingForMinimized READ topPaddingForMinimized NOTIFY geometryChanged)
     Q_PROPERTY(qreal topPaddingForNormal READ topPaddingForNormal NOTIFY geometryChanged)
     Q_PROPERTY(qreal topPaddingForFullScreen READ topPaddingForFullScreen NOTIFY geometryChanged)
+    RX_PUBLISHED_NOTIFY_DISTINCT(qreal, screenHeight, setScreenHeight, geometryChanged, 844)
+    RX_PUBLISHED_NOTIFY_DISTINCT(qreal, topInset, setTopInset, geometryChanged, -1)
+    RX_PUBLISHED_NOTIFY_DISTINCT(bool, hasUserLocation, setHasUserLocation, geometryChanged, false)
+    RX_PUBLISHED_NOTIFY_DISTINCT(qreal, summaryHeight, setSummaryHeight, geometryChanged, 0)
 
 public:
     using JourneyDetailItemPtr = std::shared_ptr<model::JourneyDetailItem>;
@@ -116,15 +121,7 @@ public:
     bool hasDirections() const { return m_item->directions.has_value(); }
     QVariantList legRows() const;
 
-    qreal screenHeight() const { return m_screenHeight; }
-    void setScreenHeight(qreal height);
-    qreal topInset() const { return m_topInset; }
-    void setTopInset(qreal inset);
-    bool hasUserLocation() const { return m_hasUserLocation; }
-    void setHasUserLocation(bool known);
-    qreal summaryHeight() const { return m_summaryHeight; }
-    void setSummaryHeight(qreal height);
-    qreal topExtraAppendingViewHeight() const { return m_hasUserLocation ? 120 : 60; }
+    qreal topExtraAppendingViewHeight() const { return hasUserLocation() ? 120 : 60; }
     qreal topPaddingForMinimized() const;
     qreal topPaddingForNormal() const;
     qreal topPaddingForFullScreen() const { return -topExtraAppendingViewHeight(); }
@@ -151,10 +148,6 @@ private:
     kit::ModalPresenter& m_modals;
     const platform::UrlOpener& m_urlOpener;
     Host m_host;
-    qreal m_screenHeight = 844;
-    qreal m_topInset = -1;
-    bool m_hasUserLocation = false;
-    qreal m_summaryHeight = 0;
 };
 
 } // namespace journeys

@@ -31,14 +31,16 @@ JourneySearchViewState::JourneySearchViewState(JourneySearchStore& store,
     const auto& filters = store.filters();
     const bool usable = !filters.isEmpty() && !filters.contains(model::JourneyTransportType::all);
     if (usable) {
+        QStringList active;
         for (const auto type : filters)
-            m_activeFilters.append(model::rawValue(type));
+            active.append(model::rawValue(type));
+        setActiveFilters(active);
     } else {
         const auto mode = searchType == JourneySearchType::publicTransport
                               ? model::JourneyTransportType::publicTransport
                           : searchType == JourneySearchType::cycle ? model::JourneyTransportType::cycle
                                                                    : model::JourneyTransportType::all;
-        m_activeFilters = {model::rawValue(mode)};
+        setActiveFilters({model::rawValue(mode)});
         m_store.searchFilterChanged().send({mode});
     }
 
@@ -48,13 +50,10 @@ JourneySearchViewState::JourneySearchViewState(JourneySearchStore& store,
     connect(&m_store, &JourneySearchStore::journeyListItemsChanged, this, redraw);
     connect(&m_store, &JourneySearchStore::fromDestinationChanged, this, redraw);
     connect(&m_store, &JourneySearchStore::toDestinationChanged, this, redraw);
-    const auto retime = [this] {
-        m_timeText = timeText(m_store);
-        Q_EMIT timeTextChanged();
-    };
+    const auto retime = [this] { setTimeText(timeText(m_store)); };
     connect(&m_store, &JourneySearchStore::selectedDateChanged, this, retime);
     connect(&m_store, &JourneySearchStore::dateSelectionTypeChanged, this, retime);
-    m_timeText = timeText(m_store);
+    setTimeText(timeText(m_store));
 
     m_store.errorPublisher()
         .dropFirst()
@@ -115,14 +114,6 @@ QString JourneySearchViewState::noJourneysText() const
 {
     return m_store.searchCriteriaMet() ? kit::LocalizedString::Journey::none_available()
                                        : kit::LocalizedString::Journey::search_criteria_not_met();
-}
-
-void JourneySearchViewState::setIsTimePickerPresented(bool presented)
-{
-    if (presented == m_isTimePickerPresented)
-        return;
-    m_isTimePickerPresented = presented;
-    Q_EMIT isTimePickerPresentedChanged();
 }
 
 void JourneySearchViewState::update()
@@ -206,10 +197,7 @@ void JourneySearchViewState::handleBackAction()
 
 void JourneySearchViewState::changeFilters(const QStringList& filters)
 {
-    if (filters != m_activeFilters) {
-        m_activeFilters = filters;
-        Q_EMIT activeFiltersChanged();
-    }
+    setActiveFilters(filters);
     m_store.sendSearchFilter(filters);
 }
 
@@ -230,22 +218,19 @@ void JourneySearchViewState::confirmTime(const QVariant& date, int dateSelection
 void JourneySearchViewState::swap()
 {
     m_store.swapToAndFromDestinations();
-    m_isSwapped = !m_isSwapped;
-    Q_EMIT isSwappedChanged();
+    setIsSwapped(!isSwapped());
     m_analytics.trackEvent(AnalyticsConstants::FirebaseEvent::reverse_origin_dest_tapped, std::nullopt);
 }
 
 void JourneySearchViewState::pullToRefresh()
 {
     m_store.refresh();
-    m_isRefreshing = true;
-    Q_EMIT isRefreshingChanged();
+    setIsRefreshing(true);
     m_refreshEnd = rx::Scheduler::main().postAfter(std::chrono::milliseconds(refreshEndMs),
                                                    [weak = QPointer<JourneySearchViewState>(this)] {
                                                        if (!weak)
                                                            return;
-                                                       weak->m_isRefreshing = false;
-                                                       Q_EMIT weak->isRefreshingChanged();
+                                                       weak->setIsRefreshing(false);
                                                    });
 }
 

@@ -5,6 +5,7 @@
 #include "journeys/journey_search_store.h"
 #include "model/journey_detail_item.h"
 #include "rx/cancellable.h"
+#include "rx/store_property.h"
 #include "search/search_destination_view_state.h"
 
 #include <QObject>
@@ -39,12 +40,12 @@ class JourneySearchViewState final : public QObject {
     Q_PROPERTY(ResultArea resultArea READ resultArea NOTIFY resultAreaChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(QString noJourneysText READ noJourneysText NOTIFY resultAreaChanged)
-    Q_PROPERTY(QStringList activeFilters READ activeFilters NOTIFY activeFiltersChanged)
-    Q_PROPERTY(QString timeText READ timeText NOTIFY timeTextChanged)
-    Q_PROPERTY(bool isSwapped READ isSwapped NOTIFY isSwappedChanged)
-    Q_PROPERTY(bool isTimePickerPresented READ isTimePickerPresented WRITE setIsTimePickerPresented NOTIFY
-                   isTimePickerPresentedChanged)
-    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
+    RX_PROPERTY_READONLY_DISTINCT(QStringList, activeFilters, setActiveFilters)
+    // Written again whenever the store's time or its kind changes.
+    RX_PROPERTY_READONLY(QString, timeText, setTimeText)
+    RX_PROPERTY_READONLY(bool, isSwapped, setIsSwapped, false)
+    RX_PROPERTY_DISTINCT(bool, isTimePickerPresented, setIsTimePickerPresented, false)
+    RX_PROPERTY_READONLY(bool, isRefreshing, setIsRefreshing, false)
     // The place search of the sheet, while the store asks for it.
     Q_PROPERTY(search::SearchDestinationViewState* searchView READ searchView NOTIFY searchViewChanged)
 
@@ -93,12 +94,6 @@ public:
     QVariantList rows() const { return m_rows; }
     const Items& sortedItems() const { return m_sorted; }
     QString noJourneysText() const;
-    QStringList activeFilters() const { return m_activeFilters; }
-    QString timeText() const { return m_timeText; }
-    bool isSwapped() const { return m_isSwapped; }
-    bool isTimePickerPresented() const { return m_isTimePickerPresented; }
-    void setIsTimePickerPresented(bool presented);
-    bool isRefreshing() const { return m_isRefreshing; }
     search::SearchDestinationViewState* searchView() const { return m_searchView.data(); }
 
     // The screen came on screen.
@@ -124,11 +119,6 @@ public:
 Q_SIGNALS:
     void resultAreaChanged();
     void rowsChanged();
-    void activeFiltersChanged();
-    void timeTextChanged();
-    void isSwappedChanged();
-    void isTimePickerPresentedChanged();
-    void isRefreshingChanged();
     void searchViewChanged();
 
 private:
@@ -146,11 +136,6 @@ private:
     ResultArea m_resultArea = ResultArea::Loading;
     Items m_sorted;
     QVariantList m_rows;
-    QStringList m_activeFilters;
-    QString m_timeText;
-    bool m_isSwapped = false;
-    bool m_isTimePickerPresented = false;
-    bool m_isRefreshing = false;
     QPointer<search::SearchDestinationViewState> m_searchView;
     QList<QMetaObject::Connection> m_itemConnections;
     rx::Cancellable m_refreshEnd;

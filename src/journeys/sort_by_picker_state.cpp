@@ -11,40 +11,29 @@ SortByPickerState::SortByPickerState(QObject* parent)
 
 void SortByPickerState::setSorbyItems(const QStringList& items)
 {
-    if (items == m_sorbyItems)
+    if (items == sorbyItems())
         return;
-    m_sorbyItems = items;
-    Q_EMIT sorbyItemsChanged();
+    storeSorbyItems(items);
     Q_EMIT tmpSelectedItemChanged();
 }
 
 void SortByPickerState::setCurrentSelectedItem(const QString& item)
 {
-    if (item != m_currentSelectedItem) {
-        m_currentSelectedItem = item;
-        Q_EMIT currentSelectedItemChanged();
-    }
+    if (item != currentSelectedItem())
+        storeCurrentSelectedItem(item);
     setTmpSelectedItem(item);
-}
-
-void SortByPickerState::setTmpSelectedItem(const QString& item)
-{
-    if (item == m_tmpSelectedItem)
-        return;
-    m_tmpSelectedItem = item;
-    Q_EMIT tmpSelectedItemChanged();
 }
 
 void SortByPickerState::selectIndex(int index)
 {
-    if (index >= 0 && index < m_sorbyItems.size())
-        setTmpSelectedItem(m_sorbyItems.at(index));
+    if (index >= 0 && index < sorbyItems().size())
+        setTmpSelectedItem(sorbyItems().at(index));
 }
 
 QStringList SortByPickerState::titles() const
 {
     QStringList titles;
-    for (const QString& raw : m_sorbyItems) {
+    for (const QString& raw : sorbyItems()) {
         const auto type = model::sortTypeFromRawValue(raw);
         titles.append(type ? model::title(*type) : raw);
     }

@@ -17,15 +17,9 @@ void PlatformSliderCoordinator::setValueTarget(QObject* target)
     Q_EMIT bindingChanged();
 }
 
-void PlatformSliderCoordinator::setValueProperty(const QString& name)
-{
-    m_valueProperty = name;
-    Q_EMIT bindingChanged();
-}
-
 void PlatformSliderCoordinator::valueChanged(float controlValue, float minimumValue)
 {
-    const QByteArray name = m_valueProperty.toUtf8();
+    const QByteArray name = valueProperty().toUtf8();
     if (m_valueTarget)
         m_valueTarget->setProperty(name.constData(), double(controlValue));
     const double bound = m_valueTarget ? m_valueTarget->property(name.constData()).toDouble() : 0;

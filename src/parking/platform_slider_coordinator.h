@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rx/store_property.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,6 +22,7 @@ class PlatformSliderCoordinator : public QObject {
     Q_PROPERTY(QUrl imageActive MEMBER m_imageActive NOTIFY imagesChanged)
     Q_PROPERTY(QUrl imageInActive MEMBER m_imageInActive NOTIFY imagesChanged)
     Q_PROPERTY(float step MEMBER m_step NOTIFY stepChanged)
+    RX_PUBLISHED_NOTIFY(QString, valueProperty, setValueProperty, bindingChanged, QStringLiteral("value"))
     // The thumb's image for the normal state, as of the last change.
     Q_PROPERTY(QUrl thumbImage READ thumbImage NOTIFY thumbImageChanged)
 
@@ -28,8 +31,6 @@ public:
 
     QObject* valueTarget() const { return m_valueTarget; }
     void setValueTarget(QObject* target);
-    QString valueProperty() const { return m_valueProperty; }
-    void setValueProperty(const QString& name);
     QUrl thumbImage() const { return m_thumbImage; }
 
     // The control's current value and minimum.
@@ -46,7 +47,6 @@ Q_SIGNALS:
 
 private:
     QPointer<QObject> m_valueTarget;
-    QString m_valueProperty = QStringLiteral("value");
     QUrl m_imageActive;
     QUrl m_imageInActive;
     float m_step = 0.1f;

@@ -17,6 +17,8 @@
 //       RX_PROPERTY_CUSTOM_SETTER(QString, name, setName, storeName)
 //       // No Q_PROPERTY; each write fires the class's own signal, which several fields may share.
 //       RX_PUBLISHED_NOTIFY(QString, street, setStreet, addressChanged)
+//       // Writes of the value already held do nothing: no will-change, no delivery, no signal.
+//       RX_PROPERTY_DISTINCT(qreal, screenHeight, setScreenHeight)
 //   public:
 //       void setName(const QString& name);
 //       ...
@@ -31,22 +33,48 @@
 // RX_PUBLISHED_NOTIFY declares no signal and emits `notify`.) An optional last argument is the initial
 // value. A type with commas needs an alias. Like Q_OBJECT, the macro leaves the class in a private
 // section.
+//
+// The _DISTINCT forms (RX_PROPERTY_DISTINCT, RX_PROPERTY_READONLY_DISTINCT, RX_PUBLISHED_NOTIFY_DISTINCT)
+// declare the same, but their setter first compares the value with the stored one (operator==) and
+// returns when they are equal; a different value is a write as above. For views that bind to the
+// property, where a signal for an unchanged value would only make bindings and layouts run again.
+// The field itself still publishes every assignment made through m_name.
 
 namespace rx::detail {
 // `const Type&` spelled so that a pointer type reads as a const reference to the pointer.
 template <class T>
 using ConstRef = const T&;
+
+template <class T>
+void write(Published<T>& field, ConstRef<T> value)
+{
+    field.set(value);
+}
+
+template <class T>
+void writeIfChanged(Published<T>& field, ConstRef<T> value)
+{
+    if (field.value() == value)
+        return;
+    field.set(value);
+}
 } // namespace rx::detail
 
 // clang-format off
-#define RX_DETAIL_PUBLISHED_FIELD(Type, name, setter, didChange, ...)                                       \
+#define RX_DETAIL_FIELD(Type, name, setter, writeFn, didChange, ...)                                         \
 public:                                                                                                     \
     ::rx::detail::ConstRef<Type> name() const { return m_##name.value(); }                                  \
-    void setter(::rx::detail::ConstRef<Type> value) { m_##name.set(value); }                                \
+    void setter(::rx::detail::ConstRef<Type> value) { ::rx::detail::writeFn<Type>(m_##name, value); }       \
     const ::rx::Publisher<Type>& name##Publisher() const { return m_##name.publisher(); }                   \
 private:                                                                                                    \
     ::rx::Published<Type> m_##name{::rx::PublishedHooks{::rx::detail::observableOwner(this), didChange},    \
                                    __VA_ARGS__};
+
+#define RX_DETAIL_PUBLISHED_FIELD(Type, name, setter, didChange, ...)                                       \
+    RX_DETAIL_FIELD(Type, name, setter, write, didChange, __VA_ARGS__)
+
+#define RX_DETAIL_DISTINCT_FIELD(Type, name, setter, didChange, ...)                                        \
+    RX_DETAIL_FIELD(Type, name, setter, writeIfChanged, didChange, __VA_ARGS__)
 
 #define RX_PROPERTY(Type, name, setter, ...)                                                                \
     Q_PROPERTY(Type name READ name WRITE setter NOTIFY name##Changed)                                       \
@@ -70,4 +98,18 @@ Q_SIGNALS:                                                                      
 
 #define RX_PUBLISHED_NOTIFY(Type, name, setter, notify, ...)                                                \
     RX_DETAIL_PUBLISHED_FIELD(Type, name, setter, [this] { Q_EMIT notify(); }, __VA_ARGS__)
+#define RX_PROPERTY_DISTINCT(Type, name, setter, ...)                                                       \
+    Q_PROPERTY(Type name READ name WRITE setter NOTIFY name##Changed)                                       \
+Q_SIGNALS:                                                                                                  \
+    void name##Changed();                                                                                   \
+    RX_DETAIL_DISTINCT_FIELD(Type, name, setter, [this] { Q_EMIT name##Changed(); }, __VA_ARGS__)
+
+#define RX_PROPERTY_READONLY_DISTINCT(Type, name, setter, ...)                                              \
+    Q_PROPERTY(Type name READ name NOTIFY name##Changed)                                                    \
+Q_SIGNALS:                                                                                                  \
+    void name##Changed();                                                                                   \
+    RX_DETAIL_DISTINCT_FIELD(Type, name, setter, [this] { Q_EMIT name##Changed(); }, __VA_ARGS__)
+
+#define RX_PUBLISHED_NOTIFY_DISTINCT(Type, name, setter, notify, ...)                                       \
+    RX_DETAIL_DISTINCT_FIELD(Type, name, setter, [this] { Q_EMIT notify(); }, __VA_ARGS__)
 // clang-format on

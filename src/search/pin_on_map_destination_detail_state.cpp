@@ -12,37 +12,13 @@ PinOnMapDestinationDetailState::PinOnMapDestinationDetailState(Actions actions, 
                                                                QObject* parent)
     : QObject(parent)
     , m_actions(std::move(actions))
-    , m_favouritesOffered(favouritesOffered)
     , m_analytics(analytics)
 {
+    setFavouritesOffered(favouritesOffered);
     refreshSearchFor();
 }
 
 PinOnMapDestinationDetailState::~PinOnMapDestinationDetailState() = default;
-
-void PinOnMapDestinationDetailState::setResult(const LocationSearchResultPtr& result)
-{
-    if (result == m_result)
-        return;
-    m_result = result;
-    Q_EMIT resultChanged();
-}
-
-void PinOnMapDestinationDetailState::setIsFavourited(bool favourited)
-{
-    if (favourited == m_isFavourited)
-        return;
-    m_isFavourited = favourited;
-    Q_EMIT isFavouritedChanged();
-}
-
-void PinOnMapDestinationDetailState::setFavouritesOffered(bool offered)
-{
-    if (offered == m_favouritesOffered)
-        return;
-    m_favouritesOffered = offered;
-    Q_EMIT resultChanged();
-}
 
 void PinOnMapDestinationDetailState::refreshSearchFor()
 {
@@ -61,16 +37,16 @@ PinOnMapDestinationDetailState::SearchResultFor PinOnMapDestinationDetailState::
 
 bool PinOnMapDestinationDetailState::isLoading() const
 {
-    if (!m_result)
+    if (!result())
         return true;
-    return m_result->address().value_or(QString()).isEmpty() && m_result->name().isEmpty();
+    return result()->address().value_or(QString()).isEmpty() && result()->name().isEmpty();
 }
 
 QString PinOnMapDestinationDetailState::dislayTopTitle() const
 {
-    if (m_result) {
-        const QString name = m_result->name();
-        const auto address = m_result->address();
+    if (result()) {
+        const QString name = result()->name();
+        const auto address = result()->address();
         if (!name.isEmpty() && (!address || *address != name))
             return name;
     }
@@ -79,23 +55,23 @@ QString PinOnMapDestinationDetailState::dislayTopTitle() const
 
 QString PinOnMapDestinationDetailState::displayContent() const
 {
-    if (!m_result)
+    if (!result())
         return QString();
-    const QString address = m_result->address().value_or(QString());
+    const QString address = result()->address().value_or(QString());
     if (dislayTopTitle() != kit::LocalizedString::Map::FindingOnMap::dropped_pin())
         return address;
-    const QString name = m_result->name();
+    const QString name = result()->name();
     return name.isEmpty() ? address : name;
 }
 
 QUrl PinOnMapDestinationDetailState::pinIcon() const
 {
-    return PlaceCardPicture::displayPinIcon(m_result.get());
+    return PlaceCardPicture::displayPinIcon(result().get());
 }
 
 bool PinOnMapDestinationDetailState::shouldAllowFavourite() const
 {
-    return m_favouritesOffered && m_result && !isLoading() && m_result->id() != m_result->name();
+    return favouritesOffered() && result() && !isLoading() && result()->id() != result()->name();
 }
 
 QString PinOnMapDestinationDetailState::buttonText() const
@@ -107,16 +83,16 @@ QString PinOnMapDestinationDetailState::buttonText() const
 
 void PinOnMapDestinationDetailState::routeToDestination()
 {
-    if (!m_result || isLoading())
+    if (!result() || isLoading())
         return;
     // The planner's ends as they are at the tap.
     const stops::JourneySearchEnds* ends = m_actions.searchStore ? m_actions.searchStore() : nullptr;
     const SearchResultFor end = ends ? ends->searchResultFor() : SearchResultFor::to;
     if (m_actions.route) {
         if (end == SearchResultFor::from)
-            m_actions.route(m_result, ends ? ends->toDestination() : nullptr);
+            m_actions.route(result(), ends ? ends->toDestination() : nullptr);
         else
-            m_actions.route(ends ? ends->fromDestination() : nullptr, m_result);
+            m_actions.route(ends ? ends->fromDestination() : nullptr, result());
     }
     m_analytics.trackEvent(backend::AnalyticsConstants::FacebookEvent::route_button_tapped);
     m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::route_button_tapped,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/location_search_result.h"
+#include "rx/store_property.h"
 #include "stops/journey_search_ends.h"
 
 #include <QObject>
@@ -32,7 +33,6 @@ class PinOnMapDestinationDetailState final : public QObject {
     Q_PROPERTY(QString content READ displayContent NOTIFY resultChanged)
     Q_PROPERTY(QUrl pinIcon READ pinIcon NOTIFY resultChanged)
     Q_PROPERTY(bool shouldAllowFavourite READ shouldAllowFavourite NOTIFY resultChanged)
-    Q_PROPERTY(bool isFavourited READ isFavourited NOTIFY isFavouritedChanged)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY searchForChanged)
     Q_PROPERTY(bool buttonHasIcon READ buttonHasIcon NOTIFY searchForChanged)
 
@@ -40,6 +40,11 @@ public:
     using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
     using SearchResultFor = stops::JourneySearchEnds::SearchResultFor;
 
+    RX_PUBLISHED_NOTIFY_DISTINCT(LocationSearchResultPtr, result, setResult, resultChanged)
+    RX_PROPERTY_READONLY_DISTINCT(bool, isFavourited, setIsFavourited, false)
+    RX_PUBLISHED_NOTIFY_DISTINCT(bool, favouritesOffered, setFavouritesOffered, resultChanged, false)
+
+public:
     struct Actions {
         std::function<void(const LocationSearchResultPtr& origin, const LocationSearchResultPtr& destination)>
             route;
@@ -55,20 +60,15 @@ public:
                                    backend::AnalyticsUseCase& analytics, QObject* parent = nullptr);
     ~PinOnMapDestinationDetailState() override;
 
-    const LocationSearchResultPtr& result() const { return m_result; }
-    void setResult(const LocationSearchResultPtr& result);
-    void setIsFavourited(bool favourited);
-    void setFavouritesOffered(bool offered);
     // Which end the point is for, read again at each redraw.
     void refreshSearchFor();
 
-    bool hasResult() const { return m_result != nullptr; }
+    bool hasResult() const { return result() != nullptr; }
     bool isLoading() const;
     QString dislayTopTitle() const;
     QString displayContent() const;
     QUrl pinIcon() const;
     bool shouldAllowFavourite() const;
-    bool isFavourited() const { return m_isFavourited; }
     SearchResultFor searchFor() const;
     QString buttonText() const;
     bool buttonHasIcon() const { return searchFor() != SearchResultFor::from; }
@@ -80,15 +80,11 @@ public:
 
 Q_SIGNALS:
     void resultChanged();
-    void isFavouritedChanged();
     void searchForChanged();
 
 private:
     Actions m_actions;
-    bool m_favouritesOffered;
     backend::AnalyticsUseCase& m_analytics;
-    LocationSearchResultPtr m_result;
-    bool m_isFavourited = false;
     SearchResultFor m_searchFor = SearchResultFor::to;
 };
 

@@ -55,6 +55,7 @@ SearchDestinationViewState::SearchDestinationViewState(SearchDestinationStore& s
     , m_host(std::move(host))
     , m_options(options)
 {
+    setShowsFavourites(options.showsFavourites);
     connect(&m_store, &SearchDestinationStore::searchResultsChanged, this,
             &SearchDestinationViewState::rebuildResultRows);
     connect(&m_store, &SearchDestinationStore::hasPerformedSearchChanged, this,
@@ -159,14 +160,6 @@ void SearchDestinationViewState::rebuildRecentRows()
     Q_EMIT listsChanged();
 }
 
-void SearchDestinationViewState::setShowsFavourites(bool shows)
-{
-    if (shows == m_options.showsFavourites)
-        return;
-    m_options.showsFavourites = shows;
-    Q_EMIT favouritesChanged();
-}
-
 void SearchDestinationViewState::refreshFavourites()
 {
     m_favourites = m_host.favouriteItems ? m_host.favouriteItems() : QList<model::FavouriteItem>();
@@ -179,16 +172,11 @@ void SearchDestinationViewState::appeared()
         backend::AnalyticsConstants::value(backend::AnalyticsConstants::ScreenName::searchHome),
         backend::AnalyticsUseCase::StateData());
     // Each showing of the screen starts unfocused, as a new screen would.
-    if (m_searchIsResponder) {
-        m_searchIsResponder = false;
-        Q_EMIT searchIsResponderChanged();
-    }
+    setSearchIsResponder(false);
     const QPointer<SearchDestinationViewState> weak(this);
     m_focusTimer = rx::Scheduler::main().postAfter(focusDelay, [weak] {
-        if (!weak || weak->m_searchIsResponder)
-            return;
-        weak->m_searchIsResponder = true;
-        Q_EMIT weak->searchIsResponderChanged();
+        if (weak)
+            weak->setSearchIsResponder(true);
     });
 }
 
@@ -215,7 +203,7 @@ void SearchDestinationViewState::pickRecentSearch(int index)
 
 void SearchDestinationViewState::pickRow(const cards::SearchDestinationListItemPtr& item, bool isRecent)
 {
-    if (!item || m_selectionDisabled)
+    if (!item || selectionDisabled())
         return;
     if (!isRecent)
         doCacheRecentSelectedItem(item);
@@ -311,14 +299,6 @@ void SearchDestinationViewState::doCacheRecentSelectedItem(const cards::SearchDe
     if (m_host.setRecentSearchItems)
         m_host.setRecentSearchItems(items);
     RecentSearches::write(items, m_defaults);
-}
-
-void SearchDestinationViewState::setSelectionDisabled(bool disabled)
-{
-    if (m_selectionDisabled == disabled)
-        return;
-    m_selectionDisabled = disabled;
-    Q_EMIT selectionDisabledChanged();
 }
 
 void SearchDestinationViewState::withAnimation(const std::function<void()>& changes) const

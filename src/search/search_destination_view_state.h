@@ -5,6 +5,7 @@
 #include "model/location_search_result.h"
 #include "rx/cancellable.h"
 #include "rx/publisher.h"
+#include "rx/store_property.h"
 #include "search/search_destination_list_item_row.h"
 #include "search/search_destination_store.h"
 #include "stops/journey_search_ends.h"
@@ -54,8 +55,10 @@ class SearchDestinationViewState final : public QObject {
     Q_PROPERTY(QList<QObject*> resultRows READ resultRows NOTIFY listsChanged)
     Q_PROPERTY(QList<QObject*> recentRows READ recentRows NOTIFY listsChanged)
     Q_PROPERTY(bool hasPerformedSearch READ hasPerformedSearch NOTIFY listsChanged)
-    Q_PROPERTY(bool selectionDisabled READ selectionDisabled NOTIFY selectionDisabledChanged)
-    Q_PROPERTY(bool searchIsResponder READ searchIsResponder NOTIFY searchIsResponderChanged)
+    // On from a pick until it is handed over on the next turn of the loop: a second tap picks nothing.
+    RX_PROPERTY_READONLY_DISTINCT(bool, selectionDisabled, setSelectionDisabled, false)
+    RX_PROPERTY_READONLY_DISTINCT(bool, searchIsResponder, setSearchIsResponder, false)
+    RX_PUBLISHED_NOTIFY_DISTINCT(bool, showsFavourites, setShowsFavourites, favouritesChanged, false)
 
 public:
     using Items = QList<cards::SearchDestinationListItemPtr>;
@@ -91,7 +94,8 @@ public:
         bool isPresentedAsModal = false;
         // The host's top safe-area inset.
         double topInset = 0;
-        // Outside the main edition while the launch configuration lists favourites.
+        // Outside the main edition while the launch configuration lists favourites; the view state's
+        // first showsFavourites.
         bool showsFavourites = false;
     };
 
@@ -112,14 +116,11 @@ public:
     bool allowsUserLocationSelection() const { return m_options.allowsUserLocationSelection; }
     bool isPresentedAsModal() const { return m_options.isPresentedAsModal; }
     double topInset() const { return m_options.topInset; }
-    bool showsFavourites() const { return m_options.showsFavourites; }
     QVariantList favouritePills() const;
     ResultState resultState() const;
     QList<QObject*> resultRows() const;
     QList<QObject*> recentRows() const;
     bool hasPerformedSearch() const { return m_store.hasPerformedSearch(); }
-    bool selectionDisabled() const { return m_selectionDisabled; }
-    bool searchIsResponder() const { return m_searchIsResponder; }
     const Items& recentSearchItems() const { return m_recentSearchItems; }
 
     // The screen came on screen: its state is reported and the field takes the focus 0.3 s later.
@@ -132,7 +133,6 @@ public:
     Q_INVOKABLE void findOnMap();
     Q_INVOKABLE void viewOnMap();
     Q_INVOKABLE void clearRecentSearch();
-    void setShowsFavourites(bool shows);
     // The favourites list is read again.
     Q_INVOKABLE void refreshFavourites();
 
@@ -142,14 +142,11 @@ public:
 Q_SIGNALS:
     void favouritesChanged();
     void listsChanged();
-    void selectionDisabledChanged();
-    void searchIsResponderChanged();
 
 private:
     void pickRow(const cards::SearchDestinationListItemPtr& item, bool isRecent);
     void rebuildResultRows();
     void rebuildRecentRows();
-    void setSelectionDisabled(bool disabled);
     void withAnimation(const std::function<void()>& changes) const;
     static void call(const std::function<void(bool)>& setter, bool value);
 
@@ -163,8 +160,6 @@ private:
     QList<model::FavouriteItem> m_favourites;
     QList<QPointer<SearchDestinationListItemRow>> m_resultRows;
     QList<QPointer<SearchDestinationListItemRow>> m_recentRows;
-    bool m_selectionDisabled = false;
-    bool m_searchIsResponder = false;
     rx::Cancellable m_focusTimer;
     rx::CancellableSet m_cancellables;
 };

@@ -12,55 +12,31 @@ SearchResultDestinationDetailState::SearchResultDestinationDetailState(Actions a
                                                                        QObject* parent)
     : QObject(parent)
     , m_actions(std::move(actions))
-    , m_showsFavourite(showsFavourite)
     , m_analytics(analytics)
 {
+    setShowsFavourite(showsFavourite);
 }
 
 SearchResultDestinationDetailState::~SearchResultDestinationDetailState() = default;
 
-void SearchResultDestinationDetailState::setResult(const LocationSearchResultPtr& result)
-{
-    if (result == m_result)
-        return;
-    m_result = result;
-    Q_EMIT resultChanged();
-}
-
-void SearchResultDestinationDetailState::setIsFavourited(bool favourited)
-{
-    if (favourited == m_isFavourited)
-        return;
-    m_isFavourited = favourited;
-    Q_EMIT isFavouritedChanged();
-}
-
-void SearchResultDestinationDetailState::setShowsFavourite(bool shows)
-{
-    if (shows == m_showsFavourite)
-        return;
-    m_showsFavourite = shows;
-    Q_EMIT isFavouritedChanged();
-}
-
 QString SearchResultDestinationDetailState::name() const
 {
-    return m_result ? m_result->name() : QString();
+    return result() ? result()->name() : QString();
 }
 
 bool SearchResultDestinationDetailState::hasAddress() const
 {
-    return m_result && m_result->address().has_value();
+    return result() && result()->address().has_value();
 }
 
 QString SearchResultDestinationDetailState::address() const
 {
-    return m_result ? m_result->address().value_or(QString()) : QString();
+    return result() ? result()->address().value_or(QString()) : QString();
 }
 
 QUrl SearchResultDestinationDetailState::pinIcon() const
 {
-    return PlaceCardPicture::displayPinIcon(m_result.get());
+    return PlaceCardPicture::displayPinIcon(result().get());
 }
 
 QString SearchResultDestinationDetailState::routeText()
@@ -70,14 +46,14 @@ QString SearchResultDestinationDetailState::routeText()
 
 void SearchResultDestinationDetailState::routeToDestination()
 {
-    if (!m_result)
+    if (!result())
         return;
     const SearchResultFor end = m_actions.searchFor ? m_actions.searchFor() : SearchResultFor::to;
     if (m_actions.route) {
         if (end == SearchResultFor::from)
-            m_actions.route(m_result, nullptr);
+            m_actions.route(result(), nullptr);
         else
-            m_actions.route(nullptr, m_result);
+            m_actions.route(nullptr, result());
     }
     m_analytics.trackEvent(backend::AnalyticsConstants::FacebookEvent::route_button_tapped);
     m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::route_button_tapped,

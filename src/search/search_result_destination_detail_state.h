@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/location_search_result.h"
+#include "rx/store_property.h"
 #include "stops/journey_search_ends.h"
 
 #include <QObject>
@@ -40,6 +41,11 @@ public:
     using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
     using SearchResultFor = stops::JourneySearchEnds::SearchResultFor;
 
+    RX_PUBLISHED_NOTIFY_DISTINCT(LocationSearchResultPtr, result, setResult, resultChanged)
+    RX_PUBLISHED_NOTIFY_DISTINCT(bool, isFavourited, setIsFavourited, isFavouritedChanged, false)
+    RX_PUBLISHED_NOTIFY_DISTINCT(bool, showsFavourite, setShowsFavourite, isFavouritedChanged, false)
+
+public:
     struct Actions {
         std::function<void(const LocationSearchResultPtr& origin, const LocationSearchResultPtr& destination)>
             route;
@@ -56,19 +62,12 @@ public:
                                        backend::AnalyticsUseCase& analytics, QObject* parent = nullptr);
     ~SearchResultDestinationDetailState() override;
 
-    const LocationSearchResultPtr& result() const { return m_result; }
-    void setResult(const LocationSearchResultPtr& result);
-    void setIsFavourited(bool favourited);
-    void setShowsFavourite(bool shows);
-
-    bool hasResult() const { return m_result != nullptr; }
+    bool hasResult() const { return result() != nullptr; }
     QString name() const;
     bool hasAddress() const;
     QString address() const;
     QUrl pinIcon() const;
     static QString routeText();
-    bool showsFavourite() const { return m_showsFavourite; }
-    bool isFavourited() const { return m_isFavourited; }
 
     // The route button: the place as origin or destination, then the two route events.
     Q_INVOKABLE void routeToDestination();
@@ -83,10 +82,7 @@ Q_SIGNALS:
 
 private:
     Actions m_actions;
-    bool m_showsFavourite;
     backend::AnalyticsUseCase& m_analytics;
-    LocationSearchResultPtr m_result;
-    bool m_isFavourited = false;
 };
 
 } // namespace search

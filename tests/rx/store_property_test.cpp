@@ -1,4 +1,5 @@
 #include "rx/greeting_store.h"
+#include "rx/inset_store.h"
 #include "rx/recorder.h"
 
 #include <QMetaProperty>
@@ -7,7 +8,10 @@
 #include <QQmlEngine>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using rxtest::Log;
 
@@ -111,4 +115,86 @@ TEST(StoreProperty, QmlBindsToTheStoreAndWritesBack)
     EXPECT_EQ(store.title(), "From QML");
     EXPECT_EQ(published, (std::vector<QString>{"Welcome", "From QML"}));
     EXPECT_EQ(text->property("text").toString(), "From QML #3");
+}
+
+TEST(StoreProperty, DistinctFormsSkipWritesOfTheHeldValue)
+{
+    {
+        const QMetaObject& mo = InsetStore::staticMetaObject;
+        const QMetaProperty height = mo.property(mo.indexOfProperty("height"));
+        const QMetaProperty label = mo.property(mo.indexOfProperty("label"));
+        EXPECT_TRUE(height.isWritable());
+        EXPECT_FALSE(label.isWritable());
+        EXPECT_EQ(height.notifySignal().name(), "heightChanged");
+        EXPECT_EQ(label.notifySignal().name(), "labelChanged");
+    }
+
+    // Each row writes one field twice from its initial value and counts what each write caused.
+    struct Row {
+        const char* field;
+        std::function<void(InsetStore&)> first;
+        std::function<void(InsetStore&)> second;
+        // will-change notices, publisher deliveries after the replay, NOTIFY signals
+        int wills, deliveries, notices;
+    };
+    const std::vector<Row> rows = {
+        {"height: equal, equal", [](InsetStore& s) { s.setHeight(100.0); },
+         [](InsetStore& s) { s.setHeight(100.0); }, 0, 0, 0},
+        {"height: new, same again", [](InsetStore& s) { s.setHeight(80.5); },
+         [](InsetStore& s) { s.setHeight(80.5); }, 1, 1, 1},
+        {"height: new, back", [](InsetStore& s) { s.setHeight(80.5); },
+         [](InsetStore& s) { s.setHeight(100.0); }, 2, 2, 2},
+        {"height from QML: equal, new", [](InsetStore& s) { s.setProperty("height", 100.0); },
+         [](InsetStore& s) { s.setProperty("height", 64.0); }, 1, 1, 1},
+        {"label: empty, text", [](InsetStore& s) { s.setLabel(QString()); },
+         [](InsetStore& s) { s.setLabel(QStringLiteral("Docked")); }, 1, 1, 1},
+        {"top: equal, new", [](InsetStore& s) { s.setTop(20); }, [](InsetStore& s) { s.setTop(44); }, 1, 1,
+         1},
+        {"top from QML: new, same again", [](InsetStore& s) { s.setProperty("top", 44); },
+         [](InsetStore& s) { s.setProperty("top", 44); }, 1, 1, 1},
+        {"bottom: equal, equal", [](InsetStore& s) { s.setBottom(0); }, [](InsetStore& s) { s.setBottom(0); },
+         0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        InsetStore store;
+        int wills = 0;
+        int deliveries = -1; // the replay of the current value
+        int notices = 0;
+        auto will = store.objectWillChange().sink([&] { ++wills; });
+        rx::CancellableSet subs;
+        auto count = [&](auto) { ++deliveries; };
+        const std::string field = row.field;
+        if (field.starts_with("height"))
+            subs.insert(store.heightPublisher().sink(count));
+        else if (field.starts_with("label"))
+            subs.insert(store.labelPublisher().sink(count));
+        else if (field.starts_with("top"))
+            subs.insert(store.topPublisher().sink(count));
+        else
+            subs.insert(store.bottomPublisher().sink(count));
+        const auto countSignal = [&] { ++notices; };
+        QObject::connect(&store, &InsetStore::heightChanged, countSignal);
+        QObject::connect(&store, &InsetStore::labelChanged, countSignal);
+        QObject::connect(&store, &InsetStore::insetsChanged, countSignal);
+
+        row.first(store);
+        row.second(store);
+        EXPECT_EQ(wills, row.wills);
+        EXPECT_EQ(deliveries, row.deliveries);
+        EXPECT_EQ(notices, row.notices);
+    }
+}
+
+TEST(StoreProperty, DistinctWriteKeepsTheOrderOfAWrite)
+{
+    InsetStore store;
+    Log log;
+    auto pub = store.topPublisher().dropFirst().sink(
+        [&](int v) { log.push_back("emit:" + std::to_string(v) + ":" + std::to_string(store.top())); });
+    QObject::connect(&store, &InsetStore::insetsChanged,
+                     [&] { log.push_back("notify:" + std::to_string(store.top())); });
+    store.setTop(30);
+    store.setTop(30);
+    EXPECT_EQ(log, (Log{"emit:30:20", "notify:30"}));
 }
