@@ -1,7 +1,8 @@
 #include "map/stop_layers.h"
 
 #include "kit/lumra_ui_image.h"
-#include "map/map_view_controller.h"
+#include "map/map_store.h"
+#include "mapkit/map_engine.h"
 #include "model/parking_kinds.h"
 #include "platform/console.h"
 #include "rx/combine_latest.h"
@@ -112,7 +113,7 @@ void drawStops(MapStore& store, const StopList& list)
     }
 }
 
-void drawSelection(MapViewController& controller, MapStore& store, const PointOfInterestAnnotationPtr& old,
+void drawSelection(MapDrawingHost& host, MapStore& store, const PointOfInterestAnnotationPtr& old,
                    const PointOfInterestAnnotationPtr& current)
 {
     mapkit::PointAnnotationManager* manager = store.pointAnnotationManager;
@@ -135,8 +136,8 @@ void drawSelection(MapViewController& controller, MapStore& store, const PointOf
         if (!current) {
             if (const auto& place = store.selectedSearchResult()) {
                 const model::Geometry g = place->geometry();
-                controller.easeToCentre(mapkit::LatLng{g.latitude, g.longitude},
-                                        controller.currentEdgeInset());
+                host.easeToCentre(mapkit::LatLng{g.latitude, g.longitude},
+                                        host.currentEdgeInset());
             }
         }
     }
@@ -177,27 +178,27 @@ QPointF StopLayers::selectedIconOffset()
     return QPointF(0, -highlightPinSize.height() / 2);
 }
 
-void StopLayers::setUp(MapViewController& controller, SetUpStep step, rx::CancellableSet& cancellables)
+void StopLayers::setUp(MapDrawingHost& host, SetUpStep step, rx::CancellableSet& cancellables)
 {
     if (step == SetUpStep::stopMarkers)
-        setupPOIAnnotationsSubscribers(controller, cancellables);
+        setupPOIAnnotationsSubscribers(host, cancellables);
     else if (step == SetUpStep::selectedStop)
-        setupSelectedAnnotationSubscribers(controller, cancellables);
+        setupSelectedAnnotationSubscribers(host, cancellables);
 }
 
-void StopLayers::mapDidLoad(MapViewController& controller, MapLoadedStep step)
+void StopLayers::mapDidLoad(MapDrawingHost& host, MapLoadedStep step)
 {
     if (step != MapLoadedStep::markerImages)
         return;
-    setupMapboxPOIs(controller);
-    setupMapboxFavouritePOIs(controller);
+    setupMapboxPOIs(host);
+    setupMapboxFavouritePOIs(host);
 }
 
-bool StopLayers::registerImages(MapViewController& controller, const Images& images)
+bool StopLayers::registerImages(MapDrawingHost& host, const Images& images)
 {
     for (const auto& [name, image] : images) {
         const mapkit::Status status = m_registrar ? m_registrar(name, image)
-                                                  : controller.mapView().style().addImage(name, image, false);
+                                                  : host.mapView().style().addImage(name, image, false);
         if (!status.ok()) {
             platform::Console::print(QStringLiteral("Load style error: ") + status.error());
             return false;
@@ -206,7 +207,7 @@ bool StopLayers::registerImages(MapViewController& controller, const Images& ima
     return true;
 }
 
-void StopLayers::setupMapboxPOIs(MapViewController& controller)
+void StopLayers::setupMapboxPOIs(MapDrawingHost& host)
 {
     using Image = kit::LumraUIImage;
     const QString selected = QStringLiteral("_selected");
@@ -224,10 +225,10 @@ void StopLayers::setupMapboxPOIs(MapViewController& controller)
         images.append({model::rawValue(state), Image::TransportType::mapImage(state)});
         images.append({model::rawValue(state) + selected, Image::TransportType::mapImageSelected(state)});
     }
-    registerImages(controller, images);
+    registerImages(host, images);
 }
 
-void StopLayers::setupMapboxFavouritePOIs(MapViewController& controller)
+void StopLayers::setupMapboxFavouritePOIs(MapDrawingHost& host)
 {
     using Image = kit::LumraUIImage;
     Images images;
@@ -235,16 +236,16 @@ void StopLayers::setupMapboxFavouritePOIs(MapViewController& controller)
         images.append({iconName(type, true), Image::TransportType::mapImage(type, true)});
     for (model::PointOfInterestType type : model::allPointOfInterestTypes())
         images.append({selectedIconName(type, true), Image::TransportType::mapImageSelected(type, true)});
-    registerImages(controller, images);
+    registerImages(host, images);
 }
 
-void StopLayers::setupPOIAnnotationsSubscribers(MapViewController& controller,
+void StopLayers::setupPOIAnnotationsSubscribers(MapDrawingHost& host,
                                                 rx::CancellableSet& cancellables)
 {
-    MapStore* store = controller.store();
+    MapStore* store = host.store();
     if (!store)
         return;
-    const QPointer<MapViewController> weak(&controller);
+    const std::weak_ptr<int> alive = m_alive;
     const QPointer<MapStore> madeFrom(store);
     cancellables.insert(rx::combineLatest(store->pointAnnotationsPublisher(), store->filterActivePublisher())
                             .map([](const std::tuple<MapStore::OptionalStopList, FilterPOIType>& pair) {
@@ -255,27 +256,29 @@ void StopLayers::setupPOIAnnotationsSubscribers(MapViewController& controller,
                             })
                             .removeDuplicates(&sameStops)
                             .receiveOn(rx::Scheduler::main())
-                            .sink([weak, madeFrom](const StopList& list) {
-                                if (weak && madeFrom)
+                            .sink([alive, madeFrom](const StopList& list) {
+                                if (!alive.expired() && madeFrom)
                                     drawStops(*madeFrom, list);
                             }));
 }
 
-void StopLayers::setupSelectedAnnotationSubscribers(MapViewController& controller,
+void StopLayers::setupSelectedAnnotationSubscribers(MapDrawingHost& host,
                                                     rx::CancellableSet& cancellables)
 {
-    MapStore* store = controller.store();
+    MapStore* store = host.store();
     if (!store)
         return;
-    const QPointer<MapViewController> weak(&controller);
+    const std::weak_ptr<int> alive = m_alive;
+    MapDrawingHost* owner = &host;
     cancellables.insert(store->selectedAnnotationPublisher()
                             .withPrevious(PointOfInterestAnnotationPtr())
                             .receiveOn(rx::Scheduler::main())
-                            .sink([weak](const std::pair<std::optional<PointOfInterestAnnotationPtr>,
-                                                         PointOfInterestAnnotationPtr>& pair) {
-                                if (!weak || !weak->store())
+                            .sink([alive, owner](const std::pair<std::optional<PointOfInterestAnnotationPtr>,
+                                                                 PointOfInterestAnnotationPtr>& pair) {
+                                // The host owns the layers: alive, it is too.
+                                if (alive.expired() || !owner->store())
                                     return;
-                                drawSelection(*weak, *weak->store(), pair.first.value_or(nullptr),
+                                drawSelection(*owner, *owner->store(), pair.first.value_or(nullptr),
                                               pair.second);
                             }));
 }

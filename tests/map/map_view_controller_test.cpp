@@ -60,15 +60,17 @@ public:
         , m_log(log)
     {
     }
-    void setUp(map::MapViewController&, Step step, rx::CancellableSet& cancellables) override
+    void setUp(map::MapDrawingHost&, Step step, rx::CancellableSet& cancellables) override
     {
         m_log.append(m_tag + QLatin1Char(' ') + name(step) + QLatin1Char(' ') +
                      QString::number(cancellables.size()));
         cancellables.insert(rx::Cancellable([alive = m_alive] { --*alive; }));
         ++*m_alive;
     }
-    void mapDidLoad(map::MapViewController& controller, LoadedStep step) override
+    void mapDidLoad(map::MapDrawingHost& host, LoadedStep step) override
     {
+        // Its host is the controller under test.
+        const auto& controller = static_cast<const map::MapViewController&>(host);
         m_log.append(
             m_tag + QLatin1Char(' ') + name(step) +
             (controller.isRegionChanging() ? QStringLiteral(" loading") : QStringLiteral(" loaded")));
