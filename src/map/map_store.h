@@ -31,6 +31,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QSizeF>
 
 #include <concepts>
@@ -134,6 +135,8 @@ public:
     RX_PUBLISHED(LoadingState, loadingState, setLoadingState, LoadingState::loading)
     // The stops of the last stop answer.
     RX_PUBLISHED(OptionalStopList, pointAnnotations, setPointAnnotations)
+    // Counts the changes of the user's favourite stops (favouriteStopsChanged()).
+    RX_PUBLISHED(int, favouriteStopsRevision, setFavouriteStopsRevision, 0)
     // Every parking marker of the last parking answer.
     RX_PUBLISHED(OptionalParkingList, pOIParkingAnnotations, setPOIParkingAnnotations)
     // The off-street car parks of the last parking answer, in the filter's sort order.
@@ -248,6 +251,22 @@ public:
     void repositionWithUsersLocation();
     // One new favourite pin per favourite place, as one change.
     void rebuildFavouriteAnnotationsItem();
+    // The user's favourite stops changed: the stop markers are drawn again with their marks.
+    void favouriteStopsChanged() { setFavouriteStopsRevision(favouriteStopsRevision() + 1); }
+
+    // The stop markers to draw, as values. Each stop shows its kind's icon, favourited when its id is
+    // among the favourite stops. The selected stop, when among the stops, comes last, lifted, with its
+    // selected icon (favourited too while it is marked as a favourite or being saved as one); a selected
+    // stop not among them is added last with its plain icon, so that the stop whose card is open stays
+    // on the map.
+    static QList<mapkit::PointAnnotation> stopMarkers(const QList<PointOfInterestAnnotationPtr>& stops,
+                                                      const QSet<QString>& favouriteStopIds,
+                                                      const PointOfInterestAnnotationPtr& selected);
+    // The stop markers of the store, again whenever a different stop list is shown (the store's stops
+    // under the public-transport filter, none under the others), the selection changes or the favourite
+    // stops change: nothing while a journey's lines are shown, and no selection under cycling. A fresh
+    // answer with the same stops (by id) draws nothing again.
+    rx::Publisher<QList<mapkit::PointAnnotation>> stopMarkersPublisher();
     // Publishes the favourite pins again so that they are redrawn.
     void reloadFavouriteAnnotations();
 
@@ -292,6 +311,7 @@ private:
     rx::CancellableSet m_cancellables;
     rx::Cancellable m_fetchPointsOfInterestCancellable;
     rx::Cancellable m_fetchPOIParkingCancellable;
+    rx::Cancellable m_selectionEditing;
 };
 
 } // namespace map

@@ -54,6 +54,8 @@ protected:
                     ids.append(marker->pointID());
                 m_log.append(QStringLiteral("markers [%1]").arg(ids.join(',')));
             }));
+        m_watching.insert(mapStore().favouriteStopsRevisionPublisher().dropFirst().sink(
+            [this](int) { m_log.append(QStringLiteral("stop marks")); }));
         m_watching.insert(mapStore().favouriteItemsAnnotationsPublisher().dropFirst().sink(
             [this](const QList<map::FavouriteItemAnnotationPtr>& pins) {
                 m_log.append(QStringLiteral("pins %1").arg(pins.size()));
@@ -87,7 +89,7 @@ protected:
     rx::CancellableSet m_watching;
 };
 
-TEST_F(FavouritesSessionTest, SigningInFetchesAndTheAnswerRebuildsThePinsAndRepublishesTheStopMarkers)
+TEST_F(FavouritesSessionTest, SigningInFetchesAndTheAnswerRebuildsThePinsAndRedrawsTheStopMarks)
 {
     start();
     const auto first = favouritedStop("1");
@@ -104,7 +106,7 @@ TEST_F(FavouritesSessionTest, SigningInFetchesAndTheAnswerRebuildsThePinsAndRepu
 
     m_session.places = {home()};
     m_session.fetches.last()->send(rx::Unit());
-    EXPECT_EQ(takeLog(), (QStringList{"pins 1", "markers []", "markers [1,2]"}));
+    EXPECT_EQ(takeLog(), (QStringList{"pins 1", "stop marks"}));
     EXPECT_EQ(mapStore().pointAnnotations()->first(), first);
     EXPECT_TRUE(first->isFavourited());
 }
@@ -154,7 +156,7 @@ TEST_F(FavouritesSessionTest, SigningOutDropsTheFavouritesCancelsTheStopsRequest
     EXPECT_EQ(m_session.log, (QStringList{"places 0", "stop stores 0", "stops 0"}));
     EXPECT_EQ(firstStore->cancels, 1);
     EXPECT_EQ(secondStore->cancels, 1);
-    EXPECT_EQ(takeLog(), (QStringList{"pins 0", "markers []", "markers [1,2]"}));
+    EXPECT_EQ(takeLog(), (QStringList{"pins 0", "stop marks"}));
     EXPECT_FALSE(first->isFavourited());
     EXPECT_FALSE(second->isFavourited());
 }
