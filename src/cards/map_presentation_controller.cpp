@@ -40,6 +40,9 @@ MapPresentationController::MapPresentationController(CardPresentationStateCoordi
     , m_nickNameInputModel(std::make_unique<kit::LimitedTextModel>(nickNameLimit))
     , m_mapViewSubjects(std::make_unique<map::MapViewSubjects>())
 {
+    if (services.locationManager && services.notifications)
+        m_mapViewServices =
+            std::make_unique<map::MapViewServices>(*services.locationManager, *services.notifications);
     // The map's selections are the view state's requests; where the payloads differ they are passed on.
     m_mapViewSubjects->selectedPointOfInterestAnnotation = &m_viewState.presentPointOfInterestDetailsCard();
     m_mapViewSubjects->selectedPOIParkingAnnotation = &m_viewState.presentPOIParkingDetailsCard();

@@ -11,6 +11,7 @@
 #include "kit/ui/lumra_banner_store.h"
 #include "map/filter_poi_type.h"
 #include "map/map_store.h"
+#include "map/map_view_services.h"
 #include "map/map_view_subjects.h"
 #include "model/location_search_result.h"
 #include "model/parking_sort_type.h"
@@ -25,9 +26,13 @@
 
 namespace backend {
 class FeaturesConfiguration;
+class LumraLocationManager;
 class UserLocationDataSource;
 class UserStore;
 } // namespace backend
+namespace platform {
+class NotificationCenter;
+} // namespace platform
 
 namespace cards {
 
@@ -57,6 +62,7 @@ class MapPresentationController : public QObject {
     // Where the map's failed queries raise their banner.
     Q_PROPERTY(kit::LumraBannerStore* alertStore READ alertStore CONSTANT)
     Q_PROPERTY(map::MapViewSubjects* mapViewSubjects READ mapViewSubjects CONSTANT)
+    Q_PROPERTY(map::MapViewServices* mapViewServices READ mapViewServices CONSTANT)
     Q_PROPERTY(kit::LimitedTextModel* nickNameInputModel READ nickNameInputModel CONSTANT)
     // The name of the chosen place, as the dropped-pin and chosen-place cards show it.
     Q_PROPERTY(QString selectedPlaceName READ selectedPlaceName NOTIFY selectedPlaceNameChanged)
@@ -102,6 +108,10 @@ public:
         FavouriteEditorStore* favouriteEditor = nullptr;
         // Where the sign-in prompt of the favourite actions goes.
         kit::LumraAlert& alerts;
+        // What the screen's map view uses of the app: its position source and the app's notices. Without
+        // both the map view is handed none.
+        backend::LumraLocationManager* locationManager = nullptr;
+        platform::NotificationCenter* notifications = nullptr;
     };
 
     // The coordinator (and through it the card store and the view state) must outlive the controller.
@@ -123,6 +133,8 @@ public:
     map::MapStore* mapStorePointer() const { return &m_store.mapStore(); }
     kit::LumraBannerStore* alertStore() const;
     map::MapViewSubjects* mapViewSubjects() const { return m_mapViewSubjects.get(); }
+    // Null when the controller was given no position source.
+    map::MapViewServices* mapViewServices() const { return m_mapViewServices.get(); }
     kit::LimitedTextModel* nickNameInputModel() const { return m_nickNameInputModel.get(); }
     QString selectedPlaceName() const;
     QList<int> sortPickerItems() const;
@@ -258,6 +270,7 @@ private:
     map::MapViewSubjects::PinSubject m_selectedPin;
     map::MapViewSubjects::MapLoadingErrorSubject m_mapLoadingError;
     std::unique_ptr<map::MapViewSubjects> m_mapViewSubjects;
+    std::unique_ptr<map::MapViewServices> m_mapViewServices;
 
     // While the car-park card is drawn: it follows the map's selected car park.
     rx::Cancellable m_parkingCardFollowsSelection;

@@ -98,7 +98,7 @@ void MapGestureHandler::attach(mapkit::PointAnnotationManager& manager)
 {
     const QPointer<QObject> weak = m_owner;
     manager.setTapHandler([weak, this](mapkit::PointAnnotationManager& tappedManager,
-                                 const QList<mapkit::PointAnnotation>& annotations) {
+                                       const QList<mapkit::PointAnnotation>& annotations) {
         if (weak)
             annotationManagerDidDetectTappedAnnotations(tappedManager, annotations);
     });

@@ -34,7 +34,8 @@ namespace map {
 //
 // Registering: MapViewController::addComponent() before viewDidLoad(); the map view (LumraMapView) adds
 // the app's components through MapViewController::addStandardComponents(), which takes them from
-// standardMapComponents() (standard_map_components.cpp), where each drawing part adds its own. The stop layers (StopLayers) are the controller's own, always first.
+// standardMapComponents() (standard_map_components.cpp), where each drawing part adds its own. The stop
+// layers (StopLayers) are the controller's own, always first.
 //
 // A component runs on the main loop only. It sees the controller only as its MapDrawingHost: the map
 // through host.mapView(), the store through host.store() (null once the store is gone: do nothing

@@ -9,6 +9,7 @@
 #include "rx/combine_latest.h"
 #include "rx/scheduler.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
@@ -393,10 +394,15 @@ void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region, bool
 
 QList<mapkit::PointAnnotation> MapStore::stopMarkers(const QList<PointOfInterestAnnotationPtr>& stops,
                                                      const QSet<QString>& favouriteStopIds,
-                                                     const PointOfInterestAnnotationPtr& selected)
+                                                     const PointOfInterestAnnotationPtr& selected,
+                                                     const QStringList& raisedIds)
 {
+    QHash<QString, qsizetype> raisedRank;
+    for (qsizetype i = 0; i < raisedIds.size(); ++i)
+        raisedRank.insert(raisedIds[i], i);
     QList<mapkit::PointAnnotation> markers;
     markers.reserve(stops.size() + 1);
+    QList<QList<mapkit::PointAnnotation>> raised(raisedIds.size());
     std::optional<mapkit::PointAnnotation> selectedMarker;
     for (const auto& stop : stops) {
         if (!stop)
@@ -404,16 +410,22 @@ QList<mapkit::PointAnnotation> MapStore::stopMarkers(const QList<PointOfInterest
         mapkit::PointAnnotation marker = stop->pointAnnotation();
         const bool favourite = favouriteStopIds.contains(stop->pointID());
         if (selected && !selectedMarker && stop->pointID() == selected->pointID()) {
-            marker.iconImage = selectedStopIconName(
-                stop->type(), favourite || selected->isFavourited() || selected->isOnEditing());
+            marker.iconImage = selectedStopIconName(stop->type(), favourite || selected->isFavourited() ||
+                                                                      selected->isOnEditing());
             marker.iconOffset = selectedStopIconOffset();
             selectedMarker = marker;
             continue;
         }
         marker.iconImage = stopIconName(stop->type(), favourite);
         marker.iconOffset = QPointF(0, 0);
-        markers.append(marker);
+        const auto rank = raisedRank.constFind(stop->pointID());
+        if (rank == raisedRank.constEnd())
+            markers.append(marker);
+        else
+            raised[*rank].append(marker);
     }
+    for (const auto& lifted : raised)
+        markers.append(lifted);
     if (!selectedMarker && selected) {
         selectedMarker = selected->pointAnnotation();
         selectedMarker->iconImage =
@@ -458,32 +470,54 @@ rx::Publisher<QList<mapkit::PointAnnotation>> MapStore::stopMarkersPublisher()
     // The stops shown, and whether the filter is cycling (no selection then). The filter is carried
     // along: while it is being written the store still holds the old one.
     using Shown = std::pair<StopList, bool>;
-    const auto shown = rx::combineLatest(pointAnnotationsPublisher(), filterActivePublisher())
-                           .map([](const std::tuple<OptionalStopList, FilterPOIType>& pair) {
-                               const auto& [stops, filter] = pair;
-                               platform::Console::print("filterType", rawValue(filter));
-                               return Shown(filter == FilterPOIType::public_transport ? stops.value_or(StopList())
-                                                                                      : StopList(),
-                                            filter == FilterPOIType::cycling);
-                           })
-                           .removeDuplicates([](const Shown& previous, const Shown& next) {
-                               return previous.second == next.second && sameStops(previous.first, next.first);
-                           });
+    const auto shown =
+        rx::combineLatest(pointAnnotationsPublisher(), filterActivePublisher())
+            .map([](const std::tuple<OptionalStopList, FilterPOIType>& pair) {
+                const auto& [stops, filter] = pair;
+                platform::Console::print("filterType", rawValue(filter));
+                return Shown(filter == FilterPOIType::public_transport ? stops.value_or(StopList())
+                                                                       : StopList(),
+                             filter == FilterPOIType::cycling);
+            })
+            .removeDuplicates([](const Shown& previous, const Shown& next) {
+                return previous.second == next.second && sameStops(previous.first, next.first);
+            });
+    // What is drawn, and which stops were let go since the stops were last drawn in the answer's order.
+    struct Drawing {
+        Shown shown;
+        PointOfInterestAnnotationPtr selected;
+        int revision = -1;
+        QStringList raisedIds;
+    };
+    const auto drawing =
+        rx::combineLatest(shown, selectedAnnotationPublisher(), favouriteStopsRevisionPublisher())
+            .scan(Drawing(), [](Drawing last,
+                                const std::tuple<Shown, PointOfInterestAnnotationPtr, int>& inputs) {
+                const auto& [stops, selected, revision] = inputs;
+                const PointOfInterestAnnotationPtr current = stops.second ? nullptr : selected;
+                if (stops != last.shown || revision != last.revision) {
+                    last.raisedIds.clear();
+                } else if (last.selected && (!current || current->pointID() != last.selected->pointID())) {
+                    last.raisedIds.removeAll(last.selected->pointID());
+                    last.raisedIds.append(last.selected->pointID());
+                }
+                last.shown = stops;
+                last.selected = current;
+                last.revision = revision;
+                return last;
+            });
     const QPointer<MapStore> self(this);
-    return rx::combineLatest(shown, selectedAnnotationPublisher(), favouriteStopsRevisionPublisher())
-        .map([self](const std::tuple<Shown, PointOfInterestAnnotationPtr, int>& inputs) {
-            const auto& [stops, selected, revision] = inputs;
-            (void)revision;
-            if (!self)
-                return QList<mapkit::PointAnnotation>();
-            const auto& routes = self->polylineRoutes();
-            if (routes && !routes->isEmpty())
-                return QList<mapkit::PointAnnotation>();
-            QSet<QString> favouriteIds;
-            for (const model::PointOfInterest& stop : self->favourites().favouritePOIItems())
-                favouriteIds.insert(stop.id);
-            return stopMarkers(stops.first, favouriteIds, stops.second ? nullptr : selected);
-        });
+    return drawing.map([self](const Drawing& now) {
+        if (!self)
+            return QList<mapkit::PointAnnotation>();
+        const auto& routes = self->polylineRoutes();
+        if (routes && !routes->isEmpty())
+            return QList<mapkit::PointAnnotation>();
+        QSet<QString> favouriteIds;
+        for (const model::PointOfInterest& stop : self->favourites().favouritePOIItems())
+            favouriteIds.insert(stop.id);
+        return stopMarkers(now.shown.first, favouriteIds, now.selected, now.raisedIds);
+    });
 }
 
 void MapStore::receiveStops(const QList<PointOfInterestAnnotationPtr>& stops)

@@ -181,8 +181,6 @@ backend::LumraLocationManager& MapViewController::locationManager() const
 {
     if (m_locationManager)
         return *m_locationManager;
-    if (m_store && m_store->viewServices().locationManager)
-        return *m_store->viewServices().locationManager;
     kit::fatalError(QStringLiteral("map::MapViewController has no LumraLocationManager"));
 }
 
@@ -364,8 +362,10 @@ void MapViewController::runMapLoadedStep(MapLayerComponent::MapLoadedStep step)
 
 void MapViewController::setupAppEnterForegroundSubscribers()
 {
+    if (!m_notifications)
+        return;
     const QPointer<MapViewController> weak(this);
-    m_cancellables.insert(platform::NotificationCenter::defaultCenter().observe(
+    m_cancellables.insert(m_notifications->observe(
         shell::ApplicationNotification::willEnterForeground, [weak](const QVariant&) {
             rx::Scheduler::main().post([weak] {
                 MapStore* store = weak ? weak->store() : nullptr;
@@ -404,8 +404,8 @@ void MapViewController::setupRepositionToCenterOfMapSubscribers()
                 QList<mapkit::LatLng> coordinates{user};
                 for (const model::Coordinate& c : request.points)
                     coordinates.append({c.latitude, c.longitude});
-                map::setVisibleCoordinates(map, coordinates, int(coordinates.size()), weak->currentEdgeInset(),
-                                           0, 0.5, mapkit::AnimationCurve::Linear);
+                map::setVisibleCoordinates(map, coordinates, int(coordinates.size()),
+                                           weak->currentEdgeInset(), 0, 0.5, mapkit::AnimationCurve::Linear);
             }));
     m_cancellables.insert(m_store->overlayControlsViewSizePublisher()
                               .receiveOn(rx::Scheduler::main())
@@ -562,8 +562,8 @@ void MapViewController::easeToCentre(mapkit::LatLng coordinate, const mapkit::Ed
 }
 
 void MapViewController::setVisibleCoordinates(const QList<mapkit::LatLng>& coordinates,
-                                              const mapkit::EdgeInsets& padding, std::optional<double> direction,
-                                              mapkit::AnimationCurve curve)
+                                              const mapkit::EdgeInsets& padding,
+                                              std::optional<double> direction, mapkit::AnimationCurve curve)
 {
     mapkit::MapEngine& map = mapView();
     map::setVisibleCoordinates(map, coordinates, int(coordinates.size()), padding,

@@ -22,6 +22,9 @@
 namespace backend {
 class LumraLocationManager;
 } // namespace backend
+namespace platform {
+class NotificationCenter;
+} // namespace platform
 
 namespace map {
 
@@ -100,9 +103,12 @@ public:
     bool showMapboxLogoAndAttribition() const { return m_showMapboxLogoAndAttribition; }
     void setShowMapboxLogoAndAttribition(bool show);
 
-    // The app's location source, whose positions the map's position marker shows; the store's unless
-    // set (before viewDidLoad). Neither is a fatal error.
+    // The app's location source, whose positions the map's position marker shows (before viewDidLoad).
+    // None is a fatal error once the position marker is set up.
     void setLocationManager(backend::LumraLocationManager* manager) { m_locationManager = manager; }
+    // Where the app's return to the foreground is posted (before viewDidLoad); without one the map does
+    // not recentre on it.
+    void setNotifications(platform::NotificationCenter* notifications) { m_notifications = notifications; }
     backend::LumraLocationManager& locationManager() const override;
 
     // A drawing component; added before viewDidLoad. The stop layers are the controller's own.
@@ -238,6 +244,7 @@ private:
     bool m_mapViewConfigured = false;
     bool m_viewLoaded = false;
     backend::LumraLocationManager* m_locationManager = nullptr;
+    platform::NotificationCenter* m_notifications = nullptr;
     StopLayers* m_stopLayers = nullptr; // the first of the components
     std::unique_ptr<MapGestureHandler> m_gestures;
     std::vector<std::unique_ptr<MapLayerComponent>> m_components;

@@ -36,8 +36,8 @@ void StopLayers::mapDidLoad(MapDrawingHost& host, MapLoadedStep step)
 bool StopLayers::registerImages(MapDrawingHost& host, const Images& images)
 {
     for (const auto& [name, image] : images) {
-        const mapkit::Status status = m_registrar ? m_registrar(name, image)
-                                                  : host.mapView().style().addImage(name, image, false);
+        const mapkit::Status status =
+            m_registrar ? m_registrar(name, image) : host.mapView().style().addImage(name, image, false);
         if (!status.ok()) {
             platform::Console::print(QStringLiteral("Load style error: ") + status.error());
             return false;
@@ -90,7 +90,8 @@ void StopLayers::setupPOIAnnotationsSubscribers(MapDrawingHost& host, rx::Cancel
                             .sink([alive, madeFrom](const QList<mapkit::PointAnnotation>& markers) {
                                 if (alive.expired() || !madeFrom)
                                     return;
-                                if (mapkit::PointAnnotationManager* manager = madeFrom->pointAnnotationManager)
+                                if (mapkit::PointAnnotationManager* manager =
+                                        madeFrom->pointAnnotationManager)
                                     manager->setAnnotations(markers);
                             }));
 }
@@ -102,22 +103,22 @@ void StopLayers::setupSelectedAnnotationSubscribers(MapDrawingHost& host, rx::Ca
         return;
     const std::weak_ptr<int> alive = m_alive;
     MapDrawingHost* owner = &host;
-    cancellables.insert(store->selectedAnnotationPublisher()
-                            .withPrevious(PointOfInterestAnnotationPtr())
-                            .receiveOn(rx::Scheduler::main())
-                            .sink([alive, owner](const std::pair<std::optional<PointOfInterestAnnotationPtr>,
-                                                                 PointOfInterestAnnotationPtr>& pair) {
-                                // The host owns the layers: alive, it is too.
-                                if (alive.expired() || !owner->store())
-                                    return;
-                                if (!pair.first.value_or(nullptr) || pair.second)
-                                    return;
-                                if (const auto& place = owner->store()->selectedSearchResult()) {
-                                    const model::Geometry g = place->geometry();
-                                    owner->easeToCentre(mapkit::LatLng{g.latitude, g.longitude},
-                                                        owner->currentEdgeInset());
-                                }
-                            }));
+    cancellables.insert(
+        store->selectedAnnotationPublisher()
+            .withPrevious(PointOfInterestAnnotationPtr())
+            .receiveOn(rx::Scheduler::main())
+            .sink([alive, owner](const std::pair<std::optional<PointOfInterestAnnotationPtr>,
+                                                 PointOfInterestAnnotationPtr>& pair) {
+                // The host owns the layers: alive, it is too.
+                if (alive.expired() || !owner->store())
+                    return;
+                if (!pair.first.value_or(nullptr) || pair.second)
+                    return;
+                if (const auto& place = owner->store()->selectedSearchResult()) {
+                    const model::Geometry g = place->geometry();
+                    owner->easeToCentre(mapkit::LatLng{g.latitude, g.longitude}, owner->currentEdgeInset());
+                }
+            }));
 }
 
 } // namespace map

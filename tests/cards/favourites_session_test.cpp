@@ -44,18 +44,16 @@ protected:
         return marker;
     }
 
-    // Logs each later list of stop markers as their ids, and each later list of favourite pins.
+    // Logs each later drawing of the stop markers as their ids, and each later list of favourite pins.
     void watchMarkersAndPins()
     {
-        m_watching.insert(mapStore().pointAnnotationsPublisher().dropFirst().sink(
-            [this](const map::MapStore::OptionalStopList& markers) {
+        m_watching.insert(mapStore().stopMarkersPublisher().dropFirst().sink(
+            [this](const QList<mapkit::PointAnnotation>& markers) {
                 QStringList ids;
-                for (const auto& marker : markers.value_or(QList<map::PointOfInterestAnnotationPtr>()))
-                    ids.append(marker->pointID());
+                for (const auto& marker : markers)
+                    ids.append(marker.id());
                 m_log.append(QStringLiteral("markers [%1]").arg(ids.join(',')));
             }));
-        m_watching.insert(mapStore().favouriteStopsRevisionPublisher().dropFirst().sink(
-            [this](int) { m_log.append(QStringLiteral("stop marks")); }));
         m_watching.insert(mapStore().favouriteItemsAnnotationsPublisher().dropFirst().sink(
             [this](const QList<map::FavouriteItemAnnotationPtr>& pins) {
                 m_log.append(QStringLiteral("pins %1").arg(pins.size()));
@@ -89,7 +87,7 @@ protected:
     rx::CancellableSet m_watching;
 };
 
-TEST_F(FavouritesSessionTest, SigningInFetchesAndTheAnswerRebuildsThePinsAndRedrawsTheStopMarks)
+TEST_F(FavouritesSessionTest, SigningInFetchesAndTheAnswerRebuildsThePinsAndRepublishesTheStopMarkers)
 {
     start();
     const auto first = favouritedStop("1");
@@ -106,7 +104,7 @@ TEST_F(FavouritesSessionTest, SigningInFetchesAndTheAnswerRebuildsThePinsAndRedr
 
     m_session.places = {home()};
     m_session.fetches.last()->send(rx::Unit());
-    EXPECT_EQ(takeLog(), (QStringList{"pins 1", "stop marks"}));
+    EXPECT_EQ(takeLog(), (QStringList{"pins 1", "markers [1,2]"}));
     EXPECT_EQ(mapStore().pointAnnotations()->first(), first);
     EXPECT_TRUE(first->isFavourited());
 }
@@ -156,7 +154,7 @@ TEST_F(FavouritesSessionTest, SigningOutDropsTheFavouritesCancelsTheStopsRequest
     EXPECT_EQ(m_session.log, (QStringList{"places 0", "stop stores 0", "stops 0"}));
     EXPECT_EQ(firstStore->cancels, 1);
     EXPECT_EQ(secondStore->cancels, 1);
-    EXPECT_EQ(takeLog(), (QStringList{"pins 0", "stop marks"}));
+    EXPECT_EQ(takeLog(), (QStringList{"pins 0", "markers [1,2]"}));
     EXPECT_FALSE(first->isFavourited());
     EXPECT_FALSE(second->isFavourited());
 }

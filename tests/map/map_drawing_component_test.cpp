@@ -157,6 +157,7 @@ TEST_F(MapDrawingComponentTest, ScreenshotsOfTheParkingViewInBothAppearances)
     ASSERT_TRUE(harness.load(QUrl("qrc:/Lumra/Map/LumraMapView.qml"),
                              {{"store", QVariant::fromValue<QObject*>(&store())},
                               {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                              {"services", QVariant::fromValue<QObject*>(&m_viewServices)},
                               {"availableTopSpace", 594.0}}))
         << harness.errors().toStdString();
     auto* mapItem = qobject_cast<mapkit::MapItem*>(harness.find("map-view"));

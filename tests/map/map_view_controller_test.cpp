@@ -173,6 +173,7 @@ TEST_F(MapViewControllerTest, OpensOnTheEditionsCityAtTheConfiguredZoomClearOfTh
         setEdition(c.edition);
         mapkit::MapEngine map(m_scheduler);
         map::MapViewController controller(map);
+        controller.setLocationManager(&m_locationManager);
         controller.setStore(&store());
         controller.setAvailableTopSpace(594);
         controller.viewDidLoad();
@@ -459,7 +460,7 @@ TEST_F(MapViewControllerTest, BackInTheForegroundItRecentresOnlyWhenNothingIsSel
     int requests = 0;
     auto sink = store().repositionMapForUsersLocationPublisher().publisher().sink(
         [&](const map::MapStore::Reposition&) { ++requests; });
-    auto& centre = platform::NotificationCenter::defaultCenter();
+    auto& centre = m_notifications;
 
     store().setSelectedSearchResult(place("p", -37.82, 144.98));
     centre.post(shell::ApplicationNotification::willEnterForeground);

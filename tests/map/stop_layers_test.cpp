@@ -68,9 +68,14 @@ TEST_F(StopLayersTest, DrawsTheRegionsStopsWithTheirKindsAndTheUsersFavourites)
     loadMap();
     showStops(three);
     EXPECT_THAT(stopIcons(), ElementsAre("A=train_station", "B=bus_stop_favourited", "C=tram_stop"));
-    EXPECT_FALSE(three[1]->isFavourited()) << "the answer's markers are not changed by drawing them";
+    EXPECT_FALSE(three[0]->isFavourited());
     EXPECT_EQ(stopManager().annotations()[0].point, three[0]->pointAnnotation().point);
     EXPECT_TRUE(m_console.lines().contains("filterType public_transport"));
+    // The favourite stop, selected, shows its selected favourite icon.
+    store().setSelectedAnnotation(three[1]);
+    m_scheduler.runUntilIdle();
+    EXPECT_EQ(stopIcons().last(), "B=bus_stop_selected_favourited");
+    store().setSelectedAnnotation(nullptr);
 
     // An empty answer with nothing selected empties the map.
     showStops({});
@@ -156,7 +161,7 @@ TEST_F(StopLayersTest, TheSelectedStopIsLiftedAndHighlightedAndTheLastOneRestore
     b->setIsFavourited(true);
     store().setSelectedAnnotation(b);
     m_scheduler.runUntilIdle();
-    EXPECT_THAT(stopIcons(), ElementsAre("A=train_station", "C=tram_stop", "B=bus_stop_selected_favourited"));
+    EXPECT_THAT(stopIcons(), ElementsAre("C=tram_stop", "A=train_station", "B=bus_stop_selected_favourited"));
     EXPECT_EQ(offsetOf("A"), QPointF(0, 0));
     EXPECT_EQ(a->pointAnnotation().iconImage, "train_station");
     EXPECT_FALSE(a->isOnEditing());
@@ -278,6 +283,7 @@ TEST(StopMarkers, IconsFollowFromTheStopsTheFavouritesAndTheSelection)
         QSet<QString> favourites;
         map::PointOfInterestAnnotationPtr selected;
         QStringList drawn;
+        QStringList raised = {};
     } cases[] = {
         {"plain", answer, {}, nullptr, {"A=train_station", "B=bus_stop", "C=tram_stop"}},
         {"favourites among the stops only",
@@ -312,10 +318,23 @@ TEST(StopMarkers, IconsFollowFromTheStopsTheFavouritesAndTheSelection)
          {"A=train_station", "B=bus_stop", "C=tram_stop", "Z=ferry_stop"}},
         {"the same, a favourite", {}, {"Z"}, elsewhere, {"Z=ferry_stop_favourited"}},
         {"no stops, nothing selected", {}, {"A"}, nullptr, {}},
+        {"stops let go above the others, in their order",
+         answer,
+         {},
+         nullptr,
+         {"C=tram_stop", "B=bus_stop", "A=train_station"},
+         {"B", "Z", "A"}},
+        {"the selected above the stops let go",
+         answer,
+         {"A"},
+         answer[0],
+         {"B=bus_stop", "C=tram_stop", "A=train_station_selected_favourited+"},
+         {"C", "A"}},
     };
     for (const auto& c : cases) {
         QStringList drawn;
-        for (const mapkit::PointAnnotation& marker : MapStore::stopMarkers(c.stops, c.favourites, c.selected)) {
+        for (const mapkit::PointAnnotation& marker :
+             MapStore::stopMarkers(c.stops, c.favourites, c.selected, c.raised)) {
             const bool lifted = marker.iconOffset == map::selectedStopIconOffset();
             EXPECT_EQ(lifted ? QPointF(0, -25.5) : QPointF(0, 0), marker.iconOffset) << c.name;
             drawn.append(marker.id() + QLatin1Char('=') + marker.iconImage + (lifted ? "+" : ""));
