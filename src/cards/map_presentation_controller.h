@@ -5,6 +5,7 @@
 #include "cards/card_presentation_view_state.h"
 #include "cards/favourite_editor_store.h"
 #include "cards/map_presentation_layers.h"
+#include "cards/map_presentation_rules.h"
 #include "cards/parking_eta_info.h"
 #include "kit/ui/limited_text_model.h"
 #include "kit/ui/lumra_alert.h"
@@ -36,12 +37,11 @@ class NotificationCenter;
 
 namespace cards {
 
-// The rules of the map screen, which its view binds to: which layers and cards are drawn (a flag alone
-// is not enough: most cards also need their store and give way to others), the space above the cards
-// left to the map, and the screen's own actions. Like a redraw, the layers are worked out again on the
-// turn of the main loop after any change of the view state, the card store or the map store; the
-// tidy-ups that a redraw makes (closing the card of a stop or car park the map no longer selects) run
-// there, never inside a view's binding.
+// The map screen as its view binds to it: the layers and cards drawn and the space above the cards left
+// to the map (as MapPresentationRules works them out), and the screen's own actions. Like a redraw, the
+// layers are worked out again on the turn of the main loop after any change of the view state, the card
+// store or the map store; the tidy-ups that a redraw makes (closing the card of a stop or car park the
+// map no longer selects) run there, never inside a view's binding.
 class MapPresentationController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -146,25 +146,27 @@ public:
     // Sent on by the map whenever its region changes; collapses the home card.
     rx::PassthroughSubject<rx::Unit>& mapRegionChanging() { return m_mapRegionChanging; }
 
-    // The visibility rules, read from the stores as they are now.
-    bool isPointOfInterestDetailsShown() const;
-    bool isPOIParkingDetailsShown() const;
-    bool isSearchDestinationShown() const;
-    bool isSearchResultDestinationDetailsShown() const;
-    bool isJourneySearchShown() const;
-    bool isFindingOnMapCardShown() const;
-    bool isPinOnMapDetailInfoCardShown() const;
-    bool isNearbyParkingDestinationShown() const;
-    bool isNoViewDetailCardShown() const;
-    // A journey is chosen and its details card is flagged.
-    bool isJourneyDetailsShown() const;
-    bool isHomeCardShown() const;
+    // The visibility rules (MapPresentationRules), read from the stores as they are now.
+    bool isPointOfInterestDetailsShown() const { return m_rules.isPointOfInterestDetailsShown(); }
+    bool isPOIParkingDetailsShown() const { return m_rules.isPOIParkingDetailsShown(); }
+    bool isSearchDestinationShown() const { return m_rules.isSearchDestinationShown(); }
+    bool isSearchResultDestinationDetailsShown() const
+    {
+        return m_rules.isSearchResultDestinationDetailsShown();
+    }
+    bool isJourneySearchShown() const { return m_rules.isJourneySearchShown(); }
+    bool isFindingOnMapCardShown() const { return m_rules.isFindingOnMapCardShown(); }
+    bool isPinOnMapDetailInfoCardShown() const { return m_rules.isPinOnMapDetailInfoCardShown(); }
+    bool isNearbyParkingDestinationShown() const { return m_rules.isNearbyParkingDestinationShown(); }
+    bool isNoViewDetailCardShown() const { return m_rules.isNoViewDetailCardShown(); }
+    bool isJourneyDetailsShown() const { return m_rules.isJourneyDetailsShown(); }
+    bool isHomeCardShown() const { return m_rules.isHomeCardShown(); }
     // The height above the cards left to the map, for the current screen height.
-    double availableTopSpace() const;
+    double availableTopSpace() const { return m_rules.availableTopSpace(geometry()); }
     // The selected car park's distance line, from the stores as they are now.
     ParkingETAInfo makeParkingDistanceInfo() const;
     // The layers the rules call for now (without the tidy-ups of a redraw).
-    MapPresentationLayers evaluateLayers() const;
+    MapPresentationLayers evaluateLayers() const { return m_rules.evaluateLayers(geometry()); }
 
     // Back to the home card: the map's own modes end, the journey planner and the dropped pins go.
     Q_INVOKABLE void resetToShowDashboard();
@@ -234,6 +236,10 @@ Q_SIGNALS:
     void mapViewRedrawn();
 
 private:
+    MapPresentationRules::Geometry geometry() const
+    {
+        return {m_screenHeight, m_safeAreaBottom, m_journeyDetailsCardTop};
+    }
     void scheduleRedraw(bool updatesMapView = true);
     void redraw();
     void filterActiveChanged(map::FilterPOIType filter);
@@ -248,6 +254,7 @@ private:
     CardPresentationStateCoordinator& m_coordinator;
     CardPresentationStore& m_store;
     CardPresentationViewState& m_viewState;
+    MapPresentationRules m_rules;
     Services m_services;
     qreal m_screenHeight = 0;
     qreal m_safeAreaBottom = 0;
