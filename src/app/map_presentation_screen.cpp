@@ -41,11 +41,11 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
           services.user, services.launchConfiguration, services.speech})
     , m_alertStore(false, std::nullopt, std::nullopt, {}, {}, std::nullopt, services.network)
 {
+    const map::MapStore::ViewServices mapViews{services.analytics, services.defaults, services.alerts,
+                                               services.modals};
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
-        new map::ParkingTimeStore, std::make_shared<dashboard::OfferDiscountStore>(), m_favourites,
-        map::MapStore::ViewServices{services.analytics, services.defaults, services.alerts, services.modals,
-                                    &services.locationManager});
+        new map::ParkingTimeStore, std::make_shared<dashboard::OfferDiscountStore>(), m_favourites, mapViews);
     m_store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore),
         cards::CardPresentationStore::Services{services.location, services.identity, services.defaults});
@@ -55,12 +55,13 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         cards::CardPresentationStateCoordinator::Services{
             m_stopDetails, m_parkingDetails, m_favourites, m_destinationSearch, m_journeyPlanner, m_guidance,
             services.placeSearch, services.user, services.mapData, services.location, services.configuration,
-            m_favourites, services.notifications,
+            mapViews, m_favourites, services.notifications,
             [] { return std::make_shared<dashboard::OfferDiscountStore>(); }});
     m_controller = std::make_unique<cards::MapPresentationController>(
         *m_coordinator,
         cards::MapPresentationController::Services{services.user, services.features, services.location,
-                                                   services.isMainEdition, &m_favourites, services.alerts});
+                                                   services.isMainEdition, &m_favourites, services.alerts,
+                                                   &services.locationManager, &services.notifications});
     m_stopCardSlot = std::make_unique<stops::StopCardSlot>(stops::StopCardSlot::Services{
         *m_coordinator, *m_controller, services.features, m_favourites, services.analytics, services.alerts,
         services.modals, services.urlOpener});

@@ -77,6 +77,7 @@ public:
         backend::MapDataSource& mapData;
         backend::UserLocationDataSource& usersLocation;
         map::MapStore::Configuration mapConfiguration;
+        map::MapStore::ViewServices mapViews;
         // The signed-in user's favourites, and where sign-in ends are posted.
         CardFavouritesSession& favouritesSession;
         platform::NotificationCenter& notifications;

@@ -71,11 +71,8 @@ void CardPresentationStateCoordinator::refreshStopMarks()
                 marker->setIsFavourited(false);
         }
     }
-    // Emptied first, so that the map draws every marker again with its mark.
-    if (!mapStore.pointAnnotations())
-        return;
-    mapStore.setPointAnnotations(QList<map::PointOfInterestAnnotationPtr>());
-    mapStore.setPointAnnotations(markers);
+    if (mapStore.pointAnnotations())
+        mapStore.favouriteStopsChanged();
 }
 
 void CardPresentationStateCoordinator::signInSucceeded()

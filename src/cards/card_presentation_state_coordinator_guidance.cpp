@@ -26,7 +26,7 @@ void CardPresentationStateCoordinator::presentTbTNavigation(
             m_services.mapData, m_services.usersLocation, m_services.mapConfiguration,
             map::MapStoreType::cycling, new map::ParkingTimeStore,
             m_services.makeOffers ? m_services.makeOffers() : std::make_shared<map::OfferDiscountSource>(),
-            m_services.favourites, m_store.mapStore().viewServices());
+            m_services.favourites, m_services.mapViews);
         m_store.setTurnByTurnNavigationStore(
             m_services.guidance.makeStore(std::move(mapStore), item, false, false));
         m_store.setTurnByTurnNavigationState(m_services.guidance.makeViewState());

@@ -23,8 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The smallest visible height of the home card above the bottom safe area.
-constexpr double minDashboardVisibleHeightAboveSafeArea = 160;
 // The end of guidance moves the map and opens the feedback form this long after the cards close.
 constexpr auto afterGuidanceDelay = 500ms;
 
@@ -36,10 +34,14 @@ MapPresentationController::MapPresentationController(CardPresentationStateCoordi
     , m_coordinator(coordinator)
     , m_store(coordinator.store())
     , m_viewState(coordinator.viewState())
+    , m_rules(m_store, m_viewState)
     , m_services(services)
     , m_nickNameInputModel(std::make_unique<kit::LimitedTextModel>(nickNameLimit))
     , m_mapViewSubjects(std::make_unique<map::MapViewSubjects>())
 {
+    if (services.locationManager && services.notifications)
+        m_mapViewServices =
+            std::make_unique<map::MapViewServices>(*services.locationManager, *services.notifications);
     // The map's selections are the view state's requests; where the payloads differ they are passed on.
     m_mapViewSubjects->selectedPointOfInterestAnnotation = &m_viewState.presentPointOfInterestDetailsCard();
     m_mapViewSubjects->selectedPOIParkingAnnotation = &m_viewState.presentPOIParkingDetailsCard();
@@ -123,131 +125,7 @@ QList<int> MapPresentationController::sortPickerItems() const
             static_cast<int>(model::ParkingSortType::distance)};
 }
 
-// --- The rules ---
-
-bool MapPresentationController::isJourneyDetailsShown() const
-{
-    return m_store.journeyDetailsItem() && m_viewState.journeyDetailsCardPresented();
-}
-
-bool MapPresentationController::isPointOfInterestDetailsShown() const
-{
-    return m_store.pointOfInterestDetailsStore() && m_viewState.pointOfInterestDetailsCardPresented() &&
-           !m_viewState.editFavoutiteItemCardPresented();
-}
-
-bool MapPresentationController::isPOIParkingDetailsShown() const
-{
-    return m_store.pOIParkingDetailsStore() && m_viewState.pOIParkingDetailsCardPresented();
-}
-
-bool MapPresentationController::isSearchDestinationShown() const
-{
-    return m_viewState.searchDestinationViewPresented() && m_store.searchDestinationStore() &&
-           !isJourneyDetailsShown();
-}
-
-bool MapPresentationController::isSearchResultDestinationDetailsShown() const
-{
-    return m_store.selectedSearchResult() && m_viewState.selectedSearchResultCardPresented() &&
-           !m_viewState.searchDestinationViewPresented() &&
-           !m_viewState.pointOfInterestDetailsCardPresented() &&
-           !m_viewState.editFavoutiteItemCardPresented() && !isJourneyDetailsShown();
-}
-
-bool MapPresentationController::isJourneySearchShown() const
-{
-    return m_store.journeySearchStore() && m_viewState.journeySearchViewPresented() &&
-           !isJourneyDetailsShown();
-}
-
-bool MapPresentationController::isPinOnMapDetailInfoCardShown() const
-{
-    return m_viewState.pinOnMapDetailInfoCardPresented() && !isPointOfInterestDetailsShown() &&
-           !isPOIParkingDetailsShown() && !m_viewState.editFavoutiteItemCardPresented();
-}
-
-bool MapPresentationController::isFindingOnMapCardShown() const
-{
-    return m_viewState.findingOnMapPresented() && !isPointOfInterestDetailsShown() &&
-           !isPOIParkingDetailsShown() && !isPinOnMapDetailInfoCardShown() &&
-           !m_viewState.editFavoutiteItemCardPresented();
-}
-
-bool MapPresentationController::isNearbyParkingDestinationShown() const
-{
-    return (isSearchResultDestinationDetailsShown() || isPinOnMapDetailInfoCardShown()) &&
-           !isPOIParkingDetailsShown() && m_store.mapStore().filterActive() == map::FilterPOIType::parking;
-}
-
-bool MapPresentationController::isNoViewDetailCardShown() const
-{
-    return !isJourneyDetailsShown() && !isPointOfInterestDetailsShown() && !isPOIParkingDetailsShown() &&
-           !isPinOnMapDetailInfoCardShown() && !m_viewState.searchItemsOnMapPresented() &&
-           !isFindingOnMapCardShown() && !m_viewState.editFavoutiteItemCardPresented() &&
-           !isSearchResultDestinationDetailsShown();
-}
-
-bool MapPresentationController::isHomeCardShown() const
-{
-    return (m_viewState.dashboardCardPresented() && !isFindingOnMapCardShown() &&
-            !isPinOnMapDetailInfoCardShown() && !isPOIParkingDetailsShown()) ||
-           isNearbyParkingDestinationShown();
-}
-
-double MapPresentationController::availableTopSpace() const
-{
-    if (isPointOfInterestDetailsShown() || isPOIParkingDetailsShown())
-        return 0.3 * m_screenHeight;
-    // The map under the card's map-controls strip counts as covered too.
-    if (isJourneyDetailsShown())
-        return m_journeyDetailsCardTop > 0 ? std::min(0.75 * m_screenHeight, m_journeyDetailsCardTop)
-                                           : 0.75 * m_screenHeight;
-    const double minDashboardVisibleHeight = m_safeAreaBottom + minDashboardVisibleHeightAboveSafeArea;
-    return m_screenHeight - std::max(200.0, minDashboardVisibleHeight) - 50;
-}
-
-MapPresentationLayers MapPresentationController::evaluateLayers() const
-{
-    MapPresentationLayers layers;
-    layers.mapLoadingError = m_viewState.mapLoadingErrorPresented();
-    layers.filterBar = !layers.mapLoadingError && isNoViewDetailCardShown();
-    layers.settingsButton = layers.filterBar && !m_viewState.isSettingPresented();
-    layers.settingsPanel = m_viewState.isSettingPresented();
-    layers.parkingStayPicker =
-        m_viewState.pickerDateTimePresented() || m_viewState.isParkingTimePickerPresented();
-    layers.sortPicker = m_viewState.showSortByParkingTimePickerPresented();
-    layers.homeCard = isHomeCardShown();
-
-    if (isPointOfInterestDetailsShown()) {
-        layers.stopCard = true;
-    } else if (isPOIParkingDetailsShown()) {
-        layers.parkingCard = true;
-    } else {
-        layers.destinationSearch = isSearchDestinationShown();
-        layers.chosenPlace = isSearchResultDestinationDetailsShown();
-        layers.journeyPlanner = isJourneySearchShown();
-        layers.journeyDetails = isJourneyDetailsShown();
-        const bool overParking = m_store.mapStore().filterActive() == map::FilterPOIType::parking;
-        layers.chosenPlaceCard = layers.chosenPlace && !overParking;
-        if (m_viewState.turnbyTurnNavigationPresented())
-            layers.guidance = true;
-        else if (isFindingOnMapCardShown())
-            layers.findingOnMap = true;
-        else if (isPinOnMapDetailInfoCardShown())
-            layers.droppedPin = true;
-        else if (m_viewState.searchItemsOnMapPresented())
-            layers.resultsOnMap = true;
-        layers.droppedPinCard = layers.droppedPin && !overParking && m_store.selectedSearchResult();
-        // The editor edits the open stop or the chosen place; with neither its slot stays empty.
-        if (m_viewState.editFavoutiteItemCardPresented())
-            layers.favouriteEditor = m_store.pointOfInterestDetailsStore() || m_store.selectedSearchResult();
-        else
-            layers.endOfTripFeedback = m_viewState.endOfTripFeedbackPresented();
-    }
-    layers.availableTopSpace = availableTopSpace();
-    return layers;
-}
+// --- The parking distance line ---
 
 ParkingETAInfo MapPresentationController::makeParkingDistanceInfo() const
 {

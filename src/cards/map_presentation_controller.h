@@ -5,12 +5,14 @@
 #include "cards/card_presentation_view_state.h"
 #include "cards/favourite_editor_store.h"
 #include "cards/map_presentation_layers.h"
+#include "cards/map_presentation_rules.h"
 #include "cards/parking_eta_info.h"
 #include "kit/ui/limited_text_model.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/filter_poi_type.h"
 #include "map/map_store.h"
+#include "map/map_view_services.h"
 #include "map/map_view_subjects.h"
 #include "model/location_search_result.h"
 #include "model/parking_sort_type.h"
@@ -25,18 +27,21 @@
 
 namespace backend {
 class FeaturesConfiguration;
+class LumraLocationManager;
 class UserLocationDataSource;
 class UserStore;
 } // namespace backend
+namespace platform {
+class NotificationCenter;
+} // namespace platform
 
 namespace cards {
 
-// The rules of the map screen, which its view binds to: which layers and cards are drawn (a flag alone
-// is not enough: most cards also need their store and give way to others), the space above the cards
-// left to the map, and the screen's own actions. Like a redraw, the layers are worked out again on the
-// turn of the main loop after any change of the view state, the card store or the map store; the
-// tidy-ups that a redraw makes (closing the card of a stop or car park the map no longer selects) run
-// there, never inside a view's binding.
+// The map screen as its view binds to it: the layers and cards drawn and the space above the cards left
+// to the map (as MapPresentationRules works them out), and the screen's own actions. Like a redraw, the
+// layers are worked out again on the turn of the main loop after any change of the view state, the card
+// store or the map store; the tidy-ups that a redraw makes (closing the card of a stop or car park the
+// map no longer selects) run there, never inside a view's binding.
 class MapPresentationController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -57,6 +62,7 @@ class MapPresentationController : public QObject {
     // Where the map's failed queries raise their banner.
     Q_PROPERTY(kit::LumraBannerStore* alertStore READ alertStore CONSTANT)
     Q_PROPERTY(map::MapViewSubjects* mapViewSubjects READ mapViewSubjects CONSTANT)
+    Q_PROPERTY(map::MapViewServices* mapViewServices READ mapViewServices CONSTANT)
     Q_PROPERTY(kit::LimitedTextModel* nickNameInputModel READ nickNameInputModel CONSTANT)
     // The name of the chosen place, as the dropped-pin and chosen-place cards show it.
     Q_PROPERTY(QString selectedPlaceName READ selectedPlaceName NOTIFY selectedPlaceNameChanged)
@@ -102,6 +108,10 @@ public:
         FavouriteEditorStore* favouriteEditor = nullptr;
         // Where the sign-in prompt of the favourite actions goes.
         kit::LumraAlert& alerts;
+        // What the screen's map view uses of the app: its position source and the app's notices. Without
+        // both the map view is handed none.
+        backend::LumraLocationManager* locationManager = nullptr;
+        platform::NotificationCenter* notifications = nullptr;
     };
 
     // The coordinator (and through it the card store and the view state) must outlive the controller.
@@ -123,6 +133,8 @@ public:
     map::MapStore* mapStorePointer() const { return &m_store.mapStore(); }
     kit::LumraBannerStore* alertStore() const;
     map::MapViewSubjects* mapViewSubjects() const { return m_mapViewSubjects.get(); }
+    // Null when the controller was given no position source.
+    map::MapViewServices* mapViewServices() const { return m_mapViewServices.get(); }
     kit::LimitedTextModel* nickNameInputModel() const { return m_nickNameInputModel.get(); }
     QString selectedPlaceName() const;
     QList<int> sortPickerItems() const;
@@ -134,25 +146,27 @@ public:
     // Sent on by the map whenever its region changes; collapses the home card.
     rx::PassthroughSubject<rx::Unit>& mapRegionChanging() { return m_mapRegionChanging; }
 
-    // The visibility rules, read from the stores as they are now.
-    bool isPointOfInterestDetailsShown() const;
-    bool isPOIParkingDetailsShown() const;
-    bool isSearchDestinationShown() const;
-    bool isSearchResultDestinationDetailsShown() const;
-    bool isJourneySearchShown() const;
-    bool isFindingOnMapCardShown() const;
-    bool isPinOnMapDetailInfoCardShown() const;
-    bool isNearbyParkingDestinationShown() const;
-    bool isNoViewDetailCardShown() const;
-    // A journey is chosen and its details card is flagged.
-    bool isJourneyDetailsShown() const;
-    bool isHomeCardShown() const;
+    // The visibility rules (MapPresentationRules), read from the stores as they are now.
+    bool isPointOfInterestDetailsShown() const { return m_rules.isPointOfInterestDetailsShown(); }
+    bool isPOIParkingDetailsShown() const { return m_rules.isPOIParkingDetailsShown(); }
+    bool isSearchDestinationShown() const { return m_rules.isSearchDestinationShown(); }
+    bool isSearchResultDestinationDetailsShown() const
+    {
+        return m_rules.isSearchResultDestinationDetailsShown();
+    }
+    bool isJourneySearchShown() const { return m_rules.isJourneySearchShown(); }
+    bool isFindingOnMapCardShown() const { return m_rules.isFindingOnMapCardShown(); }
+    bool isPinOnMapDetailInfoCardShown() const { return m_rules.isPinOnMapDetailInfoCardShown(); }
+    bool isNearbyParkingDestinationShown() const { return m_rules.isNearbyParkingDestinationShown(); }
+    bool isNoViewDetailCardShown() const { return m_rules.isNoViewDetailCardShown(); }
+    bool isJourneyDetailsShown() const { return m_rules.isJourneyDetailsShown(); }
+    bool isHomeCardShown() const { return m_rules.isHomeCardShown(); }
     // The height above the cards left to the map, for the current screen height.
-    double availableTopSpace() const;
+    double availableTopSpace() const { return m_rules.availableTopSpace(geometry()); }
     // The selected car park's distance line, from the stores as they are now.
     ParkingETAInfo makeParkingDistanceInfo() const;
     // The layers the rules call for now (without the tidy-ups of a redraw).
-    MapPresentationLayers evaluateLayers() const;
+    MapPresentationLayers evaluateLayers() const { return m_rules.evaluateLayers(geometry()); }
 
     // Back to the home card: the map's own modes end, the journey planner and the dropped pins go.
     Q_INVOKABLE void resetToShowDashboard();
@@ -222,6 +236,10 @@ Q_SIGNALS:
     void mapViewRedrawn();
 
 private:
+    MapPresentationRules::Geometry geometry() const
+    {
+        return {m_screenHeight, m_safeAreaBottom, m_journeyDetailsCardTop};
+    }
     void scheduleRedraw(bool updatesMapView = true);
     void redraw();
     void filterActiveChanged(map::FilterPOIType filter);
@@ -236,6 +254,7 @@ private:
     CardPresentationStateCoordinator& m_coordinator;
     CardPresentationStore& m_store;
     CardPresentationViewState& m_viewState;
+    MapPresentationRules m_rules;
     Services m_services;
     qreal m_screenHeight = 0;
     qreal m_safeAreaBottom = 0;
@@ -258,6 +277,7 @@ private:
     map::MapViewSubjects::PinSubject m_selectedPin;
     map::MapViewSubjects::MapLoadingErrorSubject m_mapLoadingError;
     std::unique_ptr<map::MapViewSubjects> m_mapViewSubjects;
+    std::unique_ptr<map::MapViewServices> m_mapViewServices;
 
     // While the car-park card is drawn: it follows the map's selected car park.
     rx::Cancellable m_parkingCardFollowsSelection;

@@ -1,24 +1,25 @@
 #include "map/map_drawing_component.h"
 
 #include "backend/lumra_location_manager.h"
-#include "map/map_view_controller.h"
-#include "map/map_view_extensions.h"
+#include "map/map_store.h"
 
 namespace map {
 
-MapDrawingComponent::MapDrawingComponent(MapViewController& controller)
-    : m_controller(controller)
-    , m_journeys(*this)
-{
-}
+MapDrawingComponent::MapDrawingComponent() = default;
 
 MapDrawingComponent::~MapDrawingComponent() = default;
 
-void MapDrawingComponent::setUp(MapViewController& controller, SetUpStep step,
-                                rx::CancellableSet& cancellables)
+void MapDrawingComponent::makeLayers(MapDrawingHost& host)
 {
+    if (!m_journeys)
+        m_journeys = std::make_unique<JourneyLayers>(host);
     if (!m_parking)
-        m_parking = std::make_unique<ParkingLayers>(*this, controller.locationManager());
+        m_parking = std::make_unique<ParkingLayers>(host, host.locationManager());
+}
+
+void MapDrawingComponent::setUp(MapDrawingHost& host, SetUpStep step, rx::CancellableSet& cancellables)
+{
+    makeLayers(host);
     switch (step) {
     case SetUpStep::parkingSelection:
         m_parking->setupSelectedParkingAnnotationSubscribers(cancellables);
@@ -27,10 +28,10 @@ void MapDrawingComponent::setUp(MapViewController& controller, SetUpStep step,
         m_parking->setupPOIParkingAnnotationsSubscribers(cancellables);
         break;
     case SetUpStep::journeysAndPins:
-        m_journeys.setupJourneyRoutesSubscribers(cancellables);
-        m_journeys.setupFilterPOISubscribers(cancellables);
-        m_journeys.setupPinOnMapAnnotationsSubscribers(cancellables);
-        m_journeys.setupFavouritePinOnMapAnnotationsSubscribers(cancellables);
+        m_journeys->setupJourneyRoutesSubscribers(cancellables);
+        m_journeys->setupFilterPOISubscribers(cancellables);
+        m_journeys->setupPinOnMapAnnotationsSubscribers(cancellables);
+        m_journeys->setupFavouritePinOnMapAnnotationsSubscribers(cancellables);
         break;
     case SetUpStep::nearestParking:
         m_parking->setUpMakeNearestParkingVisiblePublisher(cancellables);
@@ -43,13 +44,15 @@ void MapDrawingComponent::setUp(MapViewController& controller, SetUpStep step,
     }
 }
 
-void MapDrawingComponent::mapDidLoad(MapViewController&, MapLoadedStep step)
+void MapDrawingComponent::mapDidLoad(MapDrawingHost& host, MapLoadedStep step)
 {
     switch (step) {
     case MapLoadedStep::journeyLines: {
-        const MapStore* s = store();
-        m_journeys.addPolylineRoutes(s ? s->polylineRoutes().value_or(QList<PolylineRoute>())
-                                       : QList<PolylineRoute>());
+        if (!m_journeys)
+            m_journeys = std::make_unique<JourneyLayers>(host);
+        const MapStore* s = host.store();
+        m_journeys->addPolylineRoutes(s ? s->polylineRoutes().value_or(QList<PolylineRoute>())
+                                        : QList<PolylineRoute>());
         break;
     }
     case MapLoadedStep::parking:
@@ -59,58 +62,6 @@ void MapDrawingComponent::mapDidLoad(MapViewController&, MapLoadedStep step)
     case MapLoadedStep::markerImages:
         break;
     }
-}
-
-mapkit::MapEngine& MapDrawingComponent::mapView()
-{
-    return m_controller.mapView();
-}
-
-MapStore* MapDrawingComponent::store() const
-{
-    return m_controller.store();
-}
-
-mapkit::EdgeInsets MapDrawingComponent::currentEdgeInset() const
-{
-    return m_controller.currentEdgeInset();
-}
-
-kit::Appearance MapDrawingComponent::appearance() const
-{
-    return m_controller.appearance();
-}
-
-QString MapDrawingComponent::userInterfaceStyleIdentifier() const
-{
-    return m_controller.userInterfaceStyleIdentifier();
-}
-
-void MapDrawingComponent::refreshMapStyleFromStoreIfRequired()
-{
-    m_controller.refreshMapStyleFromStoreIfRequired();
-}
-
-void MapDrawingComponent::adjustMapboxLogoPos()
-{
-    m_controller.adjustMapboxLogoPos();
-}
-
-void MapDrawingComponent::setVisibleCoordinates(const QList<mapkit::LatLng>& coordinates,
-                                                const mapkit::EdgeInsets& padding,
-                                                std::optional<double> direction, mapkit::AnimationCurve curve)
-{
-    mapkit::MapEngine& map = mapView();
-    // No direction keeps the bearing the map has.
-    map::setVisibleCoordinates(map, coordinates, int(coordinates.size()), padding,
-                               direction.value_or(map.cameraState().bearing), 0.5, curve);
-}
-
-void MapDrawingComponent::showAnnotations(const QList<mapkit::PointAnnotation>& annotations,
-                                          const mapkit::EdgeInsets& padding, bool animated,
-                                          std::function<void()> completion)
-{
-    map::showAnnotations(mapView(), annotations, padding, animated, std::move(completion));
 }
 
 } // namespace map

@@ -10,6 +10,10 @@
 #include <functional>
 #include <optional>
 
+namespace backend {
+class LumraLocationManager;
+}
+
 namespace mapkit {
 class MapEngine;
 }
@@ -18,9 +22,9 @@ namespace map {
 
 class MapStore;
 
-// What the drawing components of the map (parking, journey lines, pins) need of the view controller
-// that hosts them: its map, its store (held weakly: null once gone), the edge insets of its camera
-// moves, its appearance and a few of its own operations.
+// What the drawing components of the map (stops, parking, journey lines, pins) need of the view
+// controller that hosts them: its map, its store (held weakly: null once gone), the edge insets of its
+// camera moves, its appearance, its location source and a few of its own operations.
 class MapDrawingHost {
 public:
     virtual ~MapDrawingHost() = default;
@@ -45,6 +49,11 @@ public:
     virtual void showAnnotations(const QList<mapkit::PointAnnotation>& annotations,
                                  const mapkit::EdgeInsets& padding, bool animated,
                                  std::function<void()> completion = {}) = 0;
+    // Cancels running camera animations, then eases over 0.5 s to centre the coordinate within the
+    // insets, keeping zoom, bearing and pitch.
+    virtual void easeToCentre(mapkit::LatLng coordinate, const mapkit::EdgeInsets& insets) = 0;
+    // The app's location source; a host without one is a fatal error.
+    virtual backend::LumraLocationManager& locationManager() const = 0;
 };
 
 } // namespace map

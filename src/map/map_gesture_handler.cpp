@@ -1,7 +1,7 @@
 #include "map/map_gesture_handler.h"
 
 #include "backend/analytics_use_case.h"
-#include "map/map_view_controller.h"
+#include "map/map_store.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
 
@@ -78,8 +78,9 @@ QString describe(const mapkit::LatLng& c)
 
 } // namespace
 
-MapGestureHandler::MapGestureHandler(MapViewController& controller)
-    : m_controller(controller)
+MapGestureHandler::MapGestureHandler(MapGestureHost& host, QObject* owner)
+    : m_controller(host)
+    , m_owner(owner)
 {
 }
 
@@ -95,11 +96,11 @@ void MapGestureHandler::attach(mapkit::MapEngine& mapView, QObject* owner)
 
 void MapGestureHandler::attach(mapkit::PointAnnotationManager& manager)
 {
-    const QPointer<MapViewController> weak(&m_controller);
-    manager.setTapHandler([weak](mapkit::PointAnnotationManager& tappedManager,
-                                 const QList<mapkit::PointAnnotation>& annotations) {
+    const QPointer<QObject> weak = m_owner;
+    manager.setTapHandler([weak, this](mapkit::PointAnnotationManager& tappedManager,
+                                       const QList<mapkit::PointAnnotation>& annotations) {
         if (weak)
-            weak->gestureHandler().annotationManagerDidDetectTappedAnnotations(tappedManager, annotations);
+            annotationManagerDidDetectTappedAnnotations(tappedManager, annotations);
     });
 }
 
@@ -138,11 +139,11 @@ void MapGestureHandler::handleMapTapped(QPointF point)
 {
     if (!m_controller.hasMapView())
         return;
-    const QPointer<MapViewController> weak(&m_controller);
+    const QPointer<QObject> weak = m_owner;
     m_controller.mapView().queryRenderedFeatures(point, kTapTolerance,
-                                                 [weak](const mapkit::FeatureQueryResult& result) {
+                                                 [weak, this](const mapkit::FeatureQueryResult& result) {
                                                      if (weak)
-                                                         weak->gestureHandler().handleTappedFeatures(result);
+                                                         handleTappedFeatures(result);
                                                  });
 }
 
@@ -217,10 +218,11 @@ void MapGestureHandler::handleMapLongPressed(mapkit::LongPressState state, QPoin
     case mapkit::LongPressState::Ended:
     case mapkit::LongPressState::Cancelled: {
         if (const PinOnMapAnnotationPtr pin = std::exchange(m_lastPinnedAnnotation, nullptr)) {
-            const QPointer<MapViewController> weak(&m_controller);
-            rx::Scheduler::main().post([weak, pin] {
-                if (weak && weak->hasMapView())
-                    weak->easeToCentre(pin->pointAnnotation().point, weak->currentEdgeInset());
+            const QPointer<QObject> weak = m_owner;
+            MapGestureHost* host = &m_controller;
+            rx::Scheduler::main().post([weak, host, pin] {
+                if (weak && host->hasMapView())
+                    host->easeToCentre(pin->pointAnnotation().point, host->currentEdgeInset());
             });
         }
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/map_drawing_host.h"
+#include "map/map_view_subjects.h"
 #include "map/pin_on_map_annotation.h"
 #include "map/poi_parking_annotation.h"
 #include "mapkit/map_engine.h"
@@ -7,13 +9,24 @@
 
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 
 namespace map {
 
-class MapViewController;
+// What the gesture handler needs of the view controller beyond drawing: whether it has a map yet,
+// whether the first load is still under way, and the selection subjects (null when none was handed).
+class MapGestureHost : public MapDrawingHost {
+public:
+    virtual bool hasMapView() const = 0;
+    virtual bool isRegionChanging() const = 0;
+    virtual MapViewSubjects::PointOfInterestSubject* selectedPointOfInterestAnnotation() const = 0;
+    virtual MapViewSubjects::ParkingSubject* selectedPOIParkingAnnotation() const = 0;
+    virtual MapViewSubjects::PinSubject* selectedPinOnMapAnnotation() const = 0;
+    virtual MapViewSubjects::FavouriteItemSubject* selectedFavouriteItemAnnotation() const = 0;
+};
 
-// Turns touches on the journey-planner map into selections on the controller's subjects:
+// Turns touches on the journey-planner map into selections on the host's subjects:
 // - a tap on a stop, favourite-place or pin marker (annotation taps);
 // - a single tap anywhere, answered with a rendered-feature query for car parks and on-street
 //   stretches (under the parking filter on-street stretches are tried first);
@@ -21,7 +34,8 @@ class MapViewController;
 // While a journey's lines are drawn, annotation taps and long presses are ignored; map taps are not.
 class MapGestureHandler {
 public:
-    explicit MapGestureHandler(MapViewController& controller);
+    // The owner (the host's QObject) ends the handler; late map answers do nothing once it is gone.
+    MapGestureHandler(MapGestureHost& host, QObject* owner);
 
     // Makes the handler the map's single-tap and long-press delegate, for as long as the owner lives.
     void attach(mapkit::MapEngine& mapView, QObject* owner);
@@ -45,7 +59,8 @@ public:
 private:
     void handleTappedFeatures(const mapkit::FeatureQueryResult& result);
 
-    MapViewController& m_controller;
+    MapGestureHost& m_controller;
+    QPointer<QObject> m_owner;
     PinOnMapAnnotationPtr m_lastPinnedAnnotation;
 };
 

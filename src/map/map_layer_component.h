@@ -1,10 +1,9 @@
 #pragma once
 
+#include "map/map_drawing_host.h"
 #include "rx/cancellable.h"
 
 namespace map {
-
-class MapViewController;
 
 // A drawing part of the journey-planner map (the parking layers, the journey lines and pins, the stop
 // layers) that plugs into MapViewController.
@@ -34,14 +33,15 @@ class MapViewController;
 // and finally the controller stops ignoring long presses (isRegionChanging()).
 //
 // Registering: MapViewController::addComponent() before viewDidLoad(); the map view (LumraMapView) adds
-// the app's components through addStandardMapComponents() (standard_map_components.cpp), where each
-// drawing part adds its own. The stop layers (StopLayers) are the controller's own, always first.
+// the app's components through MapViewController::addStandardComponents(), which takes them from
+// standardMapComponents() (standard_map_components.cpp), where each drawing part adds its own. The stop
+// layers (StopLayers) are the controller's own, always first.
 //
-// A component runs on the main loop only. It reaches the map through controller.mapView(), the
-// store through controller.store() (null once the store is gone: do nothing then), the camera
-// insets through controller.currentEdgeInset(), and the camera helpers in map_view_extensions.h.
-// Subscriptions go into the set it is handed (the controller's), so they end with the controller;
-// closures hold the controller weakly (QPointer<MapViewController>).
+// A component runs on the main loop only. It sees the controller only as its MapDrawingHost: the map
+// through host.mapView(), the store through host.store() (null once the store is gone: do nothing
+// then), the camera insets through host.currentEdgeInset(), and the camera helpers in
+// map_view_extensions.h. Subscriptions go into the set it is handed (the controller's), so they end
+// with the controller; closures guard against the component's end (it goes with the controller).
 class MapLayerComponent {
 public:
     enum class SetUpStep {
@@ -59,16 +59,16 @@ public:
     virtual ~MapLayerComponent() = default;
 
     // One step of the controller's set-up; called for every step, in step order.
-    virtual void setUp(MapViewController& controller, SetUpStep step, rx::CancellableSet& cancellables)
+    virtual void setUp(MapDrawingHost& host, SetUpStep step, rx::CancellableSet& cancellables)
     {
-        (void)controller;
+        (void)host;
         (void)step;
         (void)cancellables;
     }
     // One step of a map-loaded event; parking only while the store's filter is parking.
-    virtual void mapDidLoad(MapViewController& controller, MapLoadedStep step)
+    virtual void mapDidLoad(MapDrawingHost& host, MapLoadedStep step)
     {
-        (void)controller;
+        (void)host;
         (void)step;
     }
 };

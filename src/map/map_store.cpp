@@ -2,12 +2,14 @@
 
 #include "kit/fatal_error.h"
 #include "kit/lumra_static_content.h"
+#include "map/stop_marker_icons.h"
 #include "model/open_time_status.h"
 #include "platform/console.h"
 #include "platform/geodesic.h"
 #include "rx/combine_latest.h"
 #include "rx/scheduler.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
@@ -58,6 +60,16 @@ MapStore::MapStore(backend::MapDataSource& dataSource,
     setLoadingState(LoadingState::loading);
 
     const QPointer<MapStore> self(this);
+
+    // A stop is edited as a favourite only while it stays selected.
+    m_selectionEditing = selectedAnnotationPublisher()
+                             .withPrevious(PointOfInterestAnnotationPtr())
+                             .sink([](const std::pair<std::optional<PointOfInterestAnnotationPtr>,
+                                                      PointOfInterestAnnotationPtr>& pair) {
+                                 const PointOfInterestAnnotationPtr old = pair.first.value_or(nullptr);
+                                 if (old && (!pair.second || pair.second->pointID() != old->pointID()))
+                                     old->setIsOnEditing(false);
+                             });
 
     // Regions, once the map has rested and only while a stop or parking layer is shown.
     m_cancellables.insert(
@@ -378,6 +390,134 @@ void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region, bool
                     self->receiveFailure(completion.error());
                     self->m_onInitialParkingFetching = false;
                 });
+}
+
+QList<mapkit::PointAnnotation> MapStore::stopMarkers(const QList<PointOfInterestAnnotationPtr>& stops,
+                                                     const QSet<QString>& favouriteStopIds,
+                                                     const PointOfInterestAnnotationPtr& selected,
+                                                     const QStringList& raisedIds)
+{
+    QHash<QString, qsizetype> raisedRank;
+    for (qsizetype i = 0; i < raisedIds.size(); ++i)
+        raisedRank.insert(raisedIds[i], i);
+    QList<mapkit::PointAnnotation> markers;
+    markers.reserve(stops.size() + 1);
+    QList<QList<mapkit::PointAnnotation>> raised(raisedIds.size());
+    std::optional<mapkit::PointAnnotation> selectedMarker;
+    for (const auto& stop : stops) {
+        if (!stop)
+            continue;
+        mapkit::PointAnnotation marker = stop->pointAnnotation();
+        const bool favourite = favouriteStopIds.contains(stop->pointID());
+        if (selected && !selectedMarker && stop->pointID() == selected->pointID()) {
+            marker.iconImage = selectedStopIconName(stop->type(), favourite || selected->isFavourited() ||
+                                                                      selected->isOnEditing());
+            marker.iconOffset = selectedStopIconOffset();
+            selectedMarker = marker;
+            continue;
+        }
+        marker.iconImage = stopIconName(stop->type(), favourite);
+        marker.iconOffset = QPointF(0, 0);
+        const auto rank = raisedRank.constFind(stop->pointID());
+        if (rank == raisedRank.constEnd())
+            markers.append(marker);
+        else
+            raised[*rank].append(marker);
+    }
+    for (const auto& lifted : raised)
+        markers.append(lifted);
+    if (!selectedMarker && selected) {
+        selectedMarker = selected->pointAnnotation();
+        selectedMarker->iconImage =
+            stopIconName(selected->type(), favouriteStopIds.contains(selected->pointID()));
+        selectedMarker->iconOffset = QPointF(0, 0);
+    }
+    if (selectedMarker)
+        markers.append(*selectedMarker);
+    return markers;
+}
+
+namespace {
+
+using StopList = QList<PointOfInterestAnnotationPtr>;
+
+// The same stops: as many, and every previous one among the new (by id). Answers hold thousands of
+// stops, so the new ids are looked up in a set.
+bool sameStops(const StopList& previous, const StopList& next)
+{
+    if (previous.size() != next.size())
+        return false;
+    QSet<QString> ids;
+    ids.reserve(next.size());
+    bool nextHasNone = false;
+    for (const auto& marker : next) {
+        if (marker)
+            ids.insert(marker->pointAnnotation().id());
+        else
+            nextHasNone = true;
+    }
+    for (const auto& marker : previous) {
+        if (marker ? !ids.contains(marker->pointAnnotation().id()) : !nextHasNone)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+rx::Publisher<QList<mapkit::PointAnnotation>> MapStore::stopMarkersPublisher()
+{
+    // The stops shown, and whether the filter is cycling (no selection then). The filter is carried
+    // along: while it is being written the store still holds the old one.
+    using Shown = std::pair<StopList, bool>;
+    const auto shown =
+        rx::combineLatest(pointAnnotationsPublisher(), filterActivePublisher())
+            .map([](const std::tuple<OptionalStopList, FilterPOIType>& pair) {
+                const auto& [stops, filter] = pair;
+                platform::Console::print("filterType", rawValue(filter));
+                return Shown(filter == FilterPOIType::public_transport ? stops.value_or(StopList())
+                                                                       : StopList(),
+                             filter == FilterPOIType::cycling);
+            })
+            .removeDuplicates([](const Shown& previous, const Shown& next) {
+                return previous.second == next.second && sameStops(previous.first, next.first);
+            });
+    // What is drawn, and which stops were let go since the stops were last drawn in the answer's order.
+    struct Drawing {
+        Shown shown;
+        PointOfInterestAnnotationPtr selected;
+        int revision = -1;
+        QStringList raisedIds;
+    };
+    const auto drawing =
+        rx::combineLatest(shown, selectedAnnotationPublisher(), favouriteStopsRevisionPublisher())
+            .scan(Drawing(), [](Drawing last,
+                                const std::tuple<Shown, PointOfInterestAnnotationPtr, int>& inputs) {
+                const auto& [stops, selected, revision] = inputs;
+                const PointOfInterestAnnotationPtr current = stops.second ? nullptr : selected;
+                if (stops != last.shown || revision != last.revision) {
+                    last.raisedIds.clear();
+                } else if (last.selected && (!current || current->pointID() != last.selected->pointID())) {
+                    last.raisedIds.removeAll(last.selected->pointID());
+                    last.raisedIds.append(last.selected->pointID());
+                }
+                last.shown = stops;
+                last.selected = current;
+                last.revision = revision;
+                return last;
+            });
+    const QPointer<MapStore> self(this);
+    return drawing.map([self](const Drawing& now) {
+        if (!self)
+            return QList<mapkit::PointAnnotation>();
+        const auto& routes = self->polylineRoutes();
+        if (routes && !routes->isEmpty())
+            return QList<mapkit::PointAnnotation>();
+        QSet<QString> favouriteIds;
+        for (const model::PointOfInterest& stop : self->favourites().favouritePOIItems())
+            favouriteIds.insert(stop.id);
+        return stopMarkers(now.shown.first, favouriteIds, now.selected, now.raisedIds);
+    });
 }
 
 void MapStore::receiveStops(const QList<PointOfInterestAnnotationPtr>& stops)

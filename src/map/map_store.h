@@ -31,7 +31,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QSizeF>
+#include <QStringList>
 
 #include <concepts>
 #include <memory>
@@ -39,7 +41,6 @@
 
 namespace backend {
 class AnalyticsUseCase;
-class LumraLocationManager;
 } // namespace backend
 
 namespace kit {
@@ -121,8 +122,6 @@ public:
         platform::UserDefaults& defaults;
         kit::LumraAlert& alerts;
         kit::ModalPresenter& modals;
-        // The position marker's source; null for a store that no map view draws.
-        backend::LumraLocationManager* locationManager = nullptr;
     };
 
     // The stop whose card is open; set and cleared by the card coordinator.
@@ -134,6 +133,8 @@ public:
     RX_PUBLISHED(LoadingState, loadingState, setLoadingState, LoadingState::loading)
     // The stops of the last stop answer.
     RX_PUBLISHED(OptionalStopList, pointAnnotations, setPointAnnotations)
+    // Counts the changes of the user's favourite stops (favouriteStopsChanged()).
+    RX_PUBLISHED(int, favouriteStopsRevision, setFavouriteStopsRevision, 0)
     // Every parking marker of the last parking answer.
     RX_PUBLISHED(OptionalParkingList, pOIParkingAnnotations, setPOIParkingAnnotations)
     // The off-street car parks of the last parking answer, in the filter's sort order.
@@ -214,7 +215,6 @@ public:
     static MapStore& of(MapStore* store, const char* view, const char* service);
 
     const Configuration& configuration() const { return m_configuration; }
-    const ViewServices& viewServices() const { return m_views; }
     // What the map's views report.
     backend::AnalyticsUseCase& analytics() const { return m_views.analytics; }
     // Where the map's one-time hints are kept; the views the store is handed to read them there.
@@ -248,6 +248,25 @@ public:
     void repositionWithUsersLocation();
     // One new favourite pin per favourite place, as one change.
     void rebuildFavouriteAnnotationsItem();
+    // The user's favourite stops changed: the stop markers are drawn again with their marks.
+    void favouriteStopsChanged() { setFavouriteStopsRevision(favouriteStopsRevision() + 1); }
+
+    // The stop markers to draw, as values, in drawing order (the last on top). Each stop shows its kind's
+    // icon, favourited when its id is among the favourite stops. The selected stop, when among the stops,
+    // comes last, lifted, with its selected icon (favourited too while it is marked as a favourite or
+    // being saved as one); a selected stop not among them is added last with its plain icon, so that the
+    // stop whose card is open stays on the map. The stops of raisedIds (the ones selected and let go
+    // since the stops were drawn, oldest first) are drawn above the others, below the selected one.
+    static QList<mapkit::PointAnnotation> stopMarkers(const QList<PointOfInterestAnnotationPtr>& stops,
+                                                      const QSet<QString>& favouriteStopIds,
+                                                      const PointOfInterestAnnotationPtr& selected,
+                                                      const QStringList& raisedIds = {});
+    // The stop markers of the store, again whenever a different stop list is shown (the store's stops
+    // under the public-transport filter, none under the others), the selection changes or the favourite
+    // stops change: nothing while a journey's lines are shown, and no selection under cycling. A fresh
+    // answer with the same stops (by id) draws nothing again. A stop let go stays above the others until
+    // a different list or a change of the favourite stops draws them all again in the answer's order.
+    rx::Publisher<QList<mapkit::PointAnnotation>> stopMarkersPublisher();
     // Publishes the favourite pins again so that they are redrawn.
     void reloadFavouriteAnnotations();
 
@@ -292,6 +311,7 @@ private:
     rx::CancellableSet m_cancellables;
     rx::Cancellable m_fetchPointsOfInterestCancellable;
     rx::Cancellable m_fetchPOIParkingCancellable;
+    rx::Cancellable m_selectionEditing;
 };
 
 } // namespace map

@@ -47,7 +47,7 @@ mapkit::LatLng latLng(const model::Geometry& g)
 
 MapViewController::MapViewController(QObject* parent)
     : QObject(parent)
-    , m_gestures(std::make_unique<MapGestureHandler>(*this))
+    , m_gestures(std::make_unique<MapGestureHandler>(*this, this))
 {
     auto stopLayers = std::make_unique<StopLayers>();
     m_stopLayers = stopLayers.get();
@@ -181,8 +181,6 @@ backend::LumraLocationManager& MapViewController::locationManager() const
 {
     if (m_locationManager)
         return *m_locationManager;
-    if (m_store && m_store->viewServices().locationManager)
-        return *m_store->viewServices().locationManager;
     kit::fatalError(QStringLiteral("map::MapViewController has no LumraLocationManager"));
 }
 
@@ -190,6 +188,12 @@ void MapViewController::addComponent(std::unique_ptr<MapLayerComponent> componen
 {
     if (component)
         m_components.push_back(std::move(component));
+}
+
+void MapViewController::addStandardComponents()
+{
+    for (auto& component : standardMapComponents())
+        addComponent(std::move(component));
 }
 
 void MapViewController::setMapItem(mapkit::MapItem* item)
@@ -209,7 +213,7 @@ void MapViewController::componentComplete()
         platform::Console::print("MapViewController: no map item");
         return;
     }
-    addStandardMapComponents(*this);
+    addStandardComponents();
     viewDidLoad();
     adjustMapboxLogoPos();
 }
@@ -358,8 +362,10 @@ void MapViewController::runMapLoadedStep(MapLayerComponent::MapLoadedStep step)
 
 void MapViewController::setupAppEnterForegroundSubscribers()
 {
+    if (!m_notifications)
+        return;
     const QPointer<MapViewController> weak(this);
-    m_cancellables.insert(platform::NotificationCenter::defaultCenter().observe(
+    m_cancellables.insert(m_notifications->observe(
         shell::ApplicationNotification::willEnterForeground, [weak](const QVariant&) {
             rx::Scheduler::main().post([weak] {
                 MapStore* store = weak ? weak->store() : nullptr;
@@ -398,8 +404,8 @@ void MapViewController::setupRepositionToCenterOfMapSubscribers()
                 QList<mapkit::LatLng> coordinates{user};
                 for (const model::Coordinate& c : request.points)
                     coordinates.append({c.latitude, c.longitude});
-                setVisibleCoordinates(map, coordinates, int(coordinates.size()), weak->currentEdgeInset(), 0,
-                                      0.5, mapkit::AnimationCurve::Linear);
+                map::setVisibleCoordinates(map, coordinates, int(coordinates.size()),
+                                           weak->currentEdgeInset(), 0, 0.5, mapkit::AnimationCurve::Linear);
             }));
     m_cancellables.insert(m_store->overlayControlsViewSizePublisher()
                               .receiveOn(rx::Scheduler::main())
@@ -553,6 +559,22 @@ void MapViewController::easeToCentre(mapkit::LatLng coordinate, const mapkit::Ed
     camera.padding = insets;
     map.cancelAnimations();
     map.easeTo(camera, kCameraMoveDuration, mapkit::AnimationCurve::EaseInOut);
+}
+
+void MapViewController::setVisibleCoordinates(const QList<mapkit::LatLng>& coordinates,
+                                              const mapkit::EdgeInsets& padding,
+                                              std::optional<double> direction, mapkit::AnimationCurve curve)
+{
+    mapkit::MapEngine& map = mapView();
+    map::setVisibleCoordinates(map, coordinates, int(coordinates.size()), padding,
+                               direction.value_or(map.cameraState().bearing), 0.5, curve);
+}
+
+void MapViewController::showAnnotations(const QList<mapkit::PointAnnotation>& annotations,
+                                        const mapkit::EdgeInsets& padding, bool animated,
+                                        std::function<void()> completion)
+{
+    map::showAnnotations(mapView(), annotations, padding, animated, std::move(completion));
 }
 
 void MapViewController::availableTopSpaceDidChange(std::optional<double> previous)

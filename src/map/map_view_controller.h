@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/dynamic_color.h"
+#include "map/map_gesture_handler.h"
 #include "map/map_layer_component.h"
 #include "map/map_store.h"
 #include "map/map_view_subjects.h"
@@ -21,15 +22,14 @@
 namespace backend {
 class LumraLocationManager;
 } // namespace backend
+namespace platform {
+class NotificationCenter;
+} // namespace platform
 
 namespace map {
 
 class CameraLocationConsumer;
-class MapGestureHandler;
 class StopLayers;
-
-// The size of a highlighted stop marker; the selected stop's icon is lifted by half its height.
-inline constexpr QSizeF highlightPinSize(43, 51);
 
 // Hosts the journey-planner map: sets the map up (the edition's city, the position marker, the
 // annotation managers it keeps in the store), loads the style for the appearance and map type, makes
@@ -42,7 +42,7 @@ inline constexpr QSizeF highlightPinSize(43, 51);
 // components, then viewDidLoad(). From QML (LumraMapView): the properties below, then the standard
 // components and viewDidLoad() once the component is complete. Everything runs on the main loop; the
 // store is held weakly and every handler does nothing once it is gone.
-class MapViewController : public QObject, public QQmlParserStatus {
+class MapViewController : public QObject, public QQmlParserStatus, public MapGestureHost {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
@@ -71,7 +71,7 @@ public:
 
     // --- What the host hands in (before viewDidLoad) ---
 
-    MapStore* store() const { return m_store; }
+    MapStore* store() const override { return m_store; }
     void setStore(MapStore* store);
     MapViewSubjects* subjects() const { return m_subjects; }
     // Takes the six subjects, in the order the map screen hands them.
@@ -88,12 +88,12 @@ public:
     std::optional<double> availableTopSpace() const { return m_availableTopSpace; }
     void setAvailableTopSpace(std::optional<double> value);
 
-    kit::Appearance appearance() const { return m_appearance; }
+    kit::Appearance appearance() const override { return m_appearance; }
     // A change of appearance loads the matching style.
     void setAppearance(kit::Appearance appearance);
     // "_light" or "_dark", from the appearance at start and after each change: the suffix of the
     // journey start marker's image.
-    const QString& userInterfaceStyleIdentifier() const { return m_userInterfaceStyleIdentifier; }
+    QString userInterfaceStyleIdentifier() const override { return m_userInterfaceStyleIdentifier; }
 
     double safeAreaTop() const { return m_safeAreaTop; }
     void setSafeAreaTop(double inset);
@@ -103,13 +103,18 @@ public:
     bool showMapboxLogoAndAttribition() const { return m_showMapboxLogoAndAttribition; }
     void setShowMapboxLogoAndAttribition(bool show);
 
-    // The app's location source, whose positions the map's position marker shows; the store's unless
-    // set (before viewDidLoad). Neither is a fatal error.
+    // The app's location source, whose positions the map's position marker shows (before viewDidLoad).
+    // None is a fatal error once the position marker is set up.
     void setLocationManager(backend::LumraLocationManager* manager) { m_locationManager = manager; }
-    backend::LumraLocationManager& locationManager() const;
+    // Where the app's return to the foreground is posted (before viewDidLoad); without one the map does
+    // not recentre on it.
+    void setNotifications(platform::NotificationCenter* notifications) { m_notifications = notifications; }
+    backend::LumraLocationManager& locationManager() const override;
 
     // A drawing component; added before viewDidLoad. The stop layers are the controller's own.
     void addComponent(std::unique_ptr<MapLayerComponent> component);
+    // The app's drawing components (standardMapComponents()), after those added so far.
+    void addStandardComponents();
     StopLayers& stopLayers() const { return *m_stopLayers; }
     MapGestureHandler& gestureHandler() const { return *m_gestures; }
 
@@ -122,37 +127,45 @@ public:
     // --- What the components use ---
 
     // The map, set up on first use. A controller without a map (its item gone) must not be asked.
-    mapkit::MapEngine& mapView();
-    bool hasMapView() const { return m_engine != nullptr; }
+    mapkit::MapEngine& mapView() override;
+    bool hasMapView() const override { return m_engine != nullptr; }
 
     // The selection subjects (null when the host handed none).
-    MapViewSubjects::PointOfInterestSubject* selectedPointOfInterestAnnotation() const
+    MapViewSubjects::PointOfInterestSubject* selectedPointOfInterestAnnotation() const override
     {
         return m_selectedPointOfInterestAnnotation;
     }
-    MapViewSubjects::ParkingSubject* selectedPOIParkingAnnotation() const
+    MapViewSubjects::ParkingSubject* selectedPOIParkingAnnotation() const override
     {
         return m_selectedPOIParkingAnnotation;
     }
-    MapViewSubjects::PinSubject* selectedPinOnMapAnnotation() const { return m_selectedPinOnMapAnnotation; }
-    MapViewSubjects::FavouriteItemSubject* selectedFavouriteItemAnnotation() const
+    MapViewSubjects::PinSubject* selectedPinOnMapAnnotation() const override
+    {
+        return m_selectedPinOnMapAnnotation;
+    }
+    MapViewSubjects::FavouriteItemSubject* selectedFavouriteItemAnnotation() const override
     {
         return m_selectedFavouriteItemAnnotation;
     }
 
     // The insets of every camera move: clear of the top safe area and of the cards below the
     // available top space.
-    mapkit::EdgeInsets currentEdgeInset() const;
+    mapkit::EdgeInsets currentEdgeInset() const override;
     // True until the end of the first map-loaded handling; long presses are ignored until then.
-    bool isRegionChanging() const { return m_isRegionChanging; }
+    bool isRegionChanging() const override { return m_isRegionChanging; }
     // The zoom of the chosen-place marker.
     double selectedPOIZoomLevel() const { return m_selectedPOIZoomLevel; }
     CameraLocationConsumer* cameraLocationConsumer() const { return m_cameraLocationConsumer.get(); }
 
     // Loads the store's style for the appearance unless the map shows it already.
-    void refreshMapStyleFromStoreIfRequired();
+    void refreshMapStyleFromStoreIfRequired() override;
     // Puts the logo above the bottom card (lower while journey lines are drawn).
-    Q_INVOKABLE void adjustMapboxLogoPos();
+    Q_INVOKABLE void adjustMapboxLogoPos() override;
+    // No direction keeps the bearing the map has.
+    void setVisibleCoordinates(const QList<mapkit::LatLng>& coordinates, const mapkit::EdgeInsets& padding,
+                               std::optional<double> direction, mapkit::AnimationCurve curve) override;
+    void showAnnotations(const QList<mapkit::PointAnnotation>& annotations, const mapkit::EdgeInsets& padding,
+                         bool animated, std::function<void()> completion = {}) override;
     // Writes the visible region into the store.
     void updateForMapRegionChanges();
 
@@ -167,7 +180,7 @@ public:
 
     // Cancels running camera animations, then eases over 0.5 s (ease-in-out) to centre the
     // coordinate within the insets, keeping zoom, bearing and pitch.
-    void easeToCentre(mapkit::LatLng coordinate, const mapkit::EdgeInsets& insets);
+    void easeToCentre(mapkit::LatLng coordinate, const mapkit::EdgeInsets& insets) override;
 
     // QML
     mapkit::MapItem* mapItem() const { return m_mapItem; }
@@ -231,6 +244,7 @@ private:
     bool m_mapViewConfigured = false;
     bool m_viewLoaded = false;
     backend::LumraLocationManager* m_locationManager = nullptr;
+    platform::NotificationCenter* m_notifications = nullptr;
     StopLayers* m_stopLayers = nullptr; // the first of the components
     std::unique_ptr<MapGestureHandler> m_gestures;
     std::vector<std::unique_ptr<MapLayerComponent>> m_components;

@@ -38,6 +38,14 @@ void MapViewRepresentable::setSubjects(MapViewSubjects* subjects)
     Q_EMIT inputsChanged();
 }
 
+void MapViewRepresentable::setServices(MapViewServices* services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    Q_EMIT inputsChanged();
+}
+
 void MapViewRepresentable::setAvailableTopSpace(qreal value)
 {
     if (value == m_availableTopSpace)
@@ -119,6 +127,10 @@ void MapViewRepresentable::makeUIViewController()
     controller->setObjectName(QStringLiteral("map-view-controller"));
     controller->setMapItem(m_mapItem);
     controller->setDarkAppearance(m_darkAppearance);
+    if (m_services) {
+        controller->setLocationManager(&m_services->locationManager());
+        controller->setNotifications(&m_services->notifications());
+    }
     controller->setStore(m_store);
     controller->setSubjects(m_subjects);
     controller->setAvailableTopSpace(m_availableTopSpace);

@@ -2,6 +2,7 @@
 
 #include "map/map_store.h"
 #include "map/map_view_controller.h"
+#include "map/map_view_services.h"
 #include "map/map_view_subjects.h"
 #include "mapkit/map_item.h"
 
@@ -14,7 +15,7 @@ namespace map {
 
 // The bridge between LumraMapView and its map view controller. Once its inputs are set (at component
 // completion from QML) and the map has a size (on a later turn of the loop when it has none yet) it
-// makes the controller and hands over, in order, the store, the request
+// makes the controller and hands over, in order, the app's services, the store, the request
 // subjects and the available top space, then loads the map. Every later update (a changed input, or
 // the wrapper redrawing) hands over the available top space again, even when unchanged, sets the logo
 // flag and places the logo, and hides the map's accessibility elements, warning when the caller wanted
@@ -26,6 +27,7 @@ class MapViewRepresentable : public QObject, public QQmlParserStatus {
     Q_PROPERTY(mapkit::MapItem* mapItem READ mapItem WRITE setMapItem NOTIFY inputsChanged)
     Q_PROPERTY(map::MapStore* store READ store WRITE setStore NOTIFY inputsChanged)
     Q_PROPERTY(map::MapViewSubjects* subjects READ subjects WRITE setSubjects NOTIFY inputsChanged)
+    Q_PROPERTY(map::MapViewServices* services READ services WRITE setServices NOTIFY inputsChanged)
     Q_PROPERTY(qreal availableTopSpace READ availableTopSpace WRITE setAvailableTopSpace NOTIFY
                    availableTopSpaceChanged)
     Q_PROPERTY(bool showMapboxLogoAndAttribition READ showMapboxLogoAndAttribition WRITE
@@ -48,6 +50,9 @@ public:
     void setStore(MapStore* store);
     MapViewSubjects* subjects() const { return m_subjects; }
     void setSubjects(MapViewSubjects* subjects);
+    // What the controller uses of the app; handed to it when it is made.
+    MapViewServices* services() const { return m_services; }
+    void setServices(MapViewServices* services);
 
     qreal availableTopSpace() const { return m_availableTopSpace; }
     void setAvailableTopSpace(qreal value);
@@ -88,6 +93,7 @@ private:
     QPointer<mapkit::MapItem> m_mapItem;
     QPointer<MapStore> m_store;
     QPointer<MapViewSubjects> m_subjects;
+    QPointer<MapViewServices> m_services;
     qreal m_availableTopSpace = 0;
     bool m_showMapboxLogoAndAttribition = true;
     bool m_accessibilityElementsHidden = true;

@@ -1,15 +1,14 @@
 #include "map/standard_map_components.h"
 
 #include "map/map_drawing_component.h"
-#include "map/map_view_controller.h"
-
-#include <memory>
 
 namespace map {
 
-void addStandardMapComponents(MapViewController& controller)
+std::vector<std::unique_ptr<MapLayerComponent>> standardMapComponents()
 {
-    controller.addComponent(std::make_unique<MapDrawingComponent>(controller));
+    std::vector<std::unique_ptr<MapLayerComponent>> components;
+    components.push_back(std::make_unique<MapDrawingComponent>());
+    return components;
 }
 
 } // namespace map

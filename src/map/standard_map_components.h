@@ -1,12 +1,15 @@
 #pragma once
 
+#include "map/map_layer_component.h"
+
+#include <memory>
+#include <vector>
+
 namespace map {
 
-class MapViewController;
-
-// Adds the map's drawing components beyond its own stop layers, in the order the app uses them. The
-// map view (LumraMapView) calls it before the controller loads; each drawing part of the map adds
-// its component here.
-void addStandardMapComponents(MapViewController& controller);
+// The map's drawing components beyond the controller's own stop layers, in the order the app uses
+// them. The map view (LumraMapView) adds them before the controller loads; each drawing part of the
+// map adds its component here.
+std::vector<std::unique_ptr<MapLayerComponent>> standardMapComponents();
 
 } // namespace map

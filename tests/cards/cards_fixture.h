@@ -223,10 +223,14 @@ protected:
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapData, m_location, map::MapStore::Configuration(m_configuration),
             map::MapStoreType::publicTransport, new map::ParkingTimeStore,
-            std::make_shared<map::OfferDiscountSource>(), m_favourites,
-            map::MapStore::ViewServices{m_analytics, m_defaults, m_appAlerts, m_appModals});
+            std::make_shared<map::OfferDiscountSource>(), m_favourites, mapViews());
         return std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
+    }
+    // What the views made over a map store reach through it.
+    map::MapStore::ViewServices mapViews()
+    {
+        return map::MapStore::ViewServices{m_analytics, m_defaults, m_appAlerts, m_appModals};
     }
     ViewState& viewState()
     {
@@ -242,7 +246,7 @@ protected:
             cards::CardPresentationStateCoordinator::Services{
                 m_stopFactory, m_parkingFactory, m_favourites, m_fakes.destinationSearch,
                 m_fakes.journeyPlanner, m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData,
-                m_location, map::MapStore::Configuration(m_configuration), m_favouritesSession,
+                m_location, map::MapStore::Configuration(m_configuration), mapViews(), m_favouritesSession,
                 m_notifications});
         return *m_coordinator;
     }
@@ -451,8 +455,7 @@ protected:
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapQueries, m_location, map::MapStore::Configuration(m_configuration),
             map::MapStoreType::publicTransport, new map::ParkingTimeStore,
-            std::make_shared<map::OfferDiscountSource>(), m_session,
-            map::MapStore::ViewServices{m_analytics, m_defaults, m_appAlerts, m_appModals});
+            std::make_shared<map::OfferDiscountSource>(), m_session, mapViews());
         m_store = std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
         settle();
@@ -471,7 +474,7 @@ protected:
             cards::CardPresentationStateCoordinator::Services{
                 m_stopFactory, m_parkingFactory, m_session, m_fakes.destinationSearch, m_fakes.journeyPlanner,
                 m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData, m_location,
-                map::MapStore::Configuration(m_configuration), m_session, m_notifications});
+                map::MapStore::Configuration(m_configuration), mapViews(), m_session, m_notifications});
         return *m_coordinator;
     }
     cards::CardPresentationStateCoordinator& start()

@@ -44,14 +44,14 @@ protected:
         return marker;
     }
 
-    // Logs each later list of stop markers as their ids, and each later list of favourite pins.
+    // Logs each later drawing of the stop markers as their ids, and each later list of favourite pins.
     void watchMarkersAndPins()
     {
-        m_watching.insert(mapStore().pointAnnotationsPublisher().dropFirst().sink(
-            [this](const map::MapStore::OptionalStopList& markers) {
+        m_watching.insert(mapStore().stopMarkersPublisher().dropFirst().sink(
+            [this](const QList<mapkit::PointAnnotation>& markers) {
                 QStringList ids;
-                for (const auto& marker : markers.value_or(QList<map::PointOfInterestAnnotationPtr>()))
-                    ids.append(marker->pointID());
+                for (const auto& marker : markers)
+                    ids.append(marker.id());
                 m_log.append(QStringLiteral("markers [%1]").arg(ids.join(',')));
             }));
         m_watching.insert(mapStore().favouriteItemsAnnotationsPublisher().dropFirst().sink(
@@ -104,7 +104,7 @@ TEST_F(FavouritesSessionTest, SigningInFetchesAndTheAnswerRebuildsThePinsAndRepu
 
     m_session.places = {home()};
     m_session.fetches.last()->send(rx::Unit());
-    EXPECT_EQ(takeLog(), (QStringList{"pins 1", "markers []", "markers [1,2]"}));
+    EXPECT_EQ(takeLog(), (QStringList{"pins 1", "markers [1,2]"}));
     EXPECT_EQ(mapStore().pointAnnotations()->first(), first);
     EXPECT_TRUE(first->isFavourited());
 }
@@ -154,7 +154,7 @@ TEST_F(FavouritesSessionTest, SigningOutDropsTheFavouritesCancelsTheStopsRequest
     EXPECT_EQ(m_session.log, (QStringList{"places 0", "stop stores 0", "stops 0"}));
     EXPECT_EQ(firstStore->cancels, 1);
     EXPECT_EQ(secondStore->cancels, 1);
-    EXPECT_EQ(takeLog(), (QStringList{"pins 0", "markers []", "markers [1,2]"}));
+    EXPECT_EQ(takeLog(), (QStringList{"pins 0", "markers [1,2]"}));
     EXPECT_FALSE(first->isFavourited());
     EXPECT_FALSE(second->isFavourited());
 }

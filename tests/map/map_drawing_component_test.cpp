@@ -56,7 +56,7 @@ protected:
 TEST_F(MapDrawingComponentTest, PluggedIntoTheControllerItDrawsParkingAndJourneyLinesOnEveryStyleLoaded)
 {
     auto& c = makeController();
-    addStandardMapComponents(c);
+    c.addStandardComponents();
     loadMap();
     const PolylineRoute walk{
         1, {{-37.81, 144.96}, {-37.815, 144.965}}, Qt::blue, model::JourneyLegType::walk, std::nullopt};
@@ -97,7 +97,7 @@ TEST_F(MapDrawingComponentTest, PluggedIntoTheControllerItDrawsParkingAndJourney
 TEST_F(MapDrawingComponentTest, ALegWithoutARouteIsDrawnInItsTypesColourForTheAppearance)
 {
     auto& c = makeController();
-    addStandardMapComponents(c);
+    c.addStandardComponents();
     loadMap();
     PolylineRoute walk{
         1, {{-37.81, 144.96}, {-37.815, 144.965}}, {}, model::JourneyLegType::walk, std::nullopt};
@@ -128,7 +128,7 @@ TEST_F(MapDrawingComponentTest, ALegWithoutARouteIsDrawnInItsTypesColourForTheAp
 TEST_F(MapDrawingComponentTest, ASearchAroundTheUserFitsTheCarParksWithTheControllersInsets)
 {
     auto& c = makeController();
-    addStandardMapComponents(c);
+    c.addStandardComponents();
     loadMap();
     deliverPosition(centreLatitude, centreLongitude);
     m_scheduler.runUntilIdle();
@@ -157,6 +157,7 @@ TEST_F(MapDrawingComponentTest, ScreenshotsOfTheParkingViewInBothAppearances)
     ASSERT_TRUE(harness.load(QUrl("qrc:/Lumra/Map/LumraMapView.qml"),
                              {{"store", QVariant::fromValue<QObject*>(&store())},
                               {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                              {"services", QVariant::fromValue<QObject*>(&m_viewServices)},
                               {"availableTopSpace", 594.0}}))
         << harness.errors().toStdString();
     auto* mapItem = qobject_cast<mapkit::MapItem*>(harness.find("map-view"));

@@ -72,7 +72,19 @@ public:
         }
     }
 
+    void easeToCentre(mapkit::LatLng coordinate, const mapkit::EdgeInsets& padding) override
+    {
+        centred.append({{coordinate}, padding, std::nullopt, mapkit::AnimationCurve::EaseInOut});
+    }
+    backend::LumraLocationManager& locationManager() const override
+    {
+        Q_ASSERT(location);
+        return *location;
+    }
+
     mapkit::EdgeInsets insets{60, 20, 300, 20};
+    backend::LumraLocationManager* location = nullptr;
+    QList<Fit> centred;
     kit::Appearance look = kit::Appearance::light;
     QString styleSuffix = QStringLiteral("_light");
     int refreshes = 0;

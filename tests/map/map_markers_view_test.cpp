@@ -28,6 +28,7 @@ protected:
         const bool loaded = m_harness->load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")),
                                             {{"store", QVariant::fromValue<QObject*>(&store())},
                                              {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                                             {"services", QVariant::fromValue<QObject*>(&m_viewServices)},
                                              {"availableTopSpace", 594}});
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
         m_scheduler.runUntilIdle();
@@ -247,6 +248,7 @@ protected:
                 id: root
                 required property MapStore store
                 required property MapViewSubjects subjects
+                required property MapViewServices services
                 property real cardTop: 500
                 property bool pageShown: false
                 width: 390
@@ -255,6 +257,7 @@ protected:
                     anchors.fill: parent
                     store: root.store
                     subjects: root.subjects
+                    services: root.services
                     availableTopSpace: 594
                 }
                 // A card: clear around a drawn, opaque body.
@@ -266,7 +269,8 @@ protected:
                 Rectangle { anchors.fill: parent; visible: root.pageShown; color: "#202020" }
             })",
                                                 {{"store", QVariant::fromValue<QObject*>(&store())},
-                                                 {"subjects", QVariant::fromValue<QObject*>(&m_subjects)}});
+                                                 {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                                                 {"services", QVariant::fromValue<QObject*>(&m_viewServices)}});
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
         m_scheduler.runUntilIdle();
         rest();

@@ -60,15 +60,17 @@ public:
         , m_log(log)
     {
     }
-    void setUp(map::MapViewController&, Step step, rx::CancellableSet& cancellables) override
+    void setUp(map::MapDrawingHost&, Step step, rx::CancellableSet& cancellables) override
     {
         m_log.append(m_tag + QLatin1Char(' ') + name(step) + QLatin1Char(' ') +
                      QString::number(cancellables.size()));
         cancellables.insert(rx::Cancellable([alive = m_alive] { --*alive; }));
         ++*m_alive;
     }
-    void mapDidLoad(map::MapViewController& controller, LoadedStep step) override
+    void mapDidLoad(map::MapDrawingHost& host, LoadedStep step) override
     {
+        // Its host is the controller under test.
+        const auto& controller = static_cast<const map::MapViewController&>(host);
         m_log.append(
             m_tag + QLatin1Char(' ') + name(step) +
             (controller.isRegionChanging() ? QStringLiteral(" loading") : QStringLiteral(" loaded")));
@@ -171,6 +173,7 @@ TEST_F(MapViewControllerTest, OpensOnTheEditionsCityAtTheConfiguredZoomClearOfTh
         setEdition(c.edition);
         mapkit::MapEngine map(m_scheduler);
         map::MapViewController controller(map);
+        controller.setLocationManager(&m_locationManager);
         controller.setStore(&store());
         controller.setAvailableTopSpace(594);
         controller.viewDidLoad();
@@ -457,7 +460,7 @@ TEST_F(MapViewControllerTest, BackInTheForegroundItRecentresOnlyWhenNothingIsSel
     int requests = 0;
     auto sink = store().repositionMapForUsersLocationPublisher().publisher().sink(
         [&](const map::MapStore::Reposition&) { ++requests; });
-    auto& centre = platform::NotificationCenter::defaultCenter();
+    auto& centre = m_notifications;
 
     store().setSelectedSearchResult(place("p", -37.82, 144.98));
     centre.post(shell::ApplicationNotification::willEnterForeground);

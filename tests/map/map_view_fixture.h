@@ -3,8 +3,10 @@
 #include "backend/lumra_location_manager.h"
 #include "kit/lumra_static_content.h"
 #include "map/map_view_controller.h"
+#include "map/map_view_services.h"
 #include "map_store_fixture.h"
 #include "platform/info_list.h"
+#include "platform/notification_center.h"
 #include "platform/recording_analytics.h"
 #include "platform/scripted_location_source.h"
 
@@ -53,7 +55,6 @@ protected:
     MapViewFixture()
     {
         setEdition("lumra");
-        m_views.locationManager = &m_locationManager;
         m_subjects.selectedPointOfInterestAnnotation = &m_stopRequests;
         m_subjects.selectedPOIParkingAnnotation = &m_parkingRequests;
         m_subjects.selectedPinOnMapAnnotation = &m_pinRequests;
@@ -74,10 +75,12 @@ protected:
         kit::LumraStaticContent::resetCacheForTesting();
     }
 
-    // Made as the map view makes it: store, subjects, available top space; then the components.
+    // Made as the map view makes it: services, store, subjects, available top space; then the components.
     map::MapViewController& makeController(std::optional<double> availableTopSpace = 594)
     {
         m_controller = std::make_unique<map::MapViewController>(m_engine);
+        m_controller->setLocationManager(&m_locationManager);
+        m_controller->setNotifications(&m_notifications);
         m_controller->setStore(&store());
         m_controller->setSubjects(&m_subjects);
         m_controller->setAvailableTopSpace(availableTopSpace);
@@ -133,6 +136,9 @@ protected:
         std::make_shared<platform::ScriptedLocationSource>(
             platform::LocationAuthorizationStatus::AuthorizedWhenInUse);
     backend::LumraLocationManager m_locationManager{m_locationSource, &m_analytics};
+    platform::NotificationCenter m_notifications;
+    // What the map screen hands the map view.
+    map::MapViewServices m_viewServices{m_locationManager, m_notifications};
 
     map::MapViewSubjects m_subjects;
     map::MapViewSubjects::PointOfInterestSubject m_stopRequests;

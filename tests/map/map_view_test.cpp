@@ -28,6 +28,7 @@ protected:
         const bool loaded = m_harness->load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")),
                                             {{"store", QVariant::fromValue<QObject*>(&store())},
                                              {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                                             {"services", QVariant::fromValue<QObject*>(&m_viewServices)},
                                              {"availableTopSpace", 594}});
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
         if (!loaded)

@@ -235,8 +235,7 @@ TEST_F(MapWrapperTest, WithoutTheirStoreTheMapsViewsStopNamingWhatTheyMiss)
     EXPECT_TRUE(m_marketing.trackedStates().isEmpty());
     EXPECT_TRUE(events().isEmpty());
 
-    // A store that no map view was meant to draw has no position source to lend.
-    m_views.locationManager = nullptr;
+    // A controller handed no position source, with a store or without.
     mapkit::MapEngine engine(m_scheduler);
     for (map::MapStore* store : {static_cast<map::MapStore*>(nullptr), &store()}) {
         map::MapViewController controller(engine);
@@ -255,6 +254,7 @@ protected:
         const bool loaded = m_harness->load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")),
                                             {{"store", QVariant::fromValue<QObject*>(&store())},
                                              {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                                             {"services", QVariant::fromValue<QObject*>(&m_viewServices)},
                                              {"availableTopSpace", 594},
                                              {"accessibilityElementsHidden", accessibilityElementsHidden},
                                              {"bannerViewStore", QVariant::fromValue<QObject*>(&m_banner)}});
@@ -311,15 +311,18 @@ TEST_F(MapWrapperViewTest, TheMapOpensOnceLaidOutWithTheSpaceTheCardsLeave)
             id: screen
             required property MapStore store
             required property MapViewSubjects subjects
+            required property MapViewServices services
             LumraMapView {
                 anchors.fill: parent
                 store: screen.store
                 subjects: screen.subjects
+                services: screen.services
                 availableTopSpace: screen.height - 250
             }
         })",
                                     {{"store", QVariant::fromValue<QObject*>(&store())},
-                                     {"subjects", QVariant::fromValue<QObject*>(&m_subjects)}}))
+                                     {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                                     {"services", QVariant::fromValue<QObject*>(&m_viewServices)}}))
         << m_harness->errors().toStdString();
     m_scheduler.runUntilIdle();
     const mapkit::CameraState camera = map().cameraState();

@@ -64,12 +64,14 @@ protected:
                 id: screen
                 required property MapStore store
                 required property MapViewSubjects subjects
+                required property MapViewServices services
                 color: Theme.colors.appSystemBackground
                 LumraMapView {
                     objectName: "sample-city-map"
                     anchors.fill: parent
                     store: screen.store
                     subjects: screen.subjects
+                    services: screen.services
                     availableTopSpace: screen.height - 250
                 }
                 FilterPOIView {
@@ -86,7 +88,8 @@ protected:
                 }
             })",
                                                 {{"store", QVariant::fromValue<QObject*>(m_store.get())},
-                                                 {"subjects", QVariant::fromValue<QObject*>(&m_subjects)}});
+                                                 {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                                                 {"services", QVariant::fromValue<QObject*>(&m_viewServices)}});
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
         return loaded;
     }

@@ -1,3 +1,4 @@
+#include "map/map_store.h"
 #include "map/stop_layers.h"
 #include "map_view_fixture.h"
 
@@ -67,10 +68,14 @@ TEST_F(StopLayersTest, DrawsTheRegionsStopsWithTheirKindsAndTheUsersFavourites)
     loadMap();
     showStops(three);
     EXPECT_THAT(stopIcons(), ElementsAre("A=train_station", "B=bus_stop_favourited", "C=tram_stop"));
-    EXPECT_TRUE(three[1]->isFavourited());
     EXPECT_FALSE(three[0]->isFavourited());
     EXPECT_EQ(stopManager().annotations()[0].point, three[0]->pointAnnotation().point);
     EXPECT_TRUE(m_console.lines().contains("filterType public_transport"));
+    // The favourite stop, selected, shows its selected favourite icon.
+    store().setSelectedAnnotation(three[1]);
+    m_scheduler.runUntilIdle();
+    EXPECT_EQ(stopIcons().last(), "B=bus_stop_selected_favourited");
+    store().setSelectedAnnotation(nullptr);
 
     // An empty answer with nothing selected empties the map.
     showStops({});
@@ -232,16 +237,115 @@ TEST_F(StopLayersTest, AnOpenStopStaysDrawnAndAFavouriteOneMovesToItsFreshMarker
     showStops(elsewhere);
     EXPECT_THAT(stopIcons(), ElementsAre("B=bus_stop", "A=train_station_favourited"));
 
-    // A new answer with a fresh marker of it: the selection moves to the fresh marker, which first shows
-    // by its own (still unset) flag and then, once the selection is redrawn, as a favourite.
+    // A new answer with a fresh marker of it draws it selected and favourited at once; the selection and
+    // the fresh marker are left as they are.
+    const auto selected = store().selectedAnnotation();
     const auto fresh = stops({{"A", "train_station", -37.81, 144.96}, {"B", "bus_stop", -37.82, 144.97}});
     store().setPointAnnotations(fresh);
     m_scheduler.runOneTurn();
-    EXPECT_THAT(stopIcons(), ElementsAre("A=train_station_selected", "B=bus_stop"));
-    EXPECT_EQ(store().selectedAnnotation(), fresh[0]);
-    EXPECT_TRUE(fresh[0]->isFavourited());
+    EXPECT_THAT(stopIcons(), ElementsAre("B=bus_stop", "A=train_station_selected_favourited"));
+    EXPECT_EQ(store().selectedAnnotation(), selected);
+    EXPECT_FALSE(fresh[0]->isFavourited());
     m_scheduler.runUntilIdle();
     EXPECT_THAT(stopIcons(), ElementsAre("B=bus_stop", "A=train_station_selected_favourited"));
+}
+
+TEST_F(StopLayersTest, AChangeOfTheFavouriteStopsRedrawsTheMarksWithoutANewAnswer)
+{
+    loadMap();
+    showStops(three);
+    m_favourites.stops = {favouriteStop("C", model::PointOfInterestType::tram_stop)};
+    store().favouriteStopsChanged();
+    m_scheduler.runUntilIdle();
+    EXPECT_THAT(stopIcons(), ElementsAre("A=train_station", "B=bus_stop", "C=tram_stop_favourited"));
+    m_favourites.stops = {};
+    store().favouriteStopsChanged();
+    m_scheduler.runUntilIdle();
+    EXPECT_THAT(stopIcons(), ElementsAre("A=train_station", "B=bus_stop", "C=tram_stop"));
+}
+
+// The icon of every stop marker from the stops, the favourite stops and the selection: "+" marks a lifted
+// icon. The markers handed in are left as they are.
+TEST(StopMarkers, IconsFollowFromTheStopsTheFavouritesAndTheSelection)
+{
+    using map::MapStore;
+    const auto answer = stops({{"A", "train_station", -37.81, 144.96},
+                               {"B", "bus_stop", -37.82, 144.97},
+                               {"C", "tram_stop", -37.83, 144.98}});
+    const auto elsewhere = stops({{"Z", "ferry_stop", -37.9, 145.1}}).first();
+    const auto marked = stops({{"A", "train_station", -37.81, 144.96}}).first();
+    marked->setIsFavourited(true);
+    const auto edited = stops({{"A", "train_station", -37.81, 144.96}}).first();
+    edited->setIsOnEditing(true);
+    const struct {
+        const char* name;
+        QList<map::PointOfInterestAnnotationPtr> stops;
+        QSet<QString> favourites;
+        map::PointOfInterestAnnotationPtr selected;
+        QStringList drawn;
+        QStringList raised = {};
+    } cases[] = {
+        {"plain", answer, {}, nullptr, {"A=train_station", "B=bus_stop", "C=tram_stop"}},
+        {"favourites among the stops only",
+         answer,
+         {"B", "Y"},
+         nullptr,
+         {"A=train_station", "B=bus_stop_favourited", "C=tram_stop"}},
+        {"selected comes last, lifted",
+         answer,
+         {},
+         answer[0],
+         {"B=bus_stop", "C=tram_stop", "A=train_station_selected+"}},
+        {"a selected favourite",
+         answer,
+         {"B"},
+         answer[1],
+         {"A=train_station", "C=tram_stop", "B=bus_stop_selected_favourited+"}},
+        {"selected and marked as a favourite",
+         answer,
+         {},
+         marked,
+         {"B=bus_stop", "C=tram_stop", "A=train_station_selected_favourited+"}},
+        {"selected while being saved as a favourite",
+         answer,
+         {},
+         edited,
+         {"B=bus_stop", "C=tram_stop", "A=train_station_selected_favourited+"}},
+        {"a selected stop not among them stays, plain",
+         answer,
+         {},
+         elsewhere,
+         {"A=train_station", "B=bus_stop", "C=tram_stop", "Z=ferry_stop"}},
+        {"the same, a favourite", {}, {"Z"}, elsewhere, {"Z=ferry_stop_favourited"}},
+        {"no stops, nothing selected", {}, {"A"}, nullptr, {}},
+        {"stops let go above the others, in their order",
+         answer,
+         {},
+         nullptr,
+         {"C=tram_stop", "B=bus_stop", "A=train_station"},
+         {"B", "Z", "A"}},
+        {"the selected above the stops let go",
+         answer,
+         {"A"},
+         answer[0],
+         {"B=bus_stop", "C=tram_stop", "A=train_station_selected_favourited+"},
+         {"C", "A"}},
+    };
+    for (const auto& c : cases) {
+        QStringList drawn;
+        for (const mapkit::PointAnnotation& marker :
+             MapStore::stopMarkers(c.stops, c.favourites, c.selected, c.raised)) {
+            const bool lifted = marker.iconOffset == map::selectedStopIconOffset();
+            EXPECT_EQ(lifted ? QPointF(0, -25.5) : QPointF(0, 0), marker.iconOffset) << c.name;
+            drawn.append(marker.id() + QLatin1Char('=') + marker.iconImage + (lifted ? "+" : ""));
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.name;
+    }
+    for (const auto& stop : answer) {
+        EXPECT_FALSE(stop->isFavourited());
+        EXPECT_EQ(stop->pointAnnotation().iconImage, model::rawValue(stop->type()));
+        EXPECT_EQ(stop->pointAnnotation().iconOffset, QPointF(0, 0));
+    }
 }
 
 } // namespace

@@ -93,6 +93,7 @@ Item {
             id: plannerMap
             store: root.controller.mapStore
             subjects: root.controller.mapViewSubjects
+            services: root.controller.mapViewServices
             bannerViewStore: root.controller.alertStore
             availableTopSpace: root.layers.availableTopSpace
 

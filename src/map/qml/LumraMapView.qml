@@ -11,6 +11,8 @@ Item {
 
     required property MapStore store
     required property MapViewSubjects subjects
+    // What the map's controller uses of the app (its position source, the app's notices).
+    required property MapViewServices services
     // The height of the map the cards leave visible, from the top.
     required property real availableTopSpace
     property bool showMapboxLogoAndAttribition: true
@@ -76,6 +78,7 @@ Item {
         mapItem: mapView
         store: root.store
         subjects: root.subjects
+        services: root.services
         availableTopSpace: root.availableTopSpace
         showMapboxLogoAndAttribition: root.showMapboxLogoAndAttribition
         accessibilityElementsHidden: root.accessibilityElementsHidden
