@@ -26,6 +26,7 @@ const cards::CardPresentationViewState::Animation cardAnimation{QEasingCurve::In
 
 MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     : QObject(parent)
+    , m_facilities(services.facilities)
     , m_favourites(services.favourites,
                    favourites::FavouritePointOfInterestDetailsStore::Services{
                        services.stopDetails, services.departures, services.departuresConfiguration},
@@ -81,11 +82,13 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                                                  services.features.isFavouritesEnabled()),
         services.configurationCompleted, services.urlOpener, services.mapsApp, services.alerts, services.modals});
     m_guidanceSlot = std::make_unique<guidance::GuidanceSlot>(guidance::GuidanceSlot::Services{
-        *m_coordinator, services.tripFeedback, [configuration = &services.launchConfiguration] {
+        *m_coordinator, services.tripFeedback,
+        [configuration = &services.launchConfiguration] {
             const auto turnByTurn = configuration->turnByTurn();
             return turnByTurn && turnByTurn->feedback ? turnByTurn->feedback->reasonCodes
                                                       : QList<model::FeedbackReasonCode>();
-        }});
+        },
+        services.guidanceMap});
     m_parkingCards = std::make_unique<parking::MapParkingCards>(parking::MapParkingCards::Services{
         *m_coordinator, *m_controller, services.analytics, services.urlOpener, services.mapsApp, services.alerts});
     const QPointer<cards::MapPresentationController> controller(m_controller.get());

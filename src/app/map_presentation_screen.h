@@ -12,6 +12,7 @@
 #include "guidance/turn_by_turn_store_factory.h"
 #include "journeys/journey_search_store_factory.h"
 #include "journeys/map_journey_cards.h"
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "parking/map_parking_cards.h"
@@ -90,6 +91,8 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(guidance::GuidanceSlot* guidanceSlot READ guidanceSlot CONSTANT)
     Q_PROPERTY(parking::MapParkingCards* parkingCards READ parkingCards CONSTANT)
     Q_PROPERTY(dashboard::DashboardCardHost* dashboard READ dashboard CONSTANT)
+    // Handed down to the kit's views on the screen (the mail composer, pull to refresh).
+    Q_PROPERTY(kit::DeviceFacilities* deviceFacilities READ deviceFacilities CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -145,6 +148,9 @@ public:
         kit::LumraAlert& alerts;
         kit::ModalPresenter& modals;
         kit::NetworkAvailability& network;
+        kit::DeviceFacilities& facilities;
+        // What the guidance screen's map is made with.
+        guidance::TurnByTurnMapServices& guidanceMap;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -168,6 +174,7 @@ public:
     parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
     dashboard::DashboardCardHost* dashboard() const { return m_dashboard.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
+    kit::DeviceFacilities* deviceFacilities() const { return &m_facilities; }
 
     QUrl view() const override;
     QList<QUrl> viewsShownFirst() const override;
@@ -179,6 +186,7 @@ public:
 
 private:
     bool m_isOnboardingShown = false;
+    kit::DeviceFacilities& m_facilities;
     // The map store and the stop card read them, so they come first.
     favourites::FavouriteManager m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;

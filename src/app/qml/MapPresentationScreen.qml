@@ -8,6 +8,7 @@ import Lumra.App
 import Lumra.Guidance
 import Lumra.Favourites
 import Lumra.Parking
+import Lumra.Kit
 
 // The main screen: the map screen with each of its card slots filled by its card.
 MapPresentationView {
@@ -21,6 +22,8 @@ MapPresentationView {
     readonly property MapJourneyCards journeyCards: MapScreen.journeyCards
     readonly property GuidanceSlot guidanceSlot: MapScreen.guidanceSlot
     readonly property MapParkingCards parkingCards: MapScreen.parkingCards
+    // Handed down to the kit's views in the slots.
+    readonly property DeviceFacilities deviceFacilities: MapScreen.deviceFacilities
     readonly property real cardHeight: height - screen.layers.availableTopSpace
     // The home card's sheet (a web page opened from settings) is up, over the whole window.
     property bool homeSheetShown: false
