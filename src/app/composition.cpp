@@ -252,7 +252,6 @@ Composition::Composition(Options options)
         .guidanceMap = *m_guidanceMap,
     };
     m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
-    MapPresentationScreen::setSharedInstance(m_mainScreen.get());
     shell::MainScreen& mainScreen = *m_mainScreen;
     // --- end of the main screen ---
 
@@ -261,6 +260,7 @@ Composition::Composition(Options options)
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // The app's modules sit at qrc:/Lumra/<Name>.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    map::LegendServices::installIn(*m_engine, *m_legends);
     QObject::connect(
         m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
@@ -321,7 +321,6 @@ void Composition::installQmlSingletons(bool webEngineAvailable)
     shell::ShellTheme::setSharedInstance(m_shellTheme.get());
     m_legends =
         std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard(), *m_modals);
-    map::LegendServices::setSharedInstance(m_legends.get());
     m_qmlAnalytics = std::make_unique<shell::Analytics>(*m_analytics);
     shell::Analytics::setSharedInstance(m_qmlAnalytics.get());
     m_messenger = std::make_unique<shell::InAppMessenger>(*m_inAppMessaging);

@@ -4,7 +4,6 @@
 #include "backend/launch_configuration_store.h"
 #include "backend/user_store.h"
 #include "dashboard/offer_discount_store.h"
-#include "kit/fatal_error.h"
 #include "kit/lumra_static_content.h"
 #include "kit/ui/mail_client_view.h"
 #include "map/parking_time_store.h"
@@ -16,8 +15,6 @@
 namespace app {
 
 namespace {
-
-MapPresentationScreen* installed = nullptr;
 
 // How the cards move in and out: ease-in over 0.3 s.
 const cards::CardPresentationViewState::Animation cardAnimation{QEasingCurve::InQuad, 300};
@@ -144,27 +141,19 @@ MapPresentationScreen::~MapPresentationScreen()
     m_guidanceSlot.reset();
     m_parkingCards.reset();
     m_stopCardSlot.reset();
-    if (installed == this)
-        installed = nullptr;
-}
-
-void MapPresentationScreen::setSharedInstance(MapPresentationScreen* screen)
-{
-    installed = screen;
-}
-
-MapPresentationScreen* MapPresentationScreen::create(QQmlEngine*, QJSEngine*)
-{
-    if (!installed)
-        kit::fatalError(QStringLiteral("No app::MapPresentationScreen installed"));
-    // The engine must not delete the root's screen.
-    QJSEngine::setObjectOwnership(installed, QJSEngine::CppOwnership);
-    return installed;
 }
 
 QUrl MapPresentationScreen::view() const
 {
     return QUrl(QStringLiteral("qrc:/Lumra/App/qml/MapPresentationScreen.qml"));
+}
+
+QVariantMap MapPresentationScreen::viewProperties() const
+{
+    auto* self = const_cast<MapPresentationScreen*>(this);
+    // The view's engine must not delete the root's screen.
+    QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
+    return {{QStringLiteral("mapScreen"), QVariant::fromValue<QObject*>(self)}};
 }
 
 // The home card's slot is filled as the screen is made; its document is read only then otherwise.

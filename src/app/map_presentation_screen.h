@@ -29,9 +29,6 @@
 
 #include <memory>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace backend {
 class AnalyticsUseCase;
 class AuthenticationProvider;
@@ -76,12 +73,12 @@ namespace app {
 
 // The main screen: the journey-planner map with the bottom cards over it. It owns the card stores (the
 // map store among them), the card flags, the coordinator that turns requests into card transitions and
-// the screen's controller, and what fills the cards' slots. The root loads the
-// view by its address alone, so the view reaches this object as the singleton MapScreen.
+// the screen's controller, and what fills the cards' slots. Its view is made with it as the required
+// property mapScreen.
 class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_OBJECT
     QML_NAMED_ELEMENT(MapScreen)
-    QML_SINGLETON
+    QML_UNCREATABLE("The composition root makes the map screen")
     Q_PROPERTY(cards::MapPresentationController* controller READ controller CONSTANT)
     Q_PROPERTY(stops::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
@@ -156,10 +153,6 @@ public:
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
     ~MapPresentationScreen() override;
 
-    // Installs the screen that QML's create() hands out (not owned; nullptr to remove it).
-    static void setSharedInstance(MapPresentationScreen* screen);
-    static MapPresentationScreen* create(QQmlEngine*, QJSEngine*);
-
     cards::CardPresentationStore& store() const { return *m_store; }
     cards::CardPresentationViewState& viewState() const { return *m_viewState; }
     cards::CardPresentationStateCoordinator& coordinator() const { return *m_coordinator; }
@@ -177,6 +170,7 @@ public:
     kit::DeviceFacilities* deviceFacilities() const { return &m_facilities; }
 
     QUrl view() const override;
+    QVariantMap viewProperties() const override;
     QList<QUrl> viewsShownFirst() const override;
     bool isOnboardingShown() const override { return m_isOnboardingShown; }
     void setIsOnboardingShown(bool shown) override { m_isOnboardingShown = shown; }

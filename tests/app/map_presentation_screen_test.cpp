@@ -114,7 +114,6 @@ protected:
         m_animations.release();
         m_harness.reset();
         m_screen.reset();
-        app::MapPresentationScreen::setSharedInstance(nullptr);
 
         platform::UserDefaults::install(m_previousDefaults);
         kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
@@ -165,7 +164,6 @@ protected:
             .facilities = testsupport::appFacilities(),
             .guidanceMap = m_guidanceMap,
         });
-        app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
     }
     bool load(kit::Appearance appearance)
@@ -173,7 +171,7 @@ protected:
         kit::KitTheme::sharedInstance().setAppearance(appearance);
         makeScreen();
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        const bool loaded = m_harness->load(m_screen->view());
+        const bool loaded = m_harness->load(m_screen->view(), m_screen->viewProperties());
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
         // The cards slide in and out on the test's animation time.
         m_animations.takeOver();
@@ -510,7 +508,7 @@ TEST_F(MapPresentationScreenTest, AViewIsReadFromItsDocumentOnlyOnceItsSlotIsFir
     makeScreen();
     m_harness = std::make_unique<testsupport::QmlHarness>();
     testsupport::DocumentsRead read(m_harness->engine());
-    ASSERT_TRUE(m_harness->load(m_screen->view())) << m_harness->errors().toStdString();
+    ASSERT_TRUE(m_harness->load(m_screen->view(), m_screen->viewProperties())) << m_harness->errors().toStdString();
     m_animations.takeOver();
     rest();
     settle();

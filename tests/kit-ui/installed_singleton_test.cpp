@@ -1,5 +1,6 @@
 #include "kit/fatal_error.h"
 #include "kit/ui/device_facilities.h"
+#include "kit/ui/engine_singleton.h"
 #include "kit/ui/list_appearance.h"
 #include "kit/ui/refresh_controller.h"
 #include "kit/ui/web_view_coordinator.h"
@@ -64,6 +65,41 @@ TEST_F(InstalledSingletonTest, NoneInstalledIsAFatalErrorNamingTheType)
     }
 }
 
+// A singleton's object installed per engine: each engine hands out its own, keeps no claim on it, and
+// one with none installed stops rather than falling back on another engine's.
+class EngineProbe : public QObject, public kit::EngineSingleton<EngineProbe> {
+    Q_OBJECT
+};
+
+TEST(EngineSingletonTest, EachEngineHandsOutItsOwnObject)
+{
+    kit::FatalErrorUtil::replaceFatalError(
+        [](const QString& message, const char*, int) { throw std::runtime_error(message.toStdString()); });
+    EngineProbe first;
+    EngineProbe second;
+    const QPointer<EngineProbe> watched(&first);
+    QQmlEngine other;
+    {
+        QQmlEngine one;
+        EngineProbe::installIn(one, first);
+        EngineProbe::installIn(other, second);
+        EXPECT_EQ(EngineProbe::create(&one, &one), &first);
+        EXPECT_EQ(EngineProbe::create(&other, &other), &second);
+
+        QQmlEngine bare;
+        try {
+            EngineProbe::create(&bare, &bare);
+            ADD_FAILURE() << "handed out another engine's object";
+        } catch (const std::runtime_error& stop) {
+            EXPECT_EQ(QString::fromStdString(stop.what()),
+                      QStringLiteral("No %1 installed in this QML engine")
+                          .arg(QLatin1String(EngineProbe::staticMetaObject.className())));
+        }
+    }
+    EXPECT_TRUE(watched) << "the engine deleted its owner's object";
+    kit::FatalErrorUtil::restoreFatalError();
+}
+
 // The kit's objects that QML makes are handed their facilities; one that was handed none says so when
 // it first needs them, rather than reaching for some other object's.
 TEST(DeviceFacilitiesTest, AnObjectHandedNoneStopsNamingItself)
@@ -103,3 +139,5 @@ TEST(DeviceFacilitiesTest, AnObjectHandedNoneStopsNamingItself)
 }
 
 } // namespace
+
+#include "installed_singleton_test.moc"

@@ -16,7 +16,7 @@ Item {
     DashboardCardView {
         id: dashboardCard
         anchors.fill: parent
-        host: MapScreen.dashboard
+        host: slotView.screenView.mapScreen.dashboard
         facilities: slotView.screenView.deviceFacilities
         safeAreaTop: slotView.screenView.safeAreaTop
         safeAreaBottom: slotView.screenView.safeAreaBottom
