@@ -15,8 +15,8 @@
 #include "backend/social_analytics_application.h"
 #include "backend/user_store.h"
 #include "guidance/location_batch_manager.h"
+#include "guidance/turn_by_turn_map_services.h"
 #include "guidance/turn_by_turn_store_factory.h"
-#include "guidance/turn_by_turn_view_representable.h"
 #include "kit/bundle.h"
 #include "kit/lumra_font.h"
 #include "kit/lumra_static_content.h"
@@ -178,27 +178,32 @@ Composition::Composition(Options options)
                        .positionRecordingBatchIntervalSec *
                    1000)));
 
-    // Guidance's map views are made by QML: each is handed the device position, the launch
+    // Guidance's map views are made by QML: the guidance slot hands each the device position, the launch
     // configuration's tunables as they stand at each read, and the window's activity.
     platform::LocationStream* positions = m_locationManager->positionStream().get();
-    guidance::LumraTbTViewRepresentable::setServicesMaker([positions,
-                                                           configuration = m_launchConfigurationStore.get(),
-                                                           alerts = m_alerts.get(),
-                                                           opener = m_urlOpener.get()] {
-        return guidance::LumraTbTNavigationController::Services{
-            .positions = *positions,
-            .tunables =
-                [configuration] { return guidance::TurnByTurnStoreFactory::tunables(*configuration); },
-            .applicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
-            .alerts = alerts,
-            .urlOpener = opener,
-        };
-    });
+    m_guidanceMap = std::make_unique<guidance::TurnByTurnMapServices>(
+        [positions, configuration = m_launchConfigurationStore.get(), alerts = m_alerts.get(),
+         opener = m_urlOpener.get()] {
+            return guidance::LumraTbTNavigationController::Services{
+                .positions = *positions,
+                .tunables =
+                    [configuration] { return guidance::TurnByTurnStoreFactory::tunables(*configuration); },
+                .applicationActive =
+                    [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+                .alerts = alerts,
+                .urlOpener = opener,
+            };
+        });
 
     // Shell: the session's failures become alerts for the whole run; then the scene and its window.
     m_signInAlerts = std::make_unique<shell::SignInAlerts>(*m_userStore, *m_alerts);
 
     m_application = std::make_unique<shell::QtApplication>();
+
+    // The device's facilities for the kit's objects that QML makes, handed down by the screens that show
+    // them; their screen states go to analytics.
+    m_screenStates = std::make_unique<AnalyticsScreenStates>(*m_analytics);
+    m_deviceFacilities = std::make_unique<kit::DeviceFacilities>(*m_urlOpener, *m_haptics, *m_screenStates);
 
     // --- The main screen ---
     // The map screen: its stops, their details and departures, and parking come from the API client, the puck
@@ -243,9 +248,10 @@ Composition::Composition(Options options)
         .alerts = *m_alerts,
         .modals = *m_modals,
         .network = *m_networkAvailability,
+        .facilities = *m_deviceFacilities,
+        .guidanceMap = *m_guidanceMap,
     };
     m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
-    MapPresentationScreen::setSharedInstance(m_mainScreen.get());
     shell::MainScreen& mainScreen = *m_mainScreen;
     // --- end of the main screen ---
 
@@ -254,6 +260,7 @@ Composition::Composition(Options options)
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // The app's modules sit at qrc:/Lumra/<Name>.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    map::LegendServices::installIn(*m_engine, *m_legends);
     QObject::connect(
         m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
@@ -297,7 +304,6 @@ Composition::~Composition()
     // The window and its views go before what they show, so that no binding reads a root that is gone;
     // then the rest in the reverse order of their making.
     m_engine.reset();
-    guidance::LumraTbTViewRepresentable::setServicesMaker({});
 }
 
 // What QML reaches by the singletons' create(), made here so that none makes itself on first use; each
@@ -315,22 +321,16 @@ void Composition::installQmlSingletons(bool webEngineAvailable)
     shell::ShellTheme::setSharedInstance(m_shellTheme.get());
     m_legends =
         std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard(), *m_modals);
-    map::LegendServices::setSharedInstance(m_legends.get());
     m_qmlAnalytics = std::make_unique<shell::Analytics>(*m_analytics);
     shell::Analytics::setSharedInstance(m_qmlAnalytics.get());
     m_messenger = std::make_unique<shell::InAppMessenger>(*m_inAppMessaging);
     shell::InAppMessenger::setSharedInstance(m_messenger.get());
     m_timers = std::make_unique<shell::Timers>(nullptr);
     shell::Timers::setSharedInstance(m_timers.get());
-    m_webPages = std::make_unique<shell::WebPages>(webEngineAvailable);
+    m_webPages = std::make_unique<shell::WebPages>(webEngineAvailable, *m_deviceFacilities);
     shell::WebPages::setSharedInstance(m_webPages.get());
     m_bugReporter = std::make_unique<shell::BugReporter>(*m_bugReporting);
     shell::BugReporter::setSharedInstance(m_bugReporter.get());
-
-    // The device's facilities for the kit's objects that QML makes; their screen states go to analytics.
-    m_screenStates = std::make_unique<AnalyticsScreenStates>(*m_analytics);
-    m_deviceFacilities = std::make_unique<kit::DeviceFacilities>(*m_urlOpener, *m_haptics, *m_screenStates);
-    kit::DeviceFacilities::setSharedInstance(m_deviceFacilities.get());
 
     // The stop card's rows and disruption list report what the user does and ask for modals.
     m_departureRows = std::make_unique<stops::DepartureRowPresenter>(*m_analytics, *m_modals, *m_urlOpener);

@@ -48,6 +48,7 @@ class UserStore;
 
 namespace guidance {
 class LocationBatchManager;
+class TurnByTurnMapServices;
 } // namespace guidance
 
 namespace kit {
@@ -179,10 +180,16 @@ private:
 
     // Sends the positions recorded during guidance, for the whole run.
     std::unique_ptr<guidance::LocationBatchManager> m_locationBatchManager;
+    // What each guidance map's controller is made with, handed down by the guidance slot.
+    std::unique_ptr<guidance::TurnByTurnMapServices> m_guidanceMap;
 
     // Shell
     std::unique_ptr<shell::SignInAlerts> m_signInAlerts;
     std::unique_ptr<shell::QtApplication> m_application;
+
+    // The device's facilities for the kit's objects that QML makes, handed down by the screens.
+    std::unique_ptr<kit::ScreenStateReporter> m_screenStates;
+    std::unique_ptr<kit::DeviceFacilities> m_deviceFacilities;
 
     // --- The main screen ---
     std::unique_ptr<MapPresentationScreen> m_mainScreen;
@@ -198,8 +205,6 @@ private:
     std::unique_ptr<shell::Timers> m_timers;
     std::unique_ptr<shell::WebPages> m_webPages;
     std::unique_ptr<shell::BugReporter> m_bugReporter;
-    std::unique_ptr<kit::ScreenStateReporter> m_screenStates;
-    std::unique_ptr<kit::DeviceFacilities> m_deviceFacilities;
     std::unique_ptr<stops::DepartureRowPresenter> m_departureRows;
     std::unique_ptr<stops::TimetableStepActions> m_timetableSteps;
     std::unique_ptr<stops::DisruptionAlerts> m_disruptionAlerts;

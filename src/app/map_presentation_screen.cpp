@@ -4,7 +4,6 @@
 #include "backend/launch_configuration_store.h"
 #include "backend/user_store.h"
 #include "dashboard/offer_discount_store.h"
-#include "kit/fatal_error.h"
 #include "kit/lumra_static_content.h"
 #include "kit/ui/mail_client_view.h"
 #include "map/parking_time_store.h"
@@ -17,8 +16,6 @@ namespace app {
 
 namespace {
 
-MapPresentationScreen* installed = nullptr;
-
 // How the cards move in and out: ease-in over 0.3 s.
 const cards::CardPresentationViewState::Animation cardAnimation{QEasingCurve::InQuad, 300};
 
@@ -26,6 +23,7 @@ const cards::CardPresentationViewState::Animation cardAnimation{QEasingCurve::In
 
 MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     : QObject(parent)
+    , m_facilities(services.facilities)
     , m_favourites(services.favourites,
                    favourites::FavouritePointOfInterestDetailsStore::Services{
                        services.stopDetails, services.departures, services.departuresConfiguration},
@@ -82,11 +80,13 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                                                  services.features.isFavouritesEnabled()),
         services.configurationCompleted, services.urlOpener, services.mapsApp, services.alerts, services.modals});
     m_guidanceSlot = std::make_unique<guidance::GuidanceSlot>(guidance::GuidanceSlot::Services{
-        *m_coordinator, services.tripFeedback, [configuration = &services.launchConfiguration] {
+        *m_coordinator, services.tripFeedback,
+        [configuration = &services.launchConfiguration] {
             const auto turnByTurn = configuration->turnByTurn();
             return turnByTurn && turnByTurn->feedback ? turnByTurn->feedback->reasonCodes
                                                       : QList<model::FeedbackReasonCode>();
-        }});
+        },
+        services.guidanceMap});
     m_parkingCards = std::make_unique<parking::MapParkingCards>(parking::MapParkingCards::Services{
         *m_coordinator, *m_controller, services.analytics, services.urlOpener, services.mapsApp, services.alerts});
     const QPointer<cards::MapPresentationController> controller(m_controller.get());
@@ -142,27 +142,19 @@ MapPresentationScreen::~MapPresentationScreen()
     m_guidanceSlot.reset();
     m_parkingCards.reset();
     m_stopCardSlot.reset();
-    if (installed == this)
-        installed = nullptr;
-}
-
-void MapPresentationScreen::setSharedInstance(MapPresentationScreen* screen)
-{
-    installed = screen;
-}
-
-MapPresentationScreen* MapPresentationScreen::create(QQmlEngine*, QJSEngine*)
-{
-    if (!installed)
-        kit::fatalError(QStringLiteral("No app::MapPresentationScreen installed"));
-    // The engine must not delete the root's screen.
-    QJSEngine::setObjectOwnership(installed, QJSEngine::CppOwnership);
-    return installed;
 }
 
 QUrl MapPresentationScreen::view() const
 {
     return QUrl(QStringLiteral("qrc:/Lumra/App/qml/MapPresentationScreen.qml"));
+}
+
+QVariantMap MapPresentationScreen::viewProperties() const
+{
+    auto* self = const_cast<MapPresentationScreen*>(this);
+    // The view's engine must not delete the root's screen.
+    QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
+    return {{QStringLiteral("mapScreen"), QVariant::fromValue<QObject*>(self)}};
 }
 
 // The home card's slot is filled as the screen is made; its document is read only then otherwise.

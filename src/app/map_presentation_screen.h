@@ -12,6 +12,7 @@
 #include "guidance/turn_by_turn_store_factory.h"
 #include "journeys/journey_search_store_factory.h"
 #include "journeys/map_journey_cards.h"
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "parking/map_parking_cards.h"
@@ -27,9 +28,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
-
-class QJSEngine;
-class QQmlEngine;
 
 namespace backend {
 class AnalyticsUseCase;
@@ -75,12 +73,12 @@ namespace app {
 
 // The main screen: the journey-planner map with the bottom cards over it. It owns the card stores (the
 // map store among them), the card flags, the coordinator that turns requests into card transitions and
-// the screen's controller, and what fills the cards' slots. The root loads the
-// view by its address alone, so the view reaches this object as the singleton MapScreen.
+// the screen's controller, and what fills the cards' slots. Its view is made with it as the required
+// property mapScreen.
 class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_OBJECT
     QML_NAMED_ELEMENT(MapScreen)
-    QML_SINGLETON
+    QML_UNCREATABLE("The composition root makes the map screen")
     Q_PROPERTY(cards::MapPresentationController* controller READ controller CONSTANT)
     Q_PROPERTY(stops::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
@@ -90,6 +88,8 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(guidance::GuidanceSlot* guidanceSlot READ guidanceSlot CONSTANT)
     Q_PROPERTY(parking::MapParkingCards* parkingCards READ parkingCards CONSTANT)
     Q_PROPERTY(dashboard::DashboardCardHost* dashboard READ dashboard CONSTANT)
+    // Handed down to the kit's views on the screen (the mail composer, pull to refresh).
+    Q_PROPERTY(kit::DeviceFacilities* deviceFacilities READ deviceFacilities CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -145,14 +145,13 @@ public:
         kit::LumraAlert& alerts;
         kit::ModalPresenter& modals;
         kit::NetworkAvailability& network;
+        kit::DeviceFacilities& facilities;
+        // What the guidance screen's map is made with.
+        guidance::TurnByTurnMapServices& guidanceMap;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
     ~MapPresentationScreen() override;
-
-    // Installs the screen that QML's create() hands out (not owned; nullptr to remove it).
-    static void setSharedInstance(MapPresentationScreen* screen);
-    static MapPresentationScreen* create(QQmlEngine*, QJSEngine*);
 
     cards::CardPresentationStore& store() const { return *m_store; }
     cards::CardPresentationViewState& viewState() const { return *m_viewState; }
@@ -168,8 +167,10 @@ public:
     parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
     dashboard::DashboardCardHost* dashboard() const { return m_dashboard.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
+    kit::DeviceFacilities* deviceFacilities() const { return &m_facilities; }
 
     QUrl view() const override;
+    QVariantMap viewProperties() const override;
     QList<QUrl> viewsShownFirst() const override;
     bool isOnboardingShown() const override { return m_isOnboardingShown; }
     void setIsOnboardingShown(bool shown) override { m_isOnboardingShown = shown; }
@@ -179,6 +180,7 @@ public:
 
 private:
     bool m_isOnboardingShown = false;
+    kit::DeviceFacilities& m_facilities;
     // The map store and the stop card read them, so they come first.
     favourites::FavouriteManager m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;

@@ -2,6 +2,7 @@
 
 #include "cards/card_presentation_state_coordinator.h"
 #include "guidance/feedback_reason_submission_view_store.h"
+#include "guidance/turn_by_turn_map_services.h"
 #include "guidance/turn_by_turn_navigation_store.h"
 #include "guidance/turn_by_turn_navigation_view_state.h"
 #include "rx/cancellable.h"
@@ -30,6 +31,7 @@ class GuidanceSlot final : public QObject {
     Q_PROPERTY(guidance::TurnByTurnNavigationViewState* viewState READ viewState NOTIFY storeChanged)
     Q_PROPERTY(guidance::FeedbackReasonSubmissionViewStore* feedbackStore READ feedbackStore NOTIFY
                    feedbackStoreChanged)
+    Q_PROPERTY(guidance::TurnByTurnMapServices* mapServices READ mapServices CONSTANT)
 
 public:
     struct Services {
@@ -38,6 +40,8 @@ public:
         backend::TBTFeedbackDataSource& feedback;
         // The launch configuration's reasons as they stand.
         std::function<QList<model::FeedbackReasonCode>()> feedbackReasons;
+        // What the guidance screen's map is made with; it must outlive the slot.
+        TurnByTurnMapServices& mapServices;
     };
 
     explicit GuidanceSlot(Services services, QObject* parent = nullptr);
@@ -46,6 +50,7 @@ public:
     guidance::TurnByTurnNavigationStore* store() const;
     guidance::TurnByTurnNavigationViewState* viewState() const;
     guidance::FeedbackReasonSubmissionViewStore* feedbackStore() const;
+    TurnByTurnMapServices* mapServices() const { return &m_services.mapServices; }
 
 Q_SIGNALS:
     void storeChanged();

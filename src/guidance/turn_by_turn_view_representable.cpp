@@ -5,16 +5,6 @@
 
 namespace guidance {
 
-namespace {
-
-LumraTbTViewRepresentable::ServicesMaker& installedMaker()
-{
-    static LumraTbTViewRepresentable::ServicesMaker maker;
-    return maker;
-}
-
-} // namespace
-
 LumraTbTViewRepresentable::LumraTbTViewRepresentable(QObject* parent)
     : QObject(parent)
 {
@@ -27,9 +17,13 @@ LumraTbTViewRepresentable::~LumraTbTViewRepresentable()
     m_controller.reset();
 }
 
-void LumraTbTViewRepresentable::setServicesMaker(ServicesMaker maker)
+void LumraTbTViewRepresentable::setServices(TurnByTurnMapServices* services)
 {
-    installedMaker() = std::move(maker);
+    if (services == m_services)
+        return;
+    m_services = services;
+    Q_EMIT inputsChanged();
+    makeUIViewControllerIfReady();
 }
 
 void LumraTbTViewRepresentable::setMapItem(mapkit::MapItem* item)
@@ -79,9 +73,10 @@ void LumraTbTViewRepresentable::makeUIViewControllerIfReady()
 {
     if (m_controller || !m_complete || !m_mapItem || !m_store || !m_viewState)
         return;
-    if (!installedMaker())
-        kit::fatalError(QStringLiteral("No guidance services installed"));
-    auto services = installedMaker()();
+    if (!m_services)
+        kit::fatalError(
+            QStringLiteral("guidance::LumraTbTViewRepresentable was handed no guidance map services"));
+    auto services = m_services->make();
     services.topSafeAreaInset = m_topSafeAreaInset;
     m_controller = std::make_unique<LumraTbTNavigationController>(std::move(services));
     m_controller->setAppearance(m_darkAppearance ? kit::Appearance::dark : kit::Appearance::light);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "guidance/turn_by_turn_map_services.h"
 #include "guidance/turn_by_turn_navigation_controller.h"
 #include "guidance/turn_by_turn_navigation_store.h"
 #include "guidance/turn_by_turn_navigation_view_state.h"
@@ -17,9 +18,10 @@
 namespace guidance {
 
 // The bridge between the guidance map's view and its controller. Once its inputs are set it makes the
-// controller, hands it the store (weakly), the arrival subject and the reroute counter, and loads the
-// map; after every change of the store's reroute flag it runs the update hook, which takes over an
-// adopted route. The controller goes with the bridge, and with it the guidance's own location client.
+// controller with the services it was handed, hands it the store (weakly), the arrival subject and the
+// reroute counter, and loads the map; after every change of the store's reroute flag it runs the update hook,
+// which takes over an adopted route. The controller goes with the bridge, and with it the guidance's own
+// location client.
 class LumraTbTViewRepresentable : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -30,17 +32,12 @@ class LumraTbTViewRepresentable : public QObject, public QQmlParserStatus {
                    inputsChanged)
     Q_PROPERTY(bool darkAppearance READ darkAppearance WRITE setDarkAppearance NOTIFY darkAppearanceChanged)
     Q_PROPERTY(qreal topSafeAreaInset MEMBER m_topSafeAreaInset NOTIFY inputsChanged)
+    Q_PROPERTY(guidance::TurnByTurnMapServices* services READ services WRITE setServices NOTIFY inputsChanged
+                   REQUIRED)
 
 public:
-    using ServicesMaker = std::function<LumraTbTNavigationController::Services()>;
-
     explicit LumraTbTViewRepresentable(QObject* parent = nullptr);
     ~LumraTbTViewRepresentable() override;
-
-    // What each new controller is made with: the app's location source and launch configuration, and
-    // a client of its own that follows the same positions. The composition root installs the app's, tests
-    // their own; a controller made with none installed is a fatal error.
-    static void setServicesMaker(ServicesMaker maker);
 
     mapkit::MapItem* mapItem() const { return m_mapItem; }
     void setMapItem(mapkit::MapItem* item);
@@ -50,6 +47,9 @@ public:
     void setViewState(TurnByTurnNavigationViewState* state);
     bool darkAppearance() const { return m_darkAppearance; }
     void setDarkAppearance(bool dark);
+    // What the controller is made with; a controller to make with none handed is a fatal error.
+    TurnByTurnMapServices* services() const { return m_services; }
+    void setServices(TurnByTurnMapServices* services);
 
     LumraTbTNavigationController* controller() const { return m_controller.get(); }
     // The update hook.
@@ -68,6 +68,7 @@ private:
     QPointer<mapkit::MapItem> m_mapItem;
     QPointer<TurnByTurnNavigationStore> m_store;
     QPointer<TurnByTurnNavigationViewState> m_viewState;
+    QPointer<TurnByTurnMapServices> m_services;
     bool m_darkAppearance = false;
     qreal m_topSafeAreaInset = 0;
     bool m_complete = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ui/installed_singleton.h"
+#include "kit/ui/engine_singleton.h"
 #include "rx/cancellable.h"
 
 #include <QObject>
@@ -26,8 +26,9 @@ namespace map {
 
 // What the map's legends and floating controls read beyond the kit's theme: their named colours,
 // resolved for the current appearance (Legends.colors.<name> in QML), the edition, and the legends'
-// close actions. QML reaches it as the singleton Legends, which the composition root installs.
-class LegendServices : public QObject, public kit::InstalledSingleton<LegendServices> {
+// close actions. QML reaches it as the singleton Legends, which the composition root installs in its
+// engine.
+class LegendServices : public QObject, public kit::EngineSingleton<LegendServices> {
     Q_OBJECT
     QML_NAMED_ELEMENT(Legends)
     QML_SINGLETON

@@ -80,6 +80,11 @@ QUrl AppContainer::mainScreenView() const
     return m_mainScreen.view();
 }
 
+QVariantMap AppContainer::mainScreenViewProperties() const
+{
+    return m_mainScreen.viewProperties();
+}
+
 QList<QUrl> AppContainer::mainScreenViewsShownFirst() const
 {
     return m_mainScreen.viewsShownFirst();

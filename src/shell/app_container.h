@@ -32,6 +32,7 @@ class AppContainer : public QObject {
     Q_PROPERTY(Screen screen READ screen NOTIFY contentRebuilt)
     // The main screen's view, shown for the MapScreen choice.
     Q_PROPERTY(QUrl mainScreenView READ mainScreenView CONSTANT)
+    Q_PROPERTY(QVariantMap mainScreenViewProperties READ mainScreenViewProperties CONSTANT)
     Q_PROPERTY(QList<QUrl> mainScreenViewsShownFirst READ mainScreenViewsShownFirst CONSTANT)
     // The state of the sign-in overlay while it is laid over the screen, else null.
     Q_PROPERTY(shell::SignInViewState* signInOverlay READ signInOverlay NOTIFY contentRebuilt)
@@ -66,6 +67,7 @@ public:
     AppContainerCoordinator& coordinator() const { return *m_coordinator; }
     MainScreen& mainScreen() const { return m_mainScreen; }
     QUrl mainScreenView() const;
+    QVariantMap mainScreenViewProperties() const;
     QList<QUrl> mainScreenViewsShownFirst() const;
 
     Screen screen() const { return m_screen; }

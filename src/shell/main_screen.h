@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QUrl>
+#include <QVariantMap>
 
 namespace kit {
 class LumraBannerStore;
@@ -20,6 +21,8 @@ public:
 
     // The QML component that draws the main screen; the root view loads it.
     virtual QUrl view() const = 0;
+    // What the view is made with: its required properties, by name.
+    virtual QVariantMap viewProperties() const { return {}; }
     // The documents of what the main screen shows from the start, its own first: the root reads them
     // ahead, while the splash is up.
     virtual QList<QUrl> viewsShownFirst() const { return {view()}; }

@@ -4,9 +4,10 @@
 
 namespace shell {
 
-WebPages::WebPages(bool webEngineAvailable, QObject* parent)
+WebPages::WebPages(bool webEngineAvailable, kit::DeviceFacilities& facilities, QObject* parent)
     : QObject(parent)
     , m_webEngineAvailable(webEngineAvailable)
+    , m_facilities(facilities)
 {
 }
 

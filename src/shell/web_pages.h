@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/installed_singleton.h"
 #include "kit/ui/web_view_state.h"
 
@@ -9,26 +10,31 @@
 
 namespace shell {
 
-// The web-page sheet's needs: whether the web engine can show pages in this process, and the state of
-// a page. QML reaches it as the singleton WebPages, which the composition root installs.
+// The web-page sheet's needs: whether the web engine can show pages in this process, the state of a
+// page and the device's facilities that the sheet's web view uses. QML reaches it as the singleton WebPages,
+// which the composition root installs.
 class WebPages : public QObject, public kit::InstalledSingleton<WebPages> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool webEngineAvailable READ webEngineAvailable CONSTANT)
+    Q_PROPERTY(kit::DeviceFacilities* deviceFacilities READ deviceFacilities CONSTANT)
 
 public:
     // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
     // webEngineAvailable: whether the web engine was set up before the application object.
-    explicit WebPages(bool webEngineAvailable, QObject* parent = nullptr);
+    // facilities must outlive the pages.
+    WebPages(bool webEngineAvailable, kit::DeviceFacilities& facilities, QObject* parent = nullptr);
 
     bool webEngineAvailable() const { return m_webEngineAvailable; }
+    kit::DeviceFacilities* deviceFacilities() const { return &m_facilities; }
 
     // A sheet's state for the page: scripts on, no automatic windows, free navigation.
     Q_INVOKABLE static kit::WebViewState* makeWebViewState(const QUrl& url, QObject* owner);
 
 private:
     const bool m_webEngineAvailable;
+    kit::DeviceFacilities& m_facilities;
 };
 
 } // namespace shell

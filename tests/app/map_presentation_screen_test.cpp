@@ -11,6 +11,7 @@
 #include "backend/user_store.h"
 #include "favourite_sources.h"
 #include "favourites/favourite_editor_slot.h"
+#include "guidance/turn_by_turn_map_services.h"
 #include "guidance/turn_by_turn_view_representable.h"
 #include "kit/lumra_constants.h"
 #include "kit/ui/kit_theme.h"
@@ -113,7 +114,6 @@ protected:
         m_animations.release();
         m_harness.reset();
         m_screen.reset();
-        app::MapPresentationScreen::setSharedInstance(nullptr);
 
         platform::UserDefaults::install(m_previousDefaults);
         kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
@@ -161,8 +161,9 @@ protected:
             .alerts = testsupport::appAlerts(),
             .modals = testsupport::appModals(),
             .network = m_network,
+            .facilities = testsupport::appFacilities(),
+            .guidanceMap = m_guidanceMap,
         });
-        app::MapPresentationScreen::setSharedInstance(m_screen.get());
         m_scheduler.runUntilIdle();
     }
     bool load(kit::Appearance appearance)
@@ -170,7 +171,7 @@ protected:
         kit::KitTheme::sharedInstance().setAppearance(appearance);
         makeScreen();
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        const bool loaded = m_harness->load(m_screen->view());
+        const bool loaded = m_harness->load(m_screen->view(), m_screen->viewProperties());
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
         // The cards slide in and out on the test's animation time.
         m_animations.takeOver();
@@ -178,6 +179,15 @@ protected:
         return loaded;
     }
     map::MapStore& screenStore() { return m_screen->store().mapStore(); }
+    // What the guidance screen's map is made with.
+    virtual guidance::LumraTbTNavigationController::Services guidanceMapServices()
+    {
+        return guidance::LumraTbTNavigationController::Services{
+            .positions = *m_locationManager.positionStream(),
+            .tunables = [] { return guidance::GuidanceTunables(); },
+            .applicationActive = [] { return true; },
+        };
+    }
     // Runs the loop's work, lets the cards finish sliding and lets the cards that left go.
     void settle()
     {
@@ -235,6 +245,7 @@ protected:
     testsupport::OutsideAnalytics m_analytics;
     // Never reports, as a machine whose network path is not known yet.
     kit::NetworkAvailabilitySubject m_network;
+    guidance::TurnByTurnMapServices m_guidanceMap{[this] { return guidanceMapServices(); }};
     std::unique_ptr<app::MapPresentationScreen> m_screen;
     std::unique_ptr<testsupport::QmlHarness> m_harness;
 };
@@ -497,7 +508,7 @@ TEST_F(MapPresentationScreenTest, AViewIsReadFromItsDocumentOnlyOnceItsSlotIsFir
     makeScreen();
     m_harness = std::make_unique<testsupport::QmlHarness>();
     testsupport::DocumentsRead read(m_harness->engine());
-    ASSERT_TRUE(m_harness->load(m_screen->view())) << m_harness->errors().toStdString();
+    ASSERT_TRUE(m_harness->load(m_screen->view(), m_screen->viewProperties())) << m_harness->errors().toStdString();
     m_animations.takeOver();
     rest();
     settle();
@@ -991,17 +1002,14 @@ TEST_F(StopCardSlotTest, AFavouriteActionHeldForSignInOpensTheEditorWhoseSaveSen
 // Guidance starts through the coordinator, as the journey details card starts it.
 class GuidanceSlotsTest : public MapPresentationScreenTest {
 protected:
-    GuidanceSlotsTest()
+    guidance::LumraTbTNavigationController::Services guidanceMapServices() override
     {
-        guidance::LumraTbTViewRepresentable::setServicesMaker([this] {
-            return guidance::LumraTbTNavigationController::Services{
-                .positions = *m_locationManager.positionStream(),
-                .tunables = [] { return guidance::GuidanceTunables(); },
-                .applicationActive = [] { return true; },
-            };
-        });
+        return guidance::LumraTbTNavigationController::Services{
+            .positions = *m_locationManager.positionStream(),
+            .tunables = [] { return guidance::GuidanceTunables(); },
+            .applicationActive = [] { return true; },
+        };
     }
-    ~GuidanceSlotsTest() override { guidance::LumraTbTViewRepresentable::setServicesMaker({}); }
 
     static std::shared_ptr<model::JourneyDetailItem> ride()
     {

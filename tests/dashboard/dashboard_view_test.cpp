@@ -1,10 +1,12 @@
 #include "dashboard_card_fixture.h"
 
 #include "dashboard/dashboard_card_view_state.h"
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/list_appearance.h"
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -70,8 +72,9 @@ protected:
     bool load()
     {
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        const bool loaded =
-            m_harness->loadData(cardWithMenu, {{u"host"_qs, QVariant::fromValue<QObject*>(f->host.get())}});
+        const bool loaded = m_harness->loadData(
+            cardWithMenu, {{u"host"_qs, QVariant::fromValue<QObject*>(f->host.get())},
+                           {u"facilities"_qs, QVariant::fromValue<QObject*>(&testsupport::appFacilities())}});
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
         if (!loaded)
             return false;

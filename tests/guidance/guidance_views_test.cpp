@@ -30,22 +30,11 @@ namespace {
 // positions from scripted sources.
 class GuidanceViewTest : public GuidanceFixture {
 protected:
-    GuidanceViewTest()
-    {
-        guidance::LumraTbTViewRepresentable::setServicesMaker([this] {
-            return guidance::LumraTbTNavigationController::Services{
-                .positions = *locationManager.positionStream(),
-                .tunables = [this] { return tunables; },
-                .applicationActive = [] { return true; },
-            };
-        });
-    }
     ~GuidanceViewTest() override
     {
         animations.release();
         delete harness.root();
         settle();
-        guidance::LumraTbTViewRepresentable::setServicesMaker({});
         kit::KitTheme::sharedInstance().setIsDark(false);
     }
 
@@ -74,7 +63,8 @@ protected:
                 endAction: finished => ended = ended.concat([finished])
             })",
                                     {{"store", QVariant::fromValue<QObject*>(store.get())},
-                                     {"viewState", QVariant::fromValue<QObject*>(&viewState)}});
+                                     {"viewState", QVariant::fromValue<QObject*>(&viewState)},
+                                     {"mapServices", QVariant::fromValue<QObject*>(&mapServices)}});
         return loaded;
     }
     bool loadSheet(guidance::FeedbackReasonSubmissionViewStore& form)
@@ -138,6 +128,14 @@ protected:
             platform::LocationAuthorizationStatus::AuthorizedAlways);
     backend::LumraLocationManager locationManager{shared};
     guidance::TurnByTurnNavigationViewState viewState;
+    // What the screen's map is made with: the scripted positions and the fixture's tunables.
+    guidance::TurnByTurnMapServices mapServices{[this] {
+        return guidance::LumraTbTNavigationController::Services{
+            .positions = *locationManager.positionStream(),
+            .tunables = [this] { return tunables; },
+            .applicationActive = [] { return true; },
+        };
+    }};
     testsupport::QmlHarness harness;
     testsupport::ManualAnimationDriver animations;
 };

@@ -7,6 +7,7 @@
 #include "journeys/journey_search_view_state.h"
 #include "kit/lumra_ui_color.h"
 #include "kit/system_color.h"
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/system_maps_app.h"
 #include "platform/recording_url_opener.h"
@@ -57,8 +58,13 @@ protected:
     {
         delete harness.root();
         settle();
+        // The planner is handed the device's facilities by the screen that shows it.
+        QVariantMap handed = properties;
+        if (file == QStringLiteral("JourneySearchView"))
+            handed.insert(QStringLiteral("facilities"),
+                          QVariant::fromValue<QObject*>(&testsupport::appFacilities()));
         const bool loaded = harness.load(
-            QUrl(QStringLiteral("qrc:/Lumra/Journeys/") + file + QStringLiteral(".qml")), properties);
+            QUrl(QStringLiteral("qrc:/Lumra/Journeys/") + file + QStringLiteral(".qml")), handed);
         EXPECT_TRUE(loaded) << harness.errors().toStdString();
         if (loaded) {
             const QSize window(390, 844);

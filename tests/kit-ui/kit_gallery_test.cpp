@@ -1,6 +1,8 @@
 #include "kit_view_fixture.h"
 
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/lumra_banner_store.h"
+#include "support/qml_singletons.h"
 
 #include <QFileInfo>
 #include <QQuickItem>
@@ -16,6 +18,7 @@ Rectangle {
     width: 390; height: 760
     color: Theme.colors.appSystemBackground
     required property LumraBannerStore store
+    required property DeviceFacilities facilities
 
     Item {
         width: parent.width
@@ -72,6 +75,7 @@ Rectangle {
         }
         RefreshableScrollView {
             width: parent.width; height: 150
+            facilities: page.facilities
             Column {
                 width: parent.width
                 Repeater {
@@ -101,7 +105,9 @@ TEST_F(KitGalleryTest, ScreenshotsInBothAppearances)
     store.showGenericBanner(
         {}, [] {}, std::nullopt);
 
-    ASSERT_TRUE(harness.loadData(galleryQml, {{"store", QVariant::fromValue<QObject*>(&store)}}))
+    ASSERT_TRUE(harness.loadData(
+        galleryQml, {{"store", QVariant::fromValue<QObject*>(&store)},
+                     {"facilities", QVariant::fromValue<QObject*>(&testsupport::appFacilities())}}))
         << harness.errors().toStdString();
     ASSERT_TRUE(waitFor([&] { return harness.property("banner-strip", "y").toReal() == 0; }));
     for (const bool dark : {false, true}) {

@@ -3,8 +3,9 @@
 #include "kit/ui/mail_client_content.h"
 #include "kit/ui/mail_client_content_provider.h"
 #include "kit/ui/mail_client_view.h"
+#include "kit/ui/screen_state_reporter.h"
 #include "platform/recording_url_opener.h"
-#include "support/qml_singletons.h"
+#include "platform/silent_haptic_feedback.h"
 
 #include <QUrlQuery>
 
@@ -62,17 +63,25 @@ TEST(MailClientContentTest, MailtoAddressKeepsEveryCharacterOfTheTexts)
               "mailto:a@b.c");
 }
 
+class NoScreenStates final : public kit::ScreenStateReporter {
+public:
+    void trackState(const QString&, const StateData&) override {}
+};
+
 class MailClientViewTest : public KitViewTest {
 protected:
     bool showComposer()
     {
         return harness.loadData(
             "import QtQuick\nimport Lumra.Kit\nMailClientView { width: 390; height: 600 }",
-            {{"provider", QVariant::fromValue<QObject*>(&provider)}});
+            {{"provider", QVariant::fromValue<QObject*>(&provider)},
+             {"facilities", QVariant::fromValue<QObject*>(&facilities)}});
     }
 
     platform::RecordingUrlOpener opener;
-    testsupport::RouteUrlOpener route{opener};
+    platform::SilentHapticFeedback haptics;
+    NoScreenStates screenStates;
+    kit::DeviceFacilities facilities{opener, haptics, screenStates};
     Provider provider;
 };
 

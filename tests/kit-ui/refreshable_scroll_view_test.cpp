@@ -26,6 +26,7 @@ class RefreshControllerTest : public ::testing::Test {
 protected:
     RefreshControllerTest()
     {
+        controller.setFacilities(&facilities);
         controller.setOnRefresh(
             [this](std::function<void()> completion) { completions.push_back(completion); });
     }
@@ -42,7 +43,6 @@ protected:
     platform::RecordingHapticFeedback haptics;
     NoScreenStates screenStates;
     kit::DeviceFacilities facilities{testsupport::appUrlOpener(), haptics, screenStates};
-    testsupport::ScopedInstall<kit::DeviceFacilities> installFacilities{facilities};
     RefreshController controller;
     std::vector<std::function<void()>> completions;
 };
@@ -109,6 +109,7 @@ TEST(RefreshCompletionThreadTest, CompletionFromAnotherThreadLandsOnTheMainLoop)
     platform::EventLoopScheduler loop;
     rx::ScopedMainScheduler mainScheduler(loop);
     RefreshController controller;
+    controller.setFacilities(&testsupport::appFacilities());
     std::function<void()> completion;
     controller.setOnRefresh([&](std::function<void()> c) { completion = std::move(c); });
 
@@ -145,12 +146,16 @@ RefreshableScrollView {
     }
 }
 )";
-        return harness.loadData(qml);
+        return harness.loadData(qml, facilities());
     }
     void scrollTo(double contentY)
     {
         harness.root()->setProperty("contentY", contentY);
         scheduler.runOneTurn();
+    }
+    static QVariantMap facilities()
+    {
+        return {{"facilities", QVariant::fromValue<QObject*>(&testsupport::appFacilities())}};
     }
     int state() const { return harness.root()->property("refreshState").toInt(); }
     QQuickItem* spinner() const { return harness.find("refresh-activity-indicator-spinner"); }
@@ -207,7 +212,7 @@ RefreshableScrollView {
     Rectangle { width: 390; height: 900; color: "white" }
 }
 )";
-    ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+    ASSERT_TRUE(harness.loadData(qml, facilities())) << harness.errors().toStdString();
     EXPECT_FALSE(harness.find("refresh-activity-indicator")->isVisible());
     EXPECT_EQ(harness.property("custom", "refreshState").toInt(), int(RefreshState::waiting));
     scrollTo(-90);

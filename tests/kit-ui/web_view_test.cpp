@@ -107,6 +107,7 @@ class WebViewCoordinatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        coordinator.setFacilities(&facilities);
         coordinator.setViewState(&state);
         coordinator.setWebView(&view);
     }
@@ -115,7 +116,6 @@ protected:
     RecordingReporter reporter;
     platform::SilentHapticFeedback haptics;
     kit::DeviceFacilities facilities{opener, haptics, reporter};
-    testsupport::ScopedInstall<kit::DeviceFacilities> installFacilities{facilities};
     kit::WebViewState state{QUrl("https://lumra.app/terms")};
     FakeWebView view;
     kit::WebViewCoordinator coordinator;
@@ -214,8 +214,10 @@ protected:
 
     bool loadSheet(kit::WebViewState& state)
     {
-        return harness.load(component("WebView"), {{"viewState", QVariant::fromValue<QObject*>(&state)},
-                                                   {"title", QString("Terms of use")}});
+        return harness.load(component("WebView"),
+                            {{"viewState", QVariant::fromValue<QObject*>(&state)},
+                             {"title", QString("Terms of use")},
+                             {"facilities", QVariant::fromValue<QObject*>(&testsupport::appFacilities())}});
     }
     // Page loads come from another process; wait for them on the real loop.
     static bool waitLong(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 45000); }

@@ -82,8 +82,7 @@ OverlayViewTest::OverlayViewTest(const QString& edition)
     previousDefaults = platform::UserDefaults::install(&defaults);
     legends = std::make_unique<map::LegendServices>(kit::KitTheme::sharedInstance(), defaults,
                                                     testsupport::appModals());
-    previousLegends = map::LegendServices::installed();
-    map::LegendServices::setSharedInstance(legends.get());
+    map::LegendServices::installIn(harness.engine(), *legends);
     setEdition(edition);
     launchStore = std::make_unique<backend::LaunchConfigurationStore>(launchAnswers, QStringLiteral("2.4"),
                                                                       QStringLiteral("118"));
@@ -96,9 +95,6 @@ OverlayViewTest::~OverlayViewTest()
     scheduler.runUntilIdle();
     launchStore.reset();
     platform::UserDefaults::install(previousDefaults);
-    map::LegendServices::setSharedInstance(previousLegends);
-    if (previousLegends)
-        previousLegends->refresh();
     setDark(false);
 }
 
@@ -107,7 +103,7 @@ void OverlayViewTest::setEdition(const QString& edition)
     platform::InfoList::install({{QStringLiteral("APP_FLAVOUR"), edition}});
     kit::LumraStaticContent::resetCacheForTesting();
     kit::Bundle::resetCacheForTesting();
-    map::LegendServices::sharedInstance().refresh();
+    legends->refresh();
 }
 
 model::LaunchConfiguration OverlayViewTest::configuration(std::optional<bool> parking)

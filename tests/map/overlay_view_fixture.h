@@ -123,9 +123,8 @@ protected:
     map::FavouritesSource favourites;
     testsupport::OutsideAnalytics analytics{{&measurement, &marketing, &social}};
     std::unique_ptr<map::MapStore> mapStore;
-    // The Legends singleton over this test's defaults, in place of the process's for the test.
+    // The Legends singleton over this test's defaults, installed in the harness's engine.
     std::unique_ptr<map::LegendServices> legends;
-    map::LegendServices* previousLegends = nullptr;
     testsupport::QmlHarness harness;
 };
 

@@ -67,6 +67,14 @@ kit::ModalPresenter& appModals()
     return *modals;
 }
 
+kit::DeviceFacilities& appFacilities()
+{
+    // Process-wide, as in the app: never deleted.
+    static auto* facilities = new kit::DeviceFacilities(appUrlOpener(), *new platform::SilentHapticFeedback,
+                                                        *new DroppingScreenStates, nullptr);
+    return *facilities;
+}
+
 void installKitUiSingletons()
 {
     if (kit::KitTheme::installed())
@@ -74,8 +82,6 @@ void installKitUiSingletons()
     // Process-wide, as in the app: never deleted.
     kit::KitTheme::setSharedInstance(new kit::KitTheme(nullptr));
     kit::ListAppearance::setSharedInstance(new kit::ListAppearance(nullptr));
-    kit::DeviceFacilities::setSharedInstance(new kit::DeviceFacilities(
-        appUrlOpener(), *new platform::SilentHapticFeedback, *new DroppingScreenStates, nullptr));
 }
 
 namespace {

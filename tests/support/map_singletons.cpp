@@ -1,18 +1,27 @@
 #include "kit/ui/kit_theme.h"
 #include "map/legend_services.h"
 #include "platform/memory_user_defaults.h"
+#include "support/qml_harness.h"
 #include "support/qml_singletons.h"
+
+#include <QQmlEngine>
 
 namespace testsupport {
 
 void installMapSingletons()
 {
-    if (map::LegendServices::installed())
+    static bool installed = false;
+    if (installed)
         return;
+    installed = true;
     installKitUiSingletons();
-    static platform::MemoryUserDefaults defaults;
-    map::LegendServices::setSharedInstance(
-        new map::LegendServices(kit::KitTheme::sharedInstance(), defaults, appModals()));
+    // Each harness's engine gets legends of its own, made with it and gone with it, over the edition
+    // it starts in; a fixture installs its own in its engine in their place.
+    QmlHarness::addEngineSetup([](QQmlEngine& engine) {
+        static platform::MemoryUserDefaults defaults;
+        map::LegendServices::installIn(engine, *new map::LegendServices(kit::KitTheme::sharedInstance(),
+                                                                        defaults, appModals(), &engine));
+    });
 }
 
 namespace {

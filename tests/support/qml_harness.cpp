@@ -193,11 +193,28 @@ struct LayoutWalk {
 
 } // namespace
 
+namespace {
+
+std::vector<std::function<void(QQmlEngine&)>>& engineSetups()
+{
+    static std::vector<std::function<void(QQmlEngine&)>> setups;
+    return setups;
+}
+
+} // namespace
+
+void QmlHarness::addEngineSetup(std::function<void(QQmlEngine&)> setup)
+{
+    engineSetups().push_back(std::move(setup));
+}
+
 QmlHarness::QmlHarness()
 {
     m_engine = std::make_unique<QQmlEngine>();
     // The app's modules, found as the app finds them.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    for (const auto& setup : engineSetups())
+        setup(*m_engine);
 }
 
 QmlHarness::~QmlHarness()

@@ -30,6 +30,9 @@ public:
     static constexpr QSize defaultWindowSize{390, 844};
 
     QmlHarness();
+    // Runs for each harness's engine as it is made, in the order added: a module's test default puts its
+    // singletons' objects in the engine there.
+    static void addEngineSetup(std::function<void(QQmlEngine&)> setup);
     ~QmlHarness();
     QmlHarness(const QmlHarness&) = delete;
     QmlHarness& operator=(const QmlHarness&) = delete;

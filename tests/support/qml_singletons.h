@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace kit {
+class DeviceFacilities;
 class LumraAlert;
 class ModalPresenter;
 } // namespace kit
@@ -29,9 +30,14 @@ kit::LumraAlert& appAlerts();
 kit::ModalPresenter& appModals();
 
 // The URL opener of the test process, made once as the app's root makes its own: appAlerts(), the
-// installed singletons and the kit's device facilities hand their addresses to it. It passes them to the
+// installed singletons and appFacilities() hand their addresses to it. It passes them to the
 // opener a fixture routes it to, else to a recording one that opens nothing.
 platform::UrlOpener& appUrlOpener();
+
+// The device's facilities as the app's root makes them, for the views a test builds to hand down: the
+// process's URL opener, a silent haptic engine and a reporter that drops screen states. Installed
+// nowhere; the shell's web pages hold them as the app's do.
+kit::DeviceFacilities& appFacilities();
 
 // Routes the test process's URL opener to `opener` while it lives.
 class RouteUrlOpener {

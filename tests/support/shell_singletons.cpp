@@ -25,7 +25,7 @@ void installShellSingletons()
     shell::InAppMessenger::setSharedInstance(new shell::InAppMessenger(*new platform::ConsoleInAppMessaging));
     shell::Timers::setSharedInstance(new shell::Timers(nullptr));
     // No web engine was set up in a test process.
-    shell::WebPages::setSharedInstance(new shell::WebPages(false));
+    shell::WebPages::setSharedInstance(new shell::WebPages(false, appFacilities()));
     // The bug-reporting service the tests see unless they install one: the app's console stand-in.
     shell::BugReporter::setSharedInstance(new shell::BugReporter(*new platform::ConsoleBugReporting));
     shell::SignInActions::setSharedInstance(

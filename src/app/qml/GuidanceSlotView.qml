@@ -16,6 +16,7 @@ Item {
             height: slotView.screenView.height
             store: slotView.guidanceSlot.store
             viewState: slotView.guidanceSlot.viewState
+            mapServices: slotView.guidanceSlot.mapServices
             safeAreaTop: slotView.screenView.safeAreaTop
             safeAreaBottom: slotView.screenView.safeAreaBottom
             endAction: finished => slotView.screenView.screen.resetToHomeScreenFromTBT(finished)

@@ -16,7 +16,8 @@ Item {
     DashboardCardView {
         id: dashboardCard
         anchors.fill: parent
-        host: MapScreen.dashboard
+        host: slotView.screenView.mapScreen.dashboard
+        facilities: slotView.screenView.deviceFacilities
         safeAreaTop: slotView.screenView.safeAreaTop
         safeAreaBottom: slotView.screenView.safeAreaBottom
         // The side menu edits a copy of the map's filter; Apply hands it back through the card.

@@ -15,6 +15,7 @@ Item {
             width: slotView.screenView.width
             height: slotView.screenView.height
             viewState: modelData
+            facilities: slotView.screenView.deviceFacilities
             topInset: slotView.screenView.safeAreaTop
             bottomInset: slotView.screenView.safeAreaBottom
         }

@@ -8,25 +8,30 @@ import Lumra.App
 import Lumra.Guidance
 import Lumra.Favourites
 import Lumra.Parking
+import Lumra.Kit
 
 // The main screen: the map screen with each of its card slots filled by its card.
 MapPresentationView {
     id: root
 
+    // The C++ screen this view draws.
+    required property MapScreen mapScreen
     animatesCards: true
-    readonly property MapPresentationController screen: MapScreen.controller
-    readonly property StopCardSlot stopCardSlot: MapScreen.stopCardSlot
-    readonly property MapSearchCards searchCards: MapScreen.searchCards
-    readonly property FavouriteEditorSlot favouriteEditorSlot: MapScreen.favouriteEditorSlot
-    readonly property MapJourneyCards journeyCards: MapScreen.journeyCards
-    readonly property GuidanceSlot guidanceSlot: MapScreen.guidanceSlot
-    readonly property MapParkingCards parkingCards: MapScreen.parkingCards
+    readonly property MapPresentationController screen: root.mapScreen.controller
+    readonly property StopCardSlot stopCardSlot: root.mapScreen.stopCardSlot
+    readonly property MapSearchCards searchCards: root.mapScreen.searchCards
+    readonly property FavouriteEditorSlot favouriteEditorSlot: root.mapScreen.favouriteEditorSlot
+    readonly property MapJourneyCards journeyCards: root.mapScreen.journeyCards
+    readonly property GuidanceSlot guidanceSlot: root.mapScreen.guidanceSlot
+    readonly property MapParkingCards parkingCards: root.mapScreen.parkingCards
+    // Handed down to the kit's views in the slots.
+    readonly property DeviceFacilities deviceFacilities: root.mapScreen.deviceFacilities
     readonly property real cardHeight: height - screen.layers.availableTopSpace
     // The home card's sheet (a web page opened from settings) is up, over the whole window.
     property bool homeSheetShown: false
 
     objectName: "map-presentation-screen"
-    controller: MapScreen.controller
+    controller: root.mapScreen.controller
 
     // Each slot's view comes from its own document, read when the slot is first filled.
     mapLoadingErrorCard: Component {

@@ -11,7 +11,7 @@ Item {
         anchors.fill: parent
         // Under the home card's sheet it is neither seen whole nor read.
         visible: !slotView.screenView.homeSheetShown
-        panel: MapScreen.settingsPanel
+        panel: slotView.screenView.mapScreen.settingsPanel
         topInset: slotView.screenView.safeAreaTop
         onBackRequested: slotView.screenView.screen.closeSettings()
     }

@@ -16,6 +16,7 @@ Item {
     id: root
 
     required property DashboardCardHost host
+    required property DeviceFacilities facilities
     property real safeAreaTop: 0
     property real safeAreaBottom: 0
     // The screen's safe-area insets, handed to the map controls; the bottom one is the card's filler.
@@ -306,6 +307,7 @@ Item {
             objectName: "dashboard-settings-sheet-mail"
             active: cardState.sheet === "deactivateAccount"
             sourceComponent: MailClientView {
+                facilities: root.facilities
                 provider: cardState.settingsViewState
             }
         }

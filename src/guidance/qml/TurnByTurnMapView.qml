@@ -10,6 +10,7 @@ Item {
 
     required property TurnByTurnNavigationStore store
     required property TurnByTurnNavigationViewState viewState
+    required property TurnByTurnMapServices services
     property real topSafeAreaInset: 0
     readonly property LumraTbTViewRepresentable representable: bridge
 
@@ -26,6 +27,7 @@ Item {
         mapItem: mapView
         store: root.store
         viewState: root.viewState
+        services: root.services
         darkAppearance: Theme.isDark
         topSafeAreaInset: root.topSafeAreaInset
     }

@@ -10,6 +10,8 @@ Item {
 
     required property TurnByTurnNavigationStore store
     required property TurnByTurnNavigationViewState viewState
+    // What the guidance map's controller is made with.
+    required property TurnByTurnMapServices mapServices
     // A function taking whether the trip was finished; run when the user leaves guidance.
     property var endAction: null
     property real safeAreaTop: 0
@@ -35,6 +37,7 @@ Item {
         height: Math.max(0, root.height - root.topTBTPaddingForFullscreen - root.safeAreaTop)
         store: root.store
         viewState: root.viewState
+        services: root.mapServices
         topSafeAreaInset: root.safeAreaTop
     }
 

@@ -13,6 +13,7 @@ Rectangle {
     id: root
 
     required property JourneySearchViewState viewState
+    required property DeviceFacilities facilities
     property real topInset: 0
     property real bottomInset: 0
     readonly property JourneySearchStore store: viewState.store
@@ -207,6 +208,7 @@ Rectangle {
         RefreshableScrollView {
             id: scroll
             objectName: "journey-list"
+            facilities: root.facilities
             showsIndicators: false
             property var pending: null
 

@@ -13,28 +13,11 @@ DeviceFacilities::DeviceFacilities(platform::UrlOpener& urlOpener, platform::Hap
 {
 }
 
-DeviceFacilities& DeviceFacilities::of(const char* user, const char* facility)
+DeviceFacilities& handedFacilities(DeviceFacilities* handed, const char* user)
 {
-    DeviceFacilities* facilities = installed();
-    if (!facilities)
-        fatalError(QStringLiteral("%1 has no %2: no kit::DeviceFacilities installed")
-                       .arg(QLatin1String(user), QLatin1String(facility)));
-    return *facilities;
-}
-
-platform::UrlOpener& DeviceFacilities::urlOpener(const char* user)
-{
-    return of(user, "URL opener").m_urlOpener;
-}
-
-platform::HapticFeedback& DeviceFacilities::haptics(const char* user)
-{
-    return of(user, "haptic feedback").m_haptics;
-}
-
-ScreenStateReporter& DeviceFacilities::screenStates(const char* user)
-{
-    return of(user, "screen-state reporter").m_screenStates;
+    if (!handed)
+        fatalError(QStringLiteral("%1 was handed no kit::DeviceFacilities").arg(QLatin1String(user)));
+    return *handed;
 }
 
 } // namespace kit

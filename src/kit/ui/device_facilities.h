@@ -1,8 +1,7 @@
 #pragma once
 
-#include "kit/ui/installed_singleton.h"
-
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace platform {
 class HapticFeedback;
@@ -14,28 +13,29 @@ namespace kit {
 class ScreenStateReporter;
 
 // The device's facilities for the kit's objects that QML makes (the mail composer, the web-page sheet,
-// pull to refresh), which no C++ owner hands anything: the composition root makes the facilities and
-// installs them here.
-class DeviceFacilities : public QObject, public InstalledSingleton<DeviceFacilities> {
+// pull to refresh). The composition root makes them; the C++ object that owns a screen hands them down
+// to its views, which pass them on as the required property `facilities`.
+class DeviceFacilities : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the composition root and handed down")
 
 public:
     // Each must outlive the facilities.
     DeviceFacilities(platform::UrlOpener& urlOpener, platform::HapticFeedback& haptics,
                      ScreenStateReporter& screenStates, QObject* parent = nullptr);
 
-    // The installed facility, for an object of type `user`; none installed is a fatal error naming the
-    // user and the facility it wanted.
-    static platform::UrlOpener& urlOpener(const char* user);
-    static platform::HapticFeedback& haptics(const char* user);
-    static ScreenStateReporter& screenStates(const char* user);
+    platform::UrlOpener& urlOpener() const { return m_urlOpener; }
+    platform::HapticFeedback& haptics() const { return m_haptics; }
+    ScreenStateReporter& screenStates() const { return m_screenStates; }
 
 private:
-    static DeviceFacilities& of(const char* user, const char* facility);
-
     platform::UrlOpener& m_urlOpener;
     platform::HapticFeedback& m_haptics;
     ScreenStateReporter& m_screenStates;
 };
+
+// The facilities handed to an object of type `user`; none handed is a fatal error naming the user.
+DeviceFacilities& handedFacilities(DeviceFacilities* handed, const char* user);
 
 } // namespace kit

@@ -20,6 +20,14 @@ void MailClientView::setProvider(QObject* provider)
     Q_EMIT providerChanged();
 }
 
+void MailClientView::setFacilities(DeviceFacilities* facilities)
+{
+    if (m_facilities == facilities)
+        return;
+    m_facilities = facilities;
+    Q_EMIT facilitiesChanged();
+}
+
 bool MailClientView::canSendMail(const platform::UrlOpener& opener)
 {
     return opener.canOpenUrl(QUrl(QStringLiteral("mailto:")));
@@ -42,7 +50,7 @@ void MailClientView::compose()
     const QUrl address = content ? content->mailtoUrl() : QUrl(QStringLiteral("mailto:"));
 
     QPointer<QObject> owner = m_provider;
-    DeviceFacilities::urlOpener("kit::MailClientView").openUrl(address, [owner](bool) {
+    handedFacilities(m_facilities, "kit::MailClientView").urlOpener().openUrl(address, [owner](bool) {
         // Sent, saved, cancelled or failed: the request is over. Cleared on a later turn, since clearing
         // closes the sheet this view is in.
         rx::Scheduler::main().post([owner] {

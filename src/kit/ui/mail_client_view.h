@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ui/device_facilities.h"
+
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -21,18 +23,24 @@ class MailClientView : public QQuickItem {
     QML_ELEMENT
     // A QObject that implements MailClientContentProvider.
     Q_PROPERTY(QObject* provider READ provider WRITE setProvider NOTIFY providerChanged)
+    // Where the mail is handed over.
+    Q_PROPERTY(kit::DeviceFacilities* facilities READ facilities WRITE setFacilities NOTIFY facilitiesChanged
+                   REQUIRED)
 
 public:
     explicit MailClientView(QQuickItem* parent = nullptr);
 
     QObject* provider() const { return m_provider; }
     void setProvider(QObject* provider);
+    DeviceFacilities* facilities() const { return m_facilities; }
+    void setFacilities(DeviceFacilities* facilities);
 
     // Whether this system has an app that takes mail addresses.
     static bool canSendMail(const platform::UrlOpener& opener);
 
 Q_SIGNALS:
     void providerChanged();
+    void facilitiesChanged();
 
 protected:
     void componentComplete() override;
@@ -41,6 +49,7 @@ private:
     void compose();
 
     QPointer<QObject> m_provider;
+    QPointer<DeviceFacilities> m_facilities;
     bool m_composed = false;
 };
 

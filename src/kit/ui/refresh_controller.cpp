@@ -48,6 +48,14 @@ RefreshController::RefreshController(QObject* parent)
 {
 }
 
+void RefreshController::setFacilities(DeviceFacilities* facilities)
+{
+    if (m_facilities == facilities)
+        return;
+    m_facilities = facilities;
+    Q_EMIT facilitiesChanged();
+}
+
 void RefreshController::positionsChanged(double movingY, double fixedY)
 {
     positionsChanged({{Position::PositionType::moving, movingY}, {Position::PositionType::fixed, fixedY}});
@@ -69,7 +77,8 @@ void RefreshController::handle(double offset)
 {
     if (offset > THRESHOLD && state() == RefreshState::waiting) {
         setState(RefreshState::primed);
-        DeviceFacilities::haptics("kit::RefreshController")
+        handedFacilities(m_facilities, "kit::RefreshController")
+            .haptics()
             .notificationOccurred(platform::HapticFeedback::Notification::success);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/refresh_position.h"
 #include "rx/store_property.h"
 
@@ -53,6 +54,9 @@ public:
 private:
     RX_PROPERTY_READONLY(kit::RefreshController::RefreshState, state, setState, RefreshState::waiting)
     Q_PROPERTY(double threshold READ threshold CONSTANT)
+    // The haptic that arms the refresh.
+    Q_PROPERTY(kit::DeviceFacilities* facilities READ facilities WRITE setFacilities NOTIFY facilitiesChanged
+                   REQUIRED)
 
 public:
     using OnRefresh = std::function<void(std::function<void()> completion)>;
@@ -62,6 +66,9 @@ public:
     double threshold() const { return THRESHOLD; }
 
     explicit RefreshController(QObject* parent = nullptr);
+
+    DeviceFacilities* facilities() const { return m_facilities; }
+    void setFacilities(DeviceFacilities* facilities);
 
     // A C++ owner's refresh; without one the refresh signal is the only call.
     void setOnRefresh(OnRefresh onRefresh) { m_onRefresh = std::move(onRefresh); }
@@ -74,6 +81,7 @@ public:
 Q_SIGNALS:
     // A refresh starts; call completion.complete() when it is done.
     void refresh(kit::RefreshCompletion* completion);
+    void facilitiesChanged();
 
 private:
     friend class RefreshCompletion;
@@ -81,6 +89,7 @@ private:
     void finish();
 
     OnRefresh m_onRefresh;
+    QPointer<DeviceFacilities> m_facilities;
     QPointer<RefreshCompletion> m_completion;
 };
 

@@ -34,6 +34,14 @@ void WebViewCoordinator::setWebView(QObject* view)
     Q_EMIT webViewChanged();
 }
 
+void WebViewCoordinator::setFacilities(DeviceFacilities* facilities)
+{
+    if (m_facilities == facilities)
+        return;
+    m_facilities = facilities;
+    Q_EMIT facilitiesChanged();
+}
+
 void WebViewCoordinator::installActions()
 {
     if (!m_viewState || !m_webView)
@@ -75,7 +83,7 @@ void WebViewCoordinator::decidePolicy(QObject* request)
     }
     const QUrl url = request->property("url").toUrl();
     const auto type = WebNavigationPolicy::fromWebEngine(request->property("navigationType").toInt());
-    platform::UrlOpener& opener = DeviceFacilities::urlOpener("kit::WebViewCoordinator");
+    platform::UrlOpener& opener = handedFacilities(m_facilities, "kit::WebViewCoordinator").urlOpener();
     const auto decision =
         WebNavigationPolicy::decide(m_viewState->canNavigate(), m_viewState->url(), url, type,
                                     [&opener](const QUrl& u) { return opener.canOpenUrl(u); });
@@ -96,7 +104,8 @@ void WebViewCoordinator::newWindowRequested(QObject* request)
 
 void WebViewCoordinator::didAppear()
 {
-    DeviceFacilities::screenStates("kit::WebViewCoordinator")
+    handedFacilities(m_facilities, "kit::WebViewCoordinator")
+        .screenStates()
         .trackState(QString::fromLatin1(screenStateName), {});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/device_facilities.h"
 #include "kit/ui/web_view_state.h"
 
 #include <QObject>
@@ -17,6 +18,9 @@ class WebViewCoordinator : public QObject {
     QML_ELEMENT
     Q_PROPERTY(kit::WebViewState* viewState READ viewState WRITE setViewState NOTIFY viewStateChanged)
     Q_PROPERTY(QObject* webView READ webView WRITE setWebView NOTIFY webViewChanged)
+    // Where handed-off addresses open and the sheet reports that it was shown.
+    Q_PROPERTY(kit::DeviceFacilities* facilities READ facilities WRITE setFacilities NOTIFY facilitiesChanged
+                   REQUIRED)
 
 public:
     // The web view's load states (started, stopped, succeeded, failed).
@@ -31,6 +35,8 @@ public:
     void setViewState(WebViewState* state);
     QObject* webView() const { return m_webView; }
     void setWebView(QObject* view);
+    DeviceFacilities* facilities() const { return m_facilities; }
+    void setFacilities(DeviceFacilities* facilities);
 
     // A navigation started, finished or failed. A failure is not shown; it ends the loading like a finish.
     Q_INVOKABLE void loadingChanged(int status);
@@ -44,6 +50,7 @@ public:
 Q_SIGNALS:
     void viewStateChanged();
     void webViewChanged();
+    void facilitiesChanged();
 
 private:
     void installActions();
@@ -51,6 +58,7 @@ private:
 
     QPointer<WebViewState> m_viewState;
     QPointer<QObject> m_webView;
+    QPointer<DeviceFacilities> m_facilities;
 };
 
 } // namespace kit

@@ -125,7 +125,8 @@ Item {
             id: mainScreen
             Loader {
                 objectName: "main-screen"
-                source: root.container.mainScreenView
+                Component.onCompleted: setSource(root.container.mainScreenView,
+                                                 root.container.mainScreenViewProperties)
                 onLoaded: root.mainScreenAhead = []
             }
         }

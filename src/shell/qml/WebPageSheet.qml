@@ -31,7 +31,8 @@ Rectangle {
             if (WebPages.webEngineAvailable) {
                 setSource("qrc:/Lumra/Kit/WebView.qml", {
                     title: root.item.title,
-                    viewState: WebPages.makeWebViewState(root.item.url, root)
+                    viewState: WebPages.makeWebViewState(root.item.url, root),
+                    facilities: WebPages.deviceFacilities
                 })
             }
         }

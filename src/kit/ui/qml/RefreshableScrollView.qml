@@ -8,6 +8,8 @@ import Lumra.Kit
 Flickable {
     id: root
 
+    // The device's facilities, for the haptic that arms the refresh.
+    required property DeviceFacilities facilities
     property bool showsIndicators: true
     // The progress area's view, given the state in a property named refreshState; without one, a
     // spinner that turns while loading and stays in view, stopped, otherwise.
@@ -26,6 +28,7 @@ Flickable {
 
     RefreshController {
         id: controller
+        facilities: root.facilities
         onRefresh: completion => root.refresh(completion)
         onStateChanged: {
             // Arming and starting are not animated; the return after a refresh is.

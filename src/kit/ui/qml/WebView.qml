@@ -13,6 +13,8 @@ Rectangle {
     property var title: null
     // Read with ?. below: it is null only while the sheet is being made.
     required property WebViewState viewState
+    // Where handed-off addresses open and where the sheet reports that it was shown.
+    required property DeviceFacilities facilities
     readonly property real buttonFrame: 24
     readonly property alias page: webView
 
@@ -30,6 +32,7 @@ Rectangle {
         id: coordinator
         viewState: root.viewState
         webView: webView
+        facilities: root.facilities
     }
 
     component BarButton: Item {
