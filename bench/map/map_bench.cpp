@@ -225,7 +225,7 @@ struct MapScreen {
                         new map::ParkingTimeStore,
                         std::make_shared<map::OfferDiscountSource>(),
                         favourites,
-                        map::MapStore::ViewServices{analytics, defaults, alerts, modals, &locationManager}};
+                        map::MapStore::ViewServices{analytics, defaults, alerts, modals}};
     map::MapViewSubjects subjects;
     map::MapViewSubjects::PointOfInterestSubject stopRequests;
     map::MapViewSubjects::ParkingSubject parkingRequests;
@@ -253,7 +253,7 @@ struct MapScreen {
         controller->setStore(&store);
         controller->setSubjects(&subjects);
         controller->setAvailableTopSpace(594);
-        map::addStandardMapComponents(*controller);
+        controller->addStandardComponents();
         controller->viewDidLoad();
         scheduler.runUntilIdle();
     }
