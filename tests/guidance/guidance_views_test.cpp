@@ -544,7 +544,7 @@ TEST_F(FeedbackSheetTest, ATitleTooLongForTwoLinesShrinksWholeAndTheLinesStandAp
         qreal spacing;
     } texts[] = {
         {"trip-feedback-title", 6},    {"trip-feedback-message", 7},      {"feedback-panel-title", 9},
-        {"feedback-panel-message", 7}, {"feedback-other-placeholder", 3},
+        {"feedback-panel-message", 7}, {"feedback-other-placeholder", 3}, {"feedback-reason-0-title", 5},
     };
     for (const auto& t : texts) {
         const QQuickItem* item = harness.find(t.name);

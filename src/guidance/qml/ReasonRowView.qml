@@ -51,14 +51,16 @@ Item {
             color: Theme.colors.appSystemBackground
         }
     }
-    Text {
+    SpacedText {
         id: label
+        objectName: root.objectName + "-title"
         x: check.width
         width: root.width - check.width - 20
         anchors.verticalCenter: parent.verticalCenter
         text: root.title
         color: Theme.colors.appTextColor
         font: Theme.font(17)
+        lineSpacing: 5
         wrapMode: Text.WordWrap
     }
     MouseArea {
