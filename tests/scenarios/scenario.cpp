@@ -823,6 +823,9 @@ bool Scenario::keyTo(const QString& step, const QString& keys, const QRegularExp
             break;
         // The key has reached the app once the focus moves; one that stays put may be the only stop.
         (void)QTest::qWaitFor([&] { return shown->activeFocusItem() != before; }, 1500);
+        // Where the focus went is judged as the eye sees it, once what the key set moving (a card rising
+        // for the focus, a row fading) has stopped.
+        (void)QTest::qWaitFor([&] { return testsupport::stillMoving(*shown).isEmpty(); }, 3000);
         const QString name = this->focusName();
         path.append(name.isEmpty() ? QStringLiteral("(nothing named)") : name);
         if (QQuickItem* focused = shown->activeFocusItem(); focused && focused != shown->contentItem()) {
