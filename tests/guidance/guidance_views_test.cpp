@@ -518,6 +518,21 @@ TEST_F(FeedbackSheetTest, SkippingThePanelKeepsTheReasonForTheNextRating)
 
 // On a narrow sheet the title would take three lines at its full size: it shrinks into two, whole, and
 // no further than half its size. The texts' lines stand apart by the spacing given at the full size.
+// On the narrowest phone the app runs on, the three ratings and their words stay inside the sheet.
+TEST_F(FeedbackSheetTest, TheRatingsFitTheNarrowestPhone)
+{
+    ASSERT_TRUE(loadSheet(form));
+    qobject_cast<QQuickItem*>(harness.root())->setWidth(320);
+    settle();
+    for (int i = 0; i < 3; ++i) {
+        const QQuickItem* rating = harness.find(QStringLiteral("feedback-star-%1").arg(i));
+        ASSERT_TRUE(rating) << i;
+        const QRectF at = rating->mapRectToScene(QRectF(0, 0, rating->width(), rating->height()));
+        EXPECT_GE(at.left(), 0) << i;
+        EXPECT_LE(at.right(), 320) << i;
+    }
+}
+
 TEST_F(FeedbackSheetTest, ATitleTooLongForTwoLinesShrinksWholeAndTheLinesStandApartAsGiven)
 {
     ASSERT_TRUE(loadSheet(form));
