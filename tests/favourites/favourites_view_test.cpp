@@ -15,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 using namespace favourites_test;
 using favourites::DashboardFavouriteRouteViewState;
@@ -192,6 +193,48 @@ TEST_F(FavouritesViewTest, EditorOfAStopWithChosenRoutesAndWhileLoading)
         delete harness.root();
         settle();
     }
+}
+
+// By the keyboard alone: Tab reaches each line, space chooses one, and Return on the save button saves.
+TEST_F(FavouritesViewTest, TheStopEditorsLinesAndButtonsAreReachedAndPressedByTheKeyboard)
+{
+    const QList<model::Route> routes{model::Route{u"R-86"_qs, u"86"_qs, u"FFB531"_qs, false},
+                                     model::Route{u"R-10"_qs, u"10"_qs, u"008C5C"_qs, false}};
+    auto stopItem = stop(u"19843"_qs, {}, routes);
+    FavouritesTest::load({});
+    EditFavouriteViewState editor(*store, true, nullptr, stopItem, nickname, recording());
+    ASSERT_TRUE(load(u"EditFavouriteView"_qs,
+                     {{u"viewState"_qs, QVariant::fromValue<QObject*>(&editor)},
+                      {u"mapStore"_qs, QVariant::fromValue<QObject*>(nullptr)}},
+                     QSize(390, 844)));
+    harness.window()->requestActivate();
+    QStringList reached;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(harness.window(), Qt::Key_Tab);
+        const QQuickItem* focused = harness.window()->activeFocusItem();
+        reached << (focused ? focused->objectName() : QString());
+    }
+    for (const char* name : {"edit-favourite-all-lines", "edit-favourite-route-R-86", "edit-favourite-route-R-10",
+                             "edit-favourite-delete"})
+        EXPECT_TRUE(reached.contains(QString::fromLatin1(name))) << name << " in " << reached.join(u", "_qs).toStdString();
+
+    harness.find(u"edit-favourite-route-R-10"_qs)->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(harness.window(), Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(harness.property(u"edit-favourite-save"_qs, "enabled").toBool());
+    QStringList toSave;
+    for (int i = 0; i < 12 && harness.window()->activeFocusItem()->objectName() != u"edit-favourite-save"_qs; ++i) {
+        QTest::keyClick(harness.window(), Qt::Key_Tab);
+        toSave << harness.window()->activeFocusItem()->objectName();
+    }
+    ASSERT_EQ(harness.window()->activeFocusItem()->objectName(), u"edit-favourite-save"_qs)
+        << toSave.join(u", "_qs).toStdString();
+    QTest::keyClick(harness.window(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(store->isPOIFavourited(stopItem.id));
+    // The view goes before its state.
+    delete harness.root();
+    settle();
 }
 
 TEST_F(FavouritesViewTest, DashboardRowOfAFavouriteStop)

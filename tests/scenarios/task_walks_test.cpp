@@ -410,5 +410,59 @@ TEST_P(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
     ASSERT_TRUE(s.hear("starred heard", QStringLiteral("Remove from favourites")));
 }
 
+// The same with the keyboard alone, through the X server: signs in with a new mobile number, types the
+// code, the name and the e-mail, gives the consent with space, and stars a tram stop tabbed to on the map.
+TEST_P(TaskWalk, AKeyboardUserSignsUpAndStarsAStop)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-signed-in")), [&app] { return app.window(); });
+
+    ASSERT_TRUE(s.see("the walkthrough", "page-0"));
+    ASSERT_TRUE(s.keyTo("to skip", QStringLiteral("Tab"), QStringLiteral("Skip")));
+    ASSERT_TRUE(s.key("skip", QStringLiteral("Return")));
+    ASSERT_TRUE(s.keyTo("to sign in", QStringLiteral("Tab"), QStringLiteral("Sign in with mobile")));
+    ASSERT_TRUE(s.key("sign in", QStringLiteral("Return")));
+    ASSERT_TRUE(s.keyTo("to the number", QStringLiteral("Tab"), QStringLiteral("Mobile number")));
+    ASSERT_TRUE(s.typeKeys("the mobile number", QStringLiteral("0412 345 680")));
+    ASSERT_TRUE(s.keyTo("to continue", QStringLiteral("Tab"), QStringLiteral("Continue")));
+    ASSERT_TRUE(s.key("continue", QStringLiteral("Return")));
+    static const QRegularExpression sent(QStringLiteral("\\[identity\\] code for [^:]+: (\\d+)"));
+    QString code;
+    ASSERT_TRUE(s.waitUntil("the code sent", "the backend's log of the code it sent", [&] {
+        const auto match = sent.match(app.backend().console());
+        code = match.captured(1);
+        return match.hasMatch();
+    }));
+    ASSERT_TRUE(s.keyTo("to the code", QStringLiteral("Tab"), QStringLiteral("Verification code")));
+    ASSERT_TRUE(s.typeKeys("the code", code));
+    ASSERT_TRUE(s.keyTo("to verify", QStringLiteral("Tab"), QStringLiteral("Verify code")));
+    ASSERT_TRUE(s.key("verify", QStringLiteral("Return")));
+    ASSERT_TRUE(s.hear("the new account asked for", QStringLiteral("Create an account")));
+    ASSERT_TRUE(s.keyTo("to the name", QStringLiteral("Tab"), QStringLiteral("Full name")));
+    ASSERT_TRUE(s.typeKeys("the name", QStringLiteral("Ada Tester")));
+    ASSERT_TRUE(s.keyTo("to the email", QStringLiteral("Tab"), QStringLiteral("Email")));
+    ASSERT_TRUE(s.typeKeys("the email", QStringLiteral("ada@example.com")));
+    ASSERT_TRUE(s.keyTo("to the consent", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Send me news.*"))));
+    ASSERT_TRUE(s.key("agree to the news", QStringLiteral("space")));
+    ASSERT_TRUE(s.keyTo("to create", QStringLiteral("Tab"), QStringLiteral("Create account")));
+    ASSERT_TRUE(s.key("create the account", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));
+
+    // A tram stop from the map's markers, starred with one of its lines.
+    ASSERT_TRUE(s.keyTo("to a stop on the map", QStringLiteral("Tab"),
+                        QRegularExpression(QStringLiteral(".*, tram stop"))));
+    ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the stop's card", "stop-card"));
+    ASSERT_TRUE(s.keyTo("to the star", QStringLiteral("Tab"), QStringLiteral("Add to favourites")));
+    ASSERT_TRUE(s.key("star it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.hear("the editor heard", QStringLiteral("Select lines")));
+    ASSERT_TRUE(s.keyTo("to a line", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("\\w*\\d.*"))));
+    ASSERT_TRUE(s.key("choose it", QStringLiteral("space")));
+    ASSERT_TRUE(s.keyTo("to save", QStringLiteral("Tab"), QStringLiteral("Add to favourites")));
+    ASSERT_TRUE(s.key("save it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.hear("starred heard", QStringLiteral("Remove from favourites")));
+}
+
 } // namespace
 } // namespace scenarios

@@ -287,6 +287,11 @@ Item {
                                     Accessible.role: Accessible.Button
                                     Accessible.name: Theme.text("shared_close")
                                     Accessible.onPressAction: root.viewState.clearNickname()
+                                    activeFocusOnTab: true
+                                    Keys.onReturnPressed: root.viewState.clearNickname()
+                                    Keys.onEnterPressed: root.viewState.clearNickname()
+                                    Keys.onSpacePressed: root.viewState.clearNickname()
+                                    FocusRing { radius: 20 }
 
                                     TintedImage {
                                         anchors.centerIn: parent
@@ -346,6 +351,11 @@ Item {
                                         Accessible.checked: root.viewState.allLinesSelected
                                         Accessible.onPressAction: root.viewState.chooseAllRoutes()
                                         Accessible.onToggleAction: root.viewState.chooseAllRoutes()
+                                        activeFocusOnTab: true
+                                        Keys.onReturnPressed: root.viewState.chooseAllRoutes()
+                                        Keys.onEnterPressed: root.viewState.chooseAllRoutes()
+                                        Keys.onSpacePressed: root.viewState.chooseAllRoutes()
+                                        FocusRing { radius: height / 2 }
 
                                         RouteCapsuleView {
                                             id: allLines
@@ -380,6 +390,11 @@ Item {
                                             Accessible.checked: routeItem.modelData.selected
                                             Accessible.onPressAction: root.viewState.tapRoute(routeItem.index)
                                             Accessible.onToggleAction: root.viewState.tapRoute(routeItem.index)
+                                            activeFocusOnTab: true
+                                            Keys.onReturnPressed: root.viewState.tapRoute(routeItem.index)
+                                            Keys.onEnterPressed: root.viewState.tapRoute(routeItem.index)
+                                            Keys.onSpacePressed: root.viewState.tapRoute(routeItem.index)
+                                            FocusRing { radius: height / 2 }
 
                                             RouteCapsuleView {
                                                 id: capsule
@@ -441,6 +456,11 @@ Item {
                                     Accessible.role: Accessible.Button
                                     Accessible.name: leftLabel.text
                                     Accessible.onPressAction: root.viewState.deleteDraftFavoutite()
+                                    activeFocusOnTab: true
+                                    Keys.onReturnPressed: root.viewState.deleteDraftFavoutite()
+                                    Keys.onEnterPressed: root.viewState.deleteDraftFavoutite()
+                                    Keys.onSpacePressed: root.viewState.deleteDraftFavoutite()
+                                    FocusRing { radius: 22 }
 
                                     Rectangle {
                                         anchors.fill: parent
@@ -476,6 +496,11 @@ Item {
                                     Accessible.role: Accessible.Button
                                     Accessible.name: saveLabel.text
                                     Accessible.onPressAction: root.viewState.handleAddFavouriteItem()
+                                    activeFocusOnTab: true
+                                    Keys.onReturnPressed: root.viewState.handleAddFavouriteItem()
+                                    Keys.onEnterPressed: root.viewState.handleAddFavouriteItem()
+                                    Keys.onSpacePressed: root.viewState.handleAddFavouriteItem()
+                                    FocusRing { radius: 22 }
 
                                     Rectangle {
                                         anchors.fill: parent

@@ -30,6 +30,12 @@ Item {
     Accessible.checked: root.chosen
     Accessible.onPressAction: root.tapped()
     Accessible.onToggleAction: root.tapped()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.tapped()
+    Keys.onEnterPressed: root.tapped()
+    Keys.onSpacePressed: root.tapped()
+
+    FocusRing { radius: height / 2 }
 
     Rectangle {
         objectName: root.objectName + "-outline"
