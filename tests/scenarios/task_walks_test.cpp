@@ -143,6 +143,8 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
 
     // A place by typing its name, chosen, planned, a journey opened and its legs heard.
     ASSERT_TRUE(s.busPress("open the search", BusNode::named(button, QStringLiteral("Where to?"))));
+    // Typed once the search has opened: until then the name leads to the home card's bar.
+    ASSERT_TRUE(s.see("the search screen", "search-destination-view"));
     ASSERT_TRUE(s.busType("type a name", QStringLiteral("Where to?"), QStringLiteral("Town Hall")));
     ASSERT_TRUE(s.busPress("choose it", BusNode::matching(button, QStringLiteral("Town Hall.*"))));
     ASSERT_TRUE(s.hear("its card heard", QStringLiteral("Selected place")));
@@ -163,9 +165,10 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(s.busPress("close the planner", BusNode::named(button, QStringLiteral("Back"))));
     ASSERT_TRUE(s.hear("the map again", QStringLiteral("Where to?")));
 
-    // A stop from the map's markers: its departures, a departure's timetable, and back.
+    // A stop from the map's markers: its departures, a departure's timetable, and back. A tram stop: the
+    // night buses have no departures by day.
     ASSERT_TRUE(
-        s.busPress("open a stop from the map", BusNode::matching(button, QStringLiteral(".*[Ss]top.*"))));
+        s.busPress("open a stop from the map", BusNode::matching(button, QStringLiteral(".*, tram stop"))));
     ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Departing")));
     ASSERT_TRUE(s.busPress("open a departure",
                            BusNode::matching(QStringLiteral("list item"), QStringLiteral(".*Departing .*"))));
@@ -398,9 +401,9 @@ TEST_P(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
     ASSERT_TRUE(s.busPress("create the account", BusNode::named(button, QStringLiteral("Create account"))));
     ASSERT_TRUE(s.hear("the map heard", QStringLiteral("Where to?")));
 
-    // A stop from the map's markers, starred.
+    // A tram stop from the map's markers (the night buses have no departures by day), starred.
     ASSERT_TRUE(
-        s.busPress("open a stop from the map", BusNode::matching(button, QStringLiteral(".*[Ss]top.*"))));
+        s.busPress("open a stop from the map", BusNode::matching(button, QStringLiteral(".*, tram stop"))));
     ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Departing")));
     ASSERT_TRUE(s.busPress("star it", BusNode::named({}, QStringLiteral("Add to favourites"))));
     ASSERT_TRUE(s.hear("the editor heard", QStringLiteral("Select lines")));
