@@ -31,6 +31,24 @@ bool continueAsNewGuest(Scenario& s)
            s.tap("continue as guest", "continue-as-guest-button");
 }
 
+QStringList sentCodes(SampleBackendProcess& backend)
+{
+    static const QRegularExpression sent(QStringLiteral("\\[identity\\] code for [^:]+: (\\d+)"));
+    QStringList codes;
+    for (auto match = sent.globalMatch(backend.console()); match.hasNext();)
+        codes.append(match.next().captured(1));
+    return codes;
+}
+
+bool waitForSentCode(Scenario& s, SampleBackendProcess& backend, QString& code)
+{
+    return s.waitUntil("the code sent", "the backend's log of the code it sent", [&] {
+        const QStringList codes = sentCodes(backend);
+        code = codes.isEmpty() ? QString() : codes.last();
+        return !codes.isEmpty();
+    });
+}
+
 bool signInAsNewUser(Scenario& s, SampleBackendProcess& backend, const QString& mobile)
 {
     return walkthrough(s) && signInAsNewUserFromOnboarding(s, backend, mobile);
@@ -42,14 +60,8 @@ bool signInAsNewUserFromOnboarding(Scenario& s, SampleBackendProcess& backend, c
         !s.type("the mobile number", "phone-number-field-input", mobile) ||
         !s.tap("continue", "continue-button"))
         return false;
-    // The backend logs the code it "sent": "[identity] code for <number>: <code>".
-    static const QRegularExpression sent(QStringLiteral("\\[identity\\] code for [^:]+: (\\d+)"));
     QString code;
-    if (!s.waitUntil("the code sent", "the backend's log of the code it sent", [&] {
-            const auto match = sent.match(backend.console());
-            code = match.captured(1);
-            return match.hasMatch();
-        }))
+    if (!waitForSentCode(s, backend, code))
         return false;
     return s.see("the code entry", "verification-code-field-input") &&
            s.hear("a screen reader on the code entry") &&

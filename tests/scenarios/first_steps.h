@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QPointF>
 #include <QString>
 
@@ -16,6 +17,11 @@ class Scenario;
 // A new user of the main edition up to the map: the walkthrough page by page, as a finger turns them,
 // then the choice of continuing as a guest. False once a step fails.
 bool continueAsNewGuest(Scenario& scenario);
+
+// The codes the backend "sent", in order, read from its console ("[identity] code for <number>: <code>").
+QStringList sentCodes(SampleBackendProcess& backend);
+// Waits for the backend's log of a sent code; the latest code in `code`. False once the step fails.
+bool waitForSentCode(Scenario& scenario, SampleBackendProcess& backend, QString& code);
 
 // A new user of the main edition signing in with a mobile number: the walkthrough, the number, the
 // code the backend sent (read from its console), and the new account's name, email and consent, up to

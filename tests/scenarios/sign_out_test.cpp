@@ -29,16 +29,6 @@ bool notShowing(const Scenario& s, const QString& objectName)
     return !item || !item->isVisible();
 }
 
-// The codes the backend "sent", in order: "[identity] code for <number>: <code>".
-QStringList sentCodes(SampleBackendProcess& backend)
-{
-    static const QRegularExpression sent(QStringLiteral("\\[identity\\] code for [^:]+: (\\d+)"));
-    QStringList codes;
-    for (auto match = sent.globalMatch(backend.console()); match.hasNext();)
-        codes.append(match.next().captured(1));
-    return codes;
-}
-
 // A signed-in user keeps a place and a stop, logs out from the settings and signs in again there with the
 // same number: the settings follow both while they are open, nothing on the way raises a QML error, and
 // the favourites come back from the backend onto the dashboard.

@@ -1,4 +1,5 @@
 #include "app_under_test.h"
+#include "first_steps.h"
 #include "sample_backend_process.h"
 #include "scenario.h"
 
@@ -377,14 +378,8 @@ TEST_P(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
     ASSERT_TRUE(
         s.busType("the mobile number", QStringLiteral("Mobile number"), QStringLiteral("0412 345 679")));
     ASSERT_TRUE(s.busPress("continue", BusNode::named(button, QStringLiteral("Continue"))));
-    // The backend logs the code it "sent": "[identity] code for <number>: <code>".
-    static const QRegularExpression sent(QStringLiteral("\\[identity\\] code for [^:]+: (\\d+)"));
     QString code;
-    ASSERT_TRUE(s.waitUntil("the code sent", "the backend's log of the code it sent", [&] {
-        const auto match = sent.match(app.backend().console());
-        code = match.captured(1);
-        return match.hasMatch();
-    }));
+    ASSERT_TRUE(waitForSentCode(s, app.backend(), code));
     ASSERT_TRUE(s.hear("the code asked for", QStringLiteral("Enter the code")));
     ASSERT_TRUE(s.busType("the code", QStringLiteral("Verification code"), code));
     ASSERT_TRUE(s.busPress("verify", BusNode::named(button, QStringLiteral("Verify code"))));
@@ -430,13 +425,8 @@ TEST_P(TaskWalk, AKeyboardUserSignsUpAndStarsAStop)
     ASSERT_TRUE(s.typeKeys("the mobile number", QStringLiteral("0412 345 680")));
     ASSERT_TRUE(s.keyTo("to continue", QStringLiteral("Tab"), QStringLiteral("Continue")));
     ASSERT_TRUE(s.key("continue", QStringLiteral("Return")));
-    static const QRegularExpression sent(QStringLiteral("\\[identity\\] code for [^:]+: (\\d+)"));
     QString code;
-    ASSERT_TRUE(s.waitUntil("the code sent", "the backend's log of the code it sent", [&] {
-        const auto match = sent.match(app.backend().console());
-        code = match.captured(1);
-        return match.hasMatch();
-    }));
+    ASSERT_TRUE(waitForSentCode(s, app.backend(), code));
     ASSERT_TRUE(s.keyTo("to the code", QStringLiteral("Tab"), QStringLiteral("Verification code")));
     ASSERT_TRUE(s.typeKeys("the code", code));
     ASSERT_TRUE(s.keyTo("to verify", QStringLiteral("Tab"), QStringLiteral("Verify code")));
