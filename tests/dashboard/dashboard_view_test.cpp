@@ -4,6 +4,8 @@
 #include "kit/ui/device_facilities.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/list_appearance.h"
+#include "platform/clock.h"
+#include "platform/manual_clock.h"
 #include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
@@ -284,6 +286,10 @@ TEST_F(DashboardViewTest, MapControlsFadeAtTheTopAndReturnWithAFilterChange)
 // lifts the card by as much; back to one line, the card goes back down.
 TEST_F(DashboardViewTest, AWrappedStaySummaryIsNeverCutAtTheBottomOfTheRestingCard)
 {
+    // A fixed day: the summary's width, and so its wrapping, goes with the dates it names.
+    const QTimeZone plusTen(10 * 3600);
+    platform::ManualClock clock(QDateTime(QDate(2024, 5, 14), QTime(8, 30), plusTen), plusTen);
+    const platform::ScopedClock scopedClock(clock);
     make(false, false);
     ASSERT_TRUE(load());
     f->mapStore().setActiveMap(map::FilterPOIType::parking);
