@@ -21,6 +21,9 @@ DashboardCardViewState::DashboardCardViewState(QObject* parent)
 DashboardCardViewState::~DashboardCardViewState()
 {
     m_cancellables.cancelAll();
+    // Gone, the card lifts the map's logo no more.
+    if (m_started && m_host)
+        m_host->services().store.mapStore().setHomeCardLift(0);
 }
 
 void DashboardCardViewState::setHost(DashboardCardHost* host)
@@ -45,8 +48,12 @@ void DashboardCardViewState::start()
     m_started = true;
     const auto& services = m_host->services();
     map::MapStore& mapStore = services.store.mapStore();
-    // A card resting at its lowest position stays there when the screen's size changes.
+    // A card resting at its lowest position stays there when the screen's size or the lift changes;
+    // the map's logo keeps above the lifted card.
+    mapStore.setHomeCardLift(restLift());
     connect(this, &DashboardCardViewState::layoutChanged, this, [this] {
+        if (m_host)
+            m_host->services().store.mapStore().setHomeCardLift(restLift());
         if (m_atLowest)
             Q_EMIT lowestPositionMoved();
     });
@@ -149,7 +156,7 @@ void DashboardCardViewState::filterActiveChanged()
     // Not laid out yet, its lowest rest is no place on the screen: the card goes there once it is.
     if (screenHeight() <= 0)
         return;
-    m_host->refreshDashBoardCard().send(maximumTopPadding());
+    m_host->refreshDashBoardCard().send(topPadding());
 }
 
 void DashboardCardViewState::cardPositionChanged(int mode)

@@ -33,6 +33,8 @@ class DashboardCardViewState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(qreal screenHeight READ screenHeight WRITE setScreenHeight NOTIFY layoutChanged)
     Q_PROPERTY(qreal safeTop READ safeTop WRITE setSafeTop NOTIFY layoutChanged)
     Q_PROPERTY(qreal safeBottom READ safeBottom WRITE setSafeBottom NOTIFY layoutChanged)
+    // How far the view's wrapped stay summary lifts the lowest rest; the map's logo keeps above it too.
+    Q_PROPERTY(qreal restLift READ restLift WRITE setRestLift NOTIFY layoutChanged)
     Q_PROPERTY(qreal maximumTopPadding READ maximumTopPadding NOTIFY layoutChanged)
     Q_PROPERTY(qreal dockedHeight READ dockedHeight NOTIFY layoutChanged)
     Q_PROPERTY(qreal topExtraAppendingViewHeight READ topExtraAppendingViewHeight CONSTANT)
@@ -59,6 +61,7 @@ class DashboardCardViewState : public QObject, public QQmlParserStatus {
     RX_PUBLISHED_NOTIFY_DISTINCT(qreal, screenHeight, setScreenHeight, layoutChanged, 0)
     RX_PUBLISHED_NOTIFY_DISTINCT(qreal, safeTop, setSafeTop, layoutChanged, 0)
     RX_PUBLISHED_NOTIFY_DISTINCT(qreal, safeBottom, setSafeBottom, layoutChanged, 0)
+    RX_PUBLISHED_NOTIFY_DISTINCT(qreal, restLift, setRestLift, layoutChanged, 0)
     RX_PUBLISHED_NOTIFY_DISTINCT(bool, showNoParkingThisArea, setShowNoParkingThisArea, stateChanged, false)
     RX_PUBLISHED_NOTIFY_DISTINCT(bool, shouldShowZoomingToViewParkings, setShouldShowZoomingToViewParkings,
                                  stateChanged, false)
@@ -77,14 +80,14 @@ public:
     DashboardCardHost* host() const { return m_host; }
     // Set once, before the card starts.
     void setHost(DashboardCardHost* host);
-    DashboardLayout layout() const { return {screenHeight(), safeTop(), safeBottom()}; }
+    DashboardLayout layout() const { return {screenHeight(), safeTop(), safeBottom(), restLift()}; }
     qreal maximumTopPadding() const { return layout().maximumTopPadding(); }
     qreal dockedHeight() const { return layout().dockedHeight(); }
     static qreal topExtraAppendingViewHeight() { return DashboardLayout::topExtraAppendingViewHeight; }
     static qreal searchBarHeight() { return DashboardLayout::searchBarHeight; }
 
     // Always the lowest position of the screen as it is now.
-    qreal topPadding() const { return maximumTopPadding(); }
+    qreal topPadding() const { return layout().lowestTopPadding(); }
     void setIsOpenSideMenu(bool open);
     bool isParkingMode() const;
     QString filterButtonImage() const;

@@ -16,6 +16,9 @@ struct DashboardLayout {
     qreal screenHeight = 0;
     qreal safeTop = 0;
     qreal safeBottom = 0;
+    // How far a stay summary wrapped onto further lines lifts the lowest rest, so that none of it is cut
+    // at the bottom of the screen.
+    qreal restLift = 0;
 
     qreal kMinDashboardVisibleHeight() const { return safeBottom + 160; }
     // The lowest position (minimize) and the one the card starts at.
@@ -23,6 +26,8 @@ struct DashboardLayout {
     {
         return screenHeight - (kMinDashboardVisibleHeight() + safeTop + topExtraAppendingViewHeight);
     }
+    // Where the card rests at its lowest, lifted for a wrapped stay summary.
+    qreal lowestTopPadding() const { return maximumTopPadding() - restLift; }
     qreal dockedHeight() const
     {
         return qMin(fullDockedHeight, screenHeight * (fullDockedHeight / referenceScreenHeight));

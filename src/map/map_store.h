@@ -155,6 +155,9 @@ public:
     RX_PUBLISHED(std::optional<model::MapRegion>, mapRegion, setMapRegion)
     // The measured size of the floating map controls.
     RX_PROPERTY(QSizeF, overlayControlsViewSize, setOverlayControlsViewSize)
+    // How far the resting home card is lifted above its lowest rest (a wrapped stay summary); the logo
+    // keeps above it.
+    RX_PROPERTY_DISTINCT(qreal, homeCardLift, setHomeCardLift, 0)
     // Whether the location source knows the user's position.
     RX_PROPERTY_READONLY(bool, hasUserLocation, setHasUserLocation, false)
     RX_PROPERTY(bool, isMapOnNorth, setIsMapOnNorth, true)

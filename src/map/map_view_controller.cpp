@@ -424,6 +424,11 @@ void MapViewController::setupRepositionToCenterOfMapSubscribers()
             if (weak && weak->hasMapView())
                 weak->adjustMapboxLogoPos();
         }));
+    // A lifted home card lifts the button with it.
+    connect(m_store.data(), &MapStore::homeCardLiftChanged, this, [this] {
+        if (hasMapView())
+            adjustMapboxLogoPos();
+    });
 }
 
 // Map events
@@ -525,7 +530,8 @@ void MapViewController::adjustMapboxLogoPos()
         return;
     const double safeBottom = m_safeAreaBottom;
     const bool routes = m_store && m_store->polylineRoutes() && !m_store->polylineRoutes()->isEmpty();
-    const double base = routes ? 140 : minDashboardVisibleHeight(safeBottom) - 4;
+    const double base =
+        routes ? 140 : minDashboardVisibleHeight(safeBottom) - 4 + (m_store ? m_store->homeCardLift() : 0);
     mapkit::MapEngine& map = mapView();
     mapkit::Ornaments ornaments = map.ornaments();
     ornaments.logo.corner = mapkit::OrnamentCorner::BottomLeft;

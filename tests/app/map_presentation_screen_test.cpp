@@ -19,14 +19,17 @@
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/system_maps_app.h"
 #include "map/map_marker_list.h"
+#include "map/parking_time_store.h"
 #include "map/map_view_fixture.h"
 #include "mapkit/map_item.h"
 #include "model/journey_detail_item.h"
 #include "model/web_view_item.h"
 #include "parking_sources.h"
 #include "platform/bug_reporting.h"
+#include "platform/clock.h"
 #include "platform/device_info.h"
 #include "platform/in_app_messaging.h"
+#include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
 #include "platform/recording_speech_synthesizer.h"
@@ -53,6 +56,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace maptest;
 
@@ -766,6 +770,49 @@ TEST_F(MapPresentationScreenTest, NoControlIsCutOffOrCoveredAtAPhonesOrATabletsW
         ASSERT_TRUE(m_harness->click("journey-planner-back"));
         settle();
     }
+}
+
+// A stay summary wrapped onto a second line lifts the resting home card, the filter button with it: the
+// map's logo goes up as far, and stays in sight above the button.
+TEST_F(MapPresentationScreenTest, AWrappedStayLiftsTheMapsLogoAboveTheFilterButton)
+{
+    // A fixed day: the summary's width, and so its wrapping, goes with the dates it names.
+    const QTimeZone plusTen(10 * 3600);
+    platform::ManualClock clock(QDateTime(QDate(2024, 5, 14), QTime(8, 30), plusTen), plusTen);
+    const platform::ScopedClock scopedClock(clock);
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    m_harness->resize(QSize(320, 844));
+    QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
+    ASSERT_TRUE(chips);
+    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
+    // Close enough in for the card to list the car parks, and their stay, rather than ask to zoom in.
+    mapItem()->engine().setCamera(mapkit::CameraOptions{{}, {}, 16.0, {}, {}});
+    settle();
+    ASSERT_FALSE(screenStore().shouldShowZoomingToViewParkings());
+    const auto logoBox = [this] {
+        const mapkit::OrnamentOptions logo = mapItem()->engine().ornaments().logo;
+        const QRectF map = mapItem()->mapRectToScene(QRectF(0, 0, mapItem()->width(), mapItem()->height()));
+        // The logo's label is at most 80 points wide and 18 high.
+        return QRectF(map.left() + logo.margins.x(), map.bottom() - logo.margins.y() - 18, 80, 18);
+    };
+    const QRectF unlifted = logoBox();
+
+    // Tomorrow from 07:00 to 09:00: the summary names both days and wraps at this width.
+    map::ParkingTimeStore& times = screenStore().parkingTimeStore();
+    const QDateTime start(times.startDate().date().addDays(1), QTime(7, 0), times.startDate().timeZone());
+    times.setStartDate(start);
+    times.setEndDate(start.addSecs(2 * 3600));
+    settle();
+    const QQuickItem* stay = m_harness->find(QStringLiteral("off-street-stay-text"));
+    ASSERT_TRUE(stay);
+    ASSERT_GT(stay->property("lineCount").toInt(), 1) << stay->property("text").toString().toStdString();
+    const QQuickItem* filterButton = m_harness->find("dashboard-parking-filter-button");
+    ASSERT_TRUE(filterButton && filterButton->isVisible());
+    const QRectF buttonBox = filterButton->mapRectToScene(QRectF(0, 0, filterButton->width(), 40));
+    EXPECT_LT(logoBox().top(), unlifted.top()) << "the logo stays where the unlifted card left it";
+    EXPECT_FALSE(logoBox().intersects(buttonBox)) << "the lifted filter button covers the map's logo";
+    screenshot("app-layout-parking-stay-wrapped", kit::Appearance::light);
 }
 
 TEST_F(MapPresentationScreenTest, TheSortPickerAppliesTheTappedOrderAndCloses)

@@ -136,6 +136,35 @@ TEST_F(DashboardCardTest, ACardRestingLowFollowsTheScreensSize)
     EXPECT_EQ(refresh.size(), 1);
 }
 
+// A wrapped stay summary lifts the lowest rest: a card resting there goes up with it, a filter change
+// sends the lifted rest, and the map keeps its logo above the lifted card until the card goes.
+TEST_F(DashboardCardTest, AStaysLiftRaisesTheLowestRestAndTheMapsLogoWithIt)
+{
+    auto lifted = std::make_unique<DashboardCardViewState>();
+    lifted->setHost(f.host.get());
+    lifted->setScreenHeight(812);
+    lifted->setSafeTop(44);
+    lifted->setSafeBottom(34);
+    lifted->start();
+    f.settle();
+    const qreal lowest = lifted->topPadding();
+    QSignalSpy moved(lifted.get(), &DashboardCardViewState::lowestPositionMoved);
+
+    lifted->setRestLift(21);
+    EXPECT_EQ(moved.size(), 1);
+    EXPECT_DOUBLE_EQ(lifted->topPadding(), lowest - 21);
+    EXPECT_DOUBLE_EQ(lifted->maximumTopPadding(), lowest) << "the unlifted rest stays as it was";
+    EXPECT_DOUBLE_EQ(f.mapStore().homeCardLift(), 21);
+
+    f.refreshes.clear();
+    f.mapStore().setActiveMap(map::FilterPOIType::parking);
+    f.settle();
+    EXPECT_EQ(f.refreshes, QList<qreal>{lowest - 21});
+
+    lifted.reset();
+    EXPECT_DOUBLE_EQ(f.mapStore().homeCardLift(), 0) << "a card gone lifts the logo no more";
+}
+
 TEST_F(DashboardCardTest, SearchBarShowsTheDestinationInParkingModeOnly)
 {
     start();

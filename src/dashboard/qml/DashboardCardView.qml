@@ -40,6 +40,7 @@ Item {
         screenHeight: root.height
         safeTop: root.safeAreaTop
         safeBottom: root.safeAreaBottom
+        restLift: root.stayLift
     }
 
     // Where the card's content (the map-controls row) begins, as drawn.
@@ -50,22 +51,13 @@ Item {
 
     // The lowest rest shows the header whole: a stay summary wrapped onto further lines lifts it by as
     // much, so that none of it is cut at the bottom of the screen.
-    readonly property real restLift: cardState.shouldShowZoomingToViewParkings ? 0 : partnerList.stayOverflow
-    readonly property real lowestTopPadding: cardState.topPadding + root.bodyOffset - root.restLift
-    // Only a change of the lift moves a resting card here; the card state places it for its own rests.
-    // Worked out from the lift itself: the binding above may not have caught up yet.
-    property real previousLift: restLift
-    onRestLiftChanged: {
-        const rest = cardState.topPadding + root.bodyOffset
-        if (Math.abs(card.dragRules.topPadding - (rest - root.previousLift)) < 0.5)
-            card.refresh(rest - root.restLift)
-        root.previousLift = root.restLift
-    }
+    readonly property real stayLift: cardState.shouldShowZoomingToViewParkings ? 0 : partnerList.stayOverflow
+    readonly property real lowestTopPadding: cardState.topPadding + root.bodyOffset
 
     Connections {
         target: cardState
         function onRefreshCard(topPadding) {
-            card.refresh(topPadding + root.bodyOffset - (topPadding >= cardState.topPadding ? root.restLift : 0))
+            card.refresh(topPadding + root.bodyOffset)
         }
         function onCollapseCard() { card.collapse() }
         function onLowestPositionMoved() { card.dragRules.reset() }
