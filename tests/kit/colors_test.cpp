@@ -19,6 +19,17 @@ using namespace kit;
 
 namespace {
 
+// The contrast ratio of two colours, as the web's accessibility guidelines define it.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QString rgba(const QColor& c)
 {
     return QStringLiteral("%1,%2,%3,%4").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
@@ -170,14 +181,6 @@ TEST_F(NamedColors, BundledPaletteIsCompleteAndReadable)
     for (qsizetype i = 0; i < named.size(); ++i)
         EXPECT_NE(named[i], fallbacks[i]) << "lookup " << i << " reads no bundled set";
 
-    auto luminance = [](const QColor& c) {
-        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-    };
-    auto contrast = [&](const QColor& a, const QColor& b) {
-        const double la = luminance(a), lb = luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-    };
     const std::pair<const char*, const char*> pairs[] = {
         {"BlackTextColor", "AppSystemBackground"}, {"BlackTextColor", "CardHeaderViewBg"},
         {"BlackTextColor", "CardContentViewBg"},   {"SecondBlackTextColor", "AppSystemBackground"},
@@ -204,6 +207,25 @@ TEST_F(NamedColors, BundledPaletteIsCompleteAndReadable)
                 EXPECT_GE(std::min(hueGap, 360 - hueGap), 25) << kinds[i] << " / " << kinds[j];
             }
         }
+    }
+}
+
+// The focus ring is two lines, one inside the other: whatever lies under it, the palette's colours or
+// any grey, one of the two stands at 3:1 or more against it, in either appearance.
+TEST_F(NamedColors, OneOfTheFocusRingsTwoLinesStandsOutAgainstAnyBackground)
+{
+    const auto colors = bundled();
+    for (auto appearance : {Appearance::light, Appearance::dark}) {
+        const QColor ring = colors.value(QStringLiteral("FocusRing")).resolved(appearance);
+        const QColor halo = colors.value(QStringLiteral("FocusRingHalo")).resolved(appearance);
+        QList<QColor> backgrounds;
+        for (const DynamicColor& named : colors)
+            backgrounds << named.resolved(appearance);
+        for (int level = 0; level <= 255; ++level)
+            backgrounds << QColor(level, level, level);
+        for (const QColor& background : backgrounds)
+            EXPECT_GE(std::max(contrast(ring, background), contrast(halo, background)), 3.0)
+                << background.name().toStdString() << (appearance == Appearance::dark ? " (dark)" : "");
     }
 }
 
