@@ -71,9 +71,21 @@ TEST_F(EngineTest, ARideSpeaksEveryPromptOnceInOrderAndArrives)
                            "Bear left", "In 80 meters You have arrived", "You have arrived"}));
     EXPECT_EQ(store->userDirection()->instruction, "You have arrived");
 
-    // Later fixes change nothing and say nothing.
-    fix(at(310));
+    // Later fixes change nothing and say nothing, near the end, past it or off the route.
+    const int passed = store->passedPoint();
+    const double forward = store->userDirection()->distanceForward;
+    const QString time = store->remainTime();
+    const QString left = store->remainDistance();
+    for (const auto& later : {at(310), at(400), at(150, 200)}) {
+        fix(later);
+        finishSpeaking();
+    }
     EXPECT_EQ(speech->spoken.size(), 7);
+    EXPECT_EQ(store->passedPoint(), passed);
+    EXPECT_EQ(store->userDirection()->distanceForward, forward);
+    EXPECT_EQ(store->remainTime(), time);
+    EXPECT_EQ(store->remainDistance(), left);
+    EXPECT_TRUE(search.searches.empty()) << "no new route after arrival";
 }
 
 TEST_F(EngineTest, TheFinalInstructionIsSpokenOnceEvenWhenTheArrivalActionsRunAgain)

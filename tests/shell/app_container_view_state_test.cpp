@@ -85,6 +85,12 @@ TEST_F(AppContainerViewStateTest, OnboardingFollowsTheSessionOnceReady)
     runUntilIdle();
     EXPECT_FALSE(state->showUserOnboarding());
 
+    // Now ready: a signed-in user still needs both a name and an e-mail.
+    identity->setCurrentUser(userRecord("uid-2", "Grace Hopper"));
+    runUntilIdle();
+    ASSERT_TRUE(userStore->isSignedIn());
+    EXPECT_TRUE(state->showUserOnboarding()) << "signed in once ready, without e-mail";
+
     userStore->setUser(std::nullopt);
     userStore->setIsGuestUser(false);
     EXPECT_TRUE(state->showUserOnboarding()) << "signed out and not a guest";
