@@ -321,5 +321,43 @@ TEST_F(CardKeyboardTest, ARaisedCardGoesDownForAControlItCoversThatTakesTheFocus
     }
 }
 
+// The raised card's own expander is no control it covers: it stays up when the expander takes the focus.
+// A card not shown covers nothing: it stays as it is, and tells its owner of no move.
+TEST_F(CardKeyboardTest, ARaisedCardStaysUpForItsOwnExpanderAndAHiddenOneForAnything)
+{
+    ASSERT_TRUE(harness.loadData(R"(import QtQuick
+import Lumra.Cards
+Rectangle {
+    width: 390; height: 844
+    property int moves: 0
+    Rectangle { objectName: "top-button"; y: 60; width: 40; height: 40; activeFocusOnTab: true }
+    ExpandableDockableCardView {
+        objectName: "card"
+        topPadding: 600
+        dockedHeight: 300
+        cardPositionCallback: mode => parent.moves++
+        Rectangle {
+            color: "white"
+            Rectangle { objectName: "low-row"; y: 400; width: 100; height: 30; activeFocusOnTab: true }
+        }
+    }
+})")) << harness.errors().toStdString();
+    item("low-row")->forceActiveFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(item("card")->property("expanded").toBool());
+
+    item("expandable-dockable-card-expander")->forceActiveFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(item("card")->property("expanded").toBool());
+    EXPECT_EQ(harness.errors().toStdString(), "");
+
+    item("card")->setVisible(false);
+    const int moves = harness.root()->property("moves").toInt();
+    item("top-button")->forceActiveFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(item("card")->property("expanded").toBool()) << "a hidden card went down";
+    EXPECT_EQ(harness.root()->property("moves").toInt(), moves);
+}
+
 } // namespace
 } // namespace cardstest

@@ -79,7 +79,14 @@ CardContainingView {
         while (inside && inside !== clip)
             inside = inside.parent
         if (!inside) {
-            // A control the raised card covers (the settings, the chips, a marker) goes back into view.
+            // A control the raised card covers (the settings, the chips, a marker) goes back into view. The
+            // card's own controls beside its content (the expander) are not covered by it, and a card
+            // not shown covers nothing.
+            let own = focused
+            while (own && own !== root)
+                own = own.parent
+            if (own || !root.visible)
+                return
             if (root.expanded && root.covers(focused))
                 root.collapseByUser()
             return
@@ -104,7 +111,7 @@ CardContainingView {
         while (below.parent && cardBranch.indexOf(below.parent) < 0)
             below = below.parent
         const meeting = below.parent
-        if (!meeting)
+        if (!meeting || cardBranch.indexOf(meeting) < 1)
             return false
         const above = cardBranch[cardBranch.indexOf(meeting) - 1]
         if (below.z !== above.z)
