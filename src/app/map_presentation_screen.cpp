@@ -58,11 +58,14 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     m_controller = std::make_unique<cards::MapPresentationController>(
         *m_coordinator,
         cards::MapPresentationController::Services{services.user, services.features, services.location,
-                                                   services.isMainEdition, &m_favourites, services.alerts,
-                                                   &services.locationManager, &services.notifications});
+                                                   services.isMainEdition, &services.locationManager,
+                                                   &services.notifications});
+    m_favouriteEditFlow = std::make_unique<favourites::FavouriteEditFlow>(
+        *m_coordinator, m_controller->actions(),
+        favourites::FavouriteEditFlow::Services{services.user, services.alerts, &m_favourites});
     m_stopCardSlot = std::make_unique<stops::StopCardSlot>(stops::StopCardSlot::Services{
-        *m_coordinator, *m_controller, services.features, m_favourites, services.analytics, services.alerts,
-        services.modals, services.urlOpener});
+        *m_coordinator, *m_controller, *m_favouriteEditFlow, services.features, m_favourites, services.analytics,
+        services.alerts, services.modals, services.urlOpener});
     m_settingsPanel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
         m_settings, services.user, services.features, services.configurationCompleted,
         services.authentication, services.messaging, services.bugReporting, services.device,
@@ -70,10 +73,10 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
         kit::LumraStaticContent::appFlavourString(), services.analytics, services.alerts});
     m_searchCards = std::make_unique<search::MapSearchCards>(search::MapSearchCards::Services{
-        *m_coordinator, *m_controller, m_favourites, services.defaults, services.features,
+        *m_coordinator, *m_controller, *m_favouriteEditFlow, m_favourites, services.defaults, services.features,
         services.isMainEdition, services.analytics, services.alerts});
     m_favouriteEditorSlot = std::make_unique<favourites::FavouriteEditorSlot>(
-        favourites::FavouriteEditorSlot::Services{*m_coordinator, *m_controller, m_favourites});
+        favourites::FavouriteEditorSlot::Services{*m_coordinator, *m_favouriteEditFlow, m_favourites});
     m_journeyCards = std::make_unique<journeys::MapJourneyCards>(journeys::MapJourneyCards::Services{
         *m_coordinator, *m_controller, m_favourites, services.defaults, services.features, services.analytics,
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
@@ -88,8 +91,9 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         },
         services.guidanceMap});
     m_parkingCards = std::make_unique<parking::MapParkingCards>(parking::MapParkingCards::Services{
-        *m_coordinator, *m_controller, services.analytics, services.urlOpener, services.mapsApp, services.alerts});
-    const QPointer<cards::MapPresentationController> controller(m_controller.get());
+        *m_coordinator, *m_controller, services.location, services.analytics, services.urlOpener, services.mapsApp,
+        services.alerts});
+    const QPointer<favourites::FavouriteEditFlow> favouriteEditFlow(m_favouriteEditFlow.get());
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
     m_dashboard = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{
         .store = *m_store,
@@ -101,9 +105,9 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         .settings = m_settings,
         .collapseCard = &m_controller->mapRegionChanging().publisher(),
         .addNewFavourite =
-            [controller] {
-                if (controller)
-                    controller->handleAddNewFavouriteAction();
+            [favouriteEditFlow] {
+                if (favouriteEditFlow)
+                    favouriteEditFlow->handleAddNewFavouriteAction();
             },
         .selectFavouriteItem =
             [coordinator](const model::FavouriteItem& item) {

@@ -6,6 +6,7 @@
 #include "cards/map_presentation_controller.h"
 #include "dashboard/dashboard_card_host.h"
 #include "dashboard/setting_dash_board.h"
+#include "favourites/favourite_edit_flow.h"
 #include "favourites/favourite_editor_slot.h"
 #include "favourites/favourite_manager.h"
 #include "guidance/guidance_slot.h"
@@ -193,6 +194,8 @@ private:
     std::unique_ptr<cards::CardPresentationViewState> m_viewState;
     std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
     std::unique_ptr<cards::MapPresentationController> m_controller;
+    // The favourite buttons and the editor's back, save and delete, over the controller's actions.
+    std::unique_ptr<favourites::FavouriteEditFlow> m_favouriteEditFlow;
     std::unique_ptr<stops::StopCardSlot> m_stopCardSlot;
     // One for the screen's life: the settings page fills it and the dashboard presents its sheets.
     shell::SettingsViewState m_settings;

@@ -46,23 +46,23 @@ void FavouriteEditorSlot::presentedChanged(bool presented)
         return;
 
     cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
-    cards::MapPresentationController& controller = m_services.controller;
+    favourites::FavouriteEditFlow& flow = m_services.flow;
     favourites::EditFavouriteViewState::Actions actions;
-    actions.backAction = [&controller] { controller.discardEditingItem(); };
+    actions.backAction = [&flow] { flow.discardEditingItem(); };
     actions.onTrySwitchFavouriteType = [&coordinator](const model::FavouriteItem& item) {
         coordinator.presentFavouriteItemOnMap(item, false);
     };
-    actions.selectFavouriteItem = [&controller](const favourites::EditFavouriteViewState::Item& item) {
-        controller.saveAndSelectEditedItem(item);
+    actions.selectFavouriteItem = [&flow](const favourites::EditFavouriteViewState::Item& item) {
+        flow.saveAndSelectEditedItem(item);
     };
-    actions.deleteFavouriteItem = [&controller](const favourites::EditFavouriteViewState::Item& item) {
-        controller.deleteFavouriteOrDraftItem(item);
+    actions.deleteFavouriteItem = [&flow](const favourites::EditFavouriteViewState::Item& item) {
+        flow.deleteFavouriteOrDraftItem(item);
     };
     actions.rebuildFavouriteAnnotations = [&store] { store.mapStore().rebuildFavouriteAnnotationsItem(); };
 
     m_viewState = new favourites::EditFavouriteViewState(
         m_services.favourites, stop.has_value(), stop ? nullptr : place, stop,
-        *controller.nickNameInputModel(), std::move(actions));
+        *flow.nickNameInputModel(), std::move(actions));
     Q_EMIT viewStateChanged();
 }
 

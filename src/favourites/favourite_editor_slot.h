@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cards/card_presentation_state_coordinator.h"
-#include "cards/map_presentation_controller.h"
 #include "favourites/edit_favourite_view_state.h"
+#include "favourites/favourite_edit_flow.h"
 #include "rx/cancellable.h"
 
 #include <QObject>
@@ -26,7 +26,8 @@ public:
     // All must outlive the slot.
     struct Services {
         cards::CardPresentationStateCoordinator& coordinator;
-        cards::MapPresentationController& controller;
+        // The editor's back, save and delete, and its nickname field.
+        favourites::FavouriteEditFlow& flow;
         favourites::FavouriteManager& favourites;
     };
 

@@ -1,8 +1,10 @@
 #include "parking/map_parking_cards.h"
 
+#include "backend/user_location_data_source.h"
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_slot_wiring.h"
 #include "cards/map_presentation_controller.h"
+#include "parking/parking_distance_info.h"
 #include "rx/scheduler.h"
 
 namespace parking {
@@ -48,13 +50,17 @@ void MapParkingCards::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
     if (!details)
         return;
     m_store = store;
-    cards::MapPresentationController& controller = m_services.controller;
+    cards::MapPresentationActions& screenActions = m_services.controller.actions();
     POIParkingDetailsCardState::Actions actions;
-    actions.close = [&controller] { controller.closeParkingCard(); };
-    actions.openParkingTimePicker = [&controller] { controller.openParkingTimePicker(); };
+    actions.close = [&screenActions] { screenActions.closeParkingCard(); };
+    actions.openParkingTimePicker = [&screenActions] { screenActions.openParkingTimePicker(); };
+    const map::MapStore& mapStore = m_services.coordinator.store().mapStore();
+    const ParkingETAInfo distance =
+        makeParkingDistanceInfo(mapStore.selectedSearchResult(), mapStore.selectedParkingAnnotation(),
+                                m_services.location.usersLocation().value().has_value());
     auto* cardState = new POIParkingDetailsCardState(
         *details, m_services.coordinator.alertStore(), m_services.analytics, m_services.urlOpener,
-        m_services.mapsApp, m_services.alerts, controller.makeParkingDistanceInfo(), std::move(actions));
+        m_services.mapsApp, m_services.alerts, distance, std::move(actions));
     cards::CardSlotWiring::holdWhileAlive(cardState, store);
     m_cardState = cardState;
     Q_EMIT cardStateChanged();
@@ -76,7 +82,7 @@ void MapParkingCards::layersChanged()
 
 void MapParkingCards::finishStayPicker()
 {
-    m_services.controller.finishParkingStayPicker();
+    m_services.controller.actions().finishParkingStayPicker();
 }
 
 } // namespace parking

@@ -13,7 +13,8 @@
 
 namespace backend {
 class AnalyticsUseCase;
-}
+class UserLocationDataSource;
+} // namespace backend
 
 namespace cards {
 class CardPresentationStateCoordinator;
@@ -48,6 +49,8 @@ public:
     struct Services {
         cards::CardPresentationStateCoordinator& coordinator;
         cards::MapPresentationController& controller;
+        // Whether the user's position is known, for the car-park card's distance line.
+        const backend::UserLocationDataSource& location;
         backend::AnalyticsUseCase& analytics;
         // The car-park card's calls and routes leave the app through them.
         platform::UrlOpener& urlOpener;

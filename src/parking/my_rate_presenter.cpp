@@ -35,7 +35,7 @@ MyRatePresenter::MyRatePresenter(QObject* parent)
 }
 
 MyRateContent MyRatePresenter::content(const model::POIParking& parking, const QDateTime& start,
-                                       const QDateTime& end, const cards::ParkingETAInfo& etaInfo)
+                                       const QDateTime& end, const ParkingETAInfo& etaInfo)
 {
     const QTimeZone zone = platform::Clock::current().timeZone();
     MyRateContent panel;
@@ -84,7 +84,7 @@ void MyRatePresenter::handleBookParkingNow(const model::POIParking& parking, pla
 }
 
 MyRateContent MyRatePresenter::contentFor(POIParkingDetailsStore* store, map::ParkingTimeStore* parkingStore,
-                                          const cards::ParkingETAInfo& etaInfo) const
+                                          const ParkingETAInfo& etaInfo) const
 {
     if (!store || !store->pOIParking() || !parkingStore)
         return {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/parking_eta_info.h"
+#include "parking/parking_eta_info.h"
 #include "model/poi_parking.h"
 #include "parking/my_rate_content.h"
 #include "parking/poi_parking_details_store.h"
@@ -28,7 +28,7 @@ public:
 
     // The panel for the stay from start to end (the card's copy of the stay).
     static MyRateContent content(const model::POIParking& parking, const QDateTime& start,
-                                 const QDateTime& end, const cards::ParkingETAInfo& etaInfo);
+                                 const QDateTime& end, const ParkingETAInfo& etaInfo);
     // Opens the booking address through the opener when it can; an absent, invalid or unopenable one
     // does nothing.
     static void handleBookParkingNow(const model::POIParking& parking, platform::UrlOpener& opener);
@@ -36,10 +36,10 @@ public:
     // The same for the loaded car park of a details store; empty before it has loaded.
     Q_INVOKABLE parking::MyRateContent contentFor(parking::POIParkingDetailsStore* store,
                                                   map::ParkingTimeStore* parkingStore,
-                                                  const cards::ParkingETAInfo& etaInfo) const;
+                                                  const ParkingETAInfo& etaInfo) const;
     Q_INVOKABLE void bookParkingNow(parking::POIParkingDetailsStore* store) const;
     // Whether the estimate reads as a walk (else a drive).
-    Q_INVOKABLE bool isWalking(const cards::ParkingETAInfo& etaInfo) const
+    Q_INVOKABLE bool isWalking(const parking::ParkingETAInfo& etaInfo) const
     {
         return etaInfo.transportType == model::JourneyLegType::walk;
     }

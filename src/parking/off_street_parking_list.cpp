@@ -172,10 +172,10 @@ bool OffStreetParkingList::hasUserLocation() const
     return m_location.usersLocation().value().has_value();
 }
 
-cards::ParkingETAInfo
+ParkingETAInfo
 OffStreetParkingList::makeParkingDistanceInfo(const map::POIParkingAnnotation& parking) const
 {
-    cards::ParkingETAInfo info;
+    ParkingETAInfo info;
     info.nearbyDestination = m_selectedSearchResult != nullptr;
     info.transportType = info.nearbyDestination ? model::JourneyLegType::walk : model::JourneyLegType::drive;
     info.distance = parking.eta && parking.eta->distance ? double(*parking.eta->distance) : -1;

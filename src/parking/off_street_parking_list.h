@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/parking_eta_info.h"
+#include "parking/parking_eta_info.h"
 #include "map/map_store.h"
 #include "model/parking_sort_type.h"
 #include "rx/cancellable.h"
@@ -68,7 +68,7 @@ public:
     const map::MapStore::ParkingList& rows() const { return m_rows; }
 
     // The travel estimate of one row: on foot from the chosen place, else by car; the backend's.
-    cards::ParkingETAInfo makeParkingDistanceInfo(const map::POIParkingAnnotation& parking) const;
+    ParkingETAInfo makeParkingDistanceInfo(const map::POIParkingAnnotation& parking) const;
 
     Q_INVOKABLE void openTimePicker();
     Q_INVOKABLE void openSortPicker();

@@ -6,7 +6,7 @@ namespace parking {
 
 OffstreetParkingCellContent OffstreetParkingCellContent::make(
     const QString& name, const QString& address, float cost, const QList<model::OpeningHour>& openingHours,
-    const cards::ParkingETAInfo& etaInfo, const QDateTime& start, const QDateTime& end, bool hasUserLocation)
+    const ParkingETAInfo& etaInfo, const QDateTime& start, const QDateTime& end, bool hasUserLocation)
 {
     OffstreetParkingCellContent content;
     content.name = name;
@@ -40,7 +40,7 @@ OffstreetParkingCellContent OffstreetParkingCellPresenter::content(const QVarian
     if (!parking || !start.canConvert<QDateTime>() || !end.canConvert<QDateTime>())
         return {};
     return OffstreetParkingCellContent::make(parking->name, parking->address, parking->cost,
-                                             parking->openingHours, etaInfo.value<cards::ParkingETAInfo>(),
+                                             parking->openingHours, etaInfo.value<ParkingETAInfo>(),
                                              start.toDateTime(), end.toDateTime(), hasUserLocation);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/parking_eta_info.h"
+#include "parking/parking_eta_info.h"
 #include "map/poi_parking_annotation.h"
 #include "parking/opening_hours_line.h"
 
@@ -41,7 +41,7 @@ public:
 
     static OffstreetParkingCellContent make(const QString& name, const QString& address, float cost,
                                             const QList<model::OpeningHour>& openingHours,
-                                            const cards::ParkingETAInfo& etaInfo, const QDateTime& start,
+                                            const ParkingETAInfo& etaInfo, const QDateTime& start,
                                             const QDateTime& end, bool hasUserLocation);
 
     bool operator==(const OffstreetParkingCellContent&) const = default;
@@ -56,7 +56,7 @@ class OffstreetParkingCellPresenter : public QObject {
 public:
     explicit OffstreetParkingCellPresenter(QObject* parent = nullptr);
 
-    // poi holds the row's map::POIParkingAnnotationPtr, etaInfo its cards::ParkingETAInfo; an empty
+    // poi holds the row's map::POIParkingAnnotationPtr, etaInfo its parking::ParkingETAInfo; an empty
     // content for anything else (a row whose fields are not bound yet).
     Q_INVOKABLE parking::OffstreetParkingCellContent content(const QVariant& poi, const QVariant& etaInfo,
                                                              const QVariant& start, const QVariant& end,

@@ -17,7 +17,7 @@ namespace parking {
 POIParkingDetailsCardState::POIParkingDetailsCardState(
     POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore, backend::AnalyticsUseCase& analytics,
     platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp, kit::LumraAlert& alerts,
-    cards::ParkingETAInfo etaInfo, Actions actions, QObject* parent)
+    ParkingETAInfo etaInfo, Actions actions, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_alertStore(alertStore)

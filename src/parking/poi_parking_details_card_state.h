@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/parking_eta_info.h"
+#include "parking/parking_eta_info.h"
 #include "parking/poi_parking_details_card_content.h"
 #include "parking/poi_parking_details_store.h"
 #include "rx/cancellable.h"
@@ -37,7 +37,7 @@ class POIParkingDetailsCardState : public QObject {
     QML_UNCREATABLE("Made by the map screen for each open car-park card")
     Q_PROPERTY(parking::POIParkingDetailsStore* store READ store CONSTANT)
     Q_PROPERTY(QObject* parkingStore READ parkingStore CONSTANT)
-    Q_PROPERTY(cards::ParkingETAInfo etaInfo READ etaInfo CONSTANT)
+    Q_PROPERTY(parking::ParkingETAInfo etaInfo READ etaInfo CONSTANT)
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY contentChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY contentChanged)
     // "error_POI_API_timeout" without a connection, else "error_POI_API_error"; empty without an error.
@@ -57,12 +57,12 @@ public:
     POIParkingDetailsCardState(POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore,
                                backend::AnalyticsUseCase& analytics, platform::UrlOpener& urlOpener,
                                kit::SystemMapsApp& mapsApp, kit::LumraAlert& alerts,
-                               cards::ParkingETAInfo etaInfo, Actions actions, QObject* parent = nullptr);
+                               ParkingETAInfo etaInfo, Actions actions, QObject* parent = nullptr);
     ~POIParkingDetailsCardState() override;
 
     POIParkingDetailsStore* store() const { return &m_store; }
     QObject* parkingStore() const;
-    const cards::ParkingETAInfo& etaInfo() const { return m_etaInfo; }
+    const ParkingETAInfo& etaInfo() const { return m_etaInfo; }
     bool isLoaded() const { return m_store.isLoaded(); }
     bool hasError() const { return m_store.hasError(); }
     QString errorText() const;
@@ -99,7 +99,7 @@ private:
     platform::UrlOpener& m_urlOpener;
     kit::SystemMapsApp& m_mapsApp;
     kit::LumraAlert& m_alerts;
-    cards::ParkingETAInfo m_etaInfo;
+    ParkingETAInfo m_etaInfo;
     Actions m_actions;
     POIParkingDetailsCardContent m_content;
     rx::CancellableSet m_cancellables;

@@ -1,6 +1,7 @@
 #include "search/map_search_cards.h"
 
 #include "backend/features_configuration.h"
+#include "cards/card_favourite_actions.h"
 #include "cards/card_favourites.h"
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/map_presentation_controller.h"
@@ -24,18 +25,20 @@ MapSearchCards::MapSearchCards(Services services, QObject* parent)
 {
     cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
     cards::MapPresentationController& controller = m_services.controller;
+    cards::MapPresentationActions& screenActions = controller.actions();
+    cards::CardFavouriteActions& favouriteActions = m_services.favouriteActions;
     cards::CardPresentationStore& store = coordinator.store();
     cards::CardPresentationViewState& viewState = coordinator.viewState();
 
     SearchResultDestinationDetailState::Actions chosen;
-    chosen.route = [&controller](const auto& origin, const auto& destination) {
-        controller.routeToDestination(origin, destination);
+    chosen.route = [&screenActions](const auto& origin, const auto& destination) {
+        screenActions.routeToDestination(origin, destination);
     };
-    chosen.favourite = [&controller] { controller.favouriteChosenPlace(); };
+    chosen.favourite = [&favouriteActions] { favouriteActions.favouriteChosenPlace(); };
     chosen.hide = [withAnimation = m_wiring.withAnimation(), &viewState] {
         withAnimation([&viewState] { viewState.setSelectedSearchResultCardPresented(false); });
     };
-    chosen.close = [&controller] { controller.closeChosenPlace(); };
+    chosen.close = [&screenActions] { screenActions.closeChosenPlace(); };
     chosen.searchFor = [&store] {
         const auto* ends = plannerEnds(store);
         return ends ? ends->searchResultFor() : stops::JourneySearchEnds::SearchResultFor::to;
@@ -44,11 +47,11 @@ MapSearchCards::MapSearchCards(Services services, QObject* parent)
         std::move(chosen), favouritesOffered(), m_services.analytics);
 
     PinOnMapDestinationDetailState::Actions dropped;
-    dropped.route = [&controller](const auto& origin, const auto& destination) {
-        controller.routeToDestination(origin, destination);
+    dropped.route = [&screenActions](const auto& origin, const auto& destination) {
+        screenActions.routeToDestination(origin, destination);
     };
-    dropped.favourite = [&controller] { controller.favouriteDroppedPin(); };
-    dropped.back = [&controller] { controller.droppedPinCardBack(); };
+    dropped.favourite = [&favouriteActions] { favouriteActions.favouriteDroppedPin(); };
+    dropped.back = [&screenActions] { screenActions.droppedPinCardBack(); };
     dropped.searchStore = [&store] { return plannerEnds(store); };
     m_droppedPin = std::make_unique<PinOnMapDestinationDetailState>(std::move(dropped), favouritesOffered(),
                                                                     m_services.analytics);
@@ -83,7 +86,7 @@ bool MapSearchCards::favouritesOffered() const
 
 void MapSearchCards::selectedPlaceChanged(const std::shared_ptr<const model::LocationSearchResult>& place)
 {
-    const bool favourited = place && m_services.controller.isFavouritePlace(place->id());
+    const bool favourited = place && m_services.favouriteActions.isFavouritePlace(place->id());
     m_chosenPlace->setResult(place);
     m_chosenPlace->setIsFavourited(favourited);
     m_droppedPin->setResult(place);
@@ -94,7 +97,7 @@ void MapSearchCards::refresh()
 {
     const bool offered = favouritesOffered();
     const auto& place = m_services.coordinator.store().selectedSearchResult();
-    const bool favourited = place && m_services.controller.isFavouritePlace(place->id());
+    const bool favourited = place && m_services.favouriteActions.isFavouritePlace(place->id());
     m_chosenPlace->setShowsFavourite(offered);
     m_chosenPlace->setIsFavourited(favourited);
     m_droppedPin->setFavouritesOffered(offered);

@@ -16,6 +16,7 @@ class AnalyticsUseCase;
 class FeaturesConfiguration;
 }
 namespace cards {
+class CardFavouriteActions;
 class CardFavourites;
 class CardPresentationStateCoordinator;
 class MapPresentationController;
@@ -50,6 +51,8 @@ public:
     struct Services {
         cards::CardPresentationStateCoordinator& coordinator;
         cards::MapPresentationController& controller;
+        // The place cards' favourite buttons and marks.
+        cards::CardFavouriteActions& favouriteActions;
         const cards::CardFavourites& favourites;
         platform::UserDefaults& defaults;
         const backend::FeaturesConfiguration& features;

@@ -44,18 +44,19 @@ void StopCardSlot::storeChanged(const std::shared_ptr<cards::StopDetailsStore>& 
     m_store = store;
 
     cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
-    cards::MapPresentationController& controller = m_services.controller;
+    cards::MapPresentationActions& screenActions = m_services.controller.actions();
+    cards::CardFavouriteActions& favouriteActions = m_services.favouriteActions;
     // The planner the card routes into, when one is open; held as long as the card that reads it.
     const auto planner = coordinator.store().journeySearchStore();
     const auto* search = dynamic_cast<const stops::JourneySearchEnds*>(planner.get());
 
     stops::StopCardViewState::Actions actions;
-    actions.close = [&controller] { controller.resetToShowDashboard(); };
-    actions.route = [&controller](const stops::StopCardViewState::LocationSearchResultPtr& origin,
-                                  const stops::StopCardViewState::LocationSearchResultPtr& destination) {
-        controller.routeToDestination(origin, destination);
+    actions.close = [&screenActions] { screenActions.resetToShowDashboard(); };
+    actions.route = [&screenActions](const stops::StopCardViewState::LocationSearchResultPtr& origin,
+                                     const stops::StopCardViewState::LocationSearchResultPtr& destination) {
+        screenActions.routeToDestination(origin, destination);
     };
-    actions.favourite = [&controller] { controller.favouriteStop(); };
+    actions.favourite = [&favouriteActions] { favouriteActions.favouriteStop(); };
     // Holds the stop's marker only: a retry opens the card again with a fresh store.
     actions.retry = coordinator.pointOfInterestDetailsRetryAction();
 

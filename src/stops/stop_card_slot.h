@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/card_favourite_actions.h"
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/map_presentation_controller.h"
 #include "rx/cancellable.h"
@@ -45,6 +46,8 @@ public:
     struct Services {
         cards::CardPresentationStateCoordinator& coordinator;
         cards::MapPresentationController& controller;
+        // The card's favourite button.
+        cards::CardFavouriteActions& favouriteActions;
         const backend::FeaturesConfiguration& features;
         const map::FavouritesSource& favourites;
         backend::AnalyticsUseCase& analytics;

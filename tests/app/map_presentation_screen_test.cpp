@@ -862,7 +862,7 @@ TEST_F(MapPresentationScreenTest, TheCarParkCardAndTheStayPickerFillTheirSlots)
         screenshot("app-parking-card", appearance);
 
         // The your-rate box's edit button opens the stay picker over the card; Done closes it.
-        m_screen->controller()->openParkingTimePicker();
+        m_screen->controller()->actions().openParkingTimePicker();
         settle();
         ASSERT_TRUE(visible("parking-stay-picker"));
         EXPECT_FALSE(m_harness->find("placeholder-parking-stay-picker"));
@@ -1116,7 +1116,7 @@ TEST_F(GuidanceSlotsTest, TheGuidanceSlotHoldsTheGuidanceScreenAndTheFeedbackSlo
     EXPECT_TRUE(visible("trip-feedback"));
     EXPECT_EQ(m_screen->guidanceSlot()->feedbackStore(), m_screen->guidanceSlot()->store()->feedbackStore());
     EXPECT_TRUE(m_harness->find("feedback-close"));
-    m_screen->controller()->closeEndOfTripFeedback();
+    m_screen->controller()->actions().closeEndOfTripFeedback();
     settle();
     EXPECT_FALSE(m_screen->viewState().endOfTripFeedbackPresented());
     EXPECT_FALSE(visible("trip-feedback"));

@@ -3,12 +3,8 @@
 #include "backend/identity_provider.h"
 #include "backend/user_store.h"
 #include "cards/map_presentation_controller.h"
-#include "kit/localized_string.h"
-#include "map/favourite_pin_on_map_annotation.h"
 #include "map/parking_filter_store.h"
 #include "map/parking_time_store.h"
-#include "model/destination_result.h"
-#include "model/favourite_item.h"
 #include "platform/geodesic.h"
 
 #include "model/journey_detail_item.h"
@@ -122,21 +118,12 @@ protected:
             start();
             m_controller = std::make_unique<cards::MapPresentationController>(
                 *m_coordinator, cards::MapPresentationController::Services{
-                                    m_user, m_features, m_location, isMainEdition, nullptr, m_appAlerts});
+                                    m_user, m_features, m_location, isMainEdition});
             m_controller->setScreenHeight(800);
             settle();
         }
         return *m_controller;
     }
-    void signIn()
-    {
-        m_user.setUser(model::User{QStringLiteral("u1"), QStringLiteral("+61400000000"), {}, {}});
-    }
-    // Records every alert request sent while the test runs.
-    QList<kit::LumraAlert::Alert> m_alerts;
-    rx::Cancellable m_alertWatch = m_appAlerts.presentAlertPublisher().publisher().sink(
-        [this](const kit::LumraAlert::Alert& alert) { m_alerts.append(alert); });
-
     std::shared_ptr<backend::ScriptedIdentityService> m_identityService =
         std::make_shared<backend::ScriptedIdentityService>();
     backend::UserStore m_user{backend::FirebaseProvider::create(m_identityService, m_defaults,
@@ -501,7 +488,7 @@ TEST_F(MapPresentationControllerTest, ResetToShowDashboardEndsTheMapModesAndDrop
     viewState().setPointOfInterestDetailsCardPresented(true);
     QStringList log;
     FlagLog flags(viewState(), log);
-    screen.resetToShowDashboard();
+    screen.actions().resetToShowDashboard();
     EXPECT_EQ(log, (QStringList{"pinOnMapDetailInfoCardPresented false", "searchItemsOnMapPresented false",
                                 "findingOnMapPresented false", "editFavoutiteItemCardPresented false",
                                 "isAddNewFavouriteViaLocationSearch false"}));
@@ -573,7 +560,7 @@ TEST_F(MapPresentationControllerTest, BackGoesToTheSearchThatLedToTheMapOrHome)
         QStringList log;
         FlagLog flags(viewState(), log);
 
-        screen.backToDestinationOrJourneySearch();
+        screen.actions().backToDestinationOrJourneySearch();
         ASSERT_EQ(requests.size(), 1);
         EXPECT_TRUE(requests[0].data.isEmpty());
         EXPECT_EQ(requests[0].forceHideDashboard, c.forceHideDashboard);
@@ -608,7 +595,7 @@ TEST_F(MapPresentationControllerTest, RouteToDestinationClosesTheMapCardsAndOpen
     const auto source = place("from");
     const auto target = place("to");
 
-    screen.routeToDestination(source, target);
+    screen.actions().routeToDestination(source, target);
     EXPECT_TRUE(viewState().journeySearchViewPresented());
     EXPECT_FALSE(viewState().pointOfInterestDetailsCardPresented());
     EXPECT_FALSE(viewState().pinOnMapDetailInfoCardPresented());
@@ -626,7 +613,7 @@ TEST_F(MapPresentationControllerTest, DroppedPinAndChosenPlaceActions)
     m_store->setSelectedSearchResult(place("p"));
     viewState().setPinOnMapDetailInfoCardPresented(true);
     viewState().setDashboardCardPresented(false);
-    screen.backFromDroppedPin();
+    screen.actions().backFromDroppedPin();
     EXPECT_FALSE(m_store->selectedSearchResult());
     EXPECT_FALSE(mapStore().selectedSearchResult());
     EXPECT_FALSE(viewState().pinOnMapDetailInfoCardPresented());
@@ -638,68 +625,11 @@ TEST_F(MapPresentationControllerTest, DroppedPinAndChosenPlaceActions)
     m_store->setSelectedSearchResult(place("p"));
     viewState().setSelectedSearchResultCardPresented(true);
     mapStore().setPinOnMapAnnotations({pinWithId("p"), pinWithId("q"), pinWithId("p")});
-    screen.closeChosenPlace();
+    screen.actions().closeChosenPlace();
     EXPECT_FALSE(viewState().selectedSearchResultCardPresented());
     EXPECT_FALSE(m_store->selectedSearchResult());
     ASSERT_EQ(mapStore().pinOnMapAnnotations().size(), 1);
     EXPECT_EQ(mapStore().pinOnMapAnnotations()[0]->pointId(), "q");
-}
-
-TEST_F(MapPresentationControllerTest, TheCarParksDistanceLine)
-{
-    const QString from = kit::LocalizedString::Shared::from() + " Place p";
-    const QString moving = kit::LocalizedString::NewParking::moving_from_current_location();
-    const auto estimate = [](std::optional<float> distance, double durationSec) {
-        model::ETAModel eta(model::JourneyLegType::drive, QStringView(), durationSec);
-        eta.distance = distance;
-        return eta;
-    };
-    const model::ETAModel farAway = estimate(1500.0f, 600);
-    const model::ETAModel noDistance = estimate(std::nullopt, 300);
-    struct Case {
-        const char* name;
-        bool place;
-        bool position;
-        bool carPark;
-        std::optional<model::ETAModel> eta;
-        float cost;
-        QString text;
-        double distance;
-    };
-    const QList<Case> cases{
-        {"nothing known", false, false, false, {}, -1, " ", -1},
-        {"driving from the user", false, true, true, farAway, 3.5f, "1.5km " + moving, 1500},
-        {"walking from a place, an estimate without a distance", true, true, true, noDistance, -1,
-         " " + from + " \u2022 " + noDistance.etaText(model::JourneyLegType::walk), -1},
-        {"a car park without an estimate near a place",
-         true,
-         false,
-         true,
-         {},
-         4.5f,
-         " " + from + " \u2022 ",
-         -1},
-    };
-    auto& screen = controller();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        mapStore().setSelectedSearchResult(c.place ? place("p") : nullptr);
-        m_location.location.send(c.position ? std::optional(model::Coordinate{-37.81, 144.96})
-                                            : std::nullopt);
-        map::POIParkingAnnotationPtr selected;
-        if (c.carPark) {
-            selected = carPark("9");
-            selected->cost = c.cost;
-            selected->eta = c.eta;
-        }
-        mapStore().setSelectedParkingAnnotation(selected);
-        const auto info = screen.makeParkingDistanceInfo();
-        EXPECT_EQ(info.text, c.text);
-        EXPECT_EQ(info.nearbyDestination, c.place);
-        EXPECT_EQ(info.transportType, c.place ? model::JourneyLegType::walk : model::JourneyLegType::drive);
-        EXPECT_DOUBLE_EQ(info.distance, c.distance);
-        EXPECT_FLOAT_EQ(info.cost, c.carPark ? c.cost : -1.0f);
-    }
 }
 
 TEST_F(MapPresentationControllerTest, AnOpenCarParkCardFollowsTheMapsSelectedCarPark)
@@ -797,7 +727,7 @@ TEST_F(MapPresentationControllerTest, ReturnFromGuidanceAsksFeedbackByEditionFin
         viewState().setTurnbyTurnNavigationPresented(true);
         mapStore().setShowNoParkingThisArea(true);
 
-        screen.resetToHomeScreenFromTBT(c.finished);
+        screen.actions().resetToHomeScreenFromTBT(c.finished);
         EXPECT_FALSE(viewState().journeyDetailsCardPresented());
         EXPECT_FALSE(viewState().journeySearchViewPresented());
         EXPECT_FALSE(viewState().turnbyTurnNavigationPresented());
@@ -820,240 +750,9 @@ TEST_F(MapPresentationControllerTest, ClosingTheFeedbackFormForgetsTheTripsRoute
     auto& screen = controller();
     viewState().setEndOfTripFeedbackPresented(true);
     m_user.setMainRouteId(QStringLiteral("route-1"));
-    screen.closeEndOfTripFeedback();
+    screen.actions().closeEndOfTripFeedback();
     EXPECT_FALSE(viewState().endOfTripFeedbackPresented());
     EXPECT_FALSE(m_user.mainRouteId());
-}
-
-// --- Favourites ---
-
-TEST_F(MapPresentationControllerTest, FavouriteActionsWaitForSignIn)
-{
-    auto& screen = controller();
-    // Each card holds back its own coordinator action, so that sign-in resumes the right one.
-    screen.favouriteStop();
-    EXPECT_EQ(viewState().heldFavouriteItemAction(), ViewState::FavouriteItemAction::pointOfInterest);
-    screen.favouriteChosenPlace();
-    EXPECT_EQ(viewState().heldFavouriteItemAction(), ViewState::FavouriteItemAction::searchItem);
-    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
-    EXPECT_TRUE(viewState().shouldContinueHandleFavouriteItem());
-    screen.handleAddNewFavouriteAction();
-    EXPECT_TRUE(viewState().shouldContinueHandleAddFavouriteItem());
-    EXPECT_FALSE(viewState().isAddNewFavouriteViaLocationSearch());
-    ASSERT_EQ(m_alerts.size(), 3);
-    const auto& alert = m_alerts[0];
-    EXPECT_EQ(alert.id, kit::LumraAlert::LumraAlertId::signIn);
-    EXPECT_EQ(alert.title, kit::LocalizedString::SignInRequired::offers_title());
-    EXPECT_EQ(alert.message, kit::LocalizedString::SignInRequired::offers_message());
-    ASSERT_TRUE(alert.primaryAction && alert.cancelAction);
-
-    // Its sign-in button asks the shell for sign-in and keeps the marks; cancel clears both.
-    QList<bool> signInRequests;
-    rx::Cancellable watch =
-        m_user.requiresSignInPublisher().publisher().sink([&](bool value) { signInRequests.append(value); });
-    alert.primaryAction->handler();
-    EXPECT_EQ(signInRequests, QList<bool>{true});
-    EXPECT_TRUE(viewState().shouldContinueHandleFavouriteItem());
-    alert.cancelAction->handler();
-    EXPECT_FALSE(viewState().shouldContinueHandleFavouriteItem());
-    EXPECT_FALSE(viewState().shouldContinueHandleAddFavouriteItem());
-
-    // Signed in, the action runs and adding a favourite opens destination search for its place.
-    signIn();
-    int searches = 0;
-    rx::Cancellable searchWatch =
-        viewState().presentSearchDestinationView().publisher().sink([&](rx::Unit) { ++searches; });
-    m_store->setSelectedSearchResult(place("p1"));
-    screen.favouriteChosenPlace();
-    // The chosen place's editor opens on a draft favourite of it.
-    EXPECT_TRUE(viewState().editFavoutiteItemCardPresented());
-    EXPECT_TRUE(std::dynamic_pointer_cast<const model::FavouriteItem>(m_store->selectedSearchResult()));
-    screen.handleAddNewFavouriteAction();
-    EXPECT_EQ(searches, 1);
-    EXPECT_TRUE(viewState().isAddNewFavouriteViaLocationSearch());
-    EXPECT_FALSE(viewState().shouldContinueHandleFavouriteItem());
-    EXPECT_EQ(m_alerts.size(), 3);
-}
-
-// --- The favourite editor ---
-
-class RecordingFavouriteEditorStore final : public cards::FavouriteEditorStore {
-public:
-    QStringList log;
-    void saveFavourite(const Item& item) override { log.append(QStringLiteral("save ") + describe(item)); }
-    void deleteFavourite(const Item& item) override
-    {
-        log.append(QStringLiteral("delete ") + describe(item));
-    }
-
-private:
-    static QString describe(const Item& item)
-    {
-        if (const auto* place = std::get_if<LocationSearchResultPtr>(&item))
-            return *place ? (*place)->id() : QStringLiteral("none");
-        if (const auto* stop = std::get_if<model::PointOfInterest>(&item))
-            return QStringLiteral("stop ") + stop->id;
-        return QStringLiteral("nothing");
-    }
-};
-
-class FavouriteEditorTest : public MapPresentationControllerTest {
-protected:
-    FavouriteEditorTest()
-    {
-        start();
-        m_controller = std::make_unique<cards::MapPresentationController>(
-            *m_coordinator, cards::MapPresentationController::Services{m_user, m_features, m_location, false,
-                                                                       &m_editorStore, m_appAlerts});
-        settle();
-    }
-    static std::shared_ptr<const model::FavouriteItem> favourite(const QString& id)
-    {
-        return std::make_shared<const model::FavouriteItem>(id, QStringLiteral("Home"),
-                                                            QStringLiteral("1 Main St"), std::nullopt, -37.8,
-                                                            144.9, model::FavouriteType::home);
-    }
-    void saveAsFavourite(const QString& id)
-    {
-        m_favourites.mapPlaces.append(map::FavouritePlace{id, QStringLiteral("Home"), std::nullopt, -37.8,
-                                                          144.9, model::FavouriteType::home});
-    }
-    // The favourite mark of the place's pin on the map, once the coordinator has drawn it.
-    std::optional<bool> pinFavourited(const QString& id)
-    {
-        settle();
-        for (const auto& pin : mapStore().pinOnMapAnnotations()) {
-            if (pin && pin->pointId() == id) {
-                const auto favouritePin = std::dynamic_pointer_cast<map::FavouritePinOnMapAnnotation>(pin);
-                return favouritePin && favouritePin->favourited();
-            }
-        }
-        return std::nullopt;
-    }
-    // The chosen place was replaced by a plain copy of the place with this id.
-    void expectPlainChosenPlace(const QString& id)
-    {
-        const auto plain =
-            std::dynamic_pointer_cast<const model::DestinationResult>(m_store->selectedSearchResult());
-        ASSERT_TRUE(plain);
-        EXPECT_EQ(plain->id(), id);
-        EXPECT_EQ(plain->type(), QString());
-    }
-    // The open stop card, its marker in editing, with the editor over it.
-    std::shared_ptr<FakeStopDetailsStore> editStop(const QString& id)
-    {
-        viewState().presentPointOfInterestDetailsCard().send(stop(id));
-        settle();
-        m_coordinator->continueHandleFavouriteItemAction();
-        settle();
-        return m_stopFactory.made.last();
-    }
-
-    RecordingFavouriteEditorStore m_editorStore;
-};
-
-TEST_F(FavouriteEditorTest, LeavingShowsTheChosenPlaceAndTheStopAsTheyAreSaved)
-{
-    auto& screen = *m_controller;
-    // A place that is not saved: a plain copy of it stays chosen and its pin is unfavourited.
-    m_store->setSelectedSearchResult(place("p1"));
-    viewState().setEditFavoutiteItemCardPresented(true);
-    screen.discardEditingItem();
-    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
-    expectPlainChosenPlace("p1");
-    EXPECT_EQ(pinFavourited("p1"), false);
-
-    // A saved favourite stays chosen as it is, its pin favourited.
-    saveAsFavourite("f1");
-    const auto saved = favourite("f1");
-    m_store->setSelectedSearchResult(saved);
-    screen.discardEditingItem();
-    EXPECT_EQ(m_store->selectedSearchResult(), saved);
-    EXPECT_EQ(pinFavourited("f1"), true);
-
-    // A stop's marker leaves editing.
-    m_store->setSelectedSearchResult(nullptr);
-    editStop("s1");
-    ASSERT_TRUE(mapStore().selectedAnnotation()->isOnEditing());
-    screen.discardEditingItem();
-    EXPECT_FALSE(mapStore().selectedAnnotation()->isOnEditing());
-    EXPECT_TRUE(m_editorStore.log.isEmpty());
-}
-
-TEST_F(FavouriteEditorTest, LeavingOrDeletingANewFavouriteGoesBackToTheSearchThatPickedItsPlace)
-{
-    for (const bool deleting : {false, true}) {
-        SCOPED_TRACE(deleting ? "delete" : "leave");
-        viewState().setIsAddNewFavouriteViaLocationSearch(true);
-        viewState().setSearchDestinationViewPresented(false);
-        mapStore().setPinOnMapAnnotations({pinWithId("p1")});
-        m_store->setSelectedSearchResult(place("p1"));
-        viewState().setEditFavoutiteItemCardPresented(true);
-        if (deleting)
-            m_controller->deleteFavouriteOrDraftItem(place("p1"));
-        else
-            m_controller->discardEditingItem();
-        EXPECT_TRUE(mapStore().pinOnMapAnnotations().isEmpty());
-        EXPECT_TRUE(viewState().searchDestinationViewPresented());
-        EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
-        viewState().setIsAddNewFavouriteViaLocationSearch(false);
-    }
-    EXPECT_EQ(m_editorStore.log, QStringList{"delete p1"});
-}
-
-TEST_F(FavouriteEditorTest, SavingKeepsTheItemAndShowsItChosen)
-{
-    auto& screen = *m_controller;
-    // A new favourite's place: chosen, its pin card shown and favourited, the picking over.
-    viewState().setIsAddNewFavouriteViaLocationSearch(true);
-    viewState().setEditFavoutiteItemCardPresented(true);
-    const auto item = favourite("f1");
-    screen.saveAndSelectEditedItem(item);
-    EXPECT_EQ(m_store->selectedSearchResult(), item);
-    EXPECT_TRUE(viewState().pinOnMapDetailInfoCardPresented());
-    EXPECT_FALSE(viewState().isAddNewFavouriteViaLocationSearch());
-    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
-    EXPECT_EQ(pinFavourited("f1"), true);
-
-    // A stop: its marker is marked favourite and its card comes back with the saved stop.
-    const auto details = editStop("s1");
-    viewState().setPointOfInterestDetailsCardPresented(false);
-    screen.saveAndSelectEditedItem(namedStop("s1", "Stop 1"));
-    EXPECT_TRUE(mapStore().selectedAnnotation()->isFavourited());
-    ASSERT_TRUE(details->editedStop);
-    EXPECT_EQ(details->editedStop->id, "s1");
-    EXPECT_TRUE(viewState().pointOfInterestDetailsCardPresented());
-    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
-
-    // Anything else only closes the editor.
-    viewState().setEditFavoutiteItemCardPresented(true);
-    viewState().setIsAddNewFavouriteViaLocationSearch(true);
-    screen.saveAndSelectEditedItem({});
-    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
-    EXPECT_FALSE(viewState().isAddNewFavouriteViaLocationSearch());
-    EXPECT_EQ(m_editorStore.log, (QStringList{"save f1", "save stop s1"}));
-}
-
-TEST_F(FavouriteEditorTest, DeletingShowsThePlaceAndTheStopUnfavourited)
-{
-    auto& screen = *m_controller;
-    saveAsFavourite("f1");
-    m_store->setSelectedSearchResult(favourite("f1"));
-    viewState().setEditFavoutiteItemCardPresented(true);
-    screen.deleteFavouriteOrDraftItem(favourite("f1"));
-    expectPlainChosenPlace("f1");
-    EXPECT_EQ(pinFavourited("f1"), false);
-    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
-
-    m_store->setSelectedSearchResult(nullptr);
-    const auto details = editStop("s1");
-    mapStore().selectedAnnotation()->setIsFavourited(true);
-    screen.deleteFavouriteOrDraftItem(namedStop("s1", "Stop 1"));
-    EXPECT_FALSE(mapStore().selectedAnnotation()->isFavourited());
-    EXPECT_FALSE(mapStore().selectedAnnotation()->isOnEditing());
-    ASSERT_TRUE(details->editedStop);
-    EXPECT_FALSE(viewState().editFavoutiteItemCardPresented());
-    EXPECT_EQ(m_editorStore.log, (QStringList{"delete f1", "delete stop s1"}));
 }
 
 // --- What the cards are given ---
@@ -1092,49 +791,16 @@ TEST_F(MapPresentationControllerTest, TheJourneyPlannerSearchesCyclingOnlyAfterT
     }
 }
 
-TEST_F(MapPresentationControllerTest, TheNicknameRefusesATextLongerThanItsLimitOnTheNextTurn)
-{
-    auto& nickname = *controller().nickNameInputModel();
-    EXPECT_EQ(nickname.limit(), 25);
-    struct Case {
-        const char* name;
-        QString previous;
-        QString typed;
-        QString kept;
-    };
-    const QString twentyFive(25, QLatin1Char('a'));
-    // 25 letters, each with a combining accent: 50 code units, 25 characters.
-    QString accented;
-    for (int i = 0; i < 25; ++i)
-        accented += QStringLiteral("e\u0301");
-    const QList<Case> cases{
-        {"at the limit", "", twentyFive, twentyFive},
-        {"one past the limit", "abc", twentyFive + "b", "abc"},
-        {"a paste is refused whole", "home", "a very long nickname for my home", "home"},
-        {"characters, not code units", "", accented, accented},
-        {"a text already past the limit stays", twentyFive + "xx", twentyFive + "xxy", twentyFive + "xxy"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        nickname.storeText(c.previous);
-        nickname.setText(c.typed);
-        EXPECT_EQ(nickname.text(), c.typed);
-        turn();
-        EXPECT_EQ(nickname.text(), c.kept);
-        settle();
-    }
-}
-
 // --- The pickers and the settings panel ---
 
 TEST_F(MapPresentationControllerTest, DoneClosesBothFlagsOfTheStayPicker)
 {
     auto& screen = controller();
-    screen.openParkingTimePicker();
+    screen.actions().openParkingTimePicker();
     viewState().setPickerDateTimePresented(true);
     settle();
     EXPECT_TRUE(screen.layers().parkingStayPicker);
-    screen.finishParkingStayPicker();
+    screen.actions().finishParkingStayPicker();
     EXPECT_FALSE(viewState().isParkingTimePickerPresented());
     EXPECT_FALSE(viewState().pickerDateTimePresented());
     settle();
@@ -1155,7 +821,7 @@ TEST_F(MapPresentationControllerTest, TheSortPickerAppliesToTheFilterItOpenedWit
     settle();
     EXPECT_EQ(screen.sortPickerSelection(), distance);
     // Cancel changes nothing but the flag.
-    screen.cancelSortPicker();
+    screen.actions().cancelSortPicker();
     EXPECT_FALSE(viewState().showSortByParkingTimePickerPresented());
     EXPECT_EQ(opened->isSortBy(), model::ParkingSortType::distance);
     settle();
@@ -1167,7 +833,7 @@ TEST_F(MapPresentationControllerTest, TheSortPickerAppliesToTheFilterItOpenedWit
     later->setIsSortBy(model::ParkingSortType::distance);
     mapStore().setFilterParkingState(later);
     settle();
-    screen.applySortOrder(price);
+    screen.actions().applySortOrder(price);
     EXPECT_EQ(opened->isSortBy(), model::ParkingSortType::price);
     EXPECT_EQ(later->isSortBy(), model::ParkingSortType::distance);
     EXPECT_FALSE(viewState().showSortByParkingTimePickerPresented());
@@ -1176,11 +842,11 @@ TEST_F(MapPresentationControllerTest, TheSortPickerAppliesToTheFilterItOpenedWit
 TEST_F(MapPresentationControllerTest, TheSettingsButtonAndTheMapErrorCard)
 {
     auto& screen = controller();
-    screen.openSettings();
+    screen.actions().openSettings();
     settle();
     EXPECT_TRUE(screen.layers().settingsPanel);
     EXPECT_FALSE(screen.layers().settingsButton);
-    screen.closeSettings();
+    screen.actions().closeSettings();
     settle();
     EXPECT_TRUE(screen.layers().settingsButton);
 

@@ -55,8 +55,7 @@ protected:
 
         start();
         m_controller = std::make_unique<cards::MapPresentationController>(
-            *m_coordinator, cards::MapPresentationController::Services{m_user, m_features, m_location, false,
-                                                                       nullptr, m_appAlerts});
+            *m_coordinator, cards::MapPresentationController::Services{m_user, m_features, m_location, false});
         settle();
         QJSEngine::setObjectOwnership(m_controller.get(), QJSEngine::CppOwnership);
     }
@@ -260,8 +259,8 @@ TEST_F(MapPresentationViewTest, CardsMoveInFromAndOutToTheBottomEdgeWithTheCardA
     EXPECT_EQ(content->y(), 0);
 
     // Leaving, the card stays until it is out of sight.
-    m_controller->closeDroppedPinCard();
-    m_controller->backFromDroppedPin();
+    m_controller->actions().closeDroppedPinCard();
+    m_controller->actions().backFromDroppedPin();
     settle();
     m_animations.advanceBy(150);
     EXPECT_TRUE(m_harness.find(QStringLiteral("dropped-pin-card")));
@@ -279,7 +278,7 @@ TEST_F(MapPresentationViewTest, TheSettingsPanelFadesInPlaceWithTheDefaultAnimat
         QQuickItem* slot = m_harness.find(QStringLiteral("slot-settings-panel"));
         return slot && !slot->childItems().isEmpty() ? slot->childItems().first() : nullptr;
     };
-    m_controller->openSettings();
+    m_controller->actions().openSettings();
     settle();
     QQuickItem* content = slotContent();
     ASSERT_TRUE(content);
@@ -291,7 +290,7 @@ TEST_F(MapPresentationViewTest, TheSettingsPanelFadesInPlaceWithTheDefaultAnimat
     m_animations.advanceBy(200);
     EXPECT_EQ(content->opacity(), 1);
 
-    m_controller->closeSettings();
+    m_controller->actions().closeSettings();
     settle();
     m_animations.advanceBy(175);
     EXPECT_TRUE(m_harness.find(QStringLiteral("settings-panel")));

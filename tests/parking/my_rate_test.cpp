@@ -39,9 +39,9 @@ model::OpeningHour wednesday(const char* open, const char* close)
     return hour;
 }
 
-cards::ParkingETAInfo eta(float cost = -1)
+parking::ParkingETAInfo eta(float cost = -1)
 {
-    cards::ParkingETAInfo info;
+    parking::ParkingETAInfo info;
     info.cost = cost;
     info.text = QStringLiteral("2.5km ");
     return info;
@@ -158,7 +158,7 @@ protected:
         delete harness.root();
         settle();
     }
-    bool loadPanel(const QByteArray& body, const cards::ParkingETAInfo& info)
+    bool loadPanel(const QByteArray& body, const parking::ParkingETAInfo& info)
     {
         store = std::make_unique<parking::POIParkingDetailsStore>(
             QStringLiteral("off_street_P-301"), model::POIParkingType::off_street, QString(), &stay, source,
@@ -240,7 +240,7 @@ TEST_F(MyRateView, AnOnStreetStretchHidesTheOffStreetParts)
     const char* body = R"({"id": "77", "description": "Lygon St", "type": "on_street",
         "latitude": -37.8, "longitude": 144.96, "cost": 4, "parkingOptions": [],
         "openingHours": {"wed": {"openTime": "00:00", "closeTime": "00:00"}}})";
-    cards::ParkingETAInfo info = eta();
+    parking::ParkingETAInfo info = eta();
     info.nearbyDestination = true;
     info.transportType = model::JourneyLegType::walk;
     info.text = QStringLiteral("5 min ");

@@ -158,15 +158,15 @@ TEST_F(CarParkTexts, TheRowShowsAPriceOnlyWhileTheCarParkIsOpenForTheStay)
 
 TEST_F(CarParkTexts, TheRowLeavesOutARepeatedAddressAndAnEstimateItCannotMeasure)
 {
-    cards::ParkingETAInfo fromUser;
+    parking::ParkingETAInfo fromUser;
     fromUser.text = QStringLiteral("5 min");
-    cards::ParkingETAInfo fromPlace = fromUser;
+    parking::ParkingETAInfo fromPlace = fromUser;
     fromPlace.nearbyDestination = true;
     fromPlace.transportType = model::JourneyLegType::walk;
-    cards::ParkingETAInfo empty = fromPlace;
+    parking::ParkingETAInfo empty = fromPlace;
     empty.text.clear();
 
-    const auto make = [](const QString& address, const cards::ParkingETAInfo& eta, bool located) {
+    const auto make = [](const QString& address, const parking::ParkingETAInfo& eta, bool located) {
         return OffstreetParkingCellContent::make("Market", address, 3, {}, eta, wed(10, 0), wed(10, 30),
                                                  located);
     };

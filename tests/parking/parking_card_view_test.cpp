@@ -79,7 +79,7 @@ protected:
         actions.close = [this] { ++closed; };
         actions.openParkingTimePicker = [this] { ++pickerOpened; };
         cardState = std::make_unique<POIParkingDetailsCardState>(*store, banner, analytics, opener, *mapsApp,
-                                                                 testsupport::appAlerts(), cards::ParkingETAInfo{},
+                                                                 testsupport::appAlerts(), parking::ParkingETAInfo{},
                                                                  std::move(actions));
     }
     bool loadCard()

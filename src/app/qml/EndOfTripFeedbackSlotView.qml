@@ -14,8 +14,8 @@ Item {
             height: slotView.screenView.height
             feedbackStore: slotView.screenView.guidanceSlot.feedbackStore
             bottomInset: slotView.screenView.safeAreaBottom
-            closeAction: () => slotView.screenView.screen.closeEndOfTripFeedback()
-            skipAction: () => slotView.screenView.screen.closeEndOfTripFeedback()
+            closeAction: () => slotView.screenView.screen.actions.closeEndOfTripFeedback()
+            skipAction: () => slotView.screenView.screen.actions.closeEndOfTripFeedback()
         }
     }
 }

@@ -9,7 +9,7 @@ Item {
     FindingOnMapView {
         anchors.fill: parent
         mapStore: slotView.screenView.screen.mapStore
-        backAction: () => slotView.screenView.screen.backToDestinationOrJourneySearch()
+        backAction: () => slotView.screenView.screen.actions.backToDestinationOrJourneySearch()
         backButtonTop: slotView.screenView.backButtonTop
     }
 }

@@ -19,7 +19,7 @@ Item {
             mapServices: slotView.guidanceSlot.mapServices
             safeAreaTop: slotView.screenView.safeAreaTop
             safeAreaBottom: slotView.screenView.safeAreaBottom
-            endAction: finished => slotView.screenView.screen.resetToHomeScreenFromTBT(finished)
+            endAction: finished => slotView.screenView.screen.actions.resetToHomeScreenFromTBT(finished)
         }
     }
 }

@@ -8,6 +8,6 @@ Item {
 
     MapLoadingErrorView {
         anchors.fill: parent
-        retryClosure: () => slotView.screenView.screen.retryMapLoading()
+        retryClosure: () => slotView.screenView.screen.actions.retryMapLoading()
     }
 }

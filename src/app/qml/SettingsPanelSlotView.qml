@@ -13,6 +13,6 @@ Item {
         visible: !slotView.screenView.homeSheetShown
         panel: slotView.screenView.mapScreen.settingsPanel
         topInset: slotView.screenView.safeAreaTop
-        onBackRequested: slotView.screenView.screen.closeSettings()
+        onBackRequested: slotView.screenView.screen.actions.closeSettings()
     }
 }

@@ -11,7 +11,7 @@ Item {
         anchors.fill: parent
         sorbyItems: [0, 1]
         currentSelectedItem: slotView.screenView.screen.sortPickerSelection
-        cancelBtnClick: () => slotView.screenView.screen.cancelSortPicker()
-        applyBtnClick: order => slotView.screenView.screen.applySortOrder(order)
+        cancelBtnClick: () => slotView.screenView.screen.actions.cancelSortPicker()
+        applyBtnClick: order => slotView.screenView.screen.actions.applySortOrder(order)
     }
 }

@@ -135,10 +135,10 @@ Item {
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: Theme.text("tabbar_settings")
-                Accessible.onPressAction: root.controller.openSettings()
-                Keys.onReturnPressed: root.controller.openSettings()
-                Keys.onEnterPressed: root.controller.openSettings()
-                Keys.onSpacePressed: root.controller.openSettings()
+                Accessible.onPressAction: root.controller.actions.openSettings()
+                Keys.onReturnPressed: root.controller.actions.openSettings()
+                Keys.onEnterPressed: root.controller.actions.openSettings()
+                Keys.onSpacePressed: root.controller.actions.openSettings()
                 FocusRing { radius: 18 }
 
                 SoftShadow {
@@ -164,7 +164,7 @@ Item {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: root.controller.openSettings()
+                    onClicked: root.controller.actions.openSettings()
                 }
             }
             // The chips lie above the settings button, clear of it on the leading side, and fade out
@@ -238,7 +238,7 @@ Item {
             z: 6
             y: root.backButtonTop
             visible: root.layers.droppedPin
-            action: () => root.controller.backFromDroppedPin()
+            action: () => root.controller.actions.backFromDroppedPin()
         }
         CardSlot {
             objectName: "slot-dropped-pin"
@@ -260,7 +260,7 @@ Item {
             id: resultsOnMapBack
             objectName: "results-on-map-back-button"
             y: root.backButtonTop
-            action: () => root.controller.backFromResultsOnMap()
+            action: () => root.controller.actions.backFromResultsOnMap()
         }
         // The floating map controls at the bottom, higher while the user's position is known.
         Loader {
@@ -300,7 +300,7 @@ Item {
             z: 1
             y: root.backButtonTop
             visible: root.layers.chosenPlace
-            action: () => root.controller.backFromChosenPlace()
+            action: () => root.controller.actions.backFromChosenPlace()
         }
         CardSlot {
             objectName: "slot-chosen-place"

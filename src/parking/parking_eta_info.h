@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-namespace cards {
+namespace parking {
 
 // The line under a car park's name on its card: how far it is, by car from the user or on foot from the
 // chosen place, and what the planned stay costs there.
@@ -31,4 +31,4 @@ public:
     bool operator==(const ParkingETAInfo&) const = default;
 };
 
-} // namespace cards
+} // namespace parking
