@@ -2,18 +2,12 @@
 
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
+#include "map/home_card_height.h"
 #include "map/map_store.h"
 
 #include <algorithm>
 
 namespace cards {
-
-namespace {
-
-// The smallest visible height of the home card above the bottom safe area.
-constexpr double minDashboardVisibleHeightAboveSafeArea = 160;
-
-} // namespace
 
 MapPresentationRules::MapPresentationRules(CardPresentationStore& store, CardPresentationViewState& viewState)
     : m_store(store)
@@ -100,7 +94,7 @@ double MapPresentationRules::availableTopSpace(const Geometry& geometry) const
         return geometry.journeyDetailsCardTop > 0
                    ? std::min(0.75 * geometry.screenHeight, geometry.journeyDetailsCardTop)
                    : 0.75 * geometry.screenHeight;
-    const double minDashboardVisibleHeight = geometry.safeAreaBottom + minDashboardVisibleHeightAboveSafeArea;
+    const double minDashboardVisibleHeight = geometry.safeAreaBottom + map::kHomeCardLowestHeightAboveSafeArea;
     return geometry.screenHeight - std::max(200.0, minDashboardVisibleHeight) - 50;
 }
 

@@ -151,8 +151,9 @@ void DashboardCardViewState::filterActiveChanged()
 {
     m_atLowest = true;
     // Dropped to its lowest position, the card shows the map controls again, even when it was at the top.
-    // A plain write signals even when they already showed: the new filter reads through stateChanged too.
-    m_showMapControllButtons.set(true);
+    setShowMapControllButtons(true);
+    // The filter button and the parking mode read the new filter.
+    Q_EMIT stateChanged();
     // Not laid out yet, its lowest rest is no place on the screen: the card goes there once it is.
     if (screenHeight() <= 0)
         return;

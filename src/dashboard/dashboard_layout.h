@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/home_card_height.h"
+
 #include <QtGlobal>
 
 namespace dashboard {
@@ -20,7 +22,7 @@ struct DashboardLayout {
     // at the bottom of the screen.
     qreal restLift = 0;
 
-    qreal kMinDashboardVisibleHeight() const { return safeBottom + 160; }
+    qreal kMinDashboardVisibleHeight() const { return safeBottom + map::kHomeCardLowestHeightAboveSafeArea; }
     // The lowest position (minimize) and the one the card starts at.
     qreal maximumTopPadding() const
     {

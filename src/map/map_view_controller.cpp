@@ -4,6 +4,7 @@
 #include "kit/fatal_error.h"
 #include "kit/lumra_static_content.h"
 #include "map/camera_location_consumer.h"
+#include "map/home_card_height.h"
 #include "map/device_location_provider.h"
 #include "map/map_gesture_handler.h"
 #include "map/map_view_extensions.h"
@@ -35,7 +36,7 @@ constexpr double kParkingFilterButtonClearance = 48;
 // The smallest visible height of the dashboard card.
 double minDashboardVisibleHeight(double safeAreaBottom)
 {
-    return safeAreaBottom + 160;
+    return safeAreaBottom + kHomeCardLowestHeightAboveSafeArea;
 }
 
 mapkit::LatLng latLng(const model::Geometry& g)
