@@ -128,23 +128,8 @@ public:
     // Sent on by the map whenever its region changes; collapses the home card.
     rx::PassthroughSubject<rx::Unit>& mapRegionChanging() { return m_mapRegionChanging; }
 
-    // The visibility rules (MapPresentationRules), read from the stores as they are now.
-    bool isPointOfInterestDetailsShown() const { return m_rules.isPointOfInterestDetailsShown(); }
-    bool isPOIParkingDetailsShown() const { return m_rules.isPOIParkingDetailsShown(); }
-    bool isSearchDestinationShown() const { return m_rules.isSearchDestinationShown(); }
-    bool isSearchResultDestinationDetailsShown() const
-    {
-        return m_rules.isSearchResultDestinationDetailsShown();
-    }
-    bool isJourneySearchShown() const { return m_rules.isJourneySearchShown(); }
-    bool isFindingOnMapCardShown() const { return m_rules.isFindingOnMapCardShown(); }
-    bool isPinOnMapDetailInfoCardShown() const { return m_rules.isPinOnMapDetailInfoCardShown(); }
-    bool isNearbyParkingDestinationShown() const { return m_rules.isNearbyParkingDestinationShown(); }
-    bool isNoViewDetailCardShown() const { return m_rules.isNoViewDetailCardShown(); }
-    bool isJourneyDetailsShown() const { return m_rules.isJourneyDetailsShown(); }
-    bool isHomeCardShown() const { return m_rules.isHomeCardShown(); }
-    // The height above the cards left to the map, for the current screen height.
-    double availableTopSpace() const { return m_rules.availableTopSpace(geometry()); }
+    // The visibility rules, read from the stores as they are now.
+    const MapPresentationRules& rules() const { return m_rules; }
     // The layers the rules call for now (without the tidy-ups of a redraw).
     MapPresentationLayers evaluateLayers() const { return m_rules.evaluateLayers(geometry()); }
 

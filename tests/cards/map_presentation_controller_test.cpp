@@ -343,7 +343,7 @@ TEST_F(MapPresentationControllerTest, VisibilityRulesLayersAndTopSpace)
         m_coordinator.reset();
         m_viewState.reset();
         m_store = makeStore();
-        auto& screen = controller();
+        const cards::MapPresentationRules& screen = controller().rules();
         c.given(viewState(), *m_store);
         const QList<bool> values{
             screen.isPointOfInterestDetailsShown(), screen.isPOIParkingDetailsShown(),
@@ -357,7 +357,7 @@ TEST_F(MapPresentationControllerTest, VisibilityRulesLayersAndTopSpace)
                 shown.append(ruleNames[i]);
         }
         EXPECT_EQ(shown, c.rules);
-        const auto layers = screen.evaluateLayers();
+        const auto layers = controller().evaluateLayers();
         EXPECT_EQ(drawn(layers), c.layers);
         EXPECT_DOUBLE_EQ(layers.availableTopSpace, c.topSpace);
     }
