@@ -7,7 +7,7 @@
 #include "map/journey_route_annotation.h"
 #include "map/line_width.h"
 #include "map/map_view_controller.h"
-#include "map/style_color_text.h"
+#include "map/route_line_layer.h"
 #include "model/journey_transport_type.h"
 #include "platform/console.h"
 #include "platform/url_opener.h"
@@ -404,28 +404,10 @@ void LumraTbTNavigationController::applicationWillEnterForeground()
 
 mapkit::StyleLayer LumraTbTNavigationController::routeLayer(const map::PolylineRoute& route) const
 {
-    const QString id = route.reuseIdentifier();
-    mapkit::StyleLayer layer(id, mapkit::LayerType::Line, id);
-    QJsonArray width = widthStops(14, 6, 18, 18);
-    if (route.type == model::JourneyLegType::walk) {
-        width = widthStops(14, 3, 18, 6);
-    } else if (route.type == model::JourneyLegType::cycle) {
-        auto* store = m_store.data();
-        const bool cyclingStyle = store && (store->mapStore().mapType() == map::MapStoreType::cycling ||
-                                            store->mapStore().preferCycleStyle());
-        if (cyclingStyle)
-            width = widthStops(5, 8, 18, 8);
-    }
-    QJsonObject properties{
-        {QStringLiteral("line-cap"), QStringLiteral("round")},
-        {QStringLiteral("line-join"), QStringLiteral("round")},
-        {QStringLiteral("line-color"), map::styleColorText(route.lineColorFor(m_appearance))},
-        {QStringLiteral("line-width"), width},
-    };
-    if (route.type == model::JourneyLegType::walk)
-        properties.insert(QStringLiteral("line-dasharray"), QJsonArray{3.0, 2.5});
-    layer.setProperties(properties);
-    return layer;
+    auto* store = m_store.data();
+    const bool cyclingStyle = store && (store->mapStore().mapType() == map::MapStoreType::cycling ||
+                                        store->mapStore().preferCycleStyle());
+    return map::routeLineLayer(route, cyclingStyle, m_appearance);
 }
 
 void LumraTbTNavigationController::addPolylineRoutes(const QList<map::PolylineRoute>& routes)

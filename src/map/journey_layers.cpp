@@ -2,16 +2,14 @@
 
 #include "map/favourite_pin_on_map_annotation.h"
 #include "map/journey_route_annotation.h"
-#include "map/line_width.h"
 #include "map/map_drawing_host.h"
 #include "map/map_store.h"
+#include "map/route_line_layer.h"
 #include "map/search_destination_result_annotation.h"
-#include "map/style_color_text.h"
 #include "mapkit/map_engine.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -221,38 +219,10 @@ void JourneyLayers::removeRoutes(const RouteList& previous, const RouteList& cur
 
 mapkit::StyleLayer JourneyLayers::routeLayer(const PolylineRoute& route) const
 {
-    const QString id = route.reuseIdentifier();
-    mapkit::StyleLayer layer(id, mapkit::LayerType::Line, id);
-    QJsonArray width;
-    switch (route.type) {
-    case model::JourneyLegType::walk:
-        width = widthStops(14, 3, 18, 6);
-        break;
-    case model::JourneyLegType::cycle: {
-        const MapStore* store = m_host.store();
-        const bool cyclingStyle =
-            store && (store->mapType() == MapStoreType::cycling || store->preferCycleStyle());
-        width = cyclingStyle ? widthStops(5, 8, 18, 8) : widthStops(14, 6, 18, 18);
-        break;
-    }
-    case model::JourneyLegType::drive:
-    case model::JourneyLegType::train:
-    case model::JourneyLegType::tram:
-    case model::JourneyLegType::bus:
-    case model::JourneyLegType::ferry:
-        width = widthStops(14, 6, 18, 18);
-        break;
-    }
-    QJsonObject properties{
-        {QStringLiteral("line-cap"), QStringLiteral("round")},
-        {QStringLiteral("line-join"), QStringLiteral("round")},
-        {QStringLiteral("line-color"), styleColorText(route.lineColorFor(m_host.appearance()))},
-        {QStringLiteral("line-width"), width},
-    };
-    if (route.type == model::JourneyLegType::walk)
-        properties.insert(QStringLiteral("line-dasharray"), QJsonArray{3, 2.5});
-    layer.setProperties(properties);
-    return layer;
+    const MapStore* store = m_host.store();
+    const bool cyclingStyle =
+        store && (store->mapType() == MapStoreType::cycling || store->preferCycleStyle());
+    return routeLineLayer(route, cyclingStyle, m_host.appearance());
 }
 
 void JourneyLayers::addPolylineRoutes(const RouteList& routes)

@@ -48,8 +48,7 @@ void MapDrawingComponent::mapDidLoad(MapDrawingHost& host, MapLoadedStep step)
 {
     switch (step) {
     case MapLoadedStep::journeyLines: {
-        if (!m_journeys)
-            m_journeys = std::make_unique<JourneyLayers>(host);
+        makeLayers(host);
         const MapStore* s = host.store();
         m_journeys->addPolylineRoutes(s ? s->polylineRoutes().value_or(QList<PolylineRoute>())
                                         : QList<PolylineRoute>());

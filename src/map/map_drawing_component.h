@@ -19,10 +19,6 @@ public:
     void setUp(MapDrawingHost& host, SetUpStep step, rx::CancellableSet& cancellables) override;
     void mapDidLoad(MapDrawingHost& host, MapLoadedStep step) override;
 
-    // Made at the controller's set-up, over its host and location source; null before.
-    ParkingLayers* parkingLayers() const { return m_parking.get(); }
-    JourneyLayers* journeyLayers() const { return m_journeys.get(); }
-
 private:
     void makeLayers(MapDrawingHost& host);
 

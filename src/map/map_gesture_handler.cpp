@@ -84,8 +84,9 @@ MapGestureHandler::MapGestureHandler(MapGestureHost& host, QObject* owner)
 {
 }
 
-void MapGestureHandler::attach(mapkit::MapEngine& mapView, QObject* owner)
+void MapGestureHandler::attach(mapkit::MapEngine& mapView)
 {
+    QObject* owner = m_owner.data();
     mapView.onGestureEnded(owner, [this](const mapkit::GestureEvent& gesture) {
         if (gesture.type == mapkit::GestureType::SingleTap)
             handleMapTapped(gesture.point);
@@ -116,9 +117,6 @@ void MapGestureHandler::annotationManagerDidDetectTappedAnnotations(
             firstWithId(store->pointAnnotations().value_or(QList<PointOfInterestAnnotationPtr>()), id);
         if (!stop)
             return;
-        stop->pointAnnotation().iconImage =
-            model::rawValue(stop->type()) +
-            (stop->isFavourited() ? QStringLiteral("_selected_favourited") : QStringLiteral("_selected"));
         if (auto* subject = m_controller.selectedPointOfInterestAnnotation())
             subject->send(stop);
         capture(*store, stopEvent(stop->type()));

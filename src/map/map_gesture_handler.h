@@ -38,7 +38,7 @@ public:
     MapGestureHandler(MapGestureHost& host, QObject* owner);
 
     // Makes the handler the map's single-tap and long-press delegate, for as long as the owner lives.
-    void attach(mapkit::MapEngine& mapView, QObject* owner);
+    void attach(mapkit::MapEngine& mapView);
     // Makes it the tap delegate of a manager (stops, favourite places, pins).
     void attach(mapkit::PointAnnotationManager& manager);
 

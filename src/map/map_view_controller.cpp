@@ -255,7 +255,7 @@ void MapViewController::configureMapView()
     map.location().setPuck(puck);
     m_cameraLocationConsumer = std::make_unique<CameraLocationConsumer>(m_engine);
 
-    m_gestures->attach(map, this);
+    m_gestures->attach(map);
 
     // The compass only while the map is turned; the scale bar in the logo's corner.
     mapkit::Ornaments ornaments = map.ornaments();

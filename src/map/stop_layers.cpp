@@ -72,9 +72,9 @@ void StopLayers::setupMapboxFavouritePOIs(MapDrawingHost& host)
     using Image = kit::LumraUIImage;
     Images images;
     for (model::PointOfInterestType type : model::allPointOfInterestTypes())
-        images.append({iconName(type, true), Image::TransportType::mapImage(type, true)});
+        images.append({stopIconName(type, true), Image::TransportType::mapImage(type, true)});
     for (model::PointOfInterestType type : model::allPointOfInterestTypes())
-        images.append({selectedIconName(type, true), Image::TransportType::mapImageSelected(type, true)});
+        images.append({selectedStopIconName(type, true), Image::TransportType::mapImageSelected(type, true)});
     registerImages(host, images);
 }
 

@@ -36,16 +36,6 @@ public:
     void setupMapboxFavouritePOIs(MapDrawingHost& host);
     void setImageRegistrar(ImageRegistrar registrar) { m_registrar = std::move(registrar); }
 
-    // The icon names of a stop (stop_marker_icons.h).
-    static QString iconName(model::PointOfInterestType type, bool favourited)
-    {
-        return stopIconName(type, favourited);
-    }
-    static QString selectedIconName(model::PointOfInterestType type, bool favourited)
-    {
-        return selectedStopIconName(type, favourited);
-    }
-
 private:
     void setupPOIAnnotationsSubscribers(MapDrawingHost& host, rx::CancellableSet& cancellables);
     // The camera's way back to the chosen place when the selected stop is cleared.

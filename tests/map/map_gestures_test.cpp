@@ -95,13 +95,15 @@ protected:
     rx::CancellableSet m_sinks;
 };
 
-TEST_F(MapGesturesTest, ATappedStopTurnsSelectedThenGoesToItsCardThenIsCounted)
+// The tapped stop's own annotation is shared with the store and left as it was: the store draws the
+// selected marker from the selection.
+TEST_F(MapGesturesTest, ATappedStopGoesToItsCardThenIsCountedAndKeepsItsAnnotation)
 {
     loadMap();
     const auto list = stops({{"A", "train_station", -37.811, 144.958}, {"B", "bus_stop", -37.814, 144.961}});
     showStops(list);
     tap(pointOf(*list[1]));
-    EXPECT_EQ(m_log, QStringList{"stop bus_stop_selected events 0"});
+    EXPECT_EQ(m_log, QStringList{"stop bus_stop events 0"});
     EXPECT_EQ(events(), QStringList{"bus_poi_tapped"});
     EXPECT_TRUE(m_console.lines().contains("AnalyticsManager: captureFirebaseEvent: bus_poi_tapped"));
 
@@ -122,7 +124,7 @@ TEST_F(MapGesturesTest, ATappedStopTurnsSelectedThenGoesToItsCardThenIsCounted)
         m_log.clear();
         m_measurement.clear();
         gestures().annotationManagerDidDetectTappedAnnotations(stopManager(), {stop->pointAnnotation()});
-        EXPECT_EQ(m_log, QStringList{QStringLiteral("stop %1_selected_favourited events 0").arg(k.type)});
+        EXPECT_EQ(m_log, QStringList{QStringLiteral("stop %1 events 0").arg(k.type)});
         EXPECT_EQ(events(), QStringList{k.event});
     }
 }

@@ -9,6 +9,7 @@
 #include "map/map_view_representable.h"
 #include "map_view_fixture.h"
 #include "platform/recording_url_opener.h"
+#include "shell/app_hosting_controller.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
@@ -357,6 +358,72 @@ TEST_F(MapWrapperViewTest, EachUpdateHandsTheSpaceOverAgainAndPlacesTheLogo)
     ASSERT_TRUE(QMetaObject::invokeMethod(m_harness->root(), "redraw"));
     m_scheduler.advance(600);
     EXPECT_NEAR(map().cameraState().center.latitude, -37.8183, 1e-6) << "back on the selected stop";
+}
+
+// An alert lies over the whole screen by hiding it and lifts off by showing it again: neither is the
+// map screen appearing, which the analytics would count once per alert.
+TEST_F(MapWrapperViewTest, AnAlertComingAndGoingOverTheMapIsNoNewAppearance)
+{
+    kit::LumraAlert& alerts = testsupport::appAlerts();
+    shell::AppHostingController host{nullptr, alerts, testsupport::appModals()};
+    m_harness = std::make_unique<testsupport::QmlHarness>();
+    ASSERT_TRUE(m_harness->loadData(R"(
+        import QtQuick
+        import Lumra.Map
+        import Lumra.Shell
+        Item {
+            id: root
+            width: 390; height: 844
+            required property MapStore store
+            required property MapViewSubjects subjects
+            required property MapViewServices services
+            required property AppHostingController host
+            Item {
+                id: screen
+                objectName: "screen"
+                anchors.fill: parent
+                LumraMapView {
+                    anchors.fill: parent
+                    store: root.store
+                    subjects: root.subjects
+                    services: root.services
+                    availableTopSpace: 594
+                }
+            }
+            AlertView {
+                anchors.fill: parent
+                controller: root.host
+                beneath: screen
+            }
+        })",
+                                    {{"store", QVariant::fromValue<QObject*>(&store())},
+                                     {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                                     {"services", QVariant::fromValue<QObject*>(&m_viewServices)},
+                                     {"host", QVariant::fromValue<QObject*>(&host)}}))
+        << m_harness->errors().toStdString();
+    const auto settle = [this] { m_harness->settle([this] { m_scheduler.runUntilIdle(); }); };
+    settle();
+    ASSERT_EQ(m_marketing.trackedStates(), QStringList{"lumra:map:home"});
+
+    kit::LumraAlert::Alert alert;
+    alert.id = kit::LumraAlert::LumraAlertId::settings;
+    alert.title = QStringLiteral("Log out?");
+    alert.cancelAction = kit::LumraAlert::Alert::AlertAction{"Cancel", kit::LumraAlert::ActionStyle::cancel, {}};
+    alerts.presentAlertPublisher().send(alert);
+    settle();
+    QQuickItem* screen = m_harness->find("screen");
+    ASSERT_TRUE(host.hasAlert());
+    ASSERT_FALSE(screen->isVisible()) << "the alert covers the screen";
+    host.tapAlertButton(host.alert().token, 0);
+    settle();
+    ASSERT_FALSE(host.hasAlert());
+    ASSERT_TRUE(screen->isVisible());
+    EXPECT_EQ(m_marketing.trackedStates(), QStringList{"lumra:map:home"});
+
+    // The screen truly hidden and shown again still counts.
+    screen->setVisible(false);
+    screen->setVisible(true);
+    EXPECT_EQ(m_marketing.trackedStates().size(), 2);
 }
 
 // The map's own drawing stays hidden from a screen reader; the map itself is read by name, with the

@@ -3,6 +3,7 @@
 #include "model/json_reader.h"
 #include "model/scheduled_departures.h"
 #include "platform/recording_url_opener.h"
+#include "shell/app_hosting_controller.h"
 #include "stop_card_fixture.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
@@ -628,6 +629,76 @@ TEST_F(StopCardViewTest, TheKeyboardWorksTheCapsulesTheDeparturesAndTheTimetable
     // Escape on the stop's face closes the card, as its close button does.
     key(Qt::Key_Escape);
     EXPECT_EQ(closes, 1);
+}
+
+// An alert over the screen hides it and shows it again as it goes; the timetable opened from the
+// keyboard takes that for no new opening, and the alert hands the focus back to the control that had it.
+TEST_F(StopCardViewTest, AfterAnAlertTheFocusIsBackOnTheTimetablesControlThatHadIt)
+{
+    make();
+    shell::AppHostingController host{nullptr, testsupport::appAlerts(), testsupport::appModals()};
+    ASSERT_TRUE(harness.loadData(R"(
+        import QtQuick
+        import Lumra.Stops
+        import Lumra.Shell
+        Item {
+            id: root
+            width: 390; height: 844
+            required property StopCardViewState viewState
+            required property AppHostingController host
+            Item {
+                id: screen
+                anchors.fill: parent
+                PointOfInterestDetailsCardView {
+                    viewState: root.viewState
+                    topPadding: 100
+                }
+            }
+            AlertView {
+                anchors.fill: parent
+                controller: root.host
+                beneath: screen
+            }
+        })",
+                                 {{u"viewState"_qs, QVariant::fromValue<QObject*>(card.get())},
+                                  {u"host"_qs, QVariant::fromValue<QObject*>(&host)}}))
+        << harness.errors().toStdString();
+    size(QSize(390, 844));
+    settle();
+    answerDetails();
+    answerDepartures(departuresAnswer());
+    settle();
+
+    QQuickWindow* window = harness.window();
+    const auto focused = [window] { return window->activeFocusItem(); };
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(window, k);
+        settle();
+    };
+    for (int i = 0; i < 12 && !(focused() && focused()->objectName().startsWith(u"departure-"_qs)); ++i)
+        key(Qt::Key_Tab);
+    ASSERT_TRUE(focused() && focused()->objectName().startsWith(u"departure-"_qs));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(card->focusedDeparture());
+    QQuickItem* face = harness.find(u"stop-card-focused"_qs);
+    ASSERT_TRUE(face->hasActiveFocus()) << "the focus went into the timetable";
+    // On past the face's first control, which the opening gave the focus.
+    QQuickItem* first = focused();
+    key(Qt::Key_Tab);
+    QQuickItem* held = focused();
+    ASSERT_TRUE(held && held != first) << (held ? held->objectName().toStdString() : "none");
+
+    kit::LumraAlert::Alert alert;
+    alert.id = kit::LumraAlert::LumraAlertId::settings;
+    alert.title = u"Log out?"_qs;
+    alert.cancelAction = kit::LumraAlert::Alert::AlertAction{u"Cancel"_qs, kit::LumraAlert::ActionStyle::cancel, {}};
+    testsupport::appAlerts().presentAlertPublisher().send(alert);
+    settle();
+    ASSERT_TRUE(host.hasAlert());
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(host.hasAlert());
+    EXPECT_EQ(focused(), held) << (focused() ? focused()->objectName().toStdString() : "none");
+    EXPECT_TRUE(card->focusedDeparture()) << "the timetable is still open";
 }
 
 } // namespace

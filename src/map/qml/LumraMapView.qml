@@ -103,6 +103,7 @@ Item {
     // The screen redrew: the map takes its inputs again, as after a change of one.
     function redraw() { representable.redraw() }
 
-    onVisibleChanged: if (visible) viewState.viewDidAppear()
+    // An alert lifting off the screen is no new appearance.
+    onVisibleChanged: if (visible && !ScreenCover.changing) viewState.viewDidAppear()
     Component.onCompleted: if (visible) viewState.viewDidAppear()
 }

@@ -62,7 +62,7 @@ Item {
                 anchors.fill: parent
                 visible: controls.filterActive === "parking" && controls.showPulse
 
-                onVisibleChanged: if (visible) pulse.grow()
+                onVisibleChanged: if (visible && !ScreenCover.changing) pulse.grow()
                 Component.onCompleted: if (visible) pulse.grow()
                 function grow() {
                     root.animationAmountBig = 1.4

@@ -64,11 +64,11 @@ FocusScope {
         if (!root.beneath || !root.beneath.visible)
             return
         root.covered = root.beneath
-        root.covered.visible = false
+        ScreenCover.setShown(root.covered, false)
     }
     function uncoverBeneath() {
         if (root.covered)
-            root.covered.visible = true
+            ScreenCover.setShown(root.covered, true)
         root.covered = null
     }
     Keys.onEscapePressed: event => {

@@ -122,7 +122,7 @@ Item {
             model: viewState.rows
 
             // Scrolls once, when the list first comes on screen after the load.
-            onVisibleChanged: if (visible) viewState.listShown()
+            onVisibleChanged: if (visible && !ScreenCover.changing) viewState.listShown()
             Component.onCompleted: if (visible) viewState.listShown()
 
             delegate: TimetableStepView {

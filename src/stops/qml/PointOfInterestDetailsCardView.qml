@@ -58,9 +58,10 @@ Item {
                 anchors.fill: parent
                 Keys.onEscapePressed: root.viewState.clearFocus()
 
-                // Opened from the keyboard: the focus goes in to its first control.
+                // Opened from the keyboard: the focus goes in to its first control. An alert lifting off the screen
+                // opens nothing: the alert hands the focus back itself.
                 onVisibleChanged: {
-                    if (visible && departuresView.openedByKeyboard) {
+                    if (visible && departuresView.openedByKeyboard && !ScreenCover.changing) {
                         const first = focusedFace.nextItemInFocusChain(true)
                         let inside = first
                         while (inside && inside !== focusedFace)
@@ -127,7 +128,7 @@ Item {
 
                 // Back from a timetable opened from the keyboard: the focus returns to its departure.
                 onVisibleChanged: {
-                    if (visible && departuresView.openedByKeyboard) {
+                    if (visible && departuresView.openedByKeyboard && !ScreenCover.changing) {
                         departuresView.openedByKeyboard = false
                         departuresView.restoreFocus()
                     }
