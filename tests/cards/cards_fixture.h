@@ -15,6 +15,7 @@
 #include "coordinator_service_fakes.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
+#include "map/pin_on_map_annotation.h"
 #include "platform/console_capture.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
@@ -532,6 +533,23 @@ inline model::MapRegion regionAt(double latitude, double longitude, double zoomL
     region.enLargeVisibleCoordinateBounds = region.visibleCoordinateBounds;
     region.zoomLevel = zoomLevel;
     return region;
+}
+
+// A stop known by its id and name alone.
+inline model::PointOfInterest namedStop(const QString& id, const QString& name)
+{
+    model::PointOfInterest stop;
+    stop.id = id;
+    stop.name = name;
+    return stop;
+}
+
+// A dropped pin with a point id, as a favourite's pin has.
+inline map::PinOnMapAnnotationPtr pinWithId(const QString& id)
+{
+    auto pin = std::make_shared<map::PinOnMapAnnotation>(mapkit::LatLng{-37.81, 144.96});
+    pin->setPointId(id);
+    return pin;
 }
 
 } // namespace cardstest

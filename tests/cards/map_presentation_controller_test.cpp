@@ -57,21 +57,6 @@ struct DestinationSearch final : cards::DestinationSearchStore {
     void setSearchResults(const QList<cards::SearchDestinationListItemPtr>&) override {}
 };
 
-model::PointOfInterest namedStop(const QString& id, const QString& name)
-{
-    model::PointOfInterest stop;
-    stop.id = id;
-    stop.name = name;
-    return stop;
-}
-
-map::PinOnMapAnnotationPtr pinWithId(const QString& id)
-{
-    auto pin = std::make_shared<map::PinOnMapAnnotation>(mapkit::LatLng{-37.81, 144.96});
-    pin->setPointId(id);
-    return pin;
-}
-
 // The layers drawn, by name, for short expectations.
 QStringList drawn(const cards::MapPresentationLayers& layers)
 {

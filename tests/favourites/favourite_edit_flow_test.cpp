@@ -13,21 +13,6 @@ using namespace cardstest;
 
 namespace {
 
-model::PointOfInterest namedStop(const QString& id, const QString& name)
-{
-    model::PointOfInterest stop;
-    stop.id = id;
-    stop.name = name;
-    return stop;
-}
-
-map::PinOnMapAnnotationPtr pinWithId(const QString& id)
-{
-    auto pin = std::make_shared<map::PinOnMapAnnotation>(mapkit::LatLng{-37.81, 144.96});
-    pin->setPointId(id);
-    return pin;
-}
-
 // The favourite-edit flow over the map screen's controller and the card trio, with its coordinator
 // settled.
 class FavouriteEditFlowTest : public CardsFixture {
