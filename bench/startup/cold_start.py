@@ -298,11 +298,13 @@ def main():
         print(f"resident memory after the first map frame{named}: {resident:.1f} MB, "
               f"budget {RESIDENT_BUDGET_MB} MB, ratio {resident / RESIDENT_BUDGET_MB:.2f}", flush=True)
         if args.keyring in ("silent", "late"):
+            # Whether the launches asked the keyring at all: a start that never asks it cannot wait on it.
             with open(os.path.join(home, "bus", "secret-service.log")) as log:
-                answered = [line for line in log if line.startswith("answered ")]
-            print(f"the secret service answered {len(answered)} calls "
-                  f"({sum('(refused)' in line for line in answered)} refused) in all the launches",
-                  flush=True)
+                lines = log.readlines()
+            taken = sum(line.startswith("took ") for line in lines)
+            answered = [line for line in lines if line.startswith("answered ")]
+            print(f"the secret service took {taken} calls in all the launches and answered {len(answered)} "
+                  f"({sum('(refused)' in line for line in answered)} refused)", flush=True)
     finally:
         for helper in reversed(keyring_helpers):
             helper.terminate()

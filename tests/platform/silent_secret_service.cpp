@@ -1,5 +1,6 @@
 // A secret service on the session bus that takes every call and never answers, as a desktop keyring
-// that is locked behind a prompt nobody sees, or hung, does. Prints "ready" once it holds the name.
+// that is locked behind a prompt nobody sees, or hung, does. Prints "ready" once it holds the name, and
+// on its error stream each call it takes and each it answers.
 //
 // With --answer-after-ms N it answers each call N ms after it came, as a keyring that holds nothing
 // and stores nothing would: no properties, a plain session, no item found by a search, and every
@@ -56,6 +57,7 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
         message.setDelayedReply(true);
+        std::fprintf(stderr, "took %s.%s\n", qPrintable(message.interface()), qPrintable(message.member()));
         if (!m_answerAfterMs) {
             // Taken, and kept unanswered: the caller waits.
             m_held.append(message);
