@@ -12,6 +12,14 @@ budget. A figure over its budget is reported, never failed (a busy machine makes
 the script fails only when it cannot measure.
 
     bench/startup/cold_start.py [--build build/release] [--runs 9] [--software] [--port N]
+        [--keyring default|none|silent|late --secret-service PATH]
+
+--keyring says what the app finds of a desktop keyring. default: the session bus of the environment the
+script runs in, whatever it holds (or none). none, silent and late: a private session bus of the
+script's own, that starts no service on demand, with no secret service on it (none), one that takes
+every call and never answers (silent), or one that answers each call after --late-ms (late). The
+secret service is the tests' silent_secret_service, whose path --secret-service gives. The app must
+not wait on any of them before its first frame: the same budget holds for all.
 
 --software draws with Qt Quick's software renderer instead of the default (OpenGL on the display's
 Mesa). The app reads the backend at the address it was built with, a loopback port that the build's
@@ -25,6 +33,7 @@ or one of its own):
 import argparse
 import os
 import re
+import select
 import shutil
 import signal
 import socket
@@ -87,6 +96,68 @@ def cpu_ms(stat_path):
     return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
 
 
+# A session bus that listens in a folder of its own and starts nothing on demand: a secret service on it
+# is only ever the one this script starts.
+PRIVATE_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+def keyring_case(keyring, late_ms):
+    return {
+        "default": None,
+        "none": "a session bus with no secret service",
+        "silent": "a secret service that never answers",
+        "late": f"a secret service that answers after {late_ms} ms",
+    }[keyring]
+
+
+def first_line(proc, timeout, what):
+    """The first line a starting helper prints, or an exit when it prints none in time."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([proc.stdout], [], [], 0.1)
+        if ready:
+            line = proc.stdout.readline()
+            if line:
+                return line.strip()
+        if proc.poll() is not None:
+            break
+    sys.exit(f"cold_start: {what} did not start")
+
+
+def start_keyring(keyring, service_path, late_ms, folder, started):
+    """The private session bus (and secret service) of a keyring case; its address."""
+    config = os.path.join(folder, "bus.conf")
+    with open(config, "w") as conf:
+        conf.write(PRIVATE_BUS_CONFIG.format(folder=folder))
+    bus = subprocess.Popen(["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    started.append(bus)
+    address = first_line(bus, 10, "the private session bus")
+    print(f"private session bus: {address}", flush=True)
+    if keyring in ("silent", "late"):
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address)
+        command = [service_path] + (["--answer-after-ms", str(late_ms)] if keyring == "late" else [])
+        service = subprocess.Popen(command, env=env, stdout=subprocess.PIPE,
+                                   stderr=open(os.path.join(folder, "secret-service.log"), "w"), text=True)
+        started.append(service)
+        # It says "ready" once it owns the secret service's name: no launch finds the name free.
+        if first_line(service, 10, "the secret service") != "ready":
+            sys.exit("cold_start: the secret service did not take its name")
+    return address
+
+
 def prepare_returning_guest(config_home):
     """What a guest who has seen the walkthrough has stored, so that the first screen is the map."""
     folder = os.path.join(config_home, "Lumra", "Lumra")
@@ -131,7 +202,13 @@ def main():
     parser.add_argument("--timeout", type=float, default=60)
     parser.add_argument("--settle", type=float, default=5, help="seconds after the first frame before "
                         "resident memory is read")
+    parser.add_argument("--keyring", choices=("default", "none", "silent", "late"), default="default")
+    parser.add_argument("--secret-service", help="the path of silent_secret_service (for --keyring silent "
+                        "or late)")
+    parser.add_argument("--late-ms", type=int, default=10000, help="how long the late secret service "
+                        "takes to answer each call")
     args = parser.parse_args()
+    case = keyring_case(args.keyring, args.late_ms)
 
     app = os.path.join(args.build, "src/app/lumra")
     backend = os.path.join(args.build, "tools/sample-backend/lumra-sample-backend")
@@ -140,6 +217,12 @@ def main():
             sys.exit(f"cold_start: {path} is missing; build the release app and sample backend first")
     if not shutil.which("Xvfb"):
         sys.exit("cold_start: Xvfb is missing (scripts/install-deps)")
+    if args.keyring != "default" and not shutil.which("dbus-daemon"):
+        sys.exit("cold_start: dbus-daemon is missing (scripts/install-deps)")
+    service_built = args.secret_service and os.access(args.secret_service, os.X_OK)
+    if args.keyring in ("silent", "late") and not service_built:
+        sys.exit(f"cold_start: --keyring {args.keyring} needs --secret-service, the path of a built "
+                 "silent_secret_service")
 
     port = args.port or built_port(args.build)
     if not port:
@@ -153,7 +236,14 @@ def main():
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     server = subprocess.Popen([backend, "--port", str(port)], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
+    keyring_helpers = []
     try:
+        bus_address = None
+        if args.keyring != "default":
+            bus_folder = os.path.join(home, "bus")
+            os.makedirs(bus_folder, mode=0o700)
+            bus_address = start_keyring(args.keyring, args.secret_service, args.late_ms, bus_folder,
+                                        keyring_helpers)
         # Its console is buffered when it is not a terminal: the port answering says it listens.
         while not listening(port):
             if server.poll() is not None:
@@ -174,6 +264,8 @@ def main():
             "LUMRA_PRINT_FIRST_MAP_FRAME": "1",
         })
         env.pop("WAYLAND_DISPLAY", None)
+        if bus_address:
+            env["DBUS_SESSION_BUS_ADDRESS"] = bus_address
         prepare_returning_guest(env["XDG_CONFIG_HOME"])
         if args.software:
             env["QT_QUICK_BACKEND"] = "software"
@@ -190,20 +282,33 @@ def main():
                   f"main thread), {rss:.1f} MB resident 5 s later", flush=True)
         load = " ".join(f"{figure:.2f}" for figure in os.getloadavg())
         renderer = "software" if args.software else "default"
+        named = f" ({case})" if case else ""
+        setting = f"{renderer} renderer" + (f", {case}" if case else "")
         start_ms = statistics.median(r[0] for r in runs) * 1000
         resident = statistics.median(r[2] for r in runs)
-        print(f"median of {args.runs} ({renderer} renderer): "
+        print(f"median of {args.runs} ({setting}): "
               f"{start_ms:.0f} ms to the first map frame ("
               f"{min(r[0] for r in runs) * 1000:.0f}-{max(r[0] for r in runs) * 1000:.0f} ms), "
               f"{resident:.1f} MB resident "
               f"({min(r[2] for r in runs):.1f}-{max(r[2] for r in runs):.1f}), "
               f"CPU {statistics.median(r[3][0] for r in runs):.0f} ms "
               f"(main thread {statistics.median(r[3][1] for r in runs):.0f} ms); load average {load}")
-        print(f"cold start to the first map frame: {start_ms:.0f} ms, budget {COLD_START_BUDGET_MS} ms, "
-              f"ratio {start_ms / COLD_START_BUDGET_MS:.2f}")
-        print(f"resident memory after the first map frame: {resident:.1f} MB, budget {RESIDENT_BUDGET_MB} MB, "
-              f"ratio {resident / RESIDENT_BUDGET_MB:.2f}", flush=True)
+        print(f"cold start to the first map frame{named}: {start_ms:.0f} ms, "
+              f"budget {COLD_START_BUDGET_MS} ms, ratio {start_ms / COLD_START_BUDGET_MS:.2f}")
+        print(f"resident memory after the first map frame{named}: {resident:.1f} MB, "
+              f"budget {RESIDENT_BUDGET_MB} MB, ratio {resident / RESIDENT_BUDGET_MB:.2f}", flush=True)
+        if args.keyring in ("silent", "late"):
+            # Whether the launches asked the keyring at all: a start that never asks it cannot wait on it.
+            with open(os.path.join(home, "bus", "secret-service.log")) as log:
+                lines = log.readlines()
+            taken = sum(line.startswith("took ") for line in lines)
+            answered = [line for line in lines if line.startswith("answered ")]
+            print(f"the secret service took {taken} calls in all the launches and answered {len(answered)} "
+                  f"({sum('(refused)' in line for line in answered)} refused)", flush=True)
     finally:
+        for helper in reversed(keyring_helpers):
+            helper.terminate()
+            helper.wait()
         server.terminate()
         xvfb.terminate()
         server.wait()
