@@ -7,6 +7,7 @@
 #include "platform/info_list.h"
 #include "platform/qt_location_source.h"
 #include "platform/recording_url_opener.h"
+#include "support/drawn_scene.h"
 #ifdef LUMRA_HAS_WEBENGINE
 #include "kit/ui/web_engine_setup.h"
 #endif
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNmeaPositionInfoSource>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimeZone>
@@ -112,6 +114,19 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
     options.beforeFirstFrame = [] { kit::WebEngineSetup::installSharedContext(); };
 #endif
     m_composition = std::make_unique<app::Composition>(std::move(options));
+    if (QQuickWindow* shown = window()) {
+        m_splashWatch = QObject::connect(shown, &QQuickWindow::afterAnimating, shown, [this, shown] {
+            testsupport::walkItems(shown->contentItem(), true, [this](QQuickItem* item) {
+                if (item->objectName() != QLatin1String("animated-qorin-splash-screen") || item->width() <= 0 ||
+                    item->height() <= 0)
+                    return false;
+                m_drewSplash = true;
+                return true;
+            });
+            if (m_drewSplash)
+                QObject::disconnect(m_splashWatch);
+        });
+    }
     return true;
 }
 

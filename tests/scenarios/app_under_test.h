@@ -53,6 +53,9 @@ public:
     void quitApp();
 
     QQuickWindow* window() const;
+    // Whether a frame has drawn the animated splash of the "qorin" and "vesk" editions. It shows for about a
+    // second from its first frame, which a busy machine may spend before a step looks at the window.
+    bool drewSplash() const { return m_drewSplash; }
     SampleBackendProcess& backend() { return m_backend; }
     platform::ManualClock& clock() { return m_clock; }
 
@@ -90,6 +93,8 @@ private:
     std::shared_ptr<platform::Reachability> m_reachability;
     std::shared_ptr<QStringList> m_spoken = std::make_shared<QStringList>();
     std::unique_ptr<LiveNmeaFeed> m_ownFeed;
+    bool m_drewSplash = false;
+    QMetaObject::Connection m_splashWatch;
     QString m_error;
 };
 

@@ -137,7 +137,8 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
     QObject::connect(&standing, &QTimer::timeout,
                      [&] { positions.send(fix(start, line.at(1), second++, 0)); });
     standing.start(200);
-    ASSERT_TRUE(s.see("splash", "animated-qorin-splash-screen"));
+    ASSERT_TRUE(s.waitUntil("splash", "the edition's animated splash drawn on a frame",
+                            [&] { return app.drewSplash(); }));
     ASSERT_TRUE(s.waitUntil("the stops", "stop markers on the map",
                             [&] { return DrawnMap(app.window()).stopMarkers() > 0; }));
     ASSERT_TRUE(s.tap("open the search", "dashboard-search-bar"));

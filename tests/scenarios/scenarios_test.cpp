@@ -199,7 +199,8 @@ TEST_P(OtherEdition, StartsWithItsSplashAndFirstScreensAndOpensOnItsCity)
     Scenario s(QString::fromLatin1(edition.edition) + QStringLiteral("-start"),
                [&app] { return app.window(); });
 
-    ASSERT_TRUE(s.see("splash", "animated-qorin-splash-screen"));
+    ASSERT_TRUE(s.waitUntil("splash", "the edition's animated splash drawn on a frame",
+                            [&] { return app.drewSplash(); }));
     ASSERT_TRUE(s.see("first screen", edition.firstScreen));
     if (edition.asksForGuest) {
         ASSERT_TRUE(s.tap("continue as guest", "continue-as-guest-button"));
