@@ -8,11 +8,17 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <utility>
+
 namespace backend {
 
 namespace {
 
 constexpr std::chrono::milliseconds requestTimeout{20000};
+
+// How long the start's session check waits for the keyring: a working one answers well within it, and
+// a locked or silent one must not hold the splash (later reads wait the store's full time).
+constexpr std::chrono::milliseconds firstReadPatience{500};
 
 IdentityServiceError authError(int code, const QString& message)
 {
@@ -135,6 +141,7 @@ void HttpIdentityService::setSession(std::optional<Session> session)
 {
     if (!session)
         m_plainTokenLeft = false;
+    m_firstRead = false;
     ++m_generation;
     m_session = std::move(session);
     saveSession();
@@ -221,7 +228,7 @@ void HttpIdentityService::getIDToken(bool forceRefresh, TokenCompletion completi
 void HttpIdentityService::readRefreshToken(ErrorCompletion done)
 {
     const quint64 generation = m_generation;
-    m_secrets.whenRead([this, alive = std::weak_ptr<bool>(m_alive), generation, done] {
+    auto read = [this, alive = std::weak_ptr<bool>(m_alive), generation, done] {
         if (auto a = alive.lock(); !a || !*a)
             return;
         // Signed out or in again meanwhile: the caller starts over with that session.
@@ -236,8 +243,9 @@ void HttpIdentityService::readRefreshToken(ErrorCompletion done)
         }
         if (!m_secrets.hasReadAll()) {
             // The keyring may still hold it: the user stays signed in, and a later call asks again.
-            done(authError(IdentityServiceError::networkError,
-                           QStringLiteral("The secret service has not answered yet.")));
+            done(IdentityServiceError{QString::fromLatin1(IdentityServiceError::appErrorDomain),
+                                      IdentityServiceError::secretsNotAnswered,
+                                      QStringLiteral("The secret service has not answered yet.")});
             return;
         }
         platform::Console::print(QStringLiteral("Identity: no refresh token is kept for the signed-in user, "
@@ -245,7 +253,11 @@ void HttpIdentityService::readRefreshToken(ErrorCompletion done)
         setSession(std::nullopt);
         done(authError(invalidUserToken, QStringLiteral("No refresh token is kept for the signed-in user.")));
         notifyListeners();
-    });
+    };
+    if (std::exchange(m_firstRead, false))
+        m_secrets.whenRead(std::move(read), firstReadPatience);
+    else
+        m_secrets.whenRead(std::move(read));
 }
 
 void HttpIdentityService::updateProfile(const QJsonObject& change, ErrorCompletion completion)
@@ -357,6 +369,7 @@ void HttpIdentityService::loadSession()
         return value.toString();
     };
     m_session = Session{refreshToken, Record{uid, text("phoneNumber"), text("email"), text("displayName")}};
+    m_firstRead = refreshToken.isEmpty();
 }
 
 void HttpIdentityService::saveSession() const

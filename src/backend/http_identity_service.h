@@ -94,6 +94,9 @@ private:
     std::optional<Session> m_session;
     // Counts the sessions set, so that an answer for an earlier one is known.
     quint64 m_generation = 0;
+    // The session was restored from storage and its token not yet asked for: the first read is the
+    // start's session check, which waits on the keyring only briefly.
+    bool m_firstRead = false;
     // An earlier version's plain-text token is still in the defaults: the secret store has not kept it.
     bool m_plainTokenLeft = false;
     QList<StateListener> m_listeners;

@@ -13,11 +13,21 @@ struct IdentityServiceError {
     // A change of e-mail address that needs a recent sign-in.
     static constexpr int requiresRecentLogin = 17014;
 
+    // This app's own errors of the identity service, apart from the service's.
+    static constexpr const char* appErrorDomain = "LumraIdentityDomain";
+    // The desktop's secret service has not answered yet, so the session's token is not known: the user
+    // stays signed in, and a later call asks again.
+    static constexpr int secretsNotAnswered = 1;
+
     QString domain;
     int code = 0;
     QString message;
 
     bool isAuthError(int c) const { return domain == QLatin1String(authErrorDomain) && code == c; }
+    bool isSecretsNotAnswered() const
+    {
+        return domain == QLatin1String(appErrorDomain) && code == secretsNotAnswered;
+    }
 
     friend bool operator==(const IdentityServiceError&, const IdentityServiceError&) = default;
 };

@@ -87,8 +87,16 @@ void UserStore::performCurrentUserSetupChecks()
               [weak = QPointer<UserStore>(this)](const rx::Completion<BackendError>& completion) {
                   if (!weak)
                       return;
-                  if (completion.isFailure())
-                      weak->m_signInFailure.send(SignInFailure::tokenRefreshFailed);
+                  if (completion.isFailure()) {
+                      // A keyring that has not answered says nothing of the session: it stays, and the
+                      // next token read takes the keyring's answer.
+                      const auto* identity = completion.error().identityError();
+                      if (identity && identity->isSecretsNotAnswered())
+                          platform::Console::print(
+                              QStringLiteral("The session is checked once the secret service answers"));
+                      else
+                          weak->m_signInFailure.send(SignInFailure::tokenRefreshFailed);
+                  }
                   weak->setIsGuestUser(false);
                   weak->setHasInitialised(true);
               })

@@ -52,6 +52,31 @@ void KeyringOrFileSecretStore::whenRead(Ready ready)
         m_readers.append(std::move(ready));
 }
 
+void KeyringOrFileSecretStore::whenRead(Ready ready, std::chrono::milliseconds patience)
+{
+    ask();
+    if (m_read || patience >= m_wait) {
+        whenRead(std::move(ready));
+        return;
+    }
+    // Served once, by whichever comes first: the read or the end of the reader's patience.
+    struct Pending {
+        Ready ready;
+        rx::Cancellable patience;
+    };
+    auto pending = std::make_shared<Pending>(Pending{std::move(ready), {}});
+    pending->patience = m_scheduler.postAfter(patience, [weak = std::weak_ptr(pending)] {
+        if (const auto p = weak.lock(); p && p->ready)
+            std::exchange(p->ready, {})();
+    });
+    m_readers.append([pending] {
+        if (!pending->ready)
+            return;
+        pending->patience.cancel();
+        std::exchange(pending->ready, {})();
+    });
+}
+
 bool KeyringOrFileSecretStore::hasReadAll() const
 {
     return m_state == State::Trying || m_state == State::InKeyring || m_state == State::InFile;

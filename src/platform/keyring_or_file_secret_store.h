@@ -46,6 +46,7 @@ public:
 
     QString location() const override;
     void whenRead(Ready ready) override;
+    void whenRead(Ready ready, std::chrono::milliseconds patience) override;
     bool hasReadAll() const override;
 
     // The app is about to quit: what the keyring has not yet said it kept goes to the file.

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,14 @@ public:
     // Calls `ready` once the store has read what it keeps, or has given up waiting for it: at once for
     // a store read when it was made, on a later turn for the desktop's keyring. Starts that read.
     virtual void whenRead(Ready ready) { ready(); }
+    // The same, for a reader that waits no longer than `patience`: it is called at the read or once
+    // `patience` has passed, whichever comes first, and finds hasReadAll() false in the second case.
+    // Other readers keep the full wait.
+    virtual void whenRead(Ready ready, std::chrono::milliseconds patience)
+    {
+        (void)patience;
+        whenRead(std::move(ready));
+    }
     // Whether every place that may hold the secrets has been read: false while the desktop's keyring
     // has not answered, when a secret missing here may still be there.
     virtual bool hasReadAll() const { return true; }

@@ -210,7 +210,8 @@ TEST(IdentitySessionStorage, TheSignedInUserIsKnownAtOnceAndTheTokenIsReadWhenTh
         EXPECT_EQ(service.currentUser()->phoneNumber, u"+61400000001"_qs);
         EXPECT_EQ(keyring.asked, 0) << "nothing asks the keyring before a token is needed";
 
-        // Needed while the keyring says nothing: the call fails after the wait, and the user stays.
+        // Needed while the keyring says nothing: the start's check gives up after a short wait, a later
+        // call after the store's full wait, each with an error of its own, and the user stays.
         std::vector<std::optional<backend::IdentityServiceError>> errors;
         const auto ask = [&] {
             service.getIDToken(false, [&](const std::optional<QString>&,
@@ -222,13 +223,20 @@ TEST(IdentitySessionStorage, TheSignedInUserIsKnownAtOnceAndTheTokenIsReadWhenTh
         scheduler.runUntilIdle();
         EXPECT_EQ(keyring.asked, 1);
         EXPECT_TRUE(errors.empty());
-        scheduler.advance(5s);
-        scheduler.runUntilIdle();
-        ASSERT_EQ(errors.size(), 1u);
-        ASSERT_TRUE(errors.front().has_value());
-        EXPECT_EQ(errors.front()->code, backend::IdentityServiceError::networkError);
+        scheduler.advance(500ms);
+        ASSERT_EQ(errors.size(), 1u) << "the first read waits briefly";
+        ask();
+        scheduler.advance(4400ms);
+        EXPECT_EQ(errors.size(), 1u) << "a later read keeps the full wait";
+        scheduler.advance(100ms);
+        ASSERT_EQ(errors.size(), 2u);
+        for (const auto& error : errors) {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_TRUE(error->isSecretsNotAnswered()) << error->domain.toStdString() << error->code;
+        }
         EXPECT_TRUE(service.currentUser().has_value());
         EXPECT_TRUE(http->requests().isEmpty());
+        errors.clear();
 
         // It answers at last: the next call uses what it holds, or ends a session it holds no token for.
         keyring.answers(c.kept ? platform::SecretStore::Secrets{{tokenKey, *c.kept}}
@@ -240,15 +248,62 @@ TEST(IdentitySessionStorage, TheSignedInUserIsKnownAtOnceAndTheTokenIsReadWhenTh
             EXPECT_TRUE(http->requests().front().url.path().endsWith(u"/token"_qs));
             EXPECT_TRUE(http->requests().front().body.contains(c.kept->toUtf8()));
             EXPECT_TRUE(service.currentUser().has_value());
-            EXPECT_EQ(errors.size(), 1u);
+            EXPECT_TRUE(errors.empty());
         } else {
             EXPECT_TRUE(http->requests().isEmpty());
             EXPECT_FALSE(service.currentUser().has_value());
             EXPECT_FALSE(defaults.contains(sessionKey));
-            ASSERT_EQ(errors.size(), 2u);
+            ASSERT_EQ(errors.size(), 1u);
             EXPECT_TRUE(errors.back()->isAuthError(17017));
         }
         EXPECT_EQ(secrets.secret(tokenKey), c.kept);
+    }
+}
+
+// The start's session check waits on the keyring only briefly; a read after it waits as long as the
+// store does and takes the token the keyring answers with meanwhile.
+TEST(IdentitySessionStorage, TheStartsReadWaitsBrieflyAndALaterOneTakesTheKeyringsAnswer)
+{
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    const QString tokenKey = QString::fromLatin1(HttpIdentityService::refreshTokenKey);
+    for (const auto answersAt : {200ms, 2000ms}) {
+        SCOPED_TRACE(answersAt.count());
+        const bool withinPatience = answersAt < 500ms;
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        platform::SettingsUserDefaults defaults(dir.filePath(u"UserDefaults.ini"_qs));
+        defaults.setValue(QString::fromLatin1(HttpIdentityService::sessionKey),
+                          QVariantMap{{u"uid"_qs, u"uid-1"_qs}});
+        LateKeyring keyring;
+        platform::KeyringOrFileSecretStore secrets(dir.filePath(u"Secrets.json"_qs), keyring.opener(),
+                                                   scheduler, 5s);
+        auto http = std::make_shared<platform::RecordingHttpClient>();
+        HttpIdentityService service(QUrl(u"http://127.0.0.1:9/identity/v1"_qs), http,
+                                    backend::IdentityServiceOptions{u"p"_qs, u"a"_qs, u"k"_qs}, defaults,
+                                    secrets);
+        std::vector<std::optional<backend::IdentityServiceError>> errors;
+        const auto ask = [&] {
+            service.getIDToken(true, [&](const std::optional<QString>&,
+                                         const std::optional<backend::IdentityServiceError>& error) {
+                errors.push_back(error);
+            });
+        };
+        const auto start = scheduler.now();
+        ask();
+        if (!withinPatience) {
+            scheduler.advance(500ms);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_TRUE(errors.front()->isSecretsNotAnswered());
+            ask();
+        }
+        scheduler.advance(start + answersAt - scheduler.now());
+        keyring.answers({{tokenKey, u"r1.kept"_qs}});
+        scheduler.runUntilIdle();
+        ASSERT_EQ(http->requests().size(), 1) << "the token is asked for with the keyring's answer";
+        EXPECT_TRUE(http->requests().front().body.contains("r1.kept"));
+        EXPECT_EQ(errors.size(), withinPatience ? 0u : 1u);
+        EXPECT_TRUE(service.currentUser().has_value());
     }
 }
 

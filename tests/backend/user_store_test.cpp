@@ -179,20 +179,52 @@ TEST_F(UserStoreFixture, TheUpdatedUserLineNamesTheFieldsButMasksPersonalData)
         EXPECT_FALSE(line.contains(hidden)) << line.toStdString();
 }
 
-TEST_F(UserStoreFixture, FailedTokenRefreshPublishesTheFailureAndStillEndsTheCheck)
+// A failed refresh raises the sign-in failed alert, except a keyring that has not answered yet: that
+// says nothing of the session, which stays. Either way the check ends and the user stays signed in.
+struct TokenRefreshFailure {
+    const char* what;
+    IdentityServiceError error;
+    bool alerts;
+};
+
+void PrintTo(const TokenRefreshFailure& c, std::ostream* os)
 {
+    *os << c.what;
+}
+
+struct UserStoreTokenRefresh : UserStoreFixture, ::testing::WithParamInterface<TokenRefreshFailure> {};
+
+TEST_P(UserStoreTokenRefresh, AFailureAlertsUnlessTheSecretServiceHasNotAnsweredAndTheCheckEnds)
+{
+    const TokenRefreshFailure& c = GetParam();
     defaults.setBoolean(guestKey, true);
-    service->token = {std::nullopt, ScriptedIdentityService::authError(17020, u"offline"_qs)};
+    service->token = {std::nullopt, c.error};
     service->setCurrentUserSilently(withDetails());
     makeStore();
     scheduler.runUntilIdle();
 
-    EXPECT_EQ(failures, QList<SignInFailure>{SignInFailure::tokenRefreshFailed});
+    EXPECT_EQ(failures, c.alerts ? QList<SignInFailure>{SignInFailure::tokenRefreshFailed}
+                                 : QList<SignInFailure>{});
+    EXPECT_EQ(linesStartingWith(u"The session is checked once the secret service answers"_qs), c.alerts ? 0 : 1);
     EXPECT_TRUE(store->hasInitialised());
     EXPECT_FALSE(store->isGuestUser());
     EXPECT_TRUE(store->isSignedIn());
     EXPECT_TRUE(errors.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, UserStoreTokenRefresh,
+    ::testing::Values(
+        TokenRefreshFailure{"offline", ScriptedIdentityService::authError(17020, u"offline"_qs), true},
+        TokenRefreshFailure{"secretsNotAnswered",
+                            IdentityServiceError{QString::fromLatin1(IdentityServiceError::appErrorDomain),
+                                                 IdentityServiceError::secretsNotAnswered, u"not yet"_qs},
+                            false},
+        // The same code in the service's own domain is the service's failure.
+        TokenRefreshFailure{"sameCodeOtherDomain",
+                            ScriptedIdentityService::authError(IdentityServiceError::secretsNotAnswered),
+                            true}),
+    [](const ::testing::TestParamInfo<TokenRefreshFailure>& info) { return std::string(info.param.what); });
 
 TEST_F(UserStoreFixture, PhoneVerificationSetsItsFlagsAndAFailureKeepsThePreviousResult)
 {

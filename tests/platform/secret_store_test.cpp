@@ -313,6 +313,45 @@ TEST(KeyringOrFileSecretStore, NothingWaitsForTheKeyringAndALateAnswerIsStillTak
     EXPECT_EQ(console.lines().size(), 2);
 }
 
+// A reader with little patience (the start's session check) is served when the keyring answers or when
+// its patience runs out, whichever comes first; every other reader keeps the full wait.
+TEST(KeyringOrFileSecretStore, APatientReaderIsServedAtTheReadOrWhenItsPatienceRunsOut)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::chrono::milliseconds> answersAfter; // never, without one
+        std::chrono::milliseconds patientServedAt;
+    };
+    for (const Case& c : {Case{"the keyring never answers", std::nullopt, 500ms},
+                          Case{"it answers within the patience", 200ms, 200ms},
+                          Case{"it answers after it", 2s, 500ms}}) {
+        SCOPED_TRACE(c.what);
+        KeyringOrFileFixture f;
+        ASSERT_TRUE(f.dir.isValid());
+        platform::ConsoleCapture console;
+        const auto store = f.open();
+        const auto now = [&f] { return f.scheduler.now(); };
+        std::vector<std::pair<std::chrono::milliseconds, bool>> patient; // when, and whether all was read
+        std::vector<std::chrono::milliseconds> plain;
+        store->whenRead([&] { patient.emplace_back(now(), store->hasReadAll()); }, 500ms);
+        store->whenRead([&] { plain.push_back(now()); });
+        EXPECT_EQ(f.asked, 1) << "a patient reader asks the keyring too";
+        if (c.answersAfter) {
+            f.scheduler.advance(*c.answersAfter);
+            f.keyringAnswers({});
+        }
+        f.scheduler.advance(10s);
+        ASSERT_EQ(patient.size(), 1u) << "served once";
+        EXPECT_EQ(patient.front().first, c.patientServedAt);
+        EXPECT_EQ(patient.front().second, c.answersAfter && *c.answersAfter <= c.patientServedAt);
+        ASSERT_EQ(plain.size(), 1u);
+        EXPECT_EQ(plain.front(), c.answersAfter ? *c.answersAfter : 5000ms) << "the others keep the full wait";
+        if (!c.answersAfter) {
+            EXPECT_EQ(console.lines().size(), 1) << "the wait's line alone: the patience says nothing";
+        }
+    }
+}
+
 // A secret leaves one store only once the other has it.
 TEST(KeyringOrFileSecretStore, WhatTheKeyringHasNotKeptStaysInTheFile)
 {
