@@ -319,6 +319,17 @@ TEST_F(StopCardViewTest, ADepartedRowIsShadedAndTakesNoTaps)
     EXPECT_FALSE(visible(u"departure-dep-1-shade"_qs));
 }
 
+// A long route name's capsule may run to the screen's width less 132 points, not its column's: on a
+// 390-point phone a name cut at about 168 points would lose a third of what fits.
+TEST_F(StopCardViewTest, ARouteCapsuleIsBoundedByTheScreensWidth)
+{
+    openCard();
+    const QList<QQuickItem*> capsules = harness.root()->findChildren<QQuickItem*>(u"departure-route"_qs);
+    ASSERT_FALSE(capsules.isEmpty());
+    for (QQuickItem* capsule : capsules)
+        EXPECT_EQ(capsule->property("maxWidth").toDouble(), 390 - 132);
+}
+
 // A screen reader hears each row as one element in reading order: what the row shows on its left,
 // then the countdown as the departing-in block says it.
 TEST_F(StopCardViewTest, EachDepartureRowIsHeardAsOneElement)
