@@ -67,10 +67,12 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
            a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
+// As it may be shown: the server chose it, so it is written encoded, in plain ASCII.
 QString originOf(const QUrl& url)
 {
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-        .toDisplayString();
+    return QString::fromLatin1(
+        url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+            .toEncoded());
 }
 
 // Qt turns 4xx and 5xx statuses into content, server and protocol errors; those are answers. A
