@@ -229,6 +229,13 @@ TEST(SettingsUserDefaults, TheFileIsReadableOnlyByTheUserInAFolderOnlyTheUserCan
     }
     EXPECT_EQ(modeOf(path), 0600u);
     EXPECT_EQ(platform::SettingsUserDefaults(path).string("email"), u"a@b.example"_qs);
+
+    // So is its folder; the folders above it are not the app's and stay as they are.
+    for (const char* folder : {"config/Lumra", "config"})
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(QString::fromLatin1(folder))).constData(), 0755), 0);
+    EXPECT_EQ(platform::SettingsUserDefaults(path).string("email"), u"a@b.example"_qs);
+    EXPECT_EQ(modeOf(dir.filePath(u"config/Lumra"_qs)), 0700u);
+    EXPECT_EQ(modeOf(dir.filePath(u"config"_qs)), 0755u);
     ::umask(previousMask);
 }
 
