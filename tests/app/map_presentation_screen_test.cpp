@@ -13,6 +13,7 @@
 #include "favourites/favourite_editor_slot.h"
 #include "guidance/turn_by_turn_map_services.h"
 #include "guidance/turn_by_turn_view_representable.h"
+#include "kit/localized_string.h"
 #include "kit/lumra_constants.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
@@ -1044,6 +1045,39 @@ TEST_F(StopCardSlotTest, AFavouriteActionHeldForSignInOpensTheEditorWhoseSaveSen
     settle();
     EXPECT_FALSE(m_screen->favourites().isPOIFavourited("19843"));
     EXPECT_TRUE(m_screen->favourites().favouritePlaces().isEmpty());
+}
+
+TEST_F(StopCardSlotTest, AFavouriteTheBackendDoesNotTakeIsKeptOnTheDeviceAndTheUserIsToldOnce)
+{
+    m_favouriteSources.refusing = 503;
+    tapStop("19843");
+    card()->favourite();
+    m_user.setUser(model::User{"uid-1", QStringLiteral("+61400000000"), {}, {}});
+    m_notifications.post(QString(kit::NotificationName::signInSuccessNotification));
+    settle();
+    favourites::EditFavouriteViewState* editor = m_screen->favouriteEditorSlot()->viewState();
+    ASSERT_TRUE(editor);
+    editor->handleAddFavouriteItem();
+    settle();
+
+    EXPECT_TRUE(m_favouriteSources.saved.isEmpty());
+    EXPECT_TRUE(m_screen->favourites().isPOIFavourited("19843"));
+    EXPECT_TRUE(m_defaults.contains(favourites::FavouriteManager::unsavedKey));
+    // The first alert asked the guest to sign in.
+    ASSERT_EQ(m_alerts.size(), 2);
+    const kit::LumraAlert::Alert told = m_alerts.last();
+    EXPECT_EQ(told.id, kit::LumraAlert::LumraAlertId::dashboard);
+    EXPECT_EQ(told.title, kit::LocalizedString::Error::alert_generic_title());
+    ASSERT_TRUE(told.primaryAction && told.primaryAction->handler);
+
+    // The alert's retry, once the backend takes saves again.
+    m_favouriteSources.refusing.reset();
+    told.primaryAction->handler();
+    settle();
+    ASSERT_EQ(m_favouriteSources.saved.size(), 1);
+    EXPECT_EQ(m_favouriteSources.saved.first().first().toObject().value("stopId").toString(), "19843");
+    EXPECT_FALSE(m_defaults.contains(favourites::FavouriteManager::unsavedKey));
+    EXPECT_EQ(m_alerts.size(), 2);
 }
 
 // Guidance starts through the coordinator, as the journey details card starts it.
