@@ -54,8 +54,9 @@ Decoded<QList<DestinationResult>> GeoJSONDecoder::decodeSearchDestinationResults
                     json::printPassedOver(error);
                     continue;
                 }
-                platform::Console::print(QStringLiteral("Failed to decode feature : ") +
-                                         json::toQString(simdjson::minify(feature)));
+                platform::Console::print(
+                    QStringLiteral("Failed to decode feature : ") +
+                    platform::Console::escaped(json::toQString(simdjson::minify(feature))));
             }
         }
         return results;
