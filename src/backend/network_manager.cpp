@@ -136,8 +136,9 @@ bool hasUsableIds(std::initializer_list<QString> ids, const QString& address)
 {
     for (const QString& id : ids) {
         if (!LumraApi::isPathSegmentId(id)) {
-            platform::Console::print(QStringLiteral("Request not sent: an id of \"") + id +
-                                     QStringLiteral("\" in ") + address);
+            platform::Console::print(QStringLiteral("Request not sent: an id of \"") +
+                                     platform::Console::escaped(id) + QStringLiteral("\" in ") +
+                                     platform::Console::escaped(address));
             return false;
         }
     }
@@ -494,7 +495,7 @@ rx::Publisher<model::POIParking, BackendError> NetworkManager::fetchPOIParkingDe
 {
     const QString address =
         rebased(LumraApi::pOIParkingDetailsUrl(parkingId, type, startTime, endTime, latitude, longitude));
-    platform::Console::print("fetchPOIParkingDetails", address);
+    platform::Console::print("fetchPOIParkingDetails", platform::Console::escaped(address));
     if (!hasUsableIds({parkingId, type}, address))
         return failure<model::POIParking>(APIError::invalidURL(address));
     return AnswerDecoder::parkingDetails(send(address, headers(), 0));
@@ -504,7 +505,8 @@ rx::Publisher<model::ScheduledDepartures, BackendError>
 NetworkManager::fetchScheduledDepartures(const QString& pointOfInterestId, const QStringList& routeIds,
                                          qint64 limit)
 {
-    const QString address = rebased(LumraApi::pointOfInterestDeparturesUrl(pointOfInterestId, routeIds, limit));
+    const QString address =
+        rebased(LumraApi::pointOfInterestDeparturesUrl(pointOfInterestId, routeIds, limit));
     if (!hasUsableIds({pointOfInterestId}, address))
         return failure<model::ScheduledDepartures>(APIError::invalidURL(address));
     return decoded<model::ScheduledDepartures>(send(address, headers(), 1));

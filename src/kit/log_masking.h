@@ -25,8 +25,9 @@ public:
     // byte for byte. A body that is not JSON (or too deep to read) shows only its length.
     static QByteArray maskedJsonBody(const QByteArray& body);
 
-    // The text with backslashes, control characters and line or paragraph separators escaped
-    // ("\\n", "\\u2028"), so a value cannot forge or split a console line. Every masked value is.
+    // The text as the console shows a text from outside (platform::Console::escaped): backslashes,
+    // controls, line separators and format characters escaped ("\\n", "\\u202e"), so a value cannot
+    // forge, split or reverse a console line. Every masked value is.
     static QString escaped(const QString& text);
 
     // "+61 400 000 123" as "+** *** *** 123": only the last three digits are shown.

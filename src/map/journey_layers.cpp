@@ -250,7 +250,7 @@ void JourneyLayers::addPolylineRoutes(const RouteList& routes)
     if (!status)
         platform::Console::print(QStringLiteral("addPolylineRoutes Error: ") + status.error());
     for (const QString& id : style.layerIds())
-        platform::Console::print(id);
+        platform::Console::print(platform::Console::escaped(id));
 }
 
 void JourneyLayers::setupFilterPOISubscribers(rx::CancellableSet& cancellables)

@@ -107,7 +107,8 @@ Placing unreadable(const QString& id)
 // Sets the item's geometry and place. A point outside the visible polygon leaves it unplaced; a position
 // off the earth or coordinates that are no numbers pass it over, with a console line.
 Placing placeItem(POIParkingAnnotation& item, const QString& id,
-                  const std::optional<GeoJsonReading::Element>& geometryValue, const QList<QPointF>& visiblePolygon)
+                  const std::optional<GeoJsonReading::Element>& geometryValue,
+                  const QList<QPointF>& visiblePolygon)
 {
     const auto geometry = GeoJsonReading::object(geometryValue);
     if (!geometry)
@@ -342,8 +343,9 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
                 *type, [](QStringView text) { return model::poiParkingTypeFromRawValue(text); });
             if (!kind) {
                 platform::Console::print(QStringLiteral("Unsupported Type : ") +
-                                         model::json::toQString(*type) + QStringLiteral(" - ") +
-                                         model::json::toQString(*idText));
+                                         platform::Console::escaped(model::json::toQString(*type)) +
+                                         QStringLiteral(" - ") +
+                                         platform::Console::escaped(model::json::toQString(*idText)));
                 continue;
             }
             if (idText->empty()) {
@@ -353,12 +355,13 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
             const QString pointID = composedId(*type, *idText);
             if (seen.contains(pointID)) {
                 platform::Console::print(QStringLiteral("pOIParkingFromData duplicate composedId: ") +
-                                         pointID);
+                                         platform::Console::escaped(pointID));
                 continue;
             }
             const QStringView id = QStringView(pointID).sliced(qsizetype(type->size()) + 1);
             if (seen.contains(id))
-                platform::Console::print(QStringLiteral("pOIParkingFromData duplicate id: ") + id.toString());
+                platform::Console::print(QStringLiteral("pOIParkingFromData duplicate id: ") +
+                                         platform::Console::escaped(id));
             seen.insert(pointID);
             seen.insert(id);
 

@@ -47,8 +47,9 @@ Decoded<QList<DestinationResult>> GeoJSONDecoder::decodeSearchDestinationResults
                 results.append(DestinationResult::fromJson(feature));
             } catch (const DecodingError&) {
                 // One line per result left out, whatever made it fail (a place off the earth too).
-                platform::Console::print(QStringLiteral("Failed to decode feature : ") +
-                                         json::toQString(simdjson::minify(feature)));
+                platform::Console::print(
+                    QStringLiteral("Failed to decode feature : ") +
+                    platform::Console::escaped(json::toQString(simdjson::minify(feature))));
             }
         }
         return results;
