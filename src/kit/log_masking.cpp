@@ -113,6 +113,23 @@ bool LogMasking::namesSecret(QStringView name)
     return folded == QLatin1String("code");
 }
 
+bool LogMasking::namesPlace(QStringView name)
+{
+    // Where a user lives or is: a favourite's address and nickname, a position of a trip.
+    QString folded = name.toString().toLower();
+    folded.remove(QLatin1Char('-')).remove(QLatin1Char('_'));
+    static const QLatin1StringView kNames[] = {
+        QLatin1StringView("address"),     QLatin1StringView("label"),    QLatin1StringView("coordinate"),
+        QLatin1StringView("coordinates"), QLatin1StringView("latitude"), QLatin1StringView("longitude"),
+        QLatin1StringView("lat"),         QLatin1StringView("lng"),      QLatin1StringView("lon"),
+    };
+    for (const auto known : kNames) {
+        if (folded == known)
+            return true;
+    }
+    return false;
+}
+
 QByteArray LogMasking::maskedHeaderValue(const QByteArray& name, const QByteArray& value)
 {
     const QString text = QString::fromLatin1(name);
@@ -148,7 +165,8 @@ QByteArray LogMasking::maskedJsonBody(const QByteArray& body)
         out += quoted;
         i = end;
         const qsizetype colon = skipSpace(body, i);
-        if (colon < body.size() && body.at(colon) == ':' && namesSecret(keyText(quoted))) {
+        if (colon < body.size() && body.at(colon) == ':' &&
+            (namesSecret(keyText(quoted)) || namesPlace(keyText(quoted)))) {
             const qsizetype value = skipSpace(body, colon + 1);
             out += body.mid(i, value - i);
             out += maskedValue;

@@ -18,11 +18,14 @@ public:
     // A header or body key that names a credential or a one-time code (any case, "-" and "_"
     // ignored): "client_secret", "jwtToken", "X-Api-Key", "Set-Cookie", "password", "code".
     static bool namesSecret(QStringView name);
+    // A body key that names where a user lives or is (an address, a nickname of a place, a coordinate or
+    // one of its parts): "address", "label", "coordinate", "latitude", "lng".
+    static bool namesPlace(QStringView name);
     // The header's value as the console shows it: an authorisation keeps its scheme
     // ("Bearer ********"), a header naming a secret is masked whole.
     static QByteArray maskedHeaderValue(const QByteArray& name, const QByteArray& value);
-    // The JSON body with the value of every key naming a secret masked, at any depth; the rest stays
-    // byte for byte. A body that is not JSON (or too deep to read) shows only its length.
+    // The JSON body with the value of every key naming a secret or a place masked, at any depth; the rest
+    // stays byte for byte. A body that is not JSON (or too deep to read) shows only its length.
     static QByteArray maskedJsonBody(const QByteArray& body);
 
     // The text as the console shows a text from outside (platform::Console::escaped): backslashes,

@@ -64,6 +64,11 @@ TEST(LogMasking, BodyKeysNamingTokensOrSecretsAreMaskedAtAnyDepthAndTheRestKeptB
         {R"({"apikey":"k","api_key":"k","password":"p","Password2":"p","code":"123456","verificationId":"v"})",
          R"({"apikey":"********","api_key":"********","password":"********","Password2":"********","code":"********","verificationId":"********"})"},
         {R"({"countryCode":"AU","postcode":"3000"})", R"({"countryCode":"AU","postcode":"3000"})"},
+        // A favourite's address, nickname and position, and a trip's positions, are a user's whereabouts.
+        {R"([{"label":"Mum's","type":"home","address":"1 Quarry Road","coordinate":{"latitude":-37.8,"longitude":144.9},"order":1}])",
+         R"([{"label":"********","type":"home","address":"********","coordinate":"********","order":1}])"},
+        {R"({"positions":[{"lat":-37.81,"lng":144.96,"speed":4}]})",
+         R"({"positions":[{"lat":"********","lng":"********","speed":4}]})"},
         // Line separators that JSON allows unescaped are escaped, and still read the same.
         {"{\"name\":\"a\xE2\x80\xA8"
          "b\xC2\x85\"}",
