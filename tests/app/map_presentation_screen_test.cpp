@@ -42,7 +42,6 @@
 #include "stops/stop_card_view_state.h"
 #include "support/documents_read.h"
 #include "support/drawn_scene.h"
-#include "support/manual_animation_driver.h"
 #include "support/outside_analytics.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
@@ -115,7 +114,6 @@ protected:
     }
     ~MapPresentationScreenTest() override
     {
-        m_animations.release();
         m_harness.reset();
         m_screen.reset();
 
@@ -127,7 +125,6 @@ protected:
     void makeScreen()
     {
         m_stopSources.detailsRequests.clear();
-        m_animations.release();
         m_harness.reset();
         m_screen.reset();
         m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
@@ -177,8 +174,6 @@ protected:
         m_harness = std::make_unique<testsupport::QmlHarness>();
         const bool loaded = m_harness->load(m_screen->view(), m_screen->viewProperties());
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
-        // The cards slide in and out on the test's animation time.
-        m_animations.takeOver();
         m_scheduler.runUntilIdle();
         return loaded;
     }
@@ -198,7 +193,8 @@ protected:
         // A card that arrives a turn after its slot opens starts its slide then.
         for (int step = 0; step < 2; ++step) {
             m_scheduler.runUntilIdle();
-            m_animations.advanceBy(400);
+            if (m_harness)
+                m_harness->advanceAnimations(400);
         }
         m_scheduler.runUntilIdle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -229,7 +225,6 @@ protected:
     apptest::ParkingSources m_parkingSources;
     SilentPlaceSearch m_placeSearch;
     NoGuidanceBackend m_guidanceBackend;
-    testsupport::ManualAnimationDriver m_animations;
     platform::NotificationCenter m_notifications;
     platform::UserDefaults* m_previousDefaults = nullptr;
     LaunchConfigurationWithParking m_launchAnswers;
@@ -513,7 +508,6 @@ TEST_F(MapPresentationScreenTest, AViewIsReadFromItsDocumentOnlyOnceItsSlotIsFir
     m_harness = std::make_unique<testsupport::QmlHarness>();
     testsupport::DocumentsRead read(m_harness->engine());
     ASSERT_TRUE(m_harness->load(m_screen->view(), m_screen->viewProperties())) << m_harness->errors().toStdString();
-    m_animations.takeOver();
     rest();
     settle();
 
