@@ -43,7 +43,6 @@
 #include "stops/stop_card_view_state.h"
 #include "support/documents_read.h"
 #include "support/drawn_scene.h"
-#include "support/manual_animation_driver.h"
 #include "support/outside_analytics.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
@@ -116,7 +115,6 @@ protected:
     }
     ~MapPresentationScreenTest() override
     {
-        m_animations.release();
         m_harness.reset();
         m_screen.reset();
 
@@ -128,7 +126,6 @@ protected:
     void makeScreen()
     {
         m_stopSources.detailsRequests.clear();
-        m_animations.release();
         m_harness.reset();
         m_screen.reset();
         m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
@@ -178,8 +175,6 @@ protected:
         m_harness = std::make_unique<testsupport::QmlHarness>();
         const bool loaded = m_harness->load(m_screen->view(), m_screen->viewProperties());
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
-        // The cards slide in and out on the test's animation time.
-        m_animations.takeOver();
         m_scheduler.runUntilIdle();
         return loaded;
     }
@@ -199,7 +194,8 @@ protected:
         // A card that arrives a turn after its slot opens starts its slide then.
         for (int step = 0; step < 2; ++step) {
             m_scheduler.runUntilIdle();
-            m_animations.advanceBy(400);
+            if (m_harness)
+                m_harness->advanceAnimations(400);
         }
         m_scheduler.runUntilIdle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -230,7 +226,6 @@ protected:
     apptest::ParkingSources m_parkingSources;
     SilentPlaceSearch m_placeSearch;
     NoGuidanceBackend m_guidanceBackend;
-    testsupport::ManualAnimationDriver m_animations;
     platform::NotificationCenter m_notifications;
     platform::UserDefaults* m_previousDefaults = nullptr;
     LaunchConfigurationWithParking m_launchAnswers;
@@ -514,7 +509,6 @@ TEST_F(MapPresentationScreenTest, AViewIsReadFromItsDocumentOnlyOnceItsSlotIsFir
     m_harness = std::make_unique<testsupport::QmlHarness>();
     testsupport::DocumentsRead read(m_harness->engine());
     ASSERT_TRUE(m_harness->load(m_screen->view(), m_screen->viewProperties())) << m_harness->errors().toStdString();
-    m_animations.takeOver();
     rest();
     settle();
 

@@ -6,7 +6,6 @@
 #include "kit/ui/list_appearance.h"
 #include "platform/clock.h"
 #include "platform/manual_clock.h"
-#include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
@@ -54,7 +53,6 @@ class DashboardViewTest : public ::testing::Test {
 protected:
     ~DashboardViewTest() override
     {
-        m_animations.release();
         m_harness.reset();
         if (f)
             f->settle();
@@ -65,7 +63,6 @@ protected:
     // A card for a new fixture of this edition, in this appearance.
     void make(bool mainEdition, bool dark)
     {
-        m_animations.release();
         m_harness.reset();
         f.reset();
         kit::KitTheme::sharedInstance().setIsDark(dark);
@@ -83,7 +80,6 @@ protected:
         m_harness->window()->resize(390, 844);
         qobject_cast<QQuickItem*>(m_harness->root())->setSize(QSizeF(390, 844));
         m_harness->window()->setColor(QColor(u"#9DB4C0"_qs));
-        m_animations.takeOver();
         settle();
         return true;
     }
@@ -92,7 +88,8 @@ protected:
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
             f->settle();
-            m_animations.advanceBy(400);
+            if (m_harness)
+                m_harness->advanceAnimations(400);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -119,7 +116,6 @@ protected:
 
     std::unique_ptr<DashboardCardFixture> f;
     std::unique_ptr<testsupport::QmlHarness> m_harness;
-    testsupport::ManualAnimationDriver m_animations;
 };
 
 TEST_F(DashboardViewTest, GuestSeesTheSearchBarTheAddPillAndTheOffers)

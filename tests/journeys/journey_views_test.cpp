@@ -11,7 +11,6 @@
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/system_maps_app.h"
 #include "platform/recording_url_opener.h"
-#include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 #include "support/scoped_edition.h"
@@ -51,7 +50,6 @@ protected:
         view.reset();
         card.reset();
         kit::KitTheme::sharedInstance().setIsDark(false);
-        animations.release();
     }
 
     bool load(const QString& file, const QVariantMap& properties)
@@ -132,13 +130,12 @@ protected:
                   {QStringLiteral("mapStore"), QVariant::fromValue<QObject*>(&mapStore)},
                   {QStringLiteral("showsMapControls"), false},
                   {QStringLiteral("safeAreaTop"), 47}});
-            animations.takeOver();
             auto* drag = harness.root()->findChild<journeys::JourneyExpandableCardDrag*>();
             ASSERT_TRUE(drag);
             drag->setViewPosition(mode);
             for (int i = 0; i < 2; ++i) {
                 settle();
-                animations.advanceBy(400);
+                harness.advanceAnimations(400);
             }
             settle();
         };
@@ -160,7 +157,6 @@ protected:
     std::unique_ptr<JourneySearchViewState> view;
     std::unique_ptr<JourneyDetailsCardState> card;
     CardMapStore mapStore;
-    testsupport::ManualAnimationDriver animations;
     testsupport::QmlHarness harness;
 };
 
@@ -286,10 +282,9 @@ TEST_F(JourneyViewsTest, TheTimeRowOpensThePickerOverThePlanner)
         load(QStringLiteral("JourneySearchView"),
              {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())},
               {QStringLiteral("topInset"), 47}});
-        animations.takeOver();
         ASSERT_TRUE(harness.click(QStringLiteral("journey-time-row")));
         settle();
-        animations.advanceBy(400); // the dimming fades in
+        harness.advanceAnimations(400); // the dimming fades in
         settle();
     });
     EXPECT_TRUE(view->isTimePickerPresented());
@@ -458,7 +453,7 @@ TEST_F(JourneyViewsTest, TheDetailsCardExpandsAndCollapsesWithoutAFinger)
     const auto settleCard = [this] {
         for (int i = 0; i < 2; ++i) {
             settle();
-            animations.advanceBy(400);
+            harness.advanceAnimations(400);
         }
         settle();
     };

@@ -28,6 +28,11 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         color: Theme.colors.appSystemBackground
+        // A tap on the panel, a disabled Apply included, stays on it: the backdrop behind closes the menu.
+        MouseArea {
+            anchors.fill: parent
+            Accessible.ignored: true
+        }
     }
 
     Column {
