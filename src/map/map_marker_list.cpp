@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QKeyEvent>
 #include <QQuickWindow>
+#include <QSet>
 
 #include <algorithm>
 
@@ -208,8 +209,8 @@ void MapMarkerList::markCovered(std::vector<Marker>& markers)
     CoverWalk walk(*m_mapItem);
     const QRectF windowRect(QPointF(0, 0), QSizeF(m_window->size()));
     walk.visit(*m_window->contentItem(), windowRect, 1.0);
-    const QRectF mapRect =
-        m_mapItem->mapRectToScene(QRectF(0, 0, m_mapItem->width(), m_mapItem->height())).intersected(windowRect);
+    const QRectF mapRect = m_mapItem->mapRectToScene(QRectF(0, 0, m_mapItem->width(), m_mapItem->height()))
+                               .intersected(windowRect);
     for (Marker& marker : markers)
         marker.covered = walk.covered(m_mapItem->mapRectToScene(marker.rect).intersected(mapRect).center());
     const bool mapCovered = walk.covered(mapRect.center());
@@ -287,7 +288,8 @@ QVariant MapMarkerList::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> MapMarkerList::roleNames() const
 {
-    return {{NameRole, "name"}, {PressableRole, "pressable"}, {RectRole, "markerRect"}, {CoveredRole, "covered"}};
+    return {
+        {NameRole, "name"}, {PressableRole, "pressable"}, {RectRole, "markerRect"}, {CoveredRole, "covered"}};
 }
 
 void MapMarkerList::press(int row)
@@ -310,33 +312,54 @@ void MapMarkerList::refresh()
 
 void MapMarkerList::apply(std::vector<Marker> fresh)
 {
-    // Rows keep their places where they can, so that a marker proxy with the keyboard's focus stays.
+    // A row stays with its marker: the proxy that has the keyboard's focus goes on naming and pressing
+    // the marker it was focused on, whatever came, went or moved around it.
     const int before = count();
-    const int after = int(fresh.size());
-    const int common = std::min(before, after);
-    if (after < before) {
-        beginRemoveRows({}, after, before - 1);
-        m_markers.resize(std::size_t(after));
+    QSet<QString> freshKeys;
+    freshKeys.reserve(qsizetype(fresh.size()));
+    for (const Marker& marker : fresh)
+        freshKeys.insert(marker.key);
+    for (int row = count() - 1; row >= 0; --row) {
+        if (freshKeys.contains(m_markers[std::size_t(row)].key))
+            continue;
+        beginRemoveRows({}, row, row);
+        m_markers.erase(m_markers.begin() + row);
         endRemoveRows();
     }
-    int firstChanged = -1;
-    int lastChanged = -1;
-    for (int row = 0; row < common; ++row) {
-        if (m_markers[std::size_t(row)] == fresh[std::size_t(row)])
+    for (int target = 0; target < int(fresh.size()); ++target) {
+        Marker& wanted = fresh[std::size_t(target)];
+        int at = -1;
+        for (int row = target; row < count(); ++row) {
+            if (m_markers[std::size_t(row)].key == wanted.key) {
+                at = row;
+                break;
+            }
+        }
+        if (at < 0) {
+            beginInsertRows({}, target, target);
+            m_markers.insert(m_markers.begin() + target, std::move(wanted));
+            endInsertRows();
             continue;
-        m_markers[std::size_t(row)] = fresh[std::size_t(row)];
-        if (firstChanged < 0)
-            firstChanged = row;
-        lastChanged = row;
+        }
+        if (at != target) {
+            beginMoveRows({}, at, at, {}, target);
+            Marker moved = std::move(m_markers[std::size_t(at)]);
+            m_markers.erase(m_markers.begin() + at);
+            m_markers.insert(m_markers.begin() + target, std::move(moved));
+            endMoveRows();
+        }
+        if (!(m_markers[std::size_t(target)] == wanted)) {
+            m_markers[std::size_t(target)] = std::move(wanted);
+            Q_EMIT dataChanged(index(target), index(target));
+        }
     }
-    if (firstChanged >= 0)
-        Q_EMIT dataChanged(index(firstChanged), index(lastChanged));
-    if (after > before) {
-        beginInsertRows({}, before, after - 1);
-        m_markers.insert(m_markers.end(), fresh.begin() + before, fresh.end());
-        endInsertRows();
+    // Markers of one key drawn twice before leave the rows past the fresh list.
+    if (count() > int(fresh.size())) {
+        beginRemoveRows({}, int(fresh.size()), count() - 1);
+        m_markers.resize(fresh.size());
+        endRemoveRows();
     }
-    if (after != before)
+    if (count() != before)
         Q_EMIT countChanged();
 }
 
@@ -354,7 +377,7 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
     const bool journeyShown = store->polylineRoutes() && !store->polylineRoutes()->isEmpty();
     for (const mapkit::DrawnMarker& marker : drawn) {
         const QString id = marker.identifier.toString();
-        Marker m{{}, false, marker.rect, marker.tapPoint, false};
+        Marker m{{}, false, marker.rect, marker.tapPoint, false, marker.sourceId + QLatin1Char('/') + id};
         if (marker.sourceId == stopSource) {
             const auto stop =
                 withId(store->pointAnnotations().value_or(QList<PointOfInterestAnnotationPtr>()), id);

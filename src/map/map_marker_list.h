@@ -42,6 +42,8 @@ public:
         QRectF rect;
         QPointF tapPoint;
         bool covered = false;
+        // Which marker it is (its source and identifier): a row keeps its marker across refreshes.
+        QString key;
         friend bool operator==(const Marker&, const Marker&) = default;
     };
 

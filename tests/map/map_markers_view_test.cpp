@@ -291,6 +291,45 @@ protected:
     }
 };
 
+TEST_F(MapMarkersViewTest, AFocusedMarkerKeepsItsStopWhenTheMarkersAroundItChange)
+{
+    ASSERT_TRUE(load());
+    answerStops(stopsAt({{"1", "train_station", "Flinders Street Station", {200, 150}},
+                         {"2", "tram_stop", "Swanston St/Collins St", {80, 400}}}));
+    ASSERT_EQ(heard().size(), 2);
+    m_harness->window()->requestActivate();
+    map::PointOfInterestAnnotationPtr requested;
+    auto sink =
+        m_stopRequests.publisher().sink([&](const map::PointOfInterestAnnotationPtr& s) { requested = s; });
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    QQuickItem* focused = m_harness->window()->activeFocusItem();
+    ASSERT_TRUE(focused);
+    ASSERT_EQ(QQmlProperty(focused, "Accessible.name", qmlContext(focused)).read().toString(),
+              "Swanston St/Collins St, tram stop");
+
+    // A fresh answer between the Tab and the Return: the station goes and two stops come before the tram
+    // stop in reading order. The focused proxy still names and presses the tram stop.
+    const qsizetype asked = m_data.stops.size();
+    store().retryFetchPointsOfInterest();
+    m_scheduler.runUntilIdle();
+    ASSERT_GT(m_data.stops.size(), asked);
+    answerStops(stopsAt({{"7", "bus_stop", "Russell St/Lonsdale St", {100, 100}},
+                         {"8", "night_bus_stop", "Exhibition St/Lonsdale St", {300, 200}},
+                         {"2", "tram_stop", "Swanston St/Collins St", {80, 400}}}));
+    EXPECT_EQ(heard(), (QStringList{"button: Russell St/Lonsdale St, bus stop",
+                                    "button: Exhibition St/Lonsdale St, night bus stop",
+                                    "button: Swanston St/Collins St, tram stop"}));
+    focused = m_harness->window()->activeFocusItem();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(QQmlProperty(focused, "Accessible.name", qmlContext(focused)).read().toString(),
+              "Swanston St/Collins St, tram stop");
+    QTest::keyClick(m_harness->window(), Qt::Key_Return);
+    m_scheduler.runUntilIdle();
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(requested->pointID(), "2");
+}
+
 TEST_F(CoveredMapMarkersTest, AScreenReaderReadsOnlyTheMarkersNoCardCoversAndFollowsTheCard)
 {
     map::MapMarkerList::actAsIfScreenReaderOn(true);
