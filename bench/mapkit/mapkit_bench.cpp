@@ -242,6 +242,8 @@ void BM_DrawnMarkers(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_DrawnMarkers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+// A view full many times over: how it grows once nearly every marker lies under others.
+BENCHMARK(BM_DrawnMarkers)->Arg(50000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A tap on the same view: the features under a point of a frame laid out afresh.
 void BM_TapOnAFreshFrame(benchmark::State& state)

@@ -251,41 +251,4 @@ bool HitGrid::insideRings(QPointF p, const std::vector<QPolygonF>& rings)
     return inside;
 }
 
-std::uint64_t HitGrid::latticeHits(const std::vector<FrameLayer>& layers, const Entry& entry,
-                                   std::span<const double> xs, std::span<const double> ys,
-                                   double tolerance) const
-{
-    std::uint64_t bits = 0;
-    const std::size_t columns = xs.size();
-    auto each = [&] {
-        for (std::size_t row = 0; row < ys.size(); ++row)
-            for (std::size_t column = 0; column < columns; ++column)
-                if (hits(layers, entry, QPointF(xs[column], ys[row]), tolerance))
-                    bits |= std::uint64_t(1) << (row * columns + column);
-        return bits;
-    };
-    if (entry.shape == kNoShape || m_shapes[entry.shape].disc)
-        return each();
-    const Shape& shape = m_shapes[entry.shape];
-    // Inside a rectangle is inside its columns and its rows.
-    for (const auto& [shown, rect] :
-         {std::pair(shape.iconShown, shape.icon), std::pair(shape.textShown, shape.text)}) {
-        if (!shown)
-            continue;
-        const QRectF grown = rect.adjusted(-tolerance, -tolerance, tolerance, tolerance);
-        const double left = grown.x(), right = grown.x() + grown.width();
-        const double top = grown.y(), bottom = grown.y() + grown.height();
-        if (!(right > left && bottom > top))
-            return each();
-        std::uint64_t inColumns = 0;
-        for (std::size_t column = 0; column < columns; ++column)
-            if (!(xs[column] < left || xs[column] > right))
-                inColumns |= std::uint64_t(1) << column;
-        for (std::size_t row = 0; row < ys.size(); ++row)
-            if (!(ys[row] < top || ys[row] > bottom))
-                bits |= inColumns << (row * columns);
-    }
-    return bits;
-}
-
 } // namespace mapkit

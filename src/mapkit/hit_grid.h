@@ -4,6 +4,7 @@
 
 #include <QRectF>
 #include <QSizeF>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -84,8 +85,43 @@ public:
     // The points of a lattice (each of ys, row by row, with each of xs) where a hit reaches the entry's
     // item, as bits from the lowest up: what hits would answer for each, told for a symbol by its
     // columns and rows.
+    template <std::size_t N>
     std::uint64_t latticeHits(const std::vector<FrameLayer>& layers, const Entry& entry,
-                              std::span<const double> xs, std::span<const double> ys, double tolerance) const;
+                              const std::array<double, N>& xs, const std::array<double, N>& ys,
+                              double tolerance) const
+    {
+        static_assert(N * N <= 64);
+        const auto each = [&] {
+            std::uint64_t bits = 0;
+            for (std::size_t row = 0; row < N; ++row)
+                for (std::size_t column = 0; column < N; ++column)
+                    if (hits(layers, entry, QPointF(xs[column], ys[row]), tolerance))
+                        bits |= std::uint64_t(1) << (row * N + column);
+            return bits;
+        };
+        if (entry.shape == kNoShape || m_shapes[entry.shape].disc)
+            return each();
+        const Shape& shape = m_shapes[entry.shape];
+        std::uint64_t bits = 0;
+        for (const bool text : {false, true}) {
+            if (!(text ? shape.textShown : shape.iconShown))
+                continue;
+            const QRectF grown =
+                (text ? shape.text : shape.icon).adjusted(-tolerance, -tolerance, tolerance, tolerance);
+            const double left = grown.x(), right = grown.x() + grown.width();
+            const double top = grown.y(), bottom = grown.y() + grown.height();
+            if (!(right > left && bottom > top))
+                return each();
+            // Inside a rectangle is inside its columns and its rows, tested as rectHit does.
+            std::uint64_t columns = 0;
+            for (std::size_t column = 0; column < N; ++column)
+                columns |= std::uint64_t(!((xs[column] < left) | (xs[column] > right))) << column;
+            for (std::size_t row = 0; row < N; ++row)
+                if (!((ys[row] < top) | (ys[row] > bottom)))
+                    bits |= columns << (row * N);
+        }
+        return bits;
+    }
 
     // Whether a hit at the point, within the tolerance, reaches the item as the layer draws it.
     static bool itemHit(const FrameLayer& layer, const FramePrimitive& item, QPointF point, double tolerance);
