@@ -16,6 +16,7 @@
 #include "map/point_of_interest_annotation.h"
 #include "map/standard_map_components.h"
 #include "mapkit/map_engine.h"
+#include "model/answer_memory.h"
 #include "platform/console_capture.h"
 #include "platform/info_list.h"
 #include "platform/manual_clock.h"
@@ -35,11 +36,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <random>
+#include <sys/resource.h>
 #include <thread>
 
 // Every allocation of the process, Qt's own included, goes through malloc and its kin: counting them
@@ -276,6 +278,14 @@ struct MapScreen {
     }
 };
 
+// The pages this process has touched for the first time so far.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 const char* const kStopKinds[] = {"bus_stop",      "tram_stop",  "train_station",
                                   "vline_station", "ferry_stop", "night_bus_stop"};
 
@@ -416,7 +426,15 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
     const QByteArray answers[] = {parkingAnswer(visible, carParkCount, streetCount, 1),
                                   parkingAnswer(visible, carParkCount, streetCount, 2)};
     int turn = 0;
+    // As the app's loop does: the memory of a large answer is handed back once answers have been quiet
+    // for a while, so answers in a row, as here, keep the parser's buffers and the heap between them.
+    // That release, after the last of them, is not timed.
+    const model::json::ScopedReleaseHook release(
+        [&scheduler = screen.scheduler](std::chrono::milliseconds quiet, std::function<void()> work) {
+            return scheduler.postAfter(quiet, std::move(work));
+        });
     const int64_t allocationsBefore = allocationCount.load();
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         screen.store.retryFetchPOIParking(false, true);
         screen.data.answerLatest(answers[turn]);
@@ -434,6 +452,11 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * total);
     state.counters["allocs/feature"] =
         double(allocationCount.load() - allocationsBefore) / double(int64_t(state.iterations()) * total);
+    // Pages the answers touched afresh: what a heap that grows and is handed back costs on top.
+    state.counters["faults/feature"] =
+        double(minorFaults() - faultsBefore) / double(int64_t(state.iterations()) * total);
+    // Quiet at last: the memory goes back, as after the last answer in the app, before what runs next.
+    screen.scheduler.advance(std::chrono::seconds(2));
 }
 BENCHMARK(BM_ParkingAnswerToLayers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 // One answer takes about a second here: a sample of a single answer would make its growth figure noise.
