@@ -30,9 +30,8 @@ public:
         float left, top, right, bottom;
         bool mayReach(QPointF point, double tolerance) const
         {
-            // All four at once: which way each goes cannot be foretold.
-            return (point.x() >= left - tolerance) & (point.x() <= right + tolerance) &
-                   (point.y() >= top - tolerance) & (point.y() <= bottom + tolerance);
+            return point.x() >= left - tolerance && point.x() <= right + tolerance &&
+                   point.y() >= top - tolerance && point.y() <= bottom + tolerance;
         }
         friend bool operator==(const Entry& a, const Entry& b)
         {
@@ -115,9 +114,9 @@ public:
             // Inside a rectangle is inside its columns and its rows, tested as rectHit does.
             std::uint64_t columns = 0;
             for (std::size_t column = 0; column < N; ++column)
-                columns |= std::uint64_t(!((xs[column] < left) | (xs[column] > right))) << column;
+                columns |= std::uint64_t(!(xs[column] < left || xs[column] > right)) << column;
             for (std::size_t row = 0; row < N; ++row)
-                if (!((ys[row] < top) | (ys[row] > bottom)))
+                if (!(ys[row] < top || ys[row] > bottom))
                     bits |= columns << (row * N);
         }
         return bits;
@@ -138,7 +137,7 @@ public:
         if (!(right > left && bottom > top))
             return grown.contains(point);
         // Written as its test is, so that a coordinate that is no number answers alike.
-        return !((point.x() < left) | (point.x() > right) | (point.y() < top) | (point.y() > bottom));
+        return !(point.x() < left || point.x() > right || point.y() < top || point.y() > bottom);
     }
     static bool discHit(QPointF centre, double radius, QPointF point, double tolerance)
     {
