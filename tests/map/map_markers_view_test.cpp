@@ -263,6 +263,22 @@ TEST_F(MapMarkersViewTest, WhileTheCameraMovesTheListFollowsItOnceASecondAndRead
     EXPECT_NE(seen, before);
     markers->refresh();
     EXPECT_EQ(markers->markers(), seen);
+
+    // A finger dragging the map: read once it lets go, not on each turn of the drag.
+    reads = 0;
+    map().gestureBegan(mapkit::GestureType::Pan, QPointF(195, 400));
+    for (int step = 0; step < 20; ++step) {
+        map().panBy(QPointF(0, -5));
+        m_scheduler.runOneTurn();
+    }
+    EXPECT_EQ(reads, 0);
+    map().gestureEnded(mapkit::GestureType::Pan, QPointF(195, 300));
+    m_scheduler.runUntilIdle();
+    EXPECT_EQ(reads, 1);
+    const std::vector<map::MapMarkerList::Marker> dragged = markers->markers();
+    EXPECT_NE(dragged, seen);
+    markers->refresh();
+    EXPECT_EQ(markers->markers(), dragged);
 }
 
 // The map under a card whose top edge moves, and a page that can cover the whole window.
