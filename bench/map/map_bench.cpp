@@ -7,6 +7,7 @@
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/modal_presenter.h"
 #include "map/favourites_source.h"
+#include "map/map_marker_list.h"
 #include "map/map_store.h"
 #include "map/map_view_controller.h"
 #include "map/map_view_subjects.h"
@@ -461,6 +462,39 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
 BENCHMARK(BM_ParkingAnswerToLayers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 // One answer takes about a second here: a sample of a single answer would make its growth figure noise.
 BENCHMARK(BM_ParkingAnswerToLayers)->Arg(50000)->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// What the map's marker list does after a parking answer: reads the drawn car parks (their names,
+// prices, and where a tap reaches each) from a frame laid out afresh. The layout itself, which the next
+// frame draws from, is made beforehand.
+void BM_MarkerListAfterAParkingAnswer(benchmark::State& state)
+{
+    const int total = int(state.range(0));
+    const int carParkCount = total * 3 / 8;
+    MapScreen screen;
+    map::MapMarkerList list;
+    list.setController(screen.controller.get());
+    screen.store.setActiveMap(map::FilterPOIType::parking);
+    screen.settle();
+    const QList<QPointF> visible = screen.store.mapRegion().value().visiblePolygon;
+    screen.store.retryFetchPOIParking(false, true);
+    screen.data.answerLatest(parkingAnswer(visible, carParkCount, total - carParkCount, 1));
+    screen.settle();
+    const double zoom = screen.engine.cameraState().zoom;
+    bool nudged = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A camera a hair apart each time: a frame laid out afresh.
+        nudged = !nudged;
+        screen.engine.setCamera(mapkit::CameraOptions{{}, {}, zoom + (nudged ? 0.001 : 0.0), {}, {}});
+        screen.engine.frame();
+        state.ResumeTiming();
+        list.refresh();
+    }
+    if (list.count() == 0)
+        state.SkipWithError("no marker was read");
+    state.counters["markers"] = list.count();
+}
+BENCHMARK(BM_MarkerListAfterAParkingAnswer)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The first parking answer of a fresh map screen (cold_ms) beside the median of the answers after it
 // (steady_ms), and their ratio: the first tap on the parking chip. Run on its own
