@@ -9,7 +9,12 @@
 #include <QQuickWindow>
 #include <QSet>
 
+#include <QHash>
+
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <utility>
 
 namespace map {
 
@@ -57,13 +62,26 @@ QString withKind(const QString& name, const QString& kind)
     return name + QStringLiteral(", ") + lowered;
 }
 
-template <class Ptr>
-Ptr withId(const QList<Ptr>& markers, const QString& id)
+// The markers by their identifier, the first of each: a read looks up every drawn marker.
+template <class Ptr, class Identifier>
+QHash<QString, Ptr> byId(const QList<Ptr>& markers, Identifier identifier)
 {
-    for (const Ptr& marker : markers)
-        if (marker && marker->pointAnnotation().id() == id)
-            return marker;
-    return nullptr;
+    QHash<QString, Ptr> out;
+    out.reserve(markers.size());
+    for (const Ptr& marker : markers) {
+        if (!marker)
+            continue;
+        const QString id = identifier(*marker);
+        if (!out.contains(id))
+            out.insert(id, marker);
+    }
+    return out;
+}
+
+template <class Ptr>
+QHash<QString, Ptr> byAnnotationId(const QList<Ptr>& markers)
+{
+    return byId(markers, [](const auto& marker) { return marker.pointAnnotation().id(); });
 }
 
 // Drawn whole in one colour that nothing shows through: what the screen's cards, sheets and pages
@@ -127,6 +145,9 @@ private:
 };
 
 bool screenReaderAssumed = false;
+
+// How often the list follows a camera that keeps moving.
+constexpr std::chrono::milliseconds kMovingRefreshInterval{1000};
 
 } // namespace
 
@@ -245,11 +266,34 @@ void MapMarkerList::observe()
     if (m_observed == &engine)
         return;
     m_observed = &engine;
-    engine.observeFrame(this, [this] { scheduleRefresh(); });
+    engine.observeFrame(this, [this] { frameChanged(); });
+    engine.on(mapkit::MapEvent::MapIdle, this, [this](const mapkit::MapEventInfo&) {
+        if (std::exchange(m_waitingForRest, false))
+            scheduleRefresh();
+    });
+}
+
+void MapMarkerList::frameChanged()
+{
+    // Each frame of a moving camera would read every marker again on the way: the list waits for the
+    // camera to rest, and meanwhile follows it once a second.
+    if (m_observed && m_observed->isMoving()) {
+        m_waitingForRest = true;
+        if (!m_whileMoving.isActive()) {
+            const QPointer<MapMarkerList> self(this);
+            m_whileMoving = rx::Scheduler::main().postAfter(kMovingRefreshInterval, [self] {
+                if (self)
+                    self->scheduleRefresh();
+            });
+        }
+        return;
+    }
+    scheduleRefresh();
 }
 
 void MapMarkerList::scheduleRefresh()
 {
+    m_whileMoving.cancel();
     if (m_refreshPending)
         return;
     m_refreshPending = true;
@@ -375,12 +419,19 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
     const auto drawn = engine.drawnMarkers(
         {stopSource, parkingSource, pinSource, favouriteSource, chosenPlaceSource, journeyEndSource});
     const bool journeyShown = store->polylineRoutes() && !store->polylineRoutes()->isEmpty();
+    // Made when the first marker of their kind is read.
+    std::optional<QHash<QString, PointOfInterestAnnotationPtr>> stops;
+    std::optional<QHash<QString, POIParkingAnnotationPtr>> carParks;
+    std::optional<QHash<QString, PinOnMapAnnotationPtr>> pins;
+    std::optional<QHash<QString, FavouriteItemAnnotationPtr>> favourites;
     for (const mapkit::DrawnMarker& marker : drawn) {
         const QString id = marker.identifier.toString();
         Marker m{{}, false, marker.rect, marker.tapPoint, false, marker.sourceId + QLatin1Char('/') + id};
         if (marker.sourceId == stopSource) {
-            const auto stop =
-                withId(store->pointAnnotations().value_or(QList<PointOfInterestAnnotationPtr>()), id);
+            if (!stops)
+                stops =
+                    byAnnotationId(store->pointAnnotations().value_or(QList<PointOfInterestAnnotationPtr>()));
+            const auto stop = stops->value(id);
             if (!stop)
                 continue;
             m.name = withKind(stop->name(), kindText(stop->type()));
@@ -392,12 +443,10 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
                     QStringLiteral("accessibility_parking_cluster"),
                     marker.properties.value(QStringLiteral("point_count")).toInteger());
             } else {
-                POIParkingAnnotationPtr parking;
-                for (const auto& item : store->pOIParkingAnnotations().value_or(MapStore::ParkingList()))
-                    if (item->reuseIdentifier() == id) {
-                        parking = item;
-                        break;
-                    }
+                if (!carParks)
+                    carParks = byId(store->pOIParkingAnnotations().value_or(MapStore::ParkingList()),
+                                    [](const POIParkingAnnotation& item) { return item.reuseIdentifier(); });
+                const POIParkingAnnotationPtr parking = carParks->value(id);
                 if (!parking)
                     continue;
                 m.name =
@@ -407,7 +456,9 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
                 m.pressable = true;
             }
         } else if (marker.sourceId == pinSource) {
-            const auto pin = withId(store->pinOnMapAnnotations(), id);
+            if (!pins)
+                pins = byAnnotationId(store->pinOnMapAnnotations());
+            const auto pin = pins->value(id);
             if (!pin)
                 continue;
             m.name = pin->name().trimmed().isEmpty()
@@ -415,7 +466,9 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
                          : pin->name();
             m.pressable = !journeyShown;
         } else if (marker.sourceId == favouriteSource) {
-            const auto favourite = withId(store->favouriteItemsAnnotations(), id);
+            if (!favourites)
+                favourites = byAnnotationId(store->favouriteItemsAnnotations());
+            const auto favourite = favourites->value(id);
             if (!favourite)
                 continue;
             m.name = favourite->name().trimmed().isEmpty() ? favourite->address() : favourite->name();

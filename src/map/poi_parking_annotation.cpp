@@ -593,13 +593,23 @@ bool POIParkingAnnotation::sameDrawnContent(const QList<POIParkingAnnotationPtr>
 {
     if (previous.size() != next.size())
         return false;
+    // Answers for one place mostly come in one order: pair by pair, a change shows at once, with no
+    // table of a whole answer made to find it. A list holds each identifier once (the reader passes
+    // over a repeat), so two of one identifier are the pair the table would make.
+    qsizetype same = 0;
+    for (; same < next.size() && previous[same]->pointID() == next[same]->pointID(); ++same) {
+        if (!previous[same]->drawsLike(*next[same]))
+            return false;
+    }
+    if (same == next.size())
+        return true;
     QHash<QString, const POIParkingAnnotation*> byId;
-    byId.reserve(next.size());
-    for (const auto& item : next)
-        byId.insert(item->pointID(), item.get());
-    for (const auto& item : previous) {
-        const auto found = byId.constFind(item->pointID());
-        if (found == byId.constEnd() || !item->drawsLike(**found))
+    byId.reserve(next.size() - same);
+    for (qsizetype i = same; i < next.size(); ++i)
+        byId.insert(next[i]->pointID(), next[i].get());
+    for (qsizetype i = same; i < previous.size(); ++i) {
+        const auto found = byId.constFind(previous[i]->pointID());
+        if (found == byId.constEnd() || !previous[i]->drawsLike(**found))
             return false;
     }
     return true;

@@ -233,6 +233,54 @@ TEST_F(MapMarkersViewTest, TabReachesEachMarkerWithItsRingAndReturnPressesIt)
     EXPECT_EQ(requested->pointID(), "1");
 }
 
+TEST_F(MapMarkersViewTest, WhileTheCameraMovesTheListFollowsItOnceASecondAndReadsItAgainWhenItRests)
+{
+    ASSERT_TRUE(load());
+    answerStops(stopsAt({{"1", "train_station", "Flinders Street Station", {200, 150}},
+                         {"2", "tram_stop", "Swanston St/Collins St", {80, 400}},
+                         {"3", "bus_stop", "Elizabeth St/La Trobe St", {300, 500}}}));
+    ASSERT_EQ(heard().size(), 3);
+    auto* markers = m_harness->root()->findChild<map::MapMarkerList*>(QStringLiteral("map-markers"));
+    ASSERT_TRUE(markers);
+    int reads = 0;
+    QObject::connect(markers, &QAbstractItemModel::dataChanged, markers, [&] { ++reads; });
+
+    // A pan eased over three seconds: each of its frames moves every marker.
+    const std::vector<map::MapMarkerList::Marker> before = markers->markers();
+    const mapkit::LatLng along = map().coordinateFor(QPointF(195, 300));
+    map().easeTo(mapkit::CameraOptions{along, {}, {}, {}, {}}, std::chrono::milliseconds(3000),
+                 mapkit::AnimationCurve::Linear);
+    int frames = 0;
+    for (; map().isAnimating(); ++frames)
+        m_scheduler.advance(16);
+    m_scheduler.runUntilIdle();
+    EXPECT_GT(frames, 150);
+    EXPECT_GE(reads, 2) << "it follows a long move, and reads the map once more when it rests";
+    EXPECT_LE(reads, 4) << "about once a second, not once a frame";
+
+    // At rest: what a fresh reading of the map finds.
+    const std::vector<map::MapMarkerList::Marker> seen = markers->markers();
+    EXPECT_NE(seen, before);
+    markers->refresh();
+    EXPECT_EQ(markers->markers(), seen);
+
+    // A finger dragging the map: read once it lets go, not on each turn of the drag.
+    reads = 0;
+    map().gestureBegan(mapkit::GestureType::Pan, QPointF(195, 400));
+    for (int step = 0; step < 20; ++step) {
+        map().panBy(QPointF(0, -5));
+        m_scheduler.runOneTurn();
+    }
+    EXPECT_EQ(reads, 0);
+    map().gestureEnded(mapkit::GestureType::Pan, QPointF(195, 300));
+    m_scheduler.runUntilIdle();
+    EXPECT_EQ(reads, 1);
+    const std::vector<map::MapMarkerList::Marker> dragged = markers->markers();
+    EXPECT_NE(dragged, seen);
+    markers->refresh();
+    EXPECT_EQ(markers->markers(), dragged);
+}
+
 // The map under a card whose top edge moves, and a page that can cover the whole window.
 class CoveredMapMarkersTest : public MapMarkersViewTest {
 protected:
