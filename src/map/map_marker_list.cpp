@@ -370,6 +370,8 @@ void MapMarkerList::apply(std::vector<Marker> fresh)
         m_markers.erase(m_markers.begin() + row);
         endRemoveRows();
     }
+    int firstChanged = -1;
+    int lastChanged = -1;
     for (int target = 0; target < int(fresh.size()); ++target) {
         Marker& wanted = fresh[std::size_t(target)];
         int at = -1;
@@ -394,9 +396,14 @@ void MapMarkerList::apply(std::vector<Marker> fresh)
         }
         if (!(m_markers[std::size_t(target)] == wanted)) {
             m_markers[std::size_t(target)] = std::move(wanted);
-            Q_EMIT dataChanged(index(target), index(target));
+            // Later moves and inserts land past this row: it keeps its place to the end.
+            if (firstChanged < 0)
+                firstChanged = target;
+            lastChanged = target;
         }
     }
+    if (firstChanged >= 0)
+        Q_EMIT dataChanged(index(firstChanged), index(lastChanged));
     // Markers of one key drawn twice before leave the rows past the fresh list.
     if (count() > int(fresh.size())) {
         beginRemoveRows({}, int(fresh.size()), count() - 1);
