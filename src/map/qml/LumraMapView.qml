@@ -56,18 +56,16 @@ Item {
                 y: markerRect.y
                 width: markerRect.width
                 height: markerRect.height
-                activeFocusOnTab: pressable
 
-                Accessible.role: pressable ? Accessible.Button : Accessible.Graphic
                 Accessible.name: name
-                Accessible.focusable: pressable
-                Accessible.onPressAction: markers.press(index)
-                Keys.onReturnPressed: markers.press(index)
-                Keys.onEnterPressed: markers.press(index)
-                Keys.onSpacePressed: markers.press(index)
 
-                FocusRing {
+                // The map takes the taps; a marker that opens nothing is a picture.
+                Pressable {
                     radius: Math.min(marker.width, marker.height) / 2
+                    role: marker.pressable ? Accessible.Button : Accessible.Graphic
+                    focusable: marker.pressable
+                    tappable: false
+                    onActivated: markers.press(marker.index)
                 }
             }
         }
