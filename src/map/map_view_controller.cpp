@@ -2,6 +2,7 @@
 
 #include "backend/lumra_location_manager.h"
 #include "kit/fatal_error.h"
+#include "kit/localized_string.h"
 #include "kit/lumra_static_content.h"
 #include "map/camera_location_consumer.h"
 #include "map/home_card_height.h"
@@ -343,6 +344,16 @@ void MapViewController::setupSubscribers()
         if (m_store && m_engine)
             m_store->setIsMapOnNorth(isNorthUp(m_engine->cameraState().bearing));
     });
+    // The camera may have moved before the handlers were there.
+    describeZoom();
+}
+
+void MapViewController::describeZoom()
+{
+    if (const int described = int(std::lround(m_engine->cameraState().zoom)); described != m_describedZoom) {
+        m_describedZoom = described;
+        Q_EMIT zoomDescriptionChanged();
+    }
 }
 
 void MapViewController::runSetUpStep(MapLayerComponent::SetUpStep step)
@@ -451,6 +462,7 @@ void MapViewController::cameraDidChange()
 {
     if (!m_engine)
         return;
+    describeZoom();
     updateForMapRegionChanges();
     if (m_mapRegionChanging)
         m_mapRegionChanging->send();
@@ -566,6 +578,35 @@ void MapViewController::easeToCentre(mapkit::LatLng coordinate, const mapkit::Ed
     camera.padding = insets;
     map.cancelAnimations();
     map.easeTo(camera, kCameraMoveDuration, mapkit::AnimationCurve::EaseInOut);
+}
+
+void MapViewController::stepZoom(int steps)
+{
+    if (!m_engine || steps == 0)
+        return;
+    mapkit::MapEngine& map = mapView();
+    const double from = m_zoomStepTarget.value_or(map.cameraState().zoom);
+    // A hair's tolerance: a level the camera reached by an ease counts as whole.
+    constexpr double whole = 1e-6;
+    const double to = steps > 0 ? std::floor(from + whole) + steps : std::ceil(from - whole) + steps;
+    const double target = std::clamp(to, mapkit::kMinZoom, mapkit::kMaxZoom);
+    mapkit::CameraOptions camera;
+    camera.zoom = target;
+    map.cancelAnimations();
+    const quint64 step = ++m_zoomSteps;
+    m_zoomStepTarget = target;
+    map.easeTo(camera, kCameraMoveDuration, mapkit::AnimationCurve::EaseInOut,
+               [weak = QPointer<MapViewController>(this), step](bool) {
+                   if (weak && weak->m_zoomSteps == step)
+                       weak->m_zoomStepTarget.reset();
+               });
+}
+
+QString MapViewController::zoomDescription() const
+{
+    const double zoom = m_engine ? m_engine->cameraState().zoom : 0;
+    return kit::LocalizedString::format(QStringLiteral("accessibility_map_zoom_level"),
+                                        {int(std::lround(zoom))});
 }
 
 void MapViewController::setVisibleCoordinates(const QList<mapkit::LatLng>& coordinates,

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using dashboard::DashboardCardViewState;
 using dashboardtest::DashboardCardFixture;
 
@@ -258,6 +260,28 @@ TEST_F(DashboardViewTest, ZoomInNoticeReplacesTheHeaderAndList)
     EXPECT_TRUE(shown("dashboard-map-controls"));
     EXPECT_TRUE(shown("dashboard-parking-filter-button"));
     screenshot(u"dashboard-zoom-in"_qs, false);
+
+    // A screen reader hears the notice after the card that holds it, as text, once.
+    QStringList heard;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int i = 0; node && i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (!child || child->state().invisible)
+                continue;
+            if (!child->text(QAccessible::Name).isEmpty())
+                heard.append(QString::number(child->role()) + u' ' + child->text(QAccessible::Name));
+            walk(child);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(m_harness->window()));
+    const QString title = QString::number(QAccessible::StaticText) + u" Zoom in for parking"_qs;
+    const QString detail =
+        QString::number(QAccessible::StaticText) + u" Zoom in on the map to see parking areas."_qs;
+    EXPECT_EQ(heard.count(title), 1) << heard.join(u" | "_qs).toStdString();
+    EXPECT_EQ(heard.count(detail), 1) << heard.join(u" | "_qs).toStdString();
+    EXPECT_GT(heard.indexOf(title),
+              heard.indexOf(QString::number(QAccessible::Button) + u" Nearby parking"_qs));
+    EXPECT_EQ(heard.indexOf(detail), heard.indexOf(title) + 1);
 }
 
 TEST_F(DashboardViewTest, MapControlsFadeAtTheTopAndReturnWithAFilterChange)

@@ -208,8 +208,13 @@ TEST_F(MapMarkersViewTest, TabReachesEachMarkerWithItsRingAndReturnPressesIt)
     auto sink =
         m_stopRequests.publisher().sink([&](const map::PointOfInterestAnnotationPtr& s) { requested = s; });
 
+    // The map itself first (it zooms from the keyboard), then its markers.
     QTest::keyClick(m_harness->window(), Qt::Key_Tab);
     QQuickItem* focused = m_harness->window()->activeFocusItem();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName(), "map-view");
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    focused = m_harness->window()->activeFocusItem();
     ASSERT_TRUE(focused);
     EXPECT_EQ(QQmlProperty(focused, "Accessible.name", qmlContext(focused)).read().toString(),
               "Flinders Street Station, train station");
@@ -434,16 +439,18 @@ TEST_F(CoveredMapMarkersTest, TabPassesOverAMarkerUnderTheCardWithNoScreenReader
                          {"3", "tram_stop", "Swanston St/Collins St", {80, 400}}}));
     m_harness->window()->requestActivate();
     QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "Map");
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "Flinders Street Station, train station");
     QTest::keyClick(m_harness->window(), Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "Swanston St/Collins St, tram stop");
     QTest::keyClick(m_harness->window(), Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), "Flinders Street Station, train station") << "round again, past the bus stop";
+    EXPECT_EQ(focusedName(), "Map") << "round again, past the bus stop";
 
     // The card lowered: the bus stop is reached again.
     m_harness->root()->setProperty("cardTop", 760);
-    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
-    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(m_harness->window(), Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "Elizabeth St/La Trobe St, bus stop");
 }
 

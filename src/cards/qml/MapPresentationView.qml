@@ -132,14 +132,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.verticalCenterOffset: root.safeAreaTop / 2
                 visible: root.layers.settingsButton
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
                 Accessible.name: Theme.text("tabbar_settings")
-                Accessible.onPressAction: root.controller.actions.openSettings()
-                Keys.onReturnPressed: root.controller.actions.openSettings()
-                Keys.onEnterPressed: root.controller.actions.openSettings()
-                Keys.onSpacePressed: root.controller.actions.openSettings()
-                FocusRing { radius: 18 }
+                Pressable { radius: 18; onActivated: root.controller.actions.openSettings() }
 
                 SoftShadow {
                     anchors.fill: parent
@@ -161,10 +155,6 @@ Item {
                     height: 24
                     source: Theme.image("setting_ic")
                     color: Theme.colors.appTextColor
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.controller.actions.openSettings()
                 }
             }
             // The chips lie above the settings button, clear of it on the leading side, and fade out

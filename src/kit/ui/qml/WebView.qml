@@ -44,13 +44,11 @@ Rectangle {
 
         width: root.buttonFrame
         height: root.buttonFrame
-        Accessible.role: Accessible.Button
-        Accessible.onPressAction: if (enabled) tapped()
-        activeFocusOnTab: true
-        Keys.onReturnPressed: tapped()
-        Keys.onEnterPressed: tapped()
-        Keys.onSpacePressed: tapped()
-        FocusRing { radius: 6 }
+        Pressable {
+            radius: 6
+            tapMargin: 10
+            onActivated: button.tapped()
+        }
 
         TintedImage {
             anchors.centerIn: parent
@@ -59,11 +57,6 @@ Rectangle {
             source: Theme.symbol(button.symbol)
             color: button.enabled ? Theme.colors.blue : Theme.colors.gray
             opacity: button.enabled ? 1 : 0.5
-        }
-        TapHandler {
-            margin: 10
-            enabled: button.enabled
-            onTapped: button.tapped()
         }
     }
 
