@@ -772,6 +772,38 @@ TEST_F(MapPresentationScreenTest, NoControlIsCutOffOrCoveredAtAPhonesOrATabletsW
     }
 }
 
+// The chips scroll within the bar's leading inset, as the row's own edge, whichever renderer draws them:
+// a row scrolled along to the parking chip is drawn up to that inset and not over the settings button
+// or its focus ring, and the first chip at rest keeps its own ring in sight.
+TEST_F(MapPresentationScreenTest, TheChipRowIsCutAtTheBarsInsetClearOfTheSettingsButton)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
+    ASSERT_TRUE(chips);
+    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
+    settle();
+    ASSERT_GT(m_harness->property("filter-poi-view", "contentX").toReal(), 0) << "the row has scrolled";
+    // What clips the row.
+    const QQuickItem* row = m_harness->find("filter-poi-view");
+    const QQuickItem* cut = row ? row->parentItem() : nullptr;
+    const QQuickItem* settings = m_harness->find("map-settings-button");
+    ASSERT_TRUE(cut && cut->clip() && settings && settings->isVisible());
+    const qreal cutAt = cut->mapToScene(QPointF()).x();
+    const qreal ring = 5; // the focus ring's reach beyond a control
+    EXPECT_GE(cutAt, settings->mapToScene(QPointF(settings->width(), 0)).x() + ring)
+        << "the chips lie over the settings button";
+    EXPECT_LE(cutAt, m_screen->controller()->filterMapBarHeight())
+        << "the chips are cut short of the bar's inset";
+    screenshot("app-map-chips-scrolled", kit::Appearance::light);
+
+    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("public_transport")));
+    settle();
+    const QQuickItem* first = m_harness->find("filter-chip-public_transport");
+    ASSERT_TRUE(first);
+    EXPECT_GE(first->mapToScene(QPointF()).x() - ring, cutAt) << "the first chip's ring is cut";
+}
+
 // A stay summary wrapped onto a second line lifts the resting home card, the filter button with it: the
 // map's logo goes up as far, and stays in sight above the button.
 TEST_F(MapPresentationScreenTest, AWrappedStayLiftsTheMapsLogoAboveTheFilterButton)
