@@ -24,7 +24,12 @@ Item {
     Keys.onReturnPressed: root.tapped()
     Keys.onEnterPressed: root.tapped()
     Keys.onSpacePressed: root.tapped()
-    FocusRing { radius: 12 }
+    // Inside the button, which takes the panel's whole width and lower edge: the ring stays within the
+    // panel, its corners round the panel's 12-point ones.
+    FocusRing {
+        anchors.margins: 4
+        radius: 12 - 4 - 5
+    }
 
     Text {
         id: label
