@@ -5,8 +5,9 @@
 #include "kit/localized_string.h"
 #include "kit/lumra_static_content.h"
 #include "map/camera_location_consumer.h"
-#include "map/home_card_height.h"
 #include "map/device_location_provider.h"
+#include "map/home_card_height.h"
+#include "map/journey_layers.h"
 #include "map/map_gesture_handler.h"
 #include "map/map_view_extensions.h"
 #include "map/standard_map_components.h"
@@ -654,7 +655,9 @@ void MapViewController::availableTopSpaceDidChange(std::optional<double> previou
     if (const auto& ends = m_store->fromToCoordinates(); ends && ends->from && ends->to) {
         mapkit::MapEngine& map = mapView();
         const mapkit::CameraOptions camera = map.cameraFor(
-            QList<mapkit::LatLng>{latLng(ends->from->geometry()), latLng(ends->to->geometry())}, insets);
+            QList<mapkit::LatLng>{latLng(ends->from->geometry()), latLng(ends->to->geometry())} +
+                JourneyLayers::lineCorners(*m_store),
+            insets);
         map.cancelAnimations();
         map.easeTo(camera, kCameraMoveDuration, mapkit::AnimationCurve::EaseInOut);
         return;

@@ -341,3 +341,30 @@ TEST_F(DashboardViewTest, AWrappedStaySummaryIsNeverCutAtTheBottomOfTheRestingCa
 }
 
 } // namespace
+
+// The home card raised to the top, in an edition without favourites: the "Explore" heading starts the
+// list right under the card's header. It lies clear of the header's lower edge and the shadow the
+// header casts, centred in its row as the row's 41 points allow.
+TEST_F(DashboardViewTest, RaisedTheExploreHeadingIsClearOfTheHeadersEdge)
+{
+    make(true, false);
+    f->configure(true, true);
+    ASSERT_TRUE(load());
+    auto* card = m_harness->find(u"expandable-dockable-card-container"_qs);
+    ASSERT_NE(card, nullptr);
+    for (int rest = 0; rest < 2; ++rest) {
+        QMetaObject::invokeMethod(card, "expandByUser");
+        settle();
+    }
+    screenshot(u"dashboard-raised-explore"_qs, false);
+
+    QQuickItem* header = m_harness->find(u"dashboard-card-header"_qs);
+    QQuickItem* title = m_harness->find(u"dashboard-offers-title"_qs);
+    ASSERT_TRUE(header && title && title->isVisible());
+    ASSERT_LT(header->mapToScene(QPointF()).y(), 844 / 4) << "the card has risen to the top";
+    // The header's shadow reaches its blur less its one point upwards beyond its edge.
+    const qreal shadowReach = 3 - 1;
+    const qreal headerEdge = header->mapToScene(QPointF(0, header->height())).y();
+    const qreal titleTop = title->mapToScene(QPointF()).y();
+    EXPECT_GE(titleTop, headerEdge + shadowReach) << "the header's edge crosses the heading";
+}

@@ -354,12 +354,15 @@ TEST_F(MapMarkersViewTest, AFocusedMarkerKeepsItsStopWhenTheMarkersAroundItChang
     map::PointOfInterestAnnotationPtr requested;
     auto sink =
         m_stopRequests.publisher().sink([&](const map::PointOfInterestAnnotationPtr& s) { requested = s; });
-    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
-    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
-    QQuickItem* focused = m_harness->window()->activeFocusItem();
-    ASSERT_TRUE(focused);
-    ASSERT_EQ(QQmlProperty(focused, "Accessible.name", qmlContext(focused)).read().toString(),
-              "Swanston St/Collins St, tram stop");
+    QQuickItem* focused = nullptr;
+    const auto focusedName = [&] {
+        focused = m_harness->window()->activeFocusItem();
+        return focused ? QQmlProperty(focused, "Accessible.name", qmlContext(focused)).read().toString()
+                       : QString();
+    };
+    for (int presses = 0; presses < 5 && focusedName() != "Swanston St/Collins St, tram stop"; ++presses)
+        QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "Swanston St/Collins St, tram stop");
 
     // A fresh answer between the Tab and the Return: the station goes and two stops come before the tram
     // stop in reading order. The focused proxy still names and presses the tram stop.

@@ -66,7 +66,8 @@ Rectangle {
             Column {
                 id: headerColumn
                 width: parent.width
-                topPadding: root.topInset
+                // Without a safe area above, room still for the back button's shadow and focus ring.
+                topPadding: Math.max(root.topInset, 8)
 
                 Item {
                     width: parent.width

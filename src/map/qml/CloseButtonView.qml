@@ -18,7 +18,14 @@ Item {
     implicitHeight: label.implicitHeight + 32
 
     Accessible.name: root.title
-    Pressable { id: tap; radius: 12; onActivated: root.tapped() }
+    // Inside the button, which takes the panel's whole width and lower edge: the ring stays within the
+    // panel, its corners round the panel's 12-point ones.
+    Pressable {
+        id: tap
+        radius: 12 - 4 - 5
+        ring.anchors.margins: 4
+        onActivated: root.tapped()
+    }
 
     Text {
         id: label

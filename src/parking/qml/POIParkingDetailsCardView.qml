@@ -15,6 +15,8 @@ FocusScope {
     required property POIParkingDetailsCardState cardState
     // The space above the collapsed card.
     required property real topPadding
+    // Where the back button sits: clear of the screen's top edge and of the expanded card.
+    property real backButtonTop: 12
 
     readonly property poiParkingDetailsCardContent content: cardState.content
     readonly property real expectedMinimumHeight: 90
@@ -33,6 +35,7 @@ FocusScope {
 
     MapCardBackButton {
         objectName: "parking-card-back"
+        y: root.backButtonTop
         action: () => root.cardState.back()
     }
 

@@ -14,6 +14,8 @@ Item {
     required property StopCardViewState viewState
     // The space above the collapsed card.
     required property real topPadding
+    // Where the back button sits: clear of the screen's top edge and of the expanded card.
+    property real backButtonTop: 12
 
     readonly property PointOfInterestDetailsStore store: viewState.store
     readonly property ScheduledDepartureListItem focused: viewState.focusedDeparture
@@ -27,6 +29,7 @@ Item {
 
     MapCardBackButton {
         objectName: "stop-card-back"
+        y: root.backButtonTop
         action: () => root.viewState.back()
     }
 
