@@ -292,20 +292,6 @@ TEST_F(FilterControls, TheHeightSliderStepsWithinItsBoundsAndANilHeightReadsAny)
     EXPECT_EQ(thumb->x(), 0);
 }
 
-// The white handle stands off the pale track by a wide dark halo: black at a third, radius 30, not moved.
-TEST_F(FilterControls, TheHeightHandleCastsItsShadow)
-{
-    ASSERT_TRUE(loadQml(controlsQml));
-    QQuickItem* shadow = harness.find("parking-slider-handle-shadow");
-    ASSERT_TRUE(shadow);
-    EXPECT_EQ(shadow->property("source").value<QQuickItem*>(), harness.find("parking-slider-handle"));
-    EXPECT_EQ(shadow->property("radius").toDouble(), 30);
-    EXPECT_EQ(shadow->property("color").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.33));
-    EXPECT_EQ(shadow->property("horizontalOffset").toDouble(), 0);
-    EXPECT_EQ(shadow->property("verticalOffset").toDouble(), 0);
-    EXPECT_EQ(shadow->size(), QSizeF(32, 32));
-}
-
 // The kinds are check boxes reached by Tab and moved along with Up and Down; the height is a slider
 // that reads its value and steps by key or by a screen reader's Increase and Decrease.
 TEST_F(FilterControls, TheKeyboardAndAScreenReaderSetTheFilter)

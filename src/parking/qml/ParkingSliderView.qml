@@ -130,26 +130,12 @@ Item {
                     }
                 }
                 thumb: Component {
-                    Item {
+                    Image {
+                        objectName: "parking-slider-handle"
                         width: 32
                         height: 32
-
-                        // A soft dark halo that lifts the white handle off the light track.
-                        BlurredShadow {
-                            objectName: "parking-slider-handle-shadow"
-                            anchors.fill: handle
-                            source: handle
-                            radius: 30
-                            samples: 17
-                            color: Qt.rgba(0, 0, 0, 0.33)
-                        }
-                        Image {
-                            id: handle
-                            objectName: "parking-slider-handle"
-                            anchors.fill: parent
-                            source: Theme.image(root.heightValue >= 1.0 ? "icnHandle_active" : "icnHandle_inactive")
-                            sourceSize: Qt.size(64, 64)
-                        }
+                        source: Theme.image(root.heightValue >= 1.0 ? "icnHandle_active" : "icnHandle_inactive")
+                        sourceSize: Qt.size(64, 64)
                     }
                 }
             }
