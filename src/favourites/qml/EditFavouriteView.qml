@@ -248,6 +248,7 @@ Item {
                                     font: Theme.font(16)
                                     color: Theme.colors.appTextColor
                                     clip: true
+                                    activeFocusOnTab: true
                                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                                     onTextEdited: {
                                         if (root.nickname)
