@@ -91,6 +91,7 @@ QVariantList PartnerList::favouritePlaces() const
         places.append(QVariantMap{
             {QStringLiteral("uniqueId"), place.id() + u'_' + model::rawValue(place.type())},
             {QStringLiteral("name"), place.name()},
+            {QStringLiteral("address"), place.address().value_or(QString())},
             {QStringLiteral("icon"), favouriteIcon(static_cast<int>(place.type()))},
         });
     }

@@ -1,6 +1,7 @@
 #include "journeys/journey_time_picker_state.h"
 
 #include "journeys/journey_search_store.h"
+#include "kit/localized_string.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -89,6 +90,30 @@ QStringList JourneyTimePickerState::dayTitles() const
     for (QDate day = first; day <= last; day = day.addDays(1))
         titles.append(clock.locale().toString(day, QStringLiteral("ddd d MMM")));
     return titles;
+}
+
+QStringList JourneyTimePickerState::spokenDayTitles() const
+{
+    const auto& clock = platform::Clock::current();
+    const QDate first = minimumDate().toTimeZone(clock.timeZone()).date();
+    const QDate last = maximumDate().toTimeZone(clock.timeZone()).date();
+    const QDate today = now().toTimeZone(clock.timeZone()).date();
+    QStringList titles;
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        if (day == today)
+            titles.append(kit::LocalizedString::text(QStringLiteral("accessibility_today")));
+        else if (day == today.addDays(1))
+            titles.append(kit::LocalizedString::text(QStringLiteral("accessibility_tomorrow")));
+        else
+            titles.append(clock.locale().toString(day, QStringLiteral("dddd d MMMM")));
+    }
+    return titles;
+}
+
+int JourneyTimePickerState::todayIndex() const
+{
+    const QTimeZone zone = platform::Clock::current().timeZone();
+    return int(minimumDate().toTimeZone(zone).date().daysTo(now().toTimeZone(zone).date()));
 }
 
 int JourneyTimePickerState::dayIndex() const

@@ -27,6 +27,10 @@ class JourneyTimePickerState : public QObject {
     Q_PROPERTY(QDateTime maximumDate READ maximumDate NOTIFY stateChanged)
     // The calendar days of the range, and the shown date's parts.
     Q_PROPERTY(QStringList dayTitles READ dayTitles NOTIFY daysChanged)
+    // The same days as a person says them ("Today", "Tomorrow", else the whole date), and where today
+    // stands among them.
+    Q_PROPERTY(QStringList spokenDayTitles READ spokenDayTitles NOTIFY daysChanged)
+    Q_PROPERTY(int todayIndex READ todayIndex NOTIFY daysChanged)
     Q_PROPERTY(int dayIndex READ dayIndex NOTIFY pickerDateChanged)
     Q_PROPERTY(int hour READ hour NOTIFY pickerDateChanged)
     Q_PROPERTY(int minute READ minute NOTIFY pickerDateChanged)
@@ -51,6 +55,8 @@ public:
     QDateTime minimumDate() const;
     QDateTime maximumDate() const;
     QStringList dayTitles() const;
+    QStringList spokenDayTitles() const;
+    int todayIndex() const;
     int dayIndex() const;
     int hour() const { return m_pickerDate.time().hour(); }
     int minute() const { return m_pickerDate.time().minute(); }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QQuickWindow>
 #include <QSet>
 
@@ -426,12 +427,18 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
     const auto drawn = engine.drawnMarkers(
         {stopSource, parkingSource, pinSource, favouriteSource, chosenPlaceSource, journeyEndSource});
     const bool journeyShown = store->polylineRoutes() && !store->polylineRoutes()->isEmpty();
+    // What of the map the screen shows: a marker mostly past its edge is not on the screen.
+    QRectF onScreen(QPointF(0, 0), engine.viewportSize());
+    if (m_mapItem && m_window)
+        onScreen = onScreen.intersected(m_mapItem->mapRectFromScene(QRectF(QPointF(0, 0), m_window->size())));
     // Made when the first marker of their kind is read.
     std::optional<QHash<QString, PointOfInterestAnnotationPtr>> stops;
     std::optional<QHash<QString, POIParkingAnnotationPtr>> carParks;
     std::optional<QHash<QString, PinOnMapAnnotationPtr>> pins;
     std::optional<QHash<QString, FavouriteItemAnnotationPtr>> favourites;
     for (const mapkit::DrawnMarker& marker : drawn) {
+        if (!onScreen.contains(marker.rect.center()))
+            continue;
         const QString id = marker.identifier.toString();
         Marker m{{}, false, marker.rect, marker.tapPoint, false, marker.sourceId + QLatin1Char('/') + id};
         if (marker.sourceId == stopSource) {
@@ -478,7 +485,11 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
             const auto favourite = favourites->value(id);
             if (!favourite)
                 continue;
-            m.name = favourite->name().trimmed().isEmpty() ? favourite->address() : favourite->name();
+            // "Home" tells which home with its address.
+            const QString address = favourite->address().trimmed();
+            m.name = favourite->name().trimmed().isEmpty() ? address : favourite->name();
+            if (!address.isEmpty() && m.name != address)
+                m.name += QStringLiteral(", ") + address;
             m.pressable = !journeyShown;
         } else if (marker.sourceId == chosenPlaceSource) {
             m.name = kit::LocalizedString::text(QStringLiteral("accessibility_selected_place"));
@@ -499,6 +510,18 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
             return a.rect.top() < b.rect.top();
         return a.rect.left() < b.rect.left();
     });
+    // Pins of one name drawn at one place are one pin to a person: read once.
+    const auto samePin = [](const Marker& a, const Marker& b) {
+        return a.name == b.name && QLineF(a.rect.center(), b.rect.center()).length() < 1;
+    };
+    for (std::size_t i = 1; i < out.size();) {
+        const bool repeated = std::any_of(out.begin(), out.begin() + std::ptrdiff_t(i),
+                                          [&](const Marker& earlier) { return samePin(earlier, out[i]); });
+        if (repeated)
+            out.erase(out.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
     return out;
 }
 

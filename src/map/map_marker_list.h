@@ -21,8 +21,9 @@ namespace map {
 // turn of the loop, once for all the changes of a turn. While the camera moves (an animation, a
 // finger on the map) it is read again at most once a second, and once more when the map comes to
 // rest. Pressing one taps the map where it is drawn, so it does what a tap on it does.
-// A marker whose middle lies under something opaque drawn over the map (a card, a sheet, a page) is
-// covered: a tap there would not reach it, so it is neither read nor tabbed to. That is worked out on
+// A marker drawn mostly past the edge of the screen (its middle off it) is not on the screen, and one
+// whose middle lies under something opaque drawn over the map (a card, a sheet, a page) is covered: a
+// tap there would not reach either, so neither is read nor tabbed to. That is worked out on
 // each frame only while a screen reader is on, and otherwise only when Tab is pressed.
 class MapMarkerList : public QAbstractListModel, private QAccessible::ActivationObserver {
     Q_OBJECT

@@ -161,6 +161,12 @@ TEST_F(DashboardViewTest, SignedInWithFavourites)
         settle();
         EXPECT_TRUE(shown("dashboard-favourite-place-0"));
         EXPECT_EQ(m_harness->text(u"dashboard-favourite-place-2-text"_qs), u"Gym");
+        // A kept place is read with where it is: "Home" alone could be any home, or a pin of it.
+        QAccessibleInterface* home =
+            QAccessible::queryAccessibleInterface(m_harness->find(u"dashboard-favourite-place-0"_qs));
+        ASSERT_TRUE(home);
+        EXPECT_EQ(home->text(QAccessible::Name), u"Home"_qs);
+        EXPECT_EQ(home->text(QAccessible::Description), u"1 Main St"_qs);
         EXPECT_TRUE(shown("dashboard-add-favourite"));
         EXPECT_TRUE(shown("dashboard-favourite-stops-title"));
         EXPECT_TRUE(shown("dashboard-favourite-stop-0"));
@@ -236,6 +242,19 @@ TEST_F(DashboardViewTest, TheSearchBarIsOneStopForTabAndReturnOpensTheSearch)
     window->requestActivate();
     QQuickItem* bar = m_harness->find(u"dashboard-search-bar"_qs);
     ASSERT_TRUE(bar);
+    // Read once, as the button: the field it draws is no node of its own.
+    QStringList read;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int i = 0; node && i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (!child || child->state().invisible)
+                continue;
+            read << child->text(QAccessible::Name);
+            walk(child);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(window));
+    EXPECT_EQ(read.count(u"Where to?"_qs), 1) << read.join(u" | "_qs).toStdString();
     bar->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Tab);
     for (QQuickItem* up = window->activeFocusItem(); up; up = up->parentItem())

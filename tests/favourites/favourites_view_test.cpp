@@ -148,6 +148,61 @@ TEST_F(FavouritesViewTest, EditorOfANewPlace)
     }
 }
 
+// The kinds side by side, each at least its share of the row and wide enough for its title whole at its
+// size ("Education" is wider than a share), on a phone's width and on a narrower one; Tab goes from the
+// chips on to the nickname, which takes typing.
+TEST_F(FavouritesViewTest, TheKindChipsStandApartWithWholeTitlesAndTabReachesTheNickname)
+{
+    FavouritesTest::load({});
+    const auto pin = std::make_shared<model::DestinationResult>(
+        u"place-7"_qs, model::Geometry::point(-37.8, 144.9), u"Queen Victoria Market"_qs,
+        std::optional<QString>(u"513 Elizabeth St, Melbourne VIC 3000"_qs), QString());
+    for (const int width : {390, 375}) {
+        SCOPED_TRACE(width);
+        EditFavouriteViewState editor(*store, false, pin, std::nullopt, nickname, recording());
+        ASSERT_TRUE(load(u"EditFavouriteView"_qs,
+                         {{u"viewState"_qs, QVariant::fromValue<QObject*>(&editor)},
+                          {u"mapStore"_qs, QVariant::fromValue<QObject*>(nullptr)}},
+                         QSize(width, 844)));
+        QList<QRectF> chips;
+        for (int kind = 0; kind < 4; ++kind) {
+            const QString name = u"favourite-kind-"_qs + QString::number(kind);
+            QQuickItem* chip = harness.find(name);
+            QQuickItem* title = harness.find(name + u"-title"_qs);
+            ASSERT_TRUE(chip && title) << name.toStdString();
+            const QRectF box = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+            const QRectF drawn = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+            EXPECT_TRUE(box.contains(drawn)) << name.toStdString();
+            EXPECT_GE(box.width(), (width - 78.0) / 3 - 0.01) << name.toStdString();
+            EXPECT_GE(title->width() + 0.5, title->implicitWidth())
+                << title->property("text").toString().toStdString() << " is cut or shrunk";
+            EXPECT_FALSE(title->property("truncated").toBool()) << name.toStdString();
+            EXPECT_EQ(title->property("font").value<QFont>().pixelSize(), 15) << name.toStdString();
+            chips << box;
+        }
+        for (int i = 1; i < chips.size(); ++i)
+            EXPECT_GE(chips[i].left() - chips[i - 1].right(), 15 - 0.01) << "chips " << i - 1 << " and " << i;
+
+        nickname.setText(QString());
+        settle();
+        harness.window()->requestActivate();
+        harness.find(u"favourite-kind-3"_qs)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(harness.window(), Qt::Key_Tab);
+        QQuickItem* focused = harness.window()->activeFocusItem();
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(focused->objectName(), u"edit-favourite-nickname-field"_qs);
+        for (const char key : {'M', 'a', 'r', 'k', 'e', 't'})
+            QTest::keyClick(harness.window(), key);
+        settle();
+        EXPECT_EQ(nickname.text(), u"Market"_qs);
+        QTest::keyClick(harness.window(), Qt::Key_Backtab);
+        EXPECT_EQ(harness.window()->activeFocusItem(), harness.find(u"favourite-kind-3"_qs));
+        nickname.setText(QString());
+        delete harness.root();
+        settle();
+    }
+}
+
 TEST_F(FavouritesViewTest, EditorOfAStopWithChosenRoutesAndWhileLoading)
 {
     const QList<model::Route> routes{model::Route{u"R-86"_qs, u"86"_qs, u"FFB531"_qs, false},

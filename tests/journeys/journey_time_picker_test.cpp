@@ -179,30 +179,43 @@ TEST(JourneySearchTimePickerView, TheKeyboardAndAScreenReaderSetTheTime)
     EXPECT_EQ(reached, (QStringList{u"time-picker-kind-0"_qs, u"time-picker-done"_qs, u"time-picker-day"_qs,
                                     u"time-picker-hour"_qs, u"time-picker-minute"_qs}));
 
-    // Each wheel: its label as its name, the text it shows as its description, its value.
+    // Each wheel: its label as its name, its value in its range, and the value as a person says it as
+    // its description. The day wheel counts from today: yesterday is -1.
     const struct {
         const char* wheel;
         const char* name;
-        int value;
-    } wheels[] = {{"time-picker-day", "Day", 2}, {"time-picker-hour", "Hour", 8}, {"time-picker-minute", "Minute", 15}};
+        int value, minimum, maximum;
+        const char* spoken;
+    } wheels[] = {{"time-picker-day", "Day", 1, -1, 7, "Tomorrow"},
+                  {"time-picker-hour", "Hour", 8, 0, 23, "08"},
+                  {"time-picker-minute", "Minute", 15, 0, 59, "15"}};
     for (const auto& w : wheels) {
+        SCOPED_TRACE(w.wheel);
         QAccessibleInterface* wheel = QAccessible::queryAccessibleInterface(harness.find(w.wheel));
-        ASSERT_TRUE(wheel && wheel->valueInterface()) << w.wheel;
+        ASSERT_TRUE(wheel && wheel->valueInterface());
         EXPECT_EQ(wheel->role(), QAccessible::SpinBox);
         EXPECT_EQ(wheel->text(QAccessible::Name).toStdString(), w.name);
-        EXPECT_EQ(wheel->valueInterface()->currentValue().toInt(), w.value) << w.wheel;
-        EXPECT_FALSE(wheel->text(QAccessible::Description).isEmpty()) << w.wheel;
+        EXPECT_EQ(wheel->valueInterface()->currentValue().toInt(), w.value);
+        EXPECT_EQ(wheel->valueInterface()->minimumValue().toInt(), w.minimum);
+        EXPECT_EQ(wheel->valueInterface()->maximumValue().toInt(), w.maximum);
+        EXPECT_EQ(wheel->text(QAccessible::Description).toStdString(), w.spoken);
     }
     QAccessibleInterface* hour = QAccessible::queryAccessibleInterface(harness.find("time-picker-hour"));
     EXPECT_EQ(hour->text(QAccessible::Description), u"08"_qs);
     hour->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(hour->valueInterface()->currentValue().toInt(), 9);
     EXPECT_EQ(hour->text(QAccessible::Description), u"09"_qs);
+    // A screen reader may write a wheel's value; the wheel turns there and reads it.
+    hour->valueInterface()->setCurrentValue(11);
+    EXPECT_EQ(hour->valueInterface()->currentValue().toInt(), 11);
+    EXPECT_EQ(hour->text(QAccessible::Description), u"11"_qs);
+    hour->valueInterface()->setCurrentValue(9);
+    EXPECT_EQ(harness.property("time-picker-hour", "currentIndex").toInt(), 9);
 
-    // The minute wheel has the focus: Down turns it on, Up back.
-    key(Qt::Key_Down);
-    key(Qt::Key_Down);
+    // The minute wheel has the focus: Up turns it on, as its Increase action does, Down back.
     key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    key(Qt::Key_Down);
     EXPECT_EQ(harness.property("time-picker-minute", "currentIndex").toInt(), 16);
 
     // The kinds are one of two, with their checked state; Right chooses the other.
@@ -227,8 +240,19 @@ TEST(JourneySearchTimePickerView, TheKeyboardAndAScreenReaderSetTheTime)
     // Escape closes as a tap beside the panel does: nothing is written back.
     testsupport::QmlHarness other;
     ASSERT_TRUE(other.loadData(pickerView("null", 0, 0))) << other.errors().toStdString();
+    // The day written by a screen reader reads as the day it is.
+    QAccessibleInterface* day = QAccessible::queryAccessibleInterface(other.find("time-picker-day"));
+    const struct {
+        int value;
+        const char* spoken;
+    } days[] = {{-1, "Sunday 13 December"}, {0, "Today"}, {3, "Thursday 17 December"}, {1, "Tomorrow"}};
+    for (const auto& d : days) {
+        day->valueInterface()->setCurrentValue(d.value);
+        EXPECT_EQ(day->valueInterface()->currentValue().toInt(), d.value);
+        EXPECT_EQ(day->text(QAccessible::Description).toStdString(), d.spoken);
+    }
     other.find("time-picker-hour")->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(other.window(), Qt::Key_Down);
+    QTest::keyClick(other.window(), Qt::Key_Up);
     QTest::keyClick(other.window(), Qt::Key_Escape);
     EXPECT_FALSE(other.property("picker", "isPresented").toBool());
     EXPECT_TRUE(other.property("picker", "selectedDate").isNull());

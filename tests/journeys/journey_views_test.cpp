@@ -30,6 +30,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using namespace journeys_test;
@@ -269,6 +271,22 @@ TEST_F(JourneyViewsTest, ThePlannerReadsEachJourneyAsOneButtonAndItsChipsOnOrOff
         ASSERT_TRUE(button) << row.row;
         EXPECT_EQ(button->role(), QAccessible::Button) << row.row;
         EXPECT_EQ(button->text(QAccessible::Name).toStdString(), row.name) << row.row;
+        // Read once: no hint gives the times again, and nothing inside (the route capsules) is read
+        // after it.
+        EXPECT_EQ(button->text(QAccessible::Description), QString()) << row.row;
+        QStringList inside;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                if (!child || child->state().invisible)
+                    continue;
+                inside << child->text(QAccessible::Name);
+                walk(child);
+            }
+        };
+        walk(button);
+        inside.removeAll(QString());
+        EXPECT_EQ(inside, QStringList()) << row.row;
     }
     for (const auto& [chip, on] : {std::pair{"filter-transport-all", true},
                                    std::pair{"filter-transport-public_transport", false}}) {

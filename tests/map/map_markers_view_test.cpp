@@ -167,6 +167,53 @@ TEST_F(MapMarkersViewTest, TheMapReadsItsDrawnStopsAsButtonsInReadingOrderAndFol
     EXPECT_EQ(heard(), QStringList{});
 }
 
+// A marker drawn mostly past an edge of the screen (its middle off it) cannot be tapped there: it is
+// neither read nor reached by Tab; one mostly on the screen is both.
+TEST_F(MapMarkersViewTest, OnlyMarkersWhoseMiddleIsOnTheScreenAreReadAndTabbedTo)
+{
+    ASSERT_TRUE(load());
+    const QSizeF screen = m_harness->window()->size();
+    struct Case {
+        const char* id;
+        const char* name;
+        QPointF at;
+        bool onScreen;
+    };
+    const std::vector<Case> cases{
+        {"1", "Past the left edge", {-6, 300}, false},
+        {"2", "Inside the left edge", {6, 380}, true},
+        {"3", "Past the right edge", {screen.width() + 6, 460}, false},
+        {"4", "Inside the right edge", {screen.width() - 6, 540}, true},
+        {"5", "In the middle", {195, 620}, true},
+    };
+    answerStops(stopsAt({{cases[0].id, "bus_stop", cases[0].name, cases[0].at},
+                         {cases[1].id, "bus_stop", cases[1].name, cases[1].at},
+                         {cases[2].id, "bus_stop", cases[2].name, cases[2].at},
+                         {cases[3].id, "bus_stop", cases[3].name, cases[3].at},
+                         {cases[4].id, "bus_stop", cases[4].name, cases[4].at}}));
+    QStringList expected;
+    for (const Case& c : cases)
+        if (c.onScreen)
+            expected << QStringLiteral("button: %1, bus stop").arg(QLatin1String(c.name));
+    EXPECT_EQ(heard(), expected);
+
+    // Tab goes from the map to each marker on the screen and round again.
+    m_harness->window()->requestActivate();
+    QStringList tabbed;
+    for (int i = 0; i <= int(expected.size()) + 1; ++i) {
+        QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+        QQuickItem* focused = m_harness->window()->activeFocusItem();
+        tabbed << (focused ? QQmlProperty(focused, "Accessible.name", qmlContext(focused)).read().toString()
+                           : QString());
+    }
+    QStringList names{QStringLiteral("Map")};
+    for (const Case& c : cases)
+        if (c.onScreen)
+            names << QLatin1String(c.name) + QStringLiteral(", bus stop");
+    names << QStringLiteral("Map");
+    EXPECT_EQ(tabbed, names);
+}
+
 TEST_F(MapMarkersViewTest, PressingAStopsChildDoesWhatATapOnItDoes)
 {
     ASSERT_TRUE(load());

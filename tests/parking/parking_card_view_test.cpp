@@ -347,6 +347,12 @@ TEST_F(ParkingCardView, ItReadsAsAPersonWouldSayIt)
     const QString route = kit::LocalizedString::ParkingDetail::parking_detail_route().toUpper();
     EXPECT_EQ(heard.count(route), 1) << heard.join(" / ").toStdString();
     EXPECT_EQ(heard.count(kit::LocalizedString::ParkingDetail::call()), 1);
+    // The name once, as the heading; the dots and gaps that lay the lines out are not read.
+    EXPECT_EQ(heard.filter("Queen Victoria Market Car Park").size(), 1) << heard.join(" / ").toStdString();
+    for (const QString& reading : heard) {
+        EXPECT_FALSE(reading.contains(QChar(0x2022))) << reading.toStdString();
+        EXPECT_FALSE(reading.contains("  ")) << reading.toStdString();
+    }
 }
 
 // The header as drawn: 8 points above the main row, a faint light shadow, the expander on the app's

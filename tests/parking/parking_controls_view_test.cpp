@@ -322,10 +322,16 @@ TEST_F(FilterControls, TheKeyboardAndAScreenReaderSetTheFilter)
     ASSERT_TRUE(slider->valueInterface());
     EXPECT_DOUBLE_EQ(slider->valueInterface()->minimumValue().toDouble(), 0.9);
     EXPECT_DOUBLE_EQ(slider->valueInterface()->maximumValue().toDouble(), 10.0);
+    // "Any" is where the thumb stands: the slider's leading end, within its range.
+    EXPECT_DOUBLE_EQ(slider->valueInterface()->currentValue().toDouble(), 0.9);
     // Going down from "Any" changes nothing.
     QTest::keyClick(window, Qt::Key_Left);
     settle();
     EXPECT_EQ(filter->property("heightValue").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(slider->valueInterface()->currentValue().toDouble(), 0.9);
+    slider->valueInterface()->setCurrentValue(0.9);
+    settle();
+    EXPECT_EQ(filter->property("heightValue").toDouble(), 0) << "written at its leading end, it stays Any";
     QTest::keyClick(window, Qt::Key_Right);
     settle();
     EXPECT_DOUBLE_EQ(filter->property("heightValue").toDouble(), 1.0);

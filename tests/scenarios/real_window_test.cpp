@@ -119,6 +119,15 @@ Window {
             Text { text: "Platform 2, to Talley Station" }
             Text { y: 20; text: "5 mins" }
         }
+        // Read in pieces: the times with their words, the two sentences by a box and its link.
+        Rectangle {
+            width: 300; height: 20
+            Accessible.role: Accessible.Button; Accessible.name: "Departs 8:30am, arrives 8:32am"
+            Text { text: "8:30am - 8:32am" }
+        }
+        Text { text: "Send me news. Privacy Policy."; Accessible.ignored: true }
+        Text { text: "Send me news."; Accessible.role: Accessible.CheckBox; Accessible.name: text }
+        Text { text: "Privacy Policy."; Accessible.role: Accessible.Link; Accessible.name: text }
         // A wheel that reads its value, and a named group of controls.
         Rectangle {
             property int value: 7
@@ -142,6 +151,7 @@ Window {
             Accessible.role: Accessible.Button; Accessible.name: "map-settings-button"
         }
         Text { text: "Unheard words" }
+        Text { text: "Open \u2022 Unheard hours" }
         Rectangle {
             width: 200; height: 30
             Accessible.role: Accessible.Button; Accessible.name: "Car park (518), 203 spaces free"
@@ -188,7 +198,8 @@ TEST_F(RealWindow, AScreenReaderWalkOfTheBusFindsEachFaultOnce)
     EXPECT_THAT(found["unnamed controls"], ElementsAre(HasSubstr("push button at")));
     EXPECT_THAT(found["identifiers as names"],
                 ElementsAre(HasSubstr("\"map-settings-button\""), HasSubstr("\"Car park (518)")));
-    EXPECT_THAT(found["texts not heard"], ElementsAre(HasSubstr("\"Unheard words\"")));
+    EXPECT_THAT(found["texts not heard"],
+                ElementsAre(HasSubstr("\"Unheard words\""), HasSubstr("Unheard hours")));
     EXPECT_THAT(found["chips without a checked state"], ElementsAre(HasSubstr("\"Cycling\"")));
     EXPECT_THAT(found["covered but showing"], ElementsAre(HasSubstr("\"Covered\"")));
     EXPECT_THAT(found["wheels without a value"], ElementsAre(HasSubstr("spin button \"Minute\"")));

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QQuickItem>
 #include <QSet>
 #include <QQuickWindow>
@@ -74,6 +75,20 @@ QString shownText(const QQuickItem& item)
 bool hasWords(const QString& text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// Whether the screen reader reads the text: whole, or piece by piece where dots, dashes between times or
+// the end of a sentence lay it out (a row reads "from 8:30am to 8:32am" where it shows "8:30am - 8:32am";
+// a box and its link read the two sentences of one drawn line).
+bool isHeard(const QString& heard, const QString& text)
+{
+    if (heard.contains(heardForm(text)))
+        return true;
+    static const QRegularExpression apart(QStringLiteral("\\s*\u2022\\s*|\\s+[-\u2013]\\s+|(?<=[.!?])\\s+"));
+    const QStringList pieces = text.split(apart, Qt::SkipEmptyParts);
+    return pieces.size() > 1 && std::all_of(pieces.begin(), pieces.end(), [&](const QString& piece) {
+               return !hasWords(piece) || heard.contains(heardForm(piece));
+           });
 }
 
 using Drawn = testsupport::DrawnScene::Drawn;
@@ -348,7 +363,7 @@ QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const
             inWheel = wheelItems.contains(up);
         if (inWheel)
             continue;
-        if (!heard.contains(heardForm(text))) {
+        if (!isHeard(heard, text)) {
             Node shown;
             shown.role = QStringLiteral("text");
             shown.name = text;

@@ -1,10 +1,13 @@
 #include "fake_main_screen.h"
+#include "kit/ui/lumra_banner_store.h"
 #include "shell/app_container.h"
 #include "shell/app_container_view_state.h"
 #include "shell_fixture.h"
 #include "support/documents_read.h"
 
+#include <QAccessible>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace shelltest {
@@ -285,6 +288,45 @@ TEST_F(AppContainerTest, SignInLiesOverTheScreenWithAFreshStateEachTimeAndTheBan
     ASSERT_TRUE(banner && overlay);
     EXPECT_TRUE(harness.find("banner"));
     EXPECT_GT(banner->z(), overlay->z());
+}
+
+// Offline on the choice of signing in: the banner's retry is a stop of the Tab order, and Return and
+// space press it as a tap does.
+TEST_F(AppContainerTest, TheBannersRetryIsReachedByTabOnTheChoiceOfSigningIn)
+{
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    settleSession();
+    launchSource.succeed(allowingConfiguration());
+    runUntilIdle();
+    viewState->setShowWalkthrough(false);
+    network.set(false);
+    settle();
+    ASSERT_EQ(container->screen(), Screen::UserOnboarding);
+    ASSERT_TRUE(container->alertStore()->isShowBanner());
+    QQuickItem* retry = harness.find("banner-button");
+    ASSERT_TRUE(retry);
+    QSignalSpy pressed(container->alertStore(), &kit::LumraBannerStore::stayedUp);
+
+    QQuickWindow* window = harness.window();
+    window->requestActivate();
+    harness.find("continue-as-guest-button")->forceActiveFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (int i = 0; i < 12 && window->activeFocusItem() != retry; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        reached << (window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString());
+    }
+    ASSERT_EQ(window->activeFocusItem(), retry) << reached.join(", ").toStdString();
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(pressed.count(), 1) << "offline, the retry is heard and the banner stays";
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(pressed.count(), 2);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(retry);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->role(), QAccessible::Button);
+    EXPECT_TRUE(node->state().focusable);
 }
 
 TEST_F(AppContainerTest, TapsOnTheSignInFlowNeverReachTheScreenBelow)

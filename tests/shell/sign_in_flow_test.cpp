@@ -272,19 +272,29 @@ TEST_F(SignInFlowTest, AScreenReaderReadsEachStepWhole)
         qsizetype from = 0;
         for (const QString& name : expected) {
             const qsizetype at = names.indexOf(name, from);
-            EXPECT_GE(at, from) << name.toStdString() << " after " << names.mid(0, from).join(" | ").toStdString()
-                                << " in " << names.join(" | ").toStdString();
+            EXPECT_GE(at, from) << name.toStdString() << " after "
+                                << names.mid(0, from).join(" | ").toStdString() << " in "
+                                << names.join(" | ").toStdString();
             if (at < 0)
                 continue;
             if (!nodes[at].holdsControls && nodes[at].role != QAccessible::EditableText &&
-                nodes[at].role != QAccessible::Button && nodes[at].role != QAccessible::Link) {
+                nodes[at].role != QAccessible::Button && nodes[at].role != QAccessible::Link &&
+                nodes[at].role != QAccessible::Heading) {
                 EXPECT_EQ(nodes[at].role, QAccessible::StaticText) << name.toStdString();
             }
             from = at + 1;
         }
     };
-    readsInOrder({"Cancel", "Sign in with mobile", harness.text("sign-in-phone-prompt"), "+61", "Mobile number",
-                  "CONTINUE"});
+    // A step's title is its heading.
+    const auto roleOf = [&](const QString& name) {
+        const QList<ReadNode> nodes = readOut(harness.window());
+        const auto at =
+            std::find_if(nodes.cbegin(), nodes.cend(), [&](const ReadNode& n) { return n.name == name; });
+        return at == nodes.cend() ? QAccessible::NoRole : at->role;
+    };
+    readsInOrder({"Cancel", "Sign in with mobile", harness.text("sign-in-phone-prompt"), "+61",
+                  "Mobile number", "CONTINUE"});
+    EXPECT_EQ(roleOf("Sign in with mobile"), QAccessible::Heading);
 
     ASSERT_TRUE(harness.click("continue-button"));
     settle();
@@ -304,6 +314,7 @@ TEST_F(SignInFlowTest, AScreenReaderReadsEachStepWhole)
     settle();
     ASSERT_TRUE(shows("sign-up-view"));
     readsInOrder({"Cancel", "Create an account", "Full name", "Email", "CREATE ACCOUNT"});
+    EXPECT_EQ(roleOf("Create an account"), QAccessible::Heading);
 }
 
 // A wrong code, then the re-enter link: the next code is typed into an empty field, and the field

@@ -205,10 +205,20 @@ TEST_F(SignUpViewTest, TheConsentTextOpensThePrivacyPageAndDoesNotToggleTheBox)
 TEST_F(SignUpViewTest, TheFieldsAndTheConsentLinkReadAsWordsAndTheFieldsTakeTyping)
 {
     ASSERT_TRUE(loadView());
-    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(harness.find("marketing-consent-text"));
+    QAccessibleInterface* link =
+        QAccessible::queryAccessibleInterface(harness.find("marketing-consent-text"));
     ASSERT_TRUE(link);
     EXPECT_FALSE(link->text(QAccessible::Name).contains('<')) << link->text(QAccessible::Name).toStdString();
-    EXPECT_TRUE(link->text(QAccessible::Name).endsWith(kit::LocalizedString::text("sign_up_marketing_consent_privacy_notice")));
+    EXPECT_TRUE(link->text(QAccessible::Name)
+                    .endsWith(kit::LocalizedString::text("sign_up_marketing_consent_privacy_notice")));
+    // The consent is read once, as the box's name; the link reads only its own words.
+    const QString consent = kit::LocalizedString::text("sign_up_marketing_consent");
+    QAccessibleInterface* consentBox =
+        QAccessible::queryAccessibleInterface(harness.find("marketing-consent-checkbox"));
+    ASSERT_TRUE(consentBox);
+    EXPECT_EQ(consentBox->text(QAccessible::Name), consent);
+    EXPECT_FALSE(link->text(QAccessible::Name).contains(consent))
+        << link->text(QAccessible::Name).toStdString();
 
     // A screen reader types the name and the address; the profile gets them as from the keyboard.
     for (const auto& [field, typed] : {std::pair{"full-name-field-input", "Ada Lovelace"},
@@ -224,9 +234,11 @@ TEST_F(SignUpViewTest, TheFieldsAndTheConsentLinkReadAsWordsAndTheFieldsTakeTypi
     EXPECT_EQ(state->email(), "ada@example.org");
 
     // The box turns by a screen reader's toggle as by its press.
-    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(harness.find("marketing-consent-checkbox"));
+    QAccessibleInterface* box =
+        QAccessible::queryAccessibleInterface(harness.find("marketing-consent-checkbox"));
     ASSERT_TRUE(box && box->actionInterface());
-    for (const QString& action : {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+    for (const QString& action :
+         {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
         const bool before = state->marketingConsent();
         ASSERT_TRUE(box->actionInterface()->actionNames().contains(action)) << action.toStdString();
         box->actionInterface()->doAction(action);

@@ -94,10 +94,26 @@ TEST_F(PagerTest, ThePageIsReadOnceAndTurnedByTheKeyboardAndAScreenReader)
     collectNames(QAccessible::queryAccessibleInterface(harness.window()), names);
     EXPECT_EQ(names.count("1 of 3"), 1) << names.join(" | ").toStdString();
 
+    // The dots are a slider over the pages: its value the page, its actions turning it.
     QAccessibleInterface* dots = QAccessible::queryAccessibleInterface(harness.find("page-indicator"));
-    ASSERT_TRUE(dots && dots->actionInterface());
+    ASSERT_TRUE(dots && dots->actionInterface() && dots->valueInterface());
+    EXPECT_EQ(dots->role(), QAccessible::Slider);
+    EXPECT_EQ(dots->valueInterface()->currentValue().toInt(), 1);
+    EXPECT_EQ(dots->valueInterface()->minimumValue().toInt(), 1);
+    EXPECT_EQ(dots->valueInterface()->maximumValue().toInt(), 3);
     dots->actionInterface()->doAction(QAccessibleActionInterface::nextPageAction());
     EXPECT_EQ(currentPage(), 1);
+    EXPECT_EQ(dots->valueInterface()->currentValue().toInt(), 2);
+    EXPECT_EQ(dots->text(QAccessible::Name), "2 of 3");
+    dots->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(currentPage(), 2);
+    dots->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(currentPage(), 1);
+    dots->valueInterface()->setCurrentValue(3);
+    EXPECT_EQ(currentPage(), 2);
+    dots->valueInterface()->setCurrentValue(2);
+    EXPECT_EQ(currentPage(), 1);
+    EXPECT_EQ(dots->valueInterface()->currentValue().toInt(), 2);
 
     // Tab reaches the button, then the dots; the arrows turn the pages, no further than the last.
     harness.window()->contentItem()->forceActiveFocus();

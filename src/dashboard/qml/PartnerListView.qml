@@ -34,6 +34,8 @@ Item {
 
         required property string icon
         required property string label
+        // Where a kept place is: "Home" alone tells which home only with it.
+        property string address: ""
         property real leadingPadding: 13
         property real trailingPadding: 13
         property real iconSpacing: 9
@@ -42,6 +44,7 @@ Item {
         implicitWidth: pillRow.implicitWidth + leadingPadding + trailingPadding
         implicitHeight: pillRow.implicitHeight + 16
         Accessible.name: label
+        Accessible.description: address !== label ? address : ""
 
         Rectangle {
             anchors.fill: parent
@@ -114,6 +117,7 @@ Item {
                         y: (pills.height - height) / 2
                         icon: modelData.icon
                         label: modelData.name
+                        address: modelData.address ?? ""
                         onTapped: root.list.selectFavouritePlace(index)
                     }
                 }

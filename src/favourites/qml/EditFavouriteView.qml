@@ -181,7 +181,16 @@ Item {
                             height: visible ? 32 + 40 + 16 : 0
 
                             Flickable {
+                                id: kindRow
                                 objectName: "edit-favourite-kinds"
+                                // Scrolls a chip that takes the keyboard's focus into sight.
+                                function show(chip) {
+                                    const end = Math.max(0, contentWidth - width)
+                                    if (chip.x < contentX)
+                                        contentX = Math.min(end, chip.x)
+                                    else if (chip.x + chip.width > contentX + width)
+                                        contentX = Math.min(end, chip.x + chip.width - width)
+                                }
                                 y: 32
                                 width: parent.width
                                 height: 40
@@ -204,6 +213,7 @@ Item {
                                             chosen: root.viewState.favType === modelData
                                             chipWidth: root.chipWidth
                                             onTapped: root.viewState.chooseKind(modelData)
+                                            onActiveFocusChanged: if (activeFocus) kindRow.show(this)
                                         }
                                     }
                                 }
@@ -248,9 +258,11 @@ Item {
                                     font: Theme.font(16)
                                     color: Theme.colors.appTextColor
                                     clip: true
+                                    activeFocusOnTab: true
                                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                                    onTextEdited: {
-                                        if (root.nickname)
+                                    // Typed, or written by a screen reader (which edits no keys).
+                                    onTextChanged: {
+                                        if (root.nickname && root.nickname.text !== text)
                                             root.nickname.text = text
                                     }
                                     onActiveFocusChanged: root.viewState.nicknameEditingChanged()

@@ -19,7 +19,8 @@ Item {
                                         "fav_type_public_transport"][kind] ?? "fav_type_other_address"
 
     objectName: "favourite-kind-" + kind
-    width: chipWidth
+    // Its share of the row, or wider where its title needs it at its full size: the row scrolls.
+    width: Math.max(chipWidth, content.implicitWidth + 16)
     implicitHeight: content.height + 16
     height: implicitHeight
 
@@ -63,17 +64,13 @@ Item {
             id: title
             objectName: root.objectName + "-title"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, root.chipWidth - 18 - 9 - 16)
-            // A shrunk title stays centred on the icon.
             height: 24
             verticalAlignment: Text.AlignVCenter
             text: Theme.text(root.titleKey)
             font: Theme.font(15, "semibold")
             color: Theme.colors.appTextColor
-            // A long title on a narrow screen shrinks before it is cut.
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 10
-            elide: Text.ElideRight
+            // The chip reads it as its name.
+            Accessible.ignored: true
         }
     }
 }

@@ -50,7 +50,10 @@ FocusScope {
     }
     // Turns a wheel by whole steps, as a finger's flick that stops there does; it stops at the ends.
     function turn(wheel, steps) {
-        const index = Math.max(0, Math.min(wheel.count - 1, wheel.currentIndex + steps))
+        turnTo(wheel, wheel.currentIndex + steps)
+    }
+    function turnTo(wheel, wanted) {
+        const index = Math.max(0, Math.min(wheel.count - 1, Math.round(wanted)))
         if (index === wheel.currentIndex)
             return
         // Through the state, so that the wheels keep following it (Now turns them back).
@@ -62,8 +65,9 @@ FocusScope {
         return typeof value === "number" ? (value < 10 ? "0" + value : "" + value) : value
     }
 
-    // A wheel of the panel, a spin button to a screen reader and the keyboard. The wheel inside takes
-    // no role of its own: a control's own role would replace the one given here.
+    // A wheel of the panel, a spin button to a screen reader and the keyboard: Up and its Increase
+    // action turn it to the next value, Down and Decrease back, and a screen reader may write its value.
+    // The wheel inside takes no role of its own: a control's own role would replace the one given here.
     component Wheel: Item {
         id: wheelItem
         property alias model: tumbler.model
@@ -71,11 +75,21 @@ FocusScope {
         property alias wrap: tumbler.wrap
         property string label
         property string valueText
+        // The value of the first row: the day wheel counts its days from today.
+        property int firstValue: 0
         readonly property int count: tumbler.count
-        readonly property int value: tumbler.currentIndex
-        readonly property int minimumValue: 0
-        readonly property int maximumValue: tumbler.count - 1
+        readonly property int shownValue: tumbler.currentIndex + firstValue
+        property int value: shownValue
+        readonly property int minimumValue: firstValue
+        readonly property int maximumValue: tumbler.count - 1 + firstValue
         readonly property int stepSize: 1
+        onValueChanged: {
+            if (value !== shownValue) {
+                const wanted = value
+                value = Qt.binding(() => wheelItem.shownValue)
+                root.turnTo(wheelItem, wanted - firstValue)
+            }
+        }
 
         function positionViewAtIndex(index, mode) {
             tumbler.positionViewAtIndex(index, mode)
@@ -87,8 +101,8 @@ FocusScope {
         Accessible.description: wheelItem.valueText
         Accessible.onIncreaseAction: root.turn(wheelItem, 1)
         Accessible.onDecreaseAction: root.turn(wheelItem, -1)
-        Keys.onUpPressed: root.turn(wheelItem, -1)
-        Keys.onDownPressed: root.turn(wheelItem, 1)
+        Keys.onUpPressed: root.turn(wheelItem, 1)
+        Keys.onDownPressed: root.turn(wheelItem, -1)
 
         Tumbler {
             id: tumbler
@@ -252,7 +266,8 @@ FocusScope {
                     wrap: false
                     model: pickerState.dayTitles
                     label: Theme.text("accessibility_picker_day")
-                    valueText: pickerState.dayTitles[day.currentIndex] ?? ""
+                    firstValue: -pickerState.todayIndex
+                    valueText: pickerState.spokenDayTitles[day.currentIndex] ?? ""
                 }
                 Wheel {
                     id: hour

@@ -240,9 +240,8 @@ Rectangle {
                         objectName: "journey-result-" + index
                         width: parent ? parent.width : 0
                         row: modelData
+                        // Its times, duration and legs, each once.
                         Accessible.name: resultRow.spokenText
-                        // The name reads the times with their labels; the hint gives them as drawn.
-                        Accessible.description: resultRow.row.timeRange
                         // Up and Down move along the journeys; Tab leaves them.
                         Keys.onUpPressed: journeyRows.focusRow(resultRow.index - 1)
                         Keys.onDownPressed: journeyRows.focusRow(resultRow.index + 1)

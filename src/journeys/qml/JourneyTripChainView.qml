@@ -94,6 +94,8 @@ Flickable {
                             font: Theme.font(12)
                             padding: Qt.size(6, 2)
                             maxWidth: slot.modelData.capsuleMaxWidth ?? 180
+                            // The strip reads its legs, routes included.
+                            Accessible.ignored: true
                         }
                     }
                     Item {

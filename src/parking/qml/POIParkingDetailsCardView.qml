@@ -241,11 +241,15 @@ FocusScope {
                                             objectName: "parking-card-status-line"
                                             topPadding: 3
                                             spacing: 0
-                                            // The status and the day's hours are read as one line.
+                                            // The status and the day's hours are read as one line, its parts
+                                            // apart by commas where dots lay them out.
                                             Accessible.role: Accessible.StaticText
                                             Accessible.name: root.content.hours.hasHours
-                                                             ? root.content.hours.statusText + " " + root.content.hours.hoursText
-                                                               + root.content.hours.closeText
+                                                             ? [root.content.hours.statusText]
+                                                               .concat((root.content.hours.hoursText + root.content.hours.closeText)
+                                                                       .split("\u2022"))
+                                                               .map(part => part.trim().replace(/\s+/g, " "))
+                                                               .filter(part => part !== "").join(", ")
                                                              : root.content.hours.statusText
                                             ParkingText {
                                                 objectName: "parking-card-status"

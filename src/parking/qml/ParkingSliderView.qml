@@ -76,15 +76,17 @@ Item {
             width: parent.width
             height: 30
 
-            // The value of the value interface; a screen reader's write sets the height.
-            property real value: root.heightValue
+            // The value of the value interface, where the thumb stands: "Any" is the slider's leading
+            // end. A screen reader's write sets the height.
+            readonly property real shownValue: Math.max(root.heightValue, minimumValue)
+            property real value: shownValue
             readonly property real minimumValue: 0.9
             readonly property real maximumValue: 10.0
             readonly property real stepSize: 0.1
             onValueChanged: {
-                if (value !== root.heightValue) {
+                if (value !== shownValue) {
                     root.setHeight(value)
-                    value = Qt.binding(() => root.heightValue)
+                    value = Qt.binding(() => sliderRow.shownValue)
                 }
             }
 

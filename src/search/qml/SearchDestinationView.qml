@@ -271,7 +271,7 @@ Rectangle {
                         text: Theme.text("recent_searches")
                         font: Theme.font(16, "medium")
                         color: Theme.colors.appTextColor
-                        Accessible.role: Accessible.StaticText
+                        Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
                     Text {

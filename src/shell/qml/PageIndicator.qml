@@ -3,8 +3,9 @@ import QtQuick
 import Lumra.Kit
 import Lumra.Shell
 
-// One dot per page, the current one filled; for accessibility one element reading "2 of 3", which a
-// screen reader and the arrow keys turn to the next or previous page, where a finger swipes.
+// One dot per page, the current one filled; for accessibility one slider reading "2 of 3", which a
+// screen reader (its next and previous page, increase and decrease actions, or a page written as its
+// value) and the arrow keys turn to the next or previous page, where a finger swipes.
 Item {
     id: root
 
@@ -22,10 +23,29 @@ Item {
     implicitWidth: dots.implicitWidth
     implicitHeight: dots.implicitHeight
     width: implicitWidth
-    Accessible.role: Accessible.Indicator
+    // The page, from 1, as the value interface reads it.
+    readonly property int shownValue: currentIndex + 1
+    property int value: shownValue
+    readonly property int minimumValue: 1
+    readonly property int maximumValue: Math.max(1, pagesCount)
+    readonly property int stepSize: 1
+    onValueChanged: {
+        if (value === shownValue)
+            return
+        const wanted = Math.max(minimumValue, Math.min(maximumValue, value))
+        value = Qt.binding(() => root.shownValue)
+        for (let page = shownValue; page < wanted; ++page)
+            root.nextPageRequested()
+        for (let page = shownValue; page > wanted; --page)
+            root.previousPageRequested()
+    }
+
+    Accessible.role: Accessible.Slider
     Accessible.name: accessibilityLabel
     Accessible.onNextPageAction: root.nextPageRequested()
     Accessible.onPreviousPageAction: root.previousPageRequested()
+    Accessible.onIncreaseAction: root.nextPageRequested()
+    Accessible.onDecreaseAction: root.previousPageRequested()
     activeFocusOnTab: true
     Keys.onRightPressed: root.nextPageRequested()
     Keys.onLeftPressed: root.previousPageRequested()

@@ -52,7 +52,7 @@ Item {
                 text: Theme.text("sign_in_sign_in_with_mobile")
                 font: Theme.font(17, "semibold")
                 color: Theme.colors.appTextColor
-                Accessible.role: Accessible.StaticText
+                Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
         }

@@ -95,7 +95,7 @@ Item {
                 text: Theme.text("sign_up_create_an_account")
                 font: Theme.font(17, "semibold")
                 color: Theme.colors.appTextColor
-                Accessible.role: Accessible.StaticText
+                Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
             Text {
@@ -245,11 +245,12 @@ Item {
                             return consent + "<font color=\"" + ShellTheme.colors.highlightLinkColor + "\">"
                                     + escape(Theme.text("user_onboarding_privacy_policy")) + ".</font>"
                         }
-                        // The words, without the markup that draws them.
+                        // The link's own words, without the markup that draws them: the consent before them
+                        // is the box's name, read once there.
                         Accessible.name: Edition.isLumra
-                            ? Theme.text("sign_up_marketing_consent") + " " + Theme.text("sign_up_marketing_consent_click_to_view")
-                              + " " + Theme.text("sign_up_marketing_consent_privacy_notice")
-                            : Theme.text("sign_up_marketing_consent") + " " + Theme.text("user_onboarding_privacy_policy") + "."
+                            ? Theme.text("sign_up_marketing_consent_click_to_view") + " "
+                              + Theme.text("sign_up_marketing_consent_privacy_notice")
+                            : Theme.text("user_onboarding_privacy_policy") + "."
                         // Takes the tap before the row's toggle.
                         Pressable { radius: 4; role: Accessible.Link; onActivated: root.openPrivacy() }
                     }

@@ -99,14 +99,14 @@ Item {
                 sourceSize: Qt.size(32, 32)
                 fillMode: Image.PreserveAspectFit
                 anchors.verticalCenter: parent.verticalCenter
-                Accessible.role: Accessible.Button
                 Accessible.name: root.bannerData?.showsCloseIcon ? Theme.text("shared_close") : Theme.text("shared_retry")
-                Accessible.onPressAction: root.store?.handleBannerAction()
+                // A leaving banner's button no longer acts.
+                enabled: !root.leaving
 
-                TapHandler {
-                    margin: 14
-                    enabled: !root.leaving
-                    onTapped: root.store?.handleBannerAction()
+                Pressable {
+                    radius: 8
+                    tapMargin: 14
+                    onActivated: root.store?.handleBannerAction()
                 }
             }
         }

@@ -71,6 +71,8 @@ Item {
                 id: textField
                 objectName: root.objectName + "-text-field"
                 enabled: root.editable
+                // A bar that never edits is read as the control it lies in.
+                readOut: root.editable
                 width: row.width - 17 - (clear.visible ? clear.width + row.spacing : 0) - row.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.searchText

@@ -30,6 +30,9 @@ Item {
     property bool isSecureTextEntry: false
     // Carried and never run; the return key only gives up the keyboard.
     property var commitAction: null
+    // False where the field is only drawn and the control around it reads it (a search bar that opens
+    // the search elsewhere): it is then no node of its own.
+    property bool readOut: true
 
     readonly property alias input: field
 
@@ -113,6 +116,7 @@ Item {
         Accessible.role: Accessible.EditableText
         Accessible.editable: true
         Accessible.name: typeof root.placeholder === "string" ? root.placeholder : ""
+        Accessible.ignored: !root.readOut
 
         onTextChanged: coordinator.didChangeSelection(text)
         onCursorPositionChanged: coordinator.didChangeSelection(text)
