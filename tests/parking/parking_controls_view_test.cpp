@@ -5,6 +5,8 @@
 
 #include <QQmlProperty>
 
+#include <cmath>
+
 using namespace parking_test;
 
 namespace {
@@ -290,6 +292,52 @@ TEST_F(FilterControls, TheHeightSliderStepsWithinItsBoundsAndANilHeightReadsAny)
     filter->setProperty("heightValue", 0.0);
     settle();
     EXPECT_EQ(thumb->x(), 0);
+}
+
+// The white handle stands off the pale track by a soft dark halo: black at a third, blurred over 30
+// points and not moved. Read from the drawn window: darkest at the handle's edge, the same to the
+// left and below, fading outwards, never darker than a third, and gone a radius beyond the edge.
+TEST_F(FilterControls, TheHeightHandleCastsItsShadow)
+{
+    ASSERT_TRUE(loadQml(controlsQml));
+    QQuickItem* handle = harness.find("parking-slider-handle");
+    QQuickItem* shadow = harness.find("parking-slider-handle-shadow");
+    ASSERT_TRUE(handle);
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->property("color").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.33));
+    EXPECT_EQ(shadow->property("radius").toDouble(), 30);
+    const QPointF centre = handle->mapToScene({handle->width() / 2, handle->height() / 2});
+    EXPECT_EQ(shadow->mapToScene({shadow->width() / 2, shadow->height() / 2}), centre);
+    // The handle's disc is 13.5 of its picture's 28 units across its 32 points.
+    const double edge = 32 * 13.5 / 28;
+    EXPECT_DOUBLE_EQ(shadow->width(), 2 * (edge + 30));
+
+    harness.saveScreenshot("parking-filter-handle-shadow-light");
+    const QImage drawn = harness.window()->grabWindow();
+    const QColor ground =
+        kit::KitTheme::sharedInstance().colors()->value("appSystemBackground").value<QColor>();
+    ASSERT_EQ(ground, QColor(Qt::white));
+    // The share of black over the ground in the pixel whose middle lies a distance from the handle's
+    // centre; the distances end in a half, so the left and the lower reading lie as far out.
+    auto shade = [&](QPointF towards, double distance) {
+        const QPointF at = centre + towards * distance;
+        return 1 - drawn.pixelColor(int(std::floor(at.x())), int(std::floor(at.y()))).redF();
+    };
+    const QPointF left(-1, 0), below(0, 1);
+    for (double distance : {17.5, 21.5, 25.5}) {
+        SCOPED_TRACE(distance);
+        EXPECT_NEAR(shade(left, distance), shade(below, distance), 1.0 / 255);
+        EXPECT_GT(shade(below, distance), shade(below, distance + 4));
+    }
+    EXPECT_GT(shade(below, edge + 2), 0.07);
+    EXPECT_GT(shade(below, edge + 14), 1.5 / 255);
+    for (double beyond = 1; beyond < 30; ++beyond)
+        EXPECT_LE(shade(below, edge + beyond), 0.33) << beyond;
+    EXPECT_EQ(shade(below, edge + 31), 0);
+    EXPECT_EQ(shade(below, edge + 40), 0);
+
+    setDark(true);
+    harness.saveScreenshot("parking-filter-handle-shadow-dark");
 }
 
 // The kinds are check boxes reached by Tab and moved along with Up and Down; the height is a slider

@@ -138,6 +138,17 @@ Item {
                         height: 32
                         source: Theme.image(root.heightValue >= 1.0 ? "icnHandle_active" : "icnHandle_inactive")
                         sourceSize: Qt.size(64, 64)
+
+                        // A soft dark halo under the handle lifts it off the pale track.
+                        RoundShadow {
+                            objectName: "parking-slider-handle-shadow"
+                            anchors.centerIn: parent
+                            z: -1
+                            // The picture's disc: 13.5 of its 28 units.
+                            discRadius: parent.width * 13.5 / 28
+                            radius: 30
+                            color: Qt.rgba(0, 0, 0, 0.33)
+                        }
                     }
                 }
             }
