@@ -1,11 +1,13 @@
 // The first parking answer of the assembled app beside the ones after it, in a centre as dense as a real
 // one (the sample backend's --density 1: thousands of car parks and kerbside stretches in the view),
 // offscreen against the sample backend on loopback, as the scenarios run it. An answer's time is what
-// the main thread spends from the event that brings the answer's headers to its car parks and stretches
-// in the map's sources: reading it, building its records and the map's layers. The first comes with the
-// first tap on the parking chip; the others as a finger pans the map away and back, those of the first
-// view counted. The figures are reported beside their goal and never fail the run: a busy machine makes
-// them its own.
+// the main thread spends on the events it handles from the one that brings the answer's headers to its
+// car parks and stretches in the map's sources, the frames drawn meanwhile aside: reading it, building
+// its records and the map's layers. The first comes with the
+// first tap on the parking chip; the others as a finger pans the map away and back. Views differ in what
+// they hold: the answers are compared by their time per feature. The figures are reported beside their
+// goal and never fail the run: a busy machine makes them its own.
+#include "app/process_memory.h"
 #include "app_under_test.h"
 #include "first_steps.h"
 #include "scenario.h"
@@ -22,6 +24,7 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +40,8 @@ namespace {
 
 // The first answer may take up to twice the time of the ones after it.
 constexpr double firstToSteadyGoal = 2;
-constexpr int steadyAnswers = 6;
+constexpr int answersAfter = 6;
+constexpr int answerDelayMs = 1500;
 
 bool setUpFailed = false;
 
@@ -86,14 +90,15 @@ qsizetype parkingFeatures(mapkit::MapItem* map)
 // One parking answer as the main thread meets it.
 struct Answer {
     double cpuMs = 0;
-    double wallMs = 0;
     qsizetype features = 0;
     double faults = 0;
+
+    double microsecondsEach() const { return features > 0 ? cpuMs * 1000 / double(features) : 0; }
 };
 
-// Watches every event the main thread delivers: an answer starts with the first event for the parking
-// reply and ends once the map's parking sources hold another number of features than they held then:
-// consecutive answers are of views that hold different numbers.
+// Watches every event the main thread delivers. An answer's events start with the one that brings the
+// parking reply's headers and end with the one after which the map's parking sources hold another number
+// of features than they held then: an answer of another view than the one before.
 class WatchedApplication : public QGuiApplication {
 public:
     using QGuiApplication::QGuiApplication;
@@ -110,40 +115,38 @@ public:
     {
         if (!m_window || m_answer)
             return QGuiApplication::notify(receiver, event);
+        // Only what the events the loop hands out take, each counted once: the frames drawn meanwhile,
+        // which any change of the map asks for, are the window's and not counted.
+        const bool outermost = m_depth++ == 0;
+        const bool counted = outermost && !qobject_cast<QWindow*>(receiver);
+        const double cpuBefore = threadCpuMs();
+        const double faultsBefore = threadFaults();
         // From the event that brings the reply's headers on: the request's own start and the backend's
         // writing of it are not the app's.
         QPointer<QNetworkReply> reply;
-        double eventCpu = 0;
-        double eventFaults = 0;
-        std::chrono::steady_clock::time_point eventWall;
+        qsizetype featuresBefore = 0;
         if (!m_started) {
             reply = qobject_cast<QNetworkReply*>(receiver);
-            if (reply && reply->url().path() == QLatin1String("/api/parking/locations")) {
-                m_beforeEvent = parkingFeatures(shownMap(m_window->contentItem()));
-                eventCpu = threadCpuMs();
-                eventFaults = threadFaults();
-                eventWall = std::chrono::steady_clock::now();
-            } else {
+            if (reply && reply->url().path() == QLatin1String("/api/parking/locations"))
+                featuresBefore = parkingFeatures(shownMap(m_window->contentItem()));
+            else
                 reply = nullptr;
-            }
         }
         const bool result = QGuiApplication::notify(receiver, event);
+        --m_depth;
         if (reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
             m_started = true;
-            m_startCpu = eventCpu;
-            m_startFaults = eventFaults;
-            m_startWall = eventWall;
-            m_before = m_beforeEvent;
+            m_spent = {};
+            m_before = featuresBefore;
         }
-        if (m_started && !m_answer) {
+        if (m_started && counted) {
+            m_spent.cpuMs += threadCpuMs() - cpuBefore;
+            m_spent.faults += threadFaults() - faultsBefore;
+        }
+        if (m_started && outermost) {
             const qsizetype now = parkingFeatures(shownMap(m_window->contentItem()));
-            if (now > 0 && now != m_before) {
-                m_answer = Answer{
-                    threadCpuMs() - m_startCpu,
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_startWall)
-                        .count(),
-                    now};
-            }
+            if (now > 0 && now != m_before)
+                m_answer = Answer{m_spent.cpuMs, now, m_spent.faults};
         }
         return result;
     }
@@ -151,12 +154,10 @@ public:
 private:
     QQuickWindow* m_window = nullptr;
     bool m_started = false;
-    double m_startCpu = 0;
-    double m_startFaults = 0;
-    std::chrono::steady_clock::time_point m_startWall;
-    std::optional<Answer> m_answer;
-    qsizetype m_beforeEvent = 0;
+    int m_depth = 0;
+    Answer m_spent; // the thread's time and faults in the answer's events so far
     qsizetype m_before = 0;
+    std::optional<Answer> m_answer;
 };
 
 WatchedApplication* watched()
@@ -188,68 +189,73 @@ void FirstParkingAnswerInADenseCentre(benchmark::State& state)
         state.SkipWithError("the app did not start");
         return;
     }
+    // As the app's main keeps its memory.
+    const app::ProcessMemory memory(app.window());
+    // Each answer comes a while after its request, once the map has settled from the tap or the pan that
+    // asked for it: what the main thread then does is the answer's alone.
+    if (!app.backend().injectFault({{QStringLiteral("path"), QStringLiteral("/api/parking/locations")},
+                                    {QStringLiteral("delayMs"), answerDelayMs}})) {
+        std::fprintf(stderr, "dense city: %s\n", app.backend().error().toUtf8().constData());
+        setUpFailed = true;
+        state.SkipWithError("the backend took no delay");
+        return;
+    }
     scenarios::Scenario s(QStringLiteral("bench-dense-city-parking"), [&app] { return app.window(); });
     std::optional<Answer> first;
-    QList<Answer> steady;
+    QList<Answer> after;
     for (auto _ : state) {
         if (!scenarios::continueAsNewGuest(s) || !s.swipe("to the last chips", "filter-chip-cycling", -200))
             break;
         first = parkingAnswer(s, app.window(), [&s] {
             return s.tap("parking", "filter-chip-parking") && s.tap("the legend read", "legend-close-button");
         });
-        // Away to the west and back, each far enough for a new answer.
-        for (int pan = 0; first && pan < 2 * steadyAnswers; ++pan) {
+        // Away to the west and back: each answer is of another view than the one before.
+        for (int pan = 0; first && pan < answersAfter; ++pan) {
             const bool back = pan % 2 == 1;
             const auto answer = parkingAnswer(s, app.window(), [&s, back] {
-                return s.drag(back ? "pan back" : "pan away", "map-slot-map", QPointF(back ? -250 : 250, 0));
+                return s.drag(back ? "pan back" : "pan away", "map-slot-map", QPointF(back ? -150 : 150, 0));
             });
             if (!answer)
                 break;
-            if (back)
-                steady.append(*answer);
+            after.append(*answer);
         }
     }
     watched()->expectAnswer(nullptr);
-    if (!first || steady.size() < steadyAnswers) {
+    if (!first || after.size() < answersAfter) {
         std::fprintf(stderr, "dense city: the answers did not come; the steps are in %s\n",
                      s.folder().toUtf8().constData());
         setUpFailed = true;
         state.SkipWithError("the parking answers did not come");
         return;
     }
-    const auto median = [&steady](auto field) {
-        QList<double> values;
-        for (const Answer& answer : steady)
-            values.append(answer.*field);
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    for (qsizetype i = -1; i < steady.size(); ++i) {
-        const Answer& answer = i < 0 ? *first : steady[i];
-        std::printf("%s: %lld features, %s ms on the main thread (%s ms by the clock), %s page faults\n",
-                    i < 0 ? "the first answer" : "an answer after it",
-                    static_cast<long long>(answer.features),
-                    qPrintable(QString::number(answer.cpuMs, 'f', 1)),
-                    qPrintable(QString::number(answer.wallMs, 'f', 1)),
-                    qPrintable(QString::number(answer.faults, 'f', 0)));
+    for (qsizetype i = -1; i < after.size(); ++i) {
+        const Answer& answer = i < 0 ? *first : after[i];
+        std::printf(
+            "%s: %lld car parks and stretches, %s ms on the main thread (%s us each), %s page faults\n",
+            i < 0 ? "the first answer" : "an answer after it", static_cast<long long>(answer.features),
+            qPrintable(QString::number(answer.cpuMs, 'f', 1)),
+            qPrintable(QString::number(answer.microsecondsEach(), 'f', 2)),
+            qPrintable(QString::number(answer.faults, 'f', 0)));
     }
-    const double steadyMs = median(&Answer::cpuMs);
-    const double ratio = first->cpuMs / steadyMs;
+    // The views differ a little in what they hold: each answer is taken by its time per feature.
+    QList<double> each;
+    for (const Answer& answer : after)
+        each.append(answer.microsecondsEach());
+    std::sort(each.begin(), each.end());
+    const double steadyEach = each[each.size() / 2];
+    const double ratio = first->microsecondsEach() / steadyEach;
     state.counters["features"] = double(first->features);
     state.counters["first_ms"] = first->cpuMs;
-    state.counters["steady_ms"] = steadyMs;
+    state.counters["first_us_each"] = first->microsecondsEach();
+    state.counters["steady_us_each"] = steadyEach;
     state.counters["ratio"] = ratio;
-    state.counters["first_wall_ms"] = first->wallMs;
-    state.counters["steady_wall_ms"] = median(&Answer::wallMs);
     state.counters["first_faults"] = first->faults;
-    state.counters["steady_faults"] = median(&Answer::faults);
-    std::printf("first parking answer in a dense centre (%lld car parks and stretches): %s ms on the main "
-                "thread (%s ms by the clock), the next ones %s ms (%s ms), ratio %s, goal under %s\n",
-                static_cast<long long>(first->features), qPrintable(QString::number(first->cpuMs, 'f', 0)),
-                qPrintable(QString::number(first->wallMs, 'f', 0)),
-                qPrintable(QString::number(steadyMs, 'f', 0)),
-                qPrintable(QString::number(median(&Answer::wallMs), 'f', 0)),
-                qPrintable(QString::number(ratio, 'f', 2)), qPrintable(QString::number(firstToSteadyGoal)));
+    std::printf("first parking answer in a dense centre: %s ms on the main thread for %lld car parks and "
+                "stretches (%s us each), the ones after it %s us each, ratio %s, goal under %s\n",
+                qPrintable(QString::number(first->cpuMs, 'f', 0)), static_cast<long long>(first->features),
+                qPrintable(QString::number(first->microsecondsEach(), 'f', 2)),
+                qPrintable(QString::number(steadyEach, 'f', 2)), qPrintable(QString::number(ratio, 'f', 2)),
+                qPrintable(QString::number(firstToSteadyGoal)));
     std::fflush(stdout);
 }
 BENCHMARK(FirstParkingAnswerInADenseCentre)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -262,6 +268,8 @@ int main(int argc, char** argv)
     std::unique_ptr<QTemporaryDir> ownHome;
     if (!scenarios::prepareScenarioProcess(ownHome))
         return 2;
+    // As the app's main does, before any thread.
+    app::ProcessMemory::limitThreadHeaps();
     WatchedApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
     QGuiApplication::setApplicationName(QStringLiteral("Lumra"));

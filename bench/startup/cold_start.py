@@ -284,7 +284,7 @@ def main():
             runs.append((elapsed, inside_ms, rss, cpu))
             print(f"run {i + 1}: {elapsed * 1000:.0f} ms to the first map frame "
                   f"(the app's own count {inside_ms} ms; CPU {cpu[0]:.0f} ms, {cpu[1]:.0f} ms of it on the "
-                  f"main thread), {rss:.1f} MB resident 5 s later", flush=True)
+                  f"main thread), {rss:.1f} MB resident {args.settle:g} s later", flush=True)
         load = " ".join(f"{figure:.2f}" for figure in os.getloadavg())
         renderer = "software" if args.software else "default"
         named = f" ({case})" if case else ""
