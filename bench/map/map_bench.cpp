@@ -7,6 +7,7 @@
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/modal_presenter.h"
 #include "map/favourites_source.h"
+#include "map/map_marker_list.h"
 #include "map/map_store.h"
 #include "map/map_view_controller.h"
 #include "map/map_view_subjects.h"
@@ -280,6 +281,14 @@ struct MapScreen {
     }
 };
 
+// The pages this process has touched for the first time so far.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 const char* const kStopKinds[] = {"bus_stop",      "tram_stop",  "train_station",
                                   "vline_station", "ferry_stop", "night_bus_stop"};
 
@@ -420,7 +429,15 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
     const QByteArray answers[] = {parkingAnswer(visible, carParkCount, streetCount, 1),
                                   parkingAnswer(visible, carParkCount, streetCount, 2)};
     int turn = 0;
+    // As the app's loop does: the memory of a large answer is handed back once answers have been quiet
+    // for a while, so answers in a row, as here, keep the parser's buffers and the heap between them.
+    // That release, after the last of them, is not timed.
+    const model::json::ScopedReleaseHook release(
+        [&scheduler = screen.scheduler](std::chrono::milliseconds quiet, std::function<void()> work) {
+            return scheduler.postAfter(quiet, std::move(work));
+        });
     const int64_t allocationsBefore = allocationCount.load();
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         screen.store.retryFetchPOIParking(false, true);
         screen.data.answerLatest(answers[turn]);
@@ -438,10 +455,48 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * total);
     state.counters["allocs/feature"] =
         double(allocationCount.load() - allocationsBefore) / double(int64_t(state.iterations()) * total);
+    // Pages the answers touched afresh: what a heap that grows and is handed back costs on top.
+    state.counters["faults/feature"] =
+        double(minorFaults() - faultsBefore) / double(int64_t(state.iterations()) * total);
+    // Quiet at last: the memory goes back, as after the last answer in the app, before what runs next.
+    screen.scheduler.advance(std::chrono::seconds(2));
 }
 BENCHMARK(BM_ParkingAnswerToLayers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 // One answer takes about a second here: a sample of a single answer would make its growth figure noise.
 BENCHMARK(BM_ParkingAnswerToLayers)->Arg(50000)->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// What the map's marker list does after a parking answer: reads the drawn car parks (their names,
+// prices, and where a tap reaches each) from a frame laid out afresh. The layout itself, which the next
+// frame draws from, is made beforehand.
+void BM_MarkerListAfterAParkingAnswer(benchmark::State& state)
+{
+    const int total = int(state.range(0));
+    const int carParkCount = total * 3 / 8;
+    MapScreen screen;
+    map::MapMarkerList list;
+    list.setController(screen.controller.get());
+    screen.store.setActiveMap(map::FilterPOIType::parking);
+    screen.settle();
+    const QList<QPointF> visible = screen.store.mapRegion().value().visiblePolygon;
+    screen.store.retryFetchPOIParking(false, true);
+    screen.data.answerLatest(parkingAnswer(visible, carParkCount, total - carParkCount, 1));
+    screen.settle();
+    const double zoom = screen.engine.cameraState().zoom;
+    bool nudged = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A camera a hair apart each time: a frame laid out afresh.
+        nudged = !nudged;
+        screen.engine.setCamera(mapkit::CameraOptions{{}, {}, zoom + (nudged ? 0.001 : 0.0), {}, {}});
+        screen.engine.frame();
+        state.ResumeTiming();
+        list.refresh();
+    }
+    if (list.count() == 0)
+        state.SkipWithError("no marker was read");
+    state.counters["markers"] = list.count();
+}
+BENCHMARK(BM_MarkerListAfterAParkingAnswer)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The first parking answer of a process beside the answers after it, in a process of its own whose heap
 // is as fresh as the app's at its first tap on the parking chip: its screen made, no answer read yet.

@@ -140,6 +140,127 @@ void BM_HitQuery(benchmark::State& state)
 }
 BENCHMARK(BM_HitQuery)->Unit(benchmark::kMicrosecond);
 
+// The parking view of a dense city centre as the map screen draws it, at street level: car parks (a
+// pin with its price, clustered further out) and on-street stretches (short lines), three to five,
+// spread over the view.
+struct ParkingScene {
+    rx::VirtualScheduler scheduler;
+    MapEngine engine{scheduler, kView};
+
+    explicit ParkingScene(int features)
+    {
+        engine.loadStyle(StyleUri::standardLight());
+        scheduler.runUntilIdle();
+        engine.setCamera(CameraOptions{kCity, {}, 15.0, 0.0, 0.0});
+        QImage pin(36, 44, QImage::Format_ARGB32_Premultiplied);
+        pin.fill(QColor(0x1c, 0x2f, 0x5e));
+        Style& style = engine.style();
+        style.addImage("rate", pin);
+        // Corners of the view as places, so that every feature lies inside it.
+        const LatLng topLeft = engine.coordinateFor({0, 0});
+        const LatLng bottomRight = engine.coordinateFor({kView.width(), kView.height()});
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> lat(bottomRight.latitude, topLeft.latitude),
+            lon(topLeft.longitude, bottomRight.longitude), step(-0.0008, 0.0008);
+        std::uniform_int_distribution<int> cents(200, 4000);
+        const int carParks = features * 3 / 8;
+        FeatureList parks;
+        for (int i = 0; i < carParks; ++i)
+            parks.push_back(Feature{QString("P-%1").arg(i),
+                                    QJsonObject{{"type", "rate"},
+                                                {"note", QString("$%1").arg(cents(rng) / 100.0, 0, 'f', 2)},
+                                                {"noteFontSize", 12}},
+                                    Geometry::point({lat(rng), lon(rng)})});
+        style.addSource("parking", {true, 28, 13}, std::move(parks));
+        const QJsonArray clustered{"==", QJsonArray{"get", "cluster"}, true};
+        style.addLayerJson(
+            QJsonObject{{"id", "car-parks"},
+                        {"type", "symbol"},
+                        {"source", "parking"},
+                        {"filter", QJsonArray{"!=", QJsonArray{"get", "cluster"}, true}},
+                        {"layout", QJsonObject{{"icon-image", QJsonArray{"get", "type"}},
+                                               {"icon-allow-overlap", true},
+                                               {"text-allow-overlap", false},
+                                               {"text-field", QJsonArray{"get", "note"}},
+                                               {"text-size", QJsonArray{"get", "noteFontSize"}}}}});
+        style.addLayerJson(
+            QJsonObject{{"id", "clusters"},
+                        {"type", "circle"},
+                        {"source", "parking"},
+                        {"filter", clustered},
+                        {"paint", QJsonObject{{"circle-radius", 14}, {"circle-stroke-width", 2}}}});
+        style.addLayerJson(
+            QJsonObject{{"id", "cluster-counts"},
+                        {"type", "symbol"},
+                        {"source", "parking"},
+                        {"filter", clustered},
+                        {"layout", QJsonObject{{"text-field", QJsonArray{"get", "point_count"}}}}});
+        FeatureList streets;
+        for (int i = carParks; i < features; ++i) {
+            QList<LatLng> points;
+            LatLng at{lat(rng), lon(rng)};
+            for (int k = 0; k < 5; ++k) {
+                points.append(at);
+                at = {at.latitude + step(rng) / 4, at.longitude + step(rng)};
+            }
+            streets.push_back(Feature{QString("S-%1").arg(i), {}, Geometry::lineString(points)});
+        }
+        style.addSource("streets", {}, std::move(streets));
+        style.addLayerJson(QJsonObject{{"id", "street-lines"},
+                                       {"type", "line"},
+                                       {"source", "streets"},
+                                       {"paint", QJsonObject{{"line-width", 6}}}},
+                           LayerPosition::below("car-parks"));
+    }
+    // A new camera, so that the next query meets a frame laid out afresh, as after an answer or a move.
+    void newFrame()
+    {
+        m_zoom = m_zoom == 15 ? 15.001 : 15;
+        engine.setCamera(CameraOptions{{}, {}, m_zoom, {}, {}});
+        engine.frame();
+    }
+
+private:
+    double m_zoom = 15;
+};
+
+// The markers a frame draws, with where a tap reaches each, as the marker list reads them after each
+// change of the frame; the layout itself is made beforehand.
+void BM_DrawnMarkers(benchmark::State& state)
+{
+    ParkingScene scene(int(state.range(0)));
+    std::size_t markers = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.newFrame();
+        state.ResumeTiming();
+        markers = scene.engine.drawnMarkers({"parking"}).size();
+    }
+    if (markers == 0)
+        state.SkipWithError("no marker was drawn");
+    state.counters["markers"] = double(markers);
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_DrawnMarkers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+// A view full many times over: how it grows once nearly every marker lies under others.
+BENCHMARK(BM_DrawnMarkers)->Arg(50000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A tap on the same view: the features under a point of a frame laid out afresh.
+void BM_TapOnAFreshFrame(benchmark::State& state)
+{
+    ParkingScene scene(int(state.range(0)));
+    const QPointF middle(kView.width() / 2, kView.height() / 2);
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.newFrame();
+        state.ResumeTiming();
+        hits = scene.engine.renderedFeaturesAt(middle, 4).features.size();
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_TapOnAFreshFrame)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -24,10 +24,12 @@ const cards::CardPresentationViewState::Animation cardAnimation{QEasingCurve::In
 MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     : QObject(parent)
     , m_facilities(services.facilities)
-    , m_favourites(services.favourites,
-                   favourites::FavouritePointOfInterestDetailsStore::Services{
-                       services.stopDetails, services.departures, services.departuresConfiguration},
-                   services.user.userPublisher())
+    , m_favourites(
+          services.favourites,
+          favourites::FavouritePointOfInterestDetailsStore::Services{
+              services.stopDetails, services.departures, services.departuresConfiguration},
+          services.user.userPublisher(),
+          favourites::FavouriteManager::Device{&services.defaults, &services.network, &services.alerts})
     , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
           services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
           m_favourites, services.analytics})

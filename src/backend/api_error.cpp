@@ -1,6 +1,7 @@
 #include "backend/api_error.h"
 
 #include "kit/localized_string.h"
+#include "platform/console.h"
 
 namespace backend {
 
@@ -32,14 +33,17 @@ QString APIError::errorDescription() const
 
 QString APIError::debugDescription() const
 {
+    // The server's title and message, and an address made of its ids, go to the console as it shows them.
+    const auto shown = [](const std::optional<QString>& text) {
+        return text ? platform::Console::escaped(*text) : QStringLiteral("nil");
+    };
     switch (m_kind) {
     case Kind::statusCode:
         return QStringLiteral("statusCode(") + QString::number(m_status.statusCode) +
-               QStringLiteral(", title: ") + m_status.title.value_or(QStringLiteral("nil")) +
-               QStringLiteral(", message: ") + m_status.message.value_or(QStringLiteral("nil")) +
-               QLatin1Char(')');
+               QStringLiteral(", title: ") + shown(m_status.title) + QStringLiteral(", message: ") +
+               shown(m_status.message) + QLatin1Char(')');
     case Kind::invalidURL:
-        return QStringLiteral("invalidURL(") + m_urlString.value_or(QStringLiteral("nil")) + QLatin1Char(')');
+        return QStringLiteral("invalidURL(") + shown(m_urlString) + QLatin1Char(')');
     case Kind::badResponse:
         return QStringLiteral("badResponse");
     case Kind::badData:

@@ -1,5 +1,7 @@
 #include "backend/backend_error.h"
 
+#include "platform/console.h"
+
 namespace backend {
 
 QString debugDescription(FirebaseError error)
@@ -53,12 +55,15 @@ QString BackendError::description() const
 {
     if (const auto* api = apiError())
         return QStringLiteral("APIError.") + api->debugDescription();
+    // A transport failure's text may quote the server (its reason phrase); the identity service's
+    // domain and message are its own.
     if (const auto* url = urlError())
         return QLatin1String(platform::UrlError::domain) + QLatin1Char(' ') + QString::number(url->code) +
-               QLatin1Char(' ') + url->description;
+               QLatin1Char(' ') + platform::Console::escaped(url->description);
     if (const auto* identity = identityError())
-        return identity->domain + QLatin1Char(' ') + QString::number(identity->code) + QLatin1Char(' ') +
-               identity->message;
+        return platform::Console::escaped(identity->domain) + QLatin1Char(' ') +
+               QString::number(identity->code) + QLatin1Char(' ') +
+               platform::Console::escaped(identity->message);
     if (const auto* decoding = decodingFailure())
         return QStringLiteral("DecodingError ") + decoding->error.description();
     return debugDescription(*firebaseError());

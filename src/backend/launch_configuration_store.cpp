@@ -16,22 +16,23 @@ QString optionalText(const std::optional<T>& value)
     if (!value)
         return QStringLiteral("nil");
     if constexpr (std::is_same_v<T, QString>)
-        return u'"' + *value + u'"';
+        return u'"' + platform::Console::escaped(*value) + u'"';
     else if constexpr (std::is_same_v<T, double>)
         return model::NumberText::shortest(*value);
     else
         return QString::number(*value);
 }
 
-// The console's account of a configuration received.
+// The console's account of a configuration received, in lines; the server's texts escaped.
 QString dump(const model::LaunchConfiguration& c)
 {
     QStringList lines;
     lines << QStringLiteral("LaunchConfiguration(");
     lines << QStringLiteral("  id: ") + optionalText(c.id);
     lines << QStringLiteral("  ios: currentVersion ") + optionalText(c.ios.currentVersion) +
-                 QStringLiteral(", minVersion \"") + c.ios.minVersion + QStringLiteral("\", denylist [") +
-                 c.ios.denylist.join(QStringLiteral(", ")) + u']';
+                 QStringLiteral(", minVersion \"") + platform::Console::escaped(c.ios.minVersion) +
+                 QStringLiteral("\", denylist [") +
+                 platform::Console::escaped(c.ios.denylist.join(QStringLiteral(", "))) + u']';
     lines << QStringLiteral("  defaultZoomLevel: ") + optionalText(c.defaultZoomLevel);
     lines << QStringLiteral("  minimumPollingIntervalSec: ") + optionalText(c.minimumPollingIntervalSec);
     lines << QStringLiteral("  searchPaddingPercent: ") + optionalText(c.searchPaddingPercent);
@@ -82,7 +83,7 @@ void LaunchConfigurationStore::fetchConfiguration()
                     weak->m_meetsRequirements = allowed;
                     weak->m_requirementFailureReason = reason;
                 }
-                platform::Console::print(dump(configuration));
+                platform::Console::printLines(dump(configuration));
             },
             [weak](const rx::Completion<BackendError>& completion) {
                 if (completion.isFailure()) {

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/environment_secrets.h"
 #include "platform/network_http_client.h"
+#include "rx/deferred.h"
 #include "rx/fail.h"
 #include "rx/future.h"
 #include "rx/just.h"
@@ -135,8 +136,9 @@ bool hasUsableIds(std::initializer_list<QString> ids, const QString& address)
 {
     for (const QString& id : ids) {
         if (!LumraApi::isPathSegmentId(id)) {
-            platform::Console::print(QStringLiteral("Request not sent: an id of \"") + id +
-                                     QStringLiteral("\" in ") + address);
+            platform::Console::print(QStringLiteral("Request not sent: an id of \"") +
+                                     platform::Console::escaped(id) + QStringLiteral("\" in ") +
+                                     platform::Console::escaped(address));
             return false;
         }
     }
@@ -317,15 +319,51 @@ NetworkManager::Sender<QByteArray> NetworkManager::withBearer()
 NetworkManager::Sender<platform::HttpResponse> NetworkManager::withBearerWholeAnswer()
 {
     return [this](const platform::HttpRequest& request) {
-        QPointer<NetworkManager> weak(this);
-        return establishUserAuthentication(request).flatMap(
-            [weak](const platform::HttpRequest& authorised)
-                -> rx::Publisher<platform::HttpResponse, BackendError> {
-                if (!weak)
-                    return failure<platform::HttpResponse>(APIError::unauthorized());
-                return weak->m_networkRequestManager.requestResponse(authorised, 1);
+        return sendAuthorised<platform::HttpResponse>(
+            request, [](NetworkRequestManager& runner, const platform::HttpRequest& authorised) {
+                return runner.requestResponse(authorised, 1);
             });
     };
+}
+
+template <class T>
+rx::Publisher<T, BackendError> NetworkManager::sendAuthorised(
+    const platform::HttpRequest& request,
+    std::function<rx::Publisher<T, BackendError>(NetworkRequestManager&, const platform::HttpRequest&)> send)
+{
+    QPointer<NetworkManager> weak(this);
+    // Whether the last try got as far as sending the request: a refusal of the exchange itself is
+    // passed on as it is.
+    auto sent = std::make_shared<bool>(false);
+    const auto attempt = [weak, request, send, sent](bool forceRefresh) -> rx::Publisher<T, BackendError> {
+        if (!weak)
+            return failure<T>(APIError::unauthorized());
+        return weak->establishUserAuthentication(request, forceRefresh)
+            .flatMap([weak, send,
+                      sent](const platform::HttpRequest& authorised) -> rx::Publisher<T, BackendError> {
+                if (!weak)
+                    return failure<T>(APIError::unauthorized());
+                *sent = true;
+                return send(weak->m_networkRequestManager, authorised);
+            });
+    };
+    // The first try starts when called, as every call's token exchange does; the second only after the
+    // backend refused the bearer token, with a token exchanged afresh from a refreshed identity token.
+    auto refresh = std::make_shared<bool>(false);
+    const rx::Publisher<T, BackendError> first = attempt(false);
+    return rx::Deferred<T, BackendError>(
+               [first, attempt, refresh] { return *refresh ? attempt(true) : first; })
+        .retry(1, [weak, refresh, sent](const BackendError& error) {
+            const APIError* api = error.apiError();
+            if (!weak || !*sent || !api || api->kind() != APIError::Kind::unauthorized ||
+                !weak->m_userStore.isSignedIn())
+                return false;
+            platform::Console::print("The backend refused the bearer token; refreshing it once");
+            weak->jwt.reset();
+            *sent = false;
+            *refresh = true;
+            return true;
+        });
 }
 
 Raw NetworkManager::send(const QString& address, platform::HttpHeaders headers, int retryCount)
@@ -355,14 +393,14 @@ Raw NetworkManager::sendOnOwnSubscription(const platform::HttpRequest& request)
     });
 }
 
-rx::Publisher<QString, BackendError> NetworkManager::establishUserAuthentication()
+rx::Publisher<QString, BackendError> NetworkManager::establishUserAuthentication(bool forceRefresh)
 {
     if (!m_userStore.isSignedIn())
         return failure<QString>(APIError::unauthorized());
     platform::Console::print("Get User Token");
     QPointer<NetworkManager> weak(this);
-    return m_identity->getToken(false).flatMap(
-        [weak](const QString& token) -> rx::Publisher<QString, BackendError> {
+    return m_identity->getToken(forceRefresh)
+        .flatMap([weak](const QString& token) -> rx::Publisher<QString, BackendError> {
             if (!weak)
                 return failure<QString>(APIError::unauthorized());
             NetworkManager& self = *weak;
@@ -400,9 +438,9 @@ rx::Publisher<QString, BackendError> NetworkManager::establishUserAuthentication
 }
 
 rx::Publisher<platform::HttpRequest, BackendError>
-NetworkManager::establishUserAuthentication(const platform::HttpRequest& request)
+NetworkManager::establishUserAuthentication(const platform::HttpRequest& request, bool forceRefresh)
 {
-    return establishUserAuthentication()
+    return establishUserAuthentication(forceRefresh)
         .receiveOn(rx::Scheduler::main())
         .map([request](const QString& token) {
             platform::HttpRequest authorised = request;
@@ -413,12 +451,9 @@ NetworkManager::establishUserAuthentication(const platform::HttpRequest& request
 
 Raw NetworkManager::sendWithBearer(const platform::HttpRequest& request)
 {
-    QPointer<NetworkManager> weak(this);
-    return establishUserAuthentication(request).flatMap(
-        [weak](const platform::HttpRequest& authorised) -> Raw {
-            if (!weak)
-                return failure<QByteArray>(APIError::unauthorized());
-            return weak->m_networkRequestManager.request(authorised, 1);
+    return sendAuthorised<QByteArray>(
+        request, [](NetworkRequestManager& runner, const platform::HttpRequest& authorised) {
+            return runner.request(authorised, 1);
         });
 }
 
@@ -460,7 +495,7 @@ rx::Publisher<model::POIParking, BackendError> NetworkManager::fetchPOIParkingDe
 {
     const QString address =
         rebased(LumraApi::pOIParkingDetailsUrl(parkingId, type, startTime, endTime, latitude, longitude));
-    platform::Console::print("fetchPOIParkingDetails", address);
+    platform::Console::print("fetchPOIParkingDetails", platform::Console::escaped(address));
     if (!hasUsableIds({parkingId, type}, address))
         return failure<model::POIParking>(APIError::invalidURL(address));
     return AnswerDecoder::parkingDetails(send(address, headers(), 0));
@@ -470,7 +505,8 @@ rx::Publisher<model::ScheduledDepartures, BackendError>
 NetworkManager::fetchScheduledDepartures(const QString& pointOfInterestId, const QStringList& routeIds,
                                          qint64 limit)
 {
-    const QString address = rebased(LumraApi::pointOfInterestDeparturesUrl(pointOfInterestId, routeIds, limit));
+    const QString address =
+        rebased(LumraApi::pointOfInterestDeparturesUrl(pointOfInterestId, routeIds, limit));
     if (!hasUsableIds({pointOfInterestId}, address))
         return failure<model::ScheduledDepartures>(APIError::invalidURL(address));
     return decoded<model::ScheduledDepartures>(send(address, headers(), 1));

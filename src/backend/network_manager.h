@@ -69,9 +69,10 @@ public:
     // The common headers with the position-batch and feedback calls' own timestamp (with seconds) and
     // session fields, which extra headers cannot replace.
     platform::HttpHeaders makeHeaderForRouteTracking() const;
-    // The request with "Authorization: Bearer <token>" added, once the token exchange is done.
+    // The request with "Authorization: Bearer <token>" added, once the token exchange is done;
+    // forceRefresh: from a refreshed identity token, exchanged afresh.
     rx::Publisher<platform::HttpRequest, BackendError>
-    establishUserAuthentication(const platform::HttpRequest& request);
+    establishUserAuthentication(const platform::HttpRequest& request, bool forceRefresh = false);
 
     rx::Publisher<model::LaunchConfiguration, BackendError> fetchLaunchConfiguration() override;
     rx::Publisher<model::StopsAnswer, BackendError> fetchPointsOfInterest(const std::optional<QString>& type,
@@ -148,8 +149,15 @@ private:
     Sender<QByteArray> withBearer();
     // The same, giving the whole answer.
     Sender<platform::HttpResponse> withBearerWholeAnswer();
+    // Sends the request with the bearer token; a token the backend refuses (401) is refreshed once and
+    // the request sent once more.
+    template <class T>
+    rx::Publisher<T, BackendError> sendAuthorised(
+        const platform::HttpRequest& request,
+        std::function<rx::Publisher<T, BackendError>(NetworkRequestManager&, const platform::HttpRequest&)>
+            send);
 
-    rx::Publisher<QString, BackendError> establishUserAuthentication();
+    rx::Publisher<QString, BackendError> establishUserAuthentication(bool forceRefresh = false);
     platform::HttpHeaders securityHeaders() const;
     void setDeviceIdHeader(platform::HttpHeaders& h) const;
     void setSessionHeaders(platform::HttpHeaders& h) const;

@@ -95,7 +95,8 @@ NetworkRequestManager::requestResponse(const platform::HttpRequest& request, int
 
     const std::function<bool(const platform::UrlError&)> condition =
         [retryCount](const platform::UrlError& e) {
-            platform::Console::print(QStringLiteral("retryWithDelay error"), e.code, e.description);
+            platform::Console::print(QStringLiteral("retryWithDelay error"), e.code,
+                                     platform::Console::escaped(e.description));
             return retryCount > 0;
         };
     using Answer = rx::Publisher<platform::HttpResponse, BackendError>;

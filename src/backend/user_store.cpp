@@ -61,10 +61,10 @@ void UserStore::setupSubscribers()
         .sink([weak = QPointer<UserStore>(this)](const OptionalUser& user) {
             if (!weak)
                 return;
-            // Personal data is masked in the console.
-            platform::Console::print(QStringLiteral("UPDATED USER"),
-                                     user ? kit::LogMasking::maskedUser(*user).description()
-                                          : QStringLiteral("nil"));
+            // Personal data is masked in the console; the text form is in lines, its fields escaped.
+            platform::Console::printLines(QStringLiteral("UPDATED USER"),
+                                          user ? kit::LogMasking::maskedUser(*user).description()
+                                               : QStringLiteral("nil"));
             weak->setUser(user);
             weak->performCurrentUserSetupChecks();
         })

@@ -13,6 +13,8 @@ namespace cards {
 class CardExpander : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
+    // Its node (below) is its own, also where a Pressable gives it keys and the ring.
+    Q_CLASSINFO("accessibleNode", "own")
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
     // What it is read as: the card's title where it has one ("Journey details"), else the first heading
     // among what the card holds, else its plain name ("Card").

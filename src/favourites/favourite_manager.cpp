@@ -1,6 +1,9 @@
 #include "favourites/favourite_manager.h"
 
+#include "kit/ui/lumra_alert.h"
+#include "kit/ui/network_availability.h"
 #include "platform/console.h"
+#include "platform/user_defaults.h"
 #include "rx/future.h"
 #include "rx/scheduler.h"
 
@@ -21,9 +24,11 @@ bool sameKind(const model::FavouriteItem& a, const model::FavouriteItem& b)
 // Rounds of read, join and conditional send before a save gives up for now.
 constexpr int kSaveRounds = 3;
 
-QString describe(const QList<model::Favouritable>& list)
+QList<model::Favouritable> readList(const QJsonValue& value, bool& ok)
 {
-    return QString::fromUtf8(QJsonDocument(model::toJsonArray(list)).toJson(QJsonDocument::Compact));
+    const auto read = model::decodeFavouritableResults(QJsonDocument(value.toArray()).toJson());
+    ok = ok && read.ok() && value.isArray();
+    return read.ok() ? read.value() : QList<model::Favouritable>();
 }
 
 } // namespace
@@ -31,42 +36,161 @@ QString describe(const QList<model::Favouritable>& list)
 FavouriteManager::FavouriteManager(backend::FavouritesDataSource& dataSource,
                                    FavouritePointOfInterestDetailsStore::Services stopServices,
                                    const rx::Publisher<OptionalUser>& user, QObject* parent)
+    : FavouriteManager(dataSource, stopServices, user, Device{}, parent)
+{
+}
+
+FavouriteManager::FavouriteManager(backend::FavouritesDataSource& dataSource,
+                                   FavouritePointOfInterestDetailsStore::Services stopServices,
+                                   const rx::Publisher<OptionalUser>& user, Device device, QObject* parent)
     : QObject(parent)
     , m_dataSource(dataSource)
     , m_stopServices(stopServices)
+    , m_device(device)
 {
     const QPointer<FavouriteManager> weak(this);
     m_userCancellable = user.sink([weak](const OptionalUser& value) {
         if (weak)
             weak->userChanged(value);
     });
+    if (m_device.network) {
+        // The network coming back is a chance to send what could not be sent.
+        m_networkCancellable = m_device.network->isNetworkAvailablePublisher()
+                                   .receiveOn(rx::Scheduler::main())
+                                   .sink([weak, before = std::make_shared<std::optional<bool>>()](
+                                             std::optional<bool> available) {
+                                       const bool wasDown = std::exchange(*before, available) == false;
+                                       if (weak && wasDown && available == true)
+                                           weak->sendUnsaved();
+                                   });
+    }
 }
 
 FavouriteManager::~FavouriteManager()
 {
     m_userCancellable.cancel();
+    m_networkCancellable.cancel();
     m_fetchFavouritesCancellable.cancel();
     m_saveFavouritesCancellable.cancel();
 }
 
 void FavouriteManager::userChanged(const OptionalUser& user)
 {
-    const QString previous = std::exchange(m_userId, user ? user->id : QString());
+    const QString next = user ? user->id : QString();
+    const QString previous = std::exchange(m_userId, next);
     // The same user again (a changed profile, say) keeps the session.
-    if (user && (previous.isEmpty() || previous == user->id))
+    if (!next.isEmpty() && next == previous)
         return;
-    // The session ends: a late answer must not fill the lists of nobody (or of the next user), and the
-    // next user's list is not loaded yet.
-    m_fetchFavouritesCancellable.cancel();
-    m_fetching = false;
-    m_loadedForSession = false;
-    m_heldChanges.clear();
-    m_saveRefused = false;
-    m_lastRead.clear();
-    ++m_saveNumber;
-    m_saveFavouritesCancellable.cancel();
-    if (status() != Status::idle)
-        setStatus(Status::idle);
+    if (!previous.isEmpty() || next.isEmpty()) {
+        // The session ends: a late answer must not fill the lists of nobody (or of the next user), and
+        // the next user's list is not loaded yet. What it could not save stays on the device.
+        m_fetchFavouritesCancellable.cancel();
+        m_fetching = false;
+        m_loadedForSession = false;
+        m_heldChanges.clear();
+        m_saveRefused = false;
+        m_lastRead.clear();
+        m_unsaved = false;
+        m_restored = false;
+        m_toldUnsaved = false;
+        ++m_saveNumber;
+        m_saveFavouritesCancellable.cancel();
+        if (status() != Status::idle)
+            setStatus(Status::idle);
+    }
+    if (next.isEmpty())
+        return;
+    // Taken on a later turn, after whatever empties the lists of the session that ended has run.
+    if (const auto unsaved = readUnsaved()) {
+        const QPointer<FavouriteManager> weak(this);
+        rx::Scheduler::main().post([weak, next, unsaved = *unsaved] {
+            if (weak && weak->m_userId == next && !weak->m_unsaved)
+                weak->restoreUnsaved(unsaved);
+        });
+    }
+}
+
+// --- Changes not saved yet ---
+
+std::optional<FavouriteManager::Unsaved> FavouriteManager::readUnsaved() const
+{
+    if (!m_device.defaults || m_userId.isEmpty())
+        return std::nullopt;
+    const QJsonObject all = QJsonDocument::fromJson(m_device.defaults->string(unsavedKey).toUtf8()).object();
+    const QJsonValue kept = all.value(m_userId);
+    if (!kept.isObject())
+        return std::nullopt;
+    bool ok = true;
+    Unsaved unsaved;
+    unsaved.base = readList(kept.toObject().value(u"base"), ok);
+    unsaved.local = readList(kept.toObject().value(u"local"), ok);
+    if (!ok) {
+        platform::Console::print("The favourites kept on this device could not be read; they are dropped");
+        return std::nullopt;
+    }
+    return unsaved;
+}
+
+void FavouriteManager::restoreUnsaved(const Unsaved& unsaved)
+{
+    platform::Console::print("Favourites not saved in an earlier session, to be sent:", unsaved.local.size());
+    m_lastRead = unsaved.base;
+    m_unsaved = true;
+    m_restored = true;
+    applyList(unsaved.local);
+    // Joined with the backend's list by the load of the session, or by a save when that has been.
+    if (m_loadedForSession)
+        saveFavouritesToServer();
+}
+
+void FavouriteManager::keepUnsaved()
+{
+    if (!m_device.defaults || m_userId.isEmpty())
+        return;
+    platform::UserDefaults& defaults = *m_device.defaults;
+    QJsonObject all = QJsonDocument::fromJson(defaults.string(unsavedKey).toUtf8()).object();
+    if (m_unsaved) {
+        all.insert(m_userId, QJsonObject{{QStringLiteral("base"), model::toJsonArray(m_lastRead)},
+                                         {QStringLiteral("local"), model::toJsonArray(wireList())}});
+    } else if (all.contains(m_userId)) {
+        all.remove(m_userId);
+    } else {
+        return;
+    }
+    if (all.isEmpty())
+        defaults.remove(unsavedKey);
+    else
+        defaults.setString(unsavedKey, QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact)));
+    // A change the user made must outlive the process, even one ended right after.
+    defaults.synchronize();
+}
+
+void FavouriteManager::sendUnsaved()
+{
+    if (m_userId.isEmpty() || !m_unsaved || m_fetching || status() == Status::savingFavourites)
+        return;
+    if (m_loadedForSession)
+        saveFavouritesToServer();
+    else
+        fetchFavouritesFromServer();
+}
+
+void FavouriteManager::tellUnsaved()
+{
+    if (!m_unsaved || m_toldUnsaved || !m_device.alerts)
+        return;
+    m_toldUnsaved = true;
+    const QPointer<FavouriteManager> weak(this);
+    m_device.alerts->genericErrorAlert(
+        kit::LumraAlert::LumraAlertId::dashboard, {}, std::nullopt, std::nullopt, std::nullopt,
+        [weak] {
+            if (!weak)
+                return;
+            // Told again should this try fail too.
+            weak->m_toldUnsaved = false;
+            weak->sendUnsaved();
+        },
+        std::nullopt, [] {});
 }
 
 // --- Loading ---
@@ -89,9 +213,9 @@ FavouriteManager::FetchPublisher FavouriteManager::fetchFavouritesFromServer()
                 [weak, promise = *promise](const QList<model::Favouritable>& list) {
                     if (!weak)
                         return;
-                    platform::Console::print("Recieved", list.size(), "Favourites:", describe(list));
+                    // How many, not what: the places are the user's addresses.
+                    platform::Console::print("Recieved", list.size(), "Favourites");
                     weak->m_fetching = false;
-                    weak->m_lastRead = list;
                     weak->applyLoaded(list);
                     weak->setStatus(Status::idle);
                     weak->loadedForSession();
@@ -112,6 +236,7 @@ FavouriteManager::FetchPublisher FavouriteManager::fetchFavouritesFromServer()
                         return;
                     }
                     weak->setStatus(Status::hasFetchingError);
+                    weak->tellUnsaved();
                     promise.reject(error);
                 });
     return result;
@@ -119,20 +244,31 @@ FavouriteManager::FetchPublisher FavouriteManager::fetchFavouritesFromServer()
 
 void FavouriteManager::applyLoaded(const QList<model::Favouritable>& list)
 {
+    if (m_unsaved && (m_loadedForSession || m_restored)) {
+        // Changes the backend has not taken, made on the list last read, are joined with the one read
+        // now, as a save joins them. (Changes made before any load are made again on it instead.)
+        const QList<model::Favouritable> local = wireList();
+        const QList<FavouritesMerge::Pick> picks = FavouritesMerge::merge(m_lastRead, local, list);
+        if (!FavouritesMerge::isLocalAsItStands(picks, local.size()))
+            applyJoined(picks, list);
+    } else {
+        // The list as it is, an emptied one too: emptied on another device is a change like any other.
+        applyList(list);
+    }
+    m_lastRead = list;
+    m_restored = false;
+}
+
+void FavouriteManager::applyList(const QList<model::Favouritable>& list)
+{
     Places places;
     Stops stops;
-    if (list.isEmpty()) {
-        places = favouritePlaces();
-        stops = favouriteStops();
-    }
-    Places loadedPlaces;
     for (const model::Favouritable& entry : list) {
         if (const auto* place = std::get_if<model::FavouriteAddress>(&entry))
-            loadedPlaces.append(placeFrom(*place));
+            places.append(placeFrom(*place));
         else if (const auto* stop = std::get_if<model::FavouriteTransport>(&entry))
             stops.append(stopFrom(*stop));
     }
-    places.append(loadedPlaces);
     setFavouriteStops(stops);
     setFavouritePlaces(places);
     reOrderFavouriteItemsIfNeeded();
@@ -163,7 +299,7 @@ model::PointOfInterest FavouriteManager::stopFrom(const model::FavouriteTranspor
 void FavouriteManager::loadedForSession()
 {
     m_loadedForSession = true;
-    if (m_heldChanges.isEmpty() && !m_saveRefused)
+    if (m_heldChanges.isEmpty() && !m_saveRefused && !m_unsaved)
         return;
     const QList<Change> held = std::exchange(m_heldChanges, {});
     m_saveRefused = false;
@@ -206,6 +342,7 @@ QList<model::Favouritable> FavouriteManager::wireList() const
 
 void FavouriteManager::saveFavouritesToServer(std::function<void()> onSuccess)
 {
+    keepUnsaved();
     if (!m_loadedForSession) {
         refuseSave();
         return;
@@ -234,32 +371,41 @@ void FavouriteManager::saveRound(quint64 save, int round, std::shared_ptr<std::f
                       // Not from inside the read's own delivery, which the send's subscription replaces.
                       rx::Scheduler::main().post([weak, save, round, remote, onSuccess] {
                           if (weak && weak->m_saveNumber == save)
-                              weak->sendJoined(save, round, remote->value_or(backend::TaggedFavourites{}),
-                                               onSuccess);
+                              weak->sendJoined(save, round, *remote, onSuccess);
                       });
                   });
 }
 
-void FavouriteManager::sendJoined(quint64 save, int round, const backend::TaggedFavourites& remote,
+void FavouriteManager::sendJoined(quint64 save, int round,
+                                  const std::optional<backend::TaggedFavourites>& remote,
                                   std::shared_ptr<std::function<void()>> onSuccess)
 {
-    // No list on the backend (none yet, or an empty one) is read as nothing changed there, as a load
-    // reads it: an empty answer never empties the lists.
-    const QList<model::Favouritable>& there = remote.favourites.isEmpty() ? m_lastRead : remote.favourites;
-    const QList<FavouritesMerge::Pick> picks = FavouritesMerge::merge(m_lastRead, wireList(), there);
-    if (!FavouritesMerge::isLocalAsItStands(picks, wireList().size()))
+    // No list on the backend at all says nothing of what changed there; an empty list is one emptied
+    // there, a change like any other.
+    const QList<model::Favouritable> there = remote ? remote->favourites : m_lastRead;
+    const QList<model::Favouritable> local = wireList();
+    const QList<FavouritesMerge::Pick> picks = FavouritesMerge::merge(m_lastRead, local, there);
+    if (!FavouritesMerge::isLocalAsItStands(picks, local.size()))
         applyJoined(picks, there);
+    // The lists now hold what was read: the next join, after a refusal of this save too, starts there.
+    m_lastRead = there;
+    keepUnsaved();
 
     const QList<model::Favouritable> list = wireList();
     const QPointer<FavouriteManager> weak(this);
     m_saveFavouritesCancellable =
-        m_dataSource.saveFavouritesIfMatch(list, remote.entityTag)
+        m_dataSource.saveFavouritesIfMatch(list, remote ? remote->entityTag : QByteArray())
             .receiveOn(rx::Scheduler::main())
             .sink(
                 [weak, list, onSuccess](const QByteArray&) {
                     if (!weak)
                         return;
                     weak->m_lastRead = list;
+                    if (model::toJsonArray(weak->wireList()) == model::toJsonArray(list)) {
+                        weak->m_unsaved = false;
+                        weak->m_toldUnsaved = false;
+                    }
+                    weak->keepUnsaved();
                     if (*onSuccess)
                         (*onSuccess)();
                 },
@@ -279,8 +425,8 @@ void FavouriteManager::sendJoined(quint64 save, int round, const backend::Tagged
                         weak->saveFailed(
                             QStringLiteral("The favourites kept changing on the server; not saved after ") +
                             QString::number(round) +
-                            QStringLiteral(" tries. The changes stay on this device and go with the next "
-                                           "save."));
+                            QStringLiteral(" tries. The changes stay on this device and go at the next "
+                                           "chance."));
                         return;
                     }
                     platform::Console::print("Favourites changed on the server while saving; joining again");
@@ -296,6 +442,7 @@ void FavouriteManager::saveFailed(const QString& description)
     setStatus(Status::idle);
     platform::Console::print("Error :", description);
     setStatus(Status::hasSavingError);
+    tellUnsaved();
 }
 
 void FavouriteManager::applyJoined(const QList<FavouritesMerge::Pick>& picks,
@@ -349,6 +496,7 @@ void FavouriteManager::applyJoined(const QList<FavouritesMerge::Pick>& picks,
 void FavouriteManager::change(Change change)
 {
     change();
+    m_unsaved = true;
     if (!m_loadedForSession)
         m_heldChanges.append(std::move(change));
     saveFavouritesToServer();

@@ -22,6 +22,15 @@
 #include <memory>
 #include <optional>
 
+namespace kit {
+class LumraAlert;
+class NetworkAvailability;
+} // namespace kit
+
+namespace platform {
+class UserDefaults;
+}
+
 namespace favourites {
 
 // The signed-in user's favourite places and stops, with one details-and-departures store per stop.
@@ -38,6 +47,10 @@ namespace favourites {
 // changes since the last read (FavouritesMerge), then sends the joined list on the condition that the
 // backend still holds what was read; when another save came in between, it reads, joins and sends again,
 // a few times at most. The local lists keep every change whatever the outcome.
+//
+// A change the backend has not taken yet is kept on the device, with the list it was made on, until it
+// is: it goes again at the next chance (the next start, the network coming back, the next change), and
+// the user is told once that it could not be saved yet.
 class FavouriteManager final : public QObject,
                                public rx::ObservableObject,
                                public cards::CardFavouritesSession,
@@ -55,11 +68,24 @@ public:
     using Status = backend::FavouritesStoreStatus;
     using OptionalUser = std::optional<model::User>;
 
+    // Where unsaved changes are kept, what says the network is back and who tells the user; each may
+    // be none, and each must outlive the store.
+    struct Device {
+        platform::UserDefaults* defaults = nullptr;
+        const kit::NetworkAvailability* network = nullptr;
+        kit::LumraAlert* alerts = nullptr;
+    };
+    // The unsaved changes of each user: {user id: {"base": [list], "local": [list]}}.
+    static inline const QString unsavedKey = QStringLiteral("FAVOURITES_UNSAVED");
+
     // The data sources must outlive the store. Signing out (the user publisher sending none) ends the
     // session: a running load is cancelled and the list counts as not loaded.
     FavouriteManager(backend::FavouritesDataSource& dataSource,
                      FavouritePointOfInterestDetailsStore::Services stopServices,
                      const rx::Publisher<OptionalUser>& user, QObject* parent = nullptr);
+    FavouriteManager(backend::FavouritesDataSource& dataSource,
+                     FavouritePointOfInterestDetailsStore::Services stopServices,
+                     const rx::Publisher<OptionalUser>& user, Device device, QObject* parent = nullptr);
     ~FavouriteManager() override;
 
     // The places in rank order (home, work, education, then the others), the stops in the order
@@ -72,9 +98,12 @@ public:
 public:
     // The list was loaded since the user signed in.
     bool isLoadedForSession() const { return m_loadedForSession; }
+    // The lists hold a change the backend has not taken yet.
+    bool hasUnsavedChanges() const { return m_unsaved; }
 
-    // Replaces the places and stops with the backend's list (an empty list keeps them); already running
-    // when returned, it sends one value once the lists are filled (nothing after a 404) or fails.
+    // Replaces the places and stops with the backend's list, or joins it with the changes not saved
+    // yet; already running when returned, it sends one value once the lists are filled (nothing after a
+    // 404) or fails.
     FetchPublisher fetchFavouritesFromServer() override;
     // Sends the whole list, joined with the backend's; `onSuccess` runs once the backend has taken it.
     void saveFavouritesToServer(std::function<void()> onSuccess = {});
@@ -136,21 +165,38 @@ private:
     // A load succeeded: the held changes are made on the loaded list, which is then sent.
     void loadedForSession();
     void refuseSave();
+    // Keeps the unsaved changes on the device, or forgets them once saved.
+    void keepUnsaved();
+    // The signed-in user's changes that an earlier session could not save, if any.
+    struct Unsaved {
+        QList<model::Favouritable> base;
+        QList<model::Favouritable> local;
+    };
+    std::optional<Unsaved> readUnsaved() const;
+    // Takes them into the lists, to be joined with the backend's list and sent.
+    void restoreUnsaved(const Unsaved& unsaved);
+    // Sends the unsaved changes, loading the list first if it is not loaded.
+    void sendUnsaved();
+    void tellUnsaved();
     // The lists in the form sent, places first.
     QList<model::Favouritable> wireList() const;
     // One round of a save: read the backend's list, join, send on condition.
     void saveRound(quint64 save, int round, std::shared_ptr<std::function<void()>> onSuccess);
-    void sendJoined(quint64 save, int round, const backend::TaggedFavourites& remote,
+    // remote: none when the backend holds no list at all (404).
+    void sendJoined(quint64 save, int round, const std::optional<backend::TaggedFavourites>& remote,
                     std::shared_ptr<std::function<void()>> onSuccess);
     void saveFailed(const QString& description);
     // Makes the lists the joined ones, keeping the store of every stop still held.
     void applyJoined(const QList<FavouritesMerge::Pick>& picks, const QList<model::Favouritable>& remote);
+    // Makes the lists these, in the form they are sent in, with a new store per stop.
+    void applyList(const QList<model::Favouritable>& list);
     model::FavouriteItem placeFrom(const model::FavouriteAddress& place) const;
     model::PointOfInterest stopFrom(const model::FavouriteTransport& stop) const;
     void userChanged(const OptionalUser& user);
 
     backend::FavouritesDataSource& m_dataSource;
     FavouritePointOfInterestDetailsStore::Services m_stopServices;
+    Device m_device;
     // The signed-in user's id; empty while nobody is.
     QString m_userId;
     bool m_loadedForSession = false;
@@ -158,13 +204,20 @@ private:
     // Changes made while the list was not loaded, and whether a save was refused then.
     QList<Change> m_heldChanges;
     bool m_saveRefused = false;
-    // The list as last read from or taken by the backend: what both sides changed since is joined.
+    // The list as last read from or taken by the backend, and joined into the lists: what both sides
+    // changed since is joined.
     QList<model::Favouritable> m_lastRead;
+    // The lists hold changes the backend has not taken; the user was told since the last save.
+    bool m_unsaved = false;
+    // The lists were taken from an earlier session's unsaved changes, made on m_lastRead.
+    bool m_restored = false;
+    bool m_toldUnsaved = false;
     // The running save; a newer one makes an older one's late steps do nothing.
     quint64 m_saveNumber = 0;
     rx::Cancellable m_fetchFavouritesCancellable;
     rx::Cancellable m_saveFavouritesCancellable;
     rx::Cancellable m_userCancellable;
+    rx::Cancellable m_networkCancellable;
 };
 
 } // namespace favourites

@@ -10,9 +10,6 @@ FeedbackReasonSubmissionViewStore::FeedbackReasonSubmissionViewStore(
     , m_reasons(std::move(reasons))
     , m_dataSource(dataSource)
 {
-    // With no reasons to choose from, a rating below perfect goes with the empty code.
-    if (m_reasons.isEmpty())
-        setAbleToSubmit(true);
 }
 
 FeedbackReasonSubmissionViewStore::~FeedbackReasonSubmissionViewStore()
@@ -54,10 +51,16 @@ void FeedbackReasonSubmissionViewStore::updateSubmitPermission()
     setAbleToSubmit(showOtherReasonInput() ? !otherText().isEmpty() : true);
 }
 
+bool FeedbackReasonSubmissionViewStore::isSubmitTaken() const
+{
+    // A dimmed button would otherwise send an empty code or an empty comment; with no reasons to
+    // choose from, the dimmed button still sends the rating, with the empty code.
+    return ableToSubmit() || m_reasons.isEmpty();
+}
+
 void FeedbackReasonSubmissionViewStore::handleSubmit()
 {
-    // A dimmed button would otherwise send an empty code or an empty comment.
-    if (!ableToSubmit())
+    if (!isSubmitTaken())
         return;
     setShowThankyou(true);
     setShowOtherReasonInput(false);

@@ -27,6 +27,7 @@ class FeedbackReasonSubmissionViewStore : public QObject, public rx::ObservableO
     RX_PROPERTY_READONLY(bool, ableToSubmit, setAbleToSubmit, false)
     Q_PROPERTY(QStringList reasonCodes READ reasonCodes CONSTANT)
     Q_PROPERTY(QStringList reasonDescriptions READ reasonDescriptions CONSTANT)
+    Q_PROPERTY(bool isSubmitTaken READ isSubmitTaken NOTIFY ableToSubmitChanged)
 
 public:
     // reasons: the launch configuration's feedback reasons, read once here. The data source must outlive
@@ -45,8 +46,11 @@ public:
     Q_INVOKABLE void updateOtherText(const QString& text);
     void updateSubmitPermission();
 
+    // Whether the submit button takes a tap: while it is active, and also dimmed when there is no
+    // reason to choose.
+    bool isSubmitTaken() const;
     // The submit button: thank-you state, then one rating with the reason and text. Ignored while the
-    // button is dimmed.
+    // button takes no tap.
     Q_INVOKABLE void handleSubmit();
     // The perfect button: rated perfect and sent at once with no reason.
     Q_INVOKABLE void submitPerfect();

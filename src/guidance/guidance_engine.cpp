@@ -406,7 +406,7 @@ void GuidanceEngine::announceLeaveStepPointRangeIfNeeded(double distanceToSP, do
         !isNeedReadLeaveStepRangeDirection)
         return;
     const QString text = GuidanceTexts::leavingPrompt(direction.distanceForward, direction.instruction);
-    platform::Console::print("announceStep Leave ---> " + text);
+    platform::Console::print("announceStep Leave ---> " + platform::Console::escaped(text));
     auto* store = m_store.data();
     if (!store || !store->lumraSpeech().speechTextList().isEmpty())
         return;
@@ -420,7 +420,7 @@ void GuidanceEngine::announceEnterStepPointRangeIfNeeded(double distanceToSP,
     if (!GuidanceRules::shouldAnnounceEntering(distanceToSP, tunables().announcementDistanceMeters) ||
         !isNeedReadEnterStepRangeDirection)
         return;
-    platform::Console::print("announceStep Enter ---> " + direction.instruction);
+    platform::Console::print("announceStep Enter ---> " + platform::Console::escaped(direction.instruction));
     if (auto* store = m_store.data())
         store->lumraSpeech().textToSpeech(direction.instruction, true, false);
     isNeedReadEnterStepRangeDirection = false;

@@ -42,21 +42,22 @@ void LocationBatchManager::batchUserLocation()
     upload.batch = m_locationBatches.takeFirst();
     storeUncompletedLocationsTracking();
     // The outcome is handled on the main loop, where the queue and the defaults are changed.
-    upload.subscription = m_dataSource.trackUserLocation(upload.batch)
-                              .receiveOn(rx::Scheduler::main())
-                              .sink(
-                                  [this, id, alive = std::weak_ptr<bool>(m_alive)](const QString& answer) {
-                                      if (alive.expired())
-                                          return;
-                                      platform::Console::print("trackUserLocation " + answer);
-                                      finished(id, nullptr);
-                                  },
-                                  [this, id, alive = std::weak_ptr<bool>(m_alive)](
-                                      const rx::Completion<backend::BackendError>& completion) {
-                                      if (alive.expired() || !completion.isFailure())
-                                          return;
-                                      finished(id, &completion.error());
-                                  });
+    upload.subscription =
+        m_dataSource.trackUserLocation(upload.batch)
+            .receiveOn(rx::Scheduler::main())
+            .sink(
+                [this, id, alive = std::weak_ptr<bool>(m_alive)](const QString& answer) {
+                    if (alive.expired())
+                        return;
+                    platform::Console::print("trackUserLocation " + platform::Console::escaped(answer));
+                    finished(id, nullptr);
+                },
+                [this, id, alive = std::weak_ptr<bool>(m_alive)](
+                    const rx::Completion<backend::BackendError>& completion) {
+                    if (alive.expired() || !completion.isFailure())
+                        return;
+                    finished(id, &completion.error());
+                });
 }
 
 bool LocationBatchManager::shouldRetry(const backend::BackendError& error)

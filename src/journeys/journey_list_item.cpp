@@ -42,8 +42,8 @@ JourneyListItem::JourneyListItem(model::Journey journey, QList<model::Route> rou
                                                                m_journey.departingTime.timeZone));
     setArrivingTime(kit::LumraDateFormatters::Output::timeOut(m_journey.arrivingTime.date,
                                                               m_journey.arrivingTime.timeZone));
-    setDuration(kit::DurationFormatter::formatAsHoursMins(
-        JourneyTripChainLegItemFactory::wholeMinutes(m_journey.durationSec)));
+    setDuration(kit::DurationFormatter::formatAsHoursMins(JourneyTripChainLegItemFactory::shownMinutes(
+        m_journey.departingTime, m_journey.arrivingTime, m_journey.durationSec)));
     // The first departure that lists disruptions marks the whole journey.
     for (const model::JourneyLeg& leg : m_journey.legs) {
         if (leg.departure && !leg.departure->disruptionIds.isEmpty()) {

@@ -80,7 +80,8 @@ void JourneyMapsHandOff::handOff(const model::JourneyDetailItem& item)
     }
     ++m_count;
     m_lastAddress = address;
-    platform::Console::writeLine(QStringLiteral("Journey handed to a maps app: ") + address);
+    platform::Console::writeLine(QStringLiteral("Journey handed to a maps app: ") +
+                                 platform::Console::escaped(address));
     Q_EMIT handedOff();
 }
 

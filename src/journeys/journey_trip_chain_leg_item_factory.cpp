@@ -4,6 +4,7 @@
 #include "kit/localized_string.h"
 #include "model/localized_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace journeys {
@@ -15,6 +16,20 @@ int JourneyTripChainLegItemFactory::wholeMinutes(qint64 durationSec)
     if (durationSec < 60)
         return 1;
     return int(std::round(double(durationSec) / 60.0));
+}
+
+int JourneyTripChainLegItemFactory::shownMinutes(const model::DateTimeZone& departing,
+                                                 const model::DateTimeZone& arriving, qint64 durationSec)
+{
+    if (!departing.date.isValid() || !arriving.date.isValid() || arriving.date < departing.date)
+        return wholeMinutes(durationSec);
+    // The minute each clock time shows: whole minutes since the epoch, rounded down (zone offsets
+    // are whole minutes).
+    const auto minuteOf = [](const QDateTime& date) {
+        const qint64 ms = date.toMSecsSinceEpoch();
+        return ms / 60000 - (ms % 60000 < 0 ? 1 : 0);
+    };
+    return int(std::max<qint64>(1, minuteOf(arriving.date) - minuteOf(departing.date)));
 }
 
 model::JourneyTripChainLegItem
@@ -31,7 +46,7 @@ JourneyTripChainLegItemFactory::make(qint64 id, const model::JourneyLeg& leg,
     item.disruptions = disruptions;
     item.upElevation = upElevation;
     item.downElevation = downElevation;
-    item.durationMins = wholeMinutes(leg.durationSec);
+    item.durationMins = shownMinutes(leg.departingTime, leg.arrivingTime, leg.durationSec);
 
     using Strings = kit::LocalizedString;
     const QString kind = model::LocalizedText::capitalized(model::title(leg.type));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/date_time_zone.h"
 #include "model/disruption.h"
 #include "model/journey_leg.h"
 #include "model/journey_trip_chain_leg_item.h"
@@ -24,6 +25,11 @@ public:
 
     // Whole minutes of a duration: at least one, halves rounded away from zero.
     static int wholeMinutes(qint64 durationSec);
+    // The minutes shown beside a departure and an arrival time. The times are shown cut to the minute,
+    // so the minutes are those between the cut times (at least one), lest "10:35am - 10:39am" read
+    // "5 mins"; without both times, the duration's whole minutes.
+    static int shownMinutes(const model::DateTimeZone& departing, const model::DateTimeZone& arriving,
+                            qint64 durationSec);
 };
 
 } // namespace journeys

@@ -1,5 +1,7 @@
 #include "kit/log_masking.h"
 
+#include "platform/console.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -12,49 +14,6 @@ const QByteArray LogMasking::mask = QByteArrayLiteral("********");
 namespace {
 
 const QString kHidden = QStringLiteral("***");
-
-// Characters that would change a console line without showing: controls, line and paragraph
-// separators, and format characters (bidirectional overrides such as U+202E reverse the rest of the
-// line). A lone surrogate is shown escaped rather than as a replacement character.
-bool isHiddenCharacter(char32_t c)
-{
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Appends the character as it is, or as "\\uXXXX" escapes (one per UTF-16 unit) when it is hidden.
-void appendShown(QString& out, QStringView character, char32_t point)
-{
-    if (!isHiddenCharacter(point)) {
-        out += character;
-        return;
-    }
-    for (const QChar unit : character)
-        out += QStringLiteral("\\u%1").arg(int(unit.unicode()), 4, 16, QLatin1Char('0'));
-}
-
-// Calls fn(character, code point) for each character of the text, a surrogate pair as one.
-template <class Fn>
-void forEachCharacter(QStringView text, Fn&& fn)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            fn(text.mid(i, 2), QChar::surrogateToUcs4(u, text.at(i + 1).unicode()));
-            ++i;
-        } else {
-            fn(text.mid(i, 1), char32_t(u));
-        }
-    }
-}
 
 // The first character of the text, a whole surrogate pair when it starts with one.
 QString firstCharacter(const QString& text)
@@ -76,13 +35,14 @@ qsizetype skipSpace(const QByteArray& json, qsizetype i)
     return i;
 }
 
-// From the opening quote at i, the index just past the closing one.
-qsizetype endOfString(const QByteArray& json, qsizetype i)
+// From the opening quote at i, the index just past the closing one (in bytes or in UTF-16 units).
+template <class Text>
+qsizetype endOfString(const Text& json, qsizetype i)
 {
     for (++i; i < json.size(); ++i) {
-        if (json.at(i) == '\\')
+        if (json.at(i) == u'\\')
             ++i;
-        else if (json.at(i) == '"')
+        else if (json.at(i) == u'"')
             return i + 1;
     }
     return json.size();
@@ -128,21 +88,7 @@ QString keyText(const QByteArray& quoted)
 
 QString LogMasking::escaped(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    forEachCharacter(text, [&out](QStringView character, char32_t point) {
-        if (point == u'\\')
-            out += QLatin1String("\\\\");
-        else if (point == u'\n')
-            out += QLatin1String("\\n");
-        else if (point == u'\r')
-            out += QLatin1String("\\r");
-        else if (point == u'\t')
-            out += QLatin1String("\\t");
-        else
-            appendShown(out, character, point);
-    });
-    return out;
+    return platform::Console::escaped(text);
 }
 
 bool LogMasking::namesSecret(QStringView name)
@@ -165,6 +111,23 @@ bool LogMasking::namesSecret(QStringView name)
     }
     // The one-time code of a sign-in.
     return folded == QLatin1String("code");
+}
+
+bool LogMasking::namesPlace(QStringView name)
+{
+    // Where a user lives or is: a favourite's address and nickname, a position of a trip.
+    QString folded = name.toString().toLower();
+    folded.remove(QLatin1Char('-')).remove(QLatin1Char('_'));
+    static const QLatin1StringView kNames[] = {
+        QLatin1StringView("address"),     QLatin1StringView("label"),    QLatin1StringView("coordinate"),
+        QLatin1StringView("coordinates"), QLatin1StringView("latitude"), QLatin1StringView("longitude"),
+        QLatin1StringView("lat"),         QLatin1StringView("lng"),      QLatin1StringView("lon"),
+    };
+    for (const auto known : kNames) {
+        if (folded == known)
+            return true;
+    }
+    return false;
 }
 
 QByteArray LogMasking::maskedHeaderValue(const QByteArray& name, const QByteArray& value)
@@ -202,24 +165,31 @@ QByteArray LogMasking::maskedJsonBody(const QByteArray& body)
         out += quoted;
         i = end;
         const qsizetype colon = skipSpace(body, i);
-        if (colon < body.size() && body.at(colon) == ':' && namesSecret(keyText(quoted))) {
+        if (colon < body.size() && body.at(colon) == ':' &&
+            (namesSecret(keyText(quoted)) || namesPlace(keyText(quoted)))) {
             const qsizetype value = skipSpace(body, colon + 1);
             out += body.mid(i, value - i);
             out += maskedValue;
             i = endOfValue(body, value);
         }
     }
-    // JSON lets hidden characters stand unescaped in a text (the body is valid UTF-8 once it parses),
-    // where they would break or reverse the console line; their escapes read the same. Outside texts
-    // only ASCII blanks may stand, and those stay.
+    // The parser takes hidden characters, controls too, standing unescaped in a text, where they would
+    // break, clear or reverse the console line: they are written as their escapes, which read as the
+    // same JSON. Outside texts only blanks may stand: line breaks and tabs there become spaces.
+    const QString text = QString::fromUtf8(out);
     QString shown;
-    shown.reserve(out.size());
-    forEachCharacter(QString::fromUtf8(out), [&shown](QStringView character, char32_t point) {
-        if (point < 0x80)
-            shown += character;
-        else
-            appendShown(shown, character, point);
-    });
+    shown.reserve(text.size());
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (text.at(at) == u'"') {
+            const qsizetype end = endOfString(text, at);
+            shown += platform::Console::withHiddenEscaped(QStringView(text).mid(at, end - at));
+            at = end;
+            continue;
+        }
+        const QChar c = text.at(at++);
+        shown += c == u'\n' || c == u'\r' || c == u'\t' ? QChar(u' ') : c;
+    }
     return shown.toUtf8();
 }
 

@@ -31,9 +31,10 @@ DynamicColor SystemColor::systemGray()
 {
     return pair(0xFF8E8E93, 0xFF8E8E93);
 }
+// Lighter in the dark than the platform's own, so that grey text on a dark card stands at 4.5:1.
 DynamicColor SystemColor::systemGray2()
 {
-    return pair(0xFFAEAEB2, 0xFF636366);
+    return pair(0xFFAEAEB2, 0xFF8E8E93);
 }
 DynamicColor SystemColor::systemGray3()
 {

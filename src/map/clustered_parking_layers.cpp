@@ -134,6 +134,12 @@ void ClusteredParkingLayers::addPOIs(const QList<std::shared_ptr<BasePointAnnota
 
 void ClusteredParkingLayers::addPOIs(const QList<POIParkingAnnotationPtr>& markers)
 {
+    mapkit::Style& style = m_host.mapView().style();
+    const QString sourceId = QLatin1String(sourceIdentifier);
+    // The drawn car parks go before their successors are made, which take their memory rather than
+    // the heap's fresh pages; nothing is drawn in between.
+    if (style.sourceExists(sourceId))
+        style.setSourceData(sourceId, {});
     const MapStore* store = m_host.store();
     const POIParkingAnnotationPtr selected = store ? store->selectedParkingAnnotation() : nullptr;
     // The texts of every car park from one block: three fewer allocations for each.
@@ -162,8 +168,6 @@ void ClusteredParkingLayers::addPOIs(const QList<POIParkingAnnotationPtr>& marke
         index += 3;
     }
 
-    mapkit::Style& style = m_host.mapView().style();
-    const QString sourceId = QLatin1String(sourceIdentifier);
     if (!style.sourceExists(sourceId)) {
         configMapSource(style, std::move(features));
         return;

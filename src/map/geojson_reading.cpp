@@ -135,13 +135,14 @@ std::optional<mapkit::LatLng> GeoJsonReading::firstOffEarth(const QList<mapkit::
 
 void GeoJsonReading::printPassedOver(QStringView id, const mapkit::LatLng& position)
 {
-    platform::Console::print("Passed over a feature placed off the earth:", id, position.latitude,
-                             position.longitude);
+    platform::Console::print("Passed over a feature placed off the earth:", platform::Console::escaped(id),
+                             position.latitude, position.longitude);
 }
 
 void GeoJsonReading::printUnreadablePosition(QStringView id)
 {
-    platform::Console::print("Passed over a feature without a readable position:", id);
+    platform::Console::print("Passed over a feature without a readable position:",
+                             platform::Console::escaped(id));
 }
 
 std::optional<QList<mapkit::LatLng>> GeoJsonReading::positions(Element value)

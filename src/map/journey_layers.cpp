@@ -165,13 +165,42 @@ void JourneyLayers::setupJourneyEndsSubscriber(rx::CancellableSet& cancellables)
                         points.append(end->pointAnnotation());
                 }
                 setAnnotations(manager, points);
-                host.showAnnotations(points, host.currentEdgeInset(), false);
+                QList<mapkit::PointAnnotation> inView = points;
+                if (store) {
+                    for (const mapkit::LatLng& corner : lineCorners(*store))
+                        inView.append(mapkit::PointAnnotation(corner));
+                }
+                host.showAnnotations(inView, host.currentEdgeInset(), false);
                 // While a journey shows, the chosen place and the favourite pins stand aside.
                 if (store) {
                     setAnnotations(store->searchDestinationResultAnnotationManager, {});
                     setAnnotations(store->favouriteItemAnnotationManager, {});
                 }
             }));
+}
+
+QList<mapkit::LatLng> JourneyLayers::lineCorners(const MapStore& store)
+{
+    const auto& routes = store.polylineRoutes();
+    if (!routes)
+        return {};
+    std::optional<mapkit::LatLng> south;
+    std::optional<mapkit::LatLng> north;
+    for (const PolylineRoute& route : *routes) {
+        for (const mapkit::LatLng& p : route.coordinates) {
+            if (!south) {
+                south = north = p;
+                continue;
+            }
+            south = mapkit::LatLng{std::min(south->latitude, p.latitude),
+                                   std::min(south->longitude, p.longitude)};
+            north = mapkit::LatLng{std::max(north->latitude, p.latitude),
+                                   std::max(north->longitude, p.longitude)};
+        }
+    }
+    if (!south)
+        return {};
+    return {*south, *north};
 }
 
 void JourneyLayers::setupRouteLinesSubscriber(rx::CancellableSet& cancellables)
@@ -250,7 +279,7 @@ void JourneyLayers::addPolylineRoutes(const RouteList& routes)
     if (!status)
         platform::Console::print(QStringLiteral("addPolylineRoutes Error: ") + status.error());
     for (const QString& id : style.layerIds())
-        platform::Console::print(id);
+        platform::Console::print(platform::Console::escaped(id));
 }
 
 void JourneyLayers::setupFilterPOISubscribers(rx::CancellableSet& cancellables)

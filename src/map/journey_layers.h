@@ -14,6 +14,7 @@ class CancellableSet;
 namespace map {
 
 class MapDrawingHost;
+class MapStore;
 
 // What journey planning and destination search put on the map: the open journey's coloured lines and
 // end markers, the chosen place, dropped pins and search results, and the favourite-place pins; and
@@ -39,6 +40,10 @@ public:
     void addPolylineRoutes(const QList<PolylineRoute>& routes);
     // The line layer of one route, over the source of the same name.
     mapkit::StyleLayer routeLayer(const PolylineRoute& route) const;
+    // The south-west and north-east corners of the box round the open journey's lines; empty without
+    // lines. A journey is fitted with them as well as its ends, so that a line running beyond its ends
+    // stays on the screen.
+    static QList<mapkit::LatLng> lineCorners(const MapStore& store);
 
 private:
     void setupChosenPlaceSubscriber(rx::CancellableSet& cancellables);

@@ -61,13 +61,14 @@ Ptr firstWithId(const QList<Ptr>& markers, const QString& id)
 
 QString describe(const mapkit::QueriedFeature& feature)
 {
-    const QString identifier = feature.identifier.isString() ? feature.identifier.toString()
-                               : feature.identifier.isDouble()
-                                   ? platform::Console::text(feature.identifier.toDouble())
-                                   : QStringLiteral("nil");
+    const QString identifier =
+        feature.identifier.isString()   ? platform::Console::escaped(feature.identifier.toString())
+        : feature.identifier.isDouble() ? platform::Console::text(feature.identifier.toDouble())
+                                        : QStringLiteral("nil");
     return QStringLiteral("Feature(source: %1, layer: %2, identifier: %3, properties: %4)")
         .arg(feature.sourceId, feature.layerId, identifier,
-             QString::fromUtf8(QJsonDocument(feature.properties).toJson(QJsonDocument::Compact)));
+             platform::Console::withHiddenEscaped(
+                 QString::fromUtf8(QJsonDocument(feature.properties).toJson(QJsonDocument::Compact))));
 }
 
 QString describe(const mapkit::LatLng& c)

@@ -7,8 +7,14 @@
 #include <QColor>
 #include <QKeyEvent>
 #include <QQuickWindow>
+#include <QSet>
+
+#include <QHash>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <utility>
 
 namespace map {
 
@@ -56,13 +62,26 @@ QString withKind(const QString& name, const QString& kind)
     return name + QStringLiteral(", ") + lowered;
 }
 
-template <class Ptr>
-Ptr withId(const QList<Ptr>& markers, const QString& id)
+// The markers by their identifier, the first of each: a read looks up every drawn marker.
+template <class Ptr, class Identifier>
+QHash<QString, Ptr> byId(const QList<Ptr>& markers, Identifier identifier)
 {
-    for (const Ptr& marker : markers)
-        if (marker && marker->pointAnnotation().id() == id)
-            return marker;
-    return nullptr;
+    QHash<QString, Ptr> out;
+    out.reserve(markers.size());
+    for (const Ptr& marker : markers) {
+        if (!marker)
+            continue;
+        const QString id = identifier(*marker);
+        if (!out.contains(id))
+            out.insert(id, marker);
+    }
+    return out;
+}
+
+template <class Ptr>
+QHash<QString, Ptr> byAnnotationId(const QList<Ptr>& markers)
+{
+    return byId(markers, [](const auto& marker) { return marker.pointAnnotation().id(); });
 }
 
 // Drawn whole in one colour that nothing shows through: what the screen's cards, sheets and pages
@@ -126,6 +145,9 @@ private:
 };
 
 bool screenReaderAssumed = false;
+
+// How often the list follows a camera that keeps moving.
+constexpr std::chrono::milliseconds kMovingRefreshInterval{1000};
 
 } // namespace
 
@@ -208,8 +230,8 @@ void MapMarkerList::markCovered(std::vector<Marker>& markers)
     CoverWalk walk(*m_mapItem);
     const QRectF windowRect(QPointF(0, 0), QSizeF(m_window->size()));
     walk.visit(*m_window->contentItem(), windowRect, 1.0);
-    const QRectF mapRect =
-        m_mapItem->mapRectToScene(QRectF(0, 0, m_mapItem->width(), m_mapItem->height())).intersected(windowRect);
+    const QRectF mapRect = m_mapItem->mapRectToScene(QRectF(0, 0, m_mapItem->width(), m_mapItem->height()))
+                               .intersected(windowRect);
     for (Marker& marker : markers)
         marker.covered = walk.covered(m_mapItem->mapRectToScene(marker.rect).intersected(mapRect).center());
     const bool mapCovered = walk.covered(mapRect.center());
@@ -244,11 +266,34 @@ void MapMarkerList::observe()
     if (m_observed == &engine)
         return;
     m_observed = &engine;
-    engine.observeFrame(this, [this] { scheduleRefresh(); });
+    engine.observeFrame(this, [this] { frameChanged(); });
+    engine.on(mapkit::MapEvent::MapIdle, this, [this](const mapkit::MapEventInfo&) {
+        if (std::exchange(m_waitingForRest, false))
+            scheduleRefresh();
+    });
+}
+
+void MapMarkerList::frameChanged()
+{
+    // Each frame of a moving camera would read every marker again on the way: the list waits for the
+    // camera to rest, and meanwhile follows it once a second.
+    if (m_observed && m_observed->isMoving()) {
+        m_waitingForRest = true;
+        if (!m_whileMoving.isActive()) {
+            const QPointer<MapMarkerList> self(this);
+            m_whileMoving = rx::Scheduler::main().postAfter(kMovingRefreshInterval, [self] {
+                if (self)
+                    self->scheduleRefresh();
+            });
+        }
+        return;
+    }
+    scheduleRefresh();
 }
 
 void MapMarkerList::scheduleRefresh()
 {
+    m_whileMoving.cancel();
     if (m_refreshPending)
         return;
     m_refreshPending = true;
@@ -287,7 +332,8 @@ QVariant MapMarkerList::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> MapMarkerList::roleNames() const
 {
-    return {{NameRole, "name"}, {PressableRole, "pressable"}, {RectRole, "markerRect"}, {CoveredRole, "covered"}};
+    return {
+        {NameRole, "name"}, {PressableRole, "pressable"}, {RectRole, "markerRect"}, {CoveredRole, "covered"}};
 }
 
 void MapMarkerList::press(int row)
@@ -310,33 +356,61 @@ void MapMarkerList::refresh()
 
 void MapMarkerList::apply(std::vector<Marker> fresh)
 {
-    // Rows keep their places where they can, so that a marker proxy with the keyboard's focus stays.
+    // A row stays with its marker: the proxy that has the keyboard's focus goes on naming and pressing
+    // the marker it was focused on, whatever came, went or moved around it.
     const int before = count();
-    const int after = int(fresh.size());
-    const int common = std::min(before, after);
-    if (after < before) {
-        beginRemoveRows({}, after, before - 1);
-        m_markers.resize(std::size_t(after));
+    QSet<QString> freshKeys;
+    freshKeys.reserve(qsizetype(fresh.size()));
+    for (const Marker& marker : fresh)
+        freshKeys.insert(marker.key);
+    for (int row = count() - 1; row >= 0; --row) {
+        if (freshKeys.contains(m_markers[std::size_t(row)].key))
+            continue;
+        beginRemoveRows({}, row, row);
+        m_markers.erase(m_markers.begin() + row);
         endRemoveRows();
     }
     int firstChanged = -1;
     int lastChanged = -1;
-    for (int row = 0; row < common; ++row) {
-        if (m_markers[std::size_t(row)] == fresh[std::size_t(row)])
+    for (int target = 0; target < int(fresh.size()); ++target) {
+        Marker& wanted = fresh[std::size_t(target)];
+        int at = -1;
+        for (int row = target; row < count(); ++row) {
+            if (m_markers[std::size_t(row)].key == wanted.key) {
+                at = row;
+                break;
+            }
+        }
+        if (at < 0) {
+            beginInsertRows({}, target, target);
+            m_markers.insert(m_markers.begin() + target, std::move(wanted));
+            endInsertRows();
             continue;
-        m_markers[std::size_t(row)] = fresh[std::size_t(row)];
-        if (firstChanged < 0)
-            firstChanged = row;
-        lastChanged = row;
+        }
+        if (at != target) {
+            beginMoveRows({}, at, at, {}, target);
+            Marker moved = std::move(m_markers[std::size_t(at)]);
+            m_markers.erase(m_markers.begin() + at);
+            m_markers.insert(m_markers.begin() + target, std::move(moved));
+            endMoveRows();
+        }
+        if (!(m_markers[std::size_t(target)] == wanted)) {
+            m_markers[std::size_t(target)] = std::move(wanted);
+            // Later moves and inserts land past this row: it keeps its place to the end.
+            if (firstChanged < 0)
+                firstChanged = target;
+            lastChanged = target;
+        }
     }
     if (firstChanged >= 0)
         Q_EMIT dataChanged(index(firstChanged), index(lastChanged));
-    if (after > before) {
-        beginInsertRows({}, before, after - 1);
-        m_markers.insert(m_markers.end(), fresh.begin() + before, fresh.end());
-        endInsertRows();
+    // Markers of one key drawn twice before leave the rows past the fresh list.
+    if (count() > int(fresh.size())) {
+        beginRemoveRows({}, int(fresh.size()), count() - 1);
+        m_markers.resize(fresh.size());
+        endRemoveRows();
     }
-    if (after != before)
+    if (count() != before)
         Q_EMIT countChanged();
 }
 
@@ -352,12 +426,19 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
     const auto drawn = engine.drawnMarkers(
         {stopSource, parkingSource, pinSource, favouriteSource, chosenPlaceSource, journeyEndSource});
     const bool journeyShown = store->polylineRoutes() && !store->polylineRoutes()->isEmpty();
+    // Made when the first marker of their kind is read.
+    std::optional<QHash<QString, PointOfInterestAnnotationPtr>> stops;
+    std::optional<QHash<QString, POIParkingAnnotationPtr>> carParks;
+    std::optional<QHash<QString, PinOnMapAnnotationPtr>> pins;
+    std::optional<QHash<QString, FavouriteItemAnnotationPtr>> favourites;
     for (const mapkit::DrawnMarker& marker : drawn) {
         const QString id = marker.identifier.toString();
-        Marker m{{}, false, marker.rect, marker.tapPoint, false};
+        Marker m{{}, false, marker.rect, marker.tapPoint, false, marker.sourceId + QLatin1Char('/') + id};
         if (marker.sourceId == stopSource) {
-            const auto stop =
-                withId(store->pointAnnotations().value_or(QList<PointOfInterestAnnotationPtr>()), id);
+            if (!stops)
+                stops =
+                    byAnnotationId(store->pointAnnotations().value_or(QList<PointOfInterestAnnotationPtr>()));
+            const auto stop = stops->value(id);
             if (!stop)
                 continue;
             m.name = withKind(stop->name(), kindText(stop->type()));
@@ -369,12 +450,10 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
                     QStringLiteral("accessibility_parking_cluster"),
                     marker.properties.value(QStringLiteral("point_count")).toInteger());
             } else {
-                POIParkingAnnotationPtr parking;
-                for (const auto& item : store->pOIParkingAnnotations().value_or(MapStore::ParkingList()))
-                    if (item->reuseIdentifier() == id) {
-                        parking = item;
-                        break;
-                    }
+                if (!carParks)
+                    carParks = byId(store->pOIParkingAnnotations().value_or(MapStore::ParkingList()),
+                                    [](const POIParkingAnnotation& item) { return item.reuseIdentifier(); });
+                const POIParkingAnnotationPtr parking = carParks->value(id);
                 if (!parking)
                     continue;
                 m.name =
@@ -384,7 +463,9 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
                 m.pressable = true;
             }
         } else if (marker.sourceId == pinSource) {
-            const auto pin = withId(store->pinOnMapAnnotations(), id);
+            if (!pins)
+                pins = byAnnotationId(store->pinOnMapAnnotations());
+            const auto pin = pins->value(id);
             if (!pin)
                 continue;
             m.name = pin->name().trimmed().isEmpty()
@@ -392,7 +473,9 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
                          : pin->name();
             m.pressable = !journeyShown;
         } else if (marker.sourceId == favouriteSource) {
-            const auto favourite = withId(store->favouriteItemsAnnotations(), id);
+            if (!favourites)
+                favourites = byAnnotationId(store->favouriteItemsAnnotations());
+            const auto favourite = favourites->value(id);
             if (!favourite)
                 continue;
             m.name = favourite->name().trimmed().isEmpty() ? favourite->address() : favourite->name();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/map_view_controller.h"
+#include "rx/cancellable.h"
 
 #include <QAbstractListModel>
 #include <QAccessible>
@@ -17,7 +18,9 @@ namespace map {
 // and their clusters, dropped pins, favourite places, the chosen place and a journey's ends, each with
 // what a person would call it and where it is drawn, in reading order (top to bottom, then left to
 // right). It follows the map: a move, a zoom, a new answer or another filter changes it on the next
-// turn of the loop. Pressing one taps the map where it is drawn, so it does what a tap on it does.
+// turn of the loop, once for all the changes of a turn. While the camera moves (an animation, a
+// finger on the map) it is read again at most once a second, and once more when the map comes to
+// rest. Pressing one taps the map where it is drawn, so it does what a tap on it does.
 // A marker whose middle lies under something opaque drawn over the map (a card, a sheet, a page) is
 // covered: a tap there would not reach it, so it is neither read nor tabbed to. That is worked out on
 // each frame only while a screen reader is on, and otherwise only when Tab is pressed.
@@ -42,6 +45,8 @@ public:
         QRectF rect;
         QPointF tapPoint;
         bool covered = false;
+        // Which marker it is (its source and identifier): a row keeps its marker across refreshes.
+        QString key;
         friend bool operator==(const Marker&, const Marker&) = default;
     };
 
@@ -83,6 +88,7 @@ protected:
 private:
     void accessibilityActiveChanged(bool active) override;
     void observe();
+    void frameChanged();
     void scheduleRefresh();
     void watchWindow();
     std::vector<Marker> read() const;
@@ -96,6 +102,9 @@ private:
     bool m_mapCovered = false;
     mapkit::MapEngine* m_observed = nullptr;
     bool m_refreshPending = false;
+    // Frames changed while the camera moved: read once it rests, or when the timer fires.
+    bool m_waitingForRest = false;
+    rx::Cancellable m_whileMoving;
     std::vector<Marker> m_markers;
 };
 

@@ -2,10 +2,12 @@
 
 #include "backend/lumra_location_manager.h"
 #include "kit/fatal_error.h"
+#include "kit/localized_string.h"
 #include "kit/lumra_static_content.h"
 #include "map/camera_location_consumer.h"
-#include "map/home_card_height.h"
 #include "map/device_location_provider.h"
+#include "map/home_card_height.h"
+#include "map/journey_layers.h"
 #include "map/map_gesture_handler.h"
 #include "map/map_view_extensions.h"
 #include "map/standard_map_components.h"
@@ -343,6 +345,16 @@ void MapViewController::setupSubscribers()
         if (m_store && m_engine)
             m_store->setIsMapOnNorth(isNorthUp(m_engine->cameraState().bearing));
     });
+    // The camera may have moved before the handlers were there.
+    describeZoom();
+}
+
+void MapViewController::describeZoom()
+{
+    if (const int described = int(std::lround(m_engine->cameraState().zoom)); described != m_describedZoom) {
+        m_describedZoom = described;
+        Q_EMIT zoomDescriptionChanged();
+    }
 }
 
 void MapViewController::runSetUpStep(MapLayerComponent::SetUpStep step)
@@ -451,6 +463,7 @@ void MapViewController::cameraDidChange()
 {
     if (!m_engine)
         return;
+    describeZoom();
     updateForMapRegionChanges();
     if (m_mapRegionChanging)
         m_mapRegionChanging->send();
@@ -568,6 +581,35 @@ void MapViewController::easeToCentre(mapkit::LatLng coordinate, const mapkit::Ed
     map.easeTo(camera, kCameraMoveDuration, mapkit::AnimationCurve::EaseInOut);
 }
 
+void MapViewController::stepZoom(int steps)
+{
+    if (!m_engine || steps == 0)
+        return;
+    mapkit::MapEngine& map = mapView();
+    const double from = m_zoomStepTarget.value_or(map.cameraState().zoom);
+    // A hair's tolerance: a level the camera reached by an ease counts as whole.
+    constexpr double whole = 1e-6;
+    const double to = steps > 0 ? std::floor(from + whole) + steps : std::ceil(from - whole) + steps;
+    const double target = std::clamp(to, mapkit::kMinZoom, mapkit::kMaxZoom);
+    mapkit::CameraOptions camera;
+    camera.zoom = target;
+    map.cancelAnimations();
+    const quint64 step = ++m_zoomSteps;
+    m_zoomStepTarget = target;
+    map.easeTo(camera, kCameraMoveDuration, mapkit::AnimationCurve::EaseInOut,
+               [weak = QPointer<MapViewController>(this), step](bool) {
+                   if (weak && weak->m_zoomSteps == step)
+                       weak->m_zoomStepTarget.reset();
+               });
+}
+
+QString MapViewController::zoomDescription() const
+{
+    const double zoom = m_engine ? m_engine->cameraState().zoom : 0;
+    return kit::LocalizedString::format(QStringLiteral("accessibility_map_zoom_level"),
+                                        {int(std::lround(zoom))});
+}
+
 void MapViewController::setVisibleCoordinates(const QList<mapkit::LatLng>& coordinates,
                                               const mapkit::EdgeInsets& padding,
                                               std::optional<double> direction, mapkit::AnimationCurve curve)
@@ -613,7 +655,9 @@ void MapViewController::availableTopSpaceDidChange(std::optional<double> previou
     if (const auto& ends = m_store->fromToCoordinates(); ends && ends->from && ends->to) {
         mapkit::MapEngine& map = mapView();
         const mapkit::CameraOptions camera = map.cameraFor(
-            QList<mapkit::LatLng>{latLng(ends->from->geometry()), latLng(ends->to->geometry())}, insets);
+            QList<mapkit::LatLng>{latLng(ends->from->geometry()), latLng(ends->to->geometry())} +
+                JourneyLayers::lineCorners(*m_store),
+            insets);
         map.cancelAnimations();
         map.easeTo(camera, kCameraMoveDuration, mapkit::AnimationCurve::EaseInOut);
         return;

@@ -56,6 +56,8 @@ class MapViewController : public QObject, public QQmlParserStatus, public MapGes
     Q_PROPERTY(qreal safeAreaBottom READ safeAreaBottom WRITE setSafeAreaBottom NOTIFY safeAreaChanged)
     Q_PROPERTY(bool showMapboxLogoAndAttribition READ showMapboxLogoAndAttribition WRITE
                    setShowMapboxLogoAndAttribition NOTIFY showMapboxLogoAndAttribitionChanged)
+    // The camera's zoom as a screen reader hears it ("Zoom level 14"), whole levels.
+    Q_PROPERTY(QString zoomDescription READ zoomDescription NOTIFY zoomDescriptionChanged)
 
 public:
     // For QML: the map comes with mapItem.
@@ -182,6 +184,12 @@ public:
     // coordinate within the insets, keeping zoom, bearing and pitch.
     void easeToCentre(mapkit::LatLng coordinate, const mapkit::EdgeInsets& insets) override;
 
+    // Zooms in (steps above 0) or out by whole levels about the centre, easing as the other camera
+    // moves do: from a fraction to the next whole level in that direction, then a level a step. A step
+    // taken while the last one eases goes on from where that one ends. Within the map's zoom range.
+    Q_INVOKABLE void stepZoom(int steps);
+    QString zoomDescription() const;
+
     // QML
     mapkit::MapItem* mapItem() const { return m_mapItem; }
     void setMapItem(mapkit::MapItem* item);
@@ -204,6 +212,7 @@ Q_SIGNALS:
     void appearanceChanged();
     void safeAreaChanged();
     void showMapboxLogoAndAttribitionChanged();
+    void zoomDescriptionChanged();
 
 private:
     void configureMapView();
@@ -215,6 +224,7 @@ private:
     void setupRepositionToCenterOfMapSubscribers();
     void mapDidLoad();
     void cameraDidChange();
+    void describeZoom();
     void updateInlineIconVisibility();
     void availableTopSpaceDidChange(std::optional<double> previous);
     mapkit::EdgeInsets edgeInsets(double availableTopSpace) const;
@@ -234,6 +244,10 @@ private:
     bool m_isRegionChanging = true;
     double m_selectedPOIZoomLevel = 15.0;
     bool m_showMapboxLogoAndAttribition = true;
+    // Where the running step of stepZoom() ends; none when no step runs.
+    std::optional<double> m_zoomStepTarget;
+    quint64 m_zoomSteps = 0;
+    int m_describedZoom = -1;
     std::optional<double> m_availableTopSpace;
     double m_safeAreaTop = 0;
     double m_safeAreaBottom = 0;

@@ -307,6 +307,10 @@ void ParkingLayers::addOnStreetLines(const ParkingList& items)
 {
     mapkit::Style& style = m_host.mapView().style();
     const QString sourceId = QLatin1String(onStreetSourceIdentifier);
+    // The drawn stretches go before their successors are made, which take their memory rather than
+    // the heap's fresh pages; nothing is drawn in between.
+    if (style.sourceExists(sourceId))
+        style.setSourceData(sourceId, {});
     mapkit::FeatureList features = onStreetFeatures(items);
     const mapkit::Status drawn =
         style.sourceExists(sourceId)

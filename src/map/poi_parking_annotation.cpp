@@ -107,7 +107,8 @@ Placing unreadable(const QString& id)
 // Sets the item's geometry and place. A point outside the visible polygon leaves it unplaced; a position
 // off the earth or coordinates that are no numbers pass it over, with a console line.
 Placing placeItem(POIParkingAnnotation& item, const QString& id,
-                  const std::optional<GeoJsonReading::Element>& geometryValue, const QList<QPointF>& visiblePolygon)
+                  const std::optional<GeoJsonReading::Element>& geometryValue,
+                  const QList<QPointF>& visiblePolygon)
 {
     const auto geometry = GeoJsonReading::object(geometryValue);
     if (!geometry)
@@ -342,8 +343,9 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
                 *type, [](QStringView text) { return model::poiParkingTypeFromRawValue(text); });
             if (!kind) {
                 platform::Console::print(QStringLiteral("Unsupported Type : ") +
-                                         model::json::toQString(*type) + QStringLiteral(" - ") +
-                                         model::json::toQString(*idText));
+                                         platform::Console::escaped(model::json::toQString(*type)) +
+                                         QStringLiteral(" - ") +
+                                         platform::Console::escaped(model::json::toQString(*idText)));
                 continue;
             }
             if (idText->empty()) {
@@ -353,12 +355,13 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
             const QString pointID = composedId(*type, *idText);
             if (seen.contains(pointID)) {
                 platform::Console::print(QStringLiteral("pOIParkingFromData duplicate composedId: ") +
-                                         pointID);
+                                         platform::Console::escaped(pointID));
                 continue;
             }
             const QStringView id = QStringView(pointID).sliced(qsizetype(type->size()) + 1);
             if (seen.contains(id))
-                platform::Console::print(QStringLiteral("pOIParkingFromData duplicate id: ") + id.toString());
+                platform::Console::print(QStringLiteral("pOIParkingFromData duplicate id: ") +
+                                         platform::Console::escaped(id));
             seen.insert(pointID);
             seen.insert(id);
 
@@ -590,13 +593,23 @@ bool POIParkingAnnotation::sameDrawnContent(const QList<POIParkingAnnotationPtr>
 {
     if (previous.size() != next.size())
         return false;
+    // Answers for one place mostly come in one order: pair by pair, a change shows at once, with no
+    // table of a whole answer made to find it. A list holds each identifier once (the reader passes
+    // over a repeat), so two of one identifier are the pair the table would make.
+    qsizetype same = 0;
+    for (; same < next.size() && previous[same]->pointID() == next[same]->pointID(); ++same) {
+        if (!previous[same]->drawsLike(*next[same]))
+            return false;
+    }
+    if (same == next.size())
+        return true;
     QHash<QString, const POIParkingAnnotation*> byId;
-    byId.reserve(next.size());
-    for (const auto& item : next)
-        byId.insert(item->pointID(), item.get());
-    for (const auto& item : previous) {
-        const auto found = byId.constFind(item->pointID());
-        if (found == byId.constEnd() || !item->drawsLike(**found))
+    byId.reserve(next.size() - same);
+    for (qsizetype i = same; i < next.size(); ++i)
+        byId.insert(next[i]->pointID(), next[i].get());
+    for (qsizetype i = same; i < previous.size(); ++i) {
+        const auto found = byId.constFind(previous[i]->pointID());
+        if (found == byId.constEnd() || !previous[i]->drawsLike(**found))
             return false;
     }
     return true;

@@ -82,8 +82,9 @@ PointOfInterestAnnotation::pointAnnotationsFromData(const model::StopsAnswer& an
         }
         const auto kind = model::pointOfInterestTypeFromRawValue(*type);
         if (!kind) {
-            platform::Console::print(QStringLiteral("Unsupported Type : ") + *type + QStringLiteral(" - ") +
-                                     *id);
+            platform::Console::print(QStringLiteral("Unsupported Type : ") +
+                                     platform::Console::escaped(*type) + QStringLiteral(" - ") +
+                                     platform::Console::escaped(*id));
             continue;
         }
         auto marker = std::make_shared<PointOfInterestAnnotation>(*kind, *id);

@@ -151,22 +151,6 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
     return true;
 }
 
-bool insideRings(QPointF p, const std::vector<QPolygonF>& rings)
-{
-    bool inside = false;
-    for (const QPolygonF& ring : rings) {
-        const qsizetype n = ring.size();
-        for (qsizetype i = 0, j = n - 1; i < n; j = i++) {
-            const QPointF& a = ring[i];
-            const QPointF& b = ring[j];
-            if ((a.y() > p.y()) != (b.y() > p.y()) &&
-                p.x() < (b.x() - a.x()) * (p.y() - a.y()) / (b.y() - a.y()) + a.x())
-                inside = !inside;
-        }
-    }
-    return inside;
-}
-
 // Whether polygon rings leave the rectangle bare: no edge reaches into it, and its centre (so all of
 // it) is outside. An area whose box overlaps the view while its shape does not costs the rasteriser
 // as much as one that covers the view.
@@ -180,7 +164,7 @@ bool coversNothingOf(const std::vector<QPolygonF>& rings, const QRectF& r)
                 return false;
         }
     }
-    return !insideRings(r.center(), rings);
+    return !HitGrid::insideRings(r.center(), rings);
 }
 
 // Where a symbol stands on a line: halfway along the longest of its segments that the view shows.
@@ -439,47 +423,13 @@ void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, FrameLa
     out.items.push_back(std::move(p));
 }
 
-double distanceToSegment(QPointF p, QPointF a, QPointF b)
-{
-    const QPointF ab = b - a;
-    const double len2 = QPointF::dotProduct(ab, ab);
-    double t = len2 > 0 ? QPointF::dotProduct(p - a, ab) / len2 : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    const QPointF d = p - (a + ab * t);
-    return std::hypot(d.x(), d.y());
-}
-
-bool hits(const FrameLayer& layer, const FramePrimitive& item, QPointF p, double tol)
-{
-    switch (layer.type) {
-    case LayerType::Background:
-        return false;
-    case LayerType::Fill:
-        return insideRings(p, item.paths);
-    case LayerType::Line:
-        for (const QPolygonF& line : item.paths)
-            for (qsizetype i = 1; i < line.size(); ++i)
-                if (distanceToSegment(p, line[i - 1], line[i]) <= item.width / 2 + tol)
-                    return true;
-        return false;
-    case LayerType::Circle: {
-        const QPointF d = p - item.point;
-        return std::hypot(d.x(), d.y()) <= item.radius + item.strokeWidth + tol;
-    }
-    case LayerType::Symbol:
-    case LayerType::LocationIndicator:
-        return (item.iconShown && item.iconRect.adjusted(-tol, -tol, tol, tol).contains(p)) ||
-               (item.textShown && item.textRect.adjusted(-tol, -tol, tol, tol).contains(p));
-    }
-    return false;
-}
-
 } // namespace
 
 FrameLayout FrameLayout::build(const Style& style, const Projection& projection)
 {
     FrameLayout frame;
     const QSizeF size = projection.viewport();
+    frame.m_viewport = size;
     const Context context{projection, QRectF(QPointF(-32, -32), size + QSizeF(64, 64)),
                           visibleUnitBox(projection), projection.camera().zoom};
     LayerBuilder builder(context, style);
@@ -518,11 +468,20 @@ FrameLayout FrameLayout::build(const Style& style, const Projection& projection)
 std::vector<FrameLayout::Hit> FrameLayout::hitsAt(QPointF point, double tolerance) const
 {
     std::vector<Hit> out;
-    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
-        for (auto item = layer->items.rbegin(); item != layer->items.rend(); ++item)
-            if (hits(*layer, *item, point, tolerance))
-                out.push_back({layer->layerId, layer->sourceId, item->identifier, item->properties});
+    visitHitsAt(point, tolerance, [&](const HitGrid::Entry& hit) {
+        const FrameLayer& layer = layers[hit.layer];
+        const FramePrimitive& item = layer.items[hit.item];
+        out.push_back({layer.layerId, layer.sourceId, item.identifier, item.properties});
+        return true;
+    });
     return out;
+}
+
+const HitGrid* FrameLayout::hitGrid() const
+{
+    if (!m_hitGrid && ++m_queries > 1)
+        m_hitGrid = std::make_shared<const HitGrid>(layers, m_viewport);
+    return m_hitGrid.get();
 }
 
 } // namespace mapkit

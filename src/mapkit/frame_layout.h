@@ -1,55 +1,19 @@
 #pragma once
 
+#include "mapkit/frame_layer.h"
+#include "mapkit/hit_grid.h"
 #include "mapkit/projection.h"
 #include "mapkit/style.h"
 
-#include <QColor>
-#include <QFont>
-#include <QImage>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QList>
-#include <QPolygonF>
 #include <QRectF>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace mapkit {
-
-// One feature as one layer draws it in this frame, in view points.
-struct FramePrimitive {
-    QJsonValue identifier;
-    QJsonObject properties;
-
-    std::vector<QPolygonF> paths; // line parts, or polygon rings
-    QPointF point;                // circle centre, symbol or indicator anchor
-
-    QColor color;
-    QColor strokeColor;
-    double width = 1;
-    double opacity = 1;
-    double radius = 0;
-    double strokeWidth = 0;
-    Qt::PenCapStyle cap = Qt::FlatCap;
-    Qt::PenJoinStyle join = Qt::MiterJoin;
-    QList<qreal> dash;
-
-    QImage icon;
-    QRectF iconRect;
-    bool iconShown = false;
-    QString text;
-    std::optional<QFont> font;
-    QRectF textRect;
-    bool textShown = false;
-    double rotation = 0; // degrees, indicator images
-};
-
-struct FrameLayer {
-    QString layerId;
-    QString sourceId;
-    LayerType type = LayerType::Background;
-    std::vector<FramePrimitive> items;
-};
 
 // What one frame shows: every visible layer's features projected into the view, symbols placed with
 // collision. Drawing and hit queries both read it, so a query hits exactly what is drawn.
@@ -66,8 +30,65 @@ public:
 
     // Topmost first: layers from the top down, and within a layer the last-drawn feature first.
     std::vector<Hit> hitsAt(QPointF point, double tolerance) const;
+    // The same hits, handed to visit one by one until it returns false: the entry of each names its
+    // layer and item, with a box around it.
+    template <typename Visit>
+    void visitHitsAt(QPointF point, double tolerance, Visit&& visit) const;
+    // The same over the given layers and a grid of them (or none): only the flagged layers are looked
+    // at, when flags are given (one for each layer), and the grid is to hold those.
+    template <typename Visit>
+    static void visitHitsAt(const std::vector<FrameLayer>& layers, const HitGrid* grid,
+                            const std::vector<bool>* layerFlags, QPointF point, double tolerance,
+                            Visit&& visit);
+    // Whether a hit at the point, within the tolerance, reaches the item as the layer draws it.
+    static bool hits(const FrameLayer& layer, const FramePrimitive& item, QPointF point, double tolerance)
+    {
+        return HitGrid::itemHit(layer, item, point, tolerance);
+    }
 
     std::vector<FrameLayer> layers;
+
+private:
+    // The grid of this frame's items once it has one.
+    const HitGrid* hitGrid() const;
+
+    QSizeF m_viewport;
+    // Made on the second query of the frame: a single tap looks at every item as cheaply.
+    mutable std::shared_ptr<const HitGrid> m_hitGrid;
+    mutable int m_queries = 0;
 };
+
+template <typename Visit>
+void FrameLayout::visitHitsAt(QPointF point, double tolerance, Visit&& visit) const
+{
+    visitHitsAt(layers, hitGrid(), nullptr, point, tolerance, std::forward<Visit>(visit));
+}
+
+template <typename Visit>
+void FrameLayout::visitHitsAt(const std::vector<FrameLayer>& layers, const HitGrid* grid,
+                              const std::vector<bool>* layerFlags, QPointF point, double tolerance,
+                              Visit&& visit)
+{
+    std::vector<HitGrid::Entry> scratch;
+    const auto near = grid ? grid->near(point, tolerance, scratch) : std::nullopt;
+    if (!near) {
+        for (std::size_t l = layers.size(); l-- > 0;) {
+            if (layerFlags && !(*layerFlags)[l])
+                continue;
+            const FrameLayer& layer = layers[l];
+            for (std::size_t i = layer.items.size(); i-- > 0;)
+                if (hits(layer, layer.items[i], point, tolerance) &&
+                    !visit(HitGrid::Entry::unbounded(std::uint32_t(l), std::uint32_t(i))))
+                    return;
+        }
+        return;
+    }
+    for (auto entry = near->rbegin(); entry != near->rend(); ++entry) {
+        if (!entry->mayReach(point, tolerance))
+            continue;
+        if (grid->hits(layers, *entry, point, tolerance) && !visit(*entry))
+            return;
+    }
+}
 
 } // namespace mapkit

@@ -8,8 +8,11 @@
 #include <QJsonArray>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <limits>
 #include <tuple>
+#include <utility>
 
 namespace mapkit {
 
@@ -549,6 +552,26 @@ void MapEngine::rotateBy(double degrees)
 
 // Frame
 
+namespace {
+
+// A feature's identifier as a hash agreeing with QJsonValue's equality: numbers by value, whether
+// written as integers or not.
+std::size_t identifierHash(const QJsonValue& identifier)
+{
+    switch (identifier.type()) {
+    case QJsonValue::String:
+        return qHash(identifier.toString());
+    case QJsonValue::Double:
+        return qHash(identifier.toDouble());
+    case QJsonValue::Bool:
+        return identifier.toBool() ? 1 : 2;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds) const
 {
     std::vector<DrawnMarker> markers;
@@ -556,11 +579,71 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
         return markers;
     const QRectF view(QPointF(0, 0), m_viewport);
     const FrameLayout& layout = frame();
-    for (const FrameLayer& layer : layout.layers) {
-        if (!sourceIds.contains(layer.sourceId) ||
-            (layer.type != LayerType::Symbol && layer.type != LayerType::Circle))
+    const std::vector<FrameLayer>& layers = layout.layers;
+    std::vector<bool> asked(layers.size());
+    for (std::size_t l = 0; l < layers.size(); ++l)
+        asked[l] = sourceIds.contains(layers[l].sourceId);
+
+    // Every feature the asked sources draw, by source and identifier: one that two layers draw (a
+    // cluster's disc and its count) is one feature. Each item knows its feature, and each feature where
+    // its topmost item stands in the drawing order.
+    using Position = std::pair<std::size_t, std::size_t>; // layer, item
+    struct Key {
+        std::size_t layer;
+        std::size_t item;
+        Position top;
+        int marker = -1;
+    };
+    std::size_t askedItems = 0;
+    for (std::size_t l = 0; l < layers.size(); ++l)
+        askedItems += asked[l] ? layers[l].items.size() : 0;
+    std::vector<Key> keys;
+    keys.reserve(askedItems);
+    std::vector<std::size_t> hashes;
+    hashes.reserve(askedItems);
+    // Open addressing over the keys, at most half full.
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> table(std::bit_ceil(2 * askedItems + 1), none);
+    // The key of each asked item, from where its layer's items start.
+    std::vector<std::uint32_t> keyOfItem(askedItems);
+    std::vector<std::size_t> firstItem(layers.size(), 0);
+    for (std::size_t l = 0, next = 0; l < layers.size(); ++l) {
+        if (!asked[l])
             continue;
-        for (const FramePrimitive& item : layer.items) {
+        const FrameLayer& layer = layers[l];
+        const std::size_t sourceHash = qHash(layer.sourceId);
+        firstItem[l] = next;
+        next += layer.items.size();
+        for (std::size_t i = 0; i < layer.items.size(); ++i) {
+            const QJsonValue& identifier = layer.items[i].identifier;
+            const std::size_t hash = sourceHash ^ (identifierHash(identifier) * 0x9e3779b97f4a7c15ull);
+            std::size_t slot = hash & (table.size() - 1);
+            for (; table[slot] != none; slot = (slot + 1) & (table.size() - 1)) {
+                const Key& known = keys[table[slot]];
+                const FrameLayer& knownLayer = layers[known.layer];
+                if (hashes[table[slot]] == hash && knownLayer.sourceId == layer.sourceId &&
+                    knownLayer.items[known.item].identifier == identifier)
+                    break;
+            }
+            if (table[slot] == none) {
+                table[slot] = keys.size();
+                keys.push_back(Key{l, i, {l, i}});
+                hashes.push_back(hash);
+            }
+            keys[table[slot]].top = {l, i};
+            keyOfItem[firstItem[l] + i] = std::uint32_t(table[slot]);
+        }
+    }
+
+    std::vector<std::uint32_t> markerKeys;
+    markerKeys.reserve(keys.size());
+    markers.reserve(keys.size());
+    for (std::size_t l = 0; l < layers.size(); ++l) {
+        const FrameLayer& layer = layers[l];
+        if (!asked[l] || (layer.type != LayerType::Symbol && layer.type != LayerType::Circle))
+            continue;
+        for (std::size_t i = 0; i < layer.items.size(); ++i) {
+            const FramePrimitive& item = layer.items[i];
             QRectF rect;
             if (layer.type == LayerType::Circle) {
                 const double r = item.radius + item.strokeWidth;
@@ -574,58 +657,85 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
             if (rect.isEmpty() || !rect.intersects(view))
                 continue;
             const QString text = layer.type == LayerType::Symbol && item.textShown ? item.text : QString();
-            const auto same = std::find_if(markers.begin(), markers.end(), [&](const DrawnMarker& m) {
-                return m.sourceId == layer.sourceId && m.identifier == item.identifier;
-            });
-            if (same != markers.end()) {
-                same->rect = same->rect.united(rect);
-                if (same->text.isEmpty())
-                    same->text = text;
+            const std::uint32_t itemKey = keyOfItem[firstItem[l] + i];
+            Key& key = keys[itemKey];
+            if (key.marker >= 0) {
+                DrawnMarker& same = markers[std::size_t(key.marker)];
+                same.rect = same.rect.united(rect);
+                if (same.text.isEmpty())
+                    same.text = text;
                 continue;
             }
+            key.marker = int(markers.size());
+            markerKeys.push_back(itemKey);
             markers.push_back(DrawnMarker{layer.sourceId, item.identifier, item.properties, text, rect, {}});
         }
     }
 
     // Where a tap reaches each one first: its centre when nothing of theirs lies over it there, else
-    // the first point of a grid over its visible part that it is alone at, or at least topmost.
-    auto firstAt = [&](QPointF point, bool* alone) -> std::optional<std::pair<QString, QJsonValue>> {
-        std::optional<std::pair<QString, QJsonValue>> first;
-        *alone = true;
-        for (const FrameLayout::Hit& hit : layout.hitsAt(point, kTapTolerance)) {
-            if (!sourceIds.contains(hit.sourceId))
-                continue;
-            if (!first)
-                first.emplace(hit.sourceId, hit.identifier);
-            // A feature drawn by two layers is hit twice.
-            else if (hit.sourceId != first->first || hit.identifier != first->second)
-                *alone = false;
-        }
-        return first;
-    };
+    // the first point of a grid over its visible part that it is alone at, or at least topmost. The
+    // hits at a point are looked at from the top only as far as they tell that, among the items near
+    // it in a grid of the asked layers.
+    const HitGrid grid(layers, m_viewport, &asked);
     std::vector<DrawnMarker> reachable;
     reachable.reserve(markers.size());
-    for (DrawnMarker& marker : markers) {
+    constexpr std::size_t steps = 4;
+    constexpr std::size_t points = 1 + (steps + 1) * (steps + 1);
+    for (std::size_t m = 0; m < markers.size(); ++m) {
+        DrawnMarker& marker = markers[m];
+        const std::uint32_t key = markerKeys[m];
         const QRectF seen = marker.rect.intersected(view);
-        std::vector<QPointF> candidates{seen.center()};
-        constexpr int steps = 4;
-        for (int row = 0; row <= steps; ++row)
-            for (int column = 0; column <= steps; ++column)
-                candidates.emplace_back(seen.left() + seen.width() * column / steps,
-                                        seen.top() + seen.height() * row / steps);
+        // Its middle first, then a lattice over it, row by row.
+        std::array<double, steps + 1> xs;
+        std::array<double, steps + 1> ys;
+        for (std::size_t step = 0; step <= steps; ++step) {
+            xs[step] = seen.left() + seen.width() * double(step) / steps;
+            ys[step] = seen.top() + seen.height() * double(step) / steps;
+        }
+        const auto point = [&](std::size_t k) {
+            return k == 0 ? seen.center() : QPointF(xs[(k - 1) % (steps + 1)], ys[(k - 1) / (steps + 1)]);
+        };
+        // The points that can no longer count, as bits: where an item of another feature drawn over all
+        // of the marker's is hit (it is not topmost there), and, once a point where it is topmost is
+        // known, where any other feature is hit (it is not alone there).
+        std::uint64_t passed = 0;
+        const auto pass = [&](const HitGrid::Entry& entry) {
+            passed |= grid.latticeHits(layers, entry, xs, ys, kTapTolerance) << 1;
+            if (grid.hits(layers, entry, point(0), kTapTolerance))
+                passed |= 1;
+        };
         std::optional<QPointF> topmost;
         std::optional<QPointF> chosen;
-        for (const QPointF& point : candidates) {
-            bool alone = false;
-            const auto hit = firstAt(point, &alone);
-            if (!hit || hit->first != marker.sourceId || hit->second != marker.identifier)
+        for (std::size_t k = 0; k < points && !chosen; ++k) {
+            if (passed & (std::uint64_t(1) << k))
                 continue;
-            if (alone) {
-                chosen = point;
-                break;
+            bool first = true;
+            std::optional<HitGrid::Entry> other;
+            FrameLayout::visitHitsAt(layers, &grid, &asked, point(k), kTapTolerance,
+                                     [&](const HitGrid::Entry& hit) {
+                                         const bool same = keyOfItem[firstItem[hit.layer] + hit.item] == key;
+                                         // A feature drawn by two layers is hit twice.
+                                         if (same && !other) {
+                                             first = false;
+                                             return true;
+                                         }
+                                         other = hit;
+                                         return false;
+                                     });
+            if (!other && first)
+                continue; // nothing there
+            if (!other) {
+                chosen = point(k);
+                continue;
             }
-            if (!topmost)
-                topmost = point;
+            if (!first) {
+                // Topmost, not alone.
+                if (!topmost)
+                    topmost = point(k);
+                pass(*other);
+            } else if (Position{other->layer, other->item} > keys[key].top) {
+                pass(*other);
+            }
         }
         if (!chosen)
             chosen = topmost;

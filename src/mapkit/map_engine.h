@@ -103,6 +103,9 @@ public:
     // Stops a running animation where it is; its completion is told it did not finish.
     void cancelAnimations();
     bool isAnimating() const { return m_animation != nullptr; }
+    // Whether the camera is on the move: an animation runs or a gesture is under way. The map goes
+    // idle (MapEvent::MapIdle) once it stops.
+    bool isMoving() const { return m_animation != nullptr || m_activeGestures > 0; }
     // The camera that shows every coordinate inside the padded view at the given bearing and pitch
     // (the current ones when not given; those fields are then left unset in the answer), zoomed in no
     // further than maxZoom, so that one point or a few close together show at street level. Padding

@@ -1,5 +1,7 @@
 #include "model/decoding_error.h"
 
+#include "platform/console.h"
+
 namespace model {
 
 void DecodingError::prependKey(QStringView key)
@@ -48,11 +50,12 @@ QString DecodingError::kindName(Kind kind)
 
 QString DecodingError::description() const
 {
+    // The path holds the answer's keys and the detail may quote its values: both are the server's.
     QString text = kindName(kind);
     if (!path.isEmpty())
-        text += QStringLiteral(" at '") + path + QLatin1Char('\'');
+        text += QStringLiteral(" at '") + platform::Console::escaped(path) + QLatin1Char('\'');
     if (!detail.isEmpty())
-        text += QStringLiteral(": ") + detail;
+        text += QStringLiteral(": ") + platform::Console::escaped(detail);
     return text;
 }
 

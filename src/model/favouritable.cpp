@@ -1,5 +1,7 @@
 #include "model/favouritable.h"
 
+#include "platform/console.h"
+
 namespace model {
 
 namespace {
@@ -9,6 +11,22 @@ bool isStopEntry(const json::Object& entry)
     const auto stopId = entry.find("stopId");
     std::string_view text;
     return stopId && !stopId->get_string().get(text) && !text.empty();
+}
+
+// The member of a place's coordinate that holds no number ("NaN" as text, say), if one does.
+std::optional<std::string_view> unreadablePosition(const json::Object& entry)
+{
+    const auto coordinate = entry.find("coordinate");
+    simdjson::dom::object object;
+    if (!coordinate || coordinate->get_object().get(object))
+        return std::nullopt;
+    const json::Object members(object);
+    for (const std::string_view key : {std::string_view("latitude"), std::string_view("longitude")}) {
+        const auto value = members.find(key);
+        if (!value || !value->is_number())
+            return key;
+    }
+    return std::nullopt;
 }
 
 QList<Favouritable> readEntries(json::Element root)
@@ -31,10 +49,18 @@ QList<Favouritable> readEntries(json::Element root)
     qsizetype index = 0;
     for (json::Element element : array) {
         try {
-            if (isStopEntry(json::Object(element.get_object().value_unsafe())))
+            const json::Object entry(element.get_object().value_unsafe());
+            if (isStopEntry(entry)) {
                 entries.append(FavouriteTransport::fromJson(element));
-            else
+            } else if (const auto member = unreadablePosition(entry)) {
+                // As the map passes over a feature without a readable position: the rest still reads.
+                platform::Console::print(
+                    QStringLiteral("Passed over a favourite without a readable position:"),
+                    QLatin1Char('[') + QString::number(index) + QStringLiteral("].coordinate.") +
+                        json::toQString(*member));
+            } else {
                 entries.append(FavouriteAddress::fromJson(element));
+            }
         } catch (DecodingError& error) {
             error.prependIndex(index);
             if (error.kind != DecodingError::Kind::positionOffEarth)

@@ -42,7 +42,7 @@ inline QJsonArray toJsonArray(const QList<Favouritable>& favourites)
 // Reads the favourites answer: {"favourites": [...]} or a bare list, no bytes for none. An entry with
 // a non-empty text "stopId" is a stop, any other a place. A value that is no list of objects reads as
 // an empty list; bytes that are not JSON, or one entry that does not read, fail the whole answer with
-// badData.
+// badData. A place whose position is off the earth or not numbers is passed over with a console line.
 Decoded<QList<Favouritable>> decodeFavouritableResults(QByteArrayView bytes);
 
 } // namespace model

@@ -42,20 +42,14 @@ Decoded<QList<DestinationResult>> GeoJSONDecoder::decodeSearchDestinationResults
             badData(QStringLiteral("no features"));
         QList<DestinationResult> results;
         results.reserve(qsizetype(features.size()));
-        qsizetype index = -1;
         for (json::Element feature : features) {
-            ++index;
             try {
                 results.append(DestinationResult::fromJson(feature));
-            } catch (DecodingError& error) {
-                if (error.kind == DecodingError::Kind::positionOffEarth) {
-                    error.prependIndex(index);
-                    error.prependKey(u"features");
-                    json::printPassedOver(error);
-                    continue;
-                }
-                platform::Console::print(QStringLiteral("Failed to decode feature : ") +
-                                         json::toQString(simdjson::minify(feature)));
+            } catch (const DecodingError&) {
+                // One line per result left out, whatever made it fail (a place off the earth too).
+                platform::Console::print(
+                    QStringLiteral("Failed to decode feature : ") +
+                    platform::Console::escaped(json::toQString(simdjson::minify(feature))));
             }
         }
         return results;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::array<const char16_t*, 3> raws{u"closes_soon", u"open", u"closed"};
 constexpr double minutesPerDay = 1440;
+constexpr double lastMinuteOfDay = 1439;
 constexpr double closesSoonMinutes = 30;
 constexpr double noonMinutes = 720;
 
@@ -52,18 +53,38 @@ struct Evaluation {
         return close - t < closesSoonMinutes ? OpenTimeStatus::closes_soon : OpenTimeStatus::open;
     }
 
+    static bool isMidnight(const QString& t)
+    {
+        return t == QLatin1String("24:00") || t == QLatin1String("00:00");
+    }
+    // Round-the-clock hours are often published as 00:00 to 23:59; such a day ends at midnight too.
+    static bool endsAtMidnight(const QString& closeTime)
+    {
+        return isMidnight(closeTime) || toDoubleHHmm(closeTime) == lastMinuteOfDay;
+    }
+
     bool runsIntoNextDay(const QDateTime& date) const
     {
         const auto day = hoursOn(date);
         const auto next = hoursOn(nextDay(date));
         if (!day || !next)
             return false;
-        const auto isMidnight = [](const QString& t) {
-            return t == QLatin1String("24:00") || t == QLatin1String("00:00");
-        };
-        if (isMidnight(day->hour.closeTime) && isMidnight(next->hour.openTime))
+        if (endsAtMidnight(day->hour.closeTime) && isMidnight(next->hour.openTime))
             return true;
         return toDoubleHHmm(day->hour.openTime) == toDoubleHHmm(day->hour.closeTime);
+    }
+
+    // A day strictly inside a stay: open all of it, around the clock or from midnight to a midnight that
+    // runs on into the next day.
+    bool isOpenAllDay(const QDateTime& date) const
+    {
+        const auto hours = hoursOn(date);
+        if (!hours)
+            return false;
+        if (hours->hour.openTime == hours->hour.closeTime)
+            return true;
+        return toDoubleHHmm(hours->hour.openTime) == 0 && endsAtMidnight(hours->hour.closeTime) &&
+               runsIntoNextDay(date);
     }
 
     OpenTimeStatus atMoment(const QDateTime& date, const OpeningHour& workHours) const
@@ -72,7 +93,10 @@ struct Evaluation {
         if (closeTime == QLatin1String("00:00") && closeTime != workHours.hour.openTime)
             closeTime = QStringLiteral("24:00");
         const double open = toDoubleHHmm(workHours.hour.openTime);
-        const double close = toDoubleHHmm(closeTime);
+        double close = toDoubleHHmm(closeTime);
+        // Hours to 23:59 that run on into the next day are open in that last minute too.
+        if (close == lastMinuteOfDay && open < close && runsIntoNextDay(date))
+            close = minutesPerDay;
         if (open <= close) {
             const OpenTimeStatus s = inRange(date, open, close);
             if (s == OpenTimeStatus::closes_soon && runsIntoNextDay(date))
@@ -138,17 +162,17 @@ OpenTimeStatus openTimeStatus(const QDateTime& startDate, const QDateTime& endDa
         // whatever the time now. Leaving as it closes still fits.
         const OpenTimeStatus atStart = e.atMoment(startDate, *startHours);
         const QDateTime lastMinute = std::max(startDate, endDate.addSecs(-60));
-        if (atStart == OpenTimeStatus::closed || e.atMoment(lastMinute, *startHours) == OpenTimeStatus::closed)
+        if (atStart == OpenTimeStatus::closed ||
+            e.atMoment(lastMinute, *startHours) == OpenTimeStatus::closed)
             return OpenTimeStatus::closed;
         return atStart;
     }
 
-    // Every day strictly between must be open around the clock. The end never comes before the start;
+    // Every day strictly between must be open all day. The end never comes before the start;
     // the comparison only keeps a reversed stay from walking on for ever.
     const QDate endDay = e.dayOf(endDate);
     for (QDateTime day = e.nextDay(startDate); e.dayOf(day) < endDay; day = e.nextDay(day)) {
-        const auto hours = e.hoursOn(day);
-        if (!hours || hours->hour.openTime != hours->hour.closeTime)
+        if (!e.isOpenAllDay(day))
             return OpenTimeStatus::closed;
     }
     if (e.atMoment(startDate, *startHours) == OpenTimeStatus::closed ||

@@ -22,7 +22,9 @@ std::optional<OpenTimeStatus> openTimeStatusFromRawValue(QStringView text);
 // that starts later is judged at its start and its end, the end's last minute being the one before the
 // end itself; closes soon means open but closing within 30 minutes on the current day. Overnight hours
 // closing soon before midnight run on, so they are open; closing soon in the morning is closes soon. A
-// stay over several days is never closes soon. An empty list gives closed.
+// stay over several days is never closes soon. A day whose hours end at 23:59 (or midnight) runs on into
+// a next day that opens at midnight, as round-the-clock hours are often published. An empty list gives
+// closed.
 OpenTimeStatus openTimeStatus(const QDateTime& startDate, const QDateTime& endDate,
                               const QList<OpeningHour>& openingHours);
 

@@ -153,7 +153,7 @@ void POIParkingDetailsCardState::call()
     if (!parking || !parking->phoneNumber)
         return;
     const QString& number = *parking->phoneNumber;
-    platform::Console::print(QStringLiteral("PhoneNumber ") + number);
+    platform::Console::print(QStringLiteral("PhoneNumber ") + platform::Console::escaped(number));
     const auto url = telephoneUrl(number);
     if (!url)
         return;

@@ -39,10 +39,97 @@ void writeAll(const QByteArray& bytes)
     }
 }
 
+// Calls fn(character, code point) for each character of the text, a surrogate pair as one.
+template <class Fn>
+void forEachCharacter(QStringView text, Fn&& fn)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            fn(text.mid(i, 2), QChar::surrogateToUcs4(u, text.at(i + 1).unicode()));
+            ++i;
+        } else {
+            fn(text.mid(i, 1), char32_t(u));
+        }
+    }
+}
+
+// Appends the character as it is, or as its escape when it is hidden.
+void appendShown(QString& out, QStringView character, char32_t point)
+{
+    if (!Console::isHidden(point)) {
+        out += character;
+        return;
+    }
+    switch (point) {
+    case U'\n':
+        out += QLatin1String("\\n");
+        return;
+    case U'\r':
+        out += QLatin1String("\\r");
+        return;
+    case U'\t':
+        out += QLatin1String("\\t");
+        return;
+    default:
+        for (const QChar unit : character)
+            out += QStringLiteral("\\u%1").arg(int(unit.unicode()), 4, 16, QLatin1Char('0'));
+    }
+}
+
+bool hasHidden(QStringView text)
+{
+    for (const QChar c : text) {
+        // Printable ASCII, the bulk of every line, is never hidden.
+        if ((c.unicode() < 0x20 || c.unicode() >= 0x7f) && Console::isHidden(c.unicode()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-void Console::writeLine(const QString& line)
+bool Console::isHidden(char32_t c)
 {
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString Console::escaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    forEachCharacter(text, [&out](QStringView character, char32_t point) {
+        if (point == U'\\')
+            out += QLatin1String("\\\\");
+        else
+            appendShown(out, character, point);
+    });
+    return out;
+}
+
+QString Console::withHiddenEscaped(QStringView text)
+{
+    if (!hasHidden(text))
+        return text.toString();
+    QString out;
+    out.reserve(text.size() + 16);
+    forEachCharacter(text,
+                     [&out](QStringView character, char32_t point) { appendShown(out, character, point); });
+    return out;
+}
+
+void Console::writeLine(const QString& rawLine)
+{
+    const QString line = hasHidden(rawLine) ? withHiddenEscaped(rawLine) : rawLine;
     Sink current;
     {
         QMutexLocker lock(&sinkMutex());

@@ -30,6 +30,8 @@ QString FileSecretStore::location() const
 
 FileSecretStore::Secrets FileSecretStore::load(const QString& path)
 {
+    // A folder left open to others by an earlier version is narrowed now, not at the next save.
+    PrivateFiles::narrowFolder(QFileInfo(path).absolutePath());
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};

@@ -42,7 +42,7 @@ void ConsoleInAppMessaging::configure(const QString& apiKey, const QString& appI
 
 void ConsoleInAppMessaging::registerIdentifiedUser(const QString& userId, const std::optional<QString>& email)
 {
-    Console::print(tag, "identified user", userId,
+    Console::print(tag, "identified user", Console::escaped(userId),
                    email ? "with an e-mail address" : "without an e-mail address");
 }
 

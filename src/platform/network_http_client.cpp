@@ -1,5 +1,7 @@
 #include "platform/network_http_client.h"
 
+#include "platform/body_inflater.h"
+
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -19,15 +23,56 @@ struct Call {
     HttpClient::Callback callback;
     QPointer<QNetworkReply> reply;
     bool transferTimedOut = false;
-    bool tooLarge = false;
     bool sslErrorsSeen = false;
     bool trustAsked = false;
     bool trustRefused = false;
+    // Why the client ended the transfer itself: an answer too large or unreadable, a redirect refused.
+    std::optional<UrlError> failure;
+
+    // The body of the answer under way, taken as it arrives: as sent, or inflated when the client asked
+    // for the coding itself.
+    bool decodes = false;
+    QByteArray body;
+    std::unique_ptr<BodyInflater> inflater;
+    QByteArray unaskedCoding;
+    bool bodySeen = false;
+
+    void fail(UrlError error)
+    {
+        if (!failure)
+            failure = std::move(error);
+        if (reply)
+            reply->abort();
+    }
 };
+
+// What the client asks for when the caller names no coding of its own.
+constexpr char kAcceptedCodings[] = "gzip, deflate";
 
 int clampedMs(std::chrono::milliseconds ms)
 {
     return int(std::clamp<std::chrono::milliseconds::rep>(ms.count(), 0, std::numeric_limits<int>::max()));
+}
+
+int defaultPort(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+}
+
+// Scheme, host and port: where a request's headers and body may go.
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
+// As it may be shown: the server chose it, so it is written encoded, in plain ASCII.
+QString originOf(const QUrl& url)
+{
+    return QString::fromLatin1(
+        url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+            .toEncoded());
 }
 
 // Qt turns 4xx and 5xx statuses into content, server and protocol errors; those are answers. A
@@ -41,20 +86,66 @@ bool isAnswerError(QNetworkReply::NetworkError error)
     return error != QNetworkReply::ProtocolUnknownError && error != QNetworkReply::ProtocolFailure;
 }
 
-// Qt reports a body it could not decompress (a broken or bomb-like stream) as an unknown content
-// error; with a status below 400 nothing else gives that error, and above it only its text tells.
-bool decompressionFailed(const QNetworkReply& reply, int status)
+// A new answer's head: its body starts over (an answer may follow a redirect within the origin).
+void beginBody(Call& call, const QNetworkReply& reply, qint64 maxBody)
 {
-    return reply.error() == QNetworkReply::UnknownContentError &&
-           (status < 400 || reply.errorString().contains(QLatin1String("ecompress"), Qt::CaseInsensitive));
+    call.body.clear();
+    call.inflater.reset();
+    call.unaskedCoding.clear();
+    call.bodySeen = false;
+    if (!call.decodes)
+        return;
+    QList<QByteArray> codings;
+    for (const QByteArray& coding : reply.rawHeader("Content-Encoding").split(',')) {
+        const QByteArray name = coding.trimmed().toLower();
+        if (!name.isEmpty() && name != "identity")
+            codings.append(name);
+    }
+    if (codings.isEmpty())
+        return;
+    const auto format = codings.size() == 1 ? BodyInflater::formatNamed(codings.front()) : std::nullopt;
+    if (format)
+        call.inflater = std::make_unique<BodyInflater>(
+            *format, maxBody > 0 ? maxBody : std::numeric_limits<qsizetype>::max() / 2);
+    else
+        call.unaskedCoding = codings.join(", ");
+}
+
+// Takes the bytes that arrived; false once the answer has failed.
+bool takeBody(Call& call, QNetworkReply& reply, qint64 maxBody)
+{
+    // An aborted reply is closed and reads nothing.
+    const QByteArray bytes = reply.isOpen() ? reply.readAll() : QByteArray();
+    if (call.failure)
+        return false;
+    if (bytes.isEmpty())
+        return true;
+    call.bodySeen = true;
+    if (!call.unaskedCoding.isEmpty()) {
+        call.fail(BodyInflater::unreadable(QStringLiteral("it came in the \"") +
+                                           QString::fromLatin1(call.unaskedCoding) +
+                                           QStringLiteral("\" encoding, which was not asked for")));
+        return false;
+    }
+    if (call.inflater) {
+        if (call.inflater->feed(bytes))
+            return true;
+        call.fail(*call.inflater->error());
+        return false;
+    }
+    call.body += bytes;
+    if (maxBody > 0 && call.body.size() > maxBody) {
+        call.body.clear();
+        call.fail(BodyInflater::tooLarge(maxBody));
+        return false;
+    }
+    return true;
 }
 
 int urlErrorCode(const Call& call, const QNetworkReply& reply)
 {
     if (call.trustRefused)
         return UrlError::Cancelled;
-    if (call.tooLarge)
-        return UrlError::DataLengthExceedsMaximum;
     if (call.transferTimedOut)
         return UrlError::TimedOut;
     switch (reply.error()) {
@@ -91,28 +182,26 @@ int urlErrorCode(const Call& call, const QNetworkReply& reply)
     }
 }
 
-HttpResult resultOf(const Call& call, QNetworkReply& reply, qint64 maxBodyBytes)
+HttpResult resultOf(Call& call, QNetworkReply& reply)
 {
-    if (call.tooLarge)
-        return UrlError(UrlError::DataLengthExceedsMaximum,
-                        QStringLiteral("The server's answer is larger than the limit of ") +
-                            QString::number(maxBodyBytes) + QStringLiteral(" bytes."));
+    if (call.failure)
+        return *call.failure;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // What came of a body that failed to decompress is not the answer the server meant.
-    if (status.isValid() && decompressionFailed(reply, status.toInt()))
-        return UrlError(UrlError::BadServerResponse, UrlError::describe(UrlError::BadServerResponse) +
-                                                         QStringLiteral(" (") + reply.errorString() +
-                                                         QLatin1Char(')'));
-    if (status.isValid() && !call.trustRefused && !call.transferTimedOut && isAnswerError(reply.error())) {
-        HttpResponse response;
-        response.status = status.toInt();
-        for (const auto& [name, value] : reply.rawHeaderPairs())
-            response.headers.append({name, value});
-        response.body = reply.readAll();
-        response.url = reply.url();
-        return response;
+    if (!status.isValid() || call.trustRefused || call.transferTimedOut || !isAnswerError(reply.error()))
+        return UrlError(urlErrorCode(call, reply));
+    HttpResponse response;
+    response.status = status.toInt();
+    for (const auto& [name, value] : reply.rawHeaderPairs()) {
+        // What is delivered is the inflated body: its coding and length on the wire no longer apply.
+        if (call.inflater && call.bodySeen &&
+            (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0 ||
+             name.compare("Content-Length", Qt::CaseInsensitive) == 0))
+            continue;
+        response.headers.append({name, value});
     }
-    return UrlError(urlErrorCode(call, reply));
+    response.body = call.inflater ? call.inflater->takeBody() : std::exchange(call.body, {});
+    response.url = reply.url();
+    return response;
 }
 
 } // namespace
@@ -167,17 +256,24 @@ rx::Cancellable NetworkHttpClient::send(const HttpRequest& request, Callback cal
 
     QNetworkRequest qRequest(request.url);
     qRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Every redirect is put to the client first: none may take the request's headers and body to
+    // another origin.
+    qRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::UserVerifiedRedirectPolicy);
     // A null value would drop the header; an empty one is still sent.
     for (const auto& [name, value] : request.headers)
         qRequest.setRawHeader(name, value.isNull() ? QByteArray("") : value);
+    // Asked for here rather than by Qt, whose own inflating neither keeps the limit nor notices a cut
+    // stream; a caller that names a coding gets the body as it came.
+    call->decodes = std::none_of(request.headers.cbegin(), request.headers.cend(), [](const auto& header) {
+        return header.first.compare("Accept-Encoding", Qt::CaseInsensitive) == 0;
+    });
+    if (call->decodes)
+        qRequest.setRawHeader("Accept-Encoding", kAcceptedCodings);
     auto idle = m_limits.idle;
     if (request.timeout.count() > 0)
         idle = idle.count() > 0 ? std::min(idle, request.timeout) : request.timeout;
     qRequest.setTransferTimeout(clampedMs(idle));
-    // Qt's own check of a compressed body's ratio starts at the body limit rather than at its own
-    // 10 MB, so a bomb never fills more than that before it is stopped.
-    if (m_limits.maxBodyBytes > 0)
-        qRequest.setDecompressedSafetyCheckThreshold(m_limits.maxBodyBytes);
 
     const QByteArray method = request.method.isEmpty() ? QByteArray("GET") : request.method.toUpper();
     QNetworkReply* reply = nullptr;
@@ -228,32 +324,41 @@ rx::Cancellable NetworkHttpClient::send(const HttpRequest& request, Callback cal
         QObject::connect(reply, &QNetworkReply::sslErrors, reply, [call] { call->sslErrorsSeen = true; });
     }
 
-    // The body stays in the reply until it finishes: stop as soon as the announced length or the
-    // bytes received pass the limit, rather than holding whatever the server sends.
-    // A HEAD answer announces the length of a body it does not carry.
-    if (const qint64 maxBody = m_limits.maxBodyBytes; maxBody > 0 && method != "HEAD") {
-        auto refuse = [call, reply] {
-            call->tooLarge = true;
-            reply->abort();
-        };
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBody, refuse] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > maxBody)
-                refuse();
-        });
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBody, refuse] {
-            if (reply->bytesAvailable() > maxBody)
-                refuse();
-        });
-    }
+    const QUrl origin = request.url;
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [call, reply, origin](const QUrl& target) {
+        if (sameOrigin(origin, target)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        call->fail(UrlError(UrlError::BadServerResponse,
+                            QStringLiteral("The server redirected the request to another server (") +
+                                originOf(target) + QStringLiteral("), which the app does not follow.")));
+    });
 
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [call, reply, finishWith, maxBody = m_limits.maxBodyBytes] {
-                         reply->deleteLater();
-                         if (!call->callback)
-                             return;
-                         finishWith(resultOf(*call, *reply, maxBody));
-                     });
+    // The body is taken as it arrives: the answer stops as soon as its announced length, or the bytes
+    // received (inflated), pass the limit, rather than holding whatever the server sends. A HEAD answer
+    // announces the length of a body it does not carry.
+    const qint64 maxBody = m_limits.maxBodyBytes;
+    const bool head = method == "HEAD";
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [call, reply, maxBody, head] {
+        beginBody(*call, *reply, maxBody);
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!head && maxBody > 0 && length.isValid() && length.toLongLong() > maxBody)
+            call->fail(BodyInflater::tooLarge(maxBody));
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [call, reply, maxBody] { takeBody(*call, *reply, maxBody); });
+
+    QObject::connect(reply, &QNetworkReply::finished, reply, [call, reply, finishWith, maxBody] {
+        reply->deleteLater();
+        if (!call->callback)
+            return;
+        // A whole answer whose coded body ends before its stream does was cut short on its way.
+        if (takeBody(*call, *reply, maxBody) && call->inflater && isAnswerError(reply->error()) &&
+            !call->inflater->finish())
+            call->failure = *call->inflater->error();
+        finishWith(resultOf(*call, *reply));
+    });
 
     return rx::Cancellable([call] {
         if (!call->callback)

@@ -12,9 +12,12 @@ namespace platform {
 
 // The HTTP client over Qt Network. Every request has two limits besides its own timeout: the longest
 // wait for more data (idle) and the longest whole transfer; either one ends it as timed out. An answer
-// announcing a larger body than the limit, or passing it as it arrives (decompressed), is aborted at
-// once; a body that cannot be decompressed is a failed transfer, never an answer. Header
-// names go out exactly as given, so HTTP/2 (which lower-cases them) is never used.
+// announcing a larger body than the limit, or passing it as it arrives (inflated), is aborted at once
+// with DataLengthExceedsMaximum. Unless the request names an Accept-Encoding of its own, the client asks
+// for gzip or deflate and inflates the body itself: one that is broken or cut short is a failed
+// transfer, never an answer. A redirect is followed only within the request's origin (scheme, host and
+// port); one that leaves it ends the request before anything is sent there. Header names go out exactly
+// as given, so HTTP/2 (which lower-cases them) is never used.
 class NetworkHttpClient final : public HttpClient {
 public:
     struct Limits {

@@ -14,18 +14,43 @@ constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFile
 constexpr QFileDevice::Permissions kPrivateFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
+constexpr QFileDevice::Permissions kOwnersRights = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                   QFileDevice::WriteUser | QFileDevice::ExeUser;
+
+// Makes the folder and those missing above it; folders already there are left as they are.
+bool makeFolders(const QString& absolute)
+{
+    if (QFileInfo(absolute).isDir())
+        return true;
+    const QString parent = QFileInfo(absolute).path();
+    if (parent == absolute || !makeFolders(parent))
+        return false;
+    // Made with its mode, so it is never listable by others, not even for a moment.
+    return QDir().mkdir(absolute, kPrivateFolder) || QFileInfo(absolute).isDir();
+}
+
 } // namespace
 
 bool PrivateFiles::makeFolder(const QString& path)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (QFileInfo(absolute).isDir())
-        return true;
-    const QString parent = QFileInfo(absolute).path();
-    if (parent == absolute || !makeFolder(parent))
-        return false;
-    // Made with its mode, so it is never listable by others, not even for a moment.
-    return QDir().mkdir(absolute, kPrivateFolder) || QFileInfo(absolute).isDir();
+    if (!QFileInfo(absolute).isDir())
+        return makeFolders(absolute);
+    narrowFolder(absolute);
+    return true;
+}
+
+void PrivateFiles::narrowFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return;
+    // The owner keeps what rights it had; others lose theirs. (ReadUser and the like mirror the
+    // owner's bits for the user who owns it.)
+    const QFileDevice::Permissions permissions = info.permissions();
+    if (permissions & ~kOwnersRights)
+        QFile::setPermissions(path, permissions & kPrivateFolder);
 }
 
 void PrivateFiles::narrow(const QString& filePath)

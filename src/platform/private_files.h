@@ -8,9 +8,13 @@ namespace platform {
 // readable only by the user, in folders only the user can list, and kept for support when damaged.
 class PrivateFiles {
 public:
-    // Makes the folder and any missing folder above it, each readable only by the user (0700);
-    // folders already there are left as they are. Whether the folder is there now.
+    // Makes the folder and any missing folder above it, each readable only by the user (0700); the
+    // folder itself, when it is there already, is narrowed as narrowFolder does, and the folders above
+    // it that were there are left as they are. Whether the folder is there now.
     static bool makeFolder(const QString& path);
+    // Takes from a folder (an earlier version's, copied, restored from a backup) every right of others,
+    // so that only the user can list it.
+    static void narrowFolder(const QString& path);
     // Narrows a file readable or writable by others to the user alone (0600).
     static void narrow(const QString& filePath);
     // Makes an empty file readable only by the user, with its folder, unless something is there.

@@ -1,16 +1,20 @@
 #include "platform/push_notifications.h"
 
+#include "platform/console.h"
+
 namespace platform {
 
 QString PushError::describe() const
 {
-    return QStringLiteral("%1 (%2 %3)").arg(description, domain, QString::number(code));
+    return QStringLiteral("%1 (%2 %3)")
+        .arg(Console::escaped(description), Console::escaped(domain), QString::number(code));
 }
 
 QString PushNotification::describe() const
 {
     return QStringLiteral("<notification request identifier: %1, category: %2, title: %3, body: %4>")
-        .arg(identifier, categoryIdentifier, title, body);
+        .arg(Console::escaped(identifier), Console::escaped(categoryIdentifier), Console::escaped(title),
+             Console::escaped(body));
 }
 
 void PushNotificationDelegate::didRegisterForRemoteNotifications(const QByteArray&) {}

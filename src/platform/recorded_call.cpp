@@ -15,14 +15,14 @@ QString RecordedCall::describeValue(const QVariant& value)
         return QStringLiteral("none");
     switch (value.metaType().id()) {
     case QMetaType::QString:
-        return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+        return QLatin1Char('"') + Console::escaped(value.toString()) + QLatin1Char('"');
     case QMetaType::Bool:
         return Console::text(value.toBool());
     case QMetaType::Double:
     case QMetaType::Float:
         return Console::text(value.toDouble());
     case QMetaType::QUrl:
-        return value.toUrl().toString();
+        return Console::escaped(value.toUrl().toString());
     case QMetaType::QColor:
         return value.value<QColor>().name(QColor::HexArgb);
     case QMetaType::QStringList:
@@ -36,12 +36,12 @@ QString RecordedCall::describeValue(const QVariant& value)
         QStringList parts;
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
-            parts.append(it.key() + QStringLiteral(": ") + describeValue(it.value()));
+            parts.append(Console::escaped(it.key()) + QStringLiteral(": ") + describeValue(it.value()));
         return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
     }
     default:
         if (value.canConvert<QString>())
-            return value.toString();
+            return Console::escaped(value.toString());
         return QString::fromLatin1(value.typeName());
     }
 }

@@ -12,7 +12,8 @@ struct RecordedCall {
     QString operation;
     QVariantList arguments;
 
-    // "operation(argument, ...)", with texts quoted and maps as {key: value}; for failure messages.
+    // "operation(argument, ...)", with texts quoted and maps as {key: value}, texts escaped as on the
+    // console; for failure messages and console lines.
     QString describe() const;
     // A value as describe() writes it.
     static QString describeValue(const QVariant& value);

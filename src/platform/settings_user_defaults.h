@@ -8,8 +8,9 @@ namespace platform {
 
 // User defaults kept in an INI settings file; they persist across launches. The file holds the
 // session's contact details and trips' positions, so it is made readable only by the user (0600, in a
-// folder made 0700), and a wider one is narrowed on opening. A damaged file is said on the console and
-// moved aside for support: one cut short keeps its whole lines, anything else starts afresh.
+// folder made 0700), and a wider one is narrowed on opening. A damaged file is moved aside for support
+// and every line of it that can still be read is kept: a stray line, a bad byte or a zero byte loses
+// only the setting on that line, and the console names the settings lost.
 class SettingsUserDefaults final : public UserDefaults {
 public:
     explicit SettingsUserDefaults(const QString& filePath);

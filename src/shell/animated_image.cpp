@@ -69,8 +69,8 @@ std::optional<AnimatedImage> AnimatedImage::gifFromUrl(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || address.isEmpty()) {
-        platform::Console::print(
-            QStringLiteral("AnimatedImage: the image at \"%1\" does not exist").arg(address));
+        platform::Console::print(QStringLiteral("AnimatedImage: the image at \"%1\" does not exist")
+                                     .arg(platform::Console::escaped(address)));
         return std::nullopt;
     }
     const QString path = url.isLocalFile()                      ? url.toLocalFile()
@@ -79,7 +79,8 @@ std::optional<AnimatedImage> AnimatedImage::gifFromUrl(const QString& address)
     const auto data = readFile(path);
     if (!data) {
         platform::Console::print(
-            QStringLiteral("AnimatedImage: the image at \"%1\" cannot be turned into data").arg(address));
+            QStringLiteral("AnimatedImage: the image at \"%1\" cannot be turned into data")
+                .arg(platform::Console::escaped(address)));
         return std::nullopt;
     }
     return gifFromData(*data);

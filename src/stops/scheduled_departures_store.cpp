@@ -19,7 +19,7 @@ QString bracketedList(const QStringList& ids)
     QStringList quoted;
     quoted.reserve(ids.size());
     for (const QString& id : ids)
-        quoted.append(QLatin1Char('"') + id + QLatin1Char('"'));
+        quoted.append(QLatin1Char('"') + platform::Console::escaped(id) + QLatin1Char('"'));
     return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 

@@ -2,18 +2,23 @@
 
 #include "backend/answer_decoder.h"
 #include "backend/favourites_data_source.h"
+#include "rx/fail.h"
 #include "rx/just.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QList>
 
+#include <optional>
+
 namespace apptest {
 
-// The favourites endpoint: it keeps what is saved and answers every load with it, at once.
+// The favourites endpoint: it keeps what is saved and answers every load with it, at once; while
+// refusing is set, it refuses every save with that status.
 struct FavouriteSources final : backend::FavouritesDataSource {
     QJsonArray stored;
     QList<QJsonArray> saved;
+    std::optional<int> refusing;
 
     rx::Publisher<QList<model::Favouritable>, backend::BackendError> fetchFavourites() override
     {
@@ -23,6 +28,9 @@ struct FavouriteSources final : backend::FavouritesDataSource {
     rx::Publisher<rx::Unit, backend::BackendError>
     saveFavourites(const QList<model::Favouritable>& favourites) override
     {
+        if (refusing)
+            return rx::Fail<rx::Unit, backend::BackendError>(
+                backend::APIError::statusCode(backend::StatusCodeError(*refusing, std::nullopt)));
         stored = model::toJsonArray(favourites);
         saved.append(stored);
         return rx::Just<rx::Unit, backend::BackendError>(rx::Unit());

@@ -13,6 +13,7 @@
 #include "favourites/favourite_editor_slot.h"
 #include "guidance/turn_by_turn_map_services.h"
 #include "guidance/turn_by_turn_view_representable.h"
+#include "kit/localized_string.h"
 #include "kit/lumra_constants.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
@@ -42,7 +43,6 @@
 #include "stops/stop_card_view_state.h"
 #include "support/documents_read.h"
 #include "support/drawn_scene.h"
-#include "support/manual_animation_driver.h"
 #include "support/outside_analytics.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
@@ -70,6 +70,31 @@ public:
     QString name() const override { return QStringLiteral("Swanston Street"); }
     std::optional<QString> address() const override { return QStringLiteral("Melbourne VIC 3000"); }
 };
+
+// A line in the encoded polyline format the journey legs carry (five decimals).
+QString encodedPolyline(const QList<mapkit::LatLng>& points)
+{
+    QString text;
+    const auto put = [&text](qint64 delta) {
+        quint64 value = delta < 0 ? ~(quint64(delta) << 1) : quint64(delta) << 1;
+        while (value >= 0x20) {
+            text.append(QChar(char((0x20 | (value & 0x1f)) + 63)));
+            value >>= 5;
+        }
+        text.append(QChar(char(value + 63)));
+    };
+    qint64 latitude = 0;
+    qint64 longitude = 0;
+    for (const mapkit::LatLng& p : points) {
+        const qint64 la = qRound64(p.latitude * 1e5);
+        const qint64 lo = qRound64(p.longitude * 1e5);
+        put(la - latitude);
+        put(lo - longitude);
+        latitude = la;
+        longitude = lo;
+    }
+    return text;
+}
 
 // The app's main screen offscreen, as the root loads it: by address, reaching the installed screen.
 // A reverse lookup that never answers: the dropped pin keeps its unnamed title.
@@ -115,7 +140,6 @@ protected:
     }
     ~MapPresentationScreenTest() override
     {
-        m_animations.release();
         m_harness.reset();
         m_screen.reset();
 
@@ -127,7 +151,6 @@ protected:
     void makeScreen()
     {
         m_stopSources.detailsRequests.clear();
-        m_animations.release();
         m_harness.reset();
         m_screen.reset();
         m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
@@ -177,8 +200,6 @@ protected:
         m_harness = std::make_unique<testsupport::QmlHarness>();
         const bool loaded = m_harness->load(m_screen->view(), m_screen->viewProperties());
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
-        // The cards slide in and out on the test's animation time.
-        m_animations.takeOver();
         m_scheduler.runUntilIdle();
         return loaded;
     }
@@ -198,7 +219,8 @@ protected:
         // A card that arrives a turn after its slot opens starts its slide then.
         for (int step = 0; step < 2; ++step) {
             m_scheduler.runUntilIdle();
-            m_animations.advanceBy(400);
+            if (m_harness)
+                m_harness->advanceAnimations(400);
         }
         m_scheduler.runUntilIdle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -229,7 +251,6 @@ protected:
     apptest::ParkingSources m_parkingSources;
     SilentPlaceSearch m_placeSearch;
     NoGuidanceBackend m_guidanceBackend;
-    testsupport::ManualAnimationDriver m_animations;
     platform::NotificationCenter m_notifications;
     platform::UserDefaults* m_previousDefaults = nullptr;
     LaunchConfigurationWithParking m_launchAnswers;
@@ -483,6 +504,49 @@ TEST_F(MapPresentationScreenTest, AChosenJourneysCardRestsWithItsSummaryAndTheJo
     }
 }
 
+// A journey whose tram runs north of both its ends before it comes back: its whole line lies in the
+// map left above its details card at rest, not just its ends.
+TEST_F(MapPresentationScreenTest, AChosenJourneysWholeLineLiesInTheMapAboveItsCard)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    const auto from = std::make_shared<NamedPlace>();
+    auto item = std::make_shared<model::JourneyDetailItem>();
+    item->fromDestination = from;
+    item->toDestination = maptest::place("to", -37.8183, 144.9671);
+    item->transportType = model::JourneyTransportType::publicTransport;
+    item->arrivingTime = QStringLiteral("9:30am");
+    const QList<mapkit::LatLng> line{{-37.8102, 144.9628},
+                                     {-37.7950, 144.9628},
+                                     {-37.7950, 144.9750},
+                                     {-37.8183, 144.9750},
+                                     {-37.8183, 144.9671}};
+    model::JourneyTripChainLegItem tram;
+    tram.type = model::JourneyLegType::tram;
+    tram.leg.type = model::JourneyLegType::tram;
+    tram.leg.encodedPolyline = encodedPolyline(line);
+    tram.route = model::Route{QStringLiteral("R-86"), QStringLiteral("86"), QStringLiteral("FFB81C"), false};
+    item->journeyTripChain = {tram};
+    m_screen->viewState().presentJourneySearchView().send({from, item->toDestination});
+    settle();
+    m_screen->viewState().presentJourneyDetailsCard().send(item);
+    settle();
+    m_scheduler.advance(600);
+    settle();
+    ASSERT_TRUE(visible("journey-details"));
+    screenshot("app-map-screen-journey-line", kit::Appearance::light);
+
+    const double cardTop = m_screen->controller()->layers().availableTopSpace;
+    for (const mapkit::LatLng& point : line) {
+        SCOPED_TRACE(testing::Message() << point.latitude << ", " << point.longitude);
+        const QPointF at = mapItem()->engine().pointFor(point);
+        EXPECT_GE(at.x(), 0);
+        EXPECT_LE(at.x(), 390);
+        EXPECT_GE(at.y(), 0);
+        EXPECT_LE(at.y(), cardTop);
+    }
+}
+
 TEST_F(MapPresentationScreenTest, AConfigurationThatArrivesWithAJourneyOpenOffersItsGuidance)
 {
     ASSERT_TRUE(load(kit::Appearance::light));
@@ -513,7 +577,6 @@ TEST_F(MapPresentationScreenTest, AViewIsReadFromItsDocumentOnlyOnceItsSlotIsFir
     m_harness = std::make_unique<testsupport::QmlHarness>();
     testsupport::DocumentsRead read(m_harness->engine());
     ASSERT_TRUE(m_harness->load(m_screen->view(), m_screen->viewProperties())) << m_harness->errors().toStdString();
-    m_animations.takeOver();
     rest();
     settle();
 
@@ -770,6 +833,104 @@ TEST_F(MapPresentationScreenTest, NoControlIsCutOffOrCoveredAtAPhonesOrATabletsW
         ASSERT_TRUE(m_harness->click("journey-planner-back"));
         settle();
     }
+}
+
+// The back button over a stop's, a car park's or a kerbside stretch's card raised to the top, and the
+// planner's: each is drawn whole below the screen's top edge, its focus ring included, and the raised
+// card leaves it and its shadow in sight. The planner's swap button lies whole inside the right edge.
+TEST_F(MapPresentationScreenTest, TheBackButtonsAreWholeBelowTheTopEdgeAboveTheirRaisedCards)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    const qreal ring = 5;            // the focus ring's reach beyond a control
+    const qreal shadowBelow = 4 + 2; // the back button's shadow: its blur and its offset down
+    const auto expectBelowTheTop = [&](const QString& name, const QRectF& circle) {
+        EXPECT_GE(circle.top() - ring, 0)
+            << name.toStdString() << " is cut by the top edge at " << circle.top();
+    };
+    const auto raisedCard = [&](const QString& cardName, const QString& backName) {
+        SCOPED_TRACE(cardName.toStdString());
+        QQuickItem* card = m_harness->find(cardName);
+        ASSERT_TRUE(card && card->isVisible());
+        QQuickItem* container = card->findChild<QQuickItem*>("expandable-card-container");
+        ASSERT_TRUE(container);
+        QMetaObject::invokeMethod(container, "expand");
+        settle();
+        ASSERT_TRUE(container->property("expanded").toBool());
+        QQuickItem* back = m_harness->find(backName);
+        ASSERT_TRUE(back && back->isVisible());
+        QQuickItem* disc = back->findChild<QQuickItem*>("map-card-back-button-circle");
+        ASSERT_TRUE(disc);
+        const QRectF circle = disc->mapRectToScene(QRectF(0, 0, disc->width(), disc->height()));
+        expectBelowTheTop(backName, circle);
+        const qreal cardTop =
+            container->mapToScene(QPointF(0, container->property("shownTopPadding").toReal())).y();
+        EXPECT_LE(circle.bottom() + shadowBelow, cardTop) << "the raised card covers the back button";
+        screenshot(("app-raised-" + cardName).toLatin1().constData(), kit::Appearance::light);
+    };
+
+    m_screen->viewState().presentPointOfInterestDetailsCard().send(
+        maptest::stops({{"S-1", "train_station", -37.8136, 144.9631}}).first());
+    settle();
+    raisedCard("stop-card", "stop-card-back");
+    ASSERT_TRUE(m_harness->click("stop-card-back"));
+    settle();
+
+    for (const auto kind : {model::POIParkingType::off_street, model::POIParkingType::on_street}) {
+        auto parking = std::make_shared<map::POIParkingAnnotation>(
+            kind, kind == model::POIParkingType::off_street ? "off_street_P-301" : "on_street_K-12");
+        parking->name = QStringLiteral("Queen Victoria Market");
+        m_screen->viewState().presentPOIParkingDetailsCard().send(parking);
+        settle();
+        raisedCard("parking-card", "parking-card-back");
+        ASSERT_TRUE(m_harness->click("parking-card-back"));
+        settle();
+    }
+
+    const auto place = std::make_shared<NamedPlace>();
+    m_screen->viewState().presentJourneySearchView().send({place, place});
+    settle();
+    ASSERT_TRUE(visible("journey-planner"));
+    QQuickItem* back = m_harness->find("journey-planner-back");
+    ASSERT_TRUE(back);
+    expectBelowTheTop("journey-planner-back",
+                      back->mapRectToScene(QRectF(0, 0, back->width(), back->height())));
+    QQuickItem* swap = m_harness->find("journey-swap-button");
+    ASSERT_TRUE(swap);
+    EXPECT_LE(swap->mapRectToScene(QRectF(0, 0, swap->width(), swap->height())).right(), 390);
+    screenshot("app-planner-top", kit::Appearance::light);
+}
+
+// The chips scroll within the bar's leading inset, as the row's own edge, whichever renderer draws them:
+// a row scrolled along to the parking chip is drawn up to that inset and not over the settings button
+// or its focus ring, and the first chip at rest keeps its own ring in sight.
+TEST_F(MapPresentationScreenTest, TheChipRowIsCutAtTheBarsInsetClearOfTheSettingsButton)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
+    ASSERT_TRUE(chips);
+    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
+    settle();
+    ASSERT_GT(m_harness->property("filter-poi-view", "contentX").toReal(), 0) << "the row has scrolled";
+    // What clips the row.
+    const QQuickItem* row = m_harness->find("filter-poi-view");
+    const QQuickItem* cut = row ? row->parentItem() : nullptr;
+    const QQuickItem* settings = m_harness->find("map-settings-button");
+    ASSERT_TRUE(cut && cut->clip() && settings && settings->isVisible());
+    const qreal cutAt = cut->mapToScene(QPointF()).x();
+    const qreal ring = 5; // the focus ring's reach beyond a control
+    EXPECT_GE(cutAt, settings->mapToScene(QPointF(settings->width(), 0)).x() + ring)
+        << "the chips lie over the settings button";
+    EXPECT_LE(cutAt, m_screen->controller()->filterMapBarHeight())
+        << "the chips are cut short of the bar's inset";
+    screenshot("app-map-chips-scrolled", kit::Appearance::light);
+
+    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("public_transport")));
+    settle();
+    const QQuickItem* first = m_harness->find("filter-chip-public_transport");
+    ASSERT_TRUE(first);
+    EXPECT_GE(first->mapToScene(QPointF()).x() - ring, cutAt) << "the first chip's ring is cut";
 }
 
 // A stay summary wrapped onto a second line lifts the resting home card, the filter button with it: the
@@ -1044,6 +1205,39 @@ TEST_F(StopCardSlotTest, AFavouriteActionHeldForSignInOpensTheEditorWhoseSaveSen
     settle();
     EXPECT_FALSE(m_screen->favourites().isPOIFavourited("19843"));
     EXPECT_TRUE(m_screen->favourites().favouritePlaces().isEmpty());
+}
+
+TEST_F(StopCardSlotTest, AFavouriteTheBackendDoesNotTakeIsKeptOnTheDeviceAndTheUserIsToldOnce)
+{
+    m_favouriteSources.refusing = 503;
+    tapStop("19843");
+    card()->favourite();
+    m_user.setUser(model::User{"uid-1", QStringLiteral("+61400000000"), {}, {}});
+    m_notifications.post(QString(kit::NotificationName::signInSuccessNotification));
+    settle();
+    favourites::EditFavouriteViewState* editor = m_screen->favouriteEditorSlot()->viewState();
+    ASSERT_TRUE(editor);
+    editor->handleAddFavouriteItem();
+    settle();
+
+    EXPECT_TRUE(m_favouriteSources.saved.isEmpty());
+    EXPECT_TRUE(m_screen->favourites().isPOIFavourited("19843"));
+    EXPECT_TRUE(m_defaults.contains(favourites::FavouriteManager::unsavedKey));
+    // The first alert asked the guest to sign in.
+    ASSERT_EQ(m_alerts.size(), 2);
+    const kit::LumraAlert::Alert told = m_alerts.last();
+    EXPECT_EQ(told.id, kit::LumraAlert::LumraAlertId::dashboard);
+    EXPECT_EQ(told.title, kit::LocalizedString::Error::alert_generic_title());
+    ASSERT_TRUE(told.primaryAction && told.primaryAction->handler);
+
+    // The alert's retry, once the backend takes saves again.
+    m_favouriteSources.refusing.reset();
+    told.primaryAction->handler();
+    settle();
+    ASSERT_EQ(m_favouriteSources.saved.size(), 1);
+    EXPECT_EQ(m_favouriteSources.saved.first().first().toObject().value("stopId").toString(), "19843");
+    EXPECT_FALSE(m_defaults.contains(favourites::FavouriteManager::unsavedKey));
+    EXPECT_EQ(m_alerts.size(), 2);
 }
 
 // Guidance starts through the coordinator, as the journey details card starts it.

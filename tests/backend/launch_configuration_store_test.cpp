@@ -149,7 +149,8 @@ TEST_F(StoreFixture, CreatingFetchesAndTheOutcomeArrivesOnALaterTurnValueFirst)
     EXPECT_FALSE(store.error());
     ASSERT_GE(console.lines().size(), 2);
     EXPECT_EQ(console.lines().at(0), u"Loaded Launch Config"_qs);
-    EXPECT_TRUE(console.lines().at(1).startsWith(u"LaunchConfiguration("_qs));
+    EXPECT_EQ(console.lines().at(1), u"LaunchConfiguration("_qs) << "the account is written line by line";
+    EXPECT_TRUE(console.lines().contains(u")"_qs));
 
     // The values of the fixture.
     EXPECT_EQ(store.defaultZoomLevel(), 14.5);
@@ -218,4 +219,19 @@ TEST_F(StoreFixture, AStoreGoneBeforeTheAnswerDoesNothingButLog)
     }
     scheduler.runUntilIdle();
     EXPECT_TRUE(console.lines().isEmpty()) << "its subscription went with it";
+}
+
+// The account of a configuration quotes the server's texts escaped, each of its lines a console line.
+TEST_F(StoreFixture, TheServersTextsInTheConfigurationsAccountAreEscaped)
+{
+    LaunchConfiguration c = config(QString::fromUtf8("1.0\x1b[2J"), {u"2.0\nForged line"_qs});
+    c.id = QString::fromUtf8("cfg\r\xE2\x80\xAE");
+    source.results.push_back(c);
+    LaunchConfigurationStore store(source, u"2.3.1"_qs, u"140"_qs);
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(console.lines().contains(uR"(  id: "cfg\r\u202e")"_qs))
+        << console.lines().join('|').toStdString();
+    EXPECT_TRUE(console.lines().contains(
+        uR"(  ios: currentVersion nil, minVersion "1.0\u001b[2J", denylist [2.0\nForged line])"_qs))
+        << console.lines().join('|').toStdString();
 }

@@ -10,6 +10,9 @@
 #include "support/backend_support.h"
 #include "support/loopback_server.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -207,6 +210,52 @@ TEST_F(RunnerFixture, EveryCredentialIsMaskedWhateverItsCaseOrDepth)
     EXPECT_TRUE(line.contains(
         u"--data '{\"session\":[{\"jwtToken\":\"********\",\"name\":\"Ada\"}],\"idToken\":\"********\"}'"_qs))
         << line.toStdString();
+}
+
+// A body may carry what a user typed or a server sent. Controls and format characters in its texts are
+// written as their JSON escapes, and line breaks between its values as blanks: the request stays one
+// console line that reads as the same JSON, and nothing in it reaches the terminal raw.
+TEST_F(RunnerFixture, ARequestBodyWithHiddenCharactersIsOneLineThatReadsAsTheSameJson)
+{
+    auto request = makeRequest();
+    request.method = "POST";
+    request.headers.clear();
+    request.body = "{\n  \"name\" : \"\x1b[2J\x07\rHome\nForged line\xE2\x80\xAE\",\r\n\t\"n\" : 1\n}";
+    (void)runner.request(request, 0);
+    EXPECT_EQ(
+        console.lines(),
+        QStringList{u"curl -X 'POST' 'https://api.example/api/points-of-interest/1' --data "
+                    u"'{   \"name\" : \"\\u001b[2J\\u0007\\rHome\\nForged line\\u202e\",   \"n\" : 1 }'"_qs});
+}
+
+// The server's title and detail, the transport's text (which may quote the server's reason phrase) and
+// the identity service's message reach the "Error :" and retry lines escaped.
+TEST_F(RunnerFixture, TheServersTextsInErrorLinesAreEscaped)
+{
+    const QString hostile =
+        QString::fromUtf8("\x1b[2J\nError : forged\r\xE2\x80\xAE\xE2\x81\xA6\xE2\x80\x8B\xEF\xBB\xBF\\");
+    const QString shown = uR"(\u001b[2J\nError : forged\r\u202e\u2066\u200b\ufeff\\)"_qs;
+
+    Outcome o;
+    auto c = run(runner.request(makeRequest(), 0), o);
+    QJsonObject first{{"title", hostile}, {"detail", hostile}};
+    http->respond(answer(422, QJsonDocument(QJsonObject{{"errors", QJsonArray{first}}}).toJson()));
+    ASSERT_TRUE(o.error);
+    platform::Console::print("Error :", o.error->description());
+    EXPECT_EQ(console.lines().last(),
+              "Error : APIError.statusCode(422, title: " + shown + ", message: " + shown + ")");
+
+    Outcome t;
+    auto ct = run(runner.request(makeRequest(), 0), t);
+    http->respond(UrlError(UrlError::BadServerResponse, hostile));
+    EXPECT_EQ(console.lines().last(), "retryWithDelay error -1011 " + shown);
+    ASSERT_TRUE(t.error);
+    EXPECT_EQ(t.error->description(), "LumraURLErrorDomain -1011 " + shown);
+
+    EXPECT_EQ(BackendError(backend::IdentityServiceError{hostile, 17020, hostile}).description(),
+              shown + " 17020 " + shown);
+    EXPECT_EQ(BackendError(APIError::invalidURL(hostile)).description(),
+              "APIError.invalidURL(" + shown + ")");
 }
 
 TEST_F(RunnerFixture, RetryCountOneTriesTwiceAndHoldsEachFailureForASecond)

@@ -169,14 +169,18 @@ TEST_F(UserStoreFixture, TheUpdatedUserLineNamesTheFieldsButMasksPersonalData)
     makeStore();
     scheduler.runUntilIdle();
 
-    const QStringList lines = console.lines().filter(u"UPDATED USER"_qs);
-    ASSERT_EQ(lines.size(), 1);
-    const QString& line = lines.first();
-    for (const QString& shown : {u"User Id         : uid-1"_qs, u"Phone Number    : +********000"_qs,
-                                 u"Email Address   : a***@example.org"_qs, u"Display Name    : A***"_qs})
-        EXPECT_TRUE(line.contains(shown)) << line.toStdString();
-    for (const QString& hidden : {u"61400000000"_qs, u"ada@"_qs, u"Ada"_qs})
-        EXPECT_FALSE(line.contains(hidden)) << line.toStdString();
+    // The text form is laid out in lines of its own, each a console line.
+    const QStringList& all = console.lines();
+    const qsizetype first = all.indexOf(u"UPDATED USER "_qs);
+    ASSERT_GE(first, 0) << all.join('\n').toStdString();
+    ASSERT_GE(all.size(), first + 6);
+    EXPECT_EQ(
+        all.mid(first + 1, 5),
+        (QStringList{u"User Id         : uid-1"_qs, u"Phone Number    : +********000"_qs,
+                     u"Email Address   : a***@example.org"_qs, u"Display Name    : A***"_qs, QString()}));
+    for (const QString& line : all)
+        for (const QString& hidden : {u"61400000000"_qs, u"ada@"_qs, u"Ada"_qs})
+            EXPECT_FALSE(line.contains(hidden)) << line.toStdString();
 }
 
 // A failed refresh raises the sign-in failed alert, except a keyring that has not answered yet: that
@@ -203,9 +207,10 @@ TEST_P(UserStoreTokenRefresh, AFailureAlertsUnlessTheSecretServiceHasNotAnswered
     makeStore();
     scheduler.runUntilIdle();
 
-    EXPECT_EQ(failures, c.alerts ? QList<SignInFailure>{SignInFailure::tokenRefreshFailed}
-                                 : QList<SignInFailure>{});
-    EXPECT_EQ(linesStartingWith(u"The session is checked once the secret service answers"_qs), c.alerts ? 0 : 1);
+    EXPECT_EQ(failures,
+              c.alerts ? QList<SignInFailure>{SignInFailure::tokenRefreshFailed} : QList<SignInFailure>{});
+    EXPECT_EQ(linesStartingWith(u"The session is checked once the secret service answers"_qs),
+              c.alerts ? 0 : 1);
     EXPECT_TRUE(store->hasInitialised());
     EXPECT_FALSE(store->isGuestUser());
     EXPECT_TRUE(store->isSignedIn());

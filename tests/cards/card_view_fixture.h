@@ -2,7 +2,6 @@
 
 #include "kit/ui/kit_theme.h"
 #include "rx/virtual_scheduler.h"
-#include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 
 #include <QAbstractAnimation>
@@ -19,8 +18,6 @@
 #include <functional>
 
 namespace cardstest {
-
-using testsupport::ManualAnimationDriver;
 
 // A view test of the card containers: a harness whose engine finds Lumra.Cards and the modules it
 // imports, in the light appearance at the start, with the main loop on virtual time.
@@ -56,8 +53,9 @@ protected:
         return found &&
                QQmlProperty(found, QStringLiteral("Accessible.ignored"), qmlContext(found)).read().toBool();
     }
-    // Turns the real event loop until the condition holds, at most a second: for layout passes.
-    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 1000); }
+    // Turns the event loop and the animations' clock until the condition holds: for layout passes and
+    // what the cards' own animations move.
+    bool waitFor(const std::function<bool()>& condition) { return harness.waitFor(condition); }
 
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler mainScheduler{scheduler};

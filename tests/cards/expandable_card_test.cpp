@@ -121,8 +121,6 @@ TEST(ExpandableCardDragTest, ANewCollapsedPositionFromTheOwnerLeavesTheCardWhere
 // The card over a backdrop, with a draggable header and a list of forty rows that can scroll.
 class ExpandableCardViewTest : public CardViewTest {
 protected:
-    ~ExpandableCardViewTest() override { animation.release(); }
-
     bool loadCard()
     {
         const QByteArray qml =
@@ -152,7 +150,6 @@ protected:
             "          MouseArea { anchors.fill: parent; onClicked: root.rowTaps++ } } } } } }";
         const bool loaded = harness.loadData(qml);
         EXPECT_TRUE(loaded) << harness.errors().toStdString();
-        animation.takeOver();
         return loaded;
     }
     ExpandableCardDrag& rules() const
@@ -172,10 +169,8 @@ protected:
             QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, from + by);
     }
     void mouseDrag(QPoint from, int dy, bool release = true) { mouseDrag(from, QPoint(0, dy), release); }
-    void advance(int ms) { animation.advanceBy(ms); }
-    void finishAnimations() { animation.advanceBy(2000); }
-
-    ManualAnimationDriver animation;
+    void advance(int ms) { harness.advanceAnimations(ms); }
+    void finishAnimations() { harness.advanceAnimations(2000); }
 };
 
 TEST_F(ExpandableCardViewTest, ADragOnTheHeaderMovesTheCardWithTheFingerAndTheReleaseAnimatesItToItsRest)

@@ -147,8 +147,6 @@ TEST(ExpandableDockableCardDragTest, CollapseAndRefreshMoveTheCardWithoutAReport
 // The home card's container over a backdrop: docked 300 high, with requests from the owner.
 class ExpandableDockableCardViewTest : public CardViewTest {
 protected:
-    ~ExpandableDockableCardViewTest() override { animation.release(); }
-
     bool loadCard(bool withCollapse = true)
     {
         const QByteArray qml =
@@ -168,7 +166,6 @@ protected:
             " font: Theme.font(20, 'bold'); color: Theme.colors.appTextColor } } } } }";
         const bool loaded = harness.loadData(qml);
         EXPECT_TRUE(loaded) << harness.errors().toStdString();
-        animation.takeOver();
         return loaded;
     }
     qreal shownTop() const { return item("card")->property("shownTopPadding").toReal(); }
@@ -181,10 +178,8 @@ protected:
             QTest::mouseMove(harness.window(), from + QPoint(0, dy * i / steps));
         QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, from + QPoint(0, dy));
     }
-    void advance(int ms) { animation.advanceBy(ms); }
-    void finishAnimations() { animation.advanceBy(2000); }
-
-    ManualAnimationDriver animation;
+    void advance(int ms) { harness.advanceAnimations(ms); }
+    void finishAnimations() { harness.advanceAnimations(2000); }
 };
 
 TEST_F(ExpandableDockableCardViewTest, DragsMoveTheCardBetweenItsRestsAndTellTheOwnerWhereItSettled)

@@ -59,12 +59,7 @@ protected:
         settle();
         QJSEngine::setObjectOwnership(m_controller.get(), QJSEngine::CppOwnership);
     }
-    ~MapPresentationViewTest() override
-    {
-        m_animations.release();
-        kit::KitTheme::sharedInstance().setIsDark(false);
-
-    }
+    ~MapPresentationViewTest() override { kit::KitTheme::sharedInstance().setIsDark(false); }
 
     bool load(bool animatesCards = false)
     {
@@ -190,7 +185,6 @@ MapPresentationView {
                                                     QStringLiteral("118")};
     std::unique_ptr<cards::MapPresentationController> m_controller;
     testsupport::QmlHarness m_harness;
-    ManualAnimationDriver m_animations;
 };
 
 TEST_F(MapPresentationViewTest, ALongPressOpensTheDroppedPinCardThatTheLookupNames)
@@ -242,7 +236,6 @@ TEST_F(MapPresentationViewTest, TwoQuickLongPressesNameTheSecondPlace)
 TEST_F(MapPresentationViewTest, CardsMoveInFromAndOutToTheBottomEdgeWithTheCardAnimation)
 {
     ASSERT_TRUE(load(true));
-    m_animations.takeOver();
     const auto slotContent = [this] {
         QQuickItem* slot = m_harness.find(QStringLiteral("slot-dropped-pin"));
         return slot && !slot->childItems().isEmpty() ? slot->childItems().first() : nullptr;
@@ -251,21 +244,21 @@ TEST_F(MapPresentationViewTest, CardsMoveInFromAndOutToTheBottomEdgeWithTheCardA
     QQuickItem* content = slotContent();
     ASSERT_TRUE(content);
     ASSERT_TRUE(m_harness.find(QStringLiteral("dropped-pin-card")));
-    m_animations.advanceBy(150);
+    m_harness.advanceAnimations(150);
     // Ease-in: less than half the way after half the time.
     EXPECT_GT(content->y(), 844.0 / 2);
     EXPECT_LT(content->y(), 844.0);
-    m_animations.advanceBy(200);
+    m_harness.advanceAnimations(200);
     EXPECT_EQ(content->y(), 0);
 
     // Leaving, the card stays until it is out of sight.
     m_controller->actions().closeDroppedPinCard();
     m_controller->actions().backFromDroppedPin();
     settle();
-    m_animations.advanceBy(150);
+    m_harness.advanceAnimations(150);
     EXPECT_TRUE(m_harness.find(QStringLiteral("dropped-pin-card")));
     EXPECT_GT(content->y(), 0);
-    m_animations.advanceBy(200);
+    m_harness.advanceAnimations(200);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(m_harness.find(QStringLiteral("dropped-pin-card")));
 }
@@ -273,7 +266,6 @@ TEST_F(MapPresentationViewTest, CardsMoveInFromAndOutToTheBottomEdgeWithTheCardA
 TEST_F(MapPresentationViewTest, TheSettingsPanelFadesInPlaceWithTheDefaultAnimation)
 {
     ASSERT_TRUE(load(true));
-    m_animations.takeOver();
     const auto slotContent = [this] {
         QQuickItem* slot = m_harness.find(QStringLiteral("slot-settings-panel"));
         return slot && !slot->childItems().isEmpty() ? slot->childItems().first() : nullptr;
@@ -284,19 +276,19 @@ TEST_F(MapPresentationViewTest, TheSettingsPanelFadesInPlaceWithTheDefaultAnimat
     ASSERT_TRUE(content);
     ASSERT_TRUE(m_harness.find(QStringLiteral("settings-panel")));
     // In place from the start; half faded in at half of the default animation's 350 ms (ease in-out).
-    m_animations.advanceBy(175);
+    m_harness.advanceAnimations(175);
     EXPECT_EQ(content->y(), 0);
     EXPECT_NEAR(content->opacity(), 0.5, 0.05);
-    m_animations.advanceBy(200);
+    m_harness.advanceAnimations(200);
     EXPECT_EQ(content->opacity(), 1);
 
     m_controller->actions().closeSettings();
     settle();
-    m_animations.advanceBy(175);
+    m_harness.advanceAnimations(175);
     EXPECT_TRUE(m_harness.find(QStringLiteral("settings-panel")));
     EXPECT_EQ(content->y(), 0);
     EXPECT_LT(content->opacity(), 1);
-    m_animations.advanceBy(200);
+    m_harness.advanceAnimations(200);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(m_harness.find(QStringLiteral("settings-panel")));
 }

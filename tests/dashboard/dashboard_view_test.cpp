@@ -6,7 +6,6 @@
 #include "kit/ui/list_appearance.h"
 #include "platform/clock.h"
 #include "platform/manual_clock.h"
-#include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
@@ -17,6 +16,8 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using dashboard::DashboardCardViewState;
 using dashboardtest::DashboardCardFixture;
@@ -54,7 +55,6 @@ class DashboardViewTest : public ::testing::Test {
 protected:
     ~DashboardViewTest() override
     {
-        m_animations.release();
         m_harness.reset();
         if (f)
             f->settle();
@@ -65,7 +65,6 @@ protected:
     // A card for a new fixture of this edition, in this appearance.
     void make(bool mainEdition, bool dark)
     {
-        m_animations.release();
         m_harness.reset();
         f.reset();
         kit::KitTheme::sharedInstance().setIsDark(dark);
@@ -83,7 +82,6 @@ protected:
         m_harness->window()->resize(390, 844);
         qobject_cast<QQuickItem*>(m_harness->root())->setSize(QSizeF(390, 844));
         m_harness->window()->setColor(QColor(u"#9DB4C0"_qs));
-        m_animations.takeOver();
         settle();
         return true;
     }
@@ -92,7 +90,8 @@ protected:
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
             f->settle();
-            m_animations.advanceBy(400);
+            if (m_harness)
+                m_harness->advanceAnimations(400);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -119,7 +118,6 @@ protected:
 
     std::unique_ptr<DashboardCardFixture> f;
     std::unique_ptr<testsupport::QmlHarness> m_harness;
-    testsupport::ManualAnimationDriver m_animations;
 };
 
 TEST_F(DashboardViewTest, GuestSeesTheSearchBarTheAddPillAndTheOffers)
@@ -262,6 +260,28 @@ TEST_F(DashboardViewTest, ZoomInNoticeReplacesTheHeaderAndList)
     EXPECT_TRUE(shown("dashboard-map-controls"));
     EXPECT_TRUE(shown("dashboard-parking-filter-button"));
     screenshot(u"dashboard-zoom-in"_qs, false);
+
+    // A screen reader hears the notice after the card that holds it, as text, once.
+    QStringList heard;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int i = 0; node && i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (!child || child->state().invisible)
+                continue;
+            if (!child->text(QAccessible::Name).isEmpty())
+                heard.append(QString::number(child->role()) + u' ' + child->text(QAccessible::Name));
+            walk(child);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(m_harness->window()));
+    const QString title = QString::number(QAccessible::StaticText) + u" Zoom in for parking"_qs;
+    const QString detail =
+        QString::number(QAccessible::StaticText) + u" Zoom in on the map to see parking areas."_qs;
+    EXPECT_EQ(heard.count(title), 1) << heard.join(u" | "_qs).toStdString();
+    EXPECT_EQ(heard.count(detail), 1) << heard.join(u" | "_qs).toStdString();
+    EXPECT_GT(heard.indexOf(title),
+              heard.indexOf(QString::number(QAccessible::Button) + u" Nearby parking"_qs));
+    EXPECT_EQ(heard.indexOf(detail), heard.indexOf(title) + 1);
 }
 
 TEST_F(DashboardViewTest, MapControlsFadeAtTheTopAndReturnWithAFilterChange)
@@ -321,3 +341,30 @@ TEST_F(DashboardViewTest, AWrappedStaySummaryIsNeverCutAtTheBottomOfTheRestingCa
 }
 
 } // namespace
+
+// The home card raised to the top, in an edition without favourites: the "Explore" heading starts the
+// list right under the card's header. It lies clear of the header's lower edge and the shadow the
+// header casts, centred in its row as the row's 41 points allow.
+TEST_F(DashboardViewTest, RaisedTheExploreHeadingIsClearOfTheHeadersEdge)
+{
+    make(true, false);
+    f->configure(true, true);
+    ASSERT_TRUE(load());
+    auto* card = m_harness->find(u"expandable-dockable-card-container"_qs);
+    ASSERT_NE(card, nullptr);
+    for (int rest = 0; rest < 2; ++rest) {
+        QMetaObject::invokeMethod(card, "expandByUser");
+        settle();
+    }
+    screenshot(u"dashboard-raised-explore"_qs, false);
+
+    QQuickItem* header = m_harness->find(u"dashboard-card-header"_qs);
+    QQuickItem* title = m_harness->find(u"dashboard-offers-title"_qs);
+    ASSERT_TRUE(header && title && title->isVisible());
+    ASSERT_LT(header->mapToScene(QPointF()).y(), 844 / 4) << "the card has risen to the top";
+    // The header's shadow reaches its blur less its one point upwards beyond its edge.
+    const qreal shadowReach = 3 - 1;
+    const qreal headerEdge = header->mapToScene(QPointF(0, header->height())).y();
+    const qreal titleTop = title->mapToScene(QPointF()).y();
+    EXPECT_GE(titleTop, headerEdge + shadowReach) << "the header's edge crosses the heading";
+}

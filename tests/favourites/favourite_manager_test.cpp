@@ -60,22 +60,38 @@ TEST_F(FavouritesTest, ALoadReplacesBothListsWithPlacesAndPlaceholderStops)
     EXPECT_EQ(departures.requests.back().routeIds, QStringList{u"R1"_qs});
     EXPECT_EQ(store->status(), Status::idle);
     EXPECT_TRUE(store->isLoadedForSession());
+
+    // The console says how many, not what: no address, no position, no name.
+    EXPECT_EQ(console.lines().filter(u"Recieved 2 Favourites"_qs).size(), 1)
+        << console.lines().join(u'\n').toStdString();
+    for (const QString& personal : {u"Main St"_qs, u"144.9631"_qs, u"Central"_qs})
+        EXPECT_TRUE(console.lines().filter(personal).isEmpty()) << personal.toStdString();
 }
 
-TEST_F(FavouritesTest, AnEmptyAnswerKeepsTheListsAndMakesTheStopStoresAgain)
+// The list emptied on another device is a change like any other.
+TEST_F(FavouritesTest, AnEmptyAnswerEmptiesTheListsAndAnEmptiedListIsJoinedAsAChange)
 {
     for (const QByteArray& body : {QByteArray(), QByteArray("[]"), QByteArray(R"({"favourites": []})")}) {
-        store->setFavouritePlaces({place(u"w"_qs, Type::work), place(u"h"_qs, Type::home)});
-        store->setFavouriteStops({stop(u"S"_qs)});
+        load({placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), stopEntry(u"Central"_qs, u"S1"_qs, {})});
+        ASSERT_EQ(store->favouriteStopStores().size(), 1);
         auto fetched = store->fetchFavouritesFromServer();
         backend.loads.back().resolve(body);
         scheduler.runUntilIdle();
-        EXPECT_EQ(placeKeys(store->favouritePlaces()), (QStringList{u"h/home/Place"_qs, u"w/work/Place"_qs}))
-            << body.constData();
-        ASSERT_EQ(store->favouriteStopStores().size(), 1);
-        EXPECT_EQ(store->favouriteStopStores().first()->pointOfInterestId(), u"S"_qs);
+        EXPECT_TRUE(store->favouritePlaces().isEmpty()) << body.constData();
+        EXPECT_TRUE(store->favouriteStops().isEmpty());
+        EXPECT_TRUE(store->favouriteStopStores().isEmpty());
         EXPECT_EQ(store->status(), Status::idle);
     }
+
+    // Read [s1, s2]; another device removes both; this one adds s3: the backend is to hold [s3].
+    load({stopEntry(u"One"_qs, u"s1"_qs, {}), stopEntry(u"Two"_qs, u"s2"_qs, {})});
+    backend.onServer = {};
+    store->adddFavouritePOIItem(stop(u"s3"_qs));
+    scheduler.runUntilIdle();
+    ASSERT_FALSE(backend.saves.empty());
+    EXPECT_EQ(labels(backend.saves.back().body), QStringList{u"Stop s3"_qs});
+    EXPECT_FALSE(store->isPOIFavourited(u"s1"_qs));
+    EXPECT_TRUE(store->isPOIFavourited(u"s3"_qs));
 }
 
 TEST_F(FavouritesTest, LoadFailures)
@@ -132,8 +148,9 @@ TEST_F(FavouritesTest, ASaveAfterAFailedLoadSendsNothingUntilTheListIsLoaded)
     // One reload at a time.
     ASSERT_EQ(backend.loads.size(), 2u);
 
-    backend.loads.back().resolve(answer(
-        {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), stopEntry(u"Central"_qs, u"123"_qs, {u"R1"_qs})}));
+    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0),
+                        stopEntry(u"Central"_qs, u"123"_qs, {u"R1"_qs})};
+    backend.loads.back().resolve(answer(backend.onServer));
     scheduler.runUntilIdle();
     ASSERT_EQ(backend.saves.size(), 1u);
     EXPECT_EQ(labels(backend.saves.back().body),
@@ -382,4 +399,112 @@ TEST_F(FavouritesTest, ASaveWhoseReadFailsSendsNothingAndKeepsTheChange)
     ASSERT_EQ(backend.saves.size(), 1u);
     EXPECT_EQ(labels(backend.saves.back().body), (QStringList{u"Home"_qs, u"Work"_qs, u"Stop S"_qs}));
     EXPECT_TRUE(backend.saves.back().ifMatch.isEmpty());
+}
+
+// Read [s1, s2]; another device adds s4; this one adds s3 and joins [s1, s2, s3, s4], but a third removes
+// s4 before that save lands. The join after the refusal starts from the list that save was built on, so
+// the removal holds.
+TEST_F(FavouritesTest, AJoinAfterARefusalStartsFromTheListTheRefusedSaveWasBuiltOn)
+{
+    load({stopEntry(u"One"_qs, u"s1"_qs, {}), stopEntry(u"Two"_qs, u"s2"_qs, {})});
+    backend.onServer = {stopEntry(u"One"_qs, u"s1"_qs, {}), stopEntry(u"Two"_qs, u"s2"_qs, {}),
+                        stopEntry(u"Four"_qs, u"s4"_qs, {})};
+    backend.tag = "\"v2\"";
+    store->adddFavouritePOIItem(stop(u"s3"_qs));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 1u);
+    EXPECT_EQ(labels(backend.saves.back().body),
+              (QStringList{u"One"_qs, u"Two"_qs, u"Stop s3"_qs, u"Four"_qs}));
+
+    backend.onServer = {stopEntry(u"One"_qs, u"s1"_qs, {}), stopEntry(u"Two"_qs, u"s2"_qs, {})};
+    backend.tag = "\"v3\"";
+    backend.saves.back().reject(statusError(412));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 2u);
+    EXPECT_EQ(backend.saves.back().ifMatch, QByteArray("\"v3\""));
+    EXPECT_EQ(labels(backend.saves.back().body), (QStringList{u"One"_qs, u"Two"_qs, u"Stop s3"_qs}));
+    EXPECT_FALSE(store->isPOIFavourited(u"s4"_qs));
+}
+
+// Refused three times: the change stays on the device, the user is told once, and the next start sends
+// it, joined with what the backend holds by then.
+TEST_F(FavouritesTest, AChangeNotSavedIsKeptOnTheDeviceAndSentAfterARestart)
+{
+    load({placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0)});
+    store->addFavouriteItem(place(u"w"_qs, Type::work, u"Work"_qs, 5, 6));
+    for (int round = 0; round < 3; ++round) {
+        scheduler.runUntilIdle();
+        backend.saves.back().reject(statusError(412));
+    }
+    scheduler.runUntilIdle();
+    EXPECT_EQ(store->status(), Status::hasSavingError);
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    ASSERT_EQ(alertsShown.size(), 1);
+    EXPECT_EQ(alertsShown.first().id, kit::LumraAlert::LumraAlertId::dashboard);
+    EXPECT_TRUE(alertsShown.first().primaryAction) << "a retry";
+    EXPECT_TRUE(defaults.contains(favourites::FavouriteManager::unsavedKey));
+
+    // Another change that fails too is not told again.
+    store->adddFavouritePOIItem(stop(u"S"_qs));
+    scheduler.runUntilIdle();
+    backend.saves.back().reject(statusError(500));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(alertsShown.size(), 1);
+
+    // The app ends and starts again; meanwhile another device added Central.
+    const auto sent = backend.saves.size();
+    restart();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(placeKeys(store->favouritePlaces()),
+              (QStringList{u"1.5_2.0/home/Home"_qs, u"5.0_6.0/work/Work"_qs}));
+    EXPECT_TRUE(store->isPOIFavourited(u"S"_qs));
+    EXPECT_EQ(backend.saves.size(), sent) << "nothing goes before the list is loaded";
+
+    load({placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), stopEntry(u"Central"_qs, u"123"_qs, {})});
+    ASSERT_EQ(backend.saves.size(), sent + 1);
+    EXPECT_EQ(labels(backend.saves.back().body),
+              (QStringList{u"Home"_qs, u"Work"_qs, u"Stop S"_qs, u"Central"_qs}));
+    backend.saves.back().resolve(QByteArray("[]"));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(store->status(), Status::idle);
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    EXPECT_FALSE(defaults.contains(favourites::FavouriteManager::unsavedKey));
+    EXPECT_EQ(alertsShown.size(), 1);
+}
+
+TEST_F(FavouritesTest, UnsavedChangesBelongToTheirUserAndGoWhenTheNetworkComesBack)
+{
+    load({placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0)});
+    backend.answerReadsAtOnce = false;
+    network.set(true);
+    store->addFavouriteItem(place(u"w"_qs, Type::work, u"Work"_qs, 5, 6));
+    network.set(false);
+    backend.reads.back().reject(
+        backend::BackendError(platform::UrlError(platform::UrlError::NotConnectedToInternet)));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(store->status(), Status::hasSavingError);
+    EXPECT_EQ(alertsShown.size(), 1);
+
+    // Another user on this device sees none of it; the first one, signed in again, has it back.
+    user.send(model::User{u"uid-2"_qs, {}, {}, {}});
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    signOut();
+    user.send(model::User{u"uid-1"_qs, {}, {}, {}});
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_EQ(store->favouritePlaces().size(), 2);
+
+    // Back online: the list is loaded and the change joined with it and sent.
+    network.set(true);
+    scheduler.runUntilIdle();
+    ASSERT_FALSE(backend.loads.empty());
+    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0)};
+    backend.loads.back().resolve(answer(backend.onServer));
+    scheduler.runUntilIdle();
+    ASSERT_FALSE(backend.reads.empty());
+    backend.reads.back().resolve(QJsonDocument(backend.onServer).toJson());
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 1u);
+    EXPECT_EQ(labels(backend.saves.back().body), (QStringList{u"Home"_qs, u"Work"_qs}));
 }

@@ -67,23 +67,35 @@ QJsonObject stopEntry(const QString& label, const QString& stopId, const QString
 
 FavouritesTest::FavouritesTest()
 {
-    store = std::make_unique<favourites::FavouriteManager>(
-        backend, favourites::FavouritePointOfInterestDetailsStore::Services{details, departures, polling},
-        user.publisher());
-    statusesCancellable =
-        store->statusPublisher().sink([this](backend::FavouritesStoreStatus s) { statuses.append(s); });
-    statuses.clear();
+    alertsCancellable = alerts.presentAlertPublisher().publisher().sink(
+        [this](const kit::LumraAlert::Alert& alert) { alertsShown.append(alert); });
+    restart();
 }
 
 FavouritesTest::~FavouritesTest()
 {
     statusesCancellable.cancel();
+    alertsCancellable.cancel();
     store.reset();
     scheduler.runUntilIdle();
 }
 
+void FavouritesTest::restart()
+{
+    statusesCancellable.cancel();
+    store.reset();
+    store = std::make_unique<favourites::FavouriteManager>(
+        backend, favourites::FavouritePointOfInterestDetailsStore::Services{details, departures, polling},
+        user.publisher(), favourites::FavouriteManager::Device{&defaults, &network, &alerts});
+    statusesCancellable =
+        store->statusPublisher().sink([this](backend::FavouritesStoreStatus s) { statuses.append(s); });
+    statuses.clear();
+}
+
 void FavouritesTest::load(const QJsonArray& entries)
 {
+    // What the backend answered is what it holds.
+    backend.onServer = entries;
     auto fetched = store->fetchFavouritesFromServer();
     backend.loads.back().resolve(answer(entries));
     scheduler.runUntilIdle();

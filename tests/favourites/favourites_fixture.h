@@ -7,11 +7,15 @@
 #include "backend/scheduled_departures_configuration.h"
 #include "backend/scheduled_departures_data_source.h"
 #include "favourites/favourite_manager.h"
+#include "kit/ui/lumra_alert.h"
+#include "kit/ui/network_availability.h"
 #include "model/favourite_item.h"
 #include "model/point_of_interest.h"
 #include "model/scheduled_departures.h"
 #include "model/user.h"
 #include "platform/console_capture.h"
+#include "platform/memory_user_defaults.h"
+#include "platform/recording_url_opener.h"
 #include "rx/current_value_subject.h"
 #include "rx/future.h"
 #include "rx/just.h"
@@ -151,6 +155,8 @@ protected:
     // Loads the favourites and answers with these entries.
     void load(const QJsonArray& entries);
     void signOut();
+    // The app again, on the same device and backend: a new store, its user still signed in.
+    void restart();
 
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main{scheduler};
@@ -159,6 +165,12 @@ protected:
     FakeDetails details;
     FakeDepartures departures;
     NoMinimumPolling polling;
+    platform::MemoryUserDefaults defaults;
+    kit::NetworkAvailabilitySubject network;
+    platform::RecordingUrlOpener urlOpener;
+    kit::LumraAlert alerts{urlOpener};
+    QList<kit::LumraAlert::Alert> alertsShown;
+    rx::Cancellable alertsCancellable;
     rx::CurrentValueSubject<std::optional<model::User>> user{
         model::User{QStringLiteral("uid-1"), {}, {}, {}}};
     std::unique_ptr<favourites::FavouriteManager> store;

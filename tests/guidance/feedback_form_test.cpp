@@ -86,17 +86,19 @@ TEST(FeedbackFormTest, SharedLastCodeOpensTheInputFromEitherEntry)
     EXPECT_TRUE(store.showOtherReasonInput());
 }
 
-TEST(FeedbackFormTest, WithoutReasonsNothingOpensAndTheRatingGoesWithTheEmptyCode)
+// With no reasons configured the button is drawn dimmed, as before any reason is chosen, and still
+// sends a rating below perfect, with the empty code.
+TEST(FeedbackFormTest, WithoutReasonsNothingOpensAndTheDimmedButtonSendsTheEmptyCode)
 {
     guidance_test::FakeGuidanceBackend backend;
     FeedbackReasonSubmissionViewStore store({}, backend);
     EXPECT_TRUE(store.reasons().isEmpty());
-    EXPECT_TRUE(store.ableToSubmit());
-    store.updateFocusReasonId("");
-    EXPECT_FALSE(store.showOtherReasonInput());
-    EXPECT_TRUE(store.ableToSubmit());
+    EXPECT_FALSE(store.ableToSubmit());
+    EXPECT_TRUE(store.isSubmitTaken());
 
     store.setFeedbackScore(FeedbackScore::fine);
+    EXPECT_FALSE(store.ableToSubmit());
+    EXPECT_FALSE(store.showOtherReasonInput());
     store.handleSubmit();
     ASSERT_EQ(backend.feedbacks.size(), 1u);
     EXPECT_EQ(backend.feedbacks[0].score, 5);

@@ -185,6 +185,55 @@ TEST_F(EngineTest, LeavingTheRouteAsksOnceForANewRouteAndAdoptsIt)
     EXPECT_EQ(search.searches.size(), 2u);
 }
 
+// A rider who leaves the route and keeps away from it: one request while its answer is awaited, however
+// many fixes are off; a new one only after the new route has come and been taken over by the map, and
+// only from a position off that new route.
+TEST_F(EngineTest, ANewRouteIsAskedForAgainOnlyOnceTheLastHasComeAndThePositionIsOffIt)
+{
+    start(journey(straightRide()));
+    fix(at(0));
+    fix(at(50));
+    fix(at(150, 80));
+    ASSERT_EQ(search.searches.size(), 1u);
+    for (int north = 155; north <= 200; north += 5)
+        fix(at(north, 80 + (north - 150)));
+    EXPECT_EQ(search.searches.size(), 1u) << "a dozen fixes off the route while the answer is awaited";
+
+    // The new route runs north from where the rider asked; the map takes it over.
+    const auto stepAt = [](const QString& instruction, double north, double east, double remaining) {
+        model::Direction d = step(instruction, north, remaining, qint64(remaining / 5));
+        const auto l = at(north, east);
+        d.lat = l.latitude;
+        d.lon = l.longitude;
+        d.location = model::Coordinate{d.lat, d.lon, -1, -1};
+        return d;
+    };
+    model::Journey ride;
+    ride.transportType = model::JourneyTransportType::cycle;
+    ride.routeId = QStringLiteral("route-2");
+    ride.directions = {stepAt("Head north", 150, 80, 400), stepAt("Keep ahead", 350, 80, 200),
+                       stepAt("Arrive", 550, 80, 0)};
+    search.searches[0].answer->send(model::JourneyRoutes{{ride}, {}, {}});
+    scheduler.runUntilIdle();
+    search.searches[0].answer->finish();
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(store->isReroute());
+    fix(at(205, 130));
+    EXPECT_EQ(search.searches.size(), 1u) << "not before the map has taken the new route over";
+    store->setIsNeedUpdateAfterRerouting(true);
+    store->setFlatPassedPoint(0);
+    store->setIsReroute(false);
+
+    // On the new route: nothing asked; off it again: the second request.
+    for (int north = 210; north <= 260; north += 10)
+        fix(at(north, 80));
+    EXPECT_EQ(search.searches.size(), 1u);
+    fix(at(260, 300));
+    EXPECT_EQ(search.searches.size(), 2u);
+    fix(at(262, 320));
+    EXPECT_EQ(search.searches.size(), 2u);
+}
+
 TEST_F(EngineTest, PublicTransportIsNeverRerouted)
 {
     start(journey(straightRide(), model::JourneyTransportType::publicTransport));

@@ -7,7 +7,6 @@
 #include "guidance_fixture.h"
 #include "kit/ui/kit_theme.h"
 #include "platform/scripted_location_source.h"
-#include "support/manual_animation_driver.h"
 #include "support/qml_harness.h"
 #include "support/wcag_contrast.h"
 
@@ -32,7 +31,6 @@ class GuidanceViewTest : public GuidanceFixture {
 protected:
     ~GuidanceViewTest() override
     {
-        animations.release();
         delete harness.root();
         settle();
         kit::KitTheme::sharedInstance().setIsDark(false);
@@ -46,7 +44,6 @@ protected:
             harness.window()->resize(390, 844);
             qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(390, 844));
             paintWindow();
-            animations.takeOver();
         }
         settle();
         return loaded;
@@ -92,7 +89,7 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             scheduler.advance(std::chrono::milliseconds(400));
             scheduler.runUntilIdle();
-            animations.advanceBy(400);
+            harness.advanceAnimations(400);
         }
         if (harness.root() && harness.window())
             (void)harness.window()->grabWindow();
@@ -137,7 +134,6 @@ protected:
         };
     }};
     testsupport::QmlHarness harness;
-    testsupport::ManualAnimationDriver animations;
 };
 
 class GuidanceScreenTest : public GuidanceViewTest {

@@ -33,6 +33,44 @@ TEST(JourneyLegItem, WholeMinutesAreAtLeastOneAndRoundHalvesUp)
     }
 }
 
+// The clock times are shown cut to the minute; the minutes beside them are those between the times
+// shown, whatever the seconds, so a row never reads "10:35am - 10:39am" with "5 mins".
+TEST(JourneyListItemTest, TheDurationIsTheMinutesBetweenTheTimesShown)
+{
+    struct Case {
+        const char* departs;
+        const char* arrives;
+        qint64 durationSec;
+        QString departing, arriving, duration;
+    };
+    const Case cases[] = {
+        {"10:35:01", "10:39:59", 298, "10:35am", "10:39am", "4 mins"},
+        {"10:35:50", "10:40:10", 260, "10:35am", "10:40am", "5 mins"},
+        {"10:35:00", "10:40:00", 300, "10:35am", "10:40am", "5 mins"},
+        {"10:35:10", "10:35:50", 40, "10:35am", "10:35am", "1 min"},
+        {"10:59:30", "12:00:29", 3659, "10:59am", "12:00pm", "1 hr 1 min"},
+    };
+    const QDate day(2024, 3, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.departs);
+        auto j = cycleJourney(c.durationSec);
+        j.departingTime = {QDateTime(day, QTime::fromString(c.departs), QTimeZone::utc()), QTimeZone::utc()};
+        j.arrivingTime = {QDateTime(day, QTime::fromString(c.arrives), QTimeZone::utc()), QTimeZone::utc()};
+        j.legs[0].departingTime = j.departingTime;
+        j.legs[0].arrivingTime = j.arrivingTime;
+        const auto item = JourneyListItem::make(j, {}, {});
+        EXPECT_EQ(item->departingTime(), c.departing);
+        EXPECT_EQ(item->arrivingTime(), c.arriving);
+        EXPECT_EQ(item->duration(), c.duration);
+        ASSERT_EQ(item->journeyTripChain().size(), 1);
+        EXPECT_EQ(item->journeyTripChain()[0].title, "Cycle for " + c.duration) << "its leg agrees";
+    }
+    // A journey whose times are missing or run backwards keeps the duration's own minutes.
+    auto j = journey(JourneyTransportType::walk, 150);
+    j.arrivingTime.date = j.departingTime.date.addSecs(-60);
+    EXPECT_EQ(JourneyListItem::make(j, {}, {})->duration(), QStringLiteral("3 mins"));
+}
+
 TEST(JourneyLegItem, MovingLegsAreTitledByKindAndMinutesAndNameTheirLastStop)
 {
     const auto walk = JourneyTripChainLegItemFactory::make(

@@ -5,13 +5,14 @@
 #include "journeys/journey_expandable_card_drag.h"
 #include "journeys/journey_maps_hand_off.h"
 #include "journeys/journey_search_view_state.h"
+#include "kit-ui/drawn_contrast.h"
 #include "kit/lumra_ui_color.h"
 #include "kit/system_color.h"
 #include "kit/ui/device_facilities.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/system_maps_app.h"
 #include "platform/recording_url_opener.h"
-#include "support/manual_animation_driver.h"
+#include "support/drawn_scene.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 #include "support/scoped_edition.h"
@@ -19,6 +20,10 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
 #include <QQuickItem>
@@ -51,7 +56,6 @@ protected:
         view.reset();
         card.reset();
         kit::KitTheme::sharedInstance().setIsDark(false);
-        animations.release();
     }
 
     bool load(const QString& file, const QVariantMap& properties)
@@ -132,13 +136,12 @@ protected:
                   {QStringLiteral("mapStore"), QVariant::fromValue<QObject*>(&mapStore)},
                   {QStringLiteral("showsMapControls"), false},
                   {QStringLiteral("safeAreaTop"), 47}});
-            animations.takeOver();
             auto* drag = harness.root()->findChild<journeys::JourneyExpandableCardDrag*>();
             ASSERT_TRUE(drag);
             drag->setViewPosition(mode);
             for (int i = 0; i < 2; ++i) {
                 settle();
-                animations.advanceBy(400);
+                harness.advanceAnimations(400);
             }
             settle();
         };
@@ -160,7 +163,6 @@ protected:
     std::unique_ptr<JourneySearchViewState> view;
     std::unique_ptr<JourneyDetailsCardState> card;
     CardMapStore mapStore;
-    testsupport::ManualAnimationDriver animations;
     testsupport::QmlHarness harness;
 };
 
@@ -286,10 +288,9 @@ TEST_F(JourneyViewsTest, TheTimeRowOpensThePickerOverThePlanner)
         load(QStringLiteral("JourneySearchView"),
              {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())},
               {QStringLiteral("topInset"), 47}});
-        animations.takeOver();
         ASSERT_TRUE(harness.click(QStringLiteral("journey-time-row")));
         settle();
-        animations.advanceBy(400); // the dimming fades in
+        harness.advanceAnimations(400); // the dimming fades in
         settle();
     });
     EXPECT_TRUE(view->isTimePickerPresented());
@@ -315,8 +316,68 @@ TEST_F(JourneyViewsTest, TheLoadingPlaceholderRowsFollowTheScreenWidth)
     // Drawn in the second system grey, in each appearance.
     for (bool dark : {false, true}) {
         kit::KitTheme::sharedInstance().setIsDark(dark);
-        EXPECT_EQ(harness.find(QStringLiteral("journey-loading-image"))->property("color").value<QColor>(),
-                  kit::SystemColor::systemGray2().resolved(dark ? kit::Appearance::dark : kit::Appearance::light));
+        EXPECT_EQ(
+            harness.find(QStringLiteral("journey-loading-image"))->property("color").value<QColor>(),
+            kit::SystemColor::systemGray2().resolved(dark ? kit::Appearance::dark : kit::Appearance::light));
+    }
+}
+
+// Every line of the sample cities, as the badge of a journey row in the dark: its name stands at 4.5:1
+// or more against the line's colour, with the white or dark text the badge chooses for that colour.
+TEST_F(JourneyViewsTest, EverySampleLinesBadgeInAJourneyRowIsReadable)
+{
+    QList<model::Route> routes;
+    QList<model::Journey> journeys;
+    const QHash<QString, JourneyLegType> legTypes{{"train", JourneyLegType::train},
+                                                  {"regional", JourneyLegType::train},
+                                                  {"tram", JourneyLegType::tram},
+                                                  {"bus", JourneyLegType::bus},
+                                                  {"night_bus", JourneyLegType::bus}};
+    for (const char* city : {"lumra", "qorin"}) {
+        QFile file(QStringLiteral(":/sample-backend/cities/%1.json").arg(QLatin1String(city)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << city;
+        for (const QJsonValue& line : QJsonDocument::fromJson(file.readAll())["lines"].toArray()) {
+            const QString kind = line["kind"].toString();
+            if (!legTypes.contains(kind))
+                continue; // a ferry leg has no badge
+            const QString id = QStringLiteral("%1-%2").arg(QLatin1String(city), line["name"].toString());
+            routes.append(model::Route{id, line["name"].toString(), line["colour"].toString(), false});
+            journeys.append(journey(JourneyTransportType::publicTransport, 900, {rideLeg(legTypes[kind], id)},
+                                    int(journeys.size()), journeys.size()));
+        }
+    }
+    ASSERT_GT(journeys.size(), 10);
+
+    make(home, work);
+    view =
+        std::make_unique<JourneySearchViewState>(*store, screenAnalytics, testsupport::appAlerts(), handOff,
+                                                 host, JourneySearchViewState::JourneySearchType::all);
+    store->sendSearchFilter({QStringLiteral("public_transport")});
+    scheduler.runUntilIdle();
+    backend.answer(backend.lastIndexOf(QStringLiteral("public_transport")),
+                   model::JourneyRoutes{journeys, routes, {}});
+    scheduler.runUntilIdle();
+    kit::KitTheme::sharedInstance().setIsDark(true);
+    load(QStringLiteral("JourneySearchView"),
+         {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
+    // Tall enough for every row at once.
+    harness.window()->resize(390, 200 + 120 * int(journeys.size()));
+    qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(harness.window()->size()));
+    settle();
+    harness.saveScreenshot(QStringLiteral("journey-planner-sample-lines-dark"));
+
+    QList<QQuickItem*> names;
+    testsupport::walkItems(harness.root(), true, [&](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("journey-chain-capsule-name") &&
+            !item->property("text").toString().isEmpty())
+            names.append(item);
+        return false;
+    });
+    // The train lines go by no name: their badges are blank.
+    ASSERT_EQ(names.size(), 20);
+    for (QQuickItem* name : names) {
+        SCOPED_TRACE(name->property("text").toString().toStdString());
+        EXPECT_GE(kituitest::drawnContrast(*harness.window(), *name), 4.5);
     }
 }
 
@@ -458,7 +519,7 @@ TEST_F(JourneyViewsTest, TheDetailsCardExpandsAndCollapsesWithoutAFinger)
     const auto settleCard = [this] {
         for (int i = 0; i < 2; ++i) {
             settle();
-            animations.advanceBy(400);
+            harness.advanceAnimations(400);
         }
         settle();
     };

@@ -122,4 +122,41 @@ TEST(SortByPickerViewTest, TheKeyboardAndAScreenReaderChooseAnOrder)
     EXPECT_EQ(harness.root()->property("cancelled").toInt(), 1);
 }
 
+// Every action an order offers a screen reader does what it says: whichever runs, the order comes to
+// the wheel's centre.
+TEST(SortByPickerViewTest, EveryActionOfAnOrderDoesWhatItSays)
+{
+    testsupport::QmlHarness probe;
+    ASSERT_TRUE(probe.loadData(sheet(recording))) << probe.errors().toStdString();
+    // The order off the wheel's centre, as a screen reader finds it in the list.
+    const auto otherOption = [](testsupport::QmlHarness& harness) {
+        QAccessibleInterface* found = nullptr;
+        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (int i = 0; node && i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                if (child->role() == QAccessible::ListItem && !child->state().selected)
+                    found = child;
+                else
+                    walk(child);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(harness.find("sort-by-options")));
+        return found;
+    };
+    QAccessibleInterface* option = otherOption(probe);
+    ASSERT_TRUE(option && option->actionInterface());
+    const QStringList actions = option->actionInterface()->actionNames();
+    ASSERT_FALSE(actions.isEmpty());
+    for (const QString& action : actions) {
+        SCOPED_TRACE(action.toStdString());
+        testsupport::QmlHarness harness;
+        ASSERT_TRUE(harness.loadData(sheet(recording))) << harness.errors().toStdString();
+        ASSERT_EQ(harness.property("sort-by-wheel", "currentIndex").toInt(), 1);
+        QAccessibleInterface* node = otherOption(harness);
+        ASSERT_TRUE(node && node->actionInterface());
+        node->actionInterface()->doAction(action);
+        EXPECT_EQ(harness.property("sort-by-wheel", "currentIndex").toInt(), 0);
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "kit/ui/lumra_banner_store.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 
 using kit::LocalizedString;
 using kit::Banner::BannerType;
@@ -174,6 +175,39 @@ TEST_F(BannerStoreTest, BannerOverRootFollowsTheStore)
     EXPECT_EQ(retries, 1);
     EXPECT_FALSE(store->isShowBanner());
     EXPECT_FALSE(store->retryAction());
+}
+
+// Offline, the button can change nothing (there is nothing to retry until the network is back): the
+// tap is answered by a short shake of the banner's content, which ends where it began. A tap that
+// hides the banner does not shake it.
+TEST_F(BannerStoreTest, ATapThatLeavesTheBannerUpShakesIt)
+{
+    network.set(false);
+    auto store = makeStore();
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(store->isShowBanner());
+    ASSERT_TRUE(loadOverRoot(*store)) << harness.errors().toStdString();
+    ASSERT_TRUE(waitFor([&] { return harness.property("banner-strip", "y").toReal() == 0; }));
+    QSignalSpy stayed(store.get(), &kit::LumraBannerStore::stayedUp);
+    QQuickItem* content = harness.find("banner-info-icon")->parentItem();
+    const qreal x = content->x();
+
+    ASSERT_TRUE(harness.click("banner-button"));
+    EXPECT_TRUE(store->isShowBanner());
+    EXPECT_EQ(stayed.count(), 1);
+    EXPECT_TRUE(harness.property("banner", "shaking").toBool());
+    ASSERT_TRUE(waitFor([&] { return !harness.property("banner", "shaking").toBool(); }));
+    EXPECT_EQ(content->x(), x);
+    EXPECT_EQ(harness.text("banner-title"), LocalizedString::Error::no_network_detected_heading());
+
+    network.set(true);
+    scheduler.runUntilIdle();
+    store->showGenericBanner(
+        {}, [] {}, std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return harness.property("banner-strip", "y").toReal() == 0; }));
+    ASSERT_TRUE(harness.click("banner-button"));
+    EXPECT_FALSE(store->isShowBanner());
+    EXPECT_EQ(stayed.count(), 1);
 }
 
 TEST_F(BannerStoreTest, BannerShownAgainWhileLeavingComesBackInFull)

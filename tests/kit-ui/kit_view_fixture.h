@@ -35,9 +35,9 @@ protected:
         return harness.property(item, property).value<QColor>();
     }
 
-    // For what only the views' own animations move (a slide-in, a sweep): turns the real event loop
-    // until the condition holds, at most a second.
-    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 1000); }
+    // For what only the views' own animations move (a slide-in, a sweep): turns the event loop and the
+    // animations' clock until the condition holds.
+    bool waitFor(const std::function<bool()>& condition) { return harness.waitFor(condition); }
 
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler mainScheduler{scheduler};

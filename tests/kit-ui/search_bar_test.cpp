@@ -85,11 +85,13 @@ TEST_F(SearchBarTest, FieldIsAtMost36HighWithSymbolFieldAndClearButton)
 TEST_F(SearchBarTest, ClearButtonAppearsInPlaceAndClearsWithoutEndingEditing)
 {
     ASSERT_TRUE(load());
-    const double clearX = harness.find("search-clear-button")->x();
     EXPECT_EQ(harness.property("search-clear-button", "opacity").toReal(), 0);
     EXPECT_TRUE(accessibleIgnored("search-clear-button"));
 
     startEditing();
+    // Where it waits once the Cancel button has slid in and the field has given it room.
+    harness.settleAnimations();
+    const double clearX = harness.find("search-clear-button")->x();
     ASSERT_TRUE(harness.typeText("search-text-field-input", "M"));
     EXPECT_EQ(owner("text").toString(), "M");
     EXPECT_EQ(harness.property("search-clear-button", "opacity").toReal(), 1);

@@ -8,6 +8,7 @@
 #include "kit/ui/web_view_state.h"
 #include "platform/recording_url_opener.h"
 #include "platform/silent_haptic_feedback.h"
+#include "rx/virtual_scheduler.h"
 #include "support/loopback_server.h"
 #include "support/qml_singletons.h"
 
@@ -32,11 +33,13 @@ class FakeWebView : public QObject {
 public:
     Q_INVOKABLE void reload() { ++reloads; }
     Q_INVOKABLE void goBack() { ++backs; }
+    Q_INVOKABLE void stop() { ++stops; }
 
     bool canGoBack = false;
     QUrl url;
     int reloads = 0;
     int backs = 0;
+    int stops = 0;
 };
 
 // A navigation or new-window request as the web view hands it over.
@@ -112,6 +115,8 @@ protected:
         coordinator.setWebView(&view);
     }
 
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler mainScheduler{scheduler};
     platform::RecordingUrlOpener opener{{"https", "maps"}};
     RecordingReporter reporter;
     platform::SilentHapticFeedback haptics;
@@ -136,6 +141,37 @@ TEST_F(WebViewCoordinatorTest, LoadingStateFollowsNavigations)
     coordinator.loadingChanged(kit::WebViewCoordinator::LoadFailed);
     EXPECT_FALSE(state.isLoading());
     EXPECT_FALSE(state.canGoBack());
+}
+
+// A page that never answers gives up after 60 s, as its request would: the load is stopped and reload
+// works again. A load that ends in time, or a new one started since, is left alone.
+TEST_F(WebViewCoordinatorTest, ALoadThatNeverEndsGivesUpAfterAMinute)
+{
+    QSignalSpy timedOut(&coordinator, &kit::WebViewCoordinator::loadTimedOut);
+    scheduler.advance(59'999);
+    EXPECT_TRUE(state.isLoading());
+    scheduler.advance(1);
+    EXPECT_FALSE(state.isLoading());
+    EXPECT_EQ(view.stops, 1);
+    EXPECT_EQ(timedOut.count(), 1);
+
+    // A reload that finishes in time is not stopped later; one started anew counts from its start.
+    coordinator.loadingChanged(kit::WebViewCoordinator::LoadStarted);
+    scheduler.advance(30'000);
+    coordinator.loadingChanged(kit::WebViewCoordinator::LoadSucceeded);
+    coordinator.loadingChanged(kit::WebViewCoordinator::LoadStarted);
+    scheduler.advance(59'000);
+    EXPECT_TRUE(state.isLoading());
+    EXPECT_EQ(view.stops, 1);
+    scheduler.advance(1'000);
+    EXPECT_FALSE(state.isLoading());
+    EXPECT_EQ(view.stops, 2);
+    EXPECT_EQ(timedOut.count(), 2);
+
+    coordinator.loadingChanged(kit::WebViewCoordinator::LoadStarted);
+    coordinator.loadingChanged(kit::WebViewCoordinator::LoadFailed);
+    scheduler.advance(120'000);
+    EXPECT_EQ(view.stops, 2);
 }
 
 TEST_F(WebViewCoordinatorTest, ActionsReachTheViewAndBackOnlyWhenItCan)

@@ -43,9 +43,10 @@ TEST(LogMasking, BodyKeysNamingTokensOrSecretsAreMaskedAtAnyDepthAndTheRestKeptB
 {
     const std::vector<std::pair<QByteArray, QByteArray>> cases = {
         {R"({"jwtToken":"id.token","product":"lumra"})", R"({"jwtToken":"********","product":"lumra"})"},
-        // Key order and spacing stay as sent.
-        {"{\n  \"z\" : 1,\n  \"jwtToken\" : \"id.token\" ,\n  \"a\": 2\n}",
-         "{\n  \"z\" : 1,\n  \"jwtToken\" : \"********\" ,\n  \"a\": 2\n}"},
+        // Key order and spacing stay as sent, but for line breaks and tabs between values, which would
+        // break the console line: they read as blanks, the same JSON.
+        {"{\n  \"z\" : 1,\r\n  \"jwtToken\" : \"id.token\" ,\n\t\"a\": 2\n}",
+         "{   \"z\" : 1,    \"jwtToken\" : \"********\" ,  \"a\": 2 }"},
         {R"({"session":{"user":{"refreshToken":"r.t"},"uid":"u1"}})",
          R"({"session":{"user":{"refreshToken":"********"},"uid":"u1"}})"},
         {R"([{"idToken":"a"},{"name":"b","list":[{"client_secret":"c"}]}])",
@@ -63,10 +64,22 @@ TEST(LogMasking, BodyKeysNamingTokensOrSecretsAreMaskedAtAnyDepthAndTheRestKeptB
         {R"({"apikey":"k","api_key":"k","password":"p","Password2":"p","code":"123456","verificationId":"v"})",
          R"({"apikey":"********","api_key":"********","password":"********","Password2":"********","code":"********","verificationId":"********"})"},
         {R"({"countryCode":"AU","postcode":"3000"})", R"({"countryCode":"AU","postcode":"3000"})"},
+        // A favourite's address, nickname and position, and a trip's positions, are a user's whereabouts.
+        {R"([{"label":"Mum's","type":"home","address":"1 Quarry Road","coordinate":{"latitude":-37.8,"longitude":144.9},"order":1}])",
+         R"([{"label":"********","type":"home","address":"********","coordinate":"********","order":1}])"},
+        {R"({"positions":[{"lat":-37.81,"lng":144.96,"speed":4}]})",
+         R"({"positions":[{"lat":"********","lng":"********","speed":4}]})"},
         // Line separators that JSON allows unescaped are escaped, and still read the same.
         {"{\"name\":\"a\xE2\x80\xA8"
          "b\xC2\x85\"}",
          R"({"name":"a\u2028b\u0085"})"},
+        // So are the controls and format characters the parser takes unescaped in a text: a screen clear,
+        // a bell, a forged line, an override that reverses the line, isolates and invisible marks.
+        {"{\"name\":\"\x1b[2J\x1b[H\x07\rok\nForged line\t\x7f\"}",
+         R"({"name":"\u001b[2J\u001b[H\u0007\rok\nForged line\t\u007f"})"},
+        {"{\"name\":\"gpj.\xE2\x80\xAE"
+         "exe \xE2\x81\xA6x\xE2\x81\xA9 \xE2\x80\x8B\xEF\xBB\xBF\"}",
+         R"({"name":"gpj.\u202eexe \u2066x\u2069 \u200b\ufeff"})"},
     };
     for (const auto& [body, shown] : cases)
         EXPECT_EQ(LogMasking::maskedJsonBody(body), shown) << body.constData();
@@ -115,10 +128,8 @@ TEST(LogMasking, FormatCharactersCannotReverseOrHideTheRestOfAConsoleLine)
         QString value;
         QString shown;
     } names[] = {
-        {u"\u202Eevil"_qs, u"\\u202e***"_qs},
-        {u"\u2066x"_qs, u"\\u2066***"_qs},
-        {u"\U000E0001x"_qs, u"\\udb40\\udc01***"_qs},
-        {u"\u00C9lodie"_qs, u"\u00C9***"_qs},
+        {u"\u202Eevil"_qs, u"\\u202e***"_qs},         {u"\u2066x"_qs, u"\\u2066***"_qs},
+        {u"\U000E0001x"_qs, u"\\udb40\\udc01***"_qs}, {u"\u00C9lodie"_qs, u"\u00C9***"_qs},
         {u"\U0001F600x"_qs, u"\U0001F600***"_qs},
     };
     for (const auto& c : names)

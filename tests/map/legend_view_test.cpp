@@ -314,6 +314,32 @@ TEST_F(LegendViewTest, TheParkingPanelIsAsTallAsTheScreenAllowsUpTo474Points)
     }
 }
 
+// The parking legend's OK, focused from the keyboard: its ring lies within the panel, whose whole
+// width and lower edge the button takes.
+TEST_F(LegendViewTest, TheFocusedOksRingStaysWithinThePanel)
+{
+    ASSERT_TRUE(loadLegend("ParkingLegendView"));
+    QQuickItem* panel = harness.find("parking-legend-panel");
+    QQuickItem* close = harness.find("legend-close-button");
+    ASSERT_TRUE(panel && close);
+    close->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(close->hasActiveFocus());
+    QQuickItem* ring = nullptr;
+    for (QQuickItem* child : close->childItems()) {
+        if (QString::fromLatin1(child->metaObject()->className()).startsWith("FocusRing"))
+            ring = child;
+    }
+    ASSERT_TRUE(ring && ring->isVisible());
+    harness.saveScreenshot("ParkingLegendView-ok-focused");
+    const QRectF panelBox = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+    const QRectF ringBox = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+    EXPECT_TRUE(panelBox.contains(ringBox))
+        << "ring " << ringBox.left() << ".." << ringBox.right() << " x " << ringBox.top() << ".."
+        << ringBox.bottom() << ", panel " << panelBox.left() << ".." << panelBox.right() << " x "
+        << panelBox.top() << ".." << panelBox.bottom();
+}
+
 struct PulseCase {
     const char* name;
     std::optional<qint64> showPulse;

@@ -208,8 +208,13 @@ TEST_F(MapMarkersViewTest, TabReachesEachMarkerWithItsRingAndReturnPressesIt)
     auto sink =
         m_stopRequests.publisher().sink([&](const map::PointOfInterestAnnotationPtr& s) { requested = s; });
 
+    // The map itself first (it zooms from the keyboard), then its markers.
     QTest::keyClick(m_harness->window(), Qt::Key_Tab);
     QQuickItem* focused = m_harness->window()->activeFocusItem();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName(), "map-view");
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    focused = m_harness->window()->activeFocusItem();
     ASSERT_TRUE(focused);
     EXPECT_EQ(QQmlProperty(focused, "Accessible.name", qmlContext(focused)).read().toString(),
               "Flinders Street Station, train station");
@@ -231,6 +236,54 @@ TEST_F(MapMarkersViewTest, TabReachesEachMarkerWithItsRingAndReturnPressesIt)
     m_scheduler.runUntilIdle();
     ASSERT_TRUE(requested);
     EXPECT_EQ(requested->pointID(), "1");
+}
+
+TEST_F(MapMarkersViewTest, WhileTheCameraMovesTheListFollowsItOnceASecondAndReadsItAgainWhenItRests)
+{
+    ASSERT_TRUE(load());
+    answerStops(stopsAt({{"1", "train_station", "Flinders Street Station", {200, 150}},
+                         {"2", "tram_stop", "Swanston St/Collins St", {80, 400}},
+                         {"3", "bus_stop", "Elizabeth St/La Trobe St", {300, 500}}}));
+    ASSERT_EQ(heard().size(), 3);
+    auto* markers = m_harness->root()->findChild<map::MapMarkerList*>(QStringLiteral("map-markers"));
+    ASSERT_TRUE(markers);
+    int reads = 0;
+    QObject::connect(markers, &QAbstractItemModel::dataChanged, markers, [&] { ++reads; });
+
+    // A pan eased over three seconds: each of its frames moves every marker.
+    const std::vector<map::MapMarkerList::Marker> before = markers->markers();
+    const mapkit::LatLng along = map().coordinateFor(QPointF(195, 300));
+    map().easeTo(mapkit::CameraOptions{along, {}, {}, {}, {}}, std::chrono::milliseconds(3000),
+                 mapkit::AnimationCurve::Linear);
+    int frames = 0;
+    for (; map().isAnimating(); ++frames)
+        m_scheduler.advance(16);
+    m_scheduler.runUntilIdle();
+    EXPECT_GT(frames, 150);
+    EXPECT_GE(reads, 2) << "it follows a long move, and reads the map once more when it rests";
+    EXPECT_LE(reads, 4) << "about once a second, not once a frame";
+
+    // At rest: what a fresh reading of the map finds.
+    const std::vector<map::MapMarkerList::Marker> seen = markers->markers();
+    EXPECT_NE(seen, before);
+    markers->refresh();
+    EXPECT_EQ(markers->markers(), seen);
+
+    // A finger dragging the map: read once it lets go, not on each turn of the drag.
+    reads = 0;
+    map().gestureBegan(mapkit::GestureType::Pan, QPointF(195, 400));
+    for (int step = 0; step < 20; ++step) {
+        map().panBy(QPointF(0, -5));
+        m_scheduler.runOneTurn();
+    }
+    EXPECT_EQ(reads, 0);
+    map().gestureEnded(mapkit::GestureType::Pan, QPointF(195, 300));
+    m_scheduler.runUntilIdle();
+    EXPECT_EQ(reads, 1);
+    const std::vector<map::MapMarkerList::Marker> dragged = markers->markers();
+    EXPECT_NE(dragged, seen);
+    markers->refresh();
+    EXPECT_EQ(markers->markers(), dragged);
 }
 
 // The map under a card whose top edge moves, and a page that can cover the whole window.
@@ -291,6 +344,48 @@ protected:
     }
 };
 
+TEST_F(MapMarkersViewTest, AFocusedMarkerKeepsItsStopWhenTheMarkersAroundItChange)
+{
+    ASSERT_TRUE(load());
+    answerStops(stopsAt({{"1", "train_station", "Flinders Street Station", {200, 150}},
+                         {"2", "tram_stop", "Swanston St/Collins St", {80, 400}}}));
+    ASSERT_EQ(heard().size(), 2);
+    m_harness->window()->requestActivate();
+    map::PointOfInterestAnnotationPtr requested;
+    auto sink =
+        m_stopRequests.publisher().sink([&](const map::PointOfInterestAnnotationPtr& s) { requested = s; });
+    QQuickItem* focused = nullptr;
+    const auto focusedName = [&] {
+        focused = m_harness->window()->activeFocusItem();
+        return focused ? QQmlProperty(focused, "Accessible.name", qmlContext(focused)).read().toString()
+                       : QString();
+    };
+    for (int presses = 0; presses < 5 && focusedName() != "Swanston St/Collins St, tram stop"; ++presses)
+        QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "Swanston St/Collins St, tram stop");
+
+    // A fresh answer between the Tab and the Return: the station goes and two stops come before the tram
+    // stop in reading order. The focused proxy still names and presses the tram stop.
+    const qsizetype asked = m_data.stops.size();
+    store().retryFetchPointsOfInterest();
+    m_scheduler.runUntilIdle();
+    ASSERT_GT(m_data.stops.size(), asked);
+    answerStops(stopsAt({{"7", "bus_stop", "Russell St/Lonsdale St", {100, 100}},
+                         {"8", "night_bus_stop", "Exhibition St/Lonsdale St", {300, 200}},
+                         {"2", "tram_stop", "Swanston St/Collins St", {80, 400}}}));
+    EXPECT_EQ(heard(), (QStringList{"button: Russell St/Lonsdale St, bus stop",
+                                    "button: Exhibition St/Lonsdale St, night bus stop",
+                                    "button: Swanston St/Collins St, tram stop"}));
+    focused = m_harness->window()->activeFocusItem();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(QQmlProperty(focused, "Accessible.name", qmlContext(focused)).read().toString(),
+              "Swanston St/Collins St, tram stop");
+    QTest::keyClick(m_harness->window(), Qt::Key_Return);
+    m_scheduler.runUntilIdle();
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(requested->pointID(), "2");
+}
+
 TEST_F(CoveredMapMarkersTest, AScreenReaderReadsOnlyTheMarkersNoCardCoversAndFollowsTheCard)
 {
     map::MapMarkerList::actAsIfScreenReaderOn(true);
@@ -347,16 +442,18 @@ TEST_F(CoveredMapMarkersTest, TabPassesOverAMarkerUnderTheCardWithNoScreenReader
                          {"3", "tram_stop", "Swanston St/Collins St", {80, 400}}}));
     m_harness->window()->requestActivate();
     QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "Map");
+    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "Flinders Street Station, train station");
     QTest::keyClick(m_harness->window(), Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "Swanston St/Collins St, tram stop");
     QTest::keyClick(m_harness->window(), Qt::Key_Tab);
-    EXPECT_EQ(focusedName(), "Flinders Street Station, train station") << "round again, past the bus stop";
+    EXPECT_EQ(focusedName(), "Map") << "round again, past the bus stop";
 
     // The card lowered: the bus stop is reached again.
     m_harness->root()->setProperty("cardTop", 760);
-    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
-    QTest::keyClick(m_harness->window(), Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(m_harness->window(), Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "Elizabeth St/La Trobe St, bus stop");
 }
 

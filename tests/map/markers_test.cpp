@@ -83,10 +83,17 @@ TEST(StopAnswer, ReadsUntilABrokenFeatureAndSkipsWhatItCannotDraw)
          {"A", "B"},
          {"Unsupported Type : tram_station - X"}},
         {"a stop off the earth is passed over",
-         collection(a + "," + stop("X", "bus_stop", 999, 2) + "," + stop("Y", "bus_stop", 1, -1e308) + "," + b),
+         collection(a + "," + stop("X", "bus_stop", 999, 2) + "," + stop("Y", "bus_stop", 1, -1e308) + "," +
+                    b),
          {"A", "B"},
          {"Passed over a feature placed off the earth: X 999.0 2.0",
           "Passed over a feature placed off the earth: Y 1.0 -1e+308"}},
+        {"a lone surrogate escape passes over its stop only",
+         collection(a + "," + R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [1, 2]},
+                                  "properties": {"id": "S", "type": "bus_stop", "name": "Flinders \ud800St"}})" +
+                    "," + b),
+         {"A", "B"},
+         {"Passed over an entry with a broken text (a lone surrogate escape): features[1]"}},
         {"a line is left out silently",
          collection(a + "," + R"({"type": "Feature", "properties": {"id": "L", "type": "bus_stop"},
                                   "geometry": {"type": "LineString", "coordinates": [[1, 2], [3, 4]]}})" +
@@ -159,6 +166,69 @@ TEST(MapAnswers, AFeatureOffTheEarthOrWithoutNumbersIsPassedOverAndTheRestKept)
                 kept << carPark->pointID();
             EXPECT_EQ(kept, (QStringList{"off_street_A", "on_street_B"})) << "car parks, " << c.name;
             EXPECT_EQ(console.lines(), QStringList{c.console.arg("off_street_X")}) << "car parks, " << c.name;
+        }
+    }
+}
+
+// The server's ids and kinds reach the console only escaped: no answer can clear the screen, ring, move
+// the cursor back, forge a line or reverse, hide or isolate part of one.
+TEST(MapAnswers, TheServersTextsInTheReadersConsoleLinesAreEscaped)
+{
+    const struct {
+        const char* name;
+        const char* json; // as the answer writes it, inside its quotes
+        const char* shown;
+    } hostile[] = {
+        {"a screen clear", R"(\u001b[2J\u001b[H)", R"(\u001b[2J\u001b[H)"},
+        {"a forged line", R"(X\nPassed over a feature placed off the earth: Y)",
+         R"(X\nPassed over a feature placed off the earth: Y)"},
+        {"a line written over", R"(X\rY)", R"(X\rY)"},
+        {"a bell and a C1 control", R"(\u0007\u009b2J)", R"(\u0007\u009b2J)"},
+        {"a right-to-left override", R"(gpj.\u202eexe)", R"(gpj.\u202eexe)"},
+        {"an isolate", R"(\u2066X\u2069)", R"(\u2066X\u2069)"},
+        {"a zero-width space and a byte-order mark", R"(X\u200b\ufeff)", R"(X\u200b\ufeff)"},
+        {"a backslash", R"(X\\nY)", R"(X\\nY)"},
+    };
+    const QString here = QStringLiteral("[144.96, -37.81]");
+    const QDateTime stay(QDate(2023, 5, 1), QTime(10, 0), QTimeZone::utc());
+    const QString vacancies = QStringLiteral(R"(, "parking-availability": "vacancies")");
+    const auto feature = [](const QString& id, const QString& type, const QString& coordinates,
+                            const QString& extra = {}) {
+        return QStringLiteral(R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": %1},
+                                  "properties": {"id": "%2", "type": "%3" %4}})")
+            .arg(coordinates, id, type, extra);
+    };
+    for (const auto& h : hostile) {
+        SCOPED_TRACE(h.name);
+        const QString id = QString::fromUtf8(h.json);
+        const QString shown = QString::fromUtf8(h.shown);
+        {
+            platform::ConsoleCapture console;
+            maptest::readStops(collection(feature(id, "bus_stop", "[1, 999]") + "," +
+                                          feature(id, "bus_stop", R"(["1", "2"])") + "," +
+                                          feature("K", id, here)));
+            EXPECT_EQ(console.lines(),
+                      (QStringList{
+                          "Passed over a feature placed off the earth: " + shown + " 999.0 1.0",
+                          "Passed over a feature without a readable position: " + shown,
+                          "Unsupported Type : " + shown + " - K",
+                      }));
+        }
+        {
+            platform::ConsoleCapture console;
+            maptest::readParking(collection(feature(id, "off_street", "[1, 999]", vacancies) + "," +
+                                            feature("U" + id, "off_street", R"(["1", "2"])", vacancies) +
+                                            "," + feature("K", id, here, vacancies) + "," +
+                                            feature("D" + id, "off_street", here, vacancies) + "," +
+                                            feature("D" + id, "off_street", here, vacancies)),
+                                 {}, stay, stay.addSecs(1800));
+            EXPECT_EQ(console.lines(),
+                      (QStringList{
+                          "Passed over a feature placed off the earth: off_street_" + shown + " 999.0 1.0",
+                          "Passed over a feature without a readable position: off_street_U" + shown,
+                          "Unsupported Type : " + shown + " - K",
+                          "pOIParkingFromData duplicate composedId: off_street_D" + shown,
+                      }));
         }
     }
 }

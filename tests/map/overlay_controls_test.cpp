@@ -159,23 +159,22 @@ TEST_F(OverlayControlsTest, ThePulseRingsTheLegendButtonWhileTheStoredHintIsOnUn
     defaults.setInteger(LumraUserDefaults::isShownParkingLegendKey, 2);
     store().setActiveMap(FilterPOIType::parking);
     ASSERT_TRUE(loadControls({200, 160}));
-    ManualAnimationDriver animation;
-    animation.install();
     const auto scale = [this](const char* ring) { return harness.property(ring, "scale").toReal(); };
     EXPECT_FALSE(visible("map-legend-pulse"));
 
     LumraUserDefaults::setShowPulse(1, defaults);
-    settle();
+    // Turned without settling, which would play the pulse to its end.
+    QCoreApplication::processEvents();
+    scheduler.runUntilIdle();
     EXPECT_TRUE(visible("map-legend-pulse"));
     // The rings grow over a second to 1.4 and 1.2 times the button, easing out.
-    animation.advanceBy(500);
+    harness.advanceAnimations(500);
     EXPECT_GT(scale("map-legend-pulse-big"), 1.2);
     EXPECT_LT(scale("map-legend-pulse-big"), 1.4);
-    animation.advanceBy(500);
+    harness.advanceAnimations(500);
     EXPECT_DOUBLE_EQ(scale("map-legend-pulse-big"), 1.4);
     EXPECT_DOUBLE_EQ(scale("map-legend-pulse-small"), 1.2);
     harness.saveScreenshot("map-overlay-controls-pulse");
-    animation.uninstall();
 
     store().setActiveMap(FilterPOIType::cycling);
     EXPECT_FALSE(visible("map-legend-pulse")) << "only under parking";

@@ -13,7 +13,6 @@
 #include "rx/cancellable.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
-#include "support/manual_animation_driver.h"
 #include "support/outside_analytics.h"
 #include "support/qml_harness.h"
 
@@ -67,8 +66,6 @@ public:
     bool hasLocationPermissions() const override { return true; }
     rx::CurrentValueSubject<OptionalCoordinate> location;
 };
-
-using testsupport::ManualAnimationDriver;
 
 // The test bed of the map's chips, controls and legends: the main scheduler on virtual time, user
 // defaults in memory, the edition's information list, recording analytics, a record of modal

@@ -64,6 +64,39 @@ TEST(FavouritesAnswer, OneBadEntryFailsTheWholeAnswerAsBadData)
     }
 }
 
+// As the map's readers pass over a feature without a readable position, not the whole answer.
+TEST(FavouritesAnswer, APlaceWithoutANumberForItsPositionIsPassedOverAndTheRestRead)
+{
+    const auto entry = [](const char* label, const char* coordinate) {
+        return QByteArray(R"({"label": ")") + label + R"(", "address": "", "coordinate": )" + coordinate +
+               R"(, "order": 1})";
+    };
+    const struct {
+        const char* coordinate;
+        const char* member;
+    } cases[] = {
+        {R"({"latitude": "NaN", "longitude": 144.9})", "latitude"},
+        {R"({"latitude": -37.8, "longitude": "NaN"})", "longitude"},
+        {R"({"latitude": null, "longitude": 144.9})", "latitude"},
+        {R"({"longitude": 144.9})", "latitude"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coordinate);
+        const QByteArray bytes = "[" + entry("Home", R"({"latitude": 1, "longitude": 2})") + ", " +
+                                 entry("Bad", c.coordinate) + R"(, {"label": "C", "stopId": "1", "routes": [],
+                                 "order": 1}])";
+        platform::ConsoleCapture console;
+        const auto read = decodeFavouritableResults(bytes);
+        ASSERT_TRUE(read.ok()) << read.error().description().toStdString();
+        ASSERT_EQ(read->size(), 2);
+        EXPECT_EQ(std::get<FavouriteAddress>(read->at(0)).label, u"Home"_qs);
+        EXPECT_EQ(std::get<FavouriteTransport>(read->at(1)).id, u"1"_qs);
+        EXPECT_EQ(console.lines(),
+                  QStringList{u"Passed over a favourite without a readable position: [1].coordinate."_qs +
+                              QString::fromLatin1(c.member)});
+    }
+}
+
 TEST(FavouritesAnswer, WrittenBodyReadsBack)
 {
     FavouriteAddress home;

@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                  OpenTimeStatus::open},
         StayCase{"later today before opening", mon(6, 0), mon(7, 0), mon(9, 0), dayHours,
                  OpenTimeStatus::closed},
-        StayCase{"tomorrow past closing", mon(9, 0), tue(17, 0), tue(19, 0), dayHours, OpenTimeStatus::closed},
+        StayCase{"tomorrow past closing", mon(9, 0), tue(17, 0), tue(19, 0), dayHours,
+                 OpenTimeStatus::closed},
         StayCase{"later tonight overnight", mon(10, 0), mon(20, 0), mon(23, 0), everyDay("18:00", "02:00"),
                  OpenTimeStatus::open},
         StayCase{"under way since earlier is judged now", mon(17, 40), mon(17, 0), mon(18, 30), dayHours,
@@ -121,6 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                  everyDay("08:00", "24:00"), OpenTimeStatus::closes_soon},
         StayCase{"until midnight runs on into the next day", mon(23, 45), mon(23, 45), mon(23, 59),
                  withTuesday(everyDay("08:00", "24:00"), "00:00", "18:00"), OpenTimeStatus::open},
+        StayCase{"until 23:59 runs on into a day from 00:00", mon(23, 45), mon(23, 45), mon(23, 59),
+                 everyDay("00:00", "23:59"), OpenTimeStatus::open},
+        StayCase{"until 23:59 closes soon before a later opening", mon(23, 45), mon(23, 45), mon(23, 59),
+                 withTuesday(everyDay("00:00", "23:59"), "06:00", "23:59"), OpenTimeStatus::closes_soon},
         StayCase{"closing at 00:00 means midnight", mon(23, 45), mon(23, 45), mon(23, 59),
                  everyDay("08:00", "00:00"), OpenTimeStatus::closes_soon},
         StayCase{"closing at 00:00 is closed early", mon(3, 0), mon(3, 0), mon(3, 30),
@@ -143,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Monday 10:00 to Wednesday 10:00: Tuesday must be open around the clock and Monday must run on into it.
 const auto acrossTuesday = withTuesday(withMonday(dayHours, "08:00", "24:00"), "00:00", "00:00");
+const auto roundTheClock = everyDay("00:00", "23:59");
 
 INSTANTIATE_TEST_SUITE_P(
     SeveralDays, StayStatus,
@@ -155,7 +161,27 @@ INSTANTIATE_TEST_SUITE_P(
                       StayCase{"the end falls outside its day", mon(9, 0), mon(10, 0), at(3, 7, 0),
                                acrossTuesday, OpenTimeStatus::closed},
                       StayCase{"a reversed stay ends", mon(9, 0), at(3, 10, 0), mon(10, 0), acrossTuesday,
-                               OpenTimeStatus::closed}));
+                               OpenTimeStatus::closed},
+                      // Round-the-clock hours are often published as 00:00 to 23:59: such a day runs on
+                      // into a next one that opens at midnight.
+                      StayCase{"overnight at 00:00 to 23:59", mon(10, 0), mon(22, 0), tue(1, 0),
+                               roundTheClock, OpenTimeStatus::open},
+                      StayCase{"overnight at 00:00 to 23:59 under way", mon(22, 30), mon(22, 0), tue(1, 0),
+                               roundTheClock, OpenTimeStatus::open},
+                      StayCase{"two nights at 00:00 to 23:59", mon(10, 0), mon(22, 0), at(3, 1, 0),
+                               roundTheClock, OpenTimeStatus::open},
+                      StayCase{"two nights at 00:00 to 24:00", mon(10, 0), mon(22, 0), at(3, 1, 0),
+                               everyDay("00:00", "24:00"), OpenTimeStatus::open},
+                      StayCase{"arriving in the last minute of 23:59", mon(10, 0), mon(23, 59), tue(1, 0),
+                               roundTheClock, OpenTimeStatus::open},
+                      StayCase{"23:59 before a day opening later", mon(10, 0), mon(22, 0), tue(7, 0),
+                               withTuesday(roundTheClock, "06:00", "23:59"), OpenTimeStatus::closed},
+                      StayCase{"a day between opening later", mon(10, 0), mon(22, 0), at(3, 7, 0),
+                               withTuesday(roundTheClock, "00:30", "23:59"), OpenTimeStatus::closed},
+                      StayCase{"a day between closing earlier", mon(10, 0), mon(22, 0), at(3, 1, 0),
+                               withTuesday(roundTheClock, "00:00", "23:00"), OpenTimeStatus::closed},
+                      StayCase{"closing at 23:58 does not run on", mon(10, 0), mon(22, 0), tue(1, 0),
+                               withMonday(roundTheClock, "00:00", "23:58"), OpenTimeStatus::closed}));
 
 TEST(StayStatusZones, WeekdaysAndDaysAreTheCitys)
 {

@@ -100,24 +100,26 @@ TEST(Positions, EveryReaderPassesOverAFeaturePlacedOffTheEarthAndKeepsTheRest)
         const char* fixture;
         QByteArray from, to; // the first occurrence is replaced
         std::function<Outcome(const QByteArray&)> read;
-        // A list loses only that feature, with a console line; a single feature fails.
-        bool passedOver;
+        // A list loses only that feature, with the console line that begins so; a single feature fails.
+        const char* passedOverLine;
     };
+    const char* offEarth = "Passed over a feature placed off the earth:";
     const Case cases[] = {
         {"timetable stop, latitude 999", "timetable/run_951.json", R"("lat": -37.81,)", R"("lat": 999,)",
-         timetable, true},
+         timetable, offEarth},
         {"journey step, latitude 1e308", "journeys/public_transport.json", R"("lat": -37.8240)",
-         R"("lat": 1e308)", journeySteps, true},
+         R"("lat": 1e308)", journeySteps, offEarth},
         {"journey step, longitude -181", "journeys/public_transport.json", R"("long": 144.9899)",
-         R"("long": -181)", journeySteps, true},
+         R"("long": -181)", journeySteps, offEarth},
         {"favourite place, latitude -999", "favourites/favourites.json", R"("latitude": -37.8136)",
-         R"("latitude": -999)", favourites, true},
+         R"("latitude": -999)", favourites, offEarth},
+        // A place result left out is told like any other result that fails.
         {"searched place, latitude 1e308", "places/search.json", "[144.9685, -37.8183]", "[144.9685, 1e308]",
-         places, true},
+         places, "Failed to decode feature : {"},
         {"stop details, longitude 999", "points-of-interest/stop_details.json", "[144.96716, -37.81831]",
-         "[999, -37.81831]", stopDetails, false},
+         "[999, -37.81831]", stopDetails, nullptr},
         {"car-park details, latitude 91", "parking-details/off_street.json", R"("latitude": -37.8076)",
-         R"("latitude": 91)", parkingDetails, false},
+         R"("latitude": 91)", parkingDetails, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,15 +128,25 @@ TEST(Positions, EveryReaderPassesOverAFeaturePlacedOffTheEarthAndKeepsTheRest)
         QByteArray bad = golden;
         bad.replace(bad.indexOf(c.from), c.from.size(), c.to);
 
-        const Outcome before = c.read(golden);
+        QStringList goldenLines;
+        Outcome before;
+        {
+            platform::ConsoleCapture console;
+            before = c.read(golden);
+            goldenLines = console.lines();
+        }
         ASSERT_TRUE(std::holds_alternative<qsizetype>(before)) << "the golden answer reads";
         platform::ConsoleCapture console;
         const Outcome after = c.read(bad);
-        if (c.passedOver) {
+        if (c.passedOverLine) {
             ASSERT_TRUE(std::holds_alternative<qsizetype>(after));
             EXPECT_EQ(std::get<qsizetype>(after), std::get<qsizetype>(before) - 1);
-            EXPECT_EQ(console.lines().filter(u"placed off the earth"_qs).size(), 1) << console.lines().join(
-                u'\n').toStdString();
+            // One line more than the golden answer writes, for the feature passed over.
+            QStringList added = console.lines();
+            for (const QString& line : goldenLines)
+                added.removeOne(line);
+            ASSERT_EQ(added.size(), 1) << console.lines().join(u'\n').toStdString();
+            EXPECT_TRUE(added[0].startsWith(QString::fromLatin1(c.passedOverLine))) << added[0].toStdString();
         } else {
             ASSERT_TRUE(std::holds_alternative<DecodingError::Kind>(after));
             EXPECT_EQ(std::get<DecodingError::Kind>(after), DecodingError::Kind::positionOffEarth);

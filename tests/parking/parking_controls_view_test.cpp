@@ -141,6 +141,28 @@ TEST_F(SortPicker, TheKeyboardAndAScreenReaderPickAnOrder)
     EXPECT_EQ(harness.root()->property("cancels").toInt(), 2);
 }
 
+// Every action an order offers a screen reader does what it says: its toggle and its press choose it,
+// whichever comes first; its focus action takes the keyboard there.
+TEST_F(SortPicker, EveryActionOfAnOrderDoesWhatItSays)
+{
+    ASSERT_TRUE(loadQml(pickerQml, {}, {390, 844}));
+    const QStringList actions = actionsOf(harness.find("sort-picker-row-0"));
+    EXPECT_EQ(QStringList(actions).removeDuplicates(), 0) << actions.join(", ").toStdString();
+    ASSERT_TRUE(actions.contains(QAccessibleActionInterface::pressAction()))
+        << actions.join(", ").toStdString();
+    for (const QString& action : actions) {
+        SCOPED_TRACE(action.toStdString());
+        ASSERT_TRUE(loadQml(pickerQml, {}, {390, 844}));
+        QQuickItem* row = harness.find("sort-picker-row-0");
+        ASSERT_TRUE(act(row, action));
+        settle();
+        if (action == QAccessibleActionInterface::setFocusAction())
+            EXPECT_TRUE(row->hasActiveFocus());
+        else
+            EXPECT_EQ(harness.root()->property("applied").toList(), QVariantList{0});
+    }
+}
+
 const char* controlsQml = R"(
     import QtQuick
     import Lumra.Kit

@@ -48,3 +48,116 @@ TEST(Console, WritesTheLineAndItsBreakToStandardOutput)
     close(fds[0]);
     EXPECT_EQ(std::string(buffer, n > 0 ? size_t(n) : 0), "deinit MapStore 3\n");
 }
+
+namespace {
+
+// Texts a server or a user may send, as escaped() shows them.
+struct Hostile {
+    const char* what;
+    QString text;
+    const char* shown;
+};
+
+const std::vector<Hostile>& hostileTexts()
+{
+    static const std::vector<Hostile> texts = {
+        {"a screen clear", QStringLiteral("\x1b[2J\x1b[H"), R"(\u001b[2J\u001b[H)"},
+        {"a forged line", QStringLiteral("s1\nPassed over a feature placed off the earth: s2"),
+         R"(s1\nPassed over a feature placed off the earth: s2)"},
+        {"a line written over", QStringLiteral("ok\roverwritten"), R"(ok\roverwritten)"},
+        {"a bell, a tab and a delete", QStringLiteral("\a\t\x7f"), R"(\u0007\t\u007f)"},
+        {"a C1 control sequence", QString(QChar(0x9b)) + QStringLiteral("2J"), R"(\u009b2J)"},
+        {"a right-to-left override", QStringView(u"gpj.\u202eexe").toString(), R"(gpj.\u202eexe)"},
+        {"isolates", QStringView(u"\u2066x\u2069").toString(), R"(\u2066x\u2069)"},
+        {"a zero-width space", QStringView(u"a\u200bb").toString(), R"(a\u200bb)"},
+        {"a byte-order mark", QStringView(u"\ufeffid").toString(), R"(\ufeffid)"},
+        {"a line separator", QStringView(u"a\u2028b\u2029").toString(), R"(a\u2028b\u2029)"},
+        {"a lone surrogate", QString(QChar(0xd800)) + QStringLiteral("x"), R"(\ud800x)"},
+        {"a format character beyond the first plane", QString::fromUcs4(U"a\U000E0001b"),
+         R"(a\udb40\udc01b)"},
+        {"an escape written as text", QStringLiteral(R"(a\nb\u202e)"), R"(a\\nb\\u202e)"},
+        {"nothing hidden", QStringView(u"Flinders St 🚉 ü «»").toString(), "Flinders St 🚉 ü «»"},
+    };
+    return texts;
+}
+
+// Whether the text holds a character that would change a terminal's line without showing.
+bool holdsHidden(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Console, ATextFromOutsideIsShownEscapedWithItsBackslashesDoubled)
+{
+    for (const Hostile& h : hostileTexts()) {
+        EXPECT_EQ(platform::Console::escaped(h.text), QString::fromUtf8(h.shown)) << h.what;
+        platform::ConsoleCapture capture;
+        platform::Console::print("Passed over a feature without a readable position:",
+                                 platform::Console::escaped(h.text));
+        EXPECT_EQ(capture.lines(), QStringList{"Passed over a feature without a readable position: " +
+                                               QString::fromUtf8(h.shown)})
+            << h.what;
+    }
+}
+
+// A text that was not escaped still cannot break, clear or reverse a line: whatever a caller writes, a
+// console line is one line, its hidden characters written as their escapes.
+TEST(Console, NoLineHoldsAHiddenCharacterWhateverItsCallerPassed)
+{
+    for (const Hostile& h : hostileTexts()) {
+        platform::ConsoleCapture capture;
+        platform::Console::print("Error :", h.text);
+        platform::Console::writeLine(h.text);
+        // Backslashes are left as they are; the rest reads as escaped() writes it.
+        const QString shown = h.text.contains(QLatin1Char('\\')) ? h.text : QString::fromUtf8(h.shown);
+        EXPECT_EQ(capture.lines(), (QStringList{"Error : " + shown, shown})) << h.what;
+        for (const QString& line : capture.lines())
+            EXPECT_FALSE(holdsHidden(line)) << h.what << ": " << line.toStdString();
+    }
+
+    // The same on standard output: one line break, at the end, and no control byte before it.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(fds[1], STDOUT_FILENO);
+    for (const Hostile& h : hostileTexts())
+        platform::Console::print("id", h.text);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(fds[1]);
+    QByteArray written;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        written.append(buffer, n);
+    close(fds[0]);
+    const QList<QByteArray> lines = written.split('\n');
+    ASSERT_EQ(lines.size(), qsizetype(hostileTexts().size()) + 1);
+    EXPECT_TRUE(lines.last().isEmpty());
+    for (const QByteArray& line : lines) {
+        for (const char c : line)
+            EXPECT_FALSE((unsigned char)c < 0x20 || c == 0x7f) << line.toStdString();
+        EXPECT_FALSE(holdsHidden(QString::fromUtf8(line))) << line.toStdString();
+    }
+}
+
+// A block the app lays out in lines itself is written as several lines, each one shown as above.
+TEST(Console, ABlockInLinesIsWrittenLineByLine)
+{
+    platform::ConsoleCapture capture;
+    platform::Console::printLines("UPDATED USER", QStringLiteral("\nUser Id : u\x1b[2J\nName : A\r\n"));
+    EXPECT_EQ(capture.lines(), (QStringList{"UPDATED USER ", "User Id : u\\u001b[2J", "Name : A\\r", ""}));
+}

@@ -1,3 +1,5 @@
+#include "backend/gzip_bodies.h"
+#include "platform/body_inflater.h"
 #include "platform/network_http_client.h"
 #include "support/loopback_server.h"
 
@@ -338,36 +340,61 @@ QByteArray deflated(const QByteArray& plain)
 
 } // namespace
 
-TEST(NetworkHttpClient, ACompressedAnswerIsLimitedByItsDecompressedSizeAndOneThatCannotBeReadFails)
+TEST(NetworkHttpClient, ACompressedAnswerIsLimitedByItsInflatedSizeAndOneBrokenOrCutShortFails)
 {
     constexpr qint64 limit = 64 * 1024;
     const LoopbackServer::Headers deflate = {{"Content-Encoding", "deflate"}};
     const LoopbackServer::Headers gzip = {{"Content-Encoding", "gzip"}};
+    const QByteArray json = R"({"ok":true})";
+    enum class Result { body, tooLarge, unreadable };
     struct Case {
         const char* what;
         LoopbackServer::Answer answer;
-        std::optional<int> code; // nothing: the answer comes through, decompressed
+        Result result;
     };
     const std::vector<Case> cases = {
-        {"small", LoopbackServer::Answer::respond(200, deflated(R"({"ok":true})"), deflate), std::nullopt},
-        // Growing past the limit at an ordinary ratio is too large; a bomb's ratio is unreadable.
-        {"too large once decompressed",
+        {"deflate", LoopbackServer::Answer::respond(200, deflated(json), deflate), Result::body},
+        {"gzip", LoopbackServer::Answer::respond(200, testsupport::gzipped(json), gzip), Result::body},
+        {"two gzip members",
+         LoopbackServer::Answer::respond(
+             200, testsupport::gzipped(json.left(5)) + testsupport::gzipped(json.mid(5)), gzip),
+         Result::body},
+        // Every answer that inflates past the limit is too large, whatever its ratio.
+        {"too large once inflated",
          LoopbackServer::Answer::respond(200, deflated(testsupport::twoLetterNoise(256 * 1024)), deflate),
-         UrlError::DataLengthExceedsMaximum},
+         Result::tooLarge},
         {"bomb", LoopbackServer::Answer::respond(200, deflated(QByteArray(1024 * 1024, '\0')), deflate),
-         UrlError::BadServerResponse},
+         Result::tooLarge},
         {"large bomb",
          LoopbackServer::Answer::respond(200, deflated(QByteArray(64 * 1024 * 1024, '\0')), deflate),
-         UrlError::BadServerResponse},
+         Result::tooLarge},
+        {"gzip bomb", LoopbackServer::Answer::respond(200, testsupport::gzippedZeros(16 * 1024 * 1024), gzip),
+         Result::tooLarge},
         {"bomb with an error status",
          LoopbackServer::Answer::respond(500, deflated(QByteArray(1024 * 1024, '\0')), deflate),
-         UrlError::BadServerResponse},
+         Result::tooLarge},
         {"not gzip at all", LoopbackServer::Answer::respond(200, R"({"refreshToken":"r.t"})", gzip),
-         UrlError::BadServerResponse},
-        {"cut-off stream",
+         Result::unreadable},
+        {"check bytes wrong",
          LoopbackServer::Answer::respond(200, deflated(QByteArray(4096, 'a')).chopped(8) + "xxxxxxxx",
                                          deflate),
-         UrlError::BadServerResponse},
+         Result::unreadable},
+        // A whole HTTP answer whose stream stops short: the server's body, not the one it meant.
+        {"gzip cut short", LoopbackServer::Answer::respond(200, testsupport::gzipped(json).chopped(10), gzip),
+         Result::unreadable},
+        {"gzip cut short within its data",
+         LoopbackServer::Answer::respond(
+             200, testsupport::gzipped(testsupport::twoLetterNoise(8192)).left(600), gzip),
+         Result::unreadable},
+        {"deflate cut short", LoopbackServer::Answer::respond(200, deflated(json).chopped(4), deflate),
+         Result::unreadable},
+        {"cut short with an error status",
+         LoopbackServer::Answer::respond(503, testsupport::gzipped(json).chopped(10), gzip),
+         Result::unreadable},
+        {"followed by junk", LoopbackServer::Answer::respond(200, testsupport::gzipped(json) + "junk", gzip),
+         Result::unreadable},
+        {"an encoding not asked for",
+         LoopbackServer::Answer::respond(200, json, {{"Content-Encoding", "br"}}), Result::unreadable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,15 +404,205 @@ TEST(NetworkHttpClient, ACompressedAnswerIsLimitedByItsDecompressedSizeAndOneTha
         platform::NetworkHttpClient client({20s, 20s, limit});
         const Outcome out = run(client, get(server.url("/pois")));
         ASSERT_EQ(out.deliveries, 1);
-        if (!c.code) {
+        EXPECT_EQ(server.requests().front().header("Accept-Encoding"), "gzip, deflate");
+        if (c.result == Result::body) {
             const auto* response = std::get_if<HttpResponse>(&*out.result);
-            ASSERT_NE(response, nullptr);
-            EXPECT_EQ(response->body, R"({"ok":true})");
+            ASSERT_NE(response, nullptr) << std::get<UrlError>(*out.result).description.toStdString();
+            EXPECT_EQ(response->body, json);
+            EXPECT_TRUE(response->header("Content-Encoding").isNull());
             continue;
         }
         const auto* error = std::get_if<UrlError>(&*out.result);
-        ASSERT_NE(error, nullptr) << "an answer of " << std::get<HttpResponse>(*out.result).body.size()
-                                  << " bytes came through";
-        EXPECT_EQ(error->code, *c.code) << error->description.toStdString();
+        if (!error) {
+            const auto& response = std::get<HttpResponse>(*out.result);
+            ADD_FAILURE() << "an answer came through: status " << response.status << ", "
+                          << response.body.size() << " bytes";
+            continue;
+        }
+        if (c.result == Result::tooLarge) {
+            EXPECT_EQ(error->code, UrlError::DataLengthExceedsMaximum) << error->description.toStdString();
+            EXPECT_EQ(error->description, u"The server's answer is larger than the limit of 65536 bytes."_qs);
+        } else {
+            EXPECT_EQ(error->code, UrlError::BadServerResponse) << error->description.toStdString();
+            EXPECT_TRUE(
+                error->description.startsWith(u"The server sent an answer that could not be read. ("_qs))
+                << error->description.toStdString();
+        }
     }
+}
+
+TEST(NetworkHttpClient, ACallerThatNamesACodingGetsTheBodyAsItCame)
+{
+    LoopbackServer server;
+    const QByteArray coded = testsupport::gzipped(QByteArray(R"({"ok":true})")).chopped(10);
+    server.setAnswer("/pois", LoopbackServer::Answer::respond(200, coded, {{"Content-Encoding", "gzip"}}));
+    server.setAnswer("/none", LoopbackServer::Answer::respond(204, {}, {{"Content-Encoding", "gzip"}}));
+    platform::NetworkHttpClient client;
+    HttpRequest r = get(server.url("/pois"));
+    r.headers = {{"Accept-Encoding", "gzip"}};
+    Outcome out = run(client, r);
+    ASSERT_TRUE(out.result && std::holds_alternative<HttpResponse>(*out.result));
+    EXPECT_EQ(std::get<HttpResponse>(*out.result).body, coded);
+    EXPECT_EQ(server.requests().back().header("Accept-Encoding"), "gzip");
+    // No body at all, whatever coding it names, is an empty answer.
+    out = run(client, get(server.url("/none")));
+    ASSERT_TRUE(out.result && std::holds_alternative<HttpResponse>(*out.result));
+    EXPECT_EQ(std::get<HttpResponse>(*out.result).status, 204);
+}
+
+namespace {
+
+// Takes connections on an address, keeps every byte that reaches it and answers each request with 200.
+struct RecordingListener {
+    QTcpServer server;
+    int connections = 0;
+    QByteArray received;
+
+    RecordingListener(const QHostAddress& address, quint16 port)
+    {
+        EXPECT_TRUE(server.listen(address, port)) << server.errorString().toStdString();
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++connections;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray bytes = socket->readAll();
+                    received += bytes;
+                    if (bytes.contains("\r\n\r\n"))
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\ntaken");
+                });
+            }
+        });
+    }
+};
+
+} // namespace
+
+TEST(NetworkHttpClient, ARedirectToAnotherOriginIsRefusedAndNothingReachesIt)
+{
+    LoopbackServer home;
+    // Another port on the same host, and another host (127.0.0.2) on the same port.
+    RecordingListener otherPort(QHostAddress::LocalHost, 0);
+    RecordingListener otherHost(QHostAddress(u"127.0.0.2"_qs), home.port());
+    const auto at = [](const QString& origin) { return (origin + u"/collect?from=redirect"_qs).toLatin1(); };
+    const QByteArray toOtherPort =
+        at(QStringLiteral("http://127.0.0.1:%1").arg(otherPort.server.serverPort()));
+    const QByteArray toOtherHost = at(QStringLiteral("http://127.0.0.2:%1").arg(home.port()));
+    const QByteArray toOtherScheme = at(QStringLiteral("https://127.0.0.1:%1").arg(home.port()));
+    struct Case {
+        const char* what;
+        QByteArray method;
+        int status;
+        QByteArray location;
+    };
+    const std::vector<Case> cases = {
+        {"302 to another port", "GET", 302, toOtherPort},
+        {"301 to another host", "GET", 301, toOtherHost},
+        {"303 after a POST", "POST", 303, toOtherHost},
+        {"307 keeping the POST", "POST", 307, toOtherHost},
+        {"308 keeping the PUT", "PUT", 308, toOtherPort},
+        {"another scheme on the same port", "GET", 302, toOtherScheme},
+        {"a second hop that leaves it", "POST", 307, "/token/v2"},
+    };
+    home.setAnswer("/token/v2", LoopbackServer::Answer::respond(307, {}, {{"Location", toOtherHost}}));
+    platform::NetworkHttpClient client;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        home.setAnswer("/token", LoopbackServer::Answer::respond(c.status, {}, {{"Location", c.location}}));
+        const qsizetype before = home.requests().size();
+        HttpRequest r = get(home.url(u"/token?userId=u1&deviceId=d1"_qs));
+        r.method = c.method;
+        r.headers = {{"Authorization", "Bearer id.token"}, {"client_secret", "Secret1"}};
+        r.body = c.method == "GET" ? QByteArray() : R"({"refreshToken":"r.t"})";
+        const Outcome out = run(client, r);
+        ASSERT_EQ(out.deliveries, 1);
+        if (const auto* error = std::get_if<UrlError>(&*out.result)) {
+            EXPECT_EQ(error->code, UrlError::BadServerResponse);
+            EXPECT_TRUE(error->description.contains(u"another server"_qs))
+                << error->description.toStdString();
+        } else {
+            ADD_FAILURE() << "an answer came through, status " << std::get<HttpResponse>(*out.result).status;
+        }
+        // Not even to the same port under another scheme.
+        EXPECT_EQ(home.requests().size(), before + (c.location.startsWith('/') ? 2 : 1));
+    }
+    // A moment more in which a follow-up could still arrive.
+    QTest::qWait(100);
+    EXPECT_EQ(otherPort.connections + otherHost.connections, 0)
+        << (otherPort.received + otherHost.received).toStdString();
+}
+
+TEST(NetworkHttpClient, ARedirectWithinTheOriginIsFollowedWithTheRequestIntact)
+{
+    LoopbackServer server;
+    server.setAnswer("/token", LoopbackServer::Answer::respond(
+                                   307, testsupport::gzipped(QByteArray("moved")),
+                                   {{"Location", "/token/v2?x=1"}, {"Content-Encoding", "gzip"}}));
+    server.setAnswer("/token/v2", LoopbackServer::Answer::respond(200, R"({"idToken":"i"})"));
+    platform::NetworkHttpClient client;
+    HttpRequest r = get(server.url(u"/token"_qs));
+    r.method = "POST";
+    r.headers = {{"Authorization", "Bearer id.token"}};
+    r.body = R"({"refreshToken":"r.t"})";
+    const Outcome out = run(client, r);
+    ASSERT_EQ(out.deliveries, 1);
+    const auto* response = std::get_if<HttpResponse>(&*out.result);
+    ASSERT_NE(response, nullptr) << std::get<UrlError>(*out.result).description.toStdString();
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->body, R"({"idToken":"i"})") << "nothing of the redirect's own body";
+    EXPECT_EQ(response->url, server.url(u"/token/v2?x=1"_qs));
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests().back().method, "POST");
+    EXPECT_EQ(server.requests().back().body, r.body);
+    EXPECT_EQ(server.requests().back().header("Authorization"), "Bearer id.token");
+}
+
+// The network hands a body over in pieces of any size: fed a byte at a time, it reads as fed whole.
+TEST(BodyInflater, ABodyFedAByteAtATimeReadsAsOneFedWhole)
+{
+    using platform::BodyInflater;
+    constexpr qint64 limit = 64 * 1024;
+    const QByteArray noise = testsupport::twoLetterNoise(20000);
+    struct Case {
+        const char* what;
+        BodyInflater::Format format;
+        QByteArray coded;
+        std::optional<int> code; // nothing: the body is read
+    };
+    const std::vector<Case> cases = {
+        {"two gzip members", BodyInflater::Format::gzip,
+         testsupport::gzipped(noise.left(7000)) + testsupport::gzipped(noise.mid(7000)), std::nullopt},
+        {"deflate", BodyInflater::Format::deflate, deflated(noise), std::nullopt},
+        {"a bomb", BodyInflater::Format::gzip, testsupport::gzippedZeros(4 * limit),
+         UrlError::DataLengthExceedsMaximum},
+        {"cut short", BodyInflater::Format::gzip, testsupport::gzipped(noise).chopped(1),
+         UrlError::BadServerResponse},
+        {"junk after a member", BodyInflater::Format::gzip, testsupport::gzipped(noise) + "x",
+         UrlError::BadServerResponse},
+        {"deflate with more after its end", BodyInflater::Format::deflate, deflated(noise) + deflated(noise),
+         UrlError::BadServerResponse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BodyInflater whole(c.format, limit);
+        const bool wholeRead = whole.feed(c.coded) && whole.finish();
+        BodyInflater bytes(c.format, limit);
+        bool bytesRead = true;
+        for (qsizetype i = 0; i < c.coded.size() && bytesRead; ++i)
+            bytesRead = bytes.feed(c.coded.sliced(i, 1));
+        bytesRead = bytesRead && bytes.finish();
+        EXPECT_EQ(wholeRead, !c.code);
+        EXPECT_EQ(bytesRead, !c.code);
+        if (c.code) {
+            ASSERT_TRUE(whole.error() && bytes.error());
+            EXPECT_EQ(whole.error()->code, *c.code);
+            EXPECT_EQ(bytes.error()->code, *c.code);
+        } else {
+            EXPECT_EQ(whole.body(), noise);
+            EXPECT_EQ(bytes.body(), noise);
+        }
+    }
+    // No bytes at all: the empty body of a HEAD or 204 answer that names its coding.
+    BodyInflater none(BodyInflater::Format::gzip, limit);
+    EXPECT_TRUE(none.finish());
+    EXPECT_TRUE(none.body().isEmpty());
 }

@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QObject>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -137,6 +139,67 @@ Item {
 
     harness.resize(QSize(200, 200));
     EXPECT_EQ(harness.window()->size(), QSize(200, 200));
+}
+
+// The view tests read what the screen shows the same on a busy machine as on an idle one: animations
+// move on the test's clock alone, an animation that starts again starts from its beginning, settling
+// runs what ends (and what its end starts) to the end past a spinner that never does, and lays out what
+// moved; waiting moves the clock on until what the test waits for holds.
+TEST(QmlHarness, AnimationsMoveOnTheTestsClockAndSettleToWhereTheyRest)
+{
+    testsupport::QmlHarness harness;
+    ASSERT_TRUE(harness.loadData(R"(
+import QtQuick
+Item {
+    id: root
+    width: 300; height: 100
+    property real reveal: 0
+    property bool spins: true
+    Behavior on reveal { NumberAnimation { duration: 200 } }
+    Rectangle {
+        objectName: "spinner"; width: 10; height: 10
+        RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite; running: root.spins }
+    }
+    Row {
+        y: 20
+        Rectangle { objectName: "grows"; width: 100 + 100 * root.reveal; height: 10 }
+        Rectangle { objectName: "after"; width: 10; height: 10 }
+    }
+    Rectangle {
+        id: follows
+        objectName: "follows"; y: 40; width: 10; height: 10
+        opacity: 0
+        Behavior on opacity { NumberAnimation { duration: 300 } }
+    }
+    // The reveal's end starts a fade of its own.
+    onRevealChanged: if (reveal === 1) follows.opacity = 1
+}
+)")) << harness.errors().toStdString();
+    QObject* root = harness.root();
+    const auto reveal = [&] { return root->property("reveal").toReal(); };
+
+    root->setProperty("reveal", 1);
+    // Real time passes and the event loop turns; the reveal stays at its start.
+    QTest::qWait(250);
+    EXPECT_EQ(reveal(), 0);
+
+    harness.advanceAnimations(100);
+    EXPECT_GT(reveal(), 0);
+    EXPECT_LT(reveal(), 1);
+    EXPECT_TRUE(harness.settleAnimations());
+    EXPECT_EQ(reveal(), 1);
+    EXPECT_EQ(harness.property("follows", "opacity").toReal(), 1);
+    EXPECT_EQ(harness.find("after")->x(), 200) << "laid out where the grown one ends";
+
+    // Once nothing runs, the next animation starts from its beginning.
+    root->setProperty("spins", false);
+    EXPECT_TRUE(harness.settleAnimations());
+    root->setProperty("reveal", 0);
+    harness.advanceAnimations(100);
+    EXPECT_GT(reveal(), 0);
+    EXPECT_LT(reveal(), 1);
+
+    EXPECT_TRUE(harness.waitFor([&] { return reveal() == 0; }));
 }
 
 #include "qml_harness_test.moc"

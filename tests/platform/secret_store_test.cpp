@@ -413,11 +413,14 @@ TEST(FileSecretStore, KeepsSecretsInAFileOnlyTheUserCanReadAndNarrowsAWiderOne)
         EXPECT_EQ(relaunched.secret(u"id"_qs), u"i1"_qs);
     }
 
-    // A file left readable by others (copied, restored from a backup) is narrowed on opening.
+    // A file left readable by others (copied, restored from a backup) is narrowed on opening, and so is
+    // its folder.
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(u"data"_qs)).constData(), 0755), 0);
     {
         FileSecretStore reopened(path);
         EXPECT_EQ(modeOf(path), 0600u);
+        EXPECT_EQ(modeOf(dir.filePath(u"data"_qs)), 0700u);
         EXPECT_EQ(reopened.secret(u"id"_qs), u"i1"_qs);
         reopened.removeSecret(u"id"_qs);
         EXPECT_EQ(modeOf(path), 0600u);

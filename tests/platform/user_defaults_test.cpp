@@ -229,11 +229,18 @@ TEST(SettingsUserDefaults, TheFileIsReadableOnlyByTheUserInAFolderOnlyTheUserCan
     }
     EXPECT_EQ(modeOf(path), 0600u);
     EXPECT_EQ(platform::SettingsUserDefaults(path).string("email"), u"a@b.example"_qs);
+
+    // So is its folder; the folders above it are not the app's and stay as they are.
+    for (const char* folder : {"config/Lumra", "config"})
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(QString::fromLatin1(folder))).constData(), 0755), 0);
+    EXPECT_EQ(platform::SettingsUserDefaults(path).string("email"), u"a@b.example"_qs);
+    EXPECT_EQ(modeOf(dir.filePath(u"config/Lumra"_qs)), 0700u);
+    EXPECT_EQ(modeOf(dir.filePath(u"config"_qs)), 0755u);
     ::umask(previousMask);
 }
 
 // Whatever damaged it, the loss is said on the console and what was there is kept beside it, never
-// over an earlier one; a file cut short keeps its whole lines.
+// over an earlier one; a file cut short keeps its whole lines, one with nothing readable starts afresh.
 TEST(SettingsUserDefaults, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
 {
     platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(17, 6, 53), Qt::UTC), QTimeZone::utc());
@@ -262,11 +269,11 @@ TEST(SettingsUserDefaults, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
         {"intact", intact, nullptr, true},
         {"cut short", intact.left(intact.size() - 9), "was cut short; the setting \"LOCATION_BATCHES\"",
          true},
-        {"garbage", garbage, "(it holds zero bytes)", false},
-        {"not text", QByteArray("[General]\nkey=\xff\xfe\xfd\n"), "(it is not text)", false},
+        {"garbage", garbage, "(it holds zero bytes", false},
+        {"not text", QByteArray("[General]\nkey=\xff\xfe\xfd\n"), "(it is not text); every setting", false},
         {"all zero bytes", QByteArray(4096, '\0'), "(it holds zero bytes)", false},
         {"text that is not settings", QByteArray("Dear support,\nmy phone is broken\n"),
-         "(it is not a settings file)", false},
+         "(a line in it is not a setting); every setting", false},
         {"a folder in its place", QByteArray(), "(it is not a file)", false},
     };
     for (const auto& c : cases) {
@@ -310,6 +317,131 @@ TEST(SettingsUserDefaults, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
         d.synchronize();
         EXPECT_EQ(platform::SettingsUserDefaults(path).string("after"), u"yes"_qs);
         EXPECT_EQ(modeOf(path), 0600u);
+    }
+}
+
+// One bad byte, one zero byte or one stray line among intact lines costs only the setting on that line:
+// every other entry of a real file reads back as it was, the damaged copy is kept aside, and the console
+// names the settings lost.
+TEST(SettingsUserDefaults, ADamagedLineLosesOnlyItsOwnSetting)
+{
+    platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(17, 6, 53), Qt::UTC), QTimeZone::utc());
+    platform::ScopedClock pinned(clock);
+    const QVariantMap values = {
+        {"IdentityService_Session",
+         QVariantMap{{"uid", "uid-1"}, {"phoneNumber", "+61400000001"}, {"displayName", "Ada Lovelace"}}},
+        {"LOCATION_BATCHES", kRecords},
+        {"RECENT_SEACH_ITEMS",
+         QVariantList{QVariantMap{{"name", "Flinders Street Station"}, {"id", "19843"}}}},
+        {"UserStore_GuestUserKey", false},
+        {"IS_OPENED_AT_LEAST_ONE_TIME", true},
+        {"HAS_SHOWN_PARKING_LEGEND_ONCE", 3},
+        {"deviceVendorIdentifier", "5f0c6a4e-8d5b-4c1e-9a77-2f1b0e9d3c11"},
+        {"settingsBundle_versionBuild", "2.4 (118)"},
+    };
+    QByteArray intact;
+    {
+        QTemporaryDir dir;
+        platform::SettingsUserDefaults d(dir.filePath(u"UserDefaults.ini"_qs));
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            d.setValue(it.key(), it.value());
+        d.synchronize();
+        intact = contentsOf(dir.filePath(u"UserDefaults.ini"_qs));
+    }
+    ASSERT_TRUE(intact.startsWith("[General]\n"));
+    // The file with the line of the key changed, or a line put in before it.
+    const auto changed = [&intact](const char* key, const std::function<QByteArray(QByteArray)>& change) {
+        QList<QByteArray> lines = intact.split('\n');
+        for (QByteArray& line : lines) {
+            if (line.startsWith(QByteArray(key) + '='))
+                line = change(line);
+        }
+        return lines.join('\n');
+    };
+    const auto insertAt = [](qsizetype at, QByteArray bytes) {
+        return [at, bytes](QByteArray line) { return line.insert(at, bytes); };
+    };
+    const auto strayBefore = [](QByteArray stray) {
+        return [stray](QByteArray line) { return stray + '\n' + line; };
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList lost;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"an invalid byte in a value",
+         changed("LOCATION_BATCHES", insertAt(40, "\xff")),
+         {"LOCATION_BATCHES"},
+         "(it is not text); the setting \"LOCATION_BATCHES\" is lost; the other 7 are kept"},
+        {"an invalid byte before a key",
+         changed("UserStore_GuestUserKey", insertAt(0, "\xc3")),
+         {"UserStore_GuestUserKey"},
+         "the setting \"\uFFFDUserStore_GuestUserKey\" is lost"},
+        {"a zero byte in the session",
+         changed("IdentityService_Session", insertAt(30, QByteArray(1, '\0'))),
+         {"IdentityService_Session"},
+         "(it holds zero bytes); the setting \"IdentityService_Session\" is lost"},
+        {"a stray line",
+         changed("deviceVendorIdentifier", strayBefore("Dear support, my phone is broken")),
+         {},
+         "(a line in it is not a setting); no setting is lost; its 8 settings are kept"},
+        {"a stray line of bytes",
+         changed("IS_OPENED_AT_LEAST_ONE_TIME", strayBefore(QByteArray("\x01\xfe\x00\x1b[2J", 7))),
+         {},
+         "(it holds zero bytes); no setting is lost"},
+        {"two damaged lines",
+         changed("HAS_SHOWN_PARKING_LEGEND_ONCE", insertAt(30, "\xfe")) + "\x1b]0;x\x07=1\n",
+         {"HAS_SHOWN_PARKING_LEGEND_ONCE", "\x1b]0;x\x07"},
+         "(it is not text, it holds control characters); the settings \"HAS_SHOWN_PARKING_LEGEND_ONCE\" and "
+         "\"\\u001b]0;x\\u0007\" are lost; the other 7 are kept"},
+        {"a last line cut short",
+         intact.chopped(9),
+         {"settingsBundle_versionBuild"},
+         "was cut short; the setting \"settingsBundle_versionBuild\" in its last line is lost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.bytes, intact);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"UserDefaults.ini"_qs);
+        writeFile(path, c.bytes);
+
+        platform::ConsoleCapture console;
+        platform::SettingsUserDefaults d(path);
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (c.lost.contains(it.key())) {
+                EXPECT_FALSE(d.contains(it.key())) << it.key().toStdString();
+                continue;
+            }
+            // An INI file gives plain values back as their text.
+            const QVariant read = d.value(it.key());
+            if (it.value().typeId() == QMetaType::QVariantMap)
+                EXPECT_EQ(read.toMap(), it.value().toMap()) << it.key().toStdString();
+            else if (it.value().typeId() == QMetaType::QVariantList)
+                EXPECT_EQ(read.toList(), it.value().toList()) << it.key().toStdString();
+            else
+                EXPECT_EQ(read.toString(), it.value().toString()) << it.key().toStdString();
+        }
+        ASSERT_EQ(console.lines().size(), 1) << console.lines().join('\n').toStdString();
+        const QString line = console.lines().front();
+        EXPECT_TRUE(line.contains(QString::fromUtf8(c.said))) << line.toStdString();
+        EXPECT_FALSE(line.contains(u"every setting"_qs)) << line.toStdString();
+        const QString aside = path + u".damaged-20261214T170653Z"_qs;
+        EXPECT_TRUE(line.endsWith(u"kept as "_qs + aside)) << line.toStdString();
+        EXPECT_EQ(contentsOf(aside), c.bytes);
+        EXPECT_EQ(modeOf(path), 0600u);
+
+        // What was kept stays: the next start reads the same, and says nothing.
+        d.setString("after", u"yes"_qs);
+        d.synchronize();
+        console.clear();
+        platform::SettingsUserDefaults again(path);
+        EXPECT_TRUE(console.lines().isEmpty()) << console.lines().join('\n').toStdString();
+        EXPECT_EQ(again.string("after"), u"yes"_qs);
+        EXPECT_EQ(again.value("IdentityService_Session").toMap().value("uid").toString(),
+                  c.lost.contains("IdentityService_Session") ? QString() : u"uid-1"_qs);
     }
 }
 

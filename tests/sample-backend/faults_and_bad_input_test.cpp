@@ -99,6 +99,12 @@ TEST_F(FaultsAndBadInput, FaultsFromTheCommandLineAndBadFaultRules)
         {QStringLiteral("/api/journeys:status=abc"), false},
         {QStringLiteral("/api/journeys:times=0,status=500"), false},
         {QStringLiteral("/api/journeys:colour=red"), false},
+        {QStringLiteral("/api:redirect=http://127.0.0.2:9000"), true},
+        {QStringLiteral("/identity/:status=307,redirect=http://127.0.0.2:9000/"), true},
+        {QStringLiteral("/api:status=503,redirect=http://127.0.0.2:9000"), false}, // not a redirect
+        {QStringLiteral("/api:redirect=ftp://127.0.0.2"), false},
+        {QStringLiteral("/api:redirect=http://127.0.0.2:9000/elsewhere"), false}, // an origin only
+        {QStringLiteral("/api:drop,redirect=http://127.0.0.2:9000"), false},
     };
     for (const Case& c : texts) {
         QString error;

@@ -67,6 +67,8 @@ TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
     ASSERT_TRUE(s.hear("a screen reader on the search over the planner"));
     ASSERT_TRUE(s.tap("back to the planner", "search-back-button"));
     ASSERT_TRUE(s.see("the planner again", "journey-planner"));
+    // The rows a finger can take are read once the search has gone and the screen stands still.
+    ASSERT_TRUE(s.waitUntil("the planner at rest", "the planner standing still", [] { return true; }));
 
     // One that the app shows itself: its legs, and its lines on the map.
     QQuickItem* shown = nullptr;

@@ -29,7 +29,7 @@ def main():
     with open(readme_path) as readme:
         text = readme.read()
     blocks = re.findall(r"```\n(.*?)```", text, re.S)
-    trip = [b for b in blocks if "lumra-nmea-trip trip.json" in b]
+    trip = [b for b in blocks if re.search(r"lumra-nmea-trip \S*trip\.json", b)]
     if len(trip) != 1:
         fail("no single block of trip commands in the README")
     replay = [b for b in blocks if "LUMRA_NMEA_LOG=" in b]
@@ -43,6 +43,15 @@ def main():
     destination = re.search(r"&to=(-?[\d.]+),(-?[\d.]+)&", trip[0])
     if not destination:
         fail("the journey request has no destination")
+    answer_path = re.search(r"> (\S*trip\.json)", trip[0])
+    log_path_in_tree = re.search(r"(\S*trip\.nmea)", trip[0])
+    if not answer_path or not log_path_in_tree:
+        fail("the trip commands write no trip.json or no trip.nmea")
+    for path in (answer_path.group(1), log_path_in_tree.group(1)):
+        if not path.startswith("build/"):
+            fail(f"{path} lands outside build/, where git sees it")
+    if not re.search(r"LUMRA_NMEA_LOG=\$PWD/" + re.escape(log_path_in_tree.group(1)) + r"\b", replay[0]):
+        fail(f"the replay does not read the log the commands write ({log_path_in_tree.group(1)})")
 
     with tempfile.TemporaryDirectory(prefix="lumra-readme-trip-") as work:
         log_path = os.path.join(work, "backend.log")
@@ -66,14 +75,17 @@ def main():
             commands = "\n".join(line for line in trip[0].splitlines() if not line.startswith("cmake --build"))
             commands = commands.replace("127.0.0.1:8471", f"127.0.0.1:{port}")
             commands = commands.replace("build/release/tools/nmea-trip/lumra-nmea-trip", nmea_trip)
+            # The tree's folders that the commands write into (build/, which ./run has made).
+            for path in (answer_path.group(1), log_path_in_tree.group(1)):
+                os.makedirs(os.path.join(work, os.path.dirname(path)), exist_ok=True)
             ran = subprocess.run(["bash", "-euo", "pipefail", "-c", commands], cwd=work)
             if ran.returncode != 0:
                 fail(f"the commands ended with status {ran.returncode}:\n{commands}")
-            with open(os.path.join(work, "trip.json")) as answer:
+            with open(os.path.join(work, answer_path.group(1))) as answer:
                 journeys = json.load(answer).get("journeys", [])
             if not journeys:
                 fail("the backend gave no journey")
-            with open(os.path.join(work, "trip.nmea")) as nmea:
+            with open(os.path.join(work, log_path_in_tree.group(1))) as nmea:
                 fixes = [line for line in nmea if line.startswith("$GPRMC")]
             if len(fixes) < 60:
                 fail(f"the log holds {len(fixes)} fixes, not a ride's")

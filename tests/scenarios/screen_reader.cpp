@@ -287,13 +287,15 @@ QList<ScreenReader::Finding> ScreenReader::check(const QList<Node>& nodes, const
         if (node.parent >= 0 && groupRoles.contains(node.role) && node.name.trimmed().isEmpty() &&
             holdsControls.at(i) && !isActionable(node))
             findings.append({Fault::NamelessGroup, node.describe()});
-        const bool wheel = wheelRoles.contains(node.role) ||
-                           (node.item && node.item->inherits("QQuickTumbler")) ||
-                           (node.actions.contains(QLatin1String("Increase")) &&
-                            node.actions.contains(QLatin1String("Decrease")));
-        // A value interface whose item has no value reads a made-up zero.
+        const bool wheelRole =
+            wheelRoles.contains(node.role) || (node.item && node.item->inherits("QQuickTumbler"));
+        const bool wheel = wheelRole || (node.actions.contains(QLatin1String("Increase")) &&
+                                         node.actions.contains(QLatin1String("Decrease")));
+        // A value interface whose item has no value reads a made-up zero. What steps without being a
+        // wheel (the map, by its zoom) may say where it stands in its description.
         const bool readsValue = !node.text.trimmed().isEmpty() || !node.valueText.trimmed().isEmpty() ||
-                                (node.hasValue && node.item && node.item->property("value").isValid());
+                                (node.hasValue && node.item && node.item->property("value").isValid()) ||
+                                (!wheelRole && !node.description.trimmed().isEmpty());
         if (wheel && !readsValue)
             findings.append({Fault::ValuelessWheel, node.describe()});
         if (wheel && readsValue && node.item)

@@ -386,8 +386,17 @@ TEST_P(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
     ASSERT_TRUE(s.hear("the new account asked for", QStringLiteral("Create an account")));
     ASSERT_TRUE(s.busType("the name", QStringLiteral("Full name"), QStringLiteral("Ada Tester")));
     ASSERT_TRUE(s.busType("the email", QStringLiteral("Email"), QStringLiteral("ada@example.com")));
+    // Without consent the account cannot be made: the button reads disabled and offers no press.
+    const BusNode create = BusNode::named(button, QStringLiteral("Create account"));
+    const auto states = [](const QJsonObject& node) { return node.value(QLatin1String("states")).toArray(); };
+    ASSERT_TRUE(s.busRead("create account, off", create, "not enabled", [&](const QJsonObject& node) {
+        return !states(node).contains(QStringLiteral("enabled"));
+    }));
     ASSERT_TRUE(s.busAct("agree to the news", BusNode::matching({}, QStringLiteral("Send me news.*")),
                          QStringLiteral("Toggle")));
+    ASSERT_TRUE(s.busRead("create account, on", create, "enabled", [&](const QJsonObject& node) {
+        return states(node).contains(QStringLiteral("enabled"));
+    }));
     ASSERT_TRUE(s.busRead(
         "the consent given", BusNode::matching({}, QStringLiteral("Send me news.*")),
         QStringLiteral("checked"), [](const QJsonObject& node) {
@@ -457,5 +466,107 @@ TEST_P(TaskWalk, AKeyboardUserSignsUpAndStarsAStop)
     ASSERT_TRUE(s.hear("starred heard", QStringLiteral("Remove from favourites")));
 }
 
+// Under the parking chip a map too far out for the car parks' list shows a notice to zoom in instead.
+// A keyboard user, as a guest, tabs to the map, zooms it out with "-" until the notice shows, then in
+// with "+" and "=" until the card lists the car parks again, and reaches the stay and the order.
+TEST_P(TaskWalk, AKeyboardUserZoomsTheMapToTheCarParksList)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-zoom")), [&app] { return app.window(); });
+    const auto shown = [&s](const char* name) {
+        const QQuickItem* item = s.item(QString::fromLatin1(name));
+        return item && item->isVisible();
+    };
+    const auto eased = [&s] {
+        return s.waitUntil("the zoom eased", "the map's camera still", [&s] {
+            auto* map = qobject_cast<mapkit::MapItem*>(s.item(QStringLiteral("map-view")));
+            return map && !map->engine().isAnimating();
+        });
+    };
+
+    ASSERT_TRUE(s.see("the walkthrough", "page-0"));
+    ASSERT_TRUE(s.keyTo("to skip", QStringLiteral("Tab"), QStringLiteral("Skip")));
+    ASSERT_TRUE(s.key("skip", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the choice of signing in", "continue-as-guest-button"));
+    ASSERT_TRUE(s.keyTo("to continue as guest", QStringLiteral("Tab"), QStringLiteral("Continue as guest")));
+    ASSERT_TRUE(s.key("continue as guest", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));
+
+    ASSERT_TRUE(s.keyTo("to the chips", QStringLiteral("Tab"), QStringLiteral("Public transport")));
+    ASSERT_TRUE(s.key("along the chips", QStringLiteral("Right Right"), QStringLiteral("Parking")));
+    ASSERT_TRUE(s.key("parking", QStringLiteral("space")));
+    ASSERT_TRUE(s.see("the legend", "parking-legend"));
+    ASSERT_TRUE(s.key("the legend read", QStringLiteral("Escape")));
+    ASSERT_TRUE(s.see("the car parks' list", "dashboard-off-street"));
+
+    ASSERT_TRUE(s.keyTo("to the map", QStringLiteral("Tab"), QStringLiteral("Map"), 60));
+    for (int level = 0; level < 6 && !shown("dashboard-zoom-in-notice"); ++level) {
+        ASSERT_TRUE(s.key("zoom out", QStringLiteral("minus"), QStringLiteral("Map")));
+        ASSERT_TRUE(eased());
+    }
+    ASSERT_TRUE(s.see("the notice to zoom in", "dashboard-zoom-in-notice"));
+    ASSERT_TRUE(s.hear("the notice heard", QStringLiteral("Zoom in on the map to see parking areas.")));
+
+    ASSERT_TRUE(s.key("zoom in", QStringLiteral("plus"), QStringLiteral("Map")));
+    ASSERT_TRUE(eased());
+    for (int level = 0; level < 5 && !shown("dashboard-off-street"); ++level) {
+        ASSERT_TRUE(s.key("zoom in a level more", QStringLiteral("equal"), QStringLiteral("Map")));
+        ASSERT_TRUE(eased());
+    }
+    ASSERT_TRUE(s.see("the car parks' list again", "dashboard-off-street"));
+    ASSERT_TRUE(s.keyTo("to the stay", QStringLiteral("Tab"), QRegularExpression(stayReading)));
+    ASSERT_TRUE(
+        s.keyTo("to the order", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Sorted by.*"))));
+    ASSERT_TRUE(s.key("choose the order", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the sort picker", "sort-picker-row-1"));
+    ASSERT_TRUE(s.key("close it", QStringLiteral("Escape")));
+}
+
+// The same by the bus alone: the map's decrease and increase actions zoom it, its description tells
+// the level.
+TEST_P(TaskWalk, AScreenReadersUserZoomsTheMapToTheCarParksList)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("bus-walk-zoom")), [&app] { return app.window(); });
+    const auto eased = [&s] {
+        return s.waitUntil("the zoom eased", "the map's camera still", [&s] {
+            auto* map = qobject_cast<mapkit::MapItem*>(s.item(QStringLiteral("map-view")));
+            return map && !map->engine().isAnimating();
+        });
+    };
+    ASSERT_TRUE(continueAsGuestByBus(s));
+    ASSERT_TRUE(s.busPress("parking", BusNode::named({}, QStringLiteral("Parking"))));
+    ASSERT_TRUE(s.hear("the legend heard", QStringLiteral("What the parking pins mean")));
+    ASSERT_TRUE(s.busPress("the legend read", BusNode::named(button, QStringLiteral("OK"))));
+    ASSERT_TRUE(s.hear("the stay heard", QStringLiteral("now for")));
+
+    const BusNode map = BusNode::named({}, QStringLiteral("Map"));
+    const auto level = [](const QJsonObject& node) {
+        const QString description = node.value(QLatin1String("description")).toString();
+        return description.startsWith(QLatin1String("Zoom level ")) ? description.mid(11).toInt() : -1;
+    };
+    const std::optional<QJsonObject> before = s.busNode(map);
+    ASSERT_TRUE(before);
+    const int start = level(*before);
+    ASSERT_GT(start, 0) << "the map tells its zoom level";
+    const BusNode notice = BusNode::named({}, QStringLiteral("Zoom in for parking"));
+    for (int i = 0; i < 6 && !s.busNode(notice); ++i) {
+        ASSERT_TRUE(s.busAct("zoom out", map, QStringLiteral("Decrease")));
+        ASSERT_TRUE(eased());
+    }
+    ASSERT_TRUE(s.hear("the notice heard", QStringLiteral("Zoom in on the map to see parking areas.")));
+    ASSERT_TRUE(s.busRead("the map further out", map, "a zoom level below " + QString::number(start),
+                          [&](const QJsonObject& node) { return level(node) > 0 && level(node) < start; }));
+
+    for (int i = 0; i < 6 && !s.busNode(BusNode::matching(button, stayReading)); ++i) {
+        ASSERT_TRUE(s.busAct("zoom in", map, QStringLiteral("Increase")));
+        ASSERT_TRUE(eased());
+    }
+    ASSERT_TRUE(s.hear("the stay heard again", QStringLiteral("now for")));
+    ASSERT_TRUE(s.busPress("the order", BusNode::matching(button, QStringLiteral("Sorted by.*"))));
+    ASSERT_TRUE(s.hear("the orders heard", QStringLiteral("Sort by")));
+}
 } // namespace
 } // namespace scenarios

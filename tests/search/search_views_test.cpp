@@ -7,6 +7,7 @@
 #include "search/search_destination_list_item_row.h"
 #include "search/search_result_destination_detail_state.h"
 #include "search_screen_fixture.h"
+#include "support/drawn_scene.h"
 #include "support/qml_harness.h"
 
 #include <QAccessible>
@@ -157,6 +158,43 @@ TEST_F(SearchViewsTest, ResultsShowTheirKindsDistancesAndTheViewOnMapLink)
     settle();
     ASSERT_TRUE(shownOnMap);
     EXPECT_EQ(shownOnMap->size(), 3);
+}
+
+// Each result row ends in a divider at least a whole device pixel high: wherever the rows above leave
+// it, it covers a pixel's centre, so a renderer that draws no part-pixels still draws it. Half a point
+// high, it fell between centres on every second row.
+TEST_F(SearchViewsTest, EveryResultRowsDividerIsAWholePixelLine)
+{
+    openWithLocationAndFavourites();
+    QList<Place> places;
+    for (int i = 0; i < 6; ++i) {
+        places.append({u"p"_qs + QString::number(i), u"Town place "_qs + QString::number(i),
+                       kCentreLatitude + 0.001 * i, kCentreLongitude,
+                       i % 3 == 1 ? std::nullopt : std::optional<QString>(u"Swanston St"_qs),
+                       u"location"_qs});
+    }
+    searchAndAnswer(u"town"_qs, places);
+    load(u"SearchDestinationView"_qs, {{u"viewState"_qs, QVariant::fromValue<QObject*>(screen.get())}});
+    harness.saveScreenshot(u"search-results-dividers"_qs);
+    const qreal ratio = harness.window()->effectiveDevicePixelRatio();
+    int rows = 0;
+    for (int i = 0; i < 6; ++i) {
+        QQuickItem* row = harness.find(u"search-result-row-"_qs + QString::number(i));
+        if (!row || !row->isVisible())
+            continue;
+        ++rows;
+        SCOPED_TRACE(i);
+        // The thin full-width rectangle under the row's texts.
+        QQuickItem* divider = nullptr;
+        testsupport::walkItems(row, true, [&](QQuickItem* item) {
+            if (item->inherits("QQuickRectangle") && item->height() < 2 && item->width() > row->width() / 2)
+                divider = item;
+            return false;
+        });
+        ASSERT_TRUE(divider);
+        EXPECT_GE(divider->height() * ratio, 1.0);
+    }
+    EXPECT_GE(rows, 4);
 }
 
 // The keyboard alone: Tab and Shift+Tab walk the screen in reading order, from the back button through

@@ -242,7 +242,8 @@ TEST_F(AppContainerTest, SignInLiesOverTheScreenWithAFreshStateEachTimeAndTheBan
     EXPECT_EQ(container->screen(), Screen::MapScreen) << "the screen below stays";
 
     requests.send(false);
-    settle();
+    turn();
+    harness.advanceAnimations(150);
     EXPECT_FALSE(container->signInOverlay());
     ASSERT_TRUE(harness.find("sign-in-view")) << "it moves out to the bottom edge first";
     EXPECT_FALSE(harness.find("sign-in-view")->isEnabled());
@@ -250,9 +251,8 @@ TEST_F(AppContainerTest, SignInLiesOverTheScreenWithAFreshStateEachTimeAndTheBan
     AlertRecorder alerts;
     identity->verification.error = backend::ScriptedIdentityService::authError(17010);
     userStore->verifyPhoneNumber("+61412345678");
-    settle();
+    turn();
     EXPECT_TRUE(alerts.alerts.isEmpty());
-    // The move is Qt Quick's own animation, on the wall clock: finish it rather than wait.
     auto* exit = harness.find("sign-in-overlay")->findChild<QObject*>("sign-in-overlay-exit");
     ASSERT_TRUE(exit);
     QMetaObject::invokeMethod(exit, "complete");
@@ -267,7 +267,8 @@ TEST_F(AppContainerTest, SignInLiesOverTheScreenWithAFreshStateEachTimeAndTheBan
     // Asked for again while moving out, the flow stays with the new state.
     auto* second = container->signInOverlay();
     requests.send(false);
-    settle();
+    turn();
+    harness.advanceAnimations(150);
     requests.send(true);
     settle();
     QMetaObject::invokeMethod(exit, "complete");
@@ -302,7 +303,7 @@ TEST_F(AppContainerTest, TapsOnTheSignInFlowNeverReachTheScreenBelow)
 
     userStore->requiresSignInPublisher().send(true);
     settle();
-    // The entry is Qt Quick's own animation, on the wall clock: finish it rather than wait.
+    // The entry at its end, as a person waits for it.
     auto* entry = harness.find("sign-in-overlay")->findChild<QObject*>("sign-in-overlay-entry");
     ASSERT_TRUE(entry);
     QMetaObject::invokeMethod(entry, "complete");
@@ -333,7 +334,8 @@ TEST_F(AppContainerTest, OnceTheSignInFlowCoversTheScreenAScreenReaderReachesOnl
     ASSERT_GT(reached("user-onboarding-view"), 0);
 
     userStore->requiresSignInPublisher().send(true);
-    settle();
+    turn();
+    harness.advanceAnimations(150);
     ASSERT_GT(reached("sign-in-view"), 0);
     EXPECT_GT(reached("user-onboarding-view"), 0) << "the flow is still on its way in";
     auto* entry = harness.find("sign-in-overlay")->findChild<QObject*>("sign-in-overlay-entry");
@@ -346,11 +348,12 @@ TEST_F(AppContainerTest, OnceTheSignInFlowCoversTheScreenAScreenReaderReachesOnl
 
     // Moving out, the flow uncovers the screen from its first step.
     userStore->requiresSignInPublisher().send(false);
-    settle();
+    turn();
+    harness.advanceAnimations(16);
     EXPECT_GT(reached("user-onboarding-view"), 0);
     // Asked for again on the way out, the flow covers it again once it is back.
     userStore->requiresSignInPublisher().send(true);
-    settle();
+    turn();
     auto* back = harness.find("sign-in-overlay")->findChild<QObject*>("sign-in-overlay-return");
     ASSERT_TRUE(back);
     QMetaObject::invokeMethod(back, "complete");

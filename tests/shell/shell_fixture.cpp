@@ -134,13 +134,19 @@ void ShellViewTest::unload()
     settle();
 }
 
-void ShellViewTest::settle()
+void ShellViewTest::turn()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         scheduler.runUntilIdle();
     }
+}
+
+void ShellViewTest::settle()
+{
+    turn();
+    harness.settleAnimations([this] { scheduler.runUntilIdle(); });
 }
 
 namespace {

@@ -145,7 +145,10 @@ protected:
     bool load(const QString& name, const QVariantMap& properties = {});
     // Destroys the loaded component, before the stores it shows go.
     void unload();
-    // Processes Qt's posted events (deferred deletes, queued signals) and the main loop's work.
+    // Processes Qt's posted events (deferred deletes, queued signals) and the main loop's work; what an
+    // animation moves stays where the test's animation clock has it.
+    void turn();
+    // Turns them, and lets what that started move to its end.
     void settle();
 
     testsupport::QmlHarness harness;

@@ -7,10 +7,12 @@
 #include <QAccessible>
 #include <QColor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QSet>
+#include <QTest>
 #include <QtMath>
 
 namespace shelltest {
@@ -91,6 +93,52 @@ TEST_F(SignUpViewTest, AnEmptyProfileShowsBothErrorsAndTheConsentBoxGatesTheButt
     EXPECT_EQ(social.calls().size() > 0, true);
     EXPECT_EQ(social.calls().last().operation, "logAppEvent");
     EXPECT_EQ(social.calls().last().arguments, QVariantList{"create_account_tapped"});
+}
+
+// Without consent the button is off by every channel, on the bus too; ticked, Tab reaches it after
+// the consent link and Return creates the account.
+TEST_F(SignUpViewTest, WithoutConsentCreateAccountIsOffEverywhereAndTickedTheKeyboardFinishes)
+{
+    state->setDisplayName("Ada Lovelace");
+    state->setEmail("ada@example.org");
+    ASSERT_TRUE(loadView());
+    settle();
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(harness.window(), k);
+        settle();
+    };
+    const auto focusedName = [&] {
+        QQuickItem* item = harness.window()->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    QQuickItem* button = harness.find("create-account-button");
+    ASSERT_TRUE(button);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(node && node->actionInterface());
+    EXPECT_TRUE(node->state().disabled);
+    EXPECT_FALSE(node->state().focusable);
+    EXPECT_FALSE(node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &enter);
+    settle();
+    EXPECT_TRUE(identity->displayNames.isEmpty()) << "no account from a disabled button";
+
+    harness.find("marketing-consent-text")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_NE(focusedName(), "create-account-button") << "Tab passes a disabled button";
+
+    harness.find("marketing-consent-checkbox")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(state->marketingConsent());
+    EXPECT_FALSE(node->state().disabled);
+    EXPECT_TRUE(node->state().focusable);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "marketing-consent-text");
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "create-account-button");
+    key(Qt::Key_Return);
+    EXPECT_EQ(identity->displayNames, QList<QString>{"Ada Lovelace"});
 }
 
 TEST_F(SignUpViewTest, TheNameFieldTakesFocusAfterAThirdOfASecond)

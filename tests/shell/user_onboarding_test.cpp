@@ -1,7 +1,13 @@
 #include "shell_fixture.h"
 
+#include "kit/ui/kit_theme.h"
+#include "support/wcag_contrast.h"
+
 #include <QColor>
+#include <QImage>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QtMath>
 
 namespace shelltest {
 namespace {
@@ -61,6 +67,42 @@ TEST_F(UserOnboardingTest, ContinuingAsAGuestOnlyWritesTheLocalFlagEvenOffline)
     EXPECT_EQ(events()[0].name, "cont_as_guest");
     EXPECT_EQ(events()[0].parameters, (QVariantMap{{"button_label", "CONTINUE AS GUEST"}}));
     EXPECT_TRUE(signInRequests.isEmpty());
+}
+
+// In the dark, the ring round the focused CONTINUE AS GUEST is not its white outline drawn thicker: the
+// outline stays, a dark gap parts it from the ring, and the ring stands at 3:1 or more against that gap
+// and against the page round it.
+TEST_F(UserOnboardingTest, InTheDarkTheFocusRingIsPlainlyNotTheButtonsOutline)
+{
+    kit::KitTheme::sharedInstance().setIsDark(true);
+    ASSERT_TRUE(loadView());
+    QQuickItem* button = harness.find("continue-as-guest-button");
+    ASSERT_TRUE(button);
+    QQuickWindow& window = *harness.window();
+    const QImage unfocused = window.grabWindow();
+    button->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(button->hasActiveFocus());
+    const QImage focused = window.grabWindow();
+    harness.saveScreenshot("user-onboarding-guest-focused-dark");
+
+    // Up from the button's top edge at its middle: the outline, the gap, the ring's line, the page.
+    const qreal ratio = focused.width() / qreal(window.width());
+    const QPointF top = button->mapToScene(QPointF(button->width() / 2, 0));
+    const auto at = [&](const QImage& image, qreal above) {
+        return image.pixelColor(qRound(top.x() * ratio), qFloor((top.y() - above) * ratio));
+    };
+    const auto name = [](const QColor& c) { return c.name().toStdString(); };
+    const QColor outline = at(unfocused, 0.5);
+    const QColor page = at(unfocused, 12);
+    const QColor keptOutline = at(focused, 0.5);
+    const QColor gap = at(focused, 1.5);
+    const QColor ring = at(focused, 3);
+    EXPECT_LT(testsupport::contrast(keptOutline, outline), 1.1)
+        << "the outline " << name(outline) << " is drawn over in " << name(keptOutline);
+    EXPECT_GE(testsupport::contrast(gap, outline), 3.0) << name(gap) << " against " << name(outline);
+    EXPECT_GE(testsupport::contrast(ring, gap), 3.0) << name(ring) << " against " << name(gap);
+    EXPECT_GE(testsupport::contrast(ring, page), 3.0) << name(ring) << " against " << name(page);
 }
 
 TEST_F(UserOnboardingTest, TheTermsPageOpensAgainAfterItsSheetIsClosed)

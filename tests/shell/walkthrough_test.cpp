@@ -283,7 +283,7 @@ TEST_F(WalkthroughTest, ThePagesDrawTheirTextsAtOneSize)
             EXPECT_EQ(text->property("font").value<QFont>(), texts[0]->property("font").value<QFont>());
             EXPECT_FALSE(text->property("truncated").toBool());
         }
-        // Each page in place, without the pager's slide (an animation on the wall clock).
+        // Each page in place, without the pager's slide.
         harness.find("page-view-pager")->setProperty("dragging", true);
         for (int page = 0; page < 3; ++page) {
             harness.find("page-view-container")->setProperty("currentPage", page);

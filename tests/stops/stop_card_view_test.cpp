@@ -1,3 +1,4 @@
+#include "kit-ui/drawn_contrast.h"
 #include "kit/ui/kit_theme.h"
 #include "model/departure_timetable.h"
 #include "model/json_reader.h"
@@ -317,6 +318,17 @@ TEST_F(StopCardViewTest, ADepartedRowIsShadedAndTakesNoTaps)
     settle();
     EXPECT_EQ(card->focusedDeparture(), nullptr);
     EXPECT_FALSE(visible(u"departure-dep-1-shade"_qs));
+}
+
+// A long route name's capsule may run to the screen's width less 132 points, not its column's: on a
+// 390-point phone a name cut at about 168 points would lose a third of what fits.
+TEST_F(StopCardViewTest, ARouteCapsuleIsBoundedByTheScreensWidth)
+{
+    openCard();
+    const QList<QQuickItem*> capsules = harness.root()->findChildren<QQuickItem*>(u"departure-route"_qs);
+    ASSERT_FALSE(capsules.isEmpty());
+    for (QQuickItem* capsule : capsules)
+        EXPECT_EQ(capsule->property("maxWidth").toDouble(), 390 - 132);
 }
 
 // A screen reader hears each row as one element in reading order: what the row shows on its left,
@@ -702,3 +714,42 @@ TEST_F(StopCardViewTest, AfterAnAlertTheFocusIsBackOnTheTimetablesControlThatHad
 }
 
 } // namespace
+
+// In the dark, each text of the card stands at 4.5:1 or more against what lies under it, as drawn: the
+// header's alerts, the routes not shown, and a departure's alerts and late label, also in a row that
+// has left (dimmed and shaded).
+TEST_F(StopCardViewTest, InTheDarkTheCardsTextsStandOutFromWhatLiesUnderThem)
+{
+    kit::KitTheme::sharedInstance().setIsDark(true);
+    make();
+    ASSERT_TRUE(loadCard());
+    answerDetails();
+    model::ScheduledDepartures answer = departuresAnswer();
+    // The row that has left runs late and has an alert too.
+    answer.departures[1].disruptionIds = QStringList{u"D-1"_qs};
+    answer.departures[1].estimatedDepartureTime.date =
+        answer.departures[1].scheduledDepartureTime.date.addSecs(120);
+    answerDepartures(answer);
+    settle();
+    harness.saveScreenshot(u"stop-card-contrast-dark"_qs);
+    QQuickWindow& window = *harness.window();
+    const auto inRow = [this](const QString& row, const QString& name) -> QQuickItem* {
+        QQuickItem* item = harness.find(row);
+        return item ? item->findChild<QQuickItem*>(name) : nullptr;
+    };
+    const QList<std::pair<const char*, QQuickItem*>> texts{
+        {"the header's alerts", harness.find(u"stop-card-alerts-title"_qs)},
+        {"a route not shown", harness.find(u"route-filter-R-86-capsule-name"_qs)},
+        {"a departure's alerts", inRow(u"departure-dep-1"_qs, u"departure-alerts-title"_qs)},
+        {"a departure's late label", inRow(u"departure-dep-1"_qs, u"departure-on-schedule-label"_qs)},
+        {"a departure's early label", inRow(u"departure-dep-3"_qs, u"departure-on-schedule-label"_qs)},
+        {"the alerts of a row that has left", inRow(u"departure-dep-2"_qs, u"departure-alerts-title"_qs)},
+        {"the late label of a row that has left",
+         inRow(u"departure-dep-2"_qs, u"departure-on-schedule-label"_qs)},
+    };
+    for (const auto& [what, item] : texts) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(item && item->isVisible());
+        EXPECT_GE(kituitest::drawnContrast(window, *item), 4.5);
+    }
+}

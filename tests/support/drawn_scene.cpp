@@ -98,10 +98,10 @@ QQuickItem* findItem(QObject* root, const QString& objectName, bool visibleOnly)
     return found;
 }
 
-QString stillMoving(const QQuickWindow& window)
+QString stillMoving(const QQuickWindow& window, bool shownOnly)
 {
     QString what;
-    walkItems(window.contentItem(), true, [&](QQuickItem* item) {
+    walkItems(window.contentItem(), shownOnly, [&](QQuickItem* item) {
         // Flickables and wheels say whether a finger or a flick still moves them; a stack of pages
         // whether it is still changing pages.
         if (item->property("moving").toBool())

@@ -21,10 +21,10 @@ bool walkItems(QObject* root, bool visibleOnly, const std::function<bool(QQuickI
 // The first item under the root with that objectName; null when none.
 QQuickItem* findItem(QObject* root, const QString& objectName, bool visibleOnly);
 
-// What still moves on the shown part of the window: a running animation, behaviour or transition that
-// ends (one that loops for ever, a spinner, never does), or a list or wheel still moving. Empty once the
-// screen has settled; else what moves, in words.
-QString stillMoving(const QQuickWindow& window);
+// What still moves on the shown part of the window (all of it unless shownOnly): a running animation,
+// behaviour or transition that ends (one that loops for ever, a spinner, never does), or a list or wheel
+// still moving. Empty once the screen has settled; else what moves, in words.
+QString stillMoving(const QQuickWindow& window, bool shownOnly = true);
 
 // Every shown item of the window with what the eye sees of it: where (clipped to what clips it and to
 // the window), how opaque, and in which order it is drawn.

@@ -1,8 +1,11 @@
 #include "support/qml_harness.h"
+#include "support/drawn_scene.h"
 #include "support/leak_check.h"
+#include "support/manual_animation_driver.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
@@ -201,6 +204,24 @@ std::vector<std::function<void(QQmlEngine&)>>& engineSetups()
     return setups;
 }
 
+// One animation clock for the process, installed while any harness shows a window; never destroyed,
+// as Qt's animation timer may outlive what a test's statics hold.
+struct AnimationClock {
+    ManualAnimationDriver* driver = new ManualAnimationDriver;
+    int holders = 0;
+};
+
+AnimationClock& animationClock()
+{
+    static AnimationClock clock;
+    return clock;
+}
+
+// A frame, as the screen draws them.
+constexpr int frameMs = 16;
+// Far longer than any animation of the app or a chain of them; what runs past it never ends.
+constexpr int settleLimitMs = 60000;
+
 } // namespace
 
 void QmlHarness::addEngineSetup(std::function<void(QQmlEngine&)> setup)
@@ -224,6 +245,8 @@ QmlHarness::~QmlHarness()
         testsupport::releaseUnusedTextures(*m_window);
         delete m_window.data();
     }
+    if (m_holdsAnimationClock && --animationClock().holders == 0)
+        animationClock().driver->release();
 }
 
 QQmlEngine& QmlHarness::engine()
@@ -280,6 +303,12 @@ bool QmlHarness::finishLoad(QQmlComponent& component, const QVariantMap& initial
         m_errors = QStringLiteral("The window was never exposed");
         return false;
     }
+    // Taken once the window shows, as its render loop installs a driver of its own then.
+    if (!m_holdsAnimationClock) {
+        m_holdsAnimationClock = true;
+        if (animationClock().holders++ == 0)
+            animationClock().driver->takeOver();
+    }
     return true;
 }
 
@@ -304,8 +333,72 @@ void QmlHarness::settle(const std::function<void()>& runMainLoop)
         if (runMainLoop)
             runMainLoop();
     }
-    if (m_root && m_window)
+    settleAnimations(runMainLoop);
+}
+
+void QmlHarness::advanceAnimations(int ms)
+{
+    if (m_holdsAnimationClock)
+        animationClock().driver->advanceBy(ms);
+}
+
+bool QmlHarness::settleAnimations(const std::function<void()>& runMainLoop)
+{
+    if (!m_root || !m_window)
+        return true;
+    ManualAnimationDriver& driver = *animationClock().driver;
+    // What loops for ever keeps the clock running; what is left then stands still.
+    const auto moving = [&] {
+        return m_holdsAnimationClock && driver.isRunning() && m_window &&
+               !stillMoving(*m_window, false).isEmpty();
+    };
+    int elapsed = 0;
+    do {
+        // Animations that were just started join the timer through posted calls.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        while (moving()) {
+            if (elapsed >= settleLimitMs)
+                return false;
+            driver.advanceBy(frameMs);
+            elapsed += frameMs;
+            QCoreApplication::processEvents();
+            if (runMainLoop)
+                runMainLoop();
+        }
+        // What an animation's end let go of.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!m_root || !m_window)
+            return true;
+        // Positioners and layouts place what changed on the next frame, which the screen draws on its
+        // own time: drawn here, a read does not depend on it. Placing may start a behaviour.
         (void)m_window->grabWindow();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+    } while (moving());
+    return true;
+}
+
+bool QmlHarness::waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    int animated = 0;
+    while (!condition()) {
+        const bool animating = m_holdsAnimationClock && animationClock().driver->isRunning();
+        // Given up once both clocks have run out: a busy machine still gets all of the animation time,
+        // and what comes in real time (a picture loaded off the main thread) all of the real time.
+        if (deadline.hasExpired() && (!animating || animated >= timeoutMs))
+            return false;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (animating) {
+            advanceAnimations(frameMs);
+            animated += frameMs;
+        } else {
+            QTest::qWait(5);
+        }
+    }
+    return true;
 }
 
 bool QmlHarness::click(const QString& objectName)

@@ -54,8 +54,25 @@ public:
     // Whether the named item exists and is visible.
     bool isVisible(const QString& objectName) const;
     // Turns Qt's event loop, deferred deletions and the test's own main loop (runMainLoop) a few
-    // times, then draws a frame so that what changed is laid out (positioners, for one).
+    // times, then settles the animations: a person looks once the screen stands still.
     void settle(const std::function<void()>& runMainLoop);
+
+    // Animation time. While a harness shows a window, the process's QML animations (animations,
+    // behaviours, transitions, flicks, the controls' own) move on the test's clock alone, never on real
+    // time: what a test reads is the same on a busy machine as on an idle one. Until the test moves the
+    // clock, an animation that has started stays at its start.
+    // Moves every running animation on by ms.
+    void advanceAnimations(int ms);
+    // Moves animation time on, a frame at a time, until no animation that ends is running (what loops
+    // for ever, a spinner, is left running), turning the event loop and runMainLoop between frames for
+    // what an animation's end starts, and draws a frame, so that what changed is laid out (positioners,
+    // for one) however late the screen would draw it. False when something still moves after a minute
+    // of animation time.
+    bool settleAnimations(const std::function<void()>& runMainLoop = {});
+    // Turns the event loop and moves animation time on a frame at a time until the condition holds:
+    // for what an animation or a flick brings about. Gives up once timeoutMs of real time and, while an
+    // animation runs, as much animation time have passed.
+    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
     // A left click at the item's centre; false when the item is missing or not visible.
     bool click(const QString& objectName);
     // Gives the item focus and types the text key by key.
@@ -86,6 +103,7 @@ private:
     QPointer<QObject> m_root;
     QPointer<QQuickWindow> m_window;
     bool m_ownsWindow = false;
+    bool m_holdsAnimationClock = false;
     QString m_errors;
 };
 

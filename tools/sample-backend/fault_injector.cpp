@@ -1,5 +1,7 @@
 #include "fault_injector.h"
 
+#include <QUrl>
+
 namespace sample {
 
 std::optional<FaultRule> FaultInjector::take(const QByteArray& method, const QString& path)
@@ -31,6 +33,8 @@ QJsonArray FaultInjector::toJson() const
             object.insert(QStringLiteral("method"), QString::fromLatin1(rule.method));
         if (rule.status)
             object.insert(QStringLiteral("status"), *rule.status);
+        if (!rule.redirect.isEmpty())
+            object.insert(QStringLiteral("redirect"), rule.redirect);
         rules.append(object);
     }
     return rules;
@@ -84,8 +88,22 @@ std::optional<FaultRule> FaultInjector::fromJson(const QJsonObject& object, QStr
             return fail(QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
         *field = object.value(QLatin1String(key)).toBool();
     }
+    if (object.contains(u"redirect")) {
+        const QUrl target(object.value(u"redirect").toString(), QUrl::StrictMode);
+        if (!object.value(u"redirect").isString() || !target.isValid() || target.host().isEmpty() ||
+            (target.scheme() != u"http" && target.scheme() != u"https") ||
+            (target.path() != u"" && target.path() != u"/") || target.hasQuery() || target.hasFragment())
+            return fail(QStringLiteral("\"redirect\" must be an origin such as http://127.0.0.2:9000"));
+        rule.redirect = target.toString(QUrl::StripTrailingSlash);
+        if (!rule.status)
+            rule.status = 302;
+        if (!QList<int>{301, 302, 303, 307, 308}.contains(*rule.status))
+            return fail(QStringLiteral("a redirect's \"status\" must be 301, 302, 303, 307 or 308"));
+        if (rule.drop || rule.malformed)
+            return fail(QStringLiteral("a redirect is neither dropped nor malformed"));
+    }
     if (!rule.status && !rule.drop && !rule.malformed && rule.delayMs == 0)
-        return fail(QStringLiteral("a fault needs a status, a delay, drop or malformed"));
+        return fail(QStringLiteral("a fault needs a status, a delay, drop, malformed or a redirect"));
     return rule;
 }
 
@@ -98,9 +116,10 @@ std::optional<FaultRule> FaultInjector::fromText(const QString& text, QString* e
             const qsizetype equals = pair.indexOf(u'=');
             const QString key = equals < 0 ? pair : pair.left(equals);
             const QString value = equals < 0 ? QStringLiteral("true") : pair.mid(equals + 1);
-            static const QStringList known = {QStringLiteral("status"), QStringLiteral("delayMs"),
-                                              QStringLiteral("drop"),   QStringLiteral("malformed"),
-                                              QStringLiteral("times"),  QStringLiteral("method")};
+            static const QStringList known = {QStringLiteral("status"),  QStringLiteral("delayMs"),
+                                              QStringLiteral("drop"),    QStringLiteral("malformed"),
+                                              QStringLiteral("times"),   QStringLiteral("method"),
+                                              QStringLiteral("redirect")};
             if (!known.contains(key)) {
                 if (error)
                     *error = QStringLiteral("unknown fault setting \"%1\"").arg(key);
@@ -108,7 +127,7 @@ std::optional<FaultRule> FaultInjector::fromText(const QString& text, QString* e
             }
             if (key == u"drop" || key == u"malformed") {
                 object.insert(key, value == u"true" || value == u"1");
-            } else if (key == u"method") {
+            } else if (key == u"method" || key == u"redirect") {
                 object.insert(key, value);
             } else {
                 bool ok = false;
@@ -123,6 +142,14 @@ std::optional<FaultRule> FaultInjector::fromText(const QString& text, QString* e
         }
     }
     return fromJson(object, error);
+}
+
+QByteArray FaultInjector::redirectLocation(const FaultRule& rule, const QString& path, const QString& query)
+{
+    QUrl location(rule.redirect);
+    location.setPath(path);
+    location.setQuery(query.isEmpty() ? QString() : query, QUrl::StrictMode);
+    return location.toEncoded();
 }
 
 } // namespace sample

@@ -18,11 +18,14 @@ public:
 
     QJsonArray toJson() const;
 
-    // {"path", "method", "status", "delayMs", "drop", "malformed", "times"}; nothing when the
-    // object is not a usable rule, with the reason.
+    // {"path", "method", "status", "delayMs", "drop", "malformed", "redirect", "times"}; nothing
+    // when the object is not a usable rule, with the reason.
     static std::optional<FaultRule> fromJson(const QJsonObject& object, QString* error);
     // "PATH[:key=value,...]" as given on the command line; a bare key means true.
     static std::optional<FaultRule> fromText(const QString& text, QString* error);
+
+    // Where a redirect rule sends a request: its origin with the request's path and query.
+    static QByteArray redirectLocation(const FaultRule& rule, const QString& path, const QString& query);
 
 private:
     QList<FaultRule> m_rules;

@@ -186,6 +186,25 @@ bool SampleBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket*
             });
             return;
         }
+        const QString kind = call.path.startsWith(u"/identity") ? QStringLiteral("[identity] ")
+                             : call.path.startsWith(QLatin1String(WebPages::prefix))
+                                 ? QStringLiteral("[pages] ")
+                                 : QStringLiteral("[api] ");
+        if (fault && !fault->redirect.isEmpty()) {
+            const QByteArray location =
+                FaultInjector::redirectLocation(*fault, call.path, call.query.query(QUrl::FullyEncoded));
+            log(kind + QString::fromLatin1(call.method) + u' ' + shown + QStringLiteral(" -> ") +
+                QString::number(*fault->status) + QStringLiteral(" to ") + QString::fromLatin1(location) +
+                QStringLiteral(" (redirect, fault)"));
+            const auto status = QHttpServerResponder::StatusCode(*fault->status);
+            send([responder, location, status](bool closes) {
+                if (closes)
+                    responder->write(QByteArray(), {{"Location", location}, {"Connection", "close"}}, status);
+                else
+                    responder->write(QByteArray(), {{"Location", location}}, status);
+            });
+            return;
+        }
         HttpReply reply = fault && fault->status ? faultReply(call, *fault) : dispatch(call);
         QString note;
         if (fault && fault->malformed && !fault->status) {
@@ -197,10 +216,7 @@ bool SampleBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket*
             note = QStringLiteral(" (delayed, fault)");
         }
         if (!(m_options.quiet && !fault))
-            log((call.path.startsWith(u"/identity")                      ? QStringLiteral("[identity] ")
-                 : call.path.startsWith(QLatin1String(WebPages::prefix)) ? QStringLiteral("[pages] ")
-                                                                         : QStringLiteral("[api] ")) +
-                QString::fromLatin1(call.method) + u' ' + shown + QStringLiteral(" -> ") +
+            log(kind + QString::fromLatin1(call.method) + u' ' + shown + QStringLiteral(" -> ") +
                 QString::number(reply.status) + note);
         const auto status = QHttpServerResponder::StatusCode(reply.status);
         send([responder, reply, status](bool closes) {

@@ -14,6 +14,7 @@ Item {
             required property POIParkingDetailsCardState modelData
             cardState: modelData
             topPadding: slotView.screenView.screen.layers.availableTopSpace
+            backButtonTop: slotView.screenView.backButtonTop
         }
     }
 }

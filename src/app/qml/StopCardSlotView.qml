@@ -14,6 +14,7 @@ Item {
             required property StopCardViewState modelData
             viewState: modelData
             topPadding: slotView.screenView.screen.layers.availableTopSpace
+            backButtonTop: slotView.screenView.backButtonTop
         }
     }
 }

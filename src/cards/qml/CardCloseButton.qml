@@ -16,13 +16,7 @@ Item {
     implicitWidth: 20
     implicitHeight: 20
 
-    Accessible.role: Accessible.Button
     Accessible.name: Theme.text("shared_close")
-    Accessible.onPressAction: root.run()
-    activeFocusOnTab: true
-    Keys.onReturnPressed: root.run()
-    Keys.onEnterPressed: root.run()
-    Keys.onSpacePressed: root.run()
 
     function run() {
         if (typeof root.action === "function")
@@ -38,11 +32,5 @@ Item {
         opacity: tap.pressed ? 0.4 : 1.0
     }
 
-    FocusRing { radius: 10 }
-
-    MouseArea {
-        id: tap
-        anchors.fill: parent
-        onClicked: root.run()
-    }
+    Pressable { id: tap; radius: 10; onActivated: root.run() }
 }

@@ -19,13 +19,7 @@ Item {
     implicitWidth: 16 + 43
     implicitHeight: 40 - 2
 
-    Accessible.role: Accessible.Button
     Accessible.name: Theme.text("shared_back")
-    Accessible.onPressAction: root.run()
-    activeFocusOnTab: true
-    Keys.onReturnPressed: root.run()
-    Keys.onEnterPressed: root.run()
-    Keys.onSpacePressed: root.run()
 
     function run() {
         if (typeof root.action === "function")
@@ -71,24 +65,21 @@ Item {
             color: Theme.colors.appTextColor
             opacity: tap.pressed ? 0.4 : 1.0
         }
-        // Round the circle, not the button's wider frame.
-        Item {
-            x: (43 - 40) / 2
-            width: 40
-            height: 40
-            FocusRing {
-                radius: 20
-                shown: root.activeFocus
-            }
-        }
     }
-    // Over the label, in the button itself: the tap is the named button's.
-    MouseArea {
-        id: tap
-        x: label.x
+    Item {
+        id: circleFrame
+        x: label.x + (43 - 40) / 2
         y: label.y
-        width: label.width
-        height: label.height
-        onClicked: root.run()
+        width: 40
+        height: 40
+    }
+    // On the label, in the button itself: the tap is the named button's. The ring goes round the
+    // circle, not the button's wider frame.
+    Pressable {
+        id: tap
+        anchors.fill: label
+        radius: 20
+        ringAround: circleFrame
+        onActivated: root.run()
     }
 }

@@ -132,14 +132,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.verticalCenterOffset: root.safeAreaTop / 2
                 visible: root.layers.settingsButton
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
                 Accessible.name: Theme.text("tabbar_settings")
-                Accessible.onPressAction: root.controller.actions.openSettings()
-                Keys.onReturnPressed: root.controller.actions.openSettings()
-                Keys.onEnterPressed: root.controller.actions.openSettings()
-                Keys.onSpacePressed: root.controller.actions.openSettings()
-                FocusRing { radius: 18 }
+                Pressable { radius: 18; onActivated: root.controller.actions.openSettings() }
 
                 SoftShadow {
                     anchors.fill: parent
@@ -162,10 +156,6 @@ Item {
                     source: Theme.image("setting_ic")
                     color: Theme.colors.appTextColor
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.controller.actions.openSettings()
-                }
             }
             // The chips lie above the settings button, clear of it on the leading side, and fade out
             // towards that side. The software scene graph runs no shader effects: there they do not fade.
@@ -180,20 +170,20 @@ Item {
                                                             (root.controller.filterMapBarHeight + 10) * 7 / 3)
                 // Left of this the chips are faded; right of it they are drawn whole.
                 readonly property real opaqueFrom: fadeCentre * 3 / 7
-                // Left of this they have faded out whole.
-                readonly property real transparentUntil: fadeCentre * 2 / 7
+                // Left of this they have faded out whole, at the latest where they are cut.
+                readonly property real transparentUntil: Math.max(fadeCentre * 2 / 7,
+                                                                  root.controller.filterMapBarHeight)
                 layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
                 layer.effect: HorizontalFade {
                     transparentUntilX: filterFade.transparentUntil
                     opaqueFromX: filterFade.opaqueFrom
                 }
 
-                // Where the chips have faded out whole they are cut off: they do not lie over the
-                // settings button. Without the fade, a row scrolled to its end is cut where it would
-                // fade in, short of the focus ring of a chip at rest.
+                // The chips are cut at the bar's leading inset, as the row's own edge, with or without
+                // the fade: a row scrolled along never lies over the settings button, and a chip at
+                // rest keeps its focus ring.
                 Item {
-                    x: GraphicsInfo.api !== GraphicsInfo.Software ? Math.floor(parent.transparentUntil)
-                                                                   : Math.floor(parent.opaqueFrom) - 4
+                    x: root.controller.filterMapBarHeight
                     width: parent.width - x
                     height: parent.height
                     clip: x > 0

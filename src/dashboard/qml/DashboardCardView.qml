@@ -88,14 +88,7 @@ Item {
             anchors.bottom: parent.bottom
             width: visible ? 60 : 0
             height: 40
-            activeFocusOnTab: visible
-            Keys.onReturnPressed: cardState.openSideMenu()
-            Keys.onEnterPressed: cardState.openSideMenu()
-            Keys.onSpacePressed: cardState.openSideMenu()
-            Accessible.role: Accessible.Button
             Accessible.name: Theme.text("accessibility_filter")
-            Accessible.focusable: true
-            Accessible.onPressAction: cardState.openSideMenu()
 
             SoftShadow {
                 x: 10
@@ -124,18 +117,17 @@ Item {
                 source: Theme.image(imageName)
                 color: Theme.colors.appTextColor
             }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: cardState.openSideMenu()
-            }
+            // The ring goes round the circle, not the button's wider frame.
             Item {
+                id: filterCircle
                 x: 10
                 width: 40
                 height: 40
-                FocusRing {
-                    shown: filterButton.activeFocus
-                    radius: 20
-                }
+            }
+            Pressable {
+                radius: 20
+                ringAround: filterCircle
+                onActivated: cardState.openSideMenu()
             }
         }
         NoParkingThisAreaView {
@@ -208,26 +200,14 @@ Item {
                             hasClearButton: false
                             shouldShowKeyboard: false
                             editable: false
-                            activeFocusOnTab: true
-                            Keys.onReturnPressed: cardState.tapSearchBar()
-                            Keys.onEnterPressed: cardState.tapSearchBar()
-                            Keys.onSpacePressed: cardState.tapSearchBar()
-                            Accessible.role: Accessible.Button
                             Accessible.name: cardState.displayText.length > 0 ? cardState.displayText : placeholderText
                             Accessible.description: Theme.text("accessibility_search")
-                            Accessible.focusable: true
-                            Accessible.onPressAction: cardState.tapSearchBar()
 
-                            // It never edits: a tap opens destination search.
-                            MouseArea {
+                            // It never edits: a tap on it, over its field, opens destination search.
+                            Pressable {
                                 objectName: "dashboard-search-bar-tap"
-                                anchors.fill: parent
                                 z: 10
-                                onClicked: cardState.tapSearchBar()
-                            }
-                            FocusRing {
-                                shown: searchBar.activeFocus
-                                radius: 8
+                                onActivated: cardState.tapSearchBar()
                             }
                         }
                     }

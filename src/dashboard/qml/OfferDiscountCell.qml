@@ -125,23 +125,10 @@ Column {
                             source: Theme.image("icnExternalLink")
                             sourceSize: Qt.size(38, 38)
                             fillMode: Image.PreserveAspectFit
-                            activeFocusOnTab: true
-                            Keys.onReturnPressed: root.openLink()
-                            Keys.onEnterPressed: root.openLink()
-                            Keys.onSpacePressed: root.openLink()
-                            Accessible.role: Accessible.Button
                             Accessible.name: root.offer.mainTitle ?? ""
                             Accessible.description: root.offer.subTitle ?? ""
-                            Accessible.focusable: true
-                            Accessible.onPressAction: root.openLink()
 
-                            TapHandler {
-                                margin: 12
-                                onTapped: root.openLink()
-                            }
-                            FocusRing {
-                                radius: 4
-                            }
+                            Pressable { radius: 4; tapMargin: 12; onActivated: root.openLink() }
                         }
                     }
                     Text {

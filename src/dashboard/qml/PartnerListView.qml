@@ -41,14 +41,7 @@ Item {
 
         implicitWidth: pillRow.implicitWidth + leadingPadding + trailingPadding
         implicitHeight: pillRow.implicitHeight + 16
-        activeFocusOnTab: true
-        Keys.onReturnPressed: pill.tapped()
-        Keys.onEnterPressed: pill.tapped()
-        Keys.onSpacePressed: pill.tapped()
-        Accessible.role: Accessible.Button
         Accessible.name: label
-        Accessible.focusable: true
-        Accessible.onPressAction: pill.tapped()
 
         Rectangle {
             anchors.fill: parent
@@ -85,13 +78,7 @@ Item {
                 Accessible.ignored: true
             }
         }
-        TapHandler {
-            id: pillTap
-            onTapped: pill.tapped()
-        }
-        FocusRing {
-            radius: pill.height / 2
-        }
+        Pressable { id: pillTap; radius: pill.height / 2; onActivated: pill.tapped() }
     }
 
     Column {

@@ -97,22 +97,9 @@ Rectangle {
                     font: Theme.font(16, "regular")
                     color: Theme.colors.appTextColor
                     opacity: deactivateTap.pressed ? 0.5 : 1
-                    activeFocusOnTab: true
-                    Keys.onReturnPressed: root.panel.requestDeactivation()
-                    Keys.onEnterPressed: root.panel.requestDeactivation()
-                    Keys.onSpacePressed: root.panel.requestDeactivation()
-                    Accessible.role: Accessible.Button
                     Accessible.name: text
-                    Accessible.focusable: true
-                    Accessible.onPressAction: root.panel.requestDeactivation()
 
-                    TapHandler {
-                        id: deactivateTap
-                        onTapped: root.panel.requestDeactivation()
-                    }
-                    FocusRing {
-                        radius: 4
-                    }
+                    Pressable { id: deactivateTap; radius: 4; onActivated: root.panel.requestDeactivation() }
                 }
                 Rectangle {
                     width: parent.width
@@ -143,14 +130,7 @@ Rectangle {
                     width: parent.width
                     height: rowText.height + 32
                     color: Theme.colors.appSystemBackground
-                    activeFocusOnTab: true
-                    Keys.onReturnPressed: root.panel.tapAboutRow(row.index)
-                    Keys.onEnterPressed: root.panel.tapAboutRow(row.index)
-                    Keys.onSpacePressed: root.panel.tapAboutRow(row.index)
-                    Accessible.role: Accessible.Button
                     Accessible.name: row.modelData
-                    Accessible.focusable: true
-                    Accessible.onPressAction: root.panel.tapAboutRow(row.index)
 
                     Text {
                         id: rowText
@@ -164,13 +144,11 @@ Rectangle {
                         // The row carries the text.
                         Accessible.ignored: true
                     }
-                    TapHandler {
+                    Pressable {
                         id: rowTap
-                        onTapped: root.panel.tapAboutRow(row.index)
-                    }
-                    FocusRing {
-                        anchors.margins: 0
                         radius: 4
+                        ring.anchors.margins: 0
+                        onActivated: root.panel.tapAboutRow(row.index)
                     }
                 }
                 Rectangle {

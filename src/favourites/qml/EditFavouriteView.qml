@@ -284,14 +284,8 @@ Item {
                                     anchors.right: parent.right
                                     width: 40
                                     height: 40
-                                    Accessible.role: Accessible.Button
                                     Accessible.name: Theme.text("shared_close")
-                                    Accessible.onPressAction: root.viewState.clearNickname()
-                                    activeFocusOnTab: true
-                                    Keys.onReturnPressed: root.viewState.clearNickname()
-                                    Keys.onEnterPressed: root.viewState.clearNickname()
-                                    Keys.onSpacePressed: root.viewState.clearNickname()
-                                    FocusRing { radius: 20 }
+                                    Pressable { radius: 20; onActivated: root.viewState.clearNickname() }
 
                                     TintedImage {
                                         anchors.centerIn: parent
@@ -299,10 +293,6 @@ Item {
                                         height: 20
                                         source: Theme.symbol("xmark.circle.fill")
                                         color: FavouriteEditorStyle.close(Theme.isDark)
-                                    }
-                                    MouseArea {
-                                        anchors.fill: parent
-                                        onClicked: root.viewState.clearNickname()
                                     }
                                 }
                             }
@@ -345,17 +335,14 @@ Item {
                                         anchors.verticalCenter: parent.verticalCenter
                                         width: allLines.width
                                         height: allLines.height
-                                        Accessible.role: Accessible.RadioButton
                                         Accessible.name: allLines.name
                                         Accessible.checkable: true
                                         Accessible.checked: root.viewState.allLinesSelected
-                                        Accessible.onPressAction: root.viewState.chooseAllRoutes()
-                                        Accessible.onToggleAction: root.viewState.chooseAllRoutes()
-                                        activeFocusOnTab: true
-                                        Keys.onReturnPressed: root.viewState.chooseAllRoutes()
-                                        Keys.onEnterPressed: root.viewState.chooseAllRoutes()
-                                        Keys.onSpacePressed: root.viewState.chooseAllRoutes()
-                                        FocusRing { radius: height / 2 }
+                                        Pressable {
+                                            radius: height / 2
+                                            role: Accessible.RadioButton
+                                            onActivated: root.viewState.chooseAllRoutes()
+                                        }
 
                                         RouteCapsuleView {
                                             id: allLines
@@ -369,10 +356,6 @@ Item {
                                             padding: Qt.size(8, 6)
                                             maxWidth: Infinity
                                         }
-                                        MouseArea {
-                                            anchors.fill: parent
-                                            onClicked: root.viewState.chooseAllRoutes()
-                                        }
                                     }
                                     Repeater {
                                         model: root.viewState.routes
@@ -384,17 +367,14 @@ Item {
                                             anchors.verticalCenter: parent?.verticalCenter
                                             width: capsule.width
                                             height: capsule.height
-                                            Accessible.role: Accessible.RadioButton
                                             Accessible.name: capsule.Accessible.name
                                             Accessible.checkable: true
                                             Accessible.checked: routeItem.modelData.selected
-                                            Accessible.onPressAction: root.viewState.tapRoute(routeItem.index)
-                                            Accessible.onToggleAction: root.viewState.tapRoute(routeItem.index)
-                                            activeFocusOnTab: true
-                                            Keys.onReturnPressed: root.viewState.tapRoute(routeItem.index)
-                                            Keys.onEnterPressed: root.viewState.tapRoute(routeItem.index)
-                                            Keys.onSpacePressed: root.viewState.tapRoute(routeItem.index)
-                                            FocusRing { radius: height / 2 }
+                                            Pressable {
+                                                radius: height / 2
+                                                role: Accessible.RadioButton
+                                                onActivated: root.viewState.tapRoute(routeItem.index)
+                                            }
 
                                             RouteCapsuleView {
                                                 id: capsule
@@ -407,10 +387,6 @@ Item {
                                                 font: Theme.font(15, "bold")
                                                 padding: Qt.size(8, 6)
                                                 maxWidth: Infinity
-                                            }
-                                            MouseArea {
-                                                anchors.fill: parent
-                                                onClicked: root.viewState.tapRoute(routeItem.index)
                                             }
                                         }
                                     }
@@ -453,14 +429,12 @@ Item {
                                     objectName: "edit-favourite-delete"
                                     width: leftLabel.implicitWidth + 30
                                     height: leftLabel.implicitHeight + 22
-                                    Accessible.role: Accessible.Button
                                     Accessible.name: leftLabel.text
-                                    Accessible.onPressAction: root.viewState.deleteDraftFavoutite()
-                                    activeFocusOnTab: true
-                                    Keys.onReturnPressed: root.viewState.deleteDraftFavoutite()
-                                    Keys.onEnterPressed: root.viewState.deleteDraftFavoutite()
-                                    Keys.onSpacePressed: root.viewState.deleteDraftFavoutite()
-                                    FocusRing { radius: 22 }
+                                    Pressable {
+                                        id: leftTap
+                                        radius: 22
+                                        onActivated: root.viewState.deleteDraftFavoutite()
+                                    }
 
                                     Rectangle {
                                         anchors.fill: parent
@@ -480,11 +454,6 @@ Item {
                                         color: FavouriteEditorStyle.deleteButton(Theme.isDark)
                                         opacity: leftTap.pressed ? 0.6 : 1
                                     }
-                                    MouseArea {
-                                        id: leftTap
-                                        anchors.fill: parent
-                                        onClicked: root.viewState.deleteDraftFavoutite()
-                                    }
                                 }
                                 Item {
                                     objectName: "edit-favourite-save"
@@ -493,14 +462,12 @@ Item {
                                     height: leftButton.height
                                     enabled: enabledToSave
                                     opacity: enabled ? 1 : 0.4
-                                    Accessible.role: Accessible.Button
                                     Accessible.name: saveLabel.text
-                                    Accessible.onPressAction: root.viewState.handleAddFavouriteItem()
-                                    activeFocusOnTab: true
-                                    Keys.onReturnPressed: root.viewState.handleAddFavouriteItem()
-                                    Keys.onEnterPressed: root.viewState.handleAddFavouriteItem()
-                                    Keys.onSpacePressed: root.viewState.handleAddFavouriteItem()
-                                    FocusRing { radius: 22 }
+                                    Pressable {
+                                        id: saveTap
+                                        radius: 22
+                                        onActivated: root.viewState.handleAddFavouriteItem()
+                                    }
 
                                     Rectangle {
                                         anchors.fill: parent
@@ -522,11 +489,6 @@ Item {
                                         font: Theme.font(15, "semibold")
                                         color: Theme.colors.whiteTextColor
                                         opacity: saveTap.pressed ? 0.6 : 1
-                                    }
-                                    MouseArea {
-                                        id: saveTap
-                                        anchors.fill: parent
-                                        onClicked: root.viewState.handleAddFavouriteItem()
                                     }
                                 }
                             }

@@ -24,18 +24,16 @@ Item {
     height: implicitHeight
 
     // A place takes one kind at a time.
-    Accessible.role: Accessible.RadioButton
     Accessible.name: title.text
     Accessible.checkable: true
     Accessible.checked: root.chosen
-    Accessible.onPressAction: root.tapped()
-    Accessible.onToggleAction: root.tapped()
-    activeFocusOnTab: true
-    Keys.onReturnPressed: root.tapped()
-    Keys.onEnterPressed: root.tapped()
-    Keys.onSpacePressed: root.tapped()
 
-    FocusRing { radius: height / 2 }
+    Pressable {
+        id: tap
+        radius: height / 2
+        role: Accessible.RadioButton
+        onActivated: root.tapped()
+    }
 
     Rectangle {
         objectName: root.objectName + "-outline"
@@ -77,11 +75,5 @@ Item {
             minimumPixelSize: 10
             elide: Text.ElideRight
         }
-    }
-
-    MouseArea {
-        id: tap
-        anchors.fill: parent
-        onClicked: root.tapped()
     }
 }

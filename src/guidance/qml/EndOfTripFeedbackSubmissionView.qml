@@ -235,7 +235,7 @@ Item {
                     opacity: root.feedbackStore.ableToSubmit ? 1 : 0.3
                     Accessible.role: Accessible.Button
                     Accessible.name: submitLabel.text
-                    Accessible.onPressAction: if (root.feedbackStore.ableToSubmit) root.feedbackStore.handleSubmit()
+                    Accessible.onPressAction: if (root.feedbackStore.isSubmitTaken) root.feedbackStore.handleSubmit()
 
                     Text {
                         id: submitLabel
@@ -244,10 +244,10 @@ Item {
                         color: Theme.colors.appSystemBackground
                         font: Theme.font(15, "semibold")
                     }
-                    // A dimmed button takes no taps.
+                    // A dimmed button takes no taps, unless there is no reason to choose.
                     MouseArea {
                         anchors.fill: parent
-                        enabled: root.feedbackStore.ableToSubmit
+                        enabled: root.feedbackStore.isSubmitTaken
                         onClicked: {
                             FirstResponder.resign()
                             root.feedbackStore.handleSubmit()

@@ -75,16 +75,13 @@ Item {
             name: Theme.text("accessibility_card")
             expandName: Theme.text("accessibility_expand_card")
             collapseName: Theme.text("accessibility_collapse_card")
-            // Makes it a node of the tree; what it says comes from its own node.
-            Accessible.role: Accessible.Button
             onExpandRequested: root.expand()
             onCollapseRequested: root.collapse()
-            Keys.onReturnPressed: toggle()
-            Keys.onEnterPressed: toggle()
-            Keys.onSpacePressed: toggle()
             Keys.onUpPressed: root.expand()
             Keys.onDownPressed: root.collapse()
-            FocusRing { radius: 8 }
+            // Keys and the ring; what it says and its actions come from its own node, and the drag area
+            // under it takes the finger.
+            Pressable { tappable: false; onActivated: parent.toggle() }
         }
 
         Behavior on y {

@@ -28,18 +28,9 @@ Column {
         objectName: name
         width: parent ? parent.width : 0
         height: 44
-        Accessible.role: Accessible.Button
         Accessible.name: label + ": " + (place !== "" ? place : Theme.text("journey_select_location"))
-        Accessible.onPressAction: field.tapped()
-        activeFocusOnTab: true
-        Keys.onReturnPressed: field.tapped()
-        Keys.onEnterPressed: field.tapped()
-        Keys.onSpacePressed: field.tapped()
 
-        FocusRing {
-            anchors.margins: 2
-            radius: 6
-        }
+        Pressable { radius: 6; ring.anchors.margins: 2; onActivated: field.tapped() }
 
         Row {
             x: 16
@@ -60,10 +51,6 @@ Column {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: field.tapped()
         }
     }
 
@@ -143,18 +130,9 @@ Column {
                 height: 44
                 x: box.x + box.width - 22
                 anchors.verticalCenter: box.verticalCenter
-                Accessible.role: Accessible.Button
                 Accessible.name: Theme.text("accessibility_swap_from_to")
-                Accessible.onPressAction: root.viewState.swap()
-                activeFocusOnTab: true
-                Keys.onReturnPressed: root.viewState.swap()
-                Keys.onEnterPressed: root.viewState.swap()
-                Keys.onSpacePressed: root.viewState.swap()
 
-                FocusRing {
-                    anchors.margins: 5
-                    radius: 15
-                }
+                Pressable { radius: 15; ring.anchors.margins: 5; onActivated: root.viewState.swap() }
 
                 Rectangle {
                     objectName: "journey-swap-circle"
@@ -176,10 +154,6 @@ Column {
                         NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
                     }
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.viewState.swap()
-                }
             }
         }
     }
@@ -190,18 +164,9 @@ Column {
         width: root.width
         height: timeRow.height + 16
         // The whole row takes the tap, so the whole row is the button.
-        Accessible.role: Accessible.Button
         Accessible.name: root.viewState.timeText
-        Accessible.onPressAction: root.viewState.tapTimeRow()
-        activeFocusOnTab: true
-        Keys.onReturnPressed: root.viewState.tapTimeRow()
-        Keys.onEnterPressed: root.viewState.tapTimeRow()
-        Keys.onSpacePressed: root.viewState.tapTimeRow()
 
-        FocusRing {
-            anchors.margins: 2
-            radius: 6
-        }
+        Pressable { radius: 6; ring.anchors.margins: 2; onActivated: root.viewState.tapTimeRow() }
 
         Row {
             id: timeRow
@@ -222,10 +187,6 @@ Column {
                 font: Theme.font(13)
                 color: Theme.colors.highlightLinkColor
             }
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: root.viewState.tapTimeRow()
         }
     }
 }

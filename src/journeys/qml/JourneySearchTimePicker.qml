@@ -111,23 +111,9 @@ FocusScope {
         signal pressed()
         font: Theme.font(15, "regular")
         color: Theme.colors.ModalActionText
-        activeFocusOnTab: enabled
-        Accessible.role: Accessible.Button
         Accessible.name: text
-        Accessible.onPressAction: if (enabled) panelButton.pressed()
-        Keys.onReturnPressed: panelButton.pressed()
-        Keys.onEnterPressed: panelButton.pressed()
-        Keys.onSpacePressed: panelButton.pressed()
 
-        FocusRing {
-            radius: 4
-        }
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -8
-            enabled: panelButton.enabled
-            onClicked: panelButton.pressed()
-        }
+        Pressable { radius: 4; tapMargin: 8; onActivated: panelButton.pressed() }
     }
 
     function done() {
@@ -206,16 +192,9 @@ FocusScope {
                                 color: selected ? Theme.colors.appSystemBackground : "transparent"
                                 // One of two: the keyboard reaches the chosen one and Left or Right
                                 // chooses the other.
-                                Accessible.role: Accessible.RadioButton
                                 Accessible.name: modelData
                                 Accessible.checkable: true
                                 Accessible.checked: selected
-                                Accessible.onPressAction: pickerState.dateSelection = index
-                                Accessible.onToggleAction: pickerState.dateSelection = index
-                                activeFocusOnTab: selected || activeFocus
-                                Keys.onReturnPressed: pickerState.dateSelection = index
-                                Keys.onEnterPressed: pickerState.dateSelection = index
-                                Keys.onSpacePressed: pickerState.dateSelection = index
                                 Keys.onLeftPressed: segment.choose(index - 1)
                                 Keys.onRightPressed: segment.choose(index + 1)
 
@@ -227,8 +206,11 @@ FocusScope {
                                     next.forceActiveFocus(Qt.TabFocusReason)
                                 }
 
-                                FocusRing {
+                                Pressable {
                                     radius: 7
+                                    role: Accessible.RadioButton
+                                    focusable: segment.selected || segment.activeFocus
+                                    onActivated: pickerState.dateSelection = segment.index
                                 }
 
                                 Text {
@@ -237,10 +219,6 @@ FocusScope {
                                     text: segment.modelData
                                     font: Theme.font(16, "regular")
                                     color: Theme.colors.appTextColor
-                                }
-                                MouseArea {
-                                    anchors.fill: parent
-                                    onClicked: pickerState.dateSelection = segment.index
                                 }
                             }
                         }

@@ -66,7 +66,8 @@ Rectangle {
             Column {
                 id: headerColumn
                 width: parent.width
-                topPadding: root.topInset
+                // Without a safe area above, room still for the back button's shadow and focus ring.
+                topPadding: Math.max(root.topInset, 8)
 
                 Item {
                     width: parent.width
@@ -172,20 +173,8 @@ Rectangle {
                 text: Theme.capitalized(Theme.text("shared_retry"))
                 font: Theme.font(16)
                 color: Theme.colors.highlightLinkColor
-                Accessible.role: Accessible.Button
                 Accessible.name: text
-                Accessible.onPressAction: root.viewState.retry()
-                activeFocusOnTab: true
-                Keys.onReturnPressed: root.viewState.retry()
-                Keys.onEnterPressed: root.viewState.retry()
-                Keys.onSpacePressed: root.viewState.retry()
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.viewState.retry()
-                }
-                FocusRing {
-                    radius: 4
-                }
+                Pressable { radius: 4; onActivated: root.viewState.retry() }
             }
         }
     }
@@ -251,25 +240,13 @@ Rectangle {
                         objectName: "journey-result-" + index
                         width: parent ? parent.width : 0
                         row: modelData
-                        Accessible.role: Accessible.Button
                         Accessible.name: resultRow.spokenText
                         // The name reads the times with their labels; the hint gives them as drawn.
                         Accessible.description: resultRow.row.timeRange
-                        Accessible.onPressAction: root.viewState.selectJourney(index)
-                        activeFocusOnTab: true
-                        Keys.onReturnPressed: root.viewState.selectJourney(resultRow.index)
-                        Keys.onEnterPressed: root.viewState.selectJourney(resultRow.index)
-                        Keys.onSpacePressed: root.viewState.selectJourney(resultRow.index)
                         // Up and Down move along the journeys; Tab leaves them.
                         Keys.onUpPressed: journeyRows.focusRow(resultRow.index - 1)
                         Keys.onDownPressed: journeyRows.focusRow(resultRow.index + 1)
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: root.viewState.selectJourney(resultRow.index)
-                        }
-                        FocusRing {
-                            radius: 0
-                        }
+                        Pressable { radius: 0; onActivated: root.viewState.selectJourney(resultRow.index) }
                     }
                 }
                 Item {

@@ -37,22 +37,9 @@ FocusScope {
         id: headerButton
         signal pressed()
         color: Theme.colors.SortBy
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
         Accessible.name: text
-        Accessible.onPressAction: headerButton.pressed()
-        Keys.onReturnPressed: headerButton.pressed()
-        Keys.onEnterPressed: headerButton.pressed()
-        Keys.onSpacePressed: headerButton.pressed()
 
-        FocusRing {
-            radius: 4
-        }
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -8
-            onClicked: headerButton.pressed()
-        }
+        Pressable { radius: 4; tapMargin: 8; onActivated: headerButton.pressed() }
     }
 
     SortByPickerState {

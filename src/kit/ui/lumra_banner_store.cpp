@@ -72,6 +72,8 @@ void LumraBannerStore::handleBannerAction()
         data.buttonAction();
     if (m_network.isNetworkAvailable() == true)
         setIsShowBanner(false);
+    else if (isShowBanner())
+        Q_EMIT stayedUp();
 }
 
 } // namespace kit

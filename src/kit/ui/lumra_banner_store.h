@@ -42,12 +42,15 @@ public:
     void resetStore();
 
     Banner::BannerDataModel bannerData() const { return Banner::BannerDataModel(*this); }
-    // The banner's button: runs the action, then hides the banner only while the network is known up.
+    // The banner's button: runs the action, then hides the banner only while the network is known up;
+    // a banner that stays up says so (stayedUp), so the tap is not met with nothing.
     Q_INVOKABLE void handleBannerAction();
 
 Q_SIGNALS:
     // After any field the banner shows has changed.
     void bannerDataChanged();
+    // The button was tapped and the banner stays up: still offline, or not yet known to be online.
+    void stayedUp();
 
     RX_PUBLISHED_NOTIFY(OptionalText, title, setTitle, bannerDataChanged)
     RX_PUBLISHED_NOTIFY(OptionalText, message, setMessage, bannerDataChanged)

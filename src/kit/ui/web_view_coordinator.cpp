@@ -4,6 +4,7 @@
 #include "kit/ui/screen_state_reporter.h"
 #include "kit/ui/web_navigation_policy.h"
 #include "platform/url_opener.h"
+#include "rx/scheduler.h"
 
 #include <QMetaObject>
 #include <QUrl>
@@ -55,16 +56,38 @@ void WebViewCoordinator::installActions()
         if (view)
             QMetaObject::invokeMethod(view, "reload");
     });
+    // The view starts loading the first page as it is made.
+    if (m_viewState->isLoading())
+        startLoadTimeout();
+}
+
+void WebViewCoordinator::startLoadTimeout()
+{
+    const QPointer<WebViewCoordinator> self(this);
+    m_loadTimeout = rx::Scheduler::main().postAfter(loadTimeout, [self] {
+        if (!self || !self->m_viewState || !self->m_viewState->isLoading())
+            return;
+        if (self->m_webView)
+            QMetaObject::invokeMethod(self->m_webView, "stop");
+        if (!self)
+            return;
+        Q_EMIT self->loadTimedOut();
+        if (self && self->m_viewState)
+            self->finishNavigation();
+    });
 }
 
 void WebViewCoordinator::loadingChanged(int status)
 {
     if (!m_viewState)
         return;
-    if (status == LoadStarted)
+    if (status == LoadStarted) {
         m_viewState->setIsLoading(true);
-    else
+        startLoadTimeout();
+    } else {
+        m_loadTimeout.cancel();
         finishNavigation();
+    }
 }
 
 void WebViewCoordinator::finishNavigation()

@@ -2,6 +2,7 @@
 
 #include "kit/ui/device_facilities.h"
 #include "kit/ui/web_view_state.h"
+#include "rx/cancellable.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +29,8 @@ public:
     Q_ENUM(LoadStatus)
 
     static constexpr const char* screenStateName = "lumra:webview:home";
+    // How long a page may load before the load is given up and reload is offered again.
+    static constexpr std::chrono::seconds loadTimeout{60};
 
     explicit WebViewCoordinator(QObject* parent = nullptr);
 
@@ -39,6 +42,7 @@ public:
     void setFacilities(DeviceFacilities* facilities);
 
     // A navigation started, finished or failed. A failure is not shown; it ends the loading like a finish.
+    // A load that has not ended loadTimeout after it started is stopped and ends the same way.
     Q_INVOKABLE void loadingChanged(int status);
     // Answers a navigation request (an object with url and navigationType, and accept() and reject()).
     Q_INVOKABLE void decidePolicy(QObject* request);
@@ -51,14 +55,18 @@ Q_SIGNALS:
     void viewStateChanged();
     void webViewChanged();
     void facilitiesChanged();
+    // A load was given up after loadTimeout.
+    void loadTimedOut();
 
 private:
     void installActions();
     void finishNavigation();
+    void startLoadTimeout();
 
     QPointer<WebViewState> m_viewState;
     QPointer<QObject> m_webView;
     QPointer<DeviceFacilities> m_facilities;
+    rx::Cancellable m_loadTimeout;
 };
 
 } // namespace kit

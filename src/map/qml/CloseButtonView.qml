@@ -17,14 +17,15 @@ Item {
     objectName: "legend-close-button"
     implicitHeight: label.implicitHeight + 32
 
-    Accessible.role: Accessible.Button
     Accessible.name: root.title
-    Accessible.onPressAction: root.tapped()
-    activeFocusOnTab: true
-    Keys.onReturnPressed: root.tapped()
-    Keys.onEnterPressed: root.tapped()
-    Keys.onSpacePressed: root.tapped()
-    FocusRing { radius: 12 }
+    // Inside the button, which takes the panel's whole width and lower edge: the ring stays within the
+    // panel, its corners round the panel's 12-point ones.
+    Pressable {
+        id: tap
+        radius: 12 - 4 - 5
+        ring.anchors.margins: 4
+        onActivated: root.tapped()
+    }
 
     Text {
         id: label
@@ -37,11 +38,5 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         opacity: tap.pressed ? 0.4 : 1.0
-    }
-
-    MouseArea {
-        id: tap
-        anchors.fill: parent
-        onClicked: root.tapped()
     }
 }

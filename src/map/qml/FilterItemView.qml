@@ -35,22 +35,14 @@ Item {
     width: viewState.chipWidth(totalFilters, screenWidth)
     height: 36
 
-    activeFocusOnTab: true
-    Keys.onReturnPressed: root.viewState.select(root.filterItem)
-    Keys.onEnterPressed: root.viewState.select(root.filterItem)
-    Keys.onSpacePressed: root.viewState.select(root.filterItem)
     Keys.onLeftPressed: root.moveFocus(-1)
     Keys.onRightPressed: root.moveFocus(1)
 
     // One chip of the row is on at a time: a choice among the row, as a radio button is, which a
     // screen reader says checked or not (a checkable push button it reads as any button).
-    Accessible.role: Accessible.RadioButton
     Accessible.name: title.text
     Accessible.checkable: true
     Accessible.checked: root.selected
-    Accessible.focusable: true
-    Accessible.onPressAction: root.viewState.select(root.filterItem)
-    Accessible.onToggleAction: root.viewState.select(root.filterItem)
 
     SoftShadow {
         anchors.fill: parent
@@ -104,13 +96,10 @@ Item {
         }
     }
 
-    FocusRing {
-        radius: 18
-    }
-
-    MouseArea {
+    Pressable {
         id: tap
-        anchors.fill: parent
-        onClicked: root.viewState.select(root.filterItem)
+        radius: 18
+        role: Accessible.RadioButton
+        onActivated: root.viewState.select(root.filterItem)
     }
 }

@@ -17,17 +17,9 @@ Item {
     width: 40
     height: 40
 
-    activeFocusOnTab: true
-    Keys.onReturnPressed: root.clicked()
-    Keys.onEnterPressed: root.clicked()
-    Keys.onSpacePressed: root.clicked()
-
-    Accessible.role: Accessible.Button
     Accessible.name: root.filterActive === "parking" ? Theme.text("accessibility_parking_map_legend")
                    : root.filterActive === "public_transport" ? Theme.text("accessibility_public_transport_map_legend")
                    : Theme.text("accessibility_cycle_map_legend")
-    Accessible.focusable: true
-    Accessible.onPressAction: root.clicked()
 
     MapControlCircle {
         anchors.fill: parent
@@ -41,12 +33,5 @@ Item {
         source: Theme.image("icnLegend")
         color: Theme.colors.appTextColor
     }
-    MouseArea {
-        id: tap
-        anchors.fill: parent
-        onClicked: root.clicked()
-    }
-    FocusRing {
-        radius: 20
-    }
+    Pressable { id: tap; radius: 20; onActivated: root.clicked() }
 }

@@ -25,13 +25,39 @@ Item {
     // The map's own drawing (streets, names) stays hidden from a screen reader; the markers the map
     // draws now are read as its children, in reading order, and pressed or tabbed to as buttons. What a
     // card, sheet or page covers is neither: a marker under one, nor the map under a full-screen view.
+    // Without a pointer the map zooms by + (or =) and - while it or a marker has the keyboard's focus,
+    // and by a screen reader's increase and decrease; it tells its zoom level.
     MapItem {
         id: mapView
         objectName: "map-view"
         anchors.fill: parent
         Accessible.role: Accessible.Pane
         Accessible.name: Theme.text("accessibility_map")
+        Accessible.description: root.controller?.zoomDescription ?? ""
         Accessible.ignored: markers.mapCovered
+        Accessible.onIncreaseAction: root.controller?.stepZoom(1)
+        Accessible.onDecreaseAction: root.controller?.stepZoom(-1)
+        Keys.onPressed: event => {
+            const step = event.key === Qt.Key_Plus || event.key === Qt.Key_Equal ? 1
+                       : event.key === Qt.Key_Minus ? -1 : 0
+            if (step === 0 || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
+                return
+            root.controller?.stepZoom(step)
+            event.accepted = true
+        }
+
+        // Inside the screen's edges, which the map fills.
+        FocusRing {
+            anchors.margins: 4
+            radius: 0
+        }
+        // A Tab stop while it shows (set from outside: the map's own type takes no revisioned Item
+        // property in its declaration).
+        Binding {
+            target: mapView
+            property: "activeFocusOnTab"
+            value: !markers.mapCovered
+        }
 
         Repeater {
             model: MapMarkerList {
@@ -56,18 +82,16 @@ Item {
                 y: markerRect.y
                 width: markerRect.width
                 height: markerRect.height
-                activeFocusOnTab: pressable
 
-                Accessible.role: pressable ? Accessible.Button : Accessible.Graphic
                 Accessible.name: name
-                Accessible.focusable: pressable
-                Accessible.onPressAction: markers.press(index)
-                Keys.onReturnPressed: markers.press(index)
-                Keys.onEnterPressed: markers.press(index)
-                Keys.onSpacePressed: markers.press(index)
 
-                FocusRing {
+                // The map takes the taps; a marker that opens nothing is a picture.
+                Pressable {
                     radius: Math.min(marker.width, marker.height) / 2
+                    role: marker.pressable ? Accessible.Button : Accessible.Graphic
+                    focusable: marker.pressable
+                    tappable: false
+                    onActivated: markers.press(marker.index)
                 }
             }
         }

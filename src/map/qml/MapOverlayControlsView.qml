@@ -98,15 +98,7 @@ Item {
             width: 40
             height: 40
 
-            activeFocusOnTab: true
-            Keys.onReturnPressed: controls.recentre()
-            Keys.onEnterPressed: controls.recentre()
-            Keys.onSpacePressed: controls.recentre()
-
-            Accessible.role: Accessible.Button
             Accessible.name: Theme.text("accessibility_reposition_location")
-            Accessible.focusable: true
-            Accessible.onPressAction: controls.recentre()
 
             MapControlCircle {
                 anchors.fill: parent
@@ -121,14 +113,7 @@ Item {
                 source: Theme.image(controls.showOutline ? "icnLocation-outlined" : "icn_location")
                 color: Theme.colors.appTextColor
             }
-            MouseArea {
-                id: recentreTap
-                anchors.fill: parent
-                onClicked: controls.recentre()
-            }
-            FocusRing {
-                radius: 20
-            }
+            Pressable { id: recentreTap; radius: 20; onActivated: controls.recentre() }
         }
     }
 }

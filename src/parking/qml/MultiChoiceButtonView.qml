@@ -17,16 +17,9 @@ Item {
     implicitWidth: 40 + label.implicitWidth + radio.implicitWidth
     implicitHeight: column.implicitHeight
 
-    Accessible.role: Accessible.CheckBox
     Accessible.name: title
     Accessible.checkable: true
     Accessible.checked: isSelected
-    Accessible.onPressAction: tap.run()
-    Accessible.onToggleAction: tap.run()
-    activeFocusOnTab: true
-    Keys.onReturnPressed: tap.run()
-    Keys.onEnterPressed: tap.run()
-    Keys.onSpacePressed: tap.run()
 
     Column {
         id: column
@@ -67,24 +60,15 @@ Item {
         }
     }
 
-    // The whole rectangle of the row answers, also where nothing is drawn.
-    MouseArea {
-        id: tap
-        x: column.x
-        width: column.width
-        height: column.height
-        function run() {
+    // The whole rectangle of the row answers, also where nothing is drawn; the ring lies on it.
+    Pressable {
+        anchors.fill: column
+        radius: 4
+        role: Accessible.CheckBox
+        ring.anchors.margins: 0
+        onActivated: {
             if (typeof root.callback === "function")
                 root.callback(root.choiceId)
         }
-        onClicked: run()
-    }
-    FocusRing {
-        x: column.x
-        width: column.width
-        height: column.height
-        anchors.fill: undefined
-        anchors.margins: 0
-        radius: 4
     }
 }

@@ -79,25 +79,13 @@ Item {
                 // Keeps its place on-street, where it is hidden and off.
                 opacity: root.content.isOnStreet ? 0 : 1
                 enabled: !root.content.isOnStreet
-                Accessible.role: Accessible.Button
                 Accessible.name: text
                 Accessible.ignored: root.content.isOnStreet
-                Accessible.onPressAction: openPicker()
-                activeFocusOnTab: !root.content.isOnStreet
-                Keys.onReturnPressed: openPicker()
-                Keys.onEnterPressed: openPicker()
-                Keys.onSpacePressed: openPicker()
-                FocusRing {
-                    radius: 4
-                }
+                Pressable { radius: 4; focusable: !root.content.isOnStreet; onActivated: editTime.openPicker() }
 
                 function openPicker() {
                     if (typeof root.openParkingTimePicker === "function")
                         root.openParkingTimePicker()
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: editTime.openPicker()
                 }
             }
         }
@@ -189,16 +177,8 @@ Item {
                         color: "transparent"
                         border.width: 1
                         border.color: tint
-                        Accessible.role: Accessible.Button
                         Accessible.name: bookingText.text
-                        Accessible.onPressAction: MyRatePresenter.bookParkingNow(root.detailsStore)
-                        activeFocusOnTab: visible
-                        Keys.onReturnPressed: MyRatePresenter.bookParkingNow(root.detailsStore)
-                        Keys.onEnterPressed: MyRatePresenter.bookParkingNow(root.detailsStore)
-                        Keys.onSpacePressed: MyRatePresenter.bookParkingNow(root.detailsStore)
-                        FocusRing {
-                            radius: 13
-                        }
+                        Pressable { radius: 13; onActivated: MyRatePresenter.bookParkingNow(root.detailsStore) }
 
                         Row {
                             id: bookingRow
@@ -219,10 +199,6 @@ Item {
                                 color: booking.tint
                                 font: Theme.font(13, "medium")
                             }
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: MyRatePresenter.bookParkingNow(root.detailsStore)
                         }
                     }
                 }

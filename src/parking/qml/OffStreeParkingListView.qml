@@ -74,23 +74,14 @@ Item {
                         color: root.linkColor
                     }
                 }
-                MouseArea {
+                Item {
                     objectName: "off-street-stay-button"
                     x: stayLabel.x
                     y: stayLabel.y
                     width: stayLabel.width
                     height: stayLabel.height
-                    Accessible.role: Accessible.Button
                     Accessible.name: stayText.text
-                    Accessible.onPressAction: root.list.openTimePicker()
-                    onClicked: root.list.openTimePicker()
-                    activeFocusOnTab: true
-                    Keys.onReturnPressed: root.list.openTimePicker()
-                    Keys.onEnterPressed: root.list.openTimePicker()
-                    Keys.onSpacePressed: root.list.openTimePicker()
-                    FocusRing {
-                        radius: 4
-                    }
+                    Pressable { radius: 4; onActivated: root.list.openTimePicker() }
                 }
             }
             // The sort order.
@@ -136,20 +127,11 @@ Item {
                         color: root.linkColor
                     }
                 }
-                MouseArea {
+                Item {
                     objectName: "off-street-sort-button"
                     anchors.fill: sortLabel
-                    Accessible.role: Accessible.Button
                     Accessible.name: sortText.text
-                    Accessible.onPressAction: root.list.openSortPicker()
-                    onClicked: root.list.openSortPicker()
-                    activeFocusOnTab: true
-                    Keys.onReturnPressed: root.list.openSortPicker()
-                    Keys.onEnterPressed: root.list.openSortPicker()
-                    Keys.onSpacePressed: root.list.openSortPicker()
-                    FocusRing {
-                        radius: 4
-                    }
+                    Pressable { radius: 4; onActivated: root.list.openSortPicker() }
                 }
             }
         }
@@ -239,23 +221,18 @@ Item {
                 }
             }
             // The whole row, blank space too.
-            MouseArea {
+            Item {
                 id: tap
                 objectName: row.objectName + "-tap"
                 anchors.fill: parent
-                Accessible.role: Accessible.Button
                 Accessible.name: loader.item?.spokenText ?? row.name
-                Accessible.onPressAction: root.list.select(row.index)
-                onClicked: root.list.select(row.index)
-                activeFocusOnTab: row.index === Math.max(0, rows.currentIndex)
-                Keys.onReturnPressed: root.list.select(row.index)
-                Keys.onEnterPressed: root.list.select(row.index)
-                Keys.onSpacePressed: root.list.select(row.index)
                 Keys.onUpPressed: rows.focusRow(row.index - 1)
                 Keys.onDownPressed: rows.focusRow(row.index + 1)
-                FocusRing {
-                    anchors.margins: 2
+                Pressable {
                     radius: 4
+                    ring.anchors.margins: 2
+                    focusable: row.index === Math.max(0, rows.currentIndex)
+                    onActivated: root.list.select(row.index)
                 }
             }
         }

@@ -15,6 +15,8 @@ FocusScope {
     required property POIParkingDetailsCardState cardState
     // The space above the collapsed card.
     required property real topPadding
+    // Where the back button sits: clear of the screen's top edge and of the expanded card.
+    property real backButtonTop: 12
 
     readonly property poiParkingDetailsCardContent content: cardState.content
     readonly property real expectedMinimumHeight: 90
@@ -33,6 +35,7 @@ FocusScope {
 
     MapCardBackButton {
         objectName: "parking-card-back"
+        y: root.backButtonTop
         action: () => root.cardState.back()
     }
 
@@ -92,19 +95,8 @@ FocusScope {
                                     text: Theme.capitalized(Theme.text("error_POI_Action_title"))
                                     font: Theme.font(16)
                                     color: Theme.colors.ModalActionText
-                                    Accessible.role: Accessible.Button
                                     Accessible.name: text
-                                    Accessible.onPressAction: root.cardState.retry()
-                                    activeFocusOnTab: true
-                                    Keys.onReturnPressed: root.cardState.retry()
-                                    Keys.onEnterPressed: root.cardState.retry()
-                                    Keys.onSpacePressed: root.cardState.retry()
-                                    TapHandler {
-                                        onTapped: root.cardState.retry()
-                                    }
-                                    FocusRing {
-                                        radius: 4
-                                    }
+                                    Pressable { radius: 4; onActivated: root.cardState.retry() }
                                 }
                             }
 
@@ -211,16 +203,8 @@ FocusScope {
                                                 color: Theme.colors.BlackTextColor
                                                 border.width: 2
                                                 border.color: color
-                                                Accessible.role: Accessible.Button
                                                 Accessible.name: routeText.text
-                                                Accessible.onPressAction: root.cardState.route()
-                                                activeFocusOnTab: true
-                                                Keys.onReturnPressed: root.cardState.route()
-                                                Keys.onEnterPressed: root.cardState.route()
-                                                Keys.onSpacePressed: root.cardState.route()
-                                                FocusRing {
-                                                    radius: 13
-                                                }
+                                                Pressable { radius: 13; onActivated: root.cardState.route() }
                                                 Row {
                                                     anchors.centerIn: parent
                                                     spacing: 4
@@ -240,9 +224,6 @@ FocusScope {
                                                         lineSpacing: 2
                                                         Accessible.ignored: true
                                                     }
-                                                }
-                                                TapHandler {
-                                                    onTapped: root.cardState.route()
                                                 }
                                             }
                                         }
@@ -292,17 +273,12 @@ FocusScope {
                                                 width: 8 + 8 + 8
                                                 height: 20
                                                 color: Theme.colors.appSystemBackground
-                                                activeFocusOnTab: true
-                                                Keys.onReturnPressed: root.viewMoreOpenHours = !root.viewMoreOpenHours
-                                                Keys.onEnterPressed: root.viewMoreOpenHours = !root.viewMoreOpenHours
-                                                Keys.onSpacePressed: root.viewMoreOpenHours = !root.viewMoreOpenHours
-                                                FocusRing {
+                                                Pressable {
                                                     radius: 4
+                                                    onActivated: root.viewMoreOpenHours = !root.viewMoreOpenHours
                                                 }
-                                                Accessible.role: Accessible.Button
                                                 Accessible.name: Theme.text(root.viewMoreOpenHours ? "accessibility_hide_week_hours"
                                                                                                    : "accessibility_show_week_hours")
-                                                Accessible.onPressAction: root.viewMoreOpenHours = !root.viewMoreOpenHours
                                                 TintedImage {
                                                     anchors.centerIn: parent
                                                     width: 8
@@ -315,9 +291,6 @@ FocusScope {
                                                             duration: 250
                                                         }
                                                     }
-                                                }
-                                                TapHandler {
-                                                    onTapped: root.viewMoreOpenHours = !root.viewMoreOpenHours
                                                 }
                                             }
                                         }
@@ -607,16 +580,8 @@ FocusScope {
                                 color: "transparent"
                                 border.width: 1
                                 border.color: root.textColor
-                                Accessible.role: Accessible.Button
                                 Accessible.name: callText.text
-                                Accessible.onPressAction: root.cardState.call()
-                                activeFocusOnTab: true
-                                Keys.onReturnPressed: root.cardState.call()
-                                Keys.onEnterPressed: root.cardState.call()
-                                Keys.onSpacePressed: root.cardState.call()
-                                FocusRing {
-                                    radius: 15
-                                }
+                                Pressable { radius: 15; onActivated: root.cardState.call() }
                                 Row {
                                     id: callRow
                                     x: 5
@@ -637,9 +602,6 @@ FocusScope {
                                         lineSpacing: 5
                                         Accessible.ignored: true
                                     }
-                                }
-                                TapHandler {
-                                    onTapped: root.cardState.call()
                                 }
                             }
                         }

@@ -28,6 +28,11 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         color: Theme.colors.appSystemBackground
+        // A tap on the panel, a disabled Apply included, stays on it: the backdrop behind closes the menu.
+        MouseArea {
+            anchors.fill: parent
+            Accessible.ignored: true
+        }
     }
 
     Column {
@@ -53,21 +58,8 @@ FocusScope {
                 text: Theme.text("parking_default")
                 font: Theme.font(16)
                 color: Theme.colors.appTextColor
-                Accessible.role: Accessible.Button
                 Accessible.name: text
-                Accessible.onPressAction: root.presenter.resetToDefault()
-                activeFocusOnTab: true
-                Keys.onReturnPressed: root.presenter.resetToDefault()
-                Keys.onEnterPressed: root.presenter.resetToDefault()
-                Keys.onSpacePressed: root.presenter.resetToDefault()
-                FocusRing {
-                    radius: 4
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    anchors.margins: -8
-                    onClicked: root.presenter.resetToDefault()
-                }
+                Pressable { radius: 4; tapMargin: 8; onActivated: root.presenter.resetToDefault() }
             }
         }
         Item {
@@ -112,16 +104,8 @@ FocusScope {
             width: parent.width
             height: 50
             enabled: root.presenter.canApply
-            Accessible.role: Accessible.Button
             Accessible.name: applyText.text
-            Accessible.onPressAction: root.presenter.apply()
-            activeFocusOnTab: true
-            Keys.onReturnPressed: root.presenter.apply()
-            Keys.onEnterPressed: root.presenter.apply()
-            Keys.onSpacePressed: root.presenter.apply()
-            FocusRing {
-                radius: 4
-            }
+            Pressable { radius: 4; onActivated: root.presenter.apply() }
             Text {
                 id: applyText
                 Accessible.ignored: true
@@ -130,10 +114,6 @@ FocusScope {
                 font: Theme.font(16)
                 color: Theme.colors.appTextColor
                 opacity: parent.enabled ? 1 : 0.3
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: root.presenter.apply()
             }
         }
     }

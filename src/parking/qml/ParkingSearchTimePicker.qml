@@ -124,21 +124,8 @@ FocusScope {
                     text: Theme.capitalized(Theme.text("shared_now"))
                     font: Theme.font(15)
                     color: Theme.colors.ModalActionText
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.Button
                     Accessible.name: text
-                    Accessible.onPressAction: root.pickerState.tapNow()
-                    Keys.onReturnPressed: root.pickerState.tapNow()
-                    Keys.onEnterPressed: root.pickerState.tapNow()
-                    Keys.onSpacePressed: root.pickerState.tapNow()
-                    MouseArea {
-                        anchors.fill: parent
-                        anchors.margins: -8
-                        onClicked: root.pickerState.tapNow()
-                    }
-                    FocusRing {
-                        radius: 4
-                    }
+                    Pressable { radius: 4; tapMargin: 8; onActivated: root.pickerState.tapNow() }
                 }
                 Rectangle {
                     objectName: "stay-picker-kind"
@@ -168,15 +155,9 @@ FocusScope {
                                 radius: 7
                                 color: selected ? Theme.colors.appSystemBackground : "transparent"
                                 // One stop for the row: the selected segment; the arrows move along it.
-                                activeFocusOnTab: selected
-                                Accessible.role: Accessible.PageTab
                                 Accessible.name: modelData
                                 Accessible.selectable: true
                                 Accessible.selected: selected
-                                Accessible.onPressAction: root.select(index)
-                                Keys.onReturnPressed: root.select(index)
-                                Keys.onEnterPressed: root.select(index)
-                                Keys.onSpacePressed: root.select(index)
                                 Keys.onLeftPressed: root.select(Math.max(0, index - 1))
                                 Keys.onRightPressed: root.select(Math.min(segments.count - 1, index + 1))
                                 Text {
@@ -186,12 +167,11 @@ FocusScope {
                                     color: Theme.colors.appTextColor
                                     Accessible.ignored: true
                                 }
-                                MouseArea {
-                                    anchors.fill: parent
-                                    onClicked: root.pickerState.selection = segment.index
-                                }
-                                FocusRing {
+                                Pressable {
                                     radius: 7
+                                    role: Accessible.PageTab
+                                    focusable: segment.selected
+                                    onActivated: root.pickerState.selection = segment.index
                                 }
                             }
                         }
@@ -206,21 +186,8 @@ FocusScope {
                     text: Theme.capitalized(Theme.text("shared_done"))
                     font: Theme.font(15)
                     color: Theme.colors.ModalActionText
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.Button
                     Accessible.name: text
-                    Accessible.onPressAction: root.done()
-                    Keys.onReturnPressed: root.done()
-                    Keys.onEnterPressed: root.done()
-                    Keys.onSpacePressed: root.done()
-                    MouseArea {
-                        anchors.fill: parent
-                        anchors.margins: -8
-                        onClicked: root.done()
-                    }
-                    FocusRing {
-                        radius: 4
-                    }
+                    Pressable { radius: 4; tapMargin: 8; onActivated: root.done() }
                 }
             }
             Row {

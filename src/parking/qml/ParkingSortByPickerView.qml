@@ -130,15 +130,9 @@ FocusScope {
                     objectName: "sort-picker-row-" + index
                     width: content.width
                     height: 44
-                    Accessible.role: Accessible.RadioButton
                     Accessible.name: modelData
                     Accessible.checkable: true
                     Accessible.checked: marked
-                    Accessible.onPressAction: root.tapRow(index)
-                    activeFocusOnTab: true
-                    Keys.onReturnPressed: root.tapRow(index)
-                    Keys.onEnterPressed: root.tapRow(index)
-                    Keys.onSpacePressed: root.tapRow(index)
                     Keys.onUpPressed: rows.itemAt(Math.max(0, index - 1)).forceActiveFocus()
                     Keys.onDownPressed: rows.itemAt(Math.min(rows.count - 1, index + 1)).forceActiveFocus()
 
@@ -173,13 +167,7 @@ FocusScope {
                         color: Qt.rgba(0.5, 0.5, 0.5, 0.3)
                         opacity: row.index === 0 ? 0 : 1
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: root.tapRow(row.index)
-                    }
-                    FocusRing {
-                        radius: 4
-                    }
+                    Pressable { radius: 4; role: Accessible.RadioButton; onActivated: root.tapRow(row.index) }
                 }
             }
         }

@@ -3,7 +3,8 @@ import QtQuick
 import Lumra.Kit
 
 // The sheet asking the user to zoom in to see parking: a hand icon, a heading and a line of
-// explanation at the top centre, on the system background with a soft shadow along its top edge.
+// explanation at the top centre, on the system background with a soft shadow along its top edge. A
+// screen reader reads the heading and the line; the icon says nothing they do not.
 Item {
     id: root
 
@@ -71,6 +72,8 @@ Item {
             font: Theme.font(20, "medium")
             lineSpacing: 4
             horizontalAlignment: Text.AlignHCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Item {
             width: 1
@@ -84,6 +87,8 @@ Item {
             font: Theme.font(12)
             lineSpacing: 4
             horizontalAlignment: Text.AlignHCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

@@ -12,13 +12,7 @@ Item {
     width: 40
     height: 40
 
-    Accessible.role: Accessible.Button
     Accessible.name: Theme.text("shared_back")
-    Accessible.onPressAction: root.action()
-    activeFocusOnTab: true
-    Keys.onReturnPressed: root.action()
-    Keys.onEnterPressed: root.action()
-    Keys.onSpacePressed: root.action()
 
     BlurredShadow {
         anchors.fill: disc
@@ -43,10 +37,5 @@ Item {
         source: Theme.symbol("chevron.left")
         color: Theme.colors.appTextColor
     }
-    TapHandler {
-        onTapped: root.action()
-    }
-    FocusRing {
-        radius: 20
-    }
+    Pressable { radius: 20; onActivated: root.action() }
 }

@@ -107,10 +107,11 @@ Column {
             }
         }
     }
+    // A whole point: half a point lands between pixels on every second row, where a renderer drops it.
     Rectangle {
         x: 16
         width: root.width - 16
-        height: 0.5
+        height: 1
         color: Theme.colors.secondaryAppTextColor
         opacity: 0.4
     }

@@ -95,21 +95,9 @@ Rectangle {
                 text: Theme.text("search_your_location")
                 font: Theme.font(16, "regular")
                 color: Theme.colors.appTextColor
-                Accessible.role: Accessible.Button
                 Accessible.name: text
-                Accessible.onPressAction: root.viewState.selectYourLocation()
-                activeFocusOnTab: true
-                Keys.onReturnPressed: root.viewState.selectYourLocation()
-                Keys.onEnterPressed: root.viewState.selectYourLocation()
-                Keys.onSpacePressed: root.viewState.selectYourLocation()
 
-                TapHandler {
-                    margin: 8
-                    onTapped: root.viewState.selectYourLocation()
-                }
-                FocusRing {
-                    radius: 4
-                }
+                Pressable { radius: 4; tapMargin: 8; onActivated: root.viewState.selectYourLocation() }
             }
         }
         Item {
@@ -172,13 +160,7 @@ Rectangle {
                             color: "transparent"
                             border.width: 1
                             border.color: "#B5B5B5"
-                            Accessible.role: Accessible.Button
                             Accessible.name: pill.modelData.name
-                            Accessible.onPressAction: root.viewState.pickFavourite(pill.index)
-                            activeFocusOnTab: true
-                            Keys.onReturnPressed: root.viewState.pickFavourite(pill.index)
-                            Keys.onEnterPressed: root.viewState.pickFavourite(pill.index)
-                            Keys.onSpacePressed: root.viewState.pickFavourite(pill.index)
                             Keys.onLeftPressed: pills.focusPill(pill.index - 1)
                             Keys.onRightPressed: pills.focusPill(pill.index + 1)
 
@@ -201,11 +183,9 @@ Rectangle {
                                     color: Theme.colors.appTextColor
                                 }
                             }
-                            TapHandler {
-                                onTapped: root.viewState.pickFavourite(pill.index)
-                            }
-                            FocusRing {
+                            Pressable {
                                 radius: pill.radius
+                                onActivated: root.viewState.pickFavourite(pill.index)
                             }
                         }
                     }
@@ -270,20 +250,9 @@ Rectangle {
                         text: Theme.text("view_on_map")
                         font: Theme.font(13, "medium")
                         color: Theme.colors.highlightLinkColor
-                        Accessible.role: Accessible.Button
                         Accessible.name: text
-                        Accessible.onPressAction: root.viewState.viewOnMap()
-                        activeFocusOnTab: true
-                        Keys.onReturnPressed: root.viewState.viewOnMap()
-                        Keys.onEnterPressed: root.viewState.viewOnMap()
-                        Keys.onSpacePressed: root.viewState.viewOnMap()
 
-                        TapHandler {
-                            onTapped: root.viewState.viewOnMap()
-                        }
-                        FocusRing {
-                            radius: 4
-                        }
+                        Pressable { radius: 4; onActivated: root.viewState.viewOnMap() }
                     }
                 }
 
@@ -313,21 +282,9 @@ Rectangle {
                         text: Theme.text("clear")
                         font: Theme.font(16, "medium")
                         color: Theme.colors.highlightLinkColor
-                        Accessible.role: Accessible.Button
                         Accessible.name: text
-                        Accessible.onPressAction: root.viewState.clearRecentSearch()
-                        activeFocusOnTab: true
-                        Keys.onReturnPressed: root.viewState.clearRecentSearch()
-                        Keys.onEnterPressed: root.viewState.clearRecentSearch()
-                        Keys.onSpacePressed: root.viewState.clearRecentSearch()
 
-                        TapHandler {
-                            margin: 8
-                            onTapped: root.viewState.clearRecentSearch()
-                        }
-                        FocusRing {
-                            radius: 4
-                        }
+                        Pressable { radius: 4; tapMargin: 8; onActivated: root.viewState.clearRecentSearch() }
                     }
                 }
                 Rectangle {
@@ -357,13 +314,7 @@ Rectangle {
                         objectName: (isRecent ? "search-recent-row-" : "search-result-row-") + index
                         width: content.width
                         height: label.height
-                        Accessible.role: Accessible.Button
                         Accessible.name: label.accessibleText
-                        Accessible.onPressAction: rowButton.pick()
-                        activeFocusOnTab: true
-                        Keys.onReturnPressed: rowButton.pick()
-                        Keys.onEnterPressed: rowButton.pick()
-                        Keys.onSpacePressed: rowButton.pick()
                         // Up and Down move along the rows; Tab leaves them.
                         Keys.onUpPressed: rows.focusRow(rowButton.index - 1)
                         Keys.onDownPressed: rows.focusRow(rowButton.index + 1)
@@ -380,12 +331,7 @@ Rectangle {
                             width: parent.width
                             row: rowButton.modelData
                         }
-                        TapHandler {
-                            onTapped: rowButton.pick()
-                        }
-                        FocusRing {
-                            radius: 0
-                        }
+                        Pressable { radius: 0; onActivated: rowButton.pick() }
                     }
                 }
 
@@ -420,20 +366,9 @@ Rectangle {
                         text: Theme.text("find_on_map")
                         font: Theme.font(13, "medium")
                         color: Theme.colors.highlightLinkColor
-                        Accessible.role: Accessible.Button
                         Accessible.name: text
-                        Accessible.onPressAction: root.viewState.findOnMap()
-                        activeFocusOnTab: true
-                        Keys.onReturnPressed: root.viewState.findOnMap()
-                        Keys.onEnterPressed: root.viewState.findOnMap()
-                        Keys.onSpacePressed: root.viewState.findOnMap()
 
-                        TapHandler {
-                            onTapped: root.viewState.findOnMap()
-                        }
-                        FocusRing {
-                            radius: 4
-                        }
+                        Pressable { radius: 4; onActivated: root.viewState.findOnMap() }
                     }
                 }
             }

@@ -145,15 +145,11 @@ DockedCardView {
                     objectName: "search-result-card-star"
                     width: 40
                     height: 40
-                    Accessible.role: root.cardState.showsFavourite ? Accessible.Button : Accessible.NoRole
+                    // Off, unseen and unread where the place cannot be a favourite.
+                    enabled: root.cardState.showsFavourite
                     Accessible.name: Theme.text(root.cardState.isFavourited ? "accessibility_remove_from_favourites"
                                                                             : "add_to_favourites_btn")
                     Accessible.ignored: !root.cardState.showsFavourite
-                    Accessible.onPressAction: root.cardState.favourite()
-                    activeFocusOnTab: root.cardState.showsFavourite
-                    Keys.onReturnPressed: root.cardState.favourite()
-                    Keys.onEnterPressed: root.cardState.favourite()
-                    Keys.onSpacePressed: root.cardState.favourite()
 
                     TintedImage {
                         anchors.centerIn: parent
@@ -163,13 +159,7 @@ DockedCardView {
                         source: Theme.image(root.cardState.isFavourited ? "favourited_yellow_ic" : "unfavourite_btn_ic")
                         color: root.cardState.isFavourited ? "#E7B258" : "#A4ACBF"
                     }
-                    TapHandler {
-                        enabled: root.cardState.showsFavourite
-                        onTapped: root.cardState.favourite()
-                    }
-                    FocusRing {
-                        radius: 20
-                    }
+                    Pressable { radius: 20; onActivated: root.cardState.favourite() }
                 }
                 Item {
                     width: 40

@@ -99,15 +99,12 @@ FocusScope {
         readonly property var model: root.buttonAt(buttonIndex)
         objectName: "alert-button-" + buttonIndex
         height: 44
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
         Accessible.name: label.text
-        Accessible.onPressAction: root.tap(buttonIndex)
-        Keys.onReturnPressed: root.tap(buttonIndex)
-        Keys.onEnterPressed: root.tap(buttonIndex)
-        Keys.onSpacePressed: root.tap(buttonIndex)
 
-        FocusRing { radius: 8; anchors.margins: 2 }
+        Pressable {
+            ring.anchors.margins: 2
+            onActivated: root.tap(button.buttonIndex)
+        }
 
         Text {
             id: label
@@ -119,7 +116,6 @@ FocusScope {
             color: root.tint(button.model ? button.model.style : "default")
             font: Theme.font(17, button.model && button.model.style === "cancel" ? "semibold" : "regular")
         }
-        TapHandler { onTapped: root.tap(button.buttonIndex) }
     }
 
     // A centred alert.

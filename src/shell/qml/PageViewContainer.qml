@@ -74,18 +74,8 @@ Item {
             color: ShellTheme.colors.label
             topPadding: 8
             bottomPadding: 8
-            Accessible.role: Accessible.Button
             Accessible.name: text
-            Accessible.onPressAction: root.buttonTapped()
-            activeFocusOnTab: true
-            Keys.onReturnPressed: root.buttonTapped()
-            Keys.onEnterPressed: root.buttonTapped()
-            Keys.onSpacePressed: root.buttonTapped()
-            FocusRing { radius: 4 }
-            TapHandler {
-                margin: 8
-                onTapped: root.buttonTapped()
-            }
+            Pressable { radius: 4; tapMargin: 8; onActivated: root.buttonTapped() }
         }
     }
 

@@ -22,17 +22,11 @@ Text {
     topPadding: 8
     bottomPadding: 8
 
-    Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.onPressAction: SignInActions.closeSignIn(root.userStore)
-    activeFocusOnTab: true
-    Keys.onReturnPressed: SignInActions.closeSignIn(root.userStore)
-    Keys.onEnterPressed: SignInActions.closeSignIn(root.userStore)
-    Keys.onSpacePressed: SignInActions.closeSignIn(root.userStore)
-    FocusRing { radius: 4 }
 
-    TapHandler {
-        margin: 8
-        onTapped: SignInActions.closeSignIn(root.userStore)
+    Pressable {
+        radius: 4
+        tapMargin: 8
+        onActivated: root.run()
     }
 }

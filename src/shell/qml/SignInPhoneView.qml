@@ -98,42 +98,41 @@ Item {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
-                    Row {
+                    Item {
                         id: infoButton
                         objectName: "phone-number-info-button"
-                        spacing: 6
-                        Accessible.role: Accessible.Button
+                        width: infoRow.width
+                        height: infoRow.height
                         Accessible.name: infoText.text
-                        Accessible.onPressAction: infoTap.tapped(null, Qt.LeftButton)
-                        activeFocusOnTab: true
-                        Keys.onReturnPressed: infoTap.tapped(null, Qt.LeftButton)
-                        Keys.onEnterPressed: infoTap.tapped(null, Qt.LeftButton)
-                        Keys.onSpacePressed: infoTap.tapped(null, Qt.LeftButton)
 
-                        // The information symbol in the button's colour, its letter cut out.
-                        Rectangle {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 16
-                            height: 16
-                            radius: 8
-                            color: Theme.colors.secondaryAppTextColor
+                        Row {
+                            id: infoRow
+                            spacing: 6
+
+                            // The information symbol in the button's colour, its letter cut out.
+                            Rectangle {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 16
+                                height: 16
+                                radius: 8
+                                color: Theme.colors.secondaryAppTextColor
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: "i"
+                                    color: Theme.colors.appSystemBackground
+                                    font: Theme.font(11, "bold")
+                                }
+                            }
                             Text {
-                                anchors.centerIn: parent
-                                text: "i"
-                                color: Theme.colors.appSystemBackground
-                                font: Theme.font(11, "bold")
+                                id: infoText
+                                text: Theme.text("sign_in_phone_number_info_alert_title")
+                                font: Theme.font(15, "regular")
+                                color: Theme.colors.secondaryAppTextColor
                             }
                         }
-                        Text {
-                            id: infoText
-                            text: Theme.text("sign_in_phone_number_info_alert_title")
-                            font: Theme.font(15, "regular")
-                            color: Theme.colors.secondaryAppTextColor
-                            FocusRing { radius: 4; shown: infoButton.activeFocus }
-                        }
-                        TapHandler {
-                            id: infoTap
-                            onTapped: {
+                        Pressable {
+                            radius: 4
+                            onActivated: {
                                 root.phoneIsResponder = false
                                 SignInActions.presentPhoneNumberInfoAlert()
                             }

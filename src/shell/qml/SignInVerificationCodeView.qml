@@ -152,18 +152,11 @@ Item {
                     font: Theme.font(13, "regular")
                     color: ShellTheme.colors.highlightLinkColor
                     enabled: !root.viewState.isSigningIn
-                    Accessible.role: Accessible.Button
                     Accessible.name: text
-                    Accessible.onPressAction: if (enabled) SignInActions.reenterMobileNumber(root.viewState)
-                    activeFocusOnTab: true
-                    Keys.onReturnPressed: SignInActions.reenterMobileNumber(root.viewState)
-                    Keys.onEnterPressed: SignInActions.reenterMobileNumber(root.viewState)
-                    Keys.onSpacePressed: SignInActions.reenterMobileNumber(root.viewState)
-                    FocusRing { radius: 4 }
-                    TapHandler {
-                        margin: 6
-                        enabled: !root.viewState.isSigningIn
-                        onTapped: SignInActions.reenterMobileNumber(root.viewState)
+                    Pressable {
+                        radius: 4
+                        tapMargin: 6
+                        onActivated: SignInActions.reenterMobileNumber(root.viewState)
                     }
                 }
             }

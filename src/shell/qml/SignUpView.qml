@@ -69,25 +69,19 @@ Item {
                 // Escape in the sign-in flow presses it.
                 readonly property bool closesCard: true
                 function run() {
-                    cancelTap.tapped(null, Qt.LeftButton)
+                    cancelTap.activate()
                 }
                 text: Theme.capitalized(Theme.text("shared_cancel"))
                 color: ShellTheme.colors.highlightLinkColor
                 font: Theme.font(15, "regular")
                 topPadding: 8
                 bottomPadding: 8
-                Accessible.role: Accessible.Button
                 Accessible.name: text
-                Accessible.onPressAction: cancelTap.tapped(null, Qt.LeftButton)
-                activeFocusOnTab: true
-                Keys.onReturnPressed: cancelTap.tapped(null, Qt.LeftButton)
-                Keys.onEnterPressed: cancelTap.tapped(null, Qt.LeftButton)
-                Keys.onSpacePressed: cancelTap.tapped(null, Qt.LeftButton)
-                FocusRing { radius: 4 }
-                TapHandler {
+                Pressable {
                     id: cancelTap
-                    margin: 8
-                    onTapped: {
+                    radius: 4
+                    tapMargin: 8
+                    onActivated: {
                         root.nameIsResponder = false
                         root.emailIsResponder = false
                         SignInActions.presentCancelSignUpAlert(root.viewState)
@@ -208,17 +202,15 @@ Item {
                         border.width: 1
                         border.color: Edition.isLumra || !ticked ? Theme.colors.appTextColor
                                                                : ShellTheme.colors.greenCheckedBox
-                        Accessible.role: Accessible.CheckBox
                         Accessible.name: Theme.text("sign_up_marketing_consent")
                         Accessible.checkable: true
                         Accessible.checked: ticked
-                        Accessible.onPressAction: root.viewState.marketingConsent = !ticked
-                        Accessible.onToggleAction: root.viewState.marketingConsent = !ticked
-                        activeFocusOnTab: true
-                        Keys.onReturnPressed: root.viewState.marketingConsent = !ticked
-                        Keys.onEnterPressed: root.viewState.marketingConsent = !ticked
-                        Keys.onSpacePressed: root.viewState.marketingConsent = !ticked
-                        FocusRing { radius: 3 }
+                        Pressable {
+                            radius: 3
+                            tapMargin: 6
+                            role: Accessible.CheckBox
+                            onActivated: root.viewState.marketingConsent = !checkBox.ticked
+                        }
 
                         // Drawn only when ticked: an untinted tick is white, which shows on a dark box.
                         TintedImage {
@@ -229,11 +221,6 @@ Item {
                             visible: checkBox.ticked
                             source: Theme.image("check_ic")
                             color: Theme.colors.appSystemBackground
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            anchors.margins: -6
-                            onClicked: root.viewState.marketingConsent = !root.viewState.marketingConsent
                         }
                     }
 
@@ -258,23 +245,13 @@ Item {
                             return consent + "<font color=\"" + ShellTheme.colors.highlightLinkColor + "\">"
                                     + escape(Theme.text("user_onboarding_privacy_policy")) + ".</font>"
                         }
-                        Accessible.role: Accessible.Link
                         // The words, without the markup that draws them.
                         Accessible.name: Edition.isLumra
                             ? Theme.text("sign_up_marketing_consent") + " " + Theme.text("sign_up_marketing_consent_click_to_view")
                               + " " + Theme.text("sign_up_marketing_consent_privacy_notice")
                             : Theme.text("sign_up_marketing_consent") + " " + Theme.text("user_onboarding_privacy_policy") + "."
-                        Accessible.onPressAction: root.openPrivacy()
-                        activeFocusOnTab: true
-                        Keys.onReturnPressed: root.openPrivacy()
-                        Keys.onEnterPressed: root.openPrivacy()
-                        Keys.onSpacePressed: root.openPrivacy()
-                        FocusRing { radius: 4 }
                         // Takes the tap before the row's toggle.
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: root.openPrivacy()
-                        }
+                        Pressable { radius: 4; role: Accessible.Link; onActivated: root.openPrivacy() }
                     }
                 }
             }

@@ -66,15 +66,8 @@ Column {
             font.weight: root.textFont.weight
             font.underline: true
             color: root.linkColour
-            Accessible.role: Accessible.Link
             Accessible.name: text
-            Accessible.onPressAction: root.openTerms()
-            activeFocusOnTab: true
-            Keys.onReturnPressed: root.openTerms()
-            Keys.onEnterPressed: root.openTerms()
-            Keys.onSpacePressed: root.openTerms()
-            FocusRing { radius: 4 }
-            TapHandler { onTapped: root.openTerms() }
+            Pressable { radius: 4; role: Accessible.Link; onActivated: root.openTerms() }
         }
         Text {
             text: " " + Theme.text("shared_and") + " "
@@ -89,15 +82,8 @@ Column {
             font.weight: root.textFont.weight
             font.underline: true
             color: root.linkColour
-            Accessible.role: Accessible.Link
             Accessible.name: text
-            Accessible.onPressAction: root.openPrivacy()
-            activeFocusOnTab: true
-            Keys.onReturnPressed: root.openPrivacy()
-            Keys.onEnterPressed: root.openPrivacy()
-            Keys.onSpacePressed: root.openPrivacy()
-            FocusRing { radius: 4 }
-            TapHandler { onTapped: root.openPrivacy() }
+            Pressable { radius: 4; role: Accessible.Link; onActivated: root.openPrivacy() }
         }
     }
 }

@@ -54,15 +54,8 @@ Rectangle {
             text: Theme.capitalized(Theme.text("shared_close"))
             color: ShellTheme.colors.highlightLinkColor
             font: Theme.font(16, "regular")
-            Accessible.role: Accessible.Button
             Accessible.name: text
-            Accessible.onPressAction: root.closed()
-            activeFocusOnTab: true
-            Keys.onReturnPressed: root.closed()
-            Keys.onEnterPressed: root.closed()
-            Keys.onSpacePressed: root.closed()
-            FocusRing { radius: 4 }
-            TapHandler { margin: 8; onTapped: root.closed() }
+            Pressable { radius: 4; tapMargin: 8; onActivated: root.closed() }
         }
         Text {
             objectName: "web-page-sheet-title"

@@ -14,6 +14,8 @@ Item {
     required property StopCardViewState viewState
     // The space above the collapsed card.
     required property real topPadding
+    // Where the back button sits: clear of the screen's top edge and of the expanded card.
+    property real backButtonTop: 12
 
     readonly property PointOfInterestDetailsStore store: viewState.store
     readonly property ScheduledDepartureListItem focused: viewState.focusedDeparture
@@ -27,6 +29,7 @@ Item {
 
     MapCardBackButton {
         objectName: "stop-card-back"
+        y: root.backButtonTop
         action: () => root.viewState.back()
     }
 
@@ -155,19 +158,10 @@ Item {
                         height: 40
                         opacity: root.viewState.isLoaded ? 1 : 0
                         enabled: root.viewState.isLoaded
-                        Accessible.role: Accessible.Button
                         Accessible.name: Theme.text(root.viewState.isFavourited ? "accessibility_remove_from_favourites"
                                                                                 : "add_to_favourites_btn")
-                        Accessible.onPressAction: root.viewState.favourite()
-                        activeFocusOnTab: true
-                        Keys.onReturnPressed: root.viewState.favourite()
-                        Keys.onEnterPressed: root.viewState.favourite()
-                        Keys.onSpacePressed: root.viewState.favourite()
 
-                        FocusRing {
-                            anchors.margins: 2
-                            radius: 8
-                        }
+                        Pressable { ring.anchors.margins: 2; onActivated: root.viewState.favourite() }
 
                         TintedImage {
                             anchors.centerIn: parent
@@ -176,10 +170,6 @@ Item {
                             source: root.viewState.isFavourited ? Theme.image("favourited_yellow_ic")
                                                                 : Theme.image("unfavourite_btn_ic")
                             color: root.viewState.isFavourited ? "#E7B258" : "#A4ACBF"
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: root.viewState.favourite()
                         }
                     }
 
@@ -261,17 +251,9 @@ Item {
                                         width: alertsLabel.width
                                         height: 27
                                         opacity: alertsTap.pressed ? 0.5 : 1
-                                        Accessible.role: Accessible.Button
                                         Accessible.name: alertsText.text
-                                        Accessible.onPressAction: root.viewState.showAlerts()
-                                        activeFocusOnTab: visible
-                                        Keys.onReturnPressed: root.viewState.showAlerts()
-                                        Keys.onEnterPressed: root.viewState.showAlerts()
-                                        Keys.onSpacePressed: root.viewState.showAlerts()
 
-                                        FocusRing {
-                                            radius: 4
-                                        }
+                                        Pressable { id: alertsTap; radius: 4; onActivated: root.viewState.showAlerts() }
 
                                         Row {
                                             id: alertsLabel
@@ -293,11 +275,6 @@ Item {
                                                 color: Theme.colors.Disruption_Orange
                                             }
                                         }
-                                        MouseArea {
-                                            id: alertsTap
-                                            anchors.fill: parent
-                                            onClicked: root.viewState.showAlerts()
-                                        }
                                     }
 
                                     Rectangle {
@@ -312,16 +289,12 @@ Item {
                                         border.width: 2
                                         border.color: Theme.colors.appTextColor
                                         opacity: routeTap.pressed ? 0.7 : 1
-                                        Accessible.role: Accessible.Button
                                         Accessible.name: routeTitle.text
-                                        Accessible.onPressAction: root.viewState.route()
-                                        activeFocusOnTab: true
-                                        Keys.onReturnPressed: root.viewState.route()
-                                        Keys.onEnterPressed: root.viewState.route()
-                                        Keys.onSpacePressed: root.viewState.route()
 
-                                        FocusRing {
+                                        Pressable {
+                                            id: routeTap
                                             radius: 13
+                                            onActivated: root.viewState.route()
                                         }
 
                                         Row {
@@ -342,11 +315,6 @@ Item {
                                                 font: Theme.font(13, "semibold")
                                                 color: Theme.colors.WhiteTextColor
                                             }
-                                        }
-                                        MouseArea {
-                                            id: routeTap
-                                            anchors.fill: parent
-                                            onClicked: root.viewState.route()
                                         }
                                     }
                                 }

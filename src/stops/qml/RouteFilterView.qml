@@ -15,6 +15,11 @@ Item {
 
     readonly property bool selected: capsule.selected
     readonly property bool isShowAll: capsule.key === ""
+    // Whether Tab stops on it (the strip makes one capsule its stop).
+    property alias focusable: tap.focusable
+
+    // A press by any channel, before it draws the capsules anew.
+    signal pressed()
 
     objectName: isShowAll ? "route-filter-all" : "route-filter-" + capsule.key
     implicitWidth: capsuleView.width
@@ -24,19 +29,13 @@ Item {
 
     // A screen reader hears whether the capsule's route is shown from its checked state, so the hint
     // only says what the capsule does.
-    Accessible.role: Accessible.RadioButton
     Accessible.name: capsuleView.Accessible.name
     Accessible.description: Theme.text("accessibility_filter")
     Accessible.checkable: true
     Accessible.checked: root.selected
-    Accessible.onPressAction: root.press()
-    Accessible.onToggleAction: root.press()
-
-    Keys.onReturnPressed: root.press()
-    Keys.onEnterPressed: root.press()
-    Keys.onSpacePressed: root.press()
 
     function press() {
+        root.pressed()
         root.selection.tap(root.index, root.selected)
     }
 
@@ -58,13 +57,10 @@ Item {
         Accessible.ignored: true
     }
 
-    FocusRing {
-        radius: root.height / 2
-    }
-
-    MouseArea {
+    Pressable {
         id: tap
-        anchors.fill: parent
-        onClicked: root.press()
+        radius: root.height / 2
+        role: Accessible.RadioButton
+        onActivated: root.press()
     }
 }

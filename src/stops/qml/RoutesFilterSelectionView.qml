@@ -55,11 +55,9 @@ Flickable {
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 selection: filterSelection
                 capsule: modelData
-                activeFocusOnTab: index === Math.min(root.keyboardIndex, capsules.count - 1)
-                // A choice draws the capsules anew: the focus stays on the one chosen.
-                Keys.onReturnPressed: Qt.callLater(root.focusCapsule, index)
-                Keys.onEnterPressed: Qt.callLater(root.focusCapsule, index)
-                Keys.onSpacePressed: Qt.callLater(root.focusCapsule, index)
+                focusable: index === Math.min(root.keyboardIndex, capsules.count - 1)
+                // A choice draws the capsules anew: the focus stays on the one chosen from the keyboard.
+                onPressed: if (activeFocus) Qt.callLater(root.focusCapsule, index)
                 Keys.onLeftPressed: root.focusCapsule(index - 1)
                 Keys.onRightPressed: root.focusCapsule(index + 1)
                 onActiveFocusChanged: if (activeFocus) root.focusCapsule(index)

@@ -11,6 +11,8 @@ Column {
     required property ScheduledDepartureListItem scheduledDeparture
     required property bool isInQuickPreviewMode
     required property string stopName
+    // The width of the screen the app fills, which bounds a long route name's capsule.
+    property real screenWidth: Window.width > 0 ? Window.width : width
 
     // What is shown, in reading order; a row that reads its content as one element takes it.
     readonly property string accessibleText: [isInQuickPreviewMode ? stopName : capsule.Accessible.name,
@@ -38,7 +40,7 @@ Column {
             showFavIndicator: false
             font: Theme.font(12, "regular")
             padding: Qt.size(6, 2)
-            maxWidth: Math.max(0, root.width - 132)
+            maxWidth: Math.max(0, root.screenWidth - 132)
             Accessible.ignored: true
         }
     }

@@ -32,16 +32,20 @@ Item {
     implicitHeight: content.height + 2 * verticalPadding
     height: implicitHeight
 
-    // The row reads its content as one element; a list item rather than a button, so that its alerts
-    // button stays reachable inside it.
-    Accessible.role: Accessible.ListItem
     Accessible.name: [info.accessibleText, root.onSchedule !== "onSchedule" ? onScheduleLabel.text : "",
                       departingIn.Accessible.name].filter(part => part !== "").join(", ")
-    Accessible.onPressAction: root.pressFromKeyboard()
 
-    Keys.onReturnPressed: root.pressFromKeyboard()
-    Keys.onEnterPressed: root.pressFromKeyboard()
-    Keys.onSpacePressed: root.pressFromKeyboard()
+    // The row reads its content as one element; a list item rather than a button, so that its alerts
+    // button stays reachable inside it. Its list moves the keyboard's focus along the rows; a tap is
+    // its own (below).
+    Pressable {
+        radius: 8
+        ring.anchors.margins: 2
+        role: Accessible.ListItem
+        focusable: false
+        tappable: false
+        onActivated: root.pressFromKeyboard()
+    }
 
     // True while a press from the keyboard or a screen reader runs the focus action.
     property bool pressingByKeyboard: false

@@ -86,27 +86,14 @@ Item {
             font: Theme.font(16, "regular")
             color: Theme.colors.blue
             opacity: retryTap.pressed ? 0.5 : 1
-            Accessible.role: Accessible.Button
             Accessible.name: text
-            Accessible.onPressAction: retry.run()
-            activeFocusOnTab: true
-            Keys.onReturnPressed: retry.run()
-            Keys.onEnterPressed: retry.run()
-            Keys.onSpacePressed: retry.run()
 
             function run() {
                 root.alertStore.isShowBanner = false
                 root.store.reloadScheduledDepartures()
             }
 
-            FocusRing {
-                radius: 4
-            }
-            MouseArea {
-                id: retryTap
-                anchors.fill: parent
-                onClicked: retry.run()
-            }
+            Pressable { id: retryTap; radius: 4; onActivated: retry.run() }
         }
     }
 
@@ -154,11 +141,6 @@ Item {
                     list.currentIndex = row.index
                     root.openedByKeyboard = rowView.pressingByKeyboard
                     root.store.focusedDeparture = departure
-                }
-
-                FocusRing {
-                    anchors.margins: 2
-                    radius: 8
                 }
             }
             // The list's single-line separator, edge to edge.

@@ -18,6 +18,8 @@ Item {
     property bool leaving: false
     // What the strip takes at the top of the layer, the status bar's inset included.
     readonly property real stripHeight: strip.height
+    // A tap that leaves the banner up shakes its content sideways: the app heard it, nothing changed.
+    readonly property alias shaking: shake.running
 
     objectName: "banner"
 
@@ -108,6 +110,18 @@ Item {
                 }
             }
         }
+    }
+
+    Connections {
+        target: root.store
+        function onStayedUp() { shake.restart() }
+    }
+    SequentialAnimation {
+        id: shake
+        NumberAnimation { target: content; property: "x"; to: 16 + 8; duration: 50; easing.type: Easing.OutQuad }
+        NumberAnimation { target: content; property: "x"; to: 16 - 8; duration: 100; easing.type: Easing.InOutQuad }
+        NumberAnimation { target: content; property: "x"; to: 16 + 4; duration: 80; easing.type: Easing.InOutQuad }
+        NumberAnimation { target: content; property: "x"; to: 16; duration: 50; easing.type: Easing.InQuad }
     }
 
     ParallelAnimation {

@@ -3,7 +3,9 @@ import QtQuick
 import Lumra.Kit
 
 // The ring round the control that has the keyboard's focus. Two tones, a dark line inside a light one
-// (swapped in dark), so that one of them stands at 3:1 or more against whatever lies under it.
+// (a light blue inside black in dark), so that one of them stands at 3:1 or more against whatever lies
+// under it. It keeps a point clear of the control's edge: an outline the control draws stays in sight,
+// apart from the ring, which does not pass for that outline drawn thicker.
 // Place it as a child of the control: it fills its parent and shows while the parent has active focus.
 // A control that takes the focus in a scrolled list or page is scrolled into sight with its ring, so
 // that Tab never moves the focus out of view.
@@ -16,7 +18,7 @@ Item {
     property bool shown: parent ? parent.activeFocus : false
 
     anchors.fill: parent
-    anchors.margins: -4
+    anchors.margins: -5
     visible: ring.shown
     z: 1000
     Accessible.ignored: true
@@ -51,7 +53,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: ring.radius + 4
+        radius: ring.radius + 5
         color: "transparent"
         border.width: 4
         border.color: Theme.colors.FocusRingHalo
@@ -59,7 +61,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         anchors.margins: 1
-        radius: ring.radius + 3
+        radius: ring.radius + 4
         color: "transparent"
         border.width: 2
         border.color: Theme.colors.FocusRing

@@ -3,8 +3,9 @@ import QtQuick
 import Lumra.Kit
 
 // A list row's decoration: the row's content stretched across the row within the row insets (negative
-// insets reach past the row's edges, over where separators would be), the background colour filling
-// the whole row behind it, and no separator lines above or below the row.
+// insets reach past the row's edges, over where separators would be) and centred down a row taller than
+// it, the background colour filling the whole row behind it, and no separator lines above or below the
+// row.
 Item {
     id: root
 
@@ -32,7 +33,11 @@ Item {
             return
         root.content.parent = root
         root.content.x = Qt.binding(() => root.insets.leading ?? 0)
-        root.content.y = Qt.binding(() => root.insets.top ?? 0)
+        root.content.y = Qt.binding(() => {
+            const top = root.insets.top ?? 0
+            const room = root.height - top - (root.insets.bottom ?? 0)
+            return top + Math.max(0, (room - root.content.height) / 2)
+        })
         root.content.width = Qt.binding(() => root.width - (root.insets.leading ?? 0) - (root.insets.trailing ?? 0))
     }
 }

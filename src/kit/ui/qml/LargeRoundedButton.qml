@@ -29,15 +29,13 @@ Item {
     implicitWidth: label.implicitWidth + 32
     implicitHeight: 44
 
-    Accessible.role: Accessible.Button
     Accessible.name: root.text
-    Accessible.onPressAction: root.clicked()
-    activeFocusOnTab: true
-    Keys.onReturnPressed: root.clicked()
-    Keys.onEnterPressed: root.clicked()
-    Keys.onSpacePressed: root.clicked()
 
-    FocusRing { radius: root.height / 2 }
+    Pressable {
+        id: press
+        radius: root.height / 2
+        onActivated: root.clicked()
+    }
 
     Rectangle {
         id: fill
@@ -45,7 +43,7 @@ Item {
         anchors.fill: parent
         radius: height / 2
         color: root.currentBackground
-        opacity: tap.pressed ? 0.5 : 1.0
+        opacity: press.pressed ? 0.5 : 1.0
 
         Row {
             id: label
@@ -89,11 +87,5 @@ Item {
         color: "transparent"
         border.width: root.hasBoarder ? 1 : 0
         border.color: root.currentBoarder
-    }
-
-    TapHandler {
-        id: tap
-        enabled: root.enabled
-        onTapped: root.clicked()
     }
 }

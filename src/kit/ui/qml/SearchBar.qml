@@ -99,20 +99,15 @@ Item {
                 source: Theme.symbol("xmark.circle.fill")
                 color: Theme.colors.secondaryAppTextColor
                 opacity: root.searchText === "" ? 0 : 1
-                Accessible.role: Accessible.Button
                 Accessible.name: Theme.text("accessibility_clear_search")
                 Accessible.ignored: root.searchText === ""
-                Accessible.onPressAction: root.searchTextEdited("")
-                activeFocusOnTab: root.searchText !== ""
-                Keys.onReturnPressed: root.searchTextEdited("")
-                Keys.onEnterPressed: root.searchTextEdited("")
-                Keys.onSpacePressed: root.searchTextEdited("")
-                FocusRing { radius: 8.5 }
 
-                TapHandler {
-                    margin: 8
-                    enabled: root.searchText !== ""
-                    onTapped: root.searchTextEdited("")
+                Pressable {
+                    radius: 8.5
+                    tapMargin: 8
+                    focusable: root.searchText !== ""
+                    tappable: root.searchText !== ""
+                    onActivated: root.searchTextEdited("")
                 }
             }
         }
@@ -128,24 +123,18 @@ Item {
         text: Theme.capitalized(Theme.text("shared_cancel"))
         font: Theme.font(16, "regular")
         color: Theme.colors.blue
-        Accessible.role: Accessible.Button
         Accessible.name: text
-        Accessible.onPressAction: cancelTap.run()
-        activeFocusOnTab: true
-        Keys.onReturnPressed: cancelTap.run()
-        Keys.onEnterPressed: cancelTap.run()
-        Keys.onSpacePressed: cancelTap.run()
-        FocusRing { radius: 4 }
 
-        TapHandler {
+        Pressable {
             id: cancelTap
-            margin: 8
+            radius: 4
+            tapMargin: 8
             function run() {
                 if (typeof root.cancelAction === "function")
                     root.cancelAction()
                 FirstResponder.resign()
             }
-            onTapped: run()
+            onActivated: run()
         }
     }
 }

@@ -18,7 +18,8 @@ Rectangle {
     readonly property real buttonFrame: 24
     readonly property alias page: webView
 
-    // The last load failed (offline, say): the sheet says so over the engine's empty page.
+    // The last load failed (offline, say, or no answer within a minute): the sheet says so over the
+    // engine's empty page.
     property bool loadFailed: false
     // The page's words as the page shows them: what a screen reader reads in the page's place.
     property string pageText: ""
@@ -33,6 +34,7 @@ Rectangle {
         viewState: root.viewState
         webView: webView
         facilities: root.facilities
+        onLoadTimedOut: root.loadFailed = true
     }
 
     component BarButton: Item {
@@ -42,13 +44,11 @@ Rectangle {
 
         width: root.buttonFrame
         height: root.buttonFrame
-        Accessible.role: Accessible.Button
-        Accessible.onPressAction: if (enabled) tapped()
-        activeFocusOnTab: true
-        Keys.onReturnPressed: tapped()
-        Keys.onEnterPressed: tapped()
-        Keys.onSpacePressed: tapped()
-        FocusRing { radius: 6 }
+        Pressable {
+            radius: 6
+            tapMargin: 10
+            onActivated: button.tapped()
+        }
 
         TintedImage {
             anchors.centerIn: parent
@@ -57,11 +57,6 @@ Rectangle {
             source: Theme.symbol(button.symbol)
             color: button.enabled ? Theme.colors.blue : Theme.colors.gray
             opacity: button.enabled ? 1 : 0.5
-        }
-        TapHandler {
-            margin: 10
-            enabled: button.enabled
-            onTapped: button.tapped()
         }
     }
 
@@ -147,7 +142,9 @@ Rectangle {
         url: root.viewState?.url ?? ""
 
         onLoadingChanged: loadingInfo => {
+            // A load given up for taking too long is stopped: it stays failed.
             root.loadFailed = loadingInfo.status === WebEngineView.LoadFailedStatus
+                || (loadingInfo.status === WebEngineView.LoadStoppedStatus && root.loadFailed)
             coordinator.loadingChanged(loadingInfo.status)
             if (loadingInfo.status === WebEngineView.LoadStartedStatus)
                 root.pageText = ""
