@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <QProcess>
 #include <QTimeZone>
 
 #include <benchmark/benchmark.h>
@@ -39,11 +40,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <functional>
 #include <random>
 #include <sys/resource.h>
-#include <thread>
 
 // Every allocation of the process, Qt's own included, goes through malloc and its kin: counting them
 // here gives the benchmarks an allocations-per-item figure. The sanitizers bring their own malloc.
@@ -496,50 +498,94 @@ void BM_MarkerListAfterAParkingAnswer(benchmark::State& state)
 }
 BENCHMARK(BM_MarkerListAfterAParkingAnswer)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// The first parking answer of a fresh map screen (cold_ms) beside the median of the answers after it
-// (steady_ms), and their ratio: the first tap on the parking chip. Run on its own
-// (--benchmark_filter=BM_ParkingFirstAnswer) for the figure of a fresh process; after other
-// benchmarks it shows only what a fresh screen adds.
-void BM_ParkingFirstAnswer(benchmark::State& state)
+// The first parking answer of a process beside the answers after it, in a process of its own whose heap
+// is as fresh as the app's at its first tap on the parking chip: its screen made, no answer read yet.
+// The child prints "cold <ms> <faults> steady <ms> <faults>": the first answer's time and page faults,
+// and the medians of the eleven after it. As in the app, the release hook hands the memory of each answer
+// back once the loop has been quiet a second, as it is between taps.
+constexpr const char* firstAnswerChild = "--first-parking-answer-child=";
+
+int runFirstAnswerChild(int total)
 {
     using Clock = std::chrono::steady_clock;
-    const int total = int(state.range(0));
     const int carParkCount = total * 3 / 8;
     const int streetCount = total - carParkCount;
-    std::vector<double> cold;
-    std::vector<double> steady;
-    for (auto _ : state) {
-        // As the app starts: the answer memory made ready on a worker, long before the first tap.
-        std::thread(model::json::prepareAnswerMemory()).join();
-        MapScreen screen;
-        screen.store.setActiveMap(map::FilterPOIType::parking);
+    const auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return double(usage.ru_minflt + usage.ru_majflt);
+    };
+    MapScreen screen;
+    const model::json::ScopedReleaseHook release(
+        [&screen](std::chrono::milliseconds quiet, std::function<void()> work) {
+            return screen.scheduler.postAfter(quiet, std::move(work));
+        });
+    screen.store.setActiveMap(map::FilterPOIType::parking);
+    screen.settle();
+    const QList<QPointF> visible = screen.store.mapRegion().value().visiblePolygon;
+    const QByteArray answers[] = {parkingAnswer(visible, carParkCount, streetCount, 1),
+                                  parkingAnswer(visible, carParkCount, streetCount, 2)};
+    std::vector<double> ms;
+    std::vector<double> pageFaults;
+    for (int turn = 0; turn < 12; ++turn) {
+        const double faultsBefore = faults();
+        const auto start = Clock::now();
+        screen.store.retryFetchPOIParking(false, true);
+        screen.data.answerLatest(answers[turn % 2]);
         screen.settle();
-        const QList<QPointF> visible = screen.store.mapRegion().value().visiblePolygon;
-        const QByteArray answers[] = {parkingAnswer(visible, carParkCount, streetCount, 1),
-                                      parkingAnswer(visible, carParkCount, streetCount, 2)};
-        for (int turn = 0; turn < 12; ++turn) {
-            const auto start = Clock::now();
-            screen.store.retryFetchPOIParking(false, true);
-            screen.data.answerLatest(answers[turn % 2]);
-            screen.settle();
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            (turn == 0 ? cold : steady).push_back(ms);
-        }
-        const auto* carParks =
-            screen.engine.style().source(QLatin1String(map::ClusteredParkingLayers::sourceIdentifier));
-        if (!carParks || carParks->features().size() != std::size_t(carParkCount))
-            state.SkipWithError("the parking was not drawn");
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        pageFaults.push_back(faults() - faultsBefore);
+        screen.scheduler.advance(std::chrono::milliseconds(1000));
     }
-    std::sort(cold.begin(), cold.end());
-    std::sort(steady.begin(), steady.end());
-    const double coldMs = cold[cold.size() / 2];
-    const double steadyMs = steady[steady.size() / 2];
-    state.counters["cold_ms"] = coldMs;
-    state.counters["steady_ms"] = steadyMs;
-    state.counters["ratio"] = steadyMs > 0 ? coldMs / steadyMs : 0;
+    const auto* carParks =
+        screen.engine.style().source(QLatin1String(map::ClusteredParkingLayers::sourceIdentifier));
+    if (!carParks || carParks->features().size() != std::size_t(carParkCount))
+        return 1;
+    const auto medianAfterFirst = [](std::vector<double> values) {
+        values.erase(values.begin());
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("cold %s %s steady %s %s\n", qPrintable(QString::number(ms[0], 'f', 3)),
+                qPrintable(QString::number(pageFaults[0], 'f', 0)),
+                qPrintable(QString::number(medianAfterFirst(ms), 'f', 3)),
+                qPrintable(QString::number(medianAfterFirst(pageFaults), 'f', 0)));
+    return 0;
 }
-// One fresh screen each: the first of them in the process is the cold one that counts.
-BENCHMARK(BM_ParkingFirstAnswer)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first parking answer (cold_ms) beside the median of the answers after it (steady_ms), and their
+// ratio: the first tap on the parking chip. Each iteration asks a fresh process for one first answer.
+void BM_ParkingFirstAnswer(benchmark::State& state)
+{
+    std::vector<double> cold, coldFaults, steady, steadyFaults;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QLatin1String(firstAnswerChild) + QString::number(state.range(0))});
+        const bool ended = child.waitForFinished(120000);
+        const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+        if (!ended || child.exitCode() != 0 || words.size() != 6 || words[0] != "cold") {
+            state.SkipWithError("the first answer's process measured nothing");
+            return;
+        }
+        cold.push_back(words[1].toDouble());
+        coldFaults.push_back(words[2].toDouble());
+        steady.push_back(words[4].toDouble());
+        steadyFaults.push_back(words[5].toDouble());
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["cold_ms"] = median(cold);
+    state.counters["steady_ms"] = median(steady);
+    state.counters["ratio"] = median(steady) > 0 ? median(cold) / median(steady) : 0;
+    state.counters["cold_faults"] = median(coldFaults);
+    state.counters["steady_faults"] = median(steadyFaults);
+}
+// The time is the children's, start-up included: the figures are the counters.
+BENCHMARK(BM_ParkingFirstAnswer)->Arg(5000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A pan across the city centre with 2,000 stops in view: each frame moves the camera a few points
 // and is laid out and drawn afresh.
@@ -571,6 +617,8 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
+    if (argc == 2 && QByteArray(argv[1]).startsWith(firstAnswerChild))
+        return runFirstAnswerChild(QByteArray(argv[1]).mid(qstrlen(firstAnswerChild)).toInt());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,3 +1,4 @@
+#include "model/answer_memory.h"
 #include "model/geojson_feature.h"
 #include "model/open_time_status.h"
 #include "model/point_of_interest.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 
 #include <simdjson.h>
@@ -128,10 +130,24 @@ const QByteArray& answer(int stops, bool fixtureShaped = false)
     return found->second;
 }
 
+// The app's main loop as the decoder meets it: the app hands the memory of a large answer back once
+// answers have been quiet for a second, through the release hook its composition installs. Here the
+// loop's time is virtual and never moves, so the answers of a benchmark come as a burst does in the app
+// (a pan across a busy centre): the parser keeps its buffers from one to the next, and nothing is
+// trimmed between them. Without the hook every answer over 1 MB would be trimmed at once, and every
+// answer over 8 MB would drop the parser, as happens in tools that run no loop, never in the app.
+struct AppMainLoop {
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main{scheduler};
+    model::json::ScopedReleaseHook release{
+        [this](std::chrono::milliseconds quiet, std::function<void()> work) {
+            return scheduler.postAfter(quiet, std::move(work));
+        }};
+};
+
 // Decoding a stops answer into its records (decode:1) beside simdjson's bare parse of the same bytes
 // (decode:0), at 500, 5,000 and 50,000 stops, each with its parser warmed by one answer first. Answers
-// in a burst: the decoder hands memory back only once the main loop has been quiet for a while, which
-// virtual time here never is.
+// in a burst, on the app's main loop.
 void decodeOnce(benchmark::State& state, const QByteArray& bytes, int stops)
 {
     auto decoded =
@@ -154,8 +170,7 @@ void BM_DecodeStops(benchmark::State& state)
     const int stops = int(state.range(0));
     const bool decode = state.range(1) != 0;
     const QByteArray& bytes = answer(stops);
-    rx::VirtualScheduler scheduler;
-    rx::ScopedMainScheduler main(scheduler);
+    AppMainLoop loop;
     simdjson::dom::parser parser;
     const auto once = [&] { decode ? decodeOnce(state, bytes, stops) : parseOnce(state, parser, bytes); };
     once();
@@ -171,14 +186,13 @@ BENCHMARK(BM_DecodeStops)
 
 // The same two, one after the other in every iteration, and their ratio: a machine whose speed
 // drifts between two benchmarks drifts alike for both halves of one iteration. In the benchmark's own
-// shape (shape:0) and in the shape of the backend's answers (shape:1).
+// shape (shape:0) and in the shape of the backend's answers (shape:1); a burst on the app's main loop.
 void BM_DecodeToBareParse(benchmark::State& state)
 {
     const int stops = int(state.range(0));
     const bool fixtureShaped = state.range(1) != 0;
     const QByteArray& bytes = answer(stops, fixtureShaped);
-    rx::VirtualScheduler scheduler;
-    rx::ScopedMainScheduler main(scheduler);
+    AppMainLoop loop;
     simdjson::dom::parser parser;
     parseOnce(state, parser, bytes);
     decodeOnce(state, bytes, stops);

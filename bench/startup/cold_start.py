@@ -47,8 +47,13 @@ import time
 # Under heavy load the first measurements were 0.8 to 1.3 s to the first frame (0.35 s quiet): about twice
 # those, so that a start that takes several times as long shows at once.
 COLD_START_BUDGET_MS = 2500
-# What the app may take before any web page opens.
-RESIDENT_BUDGET_MB = 250
+# What the app may hold once its start has settled, before any web page opens: first measured at 165 MB
+# (software GL with its shader compiler 66 MB, the render thread's heap 26 MB, Qt and the other libraries
+# 34 MB, the executable 12 MB, the main heap 8 MB), with about 20 MB to spare, so that a start that holds
+# memory for later, or a heap more, shows at once.
+RESIDENT_BUDGET_MB = 185
+# Where it is to go: below the lightest comparable app measured alike.
+RESIDENT_GOAL_MB = 147
 
 
 def built_port(build):
@@ -279,7 +284,7 @@ def main():
             runs.append((elapsed, inside_ms, rss, cpu))
             print(f"run {i + 1}: {elapsed * 1000:.0f} ms to the first map frame "
                   f"(the app's own count {inside_ms} ms; CPU {cpu[0]:.0f} ms, {cpu[1]:.0f} ms of it on the "
-                  f"main thread), {rss:.1f} MB resident 5 s later", flush=True)
+                  f"main thread), {rss:.1f} MB resident {args.settle:g} s later", flush=True)
         load = " ".join(f"{figure:.2f}" for figure in os.getloadavg())
         renderer = "software" if args.software else "default"
         named = f" ({case})" if case else ""
@@ -296,7 +301,8 @@ def main():
         print(f"cold start to the first map frame{named}: {start_ms:.0f} ms, "
               f"budget {COLD_START_BUDGET_MS} ms, ratio {start_ms / COLD_START_BUDGET_MS:.2f}")
         print(f"resident memory after the first map frame{named}: {resident:.1f} MB, "
-              f"budget {RESIDENT_BUDGET_MB} MB, ratio {resident / RESIDENT_BUDGET_MB:.2f}", flush=True)
+              f"budget {RESIDENT_BUDGET_MB} MB, ratio {resident / RESIDENT_BUDGET_MB:.2f}; "
+              f"goal {RESIDENT_GOAL_MB} MB, ratio {resident / RESIDENT_GOAL_MB:.2f}", flush=True)
         if args.keyring in ("silent", "late"):
             # Whether the launches asked the keyring at all: a start that never asks it cannot wait on it.
             with open(os.path.join(home, "bus", "secret-service.log")) as log:

@@ -1,7 +1,7 @@
 #include "app/composition.h"
 #include "app/first_map_frame.h"
+#include "app/process_memory.h"
 #include "app/static_qml_plugins.h"
-#include "model/json_reader.h"
 #ifdef LUMRA_HAS_WEBENGINE
 #include "kit/ui/web_engine_setup.h"
 #endif
@@ -14,6 +14,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before any thread is made.
+    app::ProcessMemory::limitThreadHeaps();
     // The web engine must be prepared before the application object exists. The context its views
     // share with the window is made on a worker while the app makes its objects.
 #ifdef LUMRA_HAS_WEBENGINE
@@ -25,8 +27,6 @@ int main(int argc, char* argv[])
     // on the main thread: with no bus running, libdbus forks to try to start one. Joined here, on a
     // worker, while the app makes its objects; the bridge then finds the connection made.
     std::jthread sessionBus([] { (void)QDBusConnection::sessionBus(); });
-    // The memory the first large answer reads into is touched there too, not on the first tap.
-    std::jthread answerMemory(model::json::prepareAnswerMemory());
     QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
     QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
 
@@ -41,5 +41,6 @@ int main(int argc, char* argv[])
     // Every process-wide object and the window; each lives until main returns.
     app::Composition composition(std::move(options));
     app::printFirstMapFrameWhenAsked(composition.window());
+    const app::ProcessMemory memory(composition.window());
     return app.exec();
 }

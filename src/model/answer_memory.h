@@ -23,19 +23,6 @@ using Element = simdjson::dom::element;
 constexpr qsizetype parserReleaseThreshold = 8 * 1024 * 1024;
 constexpr qsizetype largeAnswerBytes = 1024 * 1024;
 
-// Readies this thread's answer memory for answers of up to answerBytes, so that the first large
-// answer does not stall this thread on touching fresh pages: the parser's buffers, the documents held
-// answers use, and heapBytes of this thread's heap for the records read from such an answer. The
-// memory is reserved here at once; the returned work touches it and is meant for another thread.
-// This thread takes the memory over at its first parse after the work has finished, and parses as
-// before until then. The heap stays with the process from then on (it is not trimmed on each free).
-// The defaults fit the parking answer of a busy city centre: 5,000 car parks and streets, 3 MB, whose
-// records and layers take some 40 MB of fresh heap.
-constexpr qsizetype preparedAnswerBytes = 4 * 1024 * 1024;
-constexpr qsizetype preparedHeapBytes = 48 * 1024 * 1024;
-std::function<void()> prepareAnswerMemory(qsizetype answerBytes = preparedAnswerBytes,
-                                          qsizetype heapBytes = preparedHeapBytes);
-
 // One answer read with this thread's parser: the one way the app parses JSON. Throws badJson for bytes
 // that are not JSON or whose top level is not an object or an array. Its values live while it does
 // (and until the next parse on this thread); when it goes, the memory of a large answer is seen to.

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
-#include <thread>
 
 namespace json = model::json;
 
@@ -40,21 +42,28 @@ QByteArray stopsAnswer(qsizetype count)
     return out + "]";
 }
 
-// Memory made ready on a worker is taken over at the first parse on the thread that asked for it
-// after the work has ended; answers held across the change stay readable.
-TEST(ParserMemory, PreparedMemoryIsTakenOverAtAParseOnItsThread)
+// An answer is read where it lies when the padding the parser reads past its end stays on the page of
+// its last byte, and copied otherwise: bytes that end anywhere near the end of a page, whose next page
+// cannot be read, read alike, in the parser's own document and in a held one.
+TEST(ParserMemory, AnAnswerEndingNearAnUnreadablePageReadsAlike)
 {
-    const QByteArray small = stopsAnswer(3);
-    const QByteArray larger = stopsAnswer(20000);
-    auto work = json::prepareAnswerMemory(qsizetype(larger.size()), 0);
-    const json::HeldAnswer before(small);
-    EXPECT_EQ(elementCount(small), 3); // before the work has run
-    std::thread(work).join();
-    EXPECT_EQ(elementCount(larger), 20000); // takes the memory over
-    const json::HeldAnswer after(larger);
-    EXPECT_EQ(elementCount(small), 3);
-    EXPECT_EQ(before.root().get_array().value_unsafe().size(), 3u);
-    EXPECT_EQ(after.root().get_array().value_unsafe().size(), 20000u);
+    const long page = sysconf(_SC_PAGESIZE);
+    char* pages = static_cast<char*>(mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE,
+                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages + page, size_t(page), PROT_NONE), 0);
+    const QByteArray answer = stopsAnswer(40);
+    ASSERT_LT(answer.size() + 200, page);
+    for (qsizetype gap = 0; gap <= 130; ++gap) {
+        char* at = pages + page - gap - answer.size();
+        std::memcpy(at, answer.constData(), size_t(answer.size()));
+        const QByteArrayView bytes(at, answer.size());
+        const json::ParsedAnswer parsed(bytes);
+        EXPECT_EQ(parsed.root().get_array().value_unsafe().size(), 40u) << gap;
+        const json::HeldAnswer held(bytes);
+        EXPECT_EQ(held.root().at(39)["id"].get_string().value_unsafe(), "S39") << gap;
+    }
+    munmap(pages, size_t(2 * page));
 }
 
 TEST(ParserMemory, ALargeAnswerGivesItsBuffersBackOnceRead)

@@ -181,6 +181,47 @@ protected:
         return seen;
     }
 
+    // Every car park and stretch of the parking answer of the square `span` degrees either side of a
+    // point lies along a street and on land; the shapes they are drawn as.
+    QSet<QString> checkParkingAround(QPointF c, double span)
+    {
+        const Reply reply =
+            get(QStringLiteral("/api/parking/locations?type=parking&location=") + text(c) +
+                QStringLiteral("&bound.north=%1&bound.east=%2&bound.south=%3&bound.west=%4&zoom=14")
+                    .arg(c.x() + span, 0, 'f', 5)
+                    .arg(c.y() + span, 0, 'f', 5)
+                    .arg(c.x() - span, 0, 'f', 5)
+                    .arg(c.y() - span, 0, 'f', 5));
+        EXPECT_EQ(reply.status, 200);
+        QSet<QString> shapes;
+        for (const QJsonValue& value : reply.json().value(u"features").toArray()) {
+            const QJsonObject geometry = value.toObject().value(u"geometry").toObject();
+            const QString shape = geometry.value(u"type").toString();
+            const std::string where = value.toObject().value(u"id").toString().toStdString();
+            shapes.insert(shape);
+            QList<QPointF> corners;
+            const auto add = [&corners](const QJsonArray& coordinates) {
+                for (const QJsonValue& p : coordinates)
+                    corners.append(QPointF(p.toArray()[1].toDouble(), p.toArray()[0].toDouble()));
+            };
+            if (shape == u"Point")
+                corners.append(pointOf(geometry));
+            else if (shape == u"LineString")
+                add(geometry.value(u"coordinates").toArray());
+            else
+                for (const QJsonValue& polygon : geometry.value(u"coordinates").toArray())
+                    for (const QJsonValue& ring : polygon.toArray())
+                        add(ring.toArray());
+            EXPECT_FALSE(corners.isEmpty()) << where;
+            for (const QPointF& p : corners) {
+                EXPECT_LE(m_city.metresToStreet(p), shape == u"MultiPolygon" ? kBesideStreet : kOnStreet)
+                    << where << " at " << text(p).toStdString();
+                EXPECT_FALSE(m_city.onWater(p)) << where << " at " << text(p).toStdString();
+            }
+        }
+        return shapes;
+    }
+
     ReferenceCity m_city;
 };
 
@@ -210,44 +251,28 @@ TEST_F(CityGeography, CarParksAndKerbsideStretchesLieAlongTheStreets)
     for (const Edition& edition : kEditions) {
         SCOPED_TRACE(edition.name.toStdString());
         startBackend({QStringLiteral("--edition"), edition.name});
-        const QPointF c = edition.centre;
-        const Reply reply =
-            get(QStringLiteral("/api/parking/locations?type=parking&location=") + text(c) +
-                QStringLiteral("&bound.north=%1&bound.east=%2&bound.south=%3&bound.west=%4&zoom=14")
-                    .arg(c.x() + 0.2, 0, 'f', 5)
-                    .arg(c.y() + 0.2, 0, 'f', 5)
-                    .arg(c.x() - 0.2, 0, 'f', 5)
-                    .arg(c.y() - 0.2, 0, 'f', 5));
-        ASSERT_EQ(reply.status, 200);
-        QSet<QString> shapes;
-        for (const QJsonValue& value : reply.json().value(u"features").toArray()) {
-            const QJsonObject geometry = value.toObject().value(u"geometry").toObject();
-            const QString shape = geometry.value(u"type").toString();
-            const std::string where = value.toObject().value(u"id").toString().toStdString();
-            shapes.insert(shape);
-            QList<QPointF> corners;
-            const auto add = [&corners](const QJsonArray& coordinates) {
-                for (const QJsonValue& p : coordinates)
-                    corners.append(QPointF(p.toArray()[1].toDouble(), p.toArray()[0].toDouble()));
-            };
-            if (shape == u"Point")
-                corners.append(pointOf(geometry));
-            else if (shape == u"LineString")
-                add(geometry.value(u"coordinates").toArray());
-            else
-                for (const QJsonValue& polygon : geometry.value(u"coordinates").toArray())
-                    for (const QJsonValue& ring : polygon.toArray())
-                        add(ring.toArray());
-            ASSERT_FALSE(corners.isEmpty()) << where;
-            for (const QPointF& p : corners) {
-                EXPECT_LE(m_city.metresToStreet(p), shape == u"MultiPolygon" ? kBesideStreet : kOnStreet)
-                    << where << " at " << text(p).toStdString();
-                EXPECT_FALSE(m_city.onWater(p)) << where << " at " << text(p).toStdString();
-            }
-        }
-        EXPECT_EQ(shapes, (QSet<QString>{QStringLiteral("Point"), QStringLiteral("LineString"),
-                                         QStringLiteral("MultiPolygon")}));
+        EXPECT_EQ(checkParkingAround(edition.centre, 0.2),
+                  (QSet<QString>{QStringLiteral("Point"), QStringLiteral("LineString"),
+                                 QStringLiteral("MultiPolygon")}));
     }
+}
+
+// A dense centre's stops, car parks and stretches, added to the plan's, lie on the same streets.
+TEST_F(CityGeography, ADenseCentresStopsCarParksAndStretchesLieAlongTheStreets)
+{
+    ASSERT_TRUE(m_city.loaded());
+    const Edition& edition = kEditions.first();
+    startBackend({QStringLiteral("--density"), QStringLiteral("1")});
+    const QList<Stop> stops = stopsOf(edition);
+    EXPECT_EQ(stops.size(), 500); // the nearest, as many as an answer holds
+    for (const Stop& stop : stops) {
+        const std::string where = stop.name.toStdString() + " at " + text(stop.at).toStdString();
+        EXPECT_LE(m_city.metresToStreet(stop.at), kOnStreet) << where;
+        EXPECT_EQ(m_city.onWater(stop.at), stop.type == u"ferry_stop") << where;
+    }
+    EXPECT_EQ(checkParkingAround(edition.centre, 0.015),
+              (QSet<QString>{QStringLiteral("Point"), QStringLiteral("LineString"),
+                             QStringLiteral("MultiPolygon")}));
 }
 
 TEST_F(CityGeography, JourneyLinesFollowTheStreetsAndTheFerryTheWater)

@@ -33,6 +33,11 @@ TEST(SampleBackendProgram, ReadsItsCommandLine)
         {{"--control-token", "0123456789abcdef"}, true},
         {{"--control-token", "short"}, false},
         {{"--control-token", "0123456789abcdef 0123"}, false},
+        {{"--density", "1"}, true},
+        {{"--density", "0.25"}, true},
+        {{"--density", "-1"}, false},
+        {{"--density", "11"}, false},
+        {{"--density", "dense"}, false},
         {{"--verbose", "1"}, false},
     };
     for (const Case& c : cases) {

@@ -56,6 +56,8 @@ QString BackendOptions::usage()
         "  --security-client-id ID    expected \"client_id\" of /authenticate and /user/favourites\n"
         "  --security-client-secret S expected \"client_secret\" of those calls\n"
         "  --seed N                   seed of the sample data (default 1)\n"
+        "  --density D                the centre as dense as D real centres (1: 2,000 stops and\n"
+        "                             5,000 car parks and kerbside stretches); default 0, the plan\n"
         "  --now ISO8601              fixed \"now\" (e.g. 2026-03-02T08:00:00+11:00); default the clock\n"
         "  --sms-code CODE            the SMS code every verification accepts (default 123456)\n"
         "  --token-lifetime SECONDS   lifetime of identity and bearer tokens (default 3600)\n"
@@ -117,6 +119,11 @@ bool BackendOptions::parse(const QStringList& arguments, BackendOptions* options
             options->seed = value.toULongLong(&ok);
             if (!ok)
                 return fail(QStringLiteral("--seed takes a whole number"));
+        } else if (flag == u"--density") {
+            const auto density = wire::parseNumber(value);
+            if (!density || *density < 0 || *density > 10)
+                return fail(QStringLiteral("--density takes a number from 0 to 10"));
+            options->density = *density;
         } else if (flag == u"--now") {
             options->now = wire::parseDate(value);
             if (!options->now)

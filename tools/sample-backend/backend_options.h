@@ -22,6 +22,9 @@ struct BackendOptions {
     QString securityClientId;
     QString securityClientSecret;
     quint64 seed = 1;
+    // 0: the sample city as its plan has it. Above 0: its centre filled with that share of a real
+    // centre's stops, car parks and kerbside stretches (1: 2,000 stops and 5,000 parking features).
+    double density = 0;
     std::optional<QDateTime> now;
     QString smsCode = QStringLiteral("123456");
     int tokenLifetimeSeconds = 3600;

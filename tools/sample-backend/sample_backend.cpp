@@ -56,7 +56,7 @@ SampleBackend::SampleBackend(BackendOptions options, QObject* parent)
     for (const FaultRule& rule : m_options.faults)
         m_faults.add(rule);
     m_city = std::make_unique<SampleCity>(CityPlan::builtIn(CityPlan::cityOfEdition(m_options.edition)),
-                                          m_options.cityZone(), m_options.seed);
+                                          m_options.cityZone(), m_options.seed, m_options.density);
     // Before anything is read from it or written to it.
     PrivateFiles::prepareFolder(m_options.dataDir);
     m_signer = std::make_unique<TokenSigner>(TokenSigner::loadOrCreateSecret(m_options.dataDir));

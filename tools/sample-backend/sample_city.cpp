@@ -2,7 +2,9 @@
 
 #include "sample_random.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace sample {
 
@@ -33,7 +35,7 @@ const char* const kFacilities[] = {"EV charging", "Accessible bays", "Bike parki
 
 } // namespace
 
-SampleCity::SampleCity(const CityPlan& plan, QTimeZone zone, quint64 seed)
+SampleCity::SampleCity(const CityPlan& plan, QTimeZone zone, quint64 seed, double density)
     : m_plan(plan)
     , m_zone(std::move(zone))
     , m_seed(seed)
@@ -44,6 +46,10 @@ SampleCity::SampleCity(const CityPlan& plan, QTimeZone zone, quint64 seed)
     buildNetwork();
     buildPlaces();
     buildParking();
+    if (density > 0) {
+        buildDenseStops(int(std::lround(centreStops * density)) - int(m_stops.size()));
+        buildDenseParking(int(std::lround(centreParkingFeatures * density)) - int(m_carParks.size()));
+    }
 }
 
 QString SampleCity::inventName()
@@ -190,19 +196,29 @@ int SampleCity::addStop(StopKind kind, GeoPoint position, int route)
         stop.name = inventName() + QStringLiteral(" Wharf");
         stop.address = streetAddressAt(position);
         break;
-    default: {
-        // Named by its street and the nearest street across it.
-        const QString street = streetAt(position);
-        const int across = m_streets.nearestOtherStreet(position, street);
-        stop.name = across < 0 ? street : street + QStringLiteral(" / ") + m_streets.street(across).name;
-        // Some kerbside stops have no address of their own.
-        if (m_stops.size() % 3 != 0)
-            stop.address = suburbAt(position);
+    default:
+        stop = kerbsideStop(position, route);
+        stop.kind = kind;
         break;
-    }
     }
     m_stops.append(stop);
     return int(m_stops.size() - 1);
+}
+
+TransitStop SampleCity::kerbsideStop(GeoPoint position, int route) const
+{
+    TransitStop stop;
+    stop.id = QString::number(10001 + m_stops.size());
+    stop.kind = StopKind::Bus;
+    stop.position = position;
+    stop.routes = {route};
+    const QString street = streetAt(position);
+    const int across = m_streets.nearestOtherStreet(position, street);
+    stop.name = across < 0 ? street : street + QStringLiteral(" / ") + m_streets.street(across).name;
+    // Some kerbside stops have no address of their own.
+    if (m_stops.size() % 3 != 0)
+        stop.address = suburbAt(position);
+    return stop;
 }
 
 void SampleCity::buildNetwork()
@@ -276,87 +292,306 @@ void SampleCity::buildPlaces()
     }
 }
 
+CarPark SampleCity::carPark(int index, const QString& id, GeoPoint position, const QString& name,
+                            SampleRandom& random)
+{
+    const QStringList weekdays = {QStringLiteral("mon"), QStringLiteral("tue"), QStringLiteral("wed"),
+                                  QStringLiteral("thu"), QStringLiteral("fri")};
+    const int i = index;
+    CarPark park;
+    park.id = id;
+    park.position = position; // its entrance, on the street
+    park.name = name;
+    park.address = streetAddressAt(park.position).section(QStringLiteral(", "), 0, 0);
+    park.suburb = suburbAt(park.position);
+    park.phone = i % 4 == 3
+                     ? std::nullopt
+                     : std::optional<QString>(QStringLiteral("03 9000 ") + QString::number(1000 + i * 37));
+    park.bays = 60 + random.below(740);
+    park.reportsAvailability = i % 5 != 4;
+    park.occupancyBias = random.between(-0.25, 0.2);
+    if (i % 6 != 5)
+        park.clearance = 1.8 + 0.1 * random.below(9);
+    switch (i % 4) {
+    case 0:
+    case 1: // around the clock
+        for (const char* day : {"mon", "tue", "wed", "thu", "fri", "sat", "sun", "holiday"})
+            park.openingHours.insert(QString::fromLatin1(day),
+                                     {QStringLiteral("00:00"), QStringLiteral("23:59")});
+        break;
+    case 2: // business hours, closed on Sundays
+        for (const QString& day : weekdays)
+            park.openingHours.insert(day, {QStringLiteral("06:00"), QStringLiteral("22:00")});
+        park.openingHours.insert(QStringLiteral("sat"), {QStringLiteral("08:00"), QStringLiteral("18:00")});
+        break;
+    case 3:
+        for (const QString& day : weekdays)
+            park.openingHours.insert(day, {QStringLiteral("05:30"), QStringLiteral("23:30")});
+        park.openingHours.insert(QStringLiteral("sat"), {QStringLiteral("07:00"), QStringLiteral("23:30")});
+        park.openingHours.insert(QStringLiteral("sun"), {QStringLiteral("09:00"), QStringLiteral("19:00")});
+        park.openingHours.insert(QStringLiteral("holiday"),
+                                 {QStringLiteral("09:00"), QStringLiteral("19:00")});
+        break;
+    }
+    for (int f = 0; f < int(std::size(kFacilities)); ++f)
+        if (random.unit() < 0.4)
+            park.facilities.append(QString::fromLatin1(kFacilities[f]));
+    if (i % 3 != 2)
+        park.bookingUrl = QStringLiteral("https://parking.example/book/") + park.id;
+    if (i % 2 == 0)
+        park.websiteUrl = QStringLiteral("https://parking.example/car-parks/") + park.id;
+    return park;
+}
+
+CarPark SampleCity::kerbside(int index, const QString& id, int street, const QList<GeoPoint>& line,
+                             const QList<GeoPoint>& area, SampleRandom& random) const
+{
+    CarPark stretch;
+    stretch.id = id;
+    stretch.onStreet = true;
+    double length = 0;
+    for (int k = 1; k < line.size(); ++k)
+        length += wire::distanceMeters(line[k - 1], line[k]);
+    if (!area.isEmpty()) {
+        // A parking area rather than a kerb, drawn as a polygon.
+        stretch.polygons = {{area}};
+        stretch.position = wire::interpolate(area[0], area[2], 0.5);
+    } else {
+        stretch.lines = {line};
+        stretch.position = wire::interpolate(line.first(), line.last(), 0.5);
+    }
+    stretch.name = m_plan.streets[street].name;
+    stretch.address = stretch.name;
+    stretch.suburb = suburbAt(stretch.position);
+    stretch.bays = int(length / 6);
+    stretch.reportsAvailability = index % 4 != 3;
+    stretch.occupancyBias = random.between(-0.2, 0.3);
+    stretch.hourlyRate = 3.5 + 0.5 * random.below(6);
+    stretch.maxStayHours = 1 + random.below(4);
+    for (const char* day : {"mon", "tue", "wed", "thu", "fri"})
+        stretch.openingHours.insert(QString::fromLatin1(day),
+                                    {QStringLiteral("07:00"), QStringLiteral("19:00")});
+    stretch.openingHours.insert(QStringLiteral("sat"), {QStringLiteral("07:00"), QStringLiteral("13:00")});
+    return stretch;
+}
+
 void SampleCity::buildParking()
 {
     SampleRandom random(m_seed ^ 0xca4a4cULL);
-    const QStringList weekdays = {QStringLiteral("mon"), QStringLiteral("tue"), QStringLiteral("wed"),
-                                  QStringLiteral("thu"), QStringLiteral("fri")};
     for (int i = 0; i < m_plan.carParks.size(); ++i) {
-        CarPark park;
-        park.id = QString::number(501 + i);
-        park.position = m_plan.carParks[i]; // its entrance, on the street
-        park.name = inventName() + QStringLiteral(" Car Park");
-        park.address = streetAddressAt(park.position).section(QStringLiteral(", "), 0, 0);
-        park.suburb = suburbAt(park.position);
-        park.phone =
-            i % 4 == 3 ? std::nullopt
-                       : std::optional<QString>(QStringLiteral("03 9000 ") + QString::number(1000 + i * 37));
-        park.bays = 60 + random.below(740);
-        park.reportsAvailability = i % 5 != 4;
-        park.occupancyBias = random.between(-0.25, 0.2);
-        if (i % 6 != 5)
-            park.clearance = 1.8 + 0.1 * random.below(9);
-        switch (i % 4) {
-        case 0:
-        case 1: // around the clock
-            for (const char* day : {"mon", "tue", "wed", "thu", "fri", "sat", "sun", "holiday"})
-                park.openingHours.insert(QString::fromLatin1(day),
-                                         {QStringLiteral("00:00"), QStringLiteral("23:59")});
-            break;
-        case 2: // business hours, closed on Sundays
-            for (const QString& day : weekdays)
-                park.openingHours.insert(day, {QStringLiteral("06:00"), QStringLiteral("22:00")});
-            park.openingHours.insert(QStringLiteral("sat"),
-                                     {QStringLiteral("08:00"), QStringLiteral("18:00")});
-            break;
-        case 3:
-            for (const QString& day : weekdays)
-                park.openingHours.insert(day, {QStringLiteral("05:30"), QStringLiteral("23:30")});
-            park.openingHours.insert(QStringLiteral("sat"),
-                                     {QStringLiteral("07:00"), QStringLiteral("23:30")});
-            park.openingHours.insert(QStringLiteral("sun"),
-                                     {QStringLiteral("09:00"), QStringLiteral("19:00")});
-            park.openingHours.insert(QStringLiteral("holiday"),
-                                     {QStringLiteral("09:00"), QStringLiteral("19:00")});
-            break;
-        }
-        for (int f = 0; f < int(std::size(kFacilities)); ++f)
-            if (random.unit() < 0.4)
-                park.facilities.append(QString::fromLatin1(kFacilities[f]));
-        if (i % 3 != 2)
-            park.bookingUrl = QStringLiteral("https://parking.example/book/") + park.id;
-        if (i % 2 == 0)
-            park.websiteUrl = QStringLiteral("https://parking.example/car-parks/") + park.id;
-        m_carParks.append(park);
+        const QString name = inventName() + QStringLiteral(" Car Park");
+        m_carParks.append(carPark(i, QString::number(501 + i), m_plan.carParks[i], name, random));
     }
     for (int i = 0; i < m_plan.kerbs.size(); ++i) {
         const PlanKerb& kerb = m_plan.kerbs[i];
-        CarPark street;
-        street.id = QString::number(801 + i);
-        street.onStreet = true;
-        double length = 0;
-        for (int k = 1; k < kerb.line.size(); ++k)
-            length += wire::distanceMeters(kerb.line[k - 1], kerb.line[k]);
-        if (!kerb.area.isEmpty()) {
-            // A parking area rather than a kerb, drawn as a polygon.
-            street.polygons = {{kerb.area}};
-            street.position = wire::interpolate(kerb.area[0], kerb.area[2], 0.5);
-        } else {
-            street.lines = {kerb.line};
-            street.position = wire::interpolate(kerb.line.first(), kerb.line.last(), 0.5);
+        m_carParks.append(kerbside(i, QString::number(801 + i), kerb.street, kerb.line, kerb.area, random));
+    }
+}
+
+namespace {
+
+// A way along the streets near the centre that a local bus runs: one street's nodes in a row.
+struct LocalWay {
+    int street;
+    QList<GeoPoint> points;
+    double meters;
+};
+
+double lengthOf(const QList<GeoPoint>& points)
+{
+    double meters = 0;
+    for (qsizetype i = 1; i < points.size(); ++i)
+        meters += wire::distanceMeters(points[i - 1], points[i]);
+    return meters;
+}
+
+// The point `meters` along a polyline (its end beyond its length).
+GeoPoint pointAlong(const QList<GeoPoint>& points, double meters)
+{
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const double step = wire::distanceMeters(points[i - 1], points[i]);
+        if (meters <= step && step > 0)
+            return wire::interpolate(points[i - 1], points[i], meters / step);
+        meters -= step;
+    }
+    return points.last();
+}
+
+// A share of `total` for each weight, each at least `least`, summing to `total` (largest remainders).
+QList<int> shares(const QList<double>& weights, int total, int least)
+{
+    QList<int> out(weights.size(), least);
+    double sum = 0;
+    for (double w : weights)
+        sum += w;
+    const int spare = total - least * int(weights.size());
+    if (spare <= 0 || sum <= 0)
+        return out;
+    QList<std::pair<double, int>> remainders;
+    int given = 0;
+    for (qsizetype i = 0; i < weights.size(); ++i) {
+        const double exact = spare * weights[i] / sum;
+        out[i] += int(exact);
+        given += int(exact);
+        remainders.append({-(exact - int(exact)), int(i)});
+    }
+    std::sort(remainders.begin(), remainders.end());
+    for (int k = 0; k < spare - given; ++k)
+        ++out[remainders[k % remainders.size()].second];
+    return out;
+}
+
+const char* const kLocalColours[] = {"5B6770", "00857C", "7A5195", "B05F00", "2F6EBA", "8C3B3B"};
+
+} // namespace
+
+void SampleCity::buildDenseStops(int count)
+{
+    if (count < 2)
+        return;
+    const auto nearCentre = [this](GeoPoint p) {
+        return wire::distanceMeters(m_plan.centre, p) <= denseReachMetres && !inWater(p);
+    };
+    // The longest row of each street's nodes near the centre, longest first.
+    QList<LocalWay> ways;
+    for (int s = 0; s < m_streets.streetCount(); ++s) {
+        const PlanStreet& street = m_streets.street(s);
+        if (street.pier)
+            continue;
+        LocalWay best{s, {}, 0};
+        QList<GeoPoint> row;
+        for (int k = 0; k <= street.nodes.size(); ++k) {
+            const bool near = k < street.nodes.size() && nearCentre(m_plan.nodes[street.nodes[k]]);
+            if (near) {
+                row.append(m_plan.nodes[street.nodes[k]]);
+                continue;
+            }
+            if (row.size() >= 2 && lengthOf(row) > best.meters)
+                best = {s, row, lengthOf(row)};
+            row.clear();
         }
-        street.name = m_plan.streets[kerb.street].name;
-        street.address = street.name;
-        street.suburb = suburbAt(street.position);
-        street.bays = int(length / 6);
-        street.reportsAvailability = i % 4 != 3;
-        street.occupancyBias = random.between(-0.2, 0.3);
-        street.hourlyRate = 3.5 + 0.5 * random.below(6);
-        street.maxStayHours = 1 + random.below(4);
-        for (const QString& day : weekdays)
-            street.openingHours.insert(day, {QStringLiteral("07:00"), QStringLiteral("19:00")});
-        street.openingHours.insert(QStringLiteral("sat"), {QStringLiteral("07:00"), QStringLiteral("13:00")});
-        m_carParks.append(street);
+        if (best.meters >= 150)
+            ways.append(best);
+    }
+    std::stable_sort(ways.begin(), ways.end(),
+                     [](const LocalWay& a, const LocalWay& b) { return a.meters > b.meters; });
+    // Each route has a stop at both of its ends.
+    ways.resize(std::min<qsizetype>(ways.size(), count / 2));
+    QList<double> lengths;
+    for (const LocalWay& way : ways)
+        lengths.append(way.meters);
+    const QList<int> stopsOf = shares(lengths, count, 2);
+    for (qsizetype w = 0; w < ways.size(); ++w) {
+        const LocalWay& way = ways[w];
+        const int routeIndex = int(m_routes.size());
+        TransitRoute route;
+        route.kind = StopKind::Bus;
+        route.name = QStringLiteral("C") + QString::number(w + 1);
+        route.id = QStringLiteral("R-") + route.name;
+        route.color = QString::fromLatin1(kLocalColours[w % std::size(kLocalColours)]);
+        route.headwayMinutes = 12;
+        const int stops = stopsOf[w];
+        const double spacing = way.meters / (stops - 1);
+        // A bus in the centre makes about 5 m/s between its stops, and waits at each.
+        route.secondsBetweenStops = std::max(20, int(spacing / 5) + 10);
+        // The route's way: the street's nodes with a vertex at each stop.
+        double along = 0;
+        qsizetype node = 1;
+        route.path = {way.points.first()};
+        for (int k = 0; k < stops; ++k) {
+            const double at = k == stops - 1 ? way.meters : spacing * k;
+            while (node < way.points.size() &&
+                   along + wire::distanceMeters(way.points[node - 1], way.points[node]) < at - 0.01) {
+                along += wire::distanceMeters(way.points[node - 1], way.points[node]);
+                if (wire::distanceMeters(route.path.last(), way.points[node]) > 0.01)
+                    route.path.append(way.points[node]);
+                ++node;
+            }
+            const GeoPoint p = k == stops - 1 ? way.points.last() : pointAlong(way.points, at);
+            if (wire::distanceMeters(route.path.last(), p) > 0.01)
+                route.path.append(p);
+            route.stopVertices.append(int(route.path.size() - 1));
+            route.stops.append(int(m_stops.size()));
+            m_stops.append(kerbsideStop(p, routeIndex));
+        }
+        m_routes.append(route);
+    }
+}
+
+void SampleCity::buildDenseParking(int count)
+{
+    if (count <= 0)
+        return;
+    SampleRandom random(m_seed ^ 0xde75eULL);
+    // A point on a street (piers aside) near the centre, on land.
+    const auto spotNearCentre = [&]() -> std::optional<StreetGraph::Spot> {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const double radius = denseReachMetres * std::sqrt(random.unit());
+            const double bearing = random.between(0, 2 * M_PI);
+            const GeoPoint wanted =
+                wire::offsetMeters(m_plan.centre, radius * std::cos(bearing), radius * std::sin(bearing));
+            const StreetGraph::Spot spot = m_streets.nearest(wanted, false);
+            if (spot.street >= 0 && !inWater(spot.at) &&
+                wire::distanceMeters(m_plan.centre, spot.at) <= denseReachMetres)
+                return spot;
+        }
+        return std::nullopt;
+    };
+    // Three car parks to five kerbside stretches, as the plan has them.
+    const int carParks = count * 3 / 8;
+    for (int i = 0; i < carParks; ++i) {
+        const auto spot = spotNearCentre();
+        if (!spot)
+            break;
+        const QString name =
+            streetAddressAt(spot->at).section(QStringLiteral(", "), 0, 0) + QStringLiteral(" Car Park");
+        m_carParks.append(carPark(i, QString::number(20001 + i), spot->at, name, random));
+    }
+    for (int i = 0; i < count - carParks; ++i) {
+        const auto spot = spotNearCentre();
+        if (!spot)
+            break;
+        // A stretch of 20 to 60 m along the street from the spot, or a 40 m area beside it: towards the
+        // street's last node, or back towards its first where the street ends too soon.
+        const PlanStreet& street = m_streets.street(spot->street);
+        const bool area = i % 7 == 6;
+        const double length = area ? 40.0 : 20.0 + random.below(41);
+        QList<GeoPoint> ahead{spot->at};
+        for (qsizetype k = spot->segment + 1; k < street.nodes.size(); ++k)
+            ahead.append(m_plan.nodes[street.nodes[k]]);
+        QList<GeoPoint> behind{spot->at};
+        for (qsizetype k = spot->segment; k >= 0; --k)
+            behind.append(m_plan.nodes[street.nodes[k]]);
+        const QList<GeoPoint>& way = lengthOf(ahead) >= length ? ahead : behind;
+        if (lengthOf(way) < length)
+            continue;
+        QList<GeoPoint> line{way.first()};
+        double along = 0;
+        for (qsizetype k = 1; k < way.size(); ++k) {
+            const double step = wire::distanceMeters(way[k - 1], way[k]);
+            if (along + step >= length) {
+                line.append(pointAlong(way, length));
+                break;
+            }
+            along += step;
+            if (step > 0.01)
+                line.append(way[k]);
+        }
+        QList<GeoPoint> strip;
+        if (area) {
+            // 8 m to the right of the stretch's first and last points.
+            const GeoPoint a = line.first();
+            const GeoPoint b = line.last();
+            const double north = wire::distanceMeters(a, {b.lat, a.lon}) * (b.lat < a.lat ? -1 : 1);
+            const double east = wire::distanceMeters({b.lat, a.lon}, b) * (b.lon < a.lon ? -1 : 1);
+            const double span = std::max(1.0, std::hypot(north, east));
+            const double sideNorth = -east / span * 8;
+            const double sideEast = north / span * 8;
+            strip = {a, b, wire::offsetMeters(b, sideNorth, sideEast),
+                     wire::offsetMeters(a, sideNorth, sideEast), a};
+            line = {a, b};
+        }
+        m_carParks.append(kerbside(i, QString::number(40001 + i), spot->street, line, strip, random));
     }
 }
 

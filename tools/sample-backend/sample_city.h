@@ -1,6 +1,7 @@
 #pragma once
 
 #include "city_plan.h"
+#include "sample_random.h"
 #include "street_graph.h"
 
 #include <QTimeZone>
@@ -13,7 +14,17 @@ namespace sample {
 // started alike answer alike.
 class SampleCity {
 public:
-    SampleCity(const CityPlan& plan, QTimeZone zone, quint64 seed);
+    // What a real city centre holds: its car parks and kerbside stretches, and its stops.
+    static constexpr int centreParkingFeatures = 5000;
+    static constexpr int centreStops = 2000;
+    // How far from the centre a dense city's added stops, car parks and stretches lie: about what the
+    // map shows around the centre at its first zoom.
+    static constexpr double denseReachMetres = 1000;
+
+    // At a density above 0 the city's centre holds `density` times a real centre's stops, car parks and
+    // kerbside stretches (the plan's own among them), added on its streets from the seed: local bus
+    // routes along the streets with their stops, car parks on the streets, stretches along them.
+    SampleCity(const CityPlan& plan, QTimeZone zone, quint64 seed, double density = 0);
     // Its street graph asks it for heights: it stays where it was made.
     SampleCity(const SampleCity&) = delete;
     SampleCity& operator=(const SampleCity&) = delete;
@@ -49,7 +60,15 @@ private:
     void buildNetwork();
     void buildPlaces();
     void buildParking();
+    void buildDenseStops(int count);
+    void buildDenseParking(int count);
     int addStop(StopKind kind, GeoPoint position, int route);
+    // A kerbside stop of a route, named by its street and the nearest street across it.
+    TransitStop kerbsideStop(GeoPoint position, int route) const;
+    CarPark carPark(int index, const QString& id, GeoPoint position, const QString& name,
+                    SampleRandom& random);
+    CarPark kerbside(int index, const QString& id, int street, const QList<GeoPoint>& line,
+                     const QList<GeoPoint>& area, SampleRandom& random) const;
 
     CityPlan m_plan;
     QTimeZone m_zone;

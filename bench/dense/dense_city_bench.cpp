@@ -1,0 +1,281 @@
+// The first parking answer of the assembled app beside the ones after it, in a centre as dense as a real
+// one (the sample backend's --density 1: thousands of car parks and kerbside stretches in the view),
+// offscreen against the sample backend on loopback, as the scenarios run it. An answer's time is what
+// the main thread spends on the events it handles from the one that brings the answer's headers to its
+// car parks and stretches in the map's sources, the frames drawn meanwhile aside: reading it, building
+// its records and the map's layers. The first comes with the
+// first tap on the parking chip; the others as a finger pans the map away and back. Views differ in what
+// they hold: the answers are compared by their time per feature. The figures are reported beside their
+// goal and never fail the run: a busy machine makes them its own.
+#include "app/process_memory.h"
+#include "app_under_test.h"
+#include "first_steps.h"
+#include "scenario.h"
+#include "scenario_process.h"
+
+#include "map/clustered_parking_layers.h"
+#include "map/parking_layers.h"
+#include "mapkit/geojson_source.h"
+#include "mapkit/map_item.h"
+
+#include <QGuiApplication>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+// The first answer may take up to twice the time of the ones after it.
+constexpr double firstToSteadyGoal = 2;
+constexpr int answersAfter = 6;
+constexpr int answerDelayMs = 1500;
+
+bool setUpFailed = false;
+
+// Page faults of the calling thread: the fresh memory it touched.
+double threadFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_minflt + usage.ru_majflt);
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
+mapkit::MapItem* shownMap(QQuickItem* item)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (auto* map = qobject_cast<mapkit::MapItem*>(item); map && map->width() > 0 && map->height() > 0)
+        return map;
+    for (QQuickItem* child : item->childItems()) {
+        if (auto* map = shownMap(child))
+            return map;
+    }
+    return nullptr;
+}
+
+// The car parks and stretches in the map's sources; none while either source is missing or empty.
+qsizetype parkingFeatures(mapkit::MapItem* map)
+{
+    qsizetype count = 0;
+    for (const char* id :
+         {map::ClusteredParkingLayers::sourceIdentifier, map::ParkingLayers::onStreetSourceIdentifier}) {
+        const auto* source = map ? map->engine().style().source(QLatin1String(id)) : nullptr;
+        if (!source || source->features().empty())
+            return 0;
+        count += qsizetype(source->features().size());
+    }
+    return count;
+}
+
+// One parking answer as the main thread meets it.
+struct Answer {
+    double cpuMs = 0;
+    qsizetype features = 0;
+    double faults = 0;
+
+    double microsecondsEach() const { return features > 0 ? cpuMs * 1000 / double(features) : 0; }
+};
+
+// Watches every event the main thread delivers. An answer's events start with the one that brings the
+// parking reply's headers and end with the one after which the map's parking sources hold another number
+// of features than they held then: an answer of another view than the one before.
+class WatchedApplication : public QGuiApplication {
+public:
+    using QGuiApplication::QGuiApplication;
+
+    void expectAnswer(QQuickWindow* window)
+    {
+        m_window = window;
+        m_started = false;
+        m_answer.reset();
+    }
+    const std::optional<Answer>& answer() const { return m_answer; }
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!m_window || m_answer)
+            return QGuiApplication::notify(receiver, event);
+        // Only what the events the loop hands out take, each counted once: the frames drawn meanwhile,
+        // which any change of the map asks for, are the window's and not counted.
+        const bool outermost = m_depth++ == 0;
+        const bool counted = outermost && !qobject_cast<QWindow*>(receiver);
+        const double cpuBefore = threadCpuMs();
+        const double faultsBefore = threadFaults();
+        // From the event that brings the reply's headers on: the request's own start and the backend's
+        // writing of it are not the app's.
+        QPointer<QNetworkReply> reply;
+        qsizetype featuresBefore = 0;
+        if (!m_started) {
+            reply = qobject_cast<QNetworkReply*>(receiver);
+            if (reply && reply->url().path() == QLatin1String("/api/parking/locations"))
+                featuresBefore = parkingFeatures(shownMap(m_window->contentItem()));
+            else
+                reply = nullptr;
+        }
+        const bool result = QGuiApplication::notify(receiver, event);
+        --m_depth;
+        if (reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+            m_started = true;
+            m_spent = {};
+            m_before = featuresBefore;
+        }
+        if (m_started && counted) {
+            m_spent.cpuMs += threadCpuMs() - cpuBefore;
+            m_spent.faults += threadFaults() - faultsBefore;
+        }
+        if (m_started && outermost) {
+            const qsizetype now = parkingFeatures(shownMap(m_window->contentItem()));
+            if (now > 0 && now != m_before)
+                m_answer = Answer{m_spent.cpuMs, now, m_spent.faults};
+        }
+        return result;
+    }
+
+private:
+    QQuickWindow* m_window = nullptr;
+    bool m_started = false;
+    int m_depth = 0;
+    Answer m_spent; // the thread's time and faults in the answer's events so far
+    qsizetype m_before = 0;
+    std::optional<Answer> m_answer;
+};
+
+WatchedApplication* watched()
+{
+    return static_cast<WatchedApplication*>(QCoreApplication::instance());
+}
+
+// Waits for the answer that what `ask` does asks for; none once a step fails.
+std::optional<Answer> parkingAnswer(scenarios::Scenario& s, QQuickWindow* window,
+                                    const std::function<bool()>& ask)
+{
+    watched()->expectAnswer(window);
+    if (!ask() || !s.waitUntil(
+                      "the parking answer", "the car parks and stretches in the map's sources",
+                      [] { return watched()->answer().has_value(); }, std::chrono::seconds(120)))
+        return std::nullopt;
+    return watched()->answer();
+}
+
+void FirstParkingAnswerInADenseCentre(benchmark::State& state)
+{
+    scenarios::AppUnderTest app(QStringLiteral("lumra"));
+    // No position: the answers are of the views the map shows, the first around the centre.
+    app.feedPositionsLive();
+    if (!app.startBackend({QStringLiteral("--density"), QStringLiteral("1")}) ||
+        !app.startApp(app.backend().apiBase(), app.backend().identityBase())) {
+        std::fprintf(stderr, "dense city: the app did not start: %s\n", app.error().toUtf8().constData());
+        setUpFailed = true;
+        state.SkipWithError("the app did not start");
+        return;
+    }
+    // As the app's main keeps its memory.
+    const app::ProcessMemory memory(app.window());
+    // Each answer comes a while after its request, once the map has settled from the tap or the pan that
+    // asked for it: what the main thread then does is the answer's alone.
+    if (!app.backend().injectFault({{QStringLiteral("path"), QStringLiteral("/api/parking/locations")},
+                                    {QStringLiteral("delayMs"), answerDelayMs}})) {
+        std::fprintf(stderr, "dense city: %s\n", app.backend().error().toUtf8().constData());
+        setUpFailed = true;
+        state.SkipWithError("the backend took no delay");
+        return;
+    }
+    scenarios::Scenario s(QStringLiteral("bench-dense-city-parking"), [&app] { return app.window(); });
+    std::optional<Answer> first;
+    QList<Answer> after;
+    for (auto _ : state) {
+        if (!scenarios::continueAsNewGuest(s) || !s.swipe("to the last chips", "filter-chip-cycling", -200))
+            break;
+        first = parkingAnswer(s, app.window(), [&s] {
+            return s.tap("parking", "filter-chip-parking") && s.tap("the legend read", "legend-close-button");
+        });
+        // Away to the west and back: each answer is of another view than the one before.
+        for (int pan = 0; first && pan < answersAfter; ++pan) {
+            const bool back = pan % 2 == 1;
+            const auto answer = parkingAnswer(s, app.window(), [&s, back] {
+                return s.drag(back ? "pan back" : "pan away", "map-slot-map", QPointF(back ? -150 : 150, 0));
+            });
+            if (!answer)
+                break;
+            after.append(*answer);
+        }
+    }
+    watched()->expectAnswer(nullptr);
+    if (!first || after.size() < answersAfter) {
+        std::fprintf(stderr, "dense city: the answers did not come; the steps are in %s\n",
+                     s.folder().toUtf8().constData());
+        setUpFailed = true;
+        state.SkipWithError("the parking answers did not come");
+        return;
+    }
+    for (qsizetype i = -1; i < after.size(); ++i) {
+        const Answer& answer = i < 0 ? *first : after[i];
+        std::printf(
+            "%s: %lld car parks and stretches, %s ms on the main thread (%s us each), %s page faults\n",
+            i < 0 ? "the first answer" : "an answer after it", static_cast<long long>(answer.features),
+            qPrintable(QString::number(answer.cpuMs, 'f', 1)),
+            qPrintable(QString::number(answer.microsecondsEach(), 'f', 2)),
+            qPrintable(QString::number(answer.faults, 'f', 0)));
+    }
+    // The views differ a little in what they hold: each answer is taken by its time per feature.
+    QList<double> each;
+    for (const Answer& answer : after)
+        each.append(answer.microsecondsEach());
+    std::sort(each.begin(), each.end());
+    const double steadyEach = each[each.size() / 2];
+    const double ratio = first->microsecondsEach() / steadyEach;
+    state.counters["features"] = double(first->features);
+    state.counters["first_ms"] = first->cpuMs;
+    state.counters["first_us_each"] = first->microsecondsEach();
+    state.counters["steady_us_each"] = steadyEach;
+    state.counters["ratio"] = ratio;
+    state.counters["first_faults"] = first->faults;
+    std::printf("first parking answer in a dense centre: %s ms on the main thread for %lld car parks and "
+                "stretches (%s us each), the ones after it %s us each, ratio %s, goal under %s\n",
+                qPrintable(QString::number(first->cpuMs, 'f', 0)), static_cast<long long>(first->features),
+                qPrintable(QString::number(first->microsecondsEach(), 'f', 2)),
+                qPrintable(QString::number(steadyEach, 'f', 2)), qPrintable(QString::number(ratio, 'f', 2)),
+                qPrintable(QString::number(firstToSteadyGoal)));
+    std::fflush(stdout);
+}
+BENCHMARK(FirstParkingAnswerInADenseCentre)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// As the scenarios run, in a home of its own: the app starts as a new user's.
+int main(int argc, char** argv)
+{
+    std::unique_ptr<QTemporaryDir> ownHome;
+    if (!scenarios::prepareScenarioProcess(ownHome))
+        return 2;
+    // As the app's main does, before any thread.
+    app::ProcessMemory::limitThreadHeaps();
+    WatchedApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
+    QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // A figure over its goal is reported, not failed; only a run that measured nothing fails.
+    return setUpFailed ? 1 : 0;
+}
