@@ -362,6 +362,73 @@ TEST_F(AppContainerTest, OnceTheSignInFlowCoversTheScreenAScreenReaderReachesOnl
     EXPECT_EQ(reached("user-onboarding-view"), 0);
 }
 
+// A new screen takes the keyboard's focus on its first control. A sheet over it (the Terms page) takes the focus inside, keeps Tab there and hides the screen under it from a
+// screen reader; Escape closes the sheet alone and hands the focus back to the control that opened it.
+TEST_F(AppContainerTest, SheetsOverTheScreenTakeTheFocusAndEscapeHandsItBack)
+{
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    settleSession();
+    launchSource.succeed(allowingConfiguration());
+    runUntilIdle();
+    viewState->setShowWalkthrough(false);
+    settle();
+    ASSERT_EQ(container->screen(), Screen::UserOnboarding);
+    const auto focused = [&] {
+        const QQuickItem* item = harness.window()->activeFocusItem();
+        return item ? item->objectName() : QStringLiteral("<none>");
+    };
+    const auto key = [&](Qt::Key key) {
+        QTest::keyClick(harness.window(), key);
+        settle();
+    };
+    EXPECT_EQ(focused().toStdString(), "sign-in-with-mobile-button") << "the new screen's first control";
+    // What a screen reader reaches of the choice outside the sheet over it.
+    const auto reachedUnder = [&](const char* sheet) {
+        const QList<ReadNode> nodes = readOut(harness.window());
+        return std::count_if(nodes.cbegin(), nodes.cend(), [&](const ReadNode& node) {
+            return liesIn(node, harness.find("user-onboarding-view")) && !liesIn(node, harness.find(sheet));
+        });
+    };
+    struct Sheet {
+        const char* name;
+        const char* opener;
+        std::function<void()> open;
+        const char* shown;
+        const char* inside;
+        // What the outside service does once asked to close its window.
+        std::function<void()> closes = [] {};
+    };
+    const std::vector<Sheet> sheets{
+        {"the Terms", "continue-as-guest-button",
+         [&] {
+             harness.find("user-onboarding-view")
+                 ->setProperty("webViewItem", QVariantMap{{"title", "Terms of Use"},
+                                                          {"url", "http://127.0.0.1:9/terms"}});
+         },
+         "web-page-sheet", "web-page-sheet-close"},
+    };
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        harness.find(sheet.opener)->forceActiveFocus();
+        sheet.open();
+        runUntilIdle();
+        settle();
+        ASSERT_TRUE(harness.find(sheet.shown) && harness.find(sheet.shown)->isVisible());
+        EXPECT_EQ(focused().toStdString(), sheet.inside);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused().toStdString(), sheet.inside) << "Tab stays in the sheet";
+        EXPECT_EQ(reachedUnder(sheet.shown), 0);
+        key(Qt::Key_Escape);
+        runUntilIdle();
+        sheet.closes();
+        runUntilIdle();
+        settle();
+        EXPECT_FALSE(harness.find(sheet.shown) && harness.find(sheet.shown)->isVisible());
+        EXPECT_EQ(focused().toStdString(), sheet.opener);
+    }
+}
+
 TEST_F(AppContainerTest, ALaunchFailureShowsTheGenericBannerWhoseRetryFetchesAfresh)
 {
     makeRoot();

@@ -4,6 +4,8 @@
 #include <QQuickWindow>
 #include <QSet>
 
+#include <memory>
+
 namespace kit {
 
 namespace {
@@ -20,6 +22,56 @@ bool isTextField(const QQuickItem* item)
 {
     return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
+
+// Whether nothing a person uses has the keyboard: no item, the window's own content, a hidden item, or
+// a scope left holding it after the control in it went.
+bool focusLost(const QQuickWindow& window)
+{
+    const QQuickItem* focused = window.activeFocusItem();
+    return !focused || focused == window.contentItem() || !focused->isVisible()
+           || (!focused->activeFocusOnTab() && !isTextField(focused));
+}
+
+// The controls that had the keyboard in a window, the latest last: one list per window, kept from the
+// first fence in it on, so that a card opened as its opener hides still knows what opened it.
+class FocusHistory : public QObject {
+public:
+    explicit FocusHistory(QQuickWindow* window)
+        : QObject(window)
+    {
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, [this, window] {
+            QQuickItem* focused = window->activeFocusItem();
+            if (!focused || !focused->activeFocusOnTab())
+                return;
+            m_controls.removeAll(focused);
+            m_controls.removeAll(nullptr);
+            m_controls.append(focused);
+            if (m_controls.size() > 16)
+                m_controls.removeFirst();
+        });
+    }
+
+    static FocusHistory* of(QQuickWindow* window)
+    {
+        for (QObject* child : window->children())
+            if (auto* history = dynamic_cast<FocusHistory*>(child))
+                return history;
+        return new FocusHistory(window);
+    }
+
+    // The latest control that had the keyboard and is not the one given to skip.
+    template <typename Skip>
+    QQuickItem* latest(Skip skip) const
+    {
+        for (auto it = m_controls.crbegin(); it != m_controls.crend(); ++it)
+            if (*it && !skip(it->data()))
+                return it->data();
+        return nullptr;
+    }
+
+private:
+    QList<QPointer<QQuickItem>> m_controls;
+};
 
 } // namespace
 
@@ -73,15 +125,24 @@ void FocusFence::enter()
     QQuickItem* fenced = area();
     if (!fenced || !window() || !fenced->isVisible())
         return;
+    QObject::disconnect(*m_handBack);
     QQuickItem* focused = window()->activeFocusItem();
-    // A card that took the focus itself (a search field) keeps it where it put it.
-    if (focused && holds(focused))
+    // A card that took the focus itself (a search field, a picker on its chosen row) keeps it where it
+    // put it; the last control outside that had the focus opened it.
+    if (focused && focused != fenced && holds(focused)) {
+        if (!m_opener)
+            m_opener = lastOutside();
         return;
+    }
     // The control that opened the card may have been hidden by the opening itself (the settings
     // button under the settings), which left the focus on its scope: the last control outside that had
     // the focus opened it.
-    if (focused && focused != window()->contentItem())
-        m_opener = focused->activeFocusOnTab() || !m_lastOutside ? focused : m_lastOutside.data();
+    if (focused == fenced)
+        ;
+    else if (focused && focused != window()->contentItem())
+        m_opener = focused->activeFocusOnTab() && focused->isVisible() ? focused : lastOutside();
+    else
+        m_opener = lastOutside();
     // A text field is not entered on its own: focusing it starts editing, which its owner may answer
     // with a screen of its own.
     QQuickItem* first = firstControl();
@@ -124,34 +185,38 @@ void FocusFence::leave()
 {
     QQuickItem* opener = m_opener;
     m_opener = nullptr;
-    QObject::disconnect(m_openerShown);
-    if (!window())
+    if (!m_window)
         return;
     // The focus leaves the card as it goes, even with no opener to take it: Tab starts again from the
     // top of the screen, not from a control of a card that is no longer there.
-    if (QQuickItem* focused = window()->activeFocusItem(); focused && holds(focused))
-        window()->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
-    if (!opener)
-        return;
-    // A screen may hide the opener while the card is up (the settings button under the settings) and
-    // show it again only as the card goes: the focus goes back once it shows.
-    if (!opener->isVisible()) {
-        m_openerShown = connect(opener, &QQuickItem::visibleChanged, this, [this, opener] {
-            QObject::disconnect(m_openerShown);
-            giveBack(opener);
-        });
-        return;
-    }
-    giveBack(opener);
+    if (QQuickItem* focused = m_window->activeFocusItem(); focused && holds(focused))
+        m_window->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+    if (opener)
+        handBack(m_window, opener, m_handBack);
 }
 
-void FocusFence::giveBack(QQuickItem* opener)
+void FocusFence::handBack(QQuickWindow* window, QQuickItem* opener,
+                          const std::shared_ptr<QMetaObject::Connection>& pending)
 {
-    if (!window() || !opener->isVisible() || !opener->isEnabled())
+    QObject::disconnect(*pending);
+    const auto giveBack = [window = QPointer<QQuickWindow>(window), opener] {
+        if (window && opener->window() == window && opener->isVisible() && opener->isEnabled()
+            && focusLost(*window))
+            opener->forceActiveFocus(Qt::OtherFocusReason);
+    };
+    if (opener->isVisible()) {
+        giveBack();
         return;
-    QQuickItem* focused = window()->activeFocusItem();
-    if (!focused || focused == window()->contentItem() || holds(focused))
-        opener->forceActiveFocus(Qt::OtherFocusReason);
+    }
+    // A screen may hide the opener while the card is up (the settings button under the settings) and
+    // show it again only as the card goes: the focus goes back once it shows. The opener keeps the
+    // wait, so a card that goes with its loader still hands the focus back.
+    *pending = QObject::connect(opener, &QQuickItem::visibleChanged, opener, [opener, pending, giveBack] {
+        if (!opener->isVisible())
+            return;
+        QObject::disconnect(*pending);
+        giveBack();
+    });
 }
 
 FocusFence* FocusFence::innermostRound(QQuickItem* item)
@@ -168,6 +233,13 @@ FocusFence* FocusFence::innermostRound(QQuickItem* item)
 
 void FocusFence::itemChange(ItemChange change, const ItemChangeData& value)
 {
+    // Taken off the window with its card (a loader that lets it go) before it was left: the focus, gone
+    // with the card, goes back to the opener all the same.
+    if (change == ItemSceneChange && !value.window && m_window && m_opener) {
+        QQuickItem* opener = m_opener;
+        m_opener = nullptr;
+        handBack(m_window, opener, m_handBack);
+    }
     if (change == ItemSceneChange)
         watch(value.window);
     QQuickItem::itemChange(change, value);
@@ -177,19 +249,20 @@ void FocusFence::watch(QQuickWindow* window)
 {
     if (m_window == window)
         return;
-    if (m_window) {
+    if (m_window)
         m_window->removeEventFilter(this);
-        QObject::disconnect(m_focusWatch);
-    }
     m_window = window;
     if (m_window) {
         m_window->installEventFilter(this);
-        m_focusWatch = connect(m_window, &QQuickWindow::activeFocusItemChanged, this, [this] {
-            QQuickItem* focused = m_window ? m_window->activeFocusItem() : nullptr;
-            if (focused && focused->activeFocusOnTab() && !holds(focused))
-                m_lastOutside = focused;
-        });
+        FocusHistory::of(m_window);
     }
+}
+
+QQuickItem* FocusFence::lastOutside() const
+{
+    if (!m_window)
+        return nullptr;
+    return FocusHistory::of(m_window)->latest([this](QQuickItem* item) { return holds(item); });
 }
 
 bool FocusFence::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace kit {
 
 // The keyboard's bounds of a card or sheet: placed in it (it works on its parent item), it keeps Tab
@@ -56,16 +58,18 @@ private:
     // The innermost working fence round item, or null.
     static FocusFence* innermostRound(QQuickItem* item);
     void watch(QQuickWindow* window);
-    void giveBack(QQuickItem* opener);
+    // The last control outside that had the focus, or null.
+    QQuickItem* lastOutside() const;
+    // Gives the focus to the opener once it shows, if nothing a person uses has it by then.
+    static void handBack(QQuickWindow* window, QQuickItem* opener,
+                         const std::shared_ptr<QMetaObject::Connection>& pending);
 
     bool m_fenced = true;
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_opener;
     QPointer<QQuickItem> m_companion;
-    QMetaObject::Connection m_openerShown;
-    QMetaObject::Connection m_focusWatch;
-    // The last control outside that had the focus.
-    QPointer<QQuickItem> m_lastOutside;
+    // The hand-back waiting for the opener to show; it outlives the fence.
+    std::shared_ptr<QMetaObject::Connection> m_handBack = std::make_shared<QMetaObject::Connection>();
 };
 
 } // namespace kit
