@@ -4,7 +4,7 @@
 #include <QQuickWindow>
 #include <QSet>
 
-#include <memory>
+#include <utility>
 
 namespace kit {
 
@@ -23,17 +23,36 @@ bool isTextField(const QQuickItem* item)
     return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
-// Whether nothing a person uses has the keyboard: no item, the window's own content, a hidden item, or
-// a scope left holding it after the control in it went.
-bool focusLost(const QQuickWindow& window)
+// Whether the keyboard's focus is on nothing a person uses (no item, the window's own content, a hidden
+// item, or a scope left holding it after the control in it went), or still in the closed item.
+bool focusLostOrIn(const QQuickWindow& window, const QQuickItem* closed)
 {
-    const QQuickItem* focused = window.activeFocusItem();
+    QQuickItem* focused = window.activeFocusItem();
     return !focused || focused == window.contentItem() || !focused->isVisible()
-           || (!focused->activeFocusOnTab() && !isTextField(focused));
+           || (!focused->activeFocusOnTab() && !isTextField(focused)) || (closed && within(focused, closed));
+}
+
+// A control of the window named so, one in sight first; or null.
+QQuickItem* controlNamed(QQuickWindow& window, const QString& name)
+{
+    QQuickItem* found = nullptr;
+    QList<QQuickItem*> queue{window.contentItem()};
+    while (!queue.isEmpty()) {
+        QQuickItem* item = queue.takeFirst();
+        if (item->objectName() == name && item->activeFocusOnTab()) {
+            if (item->isVisible())
+                return item;
+            if (!found)
+                found = item;
+        }
+        queue.append(item->childItems());
+    }
+    return found;
 }
 
 // The controls that had the keyboard in a window, the latest last: one list per window, kept from the
-// first fence in it on, so that a card opened as its opener hides still knows what opened it.
+// first fence in it on, so that a card made as it opens (or one that took the focus itself) still knows
+// what opened it.
 class FocusHistory : public QObject {
 public:
     explicit FocusHistory(QQuickWindow* window)
@@ -59,7 +78,7 @@ public:
         return new FocusHistory(window);
     }
 
-    // The latest control that had the keyboard and is not the one given to skip.
+    // The latest control that had the keyboard and is not one to skip.
     template <typename Skip>
     QQuickItem* latest(Skip skip) const
     {
@@ -74,6 +93,69 @@ private:
 };
 
 } // namespace
+
+// The focus on its way back to the control that opened a closed card: at once where the opener is in
+// sight, else once it shows. A screen may hide the opener while the card is up (the settings button
+// under the settings) and show it only as the card goes; a card holding it may even go and come back
+// made afresh (the home card under the search), whose control of the same name then takes the focus.
+// It belongs to the window, so a card that goes with its loader still hands the focus back.
+class FocusHandBack : public QObject {
+public:
+    FocusHandBack(QQuickWindow* window, QQuickItem* opener, const QString& name, QQuickItem* closed)
+        : QObject(window)
+        , m_window(window)
+        , m_opener(opener)
+        , m_name(name)
+        , m_closed(closed)
+    {
+    }
+
+    // Hands the focus back at once where it can, else starts waiting; null when done.
+    static FocusHandBack* start(QQuickWindow* window, QQuickItem* opener, const QString& name,
+                                QQuickItem* closed)
+    {
+        auto* handBack = new FocusHandBack(window, opener, name, closed);
+        if (handBack->tryNow()) {
+            delete handBack;
+            return nullptr;
+        }
+        // The card that takes the place of the one that held the opener is made in the same turn.
+        QMetaObject::invokeMethod(handBack, [handBack] { handBack->tryLater(); }, Qt::QueuedConnection);
+        return handBack;
+    }
+
+private:
+    // Whether it is done: the focus handed back, or no longer the card's to hand.
+    bool tryNow()
+    {
+        if (!m_opener && !m_name.isEmpty())
+            m_opener = controlNamed(*m_window, m_name);
+        if (!m_opener || !m_opener->isVisible())
+            return false;
+        if (m_opener->isEnabled() && focusLostOrIn(*m_window, m_closed))
+            m_opener->forceActiveFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    void tryLater()
+    {
+        if (tryNow() || !m_opener) {
+            deleteLater();
+            return;
+        }
+        connect(m_opener, &QQuickItem::visibleChanged, this, [this] {
+            if (tryNow())
+                deleteLater();
+        });
+        // Gone while hidden: its card's successor may hold it.
+        connect(m_opener, &QObject::destroyed, this,
+                [this] { QMetaObject::invokeMethod(this, [this] { tryLater(); }, Qt::QueuedConnection); });
+    }
+
+    QQuickWindow* m_window;
+    QPointer<QQuickItem> m_opener;
+    QString m_name;
+    QPointer<QQuickItem> m_closed;
+};
 
 FocusFence::FocusFence(QQuickItem* parent)
     : QQuickItem(parent)
@@ -123,26 +205,21 @@ QQuickItem* FocusFence::firstControl() const
 void FocusFence::enter()
 {
     QQuickItem* fenced = area();
-    if (!fenced || !window() || !fenced->isVisible())
+    if (!fenced || !m_window || !fenced->isVisible())
         return;
-    QObject::disconnect(*m_handBack);
-    QQuickItem* focused = window()->activeFocusItem();
-    // A card that took the focus itself (a search field, a picker on its chosen row) keeps it where it
-    // put it; the last control outside that had the focus opened it.
-    if (focused && focused != fenced && holds(focused)) {
-        if (!m_opener)
-            m_opener = lastOutside();
-        return;
+    delete m_handBack;
+    QQuickItem* focused = m_window->activeFocusItem();
+    const bool inside = focused && focused != fenced && holds(focused);
+    // The opener: the control outside that has the focus, else the last one that had it (the card took
+    // the focus itself, or the opening hid the opener and left the focus on its scope).
+    if (!m_opener && m_openerName.isEmpty()) {
+        const bool opener = focused && !holds(focused) && focused->activeFocusOnTab() && focused->isVisible();
+        m_opener = opener ? focused : lastOutside();
+        m_openerName = m_opener ? m_opener->objectName() : QString();
     }
-    // The control that opened the card may have been hidden by the opening itself (the settings
-    // button under the settings), which left the focus on its scope: the last control outside that had
-    // the focus opened it.
-    if (focused == fenced)
-        ;
-    else if (focused && focused != window()->contentItem())
-        m_opener = focused->activeFocusOnTab() && focused->isVisible() ? focused : lastOutside();
-    else
-        m_opener = lastOutside();
+    // A card that took the focus itself (a search field, a picker on its chosen row) keeps it there.
+    if (inside)
+        return;
     // A text field is not entered on its own: focusing it starts editing, which its owner may answer
     // with a screen of its own.
     QQuickItem* first = firstControl();
@@ -184,39 +261,24 @@ bool FocusFence::pressCloseControl()
 void FocusFence::leave()
 {
     QQuickItem* opener = m_opener;
+    const QString name = std::exchange(m_openerName, {});
     m_opener = nullptr;
     if (!m_window)
         return;
     // The focus leaves the card as it goes, even with no opener to take it: Tab starts again from the
     // top of the screen, not from a control of a card that is no longer there.
-    if (QQuickItem* focused = m_window->activeFocusItem(); focused && holds(focused))
-        m_window->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
-    if (opener)
-        handBack(m_window, opener, m_handBack);
-}
-
-void FocusFence::handBack(QQuickWindow* window, QQuickItem* opener,
-                          const std::shared_ptr<QMetaObject::Connection>& pending)
-{
-    QObject::disconnect(*pending);
-    const auto giveBack = [window = QPointer<QQuickWindow>(window), opener] {
-        if (window && opener->window() == window && opener->isVisible() && opener->isEnabled()
-            && focusLost(*window))
-            opener->forceActiveFocus(Qt::OtherFocusReason);
-    };
-    if (opener->isVisible()) {
-        giveBack();
-        return;
+    QQuickItem* focused = m_window->activeFocusItem();
+    if (focused && holds(focused)) {
+        QQuickItem* outermost = focused;
+        for (QQuickItem* item = focused; item && holds(item); item = item->parentItem())
+            if (item->hasFocus())
+                outermost = item;
+        outermost->setFocus(false);
     }
-    // A screen may hide the opener while the card is up (the settings button under the settings) and
-    // show it again only as the card goes: the focus goes back once it shows. The opener keeps the
-    // wait, so a card that goes with its loader still hands the focus back.
-    *pending = QObject::connect(opener, &QQuickItem::visibleChanged, opener, [opener, pending, giveBack] {
-        if (!opener->isVisible())
-            return;
-        QObject::disconnect(*pending);
-        giveBack();
-    });
+    if (opener || !name.isEmpty()) {
+        delete m_handBack;
+        m_handBack = FocusHandBack::start(m_window, opener, name, area());
+    }
 }
 
 FocusFence* FocusFence::innermostRound(QQuickItem* item)
@@ -233,15 +295,12 @@ FocusFence* FocusFence::innermostRound(QQuickItem* item)
 
 void FocusFence::itemChange(ItemChange change, const ItemChangeData& value)
 {
-    // Taken off the window with its card (a loader that lets it go) before it was left: the focus, gone
-    // with the card, goes back to the opener all the same.
-    if (change == ItemSceneChange && !value.window && m_window && m_opener) {
-        QQuickItem* opener = m_opener;
-        m_opener = nullptr;
-        handBack(m_window, opener, m_handBack);
-    }
-    if (change == ItemSceneChange)
+    if (change == ItemSceneChange) {
+        // Taken off the window with its card (a loader that lets it go): it leaves as the card goes.
+        if (!value.window)
+            leave();
         watch(value.window);
+    }
     QQuickItem::itemChange(change, value);
 }
 

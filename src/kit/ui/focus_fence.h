@@ -4,14 +4,16 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-#include <memory>
-
 namespace kit {
 
-// The keyboard's bounds of a card or sheet: placed in it (it works on its parent item), it keeps Tab
-// and Shift+Tab among the controls inside, from the last back to the first and the other way; it
-// takes the focus in when the card opens and hands it back to the control that had it when it closes.
-// Where fences nest, the innermost round the focused control decides.
+class FocusHandBack;
+
+// The keyboard's bounds of a card, sheet or popup: placed in it (it works on its parent item), it keeps
+// Tab and Shift+Tab among the controls inside, from the last back to the first and the other way; it
+// takes the focus in when the card opens and hands it back to the control that opened it when it
+// closes, also when the card goes with its loader, the opener shows only after it or its card was made
+// afresh meanwhile. The one place of that rule: cards, sheets and popups do not move the focus out
+// themselves. Where fences nest, the innermost round the focused control decides.
 class FocusFence : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -30,12 +32,12 @@ public:
 
     // The first control inside in the order Tab takes, or null.
     Q_INVOKABLE QQuickItem* firstControl() const;
-    // Remembers which control had the focus and moves the focus to the first control inside other
-    // than a text field, or to the fenced item itself when it holds none yet (Escape still reaches
-    // it). Where the focus is inside already, it stays.
+    // Remembers the opener (the control outside that has the focus, else the last one that had it) and
+    // moves the focus to the first control inside other than a text field, or to the fenced item itself
+    // when it holds none yet (Escape still reaches it). Where the focus is inside already, it stays.
     Q_INVOKABLE void enter();
-    // Hands the focus back to the control that had it before enter(), if it is still there and the
-    // focus is inside or lost.
+    // Takes the focus out and hands it back to the opener once it shows, if the focus is inside or lost
+    // by then. Leaving the window leaves too.
     Q_INVOKABLE void leave();
     // The visible control inside that closes the card or sheet (one with closesCard true and a run()
     // function), first in reading order; Escape presses it. Null when there is none.
@@ -60,16 +62,16 @@ private:
     void watch(QQuickWindow* window);
     // The last control outside that had the focus, or null.
     QQuickItem* lastOutside() const;
-    // Gives the focus to the opener once it shows, if nothing a person uses has it by then.
-    static void handBack(QQuickWindow* window, QQuickItem* opener,
-                         const std::shared_ptr<QMetaObject::Connection>& pending);
 
     bool m_fenced = true;
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_opener;
+    // Its name: a card that held it may go while this one is up and come back made afresh.
+    QString m_openerName;
     QPointer<QQuickItem> m_companion;
-    // The hand-back waiting for the opener to show; it outlives the fence.
-    std::shared_ptr<QMetaObject::Connection> m_handBack = std::make_shared<QMetaObject::Connection>();
+    // The focus on its way back to the opener after leave(), waiting for it to show; it outlives the
+    // fence.
+    QPointer<FocusHandBack> m_handBack;
 };
 
 } // namespace kit
