@@ -120,10 +120,10 @@ bool keyWheelTo(Scenario& s, const QString& wheel, const QString& reading, int s
 }
 
 // Past the walkthrough, as a guest, by the bus alone.
-bool continueAsGuestByBus(Scenario& s)
+bool continueAsGuestByBus(Scenario& s, bool walkthrough = true)
 {
-    return s.hear("the walkthrough heard", QStringLiteral("1 of 3")) &&
-           s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))) &&
+    return (!walkthrough || (s.hear("the walkthrough heard", QStringLiteral("1 of 3")) &&
+                             s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))))) &&
            s.hear("the choice heard", QStringLiteral("Continue as guest")) &&
            s.busPress("continue as guest", BusNode::named(button, QStringLiteral("Continue as guest"))) &&
            s.hear("the map heard", QStringLiteral("Where to?"));
@@ -569,11 +569,12 @@ TEST_P(TaskWalk, AScreenReadersUserZoomsTheMapToTheCarParksList)
     ASSERT_TRUE(s.hear("the orders heard", QStringLiteral("Sort by")));
 }
 
-// Past the walkthrough, as a guest, with the keyboard alone.
-bool continueAsGuestByKeys(Scenario& s)
+// Past the walkthrough (where the edition has one), as a guest, with the keyboard alone.
+bool continueAsGuestByKeys(Scenario& s, bool walkthrough = true)
 {
-    return s.see("the walkthrough", "page-0") && s.keyTo("to skip", QStringLiteral("Tab"), QStringLiteral("Skip")) &&
-           s.key("skip", QStringLiteral("Return")) &&
+    return (!walkthrough || (s.see("the walkthrough", "page-0") &&
+                             s.keyTo("to skip", QStringLiteral("Tab"), QStringLiteral("Skip")) &&
+                             s.key("skip", QStringLiteral("Return")))) &&
            s.see("the choice of signing in", "continue-as-guest-button") &&
            s.keyTo("to continue as guest", QStringLiteral("Tab"), QStringLiteral("Continue as guest")) &&
            s.key("continue as guest", QStringLiteral("Return")) && s.see("the map", "dashboard-search-bar");
@@ -701,7 +702,7 @@ TEST_P(TaskWalk, AKeyboardUserOpensAndClosesTheBugReport)
     AppUnderTest app(QStringLiteral("qorin"));
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(walk(QStringLiteral("keyboard-walk-bug-report")), [&app] { return app.window(); });
-    ASSERT_TRUE(continueAsGuestByKeys(s));
+    ASSERT_TRUE(continueAsGuestByKeys(s, false));
     ASSERT_TRUE(s.keyTo("to the settings", QStringLiteral("Tab"), QStringLiteral("Settings"), 60));
     ASSERT_TRUE(s.key("open them", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the settings", "setting-dash-board"));
@@ -722,7 +723,7 @@ TEST_P(TaskWalk, AScreenReadersUserOpensAndClosesTheBugReport)
     AppUnderTest app(QStringLiteral("qorin"));
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(walk(QStringLiteral("bus-walk-bug-report")), [&app] { return app.window(); });
-    ASSERT_TRUE(continueAsGuestByBus(s));
+    ASSERT_TRUE(continueAsGuestByBus(s, false));
     ASSERT_TRUE(s.busPress("the settings", BusNode::named(button, QStringLiteral("Settings"))));
     ASSERT_TRUE(s.hear("the settings heard", QStringLiteral("Report a bug")));
     const QString before = s.busFocusedNode().value_or(QJsonObject()).value(QLatin1String("name")).toString();

@@ -1,6 +1,9 @@
 #include "fake_main_screen.h"
 #include "shell/app_container.h"
 #include "shell/app_container_view_state.h"
+#include "shell/bug_reporter.h"
+#include "platform/bug_reporting.h"
+#include "platform/in_app_messaging.h"
 #include "shell_fixture.h"
 #include "support/documents_read.h"
 
@@ -362,10 +365,21 @@ TEST_F(AppContainerTest, OnceTheSignInFlowCoversTheScreenAScreenReaderReachesOnl
     EXPECT_EQ(reached("user-onboarding-view"), 0);
 }
 
-// A new screen takes the keyboard's focus on its first control. A sheet over it (the Terms page) takes the focus inside, keeps Tab there and hides the screen under it from a
-// screen reader; Escape closes the sheet alone and hands the focus back to the control that opened it.
+// A new screen takes the keyboard's focus on its first control. A sheet over it (the Terms page, the
+// help centre's and the bug report's windows) takes the focus inside, keeps Tab there and hides the screen
+// under it from a screen reader; Escape closes the sheet alone and hands the focus back to the control
+// that opened it, and a second Escape finds the screen under it.
 TEST_F(AppContainerTest, SheetsOverTheScreenTakeTheFocusAndEscapeHandsItBack)
 {
+    // The outside services' stand-ins, whose windows the app draws.
+    platform::ConsoleInAppMessaging helpCentre;
+    helpCentre.configure(QStringLiteral("key"), QStringLiteral("app"));
+    shell::InAppMessenger helpMessenger{helpCentre};
+    testsupport::ScopedInstall<shell::InAppMessenger> installHelp{helpMessenger};
+    platform::ConsoleBugReporting bugReporting;
+    bugReporting.start(QStringLiteral("token"), 0);
+    shell::BugReporter bugReporter{bugReporting};
+    testsupport::ScopedInstall<shell::BugReporter> installBugReporter{bugReporter};
     makeRoot();
     ASSERT_TRUE(loadRoot());
     settleSession();
@@ -380,6 +394,7 @@ TEST_F(AppContainerTest, SheetsOverTheScreenTakeTheFocusAndEscapeHandsItBack)
     };
     const auto key = [&](Qt::Key key) {
         QTest::keyClick(harness.window(), key);
+        runUntilIdle();
         settle();
     };
     EXPECT_EQ(focused().toStdString(), "sign-in-with-mobile-button") << "the new screen's first control";
@@ -396,8 +411,6 @@ TEST_F(AppContainerTest, SheetsOverTheScreenTakeTheFocusAndEscapeHandsItBack)
         std::function<void()> open;
         const char* shown;
         const char* inside;
-        // What the outside service does once asked to close its window.
-        std::function<void()> closes = [] {};
     };
     const std::vector<Sheet> sheets{
         {"the Terms", "continue-as-guest-button",
@@ -407,6 +420,10 @@ TEST_F(AppContainerTest, SheetsOverTheScreenTakeTheFocusAndEscapeHandsItBack)
                                                           {"url", "http://127.0.0.1:9/terms"}});
          },
          "web-page-sheet", "web-page-sheet-close"},
+        {"the help centre", "sign-in-with-mobile-button", [&] { helpCentre.presentHelpCenter(); },
+         "messenger-window", "messenger-window-close"},
+        {"the bug report", "continue-as-guest-button", [&] { bugReporting.showReportScreen(); }, "report-screen",
+         "report-screen-close"},
     };
     for (const Sheet& sheet : sheets) {
         SCOPED_TRACE(sheet.name);
@@ -420,12 +437,9 @@ TEST_F(AppContainerTest, SheetsOverTheScreenTakeTheFocusAndEscapeHandsItBack)
         EXPECT_EQ(focused().toStdString(), sheet.inside) << "Tab stays in the sheet";
         EXPECT_EQ(reachedUnder(sheet.shown), 0);
         key(Qt::Key_Escape);
-        runUntilIdle();
-        sheet.closes();
-        runUntilIdle();
-        settle();
         EXPECT_FALSE(harness.find(sheet.shown) && harness.find(sheet.shown)->isVisible());
         EXPECT_EQ(focused().toStdString(), sheet.opener);
+        EXPECT_GT(reachedUnder(sheet.shown), 0);
     }
 }
 
