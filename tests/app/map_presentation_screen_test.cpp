@@ -414,11 +414,18 @@ TEST_F(MapPresentationScreenTest, TheDestinationSearchLeadsToTheMapAndToTheChose
     EXPECT_FALSE(visible("finding-on-map-card"));
     EXPECT_TRUE(visible("search-destination-view"));
 
-    // A picked place opens its card in place of the search.
+    // A picked place opens its card in place of the search, with the keyboard's focus in it.
+    m_harness->find("search-bar-text-field-input")->forceActiveFocus();
     m_screen->viewState().presentSelectedSearchResultView().send(std::make_shared<NamedPlace>());
     settle();
     EXPECT_FALSE(visible("search-destination-view"));
     ASSERT_TRUE(visible("search-result-card"));
+    const QQuickItem* focused = m_harness->window()->activeFocusItem();
+    bool inCard = false;
+    for (const QQuickItem* up = focused; up && !inCard; up = up->parentItem())
+        inCard = up == m_harness->find("search-result-card");
+    EXPECT_TRUE(inCard && focused->isVisible() && focused->activeFocusOnTab())
+        << (focused ? focused->objectName().toStdString() : "nothing");
     EXPECT_EQ(m_harness->text("search-result-card-name"), "Swanston Street");
     ASSERT_TRUE(m_harness->click("search-result-card-close"));
     settle();
