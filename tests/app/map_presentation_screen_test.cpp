@@ -913,6 +913,31 @@ TEST_F(MapPresentationScreenTest, TheKeyboardWalksTheDestinationSearchAndEscapeC
     }
 }
 
+// Clear search, pressed by the keyboard, leaves the focus in the search, on its field, never on the Clear
+// it hid.
+TEST_F(MapPresentationScreenTest, ClearSearchHandsTheFocusToTheSearchField)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    m_harness->find("dashboard-search-bar")->forceActiveFocus();
+    QTest::keyClick(m_harness->window(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(visible("search-destination-view"));
+    QQuickItem* field = m_harness->find("search-bar-text-field-input");
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    for (const char letter : {'T', 'o', 'w', 'n'})
+        QTest::keyClick(m_harness->window(), letter);
+    settle();
+    QQuickItem* clear = m_harness->find("search-bar-clear-button");
+    ASSERT_TRUE(clear && clear->activeFocusOnTab());
+    clear->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_harness->window(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(m_harness->text("search-bar-text-field-input"), "");
+    const QQuickItem* focused = m_harness->window()->activeFocusItem();
+    EXPECT_EQ(focused, field) << (focused ? focused->objectName().toStdString() : "nothing");
+}
+
 // At a narrow phone's width, the default window's and a tablet's, no control of the main screen is cut
 // off by the window's edge or covered by another: on the home card, over the parking map and in the
 // planner. Over the parking map the filter button leaves the map's logo in sight, and the first chip
