@@ -1,9 +1,9 @@
 #include "fake_main_screen.h"
+#include "platform/bug_reporting.h"
+#include "platform/in_app_messaging.h"
 #include "shell/app_container.h"
 #include "shell/app_container_view_state.h"
 #include "shell/bug_reporter.h"
-#include "platform/bug_reporting.h"
-#include "platform/in_app_messaging.h"
 #include "shell_fixture.h"
 #include "support/documents_read.h"
 
@@ -416,14 +416,14 @@ TEST_F(AppContainerTest, SheetsOverTheScreenTakeTheFocusAndEscapeHandsItBack)
         {"the Terms", "continue-as-guest-button",
          [&] {
              harness.find("user-onboarding-view")
-                 ->setProperty("webViewItem", QVariantMap{{"title", "Terms of Use"},
-                                                          {"url", "http://127.0.0.1:9/terms"}});
+                 ->setProperty("webViewItem",
+                               QVariantMap{{"title", "Terms of Use"}, {"url", "http://127.0.0.1:9/terms"}});
          },
          "web-page-sheet", "web-page-sheet-close"},
         {"the help centre", "sign-in-with-mobile-button", [&] { helpCentre.presentHelpCenter(); },
          "messenger-window", "messenger-window-close"},
-        {"the bug report", "continue-as-guest-button", [&] { bugReporting.showReportScreen(); }, "report-screen",
-         "report-screen-close"},
+        {"the bug report", "continue-as-guest-button", [&] { bugReporting.showReportScreen(); },
+         "report-screen", "report-screen-close"},
     };
     for (const Sheet& sheet : sheets) {
         SCOPED_TRACE(sheet.name);

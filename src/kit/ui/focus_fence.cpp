@@ -28,8 +28,8 @@ bool isTextField(const QQuickItem* item)
 bool focusLostOrIn(const QQuickWindow& window, const QQuickItem* closed)
 {
     QQuickItem* focused = window.activeFocusItem();
-    return !focused || focused == window.contentItem() || !focused->isVisible()
-           || (!focused->activeFocusOnTab() && !isTextField(focused)) || (closed && within(focused, closed));
+    return !focused || focused == window.contentItem() || !focused->isVisible() ||
+           (!focused->activeFocusOnTab() && !isTextField(focused)) || (closed && within(focused, closed));
 }
 
 // A control of the window named so, one in sight first; or null.
@@ -120,7 +120,8 @@ public:
             return nullptr;
         }
         // The card that takes the place of the one that held the opener is made in the same turn.
-        QMetaObject::invokeMethod(handBack, [handBack] { handBack->tryLater(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            handBack, [handBack] { handBack->tryLater(); }, Qt::QueuedConnection);
         return handBack;
     }
 
@@ -142,13 +143,23 @@ private:
             deleteLater();
             return;
         }
+        // Still hidden once the popup has gone, in a card that stays (Log out, hidden by logging out):
+        // the card's first control takes the focus.
+        if (FocusFence* card = FocusFence::innermostRound(m_opener)) {
+            if (QQuickItem* first = card->firstControl(); first && focusLostOrIn(*m_window, m_closed))
+                first->forceActiveFocus(Qt::OtherFocusReason);
+            deleteLater();
+            return;
+        }
         connect(m_opener, &QQuickItem::visibleChanged, this, [this] {
             if (tryNow())
                 deleteLater();
         });
         // Gone while hidden: its card's successor may hold it.
-        connect(m_opener, &QObject::destroyed, this,
-                [this] { QMetaObject::invokeMethod(this, [this] { tryLater(); }, Qt::QueuedConnection); });
+        connect(m_opener, &QObject::destroyed, this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { tryLater(); }, Qt::QueuedConnection);
+        });
     }
 
     QQuickWindow* m_window;
@@ -329,8 +340,8 @@ bool FocusFence::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || watched != m_window)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-        || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     QQuickItem* focused = m_window->activeFocusItem();
     if (!focused || innermostRound(focused) != this)

@@ -56,6 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class FocusHandBack;
     QQuickItem* area() const { return parentItem(); }
     // The innermost working fence round item, or null.
     static FocusFence* innermostRound(QQuickItem* item);
