@@ -110,12 +110,13 @@ public:
     {
     }
 
-    // Hands the focus back at once where it can, else starts waiting; null when done.
+    // Hands the focus back at once where it can, else starts waiting; null when done. Later: only from
+    // the next turn on (the window may be going).
     static FocusHandBack* start(QQuickWindow* window, QQuickItem* opener, const QString& name,
-                                QQuickItem* closed)
+                                QQuickItem* closed, bool later = false)
     {
         auto* handBack = new FocusHandBack(window, opener, name, closed);
-        if (handBack->tryNow()) {
+        if (!later && handBack->tryNow()) {
             delete handBack;
             return nullptr;
         }
@@ -307,9 +308,14 @@ FocusFence* FocusFence::innermostRound(QQuickItem* item)
 void FocusFence::itemChange(ItemChange change, const ItemChangeData& value)
 {
     if (change == ItemSceneChange) {
-        // Taken off the window with its card (a loader that lets it go): it leaves as the card goes.
-        if (!value.window)
-            leave();
+        // Taken off the window with its card (a loader that lets it go): the focus goes back from the
+        // next turn on, and not at all if the window itself is going (it takes the hand-back with it).
+        if (!value.window && m_window && (m_opener || !m_openerName.isEmpty())) {
+            delete m_handBack;
+            m_handBack =
+                FocusHandBack::start(m_window, m_opener, std::exchange(m_openerName, {}), area(), true);
+            m_opener = nullptr;
+        }
         watch(value.window);
     }
     QQuickItem::itemChange(change, value);
