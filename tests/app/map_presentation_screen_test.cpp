@@ -414,11 +414,18 @@ TEST_F(MapPresentationScreenTest, TheDestinationSearchLeadsToTheMapAndToTheChose
     EXPECT_FALSE(visible("finding-on-map-card"));
     EXPECT_TRUE(visible("search-destination-view"));
 
-    // A picked place opens its card in place of the search.
+    // A picked place opens its card in place of the search, with the keyboard's focus in it.
+    m_harness->find("search-bar-text-field-input")->forceActiveFocus();
     m_screen->viewState().presentSelectedSearchResultView().send(std::make_shared<NamedPlace>());
     settle();
     EXPECT_FALSE(visible("search-destination-view"));
     ASSERT_TRUE(visible("search-result-card"));
+    const QQuickItem* focused = m_harness->window()->activeFocusItem();
+    bool inCard = false;
+    for (const QQuickItem* up = focused; up && !inCard; up = up->parentItem())
+        inCard = up == m_harness->find("search-result-card");
+    EXPECT_TRUE(inCard && focused->isVisible() && focused->activeFocusOnTab())
+        << (focused ? focused->objectName().toStdString() : "nothing");
     EXPECT_EQ(m_harness->text("search-result-card-name"), "Swanston Street");
     ASSERT_TRUE(m_harness->click("search-result-card-close"));
     settle();
@@ -779,6 +786,156 @@ TEST_F(MapPresentationScreenTest, TheKeyboardOpensTheSettingsGoesRoundThemAndEsc
     key(Qt::Key_Escape);
     EXPECT_FALSE(m_screen->viewState().isSettingPresented());
     EXPECT_EQ(focused(), "map-settings-button");
+}
+
+// Every popup of the map screen, closed by the keyboard whichever way it closes, hands the focus back to
+// the control that opened it, also where the popup hid it while it was up; and while it is up, a screen
+// reader finds only the popup, not the screen it dims.
+TEST_F(MapPresentationScreenTest, AClosedPopupHandsTheFocusBackToItsOpener)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
+    ASSERT_TRUE(chips);
+    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
+    settle();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_harness->window());
+    ASSERT_TRUE(window);
+    const auto focused = [&] {
+        const QQuickItem* item = m_harness->window()->activeFocusItem();
+        return item ? item->objectName() : QStringLiteral("<none>");
+    };
+    const auto key = [&](Qt::Key key) {
+        QTest::keyClick(m_harness->window(), key);
+        settle();
+    };
+    struct Popup {
+        const char* name;
+        const char* opener;
+        // Opens it from the opener with the focus on it: Return, or what the opener's action does.
+        std::function<void()> open;
+        // Where it lies, and the control the closing key goes to first (none: where the popup put it).
+        const char* shown;
+        const char* closeFrom;
+        Qt::Key close;
+    };
+    const std::function<void()> pressOpener = [&] { key(Qt::Key_Return); };
+    const std::function<void()> openSortPicker = [&] {
+        m_screen->viewState().setShowSortByParkingTimePickerPresented(true);
+        settle();
+    };
+    const std::function<void()> openStayPicker = [&] {
+        m_screen->controller()->actions().openParkingTimePicker();
+        settle();
+    };
+    const std::vector<Popup> popups{
+        {"the parking filter by Escape", "dashboard-parking-filter-button", pressOpener, "parking-filter-panel",
+         nullptr, Qt::Key_Escape},
+        {"the parking filter by Apply", "dashboard-parking-filter-button", pressOpener, "parking-filter-panel",
+         "parking-filter-apply", Qt::Key_Return},
+        {"the sort picker by a choice", "dashboard-parking-filter-button", openSortPicker, "sort-picker",
+         "sort-picker-row-0", Qt::Key_Return},
+        {"the sort picker by Escape", "dashboard-parking-filter-button", openSortPicker, "sort-picker", nullptr,
+         Qt::Key_Escape},
+        {"the stay picker by Escape", "dashboard-parking-filter-button", openStayPicker,
+         "parking-stay-picker", nullptr, Qt::Key_Escape},
+        {"the settings by Escape", "map-settings-button", pressOpener, "settings-page", nullptr,
+         Qt::Key_Escape},
+    };
+    for (const Popup& popup : popups) {
+        SCOPED_TRACE(popup.name);
+        QQuickItem* opener = m_harness->find(popup.opener);
+        ASSERT_TRUE(opener && opener->isVisible());
+        opener->forceActiveFocus();
+        popup.open();
+        ASSERT_TRUE(visible(popup.shown));
+        const QQuickItem* shown = m_harness->find(popup.shown);
+        const QQuickItem* inside = m_harness->window()->activeFocusItem();
+        bool focusInside = false;
+        for (const QQuickItem* up = inside; up && !focusInside; up = up->parentItem())
+            focusInside = up == shown;
+        EXPECT_TRUE(focusInside) << "the focus on " << focused().toStdString();
+        // Only the popup, and what the popup leaves in sight of a dimmed screen, is read.
+        const QString outside = readOutside(window, shown).join('\n');
+        if (QLatin1String(popup.shown) != QLatin1String("settings-page")) {
+            EXPECT_FALSE(outside.contains("Settings")) << outside.toStdString();
+            EXPECT_FALSE(outside.contains("Parking")) << outside.toStdString();
+            EXPECT_FALSE(outside.contains("Map (")) << outside.toStdString();
+        }
+        if (popup.closeFrom)
+            m_harness->find(popup.closeFrom)->forceActiveFocus();
+        key(popup.close);
+        EXPECT_FALSE(visible(popup.shown));
+        EXPECT_EQ(focused(), popup.opener);
+    }
+}
+
+// The destination search by the keyboard, its field empty: Tab and Shift+Tab go round its controls, each
+// a named control in sight, never nothing; Escape, wherever the focus is in it, closes the search and
+// hands the focus back to the search bar that opened it.
+TEST_F(MapPresentationScreenTest, TheKeyboardWalksTheDestinationSearchAndEscapeClosesIt)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(m_harness->window(), key, modifiers);
+        settle();
+    };
+    const auto describe = [](const QQuickItem* item) {
+        if (!item)
+            return QStringLiteral("<none>");
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(const_cast<QQuickItem*>(item));
+        return item->objectName() + QLatin1Char('/') + (node ? node->text(QAccessible::Name) : QString());
+    };
+    for (const Qt::KeyboardModifiers direction : {Qt::NoModifier, Qt::ShiftModifier}) {
+        SCOPED_TRACE(direction == Qt::NoModifier ? "Tab" : "Shift+Tab");
+        QQuickItem* bar = m_harness->find("dashboard-search-bar");
+        ASSERT_TRUE(bar);
+        bar->forceActiveFocus();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(visible("search-destination-view"));
+        const QQuickItem* search = m_harness->find("search-destination-view");
+        QStringList walk;
+        for (int i = 0; i < 12; ++i) {
+            key(Qt::Key_Tab, direction);
+            const QQuickItem* item = m_harness->window()->activeFocusItem();
+            walk << describe(item);
+            bool inside = false;
+            for (const QQuickItem* up = item; up && !inside; up = up->parentItem())
+                inside = up == search;
+            ASSERT_TRUE(item && inside && item->isVisible() && item->activeFocusOnTab())
+                << "after " << walk.join(", ").toStdString();
+            const bool field = item->inherits("QQuickTextInput");
+            EXPECT_TRUE(field || !describe(item).endsWith('/')) << describe(item).toStdString();
+        }
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(visible("search-destination-view")) << walk.join(", ").toStdString();
+        EXPECT_EQ(describe(m_harness->window()->activeFocusItem()).section('/', 0, 0), "dashboard-search-bar");
+    }
+}
+
+// Clear search, pressed by the keyboard, leaves the focus in the search, on its field, never on the Clear
+// it hid.
+TEST_F(MapPresentationScreenTest, ClearSearchHandsTheFocusToTheSearchField)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    m_harness->find("dashboard-search-bar")->forceActiveFocus();
+    QTest::keyClick(m_harness->window(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(visible("search-destination-view"));
+    QQuickItem* field = m_harness->find("search-bar-text-field-input");
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    for (const char letter : {'T', 'o', 'w', 'n'})
+        QTest::keyClick(m_harness->window(), letter);
+    settle();
+    QQuickItem* clear = m_harness->find("search-bar-clear-button");
+    ASSERT_TRUE(clear && clear->activeFocusOnTab());
+    clear->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_harness->window(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(m_harness->text("search-bar-text-field-input"), "");
+    const QQuickItem* focused = m_harness->window()->activeFocusItem();
+    EXPECT_EQ(focused, field) << (focused ? focused->objectName().toStdString() : "nothing");
 }
 
 // At a narrow phone's width, the default window's and a tablet's, no control of the main screen is cut

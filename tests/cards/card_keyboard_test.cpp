@@ -263,6 +263,59 @@ TEST_F(CardKeyboardTest, ACardWhoseOpenerIsGoneLeavesTabToStartAgainFromTheTop)
     EXPECT_EQ(focused(), "map-chip") << "the only control left";
 }
 
+// A popup whose action hides the control that opened it for good (Log out, which logging out hides):
+// the focus goes to the first control of the card that held it, not to the hidden control or nothing.
+TEST_F(CardKeyboardTest, APopupWhoseOpenerItHidForGoodLeavesTheFocusAtTheTopOfTheOpenersCard)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Lumra.Kit
+import Lumra.Cards
+Rectangle {
+    id: root
+    width: 390; height: 844
+    property bool popup: false
+    property bool signedIn: true
+    component Control: Rectangle {
+        width: 60; height: 30
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: objectName
+    }
+    CardSlot {
+        shown: true
+        card: Component {
+            Column {
+                y: 100
+                Control { objectName: "back" }
+                Control { objectName: "log-out"; visible: root.signedIn; Keys.onReturnPressed: root.popup = true }
+            }
+        }
+    }
+    CardSlot {
+        shown: root.popup
+        card: Component {
+            Control {
+                objectName: "confirm"
+                y: 600
+                Keys.onReturnPressed: { root.signedIn = false; root.popup = false }
+            }
+        }
+    }
+}
+)";
+    ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+    QCoreApplication::processEvents();
+    item("log-out")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(focused(), "confirm");
+    key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), "back");
+}
+
 TEST_F(CardKeyboardTest, ADockedCardComesUpAtOnceForAControlTabbedToBelowTheScreen)
 {
     const QByteArray qml = R"(

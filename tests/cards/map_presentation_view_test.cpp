@@ -293,7 +293,8 @@ TEST_F(MapPresentationViewTest, TheSettingsPanelFadesInPlaceWithTheDefaultAnimat
     EXPECT_FALSE(m_harness.find(QStringLiteral("settings-panel")));
 }
 
-// A picker over the cards takes them off the screen reader's path while it is in; the map stays.
+// A picker over the cards takes them off the screen reader's path while it is in, and the map with them:
+// the map stays in sight through the picker's backdrop as a still picture of it.
 TEST_F(MapPresentationViewTest, APickerOverTheCardsHidesThemWhileItIsIn)
 {
     ASSERT_TRUE(load());
@@ -307,11 +308,14 @@ TEST_F(MapPresentationViewTest, APickerOverTheCardsHidesThemWhileItIsIn)
         settleView();
         EXPECT_TRUE(shown(sort ? "sort-picker-stand-in" : "stay-picker-stand-in"));
         EXPECT_FALSE(shown("home-card"));
-        EXPECT_TRUE(shown("stand-in-map"));
+        EXPECT_FALSE(shown("stand-in-map"));
+        EXPECT_TRUE(shown("map-slot-still"));
         viewState().setShowSortByParkingTimePickerPresented(false);
         viewState().setIsParkingTimePickerPresented(false);
         settleView();
         EXPECT_TRUE(shown("home-card"));
+        EXPECT_TRUE(shown("stand-in-map"));
+        EXPECT_FALSE(shown("map-slot-still"));
     }
 }
 

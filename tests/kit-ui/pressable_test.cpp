@@ -15,6 +15,7 @@ Item {
     id: root
     width: 390; height: 200
     property bool on: true
+    property bool tabbable: true
     property int role: Accessible.Button
     property int presses: 0
     Rectangle { objectName: "before"; width: 60; height: 44; Accessible.name: "Before"; Pressable {} }
@@ -24,7 +25,7 @@ Item {
         text: "Go"
         enabled: root.on
         Accessible.name: text
-        Pressable { role: root.role; onActivated: root.presses++ }
+        Pressable { role: root.role; focusable: root.tabbable; onActivated: root.presses++ }
     }
     Rectangle { objectName: "after"; x: 200; width: 60; height: 44; Accessible.name: "After"; Pressable {} }
 }
@@ -154,6 +155,17 @@ TEST_F(PressableTest, DisablingLaterTakesEffectEverywhere)
     EXPECT_FALSE(control()->hasActiveFocus());
     node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(presses(), 0);
+}
+
+// A control that leaves the Tab order while it has the focus (Clear once the text is gone) does not keep
+// it: the control before it takes it, where Shift+Tab would go.
+TEST_F(PressableTest, LeavingTheTabOrderUnderTheFocusHandsItToTheControlBefore)
+{
+    ASSERT_TRUE(harness.loadData(kControls)) << harness.errors().toStdString();
+    control()->forceActiveFocus(Qt::TabFocusReason);
+    harness.root()->setProperty("tabbable", false);
+    EXPECT_FALSE(control()->activeFocusOnTab());
+    EXPECT_TRUE(harness.find("before")->hasActiveFocus());
 }
 
 // The ring shows round the control while it has the keyboard's focus, and only then.

@@ -252,11 +252,12 @@ TEST_F(StayPickerView, NowAndDoneArePressedByKey)
     EXPECT_EQ(harness.root()->property("done").toInt(), 1);
 }
 
-// When the sheet goes, the control that opened it has the focus again.
+// When the sheet goes from the map screen's slot, the control that opened it has the focus again.
 TEST_F(StayPickerView, TheFocusGoesBackToTheOpener)
 {
     ASSERT_TRUE(loadQml(R"(
         import QtQuick
+        import Lumra.Cards
         import Lumra.Parking
         Item {
             id: host
@@ -272,10 +273,9 @@ TEST_F(StayPickerView, TheFocusGoesBackToTheOpener)
                 activeFocusOnTab: true
                 Keys.onReturnPressed: host.open = true
             }
-            Loader {
-                anchors.fill: parent
-                active: host.open
-                sourceComponent: ParkingSearchTimePicker {
+            CardSlot {
+                shown: host.open
+                card: ParkingSearchTimePicker {
                     pickerState: host.pickerState
                     stay: host.stay
                     doneAction: () => host.open = false

@@ -744,6 +744,30 @@ std::optional<QJsonObject> Scenario::busNode(const BusNode& node)
     return answer.ok ? std::optional<QJsonObject>(answer.node) : std::nullopt;
 }
 
+bool Scenario::busFocus(const QString& step, const QString& what,
+                        const std::function<bool(const QJsonObject&)>& condition, Timeout timeout)
+{
+    return busStep(step, QStringLiteral("the node with the focus on the bus, ") + what, timeout,
+                   [&](QString* why) {
+                       const BusDriver::Answer answer =
+                           bus().ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("focused")}});
+                       if (!answer.ok) {
+                           *why = answer.error;
+                           return false;
+                       }
+                       *why = QStringLiteral("it is: ") + BusDriver::describe(answer.node);
+                       return condition(answer.node);
+                   });
+}
+
+std::optional<QJsonObject> Scenario::busFocusedNode()
+{
+    if (!onRealWindow())
+        return std::nullopt;
+    const BusDriver::Answer answer = bus().ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("focused")}});
+    return answer.ok ? std::optional<QJsonObject>(answer.node) : std::nullopt;
+}
+
 QString Scenario::focusName() const
 {
     QQuickWindow* shown = window();

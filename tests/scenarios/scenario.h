@@ -127,6 +127,12 @@ public:
     bool xTap(const QString& step, const QString& objectName, Timeout timeout = defaultTimeout);
     // The node as the bus reads it now, without a step; none when it is not there.
     std::optional<QJsonObject> busNode(const BusNode& node);
+    // The node that holds the keyboard's focus as the bus tells it once the condition on it holds; what
+    // is the condition in words. Only on the real window.
+    bool busFocus(const QString& step, const QString& what,
+                  const std::function<bool(const QJsonObject&)>& condition, Timeout timeout = defaultTimeout);
+    // The node that holds the focus now, without a step; none when no node holds it.
+    std::optional<QJsonObject> busFocusedNode();
     // Sends taps and typing of the finger steps (tap, type) through the X server, as a mouse and a
     // keyboard give them, on the real window.
     void setInputThroughX(bool throughX) { m_inputThroughX = throughX && onRealWindow(); }

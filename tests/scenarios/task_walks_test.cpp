@@ -120,10 +120,10 @@ bool keyWheelTo(Scenario& s, const QString& wheel, const QString& reading, int s
 }
 
 // Past the walkthrough, as a guest, by the bus alone.
-bool continueAsGuestByBus(Scenario& s)
+bool continueAsGuestByBus(Scenario& s, bool walkthrough = true)
 {
-    return s.hear("the walkthrough heard", QStringLiteral("1 of 3")) &&
-           s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))) &&
+    return (!walkthrough || (s.hear("the walkthrough heard", QStringLiteral("1 of 3")) &&
+                             s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))))) &&
            s.hear("the choice heard", QStringLiteral("Continue as guest")) &&
            s.busPress("continue as guest", BusNode::named(button, QStringLiteral("Continue as guest"))) &&
            s.hear("the map heard", QStringLiteral("Where to?"));
@@ -568,5 +568,177 @@ TEST_P(TaskWalk, AScreenReadersUserZoomsTheMapToTheCarParksList)
     ASSERT_TRUE(s.busPress("the order", BusNode::matching(button, QStringLiteral("Sorted by.*"))));
     ASSERT_TRUE(s.hear("the orders heard", QStringLiteral("Sort by")));
 }
+
+// Past the walkthrough (where the edition has one), as a guest, with the keyboard alone.
+bool continueAsGuestByKeys(Scenario& s, bool walkthrough = true)
+{
+    return (!walkthrough || (s.see("the walkthrough", "page-0") &&
+                             s.keyTo("to skip", QStringLiteral("Tab"), QStringLiteral("Skip")) &&
+                             s.key("skip", QStringLiteral("Return")))) &&
+           s.see("the choice of signing in", "continue-as-guest-button") &&
+           s.keyTo("to continue as guest", QStringLiteral("Tab"), QStringLiteral("Continue as guest")) &&
+           s.key("continue as guest", QStringLiteral("Return")) && s.see("the map", "dashboard-search-bar");
+}
+
+// A keyboard user, as a guest, under the parking chip: the legend's OK, the filter menu closed by Escape
+// and by Apply, and the order picker closed by a choice and by Escape each hand the focus back to what
+// opened them; then the destination search, its field empty: Tab and Shift+Tab go round its named
+// controls and Escape closes it back to the search bar. A screen reader finds only the menu or the
+// picker while either is up.
+TEST_P(TaskWalk, AKeyboardUserFiltersAndSortsTheCarParksAndSearchesWithTheFocusReturned)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-focus")), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsGuestByKeys(s));
+
+    ASSERT_TRUE(s.keyTo("to the chips", QStringLiteral("Tab"), QStringLiteral("Public transport")));
+    ASSERT_TRUE(s.key("along the chips", QStringLiteral("Right Right"), QStringLiteral("Parking")));
+    ASSERT_TRUE(s.key("parking", QStringLiteral("space")));
+    ASSERT_TRUE(s.see("the legend", "parking-legend"));
+    ASSERT_TRUE(s.keyTo("to OK", QStringLiteral("Tab"), QStringLiteral("OK"), 8));
+    ASSERT_TRUE(s.key("the legend read", QStringLiteral("Return"), QStringLiteral("Parking")));
+    ASSERT_TRUE(s.see("the car parks' list", "dashboard-off-street"));
+
+    ASSERT_TRUE(s.keyTo("to the filter", QStringLiteral("Tab"), QStringLiteral("Filter"), 60));
+    ASSERT_TRUE(s.key("open the filter", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the filter", "parking-filter-apply"));
+    ASSERT_TRUE(s.hear("only the filter heard"));
+    ASSERT_TRUE(s.key("close it", QStringLiteral("Escape"), QStringLiteral("Filter")));
+    ASSERT_TRUE(s.key("open it again", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the filter again", "parking-filter-apply"));
+    ASSERT_TRUE(s.keyTo("to Apply", QStringLiteral("Tab"), QStringLiteral("Apply"), 20));
+    ASSERT_TRUE(s.key("apply", QStringLiteral("Return"), QStringLiteral("Filter")));
+
+    ASSERT_TRUE(
+        s.keyTo("to the order", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Sorted by.*")), 60));
+    const QString order = s.focusName();
+    ASSERT_TRUE(s.key("choose the order", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the sort picker", "sort-picker-row-1"));
+    ASSERT_TRUE(s.hear("only the orders heard"));
+    ASSERT_TRUE(s.key("keep the order", QStringLiteral("Return"), order));
+    ASSERT_TRUE(s.key("choose the order again", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the sort picker again", "sort-picker-row-1"));
+    ASSERT_TRUE(s.key("close it", QStringLiteral("Escape"), order));
+
+    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("shift+Tab"), QStringLiteral("Where to?"), 60));
+    ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the search", "search-destination-view"));
+    QStringList round;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(s.key("on through the search", QStringLiteral("Tab")));
+        round << s.focusName();
+        ASSERT_FALSE(round.last().isEmpty()) << round.join(", ").toStdString();
+    }
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(s.key("back through the search", QStringLiteral("shift+Tab")));
+        round << s.focusName();
+        ASSERT_FALSE(round.last().isEmpty()) << round.join(", ").toStdString();
+    }
+    ASSERT_TRUE(s.key("close the search", QStringLiteral("Escape"), QStringLiteral("Where to?")));
+    ASSERT_TRUE(s.see("the map again", "dashboard-search-bar"));
+}
+
+// The same by the bus alone: the legend's OK, the filter menu's Back and Apply, the order picker's row and
+// its Close each leave the keyboard's focus where it was before they opened, as the bus tells it, never on
+// nothing; so does the search's Back. While the menu or the picker is up a screen reader finds nothing
+// under it.
+TEST_P(TaskWalk, AScreenReadersUserFiltersAndSortsTheCarParksAndSearchesWithTheFocusReturned)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("bus-walk-focus")), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsGuestByBus(s));
+    // The focus as it is before a popup opens, and a step that finds it there again after.
+    QString before;
+    const auto remember = [&] {
+        before = s.busFocusedNode().value_or(QJsonObject()).value(QLatin1String("name")).toString();
+        return !before.isEmpty();
+    };
+    const auto back = [&](const QString& step) {
+        return s.busFocus(step, "on \"" + before + "\"", [&](const QJsonObject& node) {
+            return node.value(QLatin1String("name")).toString() == before &&
+                   node.value(QLatin1String("states")).toArray().contains(QStringLiteral("showing"));
+        });
+    };
+    ASSERT_TRUE(remember()) << "a new screen takes the focus on a control";
+    ASSERT_TRUE(s.busPress("parking", BusNode::named({}, QStringLiteral("Parking"))));
+    ASSERT_TRUE(s.hear("the legend heard", QStringLiteral("What the parking pins mean")));
+    ASSERT_TRUE(s.busPress("the legend read", BusNode::named(button, QStringLiteral("OK"))));
+    ASSERT_TRUE(back("the focus back after the legend"));
+
+    const BusNode filter = BusNode::named(button, QStringLiteral("Filter"));
+    ASSERT_TRUE(s.busPress("open the filter", filter));
+    ASSERT_TRUE(s.hear("the filter heard", QStringLiteral("Apply")));
+    ASSERT_TRUE(s.hear("only the filter heard"));
+    ASSERT_TRUE(s.busPress("back from it", BusNode::named(button, QStringLiteral("Back"))));
+    ASSERT_TRUE(back("the focus back after the filter"));
+    ASSERT_TRUE(s.busPress("open it again", filter));
+    ASSERT_TRUE(s.busPress("apply", BusNode::named(button, QStringLiteral("Apply"))));
+    ASSERT_TRUE(back("the focus back after Apply"));
+
+    const BusNode order = BusNode::matching(button, QStringLiteral("Sorted by.*"));
+    ASSERT_TRUE(s.busPress("the order", order));
+    ASSERT_TRUE(s.hear("the orders heard", QStringLiteral("Sort by")));
+    ASSERT_TRUE(s.hear("only the orders heard"));
+    ASSERT_TRUE(s.busPress("by price", BusNode::named(radioButton, QStringLiteral("Price"))));
+    ASSERT_TRUE(back("the focus back after the order"));
+    ASSERT_TRUE(s.busPress("the order again", order));
+    ASSERT_TRUE(s.busPress("close it", BusNode::named(button, QStringLiteral("Close"))));
+    ASSERT_TRUE(back("the focus back after closing the order"));
+
+    ASSERT_TRUE(s.busPress("open the search", BusNode::named({}, QStringLiteral("Where to?"))));
+    ASSERT_TRUE(s.hear("the search heard", QStringLiteral("Back")));
+    ASSERT_TRUE(s.hear("only the search heard"));
+    ASSERT_TRUE(s.busPress("back from the search", BusNode::named(button, QStringLiteral("Back"))));
+    ASSERT_TRUE(back("the focus back after the search"));
+}
+
+// The qorin edition's bug report by the keyboard: opened from the settings, it takes the focus on its
+// Close, Tab stays on it, and Escape closes the report alone, back to the row that opened it; a second
+// Escape closes the settings back to their button.
+TEST_P(TaskWalk, AKeyboardUserOpensAndClosesTheBugReport)
+{
+    AppUnderTest app(QStringLiteral("qorin"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-bug-report")), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsGuestByKeys(s, false));
+    ASSERT_TRUE(s.keyTo("to the settings", QStringLiteral("Tab"), QStringLiteral("Settings"), 60));
+    ASSERT_TRUE(s.key("open them", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the settings", "setting-dash-board"));
+    ASSERT_TRUE(s.keyTo("to the report", QStringLiteral("Tab"), QStringLiteral("Report a bug"), 30));
+    ASSERT_TRUE(s.key("open it", QStringLiteral("Return"), QStringLiteral("Close")));
+    ASSERT_TRUE(s.see("the report", "report-screen-close"));
+    ASSERT_TRUE(s.hear("only the report heard"));
+    ASSERT_TRUE(s.key("Tab stays in it", QStringLiteral("Tab"), QStringLiteral("Close")));
+    ASSERT_TRUE(s.key("close it", QStringLiteral("Escape"), QStringLiteral("Report a bug")));
+    ASSERT_TRUE(s.see("the settings still", "setting-dash-board"));
+    ASSERT_TRUE(s.key("close the settings", QStringLiteral("Escape"), QStringLiteral("Settings")));
+}
+
+// The same by the bus: the report takes the focus on its Close and is all a screen reader finds while it
+// is up; its Close leaves the focus where it was before.
+TEST_P(TaskWalk, AScreenReadersUserOpensAndClosesTheBugReport)
+{
+    AppUnderTest app(QStringLiteral("qorin"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("bus-walk-bug-report")), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsGuestByBus(s, false));
+    ASSERT_TRUE(s.busPress("the settings", BusNode::named(button, QStringLiteral("Settings"))));
+    ASSERT_TRUE(s.hear("the settings heard", QStringLiteral("Report a bug")));
+    const QString before = s.busFocusedNode().value_or(QJsonObject()).value(QLatin1String("name")).toString();
+    ASSERT_FALSE(before.isEmpty()) << "the settings take the focus on a control";
+    ASSERT_TRUE(s.busPress("the report", BusNode::named({}, QStringLiteral("Report a bug"))));
+    ASSERT_TRUE(s.busFocus("the focus in the report", "on Close", [](const QJsonObject& node) {
+        return node.value(QLatin1String("name")).toString() == QLatin1String("Close");
+    }));
+    ASSERT_TRUE(s.hear("only the report heard"));
+    ASSERT_TRUE(s.busPress("close it", BusNode::named(button, QStringLiteral("Close"))));
+    ASSERT_TRUE(s.busFocus("the focus back", "on \"" + before + "\"", [&](const QJsonObject& node) {
+        return node.value(QLatin1String("name")).toString() == before;
+    }));
+    ASSERT_TRUE(s.hear("the settings heard again", QStringLiteral("Report a bug")));
+}
+
 } // namespace
 } // namespace scenarios

@@ -1,7 +1,10 @@
 #include "fake_main_screen.h"
 #include "kit/ui/lumra_banner_store.h"
+#include "platform/bug_reporting.h"
+#include "platform/in_app_messaging.h"
 #include "shell/app_container.h"
 #include "shell/app_container_view_state.h"
+#include "shell/bug_reporter.h"
 #include "shell_fixture.h"
 #include "support/documents_read.h"
 
@@ -402,6 +405,84 @@ TEST_F(AppContainerTest, OnceTheSignInFlowCoversTheScreenAScreenReaderReachesOnl
     settle();
     ASSERT_EQ(harness.find("sign-in-overlay")->y(), 0);
     EXPECT_EQ(reached("user-onboarding-view"), 0);
+}
+
+// A new screen takes the keyboard's focus on its first control. A sheet over it (the Terms page, the
+// help centre's and the bug report's windows) takes the focus inside, keeps Tab there and hides the screen
+// under it from a screen reader; Escape closes the sheet alone and hands the focus back to the control
+// that opened it, and a second Escape finds the screen under it.
+TEST_F(AppContainerTest, SheetsOverTheScreenTakeTheFocusAndEscapeHandsItBack)
+{
+    // The outside services' stand-ins, whose windows the app draws.
+    platform::ConsoleInAppMessaging helpCentre;
+    helpCentre.configure(QStringLiteral("key"), QStringLiteral("app"));
+    shell::InAppMessenger helpMessenger{helpCentre};
+    testsupport::ScopedInstall<shell::InAppMessenger> installHelp{helpMessenger};
+    platform::ConsoleBugReporting bugReporting;
+    bugReporting.start(QStringLiteral("token"), 0);
+    shell::BugReporter bugReporter{bugReporting};
+    testsupport::ScopedInstall<shell::BugReporter> installBugReporter{bugReporter};
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    settleSession();
+    launchSource.succeed(allowingConfiguration());
+    runUntilIdle();
+    viewState->setShowWalkthrough(false);
+    settle();
+    ASSERT_EQ(container->screen(), Screen::UserOnboarding);
+    const auto focused = [&] {
+        const QQuickItem* item = harness.window()->activeFocusItem();
+        return item ? item->objectName() : QStringLiteral("<none>");
+    };
+    const auto key = [&](Qt::Key key) {
+        QTest::keyClick(harness.window(), key);
+        runUntilIdle();
+        settle();
+    };
+    EXPECT_EQ(focused().toStdString(), "sign-in-with-mobile-button") << "the new screen's first control";
+    // What a screen reader reaches of the choice outside the sheet over it.
+    const auto reachedUnder = [&](const char* sheet) {
+        const QList<ReadNode> nodes = readOut(harness.window());
+        return std::count_if(nodes.cbegin(), nodes.cend(), [&](const ReadNode& node) {
+            return liesIn(node, harness.find("user-onboarding-view")) && !liesIn(node, harness.find(sheet));
+        });
+    };
+    struct Sheet {
+        const char* name;
+        const char* opener;
+        std::function<void()> open;
+        const char* shown;
+        const char* inside;
+    };
+    const std::vector<Sheet> sheets{
+        {"the Terms", "continue-as-guest-button",
+         [&] {
+             harness.find("user-onboarding-view")
+                 ->setProperty("webViewItem",
+                               QVariantMap{{"title", "Terms of Use"}, {"url", "http://127.0.0.1:9/terms"}});
+         },
+         "web-page-sheet", "web-page-sheet-close"},
+        {"the help centre", "sign-in-with-mobile-button", [&] { helpCentre.presentHelpCenter(); },
+         "messenger-window", "messenger-window-close"},
+        {"the bug report", "continue-as-guest-button", [&] { bugReporting.showReportScreen(); },
+         "report-screen", "report-screen-close"},
+    };
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        harness.find(sheet.opener)->forceActiveFocus();
+        sheet.open();
+        runUntilIdle();
+        settle();
+        ASSERT_TRUE(harness.find(sheet.shown) && harness.find(sheet.shown)->isVisible());
+        EXPECT_EQ(focused().toStdString(), sheet.inside);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused().toStdString(), sheet.inside) << "Tab stays in the sheet";
+        EXPECT_EQ(reachedUnder(sheet.shown), 0);
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(harness.find(sheet.shown) && harness.find(sheet.shown)->isVisible());
+        EXPECT_EQ(focused().toStdString(), sheet.opener);
+        EXPECT_GT(reachedUnder(sheet.shown), 0);
+    }
 }
 
 TEST_F(AppContainerTest, ALaunchFailureShowsTheGenericBannerWhoseRetryFetchesAfresh)

@@ -13,6 +13,12 @@ Item {
         value: dashboardCard.viewState.sheet !== ""
     }
 
+    Binding {
+        target: slotView.screenView
+        property: "dimmedByHomeCard"
+        value: dashboardCard.viewState.isOpenSideMenu
+    }
+
     DashboardCardView {
         id: dashboardCard
         anchors.fill: parent

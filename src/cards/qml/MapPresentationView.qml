@@ -49,6 +49,19 @@ Item {
                 below = Math.max(below, slot.z)
         return below
     }
+    // A view behind a dimmed backdrop over the whole screen, set by the screen that puts one in a card
+    // (the home card's side menu): the map and what lies beside it are covered, the card keeps its view.
+    property bool dimmedByHomeCard: false
+    // The stacking order of the highest view behind a dimmed backdrop over the whole screen that is in:
+    // what lies below it is seen only through the backdrop, and is off the accessibility bus and the
+    // keyboard's way; the map is drawn as a still in its place.
+    readonly property real dimmedBelow: {
+        let below = root.dimmedByHomeCard ? homeCardSlot.z : -Infinity
+        for (const slot of [parkingStayPickerSlot, sortPickerSlot])
+            if (slot.isIn)
+                below = Math.max(below, slot.z)
+        return below
+    }
     // Likewise for a sheet over the map, which hides the cards (stacked from the home card up) but not
     // the map.
     readonly property real cardsCoveredBelow: {
@@ -105,10 +118,19 @@ Item {
         }
     }
 
+    // The map under a dimmed backdrop, as it was drawn last.
+    ShaderEffectSource {
+        objectName: "map-slot-still"
+        anchors.fill: parent
+        visible: mapSlot.z >= root.coveredBelow && mapSlot.z < root.dimmedBelow
+        sourceItem: visible ? mapSlot : null
+        Accessible.ignored: true
+    }
     // The map slot.
     Rectangle {
+        id: mapSlot
         anchors.fill: parent
-        visible: z >= root.coveredBelow
+        visible: z >= root.coveredBelow && z >= root.dimmedBelow
         color: Theme.colors.appSystemBackground
 
         Item {
@@ -219,7 +241,7 @@ Item {
     Item {
         objectName: "layer-dropped-pin"
         anchors.fill: parent
-        visible: z >= root.coveredBelow
+        visible: z >= root.coveredBelow && z >= root.dimmedBelow
 
         MapCardBackButton {
             id: droppedPinBack
@@ -244,7 +266,7 @@ Item {
     Item {
         objectName: "layer-results-on-map"
         anchors.fill: parent
-        visible: root.layers.resultsOnMap && z >= root.coveredBelow
+        visible: root.layers.resultsOnMap && z >= root.coveredBelow && z >= root.dimmedBelow
 
         MapCardBackButton {
             id: resultsOnMapBack
@@ -266,6 +288,7 @@ Item {
         }
     }
     CardSlot {
+        id: homeCardSlot
         objectName: "slot-home-card"
         z: 1
         visible: z >= root.cardsCoveredBelow

@@ -73,7 +73,7 @@ Item {
         width: root.width
         height: cardState.topExtraAppendingViewHeight
         opacity: cardState.showMapControllButtons ? 1 : 0
-        visible: opacity > 0
+        visible: opacity > 0 && !cardState.isOpenSideMenu
         // Fading out (faded at the top rest), its controls leave the keyboard's way at once.
         enabled: cardState.showMapControllButtons
 
@@ -149,8 +149,31 @@ Item {
         }
     }
 
+    // Under the side menu the card and its controls are seen only through its backdrop: off the
+    // accessibility bus and the keyboard's way, drawn as they were.
+    ShaderEffectSource {
+        objectName: "dashboard-card-still"
+        x: card.x
+        y: card.y
+        width: card.width
+        height: card.height
+        visible: cardState.isOpenSideMenu
+        sourceItem: visible ? card : null
+        Accessible.ignored: true
+    }
+    ShaderEffectSource {
+        x: controlsRow.x
+        y: controlsRow.y
+        z: controlsRow.z
+        width: controlsRow.width
+        height: controlsRow.height
+        visible: cardState.isOpenSideMenu && cardState.showMapControllButtons
+        sourceItem: visible ? controlsRow : null
+        Accessible.ignored: true
+    }
     ExpandableDockableCardView {
         id: card
+        visible: !cardState.isOpenSideMenu
         // Its expander is read by what the card lists: the car parks nearby, or what there is to explore.
         title: Theme.text(cardState.isParkingMode ? "accessibility_nearby_parking" : "explore_section_title")
         topPadding: root.lowestTopPadding

@@ -4,6 +4,8 @@
 #include <QQuickWindow>
 #include <QSet>
 
+#include <utility>
+
 namespace kit {
 
 namespace {
@@ -21,7 +23,151 @@ bool isTextField(const QQuickItem* item)
     return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
+// Whether the keyboard's focus is on nothing a person uses (no item, the window's own content, a hidden
+// item, or a scope left holding it after the control in it went), or still in the closed item.
+bool focusLostOrIn(const QQuickWindow& window, const QQuickItem* closed)
+{
+    QQuickItem* focused = window.activeFocusItem();
+    return !focused || focused == window.contentItem() || !focused->isVisible() ||
+           (!focused->activeFocusOnTab() && !isTextField(focused)) || (closed && within(focused, closed));
+}
+
+// A control of the window named so, one in sight first; or null.
+QQuickItem* controlNamed(QQuickWindow& window, const QString& name)
+{
+    QQuickItem* found = nullptr;
+    QList<QQuickItem*> queue{window.contentItem()};
+    while (!queue.isEmpty()) {
+        QQuickItem* item = queue.takeFirst();
+        if (item->objectName() == name && item->activeFocusOnTab()) {
+            if (item->isVisible())
+                return item;
+            if (!found)
+                found = item;
+        }
+        queue.append(item->childItems());
+    }
+    return found;
+}
+
+// The controls that had the keyboard in a window, the latest last: one list per window, kept from the
+// first fence in it on, so that a card made as it opens (or one that took the focus itself) still knows
+// what opened it.
+class FocusHistory : public QObject {
+public:
+    explicit FocusHistory(QQuickWindow* window)
+        : QObject(window)
+    {
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, [this, window] {
+            QQuickItem* focused = window->activeFocusItem();
+            if (!focused || !focused->activeFocusOnTab())
+                return;
+            m_controls.removeAll(focused);
+            m_controls.removeAll(nullptr);
+            m_controls.append(focused);
+            if (m_controls.size() > 16)
+                m_controls.removeFirst();
+        });
+    }
+
+    static FocusHistory* of(QQuickWindow* window)
+    {
+        for (QObject* child : window->children())
+            if (auto* history = dynamic_cast<FocusHistory*>(child))
+                return history;
+        return new FocusHistory(window);
+    }
+
+    // The latest control that had the keyboard and is not one to skip.
+    template <typename Skip>
+    QQuickItem* latest(Skip skip) const
+    {
+        for (auto it = m_controls.crbegin(); it != m_controls.crend(); ++it)
+            if (*it && !skip(it->data()))
+                return it->data();
+        return nullptr;
+    }
+
+private:
+    QList<QPointer<QQuickItem>> m_controls;
+};
+
 } // namespace
+
+// The focus on its way back to the control that opened a closed card: at once where the opener is in
+// sight, else once it shows. A screen may hide the opener while the card is up (the settings button
+// under the settings) and show it only as the card goes; a card holding it may even go and come back
+// made afresh (the home card under the search), whose control of the same name then takes the focus.
+// It belongs to the window, so a card that goes with its loader still hands the focus back.
+class FocusHandBack : public QObject {
+public:
+    FocusHandBack(QQuickWindow* window, QQuickItem* opener, const QString& name, QQuickItem* closed)
+        : QObject(window)
+        , m_window(window)
+        , m_opener(opener)
+        , m_name(name)
+        , m_closed(closed)
+    {
+    }
+
+    // Hands the focus back at once where it can, else starts waiting; null when done. Later: only from
+    // the next turn on (the window may be going).
+    static FocusHandBack* start(QQuickWindow* window, QQuickItem* opener, const QString& name,
+                                QQuickItem* closed, bool later = false)
+    {
+        auto* handBack = new FocusHandBack(window, opener, name, closed);
+        if (!later && handBack->tryNow()) {
+            delete handBack;
+            return nullptr;
+        }
+        // The card that takes the place of the one that held the opener is made in the same turn.
+        QMetaObject::invokeMethod(
+            handBack, [handBack] { handBack->tryLater(); }, Qt::QueuedConnection);
+        return handBack;
+    }
+
+private:
+    // Whether it is done: the focus handed back, or no longer the card's to hand.
+    bool tryNow()
+    {
+        if (!m_opener && !m_name.isEmpty())
+            m_opener = controlNamed(*m_window, m_name);
+        if (!m_opener || !m_opener->isVisible())
+            return false;
+        if (m_opener->isEnabled() && focusLostOrIn(*m_window, m_closed))
+            m_opener->forceActiveFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    void tryLater()
+    {
+        if (tryNow() || !m_opener) {
+            deleteLater();
+            return;
+        }
+        // Still hidden once the popup has gone, in a card that stays (Log out, hidden by logging out):
+        // the card's first control takes the focus.
+        if (FocusFence* card = FocusFence::innermostRound(m_opener)) {
+            if (QQuickItem* first = card->firstControl(); first && focusLostOrIn(*m_window, m_closed))
+                first->forceActiveFocus(Qt::OtherFocusReason);
+            deleteLater();
+            return;
+        }
+        connect(m_opener, &QQuickItem::visibleChanged, this, [this] {
+            if (tryNow())
+                deleteLater();
+        });
+        // Gone while hidden: its card's successor may hold it.
+        connect(m_opener, &QObject::destroyed, this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { tryLater(); }, Qt::QueuedConnection);
+        });
+    }
+
+    QQuickWindow* m_window;
+    QPointer<QQuickItem> m_opener;
+    QString m_name;
+    QPointer<QQuickItem> m_closed;
+};
 
 FocusFence::FocusFence(QQuickItem* parent)
     : QQuickItem(parent)
@@ -71,17 +217,21 @@ QQuickItem* FocusFence::firstControl() const
 void FocusFence::enter()
 {
     QQuickItem* fenced = area();
-    if (!fenced || !window() || !fenced->isVisible())
+    if (!fenced || !m_window || !fenced->isVisible())
         return;
-    QQuickItem* focused = window()->activeFocusItem();
-    // A card that took the focus itself (a search field) keeps it where it put it.
-    if (focused && holds(focused))
+    delete m_handBack;
+    QQuickItem* focused = m_window->activeFocusItem();
+    const bool inside = focused && focused != fenced && holds(focused);
+    // The opener: the control outside that has the focus, else the last one that had it (the card took
+    // the focus itself, or the opening hid the opener and left the focus on its scope).
+    if (!m_opener && m_openerName.isEmpty()) {
+        const bool opener = focused && !holds(focused) && focused->activeFocusOnTab() && focused->isVisible();
+        m_opener = opener ? focused : lastOutside();
+        m_openerName = m_opener ? m_opener->objectName() : QString();
+    }
+    // A card that took the focus itself (a search field, a picker on its chosen row) keeps it there.
+    if (inside)
         return;
-    // The control that opened the card may have been hidden by the opening itself (the settings
-    // button under the settings), which left the focus on its scope: the last control outside that had
-    // the focus opened it.
-    if (focused && focused != window()->contentItem())
-        m_opener = focused->activeFocusOnTab() || !m_lastOutside ? focused : m_lastOutside.data();
     // A text field is not entered on its own: focusing it starts editing, which its owner may answer
     // with a screen of its own.
     QQuickItem* first = firstControl();
@@ -123,35 +273,24 @@ bool FocusFence::pressCloseControl()
 void FocusFence::leave()
 {
     QQuickItem* opener = m_opener;
+    const QString name = std::exchange(m_openerName, {});
     m_opener = nullptr;
-    QObject::disconnect(m_openerShown);
-    if (!window())
+    if (!m_window)
         return;
     // The focus leaves the card as it goes, even with no opener to take it: Tab starts again from the
     // top of the screen, not from a control of a card that is no longer there.
-    if (QQuickItem* focused = window()->activeFocusItem(); focused && holds(focused))
-        window()->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
-    if (!opener)
-        return;
-    // A screen may hide the opener while the card is up (the settings button under the settings) and
-    // show it again only as the card goes: the focus goes back once it shows.
-    if (!opener->isVisible()) {
-        m_openerShown = connect(opener, &QQuickItem::visibleChanged, this, [this, opener] {
-            QObject::disconnect(m_openerShown);
-            giveBack(opener);
-        });
-        return;
+    QQuickItem* focused = m_window->activeFocusItem();
+    if (focused && holds(focused)) {
+        QQuickItem* outermost = focused;
+        for (QQuickItem* item = focused; item && holds(item); item = item->parentItem())
+            if (item->hasFocus())
+                outermost = item;
+        outermost->setFocus(false);
     }
-    giveBack(opener);
-}
-
-void FocusFence::giveBack(QQuickItem* opener)
-{
-    if (!window() || !opener->isVisible() || !opener->isEnabled())
-        return;
-    QQuickItem* focused = window()->activeFocusItem();
-    if (!focused || focused == window()->contentItem() || holds(focused))
-        opener->forceActiveFocus(Qt::OtherFocusReason);
+    if (opener || !name.isEmpty()) {
+        delete m_handBack;
+        m_handBack = FocusHandBack::start(m_window, opener, name, area());
+    }
 }
 
 FocusFence* FocusFence::innermostRound(QQuickItem* item)
@@ -168,8 +307,17 @@ FocusFence* FocusFence::innermostRound(QQuickItem* item)
 
 void FocusFence::itemChange(ItemChange change, const ItemChangeData& value)
 {
-    if (change == ItemSceneChange)
+    if (change == ItemSceneChange) {
+        // Taken off the window with its card (a loader that lets it go): the focus goes back from the
+        // next turn on, and not at all if the window itself is going (it takes the hand-back with it).
+        if (!value.window && m_window && (m_opener || !m_openerName.isEmpty())) {
+            delete m_handBack;
+            m_handBack =
+                FocusHandBack::start(m_window, m_opener, std::exchange(m_openerName, {}), area(), true);
+            m_opener = nullptr;
+        }
         watch(value.window);
+    }
     QQuickItem::itemChange(change, value);
 }
 
@@ -177,19 +325,20 @@ void FocusFence::watch(QQuickWindow* window)
 {
     if (m_window == window)
         return;
-    if (m_window) {
+    if (m_window)
         m_window->removeEventFilter(this);
-        QObject::disconnect(m_focusWatch);
-    }
     m_window = window;
     if (m_window) {
         m_window->installEventFilter(this);
-        m_focusWatch = connect(m_window, &QQuickWindow::activeFocusItemChanged, this, [this] {
-            QQuickItem* focused = m_window ? m_window->activeFocusItem() : nullptr;
-            if (focused && focused->activeFocusOnTab() && !holds(focused))
-                m_lastOutside = focused;
-        });
+        FocusHistory::of(m_window);
     }
+}
+
+QQuickItem* FocusFence::lastOutside() const
+{
+    if (!m_window)
+        return nullptr;
+    return FocusHistory::of(m_window)->latest([this](QQuickItem* item) { return holds(item); });
 }
 
 bool FocusFence::eventFilter(QObject* watched, QEvent* event)
@@ -197,8 +346,8 @@ bool FocusFence::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || watched != m_window)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-        || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     QQuickItem* focused = m_window->activeFocusItem();
     if (!focused || innermostRound(focused) != this)

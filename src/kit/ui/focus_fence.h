@@ -6,10 +6,14 @@
 
 namespace kit {
 
-// The keyboard's bounds of a card or sheet: placed in it (it works on its parent item), it keeps Tab
-// and Shift+Tab among the controls inside, from the last back to the first and the other way; it
-// takes the focus in when the card opens and hands it back to the control that had it when it closes.
-// Where fences nest, the innermost round the focused control decides.
+class FocusHandBack;
+
+// The keyboard's bounds of a card, sheet or popup: placed in it (it works on its parent item), it keeps
+// Tab and Shift+Tab among the controls inside, from the last back to the first and the other way; it
+// takes the focus in when the card opens and hands it back to the control that opened it when it
+// closes, also when the card goes with its loader, the opener shows only after it or its card was made
+// afresh meanwhile. The one place of that rule: cards, sheets and popups do not move the focus out
+// themselves. Where fences nest, the innermost round the focused control decides.
 class FocusFence : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -28,12 +32,12 @@ public:
 
     // The first control inside in the order Tab takes, or null.
     Q_INVOKABLE QQuickItem* firstControl() const;
-    // Remembers which control had the focus and moves the focus to the first control inside other
-    // than a text field, or to the fenced item itself when it holds none yet (Escape still reaches
-    // it). Where the focus is inside already, it stays.
+    // Remembers the opener (the control outside that has the focus, else the last one that had it) and
+    // moves the focus to the first control inside other than a text field, or to the fenced item itself
+    // when it holds none yet (Escape still reaches it). Where the focus is inside already, it stays.
     Q_INVOKABLE void enter();
-    // Hands the focus back to the control that had it before enter(), if it is still there and the
-    // focus is inside or lost.
+    // Takes the focus out and hands it back to the opener once it shows, if the focus is inside or lost
+    // by then. Leaving the window leaves too.
     Q_INVOKABLE void leave();
     // The visible control inside that closes the card or sheet (one with closesCard true and a run()
     // function), first in reading order; Escape presses it. Null when there is none.
@@ -52,20 +56,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class FocusHandBack;
     QQuickItem* area() const { return parentItem(); }
     // The innermost working fence round item, or null.
     static FocusFence* innermostRound(QQuickItem* item);
     void watch(QQuickWindow* window);
-    void giveBack(QQuickItem* opener);
+    // The last control outside that had the focus, or null.
+    QQuickItem* lastOutside() const;
 
     bool m_fenced = true;
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_opener;
+    // Its name: a card that held it may go while this one is up and come back made afresh.
+    QString m_openerName;
     QPointer<QQuickItem> m_companion;
-    QMetaObject::Connection m_openerShown;
-    QMetaObject::Connection m_focusWatch;
-    // The last control outside that had the focus.
-    QPointer<QQuickItem> m_lastOutside;
+    // The focus on its way back to the opener after leave(), waiting for it to show; it outlives the
+    // fence.
+    QPointer<FocusHandBack> m_handBack;
 };
 
 } // namespace kit

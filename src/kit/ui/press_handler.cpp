@@ -281,8 +281,15 @@ void PressHandler::applyRole()
 
 void PressHandler::applyFocusable()
 {
-    if (m_control)
-        m_control->setActiveFocusOnTab(m_focusable);
+    if (!m_control)
+        return;
+    // Qt keeps a control with the focus in the Tab order: one that leaves it under the focus (Clear once
+    // the text is gone) hands the focus first to the control before it, where Shift+Tab would go.
+    if (!m_focusable && m_control->hasActiveFocus()) {
+        if (QQuickItem* previous = m_control->nextItemInFocusChain(false); previous && previous != m_control)
+            previous->forceActiveFocus(Qt::BacktabFocusReason);
+    }
+    m_control->setActiveFocusOnTab(m_focusable);
 }
 
 void PressHandler::hearActions()

@@ -128,6 +128,8 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     preventStealing: true
+                    // The finger's handle only: a screen reader steps the slider itself.
+                    Accessible.ignored: true
                     property real startX: 0
                     onPressed: mouse => {
                         startX = mapToItem(root, mouse.x, mouse.y).x

@@ -45,18 +45,14 @@ FocusScope {
         root.pickerState.selection = index
     }
 
-    // Once in the window, the sheet takes the focus on its first control.
+    // Once in the window, the sheet takes the focus on its first control; its slot hands the focus back
+    // to what opened it as it closes.
     function takeFocus() {
-        root.opener = Window.activeFocusItem
         nowButton.forceActiveFocus()
     }
     Component.onCompleted: {
         showPicked()
         Qt.callLater(root.takeFocus)
-    }
-    Component.onDestruction: {
-        if (root.opener && root.opener.visible)
-            root.opener.forceActiveFocus()
     }
 
     // The sheet closes through Done only, and so does Escape.

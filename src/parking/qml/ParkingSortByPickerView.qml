@@ -30,26 +30,17 @@ FocusScope {
     function tapRow(index) {
         root.tmpSelectedItem = root.titles[index]
         const picked = root.tmpSelectedItem === root.title(root.distance) ? root.distance : root.price
-        root.giveFocusBack()
         if (typeof root.applyBtnClick === "function")
             root.applyBtnClick(picked)
     }
     function cancel() {
-        root.giveFocusBack()
         if (typeof root.cancelBtnClick === "function")
             root.cancelBtnClick()
     }
 
-    // What had the keyboard's focus when the picker opened has it again when it closes.
-    property Item opener: null
-    function giveFocusBack() {
-        if (root.opener && root.opener.visible)
-            root.opener.forceActiveFocus()
-        root.opener = null
-    }
-    // Once in the window, the picker takes the focus on the order in force.
+    // Once in the window, the picker takes the focus on the order in force; its slot hands the focus
+    // back to what opened it as it closes.
     function takeFocus() {
-        root.opener = Window.activeFocusItem
         const marked = root.titles.indexOf(root.title(root.currentSelectedItem))
         const first = rows.itemAt(Math.max(0, marked))
         if (first)

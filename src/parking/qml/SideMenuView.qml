@@ -24,20 +24,14 @@ FocusScope {
     height: parent ? parent.height : 844
     visible: isOpen || backdrop.opacity > 0 || panel.x > -menuWidth
 
-    // What had the keyboard's focus when the menu opened has it again when it closes.
-    property Item opener: null
-    // The panel takes the focus once it is shown.
+    // The panel takes the keyboard's focus once it is shown, Tab stays in the menu, and what had the
+    // focus when it opened has it again when it closes.
+    FocusFence { id: fence }
     function takeFocus() {
-        root.opener = Window.activeFocusItem
         Qt.callLater(() => {
             if (root.isOpen)
-                panel.focusFirst()
+                fence.enter()
         })
-    }
-    function giveFocusBack() {
-        if (root.opener && root.opener.visible)
-            root.opener.forceActiveFocus()
-        root.opener = null
     }
 
     onIsOpenChanged: {
@@ -45,7 +39,7 @@ FocusScope {
             presenter.editFilter(parkingFilterStore)
             takeFocus()
         } else {
-            giveFocusBack()
+            fence.leave()
         }
     }
     Component.onCompleted: {

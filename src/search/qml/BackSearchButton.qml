@@ -8,6 +8,12 @@ Item {
     id: root
 
     required property var action
+    // What Escape in the search presses.
+    readonly property bool closesCard: true
+
+    function run() {
+        root.action()
+    }
 
     width: 40
     height: 40
@@ -37,5 +43,5 @@ Item {
         source: Theme.symbol("chevron.left")
         color: Theme.colors.appTextColor
     }
-    Pressable { radius: 20; onActivated: root.action() }
+    Pressable { radius: 20; onActivated: root.run() }
 }

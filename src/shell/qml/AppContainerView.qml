@@ -56,6 +56,10 @@ Item {
         return root.requestedSignIn !== null && overlay !== null && overlay.y === 0 && signIn.y === 0
     }
 
+    // An outside service's window lies over the screen and the sign-in flow, whole: what it covers is
+    // off the accessibility bus and the keyboard's way.
+    readonly property bool serviceWindowShown: Messenger.windowShown || BugReporter.reportScreenShown
+
     // What the banner's strip takes at the top of the window.
     readonly property real bannerHeight: bannerLayer.item ? bannerLayer.item.stripHeight : 0
 
@@ -76,7 +80,13 @@ Item {
             // Tap handlers below a layer still see presses that the layer's own handlers passed on, so what
             // lies under the sign-in flow is off.
             enabled: !signIn.active
-            visible: !root.signInCoversScreen
+            visible: !root.signInCoversScreen && !root.serviceWindowShown
+            // A new screen takes the keyboard's focus on its first control: it never falls to nothing.
+            onLoaded: Qt.callLater(screenFence.enter)
+            FocusFence {
+                id: screenFence
+                fenced: false
+            }
             sourceComponent: {
                 switch (root.container.screen) {
                 case AppContainer.StaticSplash: return staticSplash
@@ -140,6 +150,7 @@ Item {
             height: parent.height
             z: 1
             active: root.shownSignIn !== null
+            visible: !root.serviceWindowShown
 
             NumberAnimation {
                 id: signInExit

@@ -5,7 +5,9 @@ import Lumra.Shell
 
 // The window of an outside service (help articles, bug reports) as the app's stand-in draws it: the
 // page's title, a close button and a message saying what this build cannot show. It takes every tap.
-Rectangle {
+// The keyboard's focus goes into it as it opens and back to what opened it as it closes; Tab stays in it
+// and Escape closes it, and nothing under it.
+FocusScope {
     id: root
 
     required property string title
@@ -14,7 +16,14 @@ Rectangle {
 
     signal closed()
 
-    color: Theme.colors.appSystemBackground
+    FocusFence { id: fence }
+    Component.onCompleted: Qt.callLater(fence.enter)
+    Keys.onEscapePressed: root.closed()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.appSystemBackground
+    }
 
     MouseArea {
         anchors.fill: parent
@@ -41,10 +50,8 @@ Rectangle {
         text: Theme.capitalized(Theme.text("shared_close"))
         color: ShellTheme.colors.highlightLinkColor
         font: Theme.font(16, "regular")
-        Accessible.role: Accessible.Button
         Accessible.name: text
-        Accessible.onPressAction: root.closed()
-        TapHandler { margin: 8; onTapped: root.closed() }
+        Pressable { radius: 4; tapMargin: 8; onActivated: root.closed() }
     }
     Text {
         objectName: root.objectName + "-message"

@@ -30,8 +30,11 @@ Rectangle {
 
     Component.onCompleted: Analytics.trackScreen("lumra:introduction:home")
 
+    // Under the Terms sheet the choice is out of sight, and off the accessibility bus and the keyboard's
+    // way; the link that opened the sheet has the focus again as it closes.
     Column {
         id: content
+        visible: root.webViewItem === null
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
