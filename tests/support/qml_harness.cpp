@@ -240,11 +240,7 @@ QmlHarness::QmlHarness()
 
 QmlHarness::~QmlHarness()
 {
-    delete m_root.data();
-    if (m_ownsWindow && m_window) {
-        testsupport::releaseUnusedTextures(*m_window);
-        delete m_window.data();
-    }
+    unload();
     if (m_holdsAnimationClock && --animationClock().holders == 0)
         animationClock().driver->release();
 }
@@ -252,6 +248,17 @@ QmlHarness::~QmlHarness()
 QQmlEngine& QmlHarness::engine()
 {
     return *m_engine;
+}
+
+void QmlHarness::unload()
+{
+    delete m_root.data();
+    if (m_ownsWindow && m_window) {
+        testsupport::releaseUnusedTextures(*m_window);
+        delete m_window.data();
+    }
+    m_window = nullptr;
+    m_ownsWindow = false;
 }
 
 bool QmlHarness::load(const QUrl& url, const QVariantMap& initialProperties)
@@ -274,6 +281,9 @@ bool QmlHarness::finishLoad(QQmlComponent& component, const QVariantMap& initial
         m_errors = component.errorString();
         return false;
     }
+    // What an earlier load showed goes first, with the window made for it: left standing, its images'
+    // textures outlive every window the leak check can draw.
+    unload();
     QObject* object = component.createWithInitialProperties(initialProperties, m_engine->rootContext());
     if (!object) {
         m_errors = component.errorString();

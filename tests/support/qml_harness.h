@@ -96,6 +96,8 @@ public:
 
 private:
     bool finishLoad(QQmlComponent& component, const QVariantMap& initialProperties);
+    // Deletes the root and the window the harness made for it.
+    void unload();
 
     // First, so that it also hears what the views say while they are torn down.
     QmlWarningGuard m_warnings;
