@@ -8,6 +8,9 @@ set(LUMRA_PCH_CORE <algorithm> <functional> <memory> <optional> <vector> <QByteA
   <QVariant>)
 set(LUMRA_PCH_VIEWS <QColor> <QQmlEngine> <QQuickItem> <QtQml/qqmlregistration.h>)
 set(LUMRA_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest>)
+# The JSON reader's one header of a hundred thousand lines, which the model's readers bring into most files
+# above it: precompiled, the libraries above the model take a quarter less processor time.
+set(LUMRA_PCH_JSON <simdjson.h>)
 
 # Off by default: gcc's precompiled header weighs 190-280 MB with debug information, and loading it in
 # every file costs about what it saves. Clang's weighs a fifth of that and saves a tenth of a cold build:
@@ -28,7 +31,43 @@ if(LUMRA_PRECOMPILE_HEADERS AND LUMRA_CCACHE AND CMAKE_CXX_COMPILER_LAUNCHER STR
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${LUMRA_CCACHE})
 endif()
 
-# lumra_precompile(<target> [VIEWS] [TESTS]): the core headers, and those of views and tests.
+# Whether the target reaches simdjson through what it links, at any depth (the model links it publicly).
+function(lumra_reaches_simdjson target out)
+  set(queue ${target})
+  set(seen)
+  set(${out} FALSE PARENT_SCOPE)
+  while(queue)
+    list(POP_FRONT queue current)
+    # Named, not looked up: the imported target is seen only in the model's own directory.
+    if(current STREQUAL "simdjson::simdjson")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(imported ${current} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    set(links)
+    if(current STREQUAL target)
+      get_target_property(links ${current} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links interface)
+      # A library linked privately reaches its user's link line as $<LINK_ONLY:name>.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(link AND NOT link MATCHES "NOTFOUND$" AND NOT link MATCHES "^\\$<")
+        list(APPEND queue ${link})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
+# lumra_precompile(<target> [VIEWS] [TESTS]): the core headers, and those of views and tests; the JSON
+# reader's where the target reaches it.
 function(lumra_precompile target)
   if(NOT LUMRA_PRECOMPILE_HEADERS)
     return()
@@ -42,6 +81,17 @@ function(lumra_precompile target)
     list(APPEND headers ${LUMRA_PCH_TESTS})
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
+  # Once every directory has been read: a target is often linked after this call.
+  # (A deferred call reads its variables when it runs: the name goes in as text.)
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL lumra_precompile_json [[${target}]])")
+endfunction()
+
+function(lumra_precompile_json target)
+  lumra_reaches_simdjson(${target} json)
+  if(json)
+    target_precompile_headers(${target} PRIVATE ${LUMRA_PCH_JSON})
+  endif()
 endfunction()
 
 # Compiles the target's files in batches. Gcc takes a batched file for a header and warns of its file-local
