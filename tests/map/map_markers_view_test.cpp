@@ -25,13 +25,7 @@ protected:
     bool load()
     {
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        const bool loaded = m_harness->load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")),
-                                            {{"store", QVariant::fromValue<QObject*>(&store())},
-                                             {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
-                                             {"services", QVariant::fromValue<QObject*>(&m_viewServices)},
-                                             {"availableTopSpace", 594}});
-        EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
-        m_scheduler.runUntilIdle();
+        const bool loaded = loadMapView(*m_harness);
         rest();
         m_measurement.clear();
         return loaded;

@@ -9,6 +9,7 @@
 #include "platform/notification_center.h"
 #include "platform/recording_analytics.h"
 #include "platform/scripted_location_source.h"
+#include "support/qml_harness.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -97,6 +98,20 @@ protected:
         m_scheduler.runUntilIdle();
         m_measurement.clear();
         return *m_controller;
+    }
+
+    // Loads the map view into the harness as the map screen hands it its store, subjects and services,
+    // with any further properties, and lets it start.
+    bool loadMapView(testsupport::QmlHarness& harness, QVariantMap more = {})
+    {
+        more.insert({{"store", QVariant::fromValue<QObject*>(&store())},
+                     {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                     {"services", QVariant::fromValue<QObject*>(&m_viewServices)}});
+        more.insert("availableTopSpace", more.value("availableTopSpace", 594));
+        const bool loaded = harness.load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")), more);
+        EXPECT_TRUE(loaded) << harness.errors().toStdString();
+        m_scheduler.runUntilIdle();
+        return loaded;
     }
 
     // The point of the map view where a coordinate is drawn.

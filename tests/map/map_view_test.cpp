@@ -25,15 +25,9 @@ protected:
     {
         kit::KitTheme::sharedInstance().setAppearance(appearance);
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        const bool loaded = m_harness->load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")),
-                                            {{"store", QVariant::fromValue<QObject*>(&store())},
-                                             {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
-                                             {"services", QVariant::fromValue<QObject*>(&m_viewServices)},
-                                             {"availableTopSpace", 594}});
-        EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
+        const bool loaded = loadMapView(*m_harness);
         if (!loaded)
             return nullptr;
-        m_scheduler.runUntilIdle();
         m_measurement.clear();
         return qobject_cast<map::MapViewController*>(
             m_harness->find("map-view-controller")

@@ -252,15 +252,9 @@ protected:
     bool load(bool accessibilityElementsHidden = true)
     {
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        const bool loaded = m_harness->load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")),
-                                            {{"store", QVariant::fromValue<QObject*>(&store())},
-                                             {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
-                                             {"services", QVariant::fromValue<QObject*>(&m_viewServices)},
-                                             {"availableTopSpace", 594},
-                                             {"accessibilityElementsHidden", accessibilityElementsHidden},
-                                             {"bannerViewStore", QVariant::fromValue<QObject*>(&m_banner)}});
-        EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
-        m_scheduler.runUntilIdle();
+        const bool loaded =
+            loadMapView(*m_harness, {{"accessibilityElementsHidden", accessibilityElementsHidden},
+                                     {"bannerViewStore", QVariant::fromValue<QObject*>(&m_banner)}});
         return loaded;
     }
     map::MapViewController* controller() const
@@ -408,7 +402,8 @@ TEST_F(MapWrapperViewTest, AnAlertComingAndGoingOverTheMapIsNoNewAppearance)
     kit::LumraAlert::Alert alert;
     alert.id = kit::LumraAlert::LumraAlertId::settings;
     alert.title = QStringLiteral("Log out?");
-    alert.cancelAction = kit::LumraAlert::Alert::AlertAction{"Cancel", kit::LumraAlert::ActionStyle::cancel, {}};
+    alert.cancelAction =
+        kit::LumraAlert::Alert::AlertAction{"Cancel", kit::LumraAlert::ActionStyle::cancel, {}};
     alerts.presentAlertPublisher().send(alert);
     settle();
     QQuickItem* screen = m_harness->find("screen");
