@@ -9,6 +9,7 @@
 #include <QLineF>
 #include <QQuickWindow>
 #include <QSet>
+#include <QtMath>
 
 #include <QHash>
 
@@ -20,6 +21,19 @@
 namespace map {
 
 namespace {
+
+// A marker's name and the whole point its middle lies in.
+struct PlaceKey {
+    QString name;
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PlaceKey&, const PlaceKey&) = default;
+};
+
+size_t qHash(const PlaceKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, key.x, key.y);
+}
 
 const QString stopSource = QStringLiteral("POIShapeSourceIdentifier");
 const QString parkingSource = QStringLiteral("POIShapeSourceParkingIdentifier");
@@ -510,19 +524,31 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
             return a.rect.top() < b.rect.top();
         return a.rect.left() < b.rect.left();
     });
-    // Pins of one name drawn at one place are one pin to a person: read once.
-    const auto samePin = [](const Marker& a, const Marker& b) {
-        return a.name == b.name && QLineF(a.rect.center(), b.rect.center()).length() < 1;
-    };
-    for (std::size_t i = 1; i < out.size();) {
-        const bool repeated = std::any_of(out.begin(), out.begin() + std::ptrdiff_t(i),
-                                          [&](const Marker& earlier) { return samePin(earlier, out[i]); });
+    // Pins of one name drawn at one place are one pin to a person: read once. Found through a grid of
+    // whole points, so a dense centre's thousands of markers are not compared pair by pair.
+    QMultiHash<PlaceKey, QPointF> places;
+    places.reserve(qsizetype(out.size()));
+    std::vector<Marker> once;
+    once.reserve(out.size());
+    for (Marker& m : out) {
+        const QPointF centre = m.rect.center();
+        const int x = qFloor(centre.x());
+        const int y = qFloor(centre.y());
+        bool repeated = false;
+        for (int dx = -1; dx <= 1 && !repeated; ++dx) {
+            for (int dy = -1; dy <= 1 && !repeated; ++dy) {
+                const auto [first, last] = places.equal_range(PlaceKey{m.name, x + dx, y + dy});
+                repeated = std::any_of(first, last, [&](const QPointF& place) {
+                    return QLineF(place, centre).length() < 1;
+                });
+            }
+        }
         if (repeated)
-            out.erase(out.begin() + std::ptrdiff_t(i));
-        else
-            ++i;
+            continue;
+        places.insert(PlaceKey{m.name, x, y}, centre);
+        once.push_back(std::move(m));
     }
-    return out;
+    return once;
 }
 
 } // namespace map
