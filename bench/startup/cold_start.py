@@ -47,10 +47,12 @@ import time
 # Under heavy load the first measurements were 0.8 to 1.3 s to the first frame (0.35 s quiet): about twice
 # those, so that a start that takes several times as long shows at once.
 COLD_START_BUDGET_MS = 2500
-# What the app may hold once its start has settled, before any web page opens: first measured at 165 MB
-# (software GL with its shader compiler 66 MB, the render thread's heap 26 MB, Qt and the other libraries
-# 34 MB, the executable 12 MB, the main heap 8 MB), with about 20 MB to spare, so that a start that holds
-# memory for later, or a heap more, shows at once.
+# What the app may hold once its start has settled, before any web page opens: first measured at 165 MB,
+# 167 MB later (the GL driver's code 66 MB; the heaps 40 MB, of which the driver's shaders, textures and
+# contexts are about 29 MB and the app's own objects under 1 MB; Qt's and the other libraries 46 MB; the
+# executable 12 MB), with about 20 MB to spare, so that a start that holds memory for later, or a heap
+# more, shows at once. Drawn by Qt Quick's software renderer it holds 134 MB (77 MB without the OpenGL
+# context made at start for the web engine, which loads the GL driver all the same).
 RESIDENT_BUDGET_MB = 185
 # Where it is to go: below the lightest comparable app measured alike.
 RESIDENT_GOAL_MB = 147
@@ -90,6 +92,59 @@ def resident_mb(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024
     return float("nan")
+
+
+# The kinds of resident memory, in the order they are printed: what each mapping's path says it is.
+RESIDENT_KINDS = ("GL driver libraries", "main heap", "thread heaps and large blocks", "executable",
+                  "Qt libraries", "other libraries", "other")
+
+
+def linked_libraries(path):
+    """The file names of the shared libraries a program or library loads (ldd)."""
+    try:
+        out = subprocess.run(["ldd", path], capture_output=True, text=True, timeout=10).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return set()
+    return {line.split()[0] for line in out.splitlines() if line.strip()}
+
+
+def resident_kind(path, app, driver_libraries):
+    if not path:
+        return "thread heaps and large blocks"
+    if path == "[heap]":
+        return "main heap"
+    if path == app:
+        return "executable"
+    name = os.path.basename(path)
+    # The driver and what it alone loads (LLVM and its own libraries).
+    if "/dri/" in path or name in driver_libraries or name.startswith(("libGLX_mesa", "libglapi")):
+        return "GL driver libraries"
+    if name.startswith("libQt6"):
+        return "Qt libraries"
+    if ".so" in name:
+        return "other libraries"
+    return "other"
+
+
+def resident_by_kind(pid, app):
+    """Resident MB of each kind of mapping (smaps), so that a figure says where it is."""
+    mappings = []
+    try:
+        with open(f"/proc/{pid}/smaps") as smaps:
+            for line in smaps:
+                fields = line.split()
+                if re.match(r"^[0-9a-f]+-[0-9a-f]+$", fields[0]):
+                    mappings.append([fields[5] if len(fields) > 5 else "", 0])
+                elif fields[0] == "Rss:" and mappings:
+                    mappings[-1][1] += int(fields[1])
+    except OSError:
+        pass
+    drivers = {path for path, _ in mappings if "/dri/" in path}
+    driver_libraries = set().union(*(linked_libraries(path) for path in drivers)) - linked_libraries(app)
+    kinds = dict.fromkeys(RESIDENT_KINDS, 0.0)
+    for path, kb in mappings:
+        kinds[resident_kind(path, app, driver_libraries)] += kb / 1024
+    return kinds
 
 
 def cpu_ms(stat_path):
@@ -186,7 +241,7 @@ def launch(app, env, timeout, settle):
                 # CPU time says what a start costs where the wall clock also counts a busy machine.
                 cpu = (cpu_ms(f"/proc/{proc.pid}/stat"), cpu_ms(f"/proc/{proc.pid}/task/{proc.pid}/stat"))
                 time.sleep(settle)
-                return elapsed, inside_ms, cpu, resident_mb(proc.pid)
+                return elapsed, inside_ms, cpu, resident_mb(proc.pid), resident_by_kind(proc.pid, os.path.realpath(app))
         raise RuntimeError("no first map frame in time")
     finally:
         proc.send_signal(signal.SIGTERM)
@@ -277,11 +332,14 @@ def main():
         else:
             env.pop("QT_QUICK_BACKEND", None)
 
-        launch(app, env, args.timeout, 0)  # not counted: fills the page cache
+        # Not counted: fills the page cache, and the GL driver's shader caches, which it writes behind
+        # after the first frame (a launch ended at once leaves them part written, and the next launch
+        # compiles again, ~10 MB more).
+        launch(app, env, args.timeout, args.settle)
         runs = []
         for i in range(args.runs):
-            elapsed, inside_ms, cpu, rss = launch(app, env, args.timeout, args.settle)
-            runs.append((elapsed, inside_ms, rss, cpu))
+            elapsed, inside_ms, cpu, rss, kinds = launch(app, env, args.timeout, args.settle)
+            runs.append((elapsed, inside_ms, rss, cpu, kinds))
             print(f"run {i + 1}: {elapsed * 1000:.0f} ms to the first map frame "
                   f"(the app's own count {inside_ms} ms; CPU {cpu[0]:.0f} ms, {cpu[1]:.0f} ms of it on the "
                   f"main thread), {rss:.1f} MB resident {args.settle:g} s later", flush=True)
@@ -303,6 +361,12 @@ def main():
         print(f"resident memory after the first map frame{named}: {resident:.1f} MB, "
               f"budget {RESIDENT_BUDGET_MB} MB, ratio {resident / RESIDENT_BUDGET_MB:.2f}; "
               f"goal {RESIDENT_GOAL_MB} MB, ratio {resident / RESIDENT_GOAL_MB:.2f}", flush=True)
+        # Where the median run's memory is: the GL driver's code is the same for every app drawing with
+        # OpenGL on this machine; the heaps hold the driver's compiled shaders and textures as well as
+        # the app's own objects.
+        middle = sorted(runs, key=lambda r: r[2])[(len(runs) - 1) // 2]
+        print(f"where the memory of the median run ({middle[2]:.1f} MB) is: "
+              + ", ".join(f"{kind} {mb:.1f}" for kind, mb in middle[4].items()) + " MB", flush=True)
         if args.keyring in ("silent", "late"):
             # Whether the launches asked the keyring at all: a start that never asks it cannot wait on it.
             with open(os.path.join(home, "bus", "secret-service.log")) as log:
