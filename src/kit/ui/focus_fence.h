@@ -71,7 +71,7 @@ private:
     // The last control outside that had the focus, or null.
     QQuickItem* lastOutside() const;
     // Moves the focus to the first control inside that is neither a text field nor beside the card,
-    // else to the fenced item itself.
+    // else to the first one beside it, else to the fenced item itself.
     void focusFirst();
     void focusChanged();
 
