@@ -316,6 +316,185 @@ Rectangle {
     EXPECT_EQ(focused(), "back");
 }
 
+// A card that carries the map's floating buttons over it: opening, it takes the focus on its own first
+// control, not on the buttons; Tab still reaches them.
+TEST_F(CardKeyboardTest, ACardOpensOnItsOwnControlsNotOnTheMapButtonsItCarries)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Lumra.Kit
+import Lumra.Cards
+Rectangle {
+    id: root
+    width: 390; height: 844
+    property bool open: false
+    component Control: Rectangle {
+        width: 60; height: 30
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: objectName
+    }
+    Control { objectName: "opener" }
+    CardSlot {
+        shown: root.open
+        card: Component {
+            Column {
+                y: 400
+                Item {
+                    readonly property bool besideCard: true
+                    width: 60; height: 30
+                    Control { objectName: "map-legend" }
+                }
+                Control { objectName: "route" }
+                Control { objectName: "star" }
+            }
+        }
+    }
+}
+)";
+    ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+    item("opener")->forceActiveFocus(Qt::TabFocusReason);
+    setOpen(true);
+    EXPECT_EQ(focused(), "route");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "map-legend") << "still in the card's round";
+}
+
+// The map screen's home card is part of the screen: coming back in, it takes the focus only where the
+// focus is on nothing (its opener stays hidden, as the chips do over a chosen place), and never from
+// a control that has it.
+TEST_F(CardKeyboardTest, TheHomeCardComingBackTakesTheFocusOnlyWhereItIsOnNothing)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Lumra.Kit
+import Lumra.Cards
+Rectangle {
+    id: root
+    width: 390; height: 844
+    property bool search: false
+    property bool chipsShown: true
+    component Control: Rectangle {
+        width: 60; height: 30
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: objectName
+    }
+    Control { objectName: "chip"; visible: root.chipsShown }
+    Control { objectName: "settings"; y: 40 }
+    CardSlot {
+        keepsTab: false
+        shown: !root.search
+        card: Component {
+            Column {
+                y: 500
+                Item {
+                    readonly property bool besideCard: true
+                    width: 60; height: 30
+                    Control { objectName: "map-legend" }
+                }
+                Control { objectName: "nearby-parking" }
+            }
+        }
+    }
+    CardSlot {
+        shown: root.search
+        card: Component {
+            Control {
+                objectName: "result"
+                y: 100
+                Keys.onReturnPressed: { root.chipsShown = false; root.search = false }
+            }
+        }
+    }
+}
+)";
+    struct Case {
+        const char* name;
+        bool openerHidden;
+        const char* focusAfter;
+    };
+    const Case cases[] = {
+        {"the opener hidden by the choice", true, "nearby-parking"},
+        {"the opener back in sight", false, "chip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_NE(focused(), "nearby-parking") << "the home card takes nothing at start";
+        item("chip")->forceActiveFocus(Qt::TabFocusReason);
+        harness.root()->setProperty("search", true);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(focused(), "result");
+        if (c.openerHidden) {
+            key(Qt::Key_Return);
+        } else {
+            harness.root()->setProperty("search", false);
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(focused(), c.focusAfter);
+    }
+    // A control that has the focus keeps it as the card comes back.
+    ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+    harness.root()->setProperty("search", true);
+    QCoreApplication::processEvents();
+    item("settings")->forceActiveFocus(Qt::TabFocusReason);
+    harness.root()->setProperty("search", false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), "settings");
+}
+
+// A card made afresh in its open slot (another stop chosen from the map while one is up) takes the
+// focus again when the control that had it goes with the old one.
+TEST_F(CardKeyboardTest, ACardMadeAfreshInItsSlotTakesTheFocusAgain)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Lumra.Kit
+import Lumra.Cards
+Rectangle {
+    id: root
+    width: 390; height: 844
+    property string stop: "flinders"
+    component Control: Rectangle {
+        width: 60; height: 30
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: objectName
+    }
+    Control { objectName: "marker" }
+    CardSlot {
+        shown: true
+        card: Component {
+            Item {
+                Repeater {
+                    model: [root.stop]
+                    Column {
+                        required property string modelData
+                        y: 400
+                        Control { objectName: modelData + "-close" }
+                        Control { objectName: modelData + "-departures" }
+                    }
+                }
+            }
+        }
+    }
+}
+)";
+    ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(focused(), "flinders-close");
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "flinders-departures");
+    harness.root()->setProperty("stop", "southern-cross");
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), "southern-cross-close");
+}
+
 TEST_F(CardKeyboardTest, ADockedCardComesUpAtOnceForAControlTabbedToBelowTheScreen)
 {
     const QByteArray qml = R"(

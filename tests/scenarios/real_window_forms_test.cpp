@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -28,6 +29,18 @@ protected:
 const QString button = QStringLiteral("push button");
 const QString radioButton = QStringLiteral("radio button");
 const QString nickname = QStringLiteral("Council meetings");
+
+// Whether the keyboard's focus is on a control that shows inside the item of that name.
+bool focusWithin(const QQuickWindow* window, const QString& objectName)
+{
+    QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
+    if (!focused || !focused->activeFocusOnTab() || !focused->isVisible())
+        return false;
+    for (const QQuickItem* item = focused; item; item = item->parentItem())
+        if (item->objectName() == objectName)
+            return true;
+    return false;
+}
 
 // The favourite places the backend keeps for the user, as it stores them.
 QJsonArray storedFavourites(const SampleBackendProcess& backend)
@@ -130,6 +143,12 @@ TEST_F(FormWalk, AScreenReadersUserOfTheQorinEditionSignsUpAndKeepsAPlaceUnderAN
         return keptUnderTheNickname(app.backend());
     })) << QJsonDocument(storedFavourites(app.backend())).toJson().toStdString();
     ASSERT_TRUE(s.hear("starred heard", QStringLiteral("Remove from favourites")));
+    // Back in the place's card, not on the map's buttons it carries.
+    ASSERT_TRUE(s.busFocus("the focus back in its card", "on a control of the place's card",
+                           [&](const QJsonObject& node) {
+                               return !node.value(QLatin1String("name")).toString().isEmpty() &&
+                                      focusWithin(app.window(), QStringLiteral("search-result-card-panel"));
+                           }));
 }
 
 // The same with the keyboard alone, through the X server: Tab to each control, the number, the code,

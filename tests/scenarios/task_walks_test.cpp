@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -69,6 +70,22 @@ const QString radioButton = QStringLiteral("radio button");
 const QString transitJourney = QStringLiteral("Depart at .*, arrive by .*(bus|tram|train|ferry).*");
 // What the parking list's stay reads: a length of stay from now, all day, or the times set.
 const QString stayReading = QStringLiteral(".*(from now|now for|All day|Set times|\\d:\\d\\d).*");
+
+// Whether the keyboard's focus is on a control that shows inside the item of that name.
+bool focusWithin(const QQuickWindow* window, const QString& objectName)
+{
+    QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
+    if (!focused || !focused->activeFocusOnTab() || !focused->isVisible())
+        return false;
+    for (const QQuickItem* item = focused; item; item = item->parentItem())
+        if (item->objectName() == objectName)
+            return true;
+    return false;
+}
+
+// A chosen place's card reads its route button as one of these.
+const QRegularExpression routeButton(QStringLiteral("^(Route|Directions).*"),
+                                     QRegularExpression::CaseInsensitiveOption);
 
 // What a wheel reads now: its value's text, else its description (a spin button's spoken value), else
 // its text, else its value.
@@ -149,6 +166,10 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(s.busType("type a name", QStringLiteral("Where to?"), QStringLiteral("Town Hall")));
     ASSERT_TRUE(s.busPress("choose it", BusNode::matching(button, QStringLiteral("Town Hall.*"))));
     ASSERT_TRUE(s.hear("its card heard", QStringLiteral("Selected place")));
+    // The card takes the focus on its own first control, not on the map's buttons it carries.
+    ASSERT_TRUE(s.busFocus("the focus in its card", "on its route button", [](const QJsonObject& node) {
+        return routeButton.match(node.value(QLatin1String("name")).toString()).hasMatch();
+    }));
     ASSERT_TRUE(s.busPress("plan a journey there",
                            BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
     ASSERT_TRUE(s.busPress("open a journey", BusNode::matching(button, transitJourney)));
@@ -246,6 +267,9 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
         s.keyTo("to the place", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Town Hall.*"))));
     ASSERT_TRUE(s.key("choose it", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("its card", "search-result-card"));
+    ASSERT_TRUE(s.waitUntil("the focus in its card", "the focus on its route button", [&] {
+        return routeButton.match(s.focusName()).hasMatch();
+    })) << s.focusName().toStdString();
     ASSERT_TRUE(
         s.keyTo("to plan", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Route|Directions"))));
     ASSERT_TRUE(s.key("plan a journey there", QStringLiteral("Return")));
@@ -692,6 +716,19 @@ TEST_P(TaskWalk, AScreenReadersUserFiltersAndSortsTheCarParksAndSearchesWithTheF
     ASSERT_TRUE(s.hear("only the search heard"));
     ASSERT_TRUE(s.busPress("back from the search", BusNode::named(button, QStringLiteral("Back"))));
     ASSERT_TRUE(back("the focus back after the search"));
+
+    // A place chosen: over the parking map the home card lists the car parks near it, and takes the
+    // focus that the search's opener, the chips now hidden, cannot.
+    ASSERT_TRUE(s.busPress("search again", BusNode::named({}, QStringLiteral("Where to?"))));
+    ASSERT_TRUE(s.see("the search again", "search-destination-view"));
+    ASSERT_TRUE(s.busType("type a name", QStringLiteral("Where to?"), QStringLiteral("Town Hall")));
+    ASSERT_TRUE(s.busPress("choose it", BusNode::matching(button, QStringLiteral("Town Hall.*"))));
+    ASSERT_TRUE(s.busFocus(
+        "the focus in the home card", "on a control of the car parks near the place",
+        [&](const QJsonObject& node) {
+            return node.value(QLatin1String("states")).toArray().contains(QStringLiteral("showing")) &&
+                   focusWithin(app.window(), QStringLiteral("slot-home-card"));
+        }));
 }
 
 // The qorin edition's bug report by the keyboard: opened from the settings, it takes the focus on its

@@ -7,7 +7,9 @@ import Lumra.Kit
 // slot shows and hides it in place; a card that leaves stays until it is out of sight.
 // The keyboard: when the card opens, the focus goes to its first control and Tab stays among its
 // controls; Escape presses its close or back control; when it closes, the focus goes back to the
-// control that opened it. A card's own Escape handler, where it has one, comes first.
+// control that opened it. A card's own Escape handler, where it has one, comes first. A card that is
+// part of its screen takes the focus as it comes in only where the focus is on nothing (the control
+// that had it went with the card that closed).
 FocusScope {
     id: slot
 
@@ -33,8 +35,17 @@ FocusScope {
         if (slot.keepsTab && slot.shown && loader.status === Loader.Ready)
             fence.enter()
     }
+    // The first time a card that is part of its screen shows, the screen places the focus itself.
+    property bool shownBefore: false
+    function comeBack() {
+        if (slot.keepsTab)
+            slot.enterCard()
+        else if (slot.shown && loader.status === Loader.Ready && slot.shownBefore)
+            fence.takeLostFocus()
+        slot.shownBefore = slot.shownBefore || slot.shown
+    }
 
-    onShownChanged: shown ? Qt.callLater(slot.enterCard) : fence.leave()
+    onShownChanged: shown ? Qt.callLater(slot.comeBack) : fence.leave()
     Keys.onEscapePressed: event => {
         const outside = slot.escapeControl
         if (outside && outside.visible && outside.enabled)

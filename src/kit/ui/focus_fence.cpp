@@ -23,6 +23,15 @@ bool isTextField(const QQuickItem* item)
     return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
+// Whether item stands beside the card over the map rather than in it.
+bool besideCard(QQuickItem* item, const QQuickItem* root)
+{
+    for (; item && item != root; item = item->parentItem())
+        if (item->property("besideCard").toBool())
+            return true;
+    return false;
+}
+
 // Whether the keyboard's focus is on nothing a person uses (no item, the window's own content, a hidden
 // item, or a scope left holding it after the control in it went), or still in the closed item.
 bool focusLostOrIn(const QQuickWindow& window, const QQuickItem* closed)
@@ -232,20 +241,67 @@ void FocusFence::enter()
     // A card that took the focus itself (a search field, a picker on its chosen row) keeps it there.
     if (inside)
         return;
+    focusFirst();
+}
+
+void FocusFence::takeLostFocus()
+{
+    QQuickItem* fenced = area();
+    if (fenced && m_window && fenced->isVisible() && focusLostOrIn(*m_window, nullptr))
+        focusFirst();
+}
+
+void FocusFence::focusFirst()
+{
+    QQuickItem* fenced = area();
     // A text field is not entered on its own: focusing it starts editing, which its owner may answer
-    // with a screen of its own.
-    QQuickItem* first = firstControl();
+    // with a screen of its own. A control beside the card is entered only where the card has none.
+    QQuickItem* first = nullptr;
+    QQuickItem* beside = nullptr;
     QSet<QQuickItem*> seen;
-    while (first && isTextField(first) && !seen.contains(first)) {
-        seen.insert(first);
-        first = first->nextItemInFocusChain(true);
-        if (first && !within(first, fenced))
-            first = nullptr;
+    for (QQuickItem* next = firstControl(); next && within(next, fenced) && !seen.contains(next);
+         next = next->nextItemInFocusChain(true)) {
+        seen.insert(next);
+        if (isTextField(next))
+            continue;
+        if (!besideCard(next, fenced)) {
+            first = next;
+            break;
+        }
+        if (!beside)
+            beside = next;
     }
-    if (first && !isTextField(first))
+    if (!first)
+        first = beside;
+    if (first)
         first->forceActiveFocus(Qt::TabFocusReason);
     else
         fenced->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void FocusFence::focusChanged()
+{
+    QQuickItem* focused = m_window->activeFocusItem();
+    if (focused && focused->isVisible() && focused->activeFocusOnTab()) {
+        m_heldControl = innermostRound(focused) == this ? focused : nullptr;
+        return;
+    }
+    // On a row of a list inside (no Tab stop of its own), or on nothing: the control that had it may
+    // have gone with the content that held it. Then the card made afresh takes the focus once the turn
+    // is done, unless the card went meanwhile or something else took the focus.
+    if (!m_heldControl || !focusLostOrIn(*m_window, nullptr))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, held = m_heldControl] {
+            // Still there: the focus moved on inside it (a list to one of its rows).
+            if (held && held->isVisible() && held->window() == m_window && holds(held))
+                return;
+            if (m_window && m_fenced && isEnabled() && area() && area()->isVisible() &&
+                focusLostOrIn(*m_window, nullptr))
+                focusFirst();
+        },
+        Qt::QueuedConnection);
 }
 
 QQuickItem* FocusFence::closeControl() const
@@ -277,6 +333,8 @@ void FocusFence::leave()
     m_opener = nullptr;
     if (!m_window)
         return;
+    // Sent away, not lost: it is not taken back.
+    m_heldControl = nullptr;
     // The focus leaves the card as it goes, even with no opener to take it: Tab starts again from the
     // top of the screen, not from a control of a card that is no longer there.
     QQuickItem* focused = m_window->activeFocusItem();
@@ -325,12 +383,16 @@ void FocusFence::watch(QQuickWindow* window)
 {
     if (m_window == window)
         return;
-    if (m_window)
+    if (m_window) {
         m_window->removeEventFilter(this);
+        disconnect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusFence::focusChanged);
+    }
     m_window = window;
+    m_heldControl = nullptr;
     if (m_window) {
         m_window->installEventFilter(this);
         FocusHistory::of(m_window);
+        connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &FocusFence::focusChanged);
     }
 }
 

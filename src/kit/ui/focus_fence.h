@@ -14,6 +14,10 @@ class FocusHandBack;
 // closes, also when the card goes with its loader, the opener shows only after it or its card was made
 // afresh meanwhile. The one place of that rule: cards, sheets and popups do not move the focus out
 // themselves. Where fences nest, the innermost round the focused control decides.
+// A card may carry controls that stand beside it over the map (the map's floating buttons): they sit
+// inside an item whose besideCard property is true, and the focus enters the card itself first.
+// While a fenced card is up it never leaves the focus on nothing: where the control that had it goes
+// (its content made afresh), the card takes it on its first control again.
 class FocusFence : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -36,6 +40,9 @@ public:
     // moves the focus to the first control inside other than a text field, or to the fenced item itself
     // when it holds none yet (Escape still reaches it). Where the focus is inside already, it stays.
     Q_INVOKABLE void enter();
+    // Where the focus is on nothing, moves it in as enter() does, with no opener to hand it back to: a
+    // card that is part of its screen coming back in.
+    Q_INVOKABLE void takeLostFocus();
     // Takes the focus out and hands it back to the opener once it shows, if the focus is inside or lost
     // by then. Leaving the window leaves too.
     Q_INVOKABLE void leave();
@@ -63,6 +70,13 @@ private:
     void watch(QQuickWindow* window);
     // The last control outside that had the focus, or null.
     QQuickItem* lastOutside() const;
+    // Moves the focus to the first control inside that is neither a text field nor beside the card,
+    // else to the first one beside it, else to the fenced item itself.
+    void focusFirst();
+    void focusChanged();
+
+    // The control inside that had the focus last, while the focus stays inside or on nothing.
+    QPointer<QQuickItem> m_heldControl;
 
     bool m_fenced = true;
     QPointer<QQuickWindow> m_window;

@@ -13,6 +13,8 @@ Item {
     required property QtObject store
     // The embedding screen's safe-area insets, kept with the controls; the layout does not read them.
     property var proxySafeAreaInsets: ({ top: 0, leading: 0, bottom: 0, trailing: 0 })
+    // The map's buttons over a card that carries them: a card opening takes the focus on its own first.
+    readonly property bool besideCard: true
 
     // The pulse rings' scales; they stay grown once the pulse has played, so it plays once per controls.
     property real animationAmountSmall: 1.0
