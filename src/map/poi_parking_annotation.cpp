@@ -277,45 +277,118 @@ struct ItemTexts {
     }
 };
 
-// The ids of one answer, composed and raw: a flat table of 32-bit slots, each an index into the views
-// of texts kept elsewhere and, in the bits the index leaves, a part of the id's hash. A probe reads a
-// text only when that part matches; a hash set of strings reads the text of each entry it passes, each
-// in its own allocation, which at thousands of items is mostly waiting for memory. Small slots keep the
-// table of a large answer in a few cache lines' worth of the core's cache.
+// The ids an answer has used, composed ("<kind>_<raw id>") and raw, as one set. It is kept as a flat
+// table of the raw ids, each with the kinds composed with it, so that an item's two ids take one probe.
+// A slot is 32 bits: the index of the id's entry and, in the bits the index leaves, a part of its hash; a
+// probe reads an id's text only when that part matches. A raw id that itself reads "<kind>_..." may be
+// another item's composed id: only such ids take further probes.
 class IdSet {
 public:
+    using Kind = model::POIParkingType;
+
+    struct Probe {
+        std::size_t slot = 0; // the id's slot, else the empty one where it would go
+        uint32_t tag = 0;
+        qsizetype entry = -1;
+    };
+
     explicit IdSet(qsizetype ids)
         : m_mask(std::bit_ceil(std::size_t(std::max<qsizetype>(ids, 1)) * 2) - 1)
         , m_indexBits(unsigned(std::bit_width(std::size_t(std::max<qsizetype>(ids, 1)) + 1)))
         , m_slots(m_mask + 1)
     {
         Q_ASSERT(m_indexBits <= 32);
-        m_texts.reserve(std::size_t(std::max<qsizetype>(ids, 0)));
+        m_entries.reserve(std::size_t(std::max<qsizetype>(ids, 0)));
     }
 
-    // False when the id was there already. The text must outlive the set.
-    bool insert(QStringView id)
+    Probe find(QStringView raw) const
     {
-        Q_ASSERT(m_texts.size() + 1 < (uint64_t(1) << m_indexBits));
-        const uint32_t hash = uint32_t(qHash(id));
-        const uint32_t tag = m_indexBits >= 32 ? 0 : uint32_t(uint64_t(hash) << m_indexBits);
-        const uint32_t indexMask = m_indexBits >= 32 ? ~uint32_t(0) : (uint32_t(1) << m_indexBits) - 1;
-        std::size_t at = hash & m_mask;
-        for (; m_slots[at] != 0; at = (at + 1) & m_mask) {
-            const uint32_t slot = m_slots[at];
-            if ((slot & ~indexMask) == tag && m_texts[(slot & indexMask) - 1] == id)
-                return false;
+        const uint32_t hash = uint32_t(qHash(raw));
+        Probe probe{hash & m_mask, m_indexBits >= 32 ? 0 : uint32_t(uint64_t(hash) << m_indexBits), -1};
+        const uint32_t indexMask = ~uint32_t(0) >> (32 - m_indexBits);
+        for (; m_slots[probe.slot] != 0; probe.slot = (probe.slot + 1) & m_mask) {
+            const uint32_t slot = m_slots[probe.slot];
+            if ((slot & ~indexMask) == probe.tag && m_entries[(slot & indexMask) - 1].raw == raw) {
+                probe.entry = qsizetype(slot & indexMask) - 1;
+                break;
+            }
         }
-        m_texts.push_back(id);
-        m_slots[at] = tag | uint32_t(m_texts.size()); // the index plus one: never 0, the empty slot
-        return true;
+        return probe;
+    }
+
+    // Whether "<kind>_<raw>", found as raw, is in the set.
+    bool containsComposed(Kind kind, QStringView composed, const Probe& raw) const
+    {
+        if (raw.entry >= 0 && (m_entries[std::size_t(raw.entry)].kinds & bit(kind)))
+            return true;
+        return (m_prefixedRaw && find(composed).entry >= 0) || composedOfAnotherKind(composed, kind);
+    }
+
+    // Whether the raw id, found as raw, is in the set.
+    bool containsRaw(QStringView raw, const Probe& probe) const
+    {
+        return probe.entry >= 0 || composedOfAnotherKind(raw, std::nullopt);
+    }
+
+    // Adds "<kind>_<raw>" and raw, found as raw with nothing added since. The text must outlive the set.
+    void insert(Kind kind, QStringView raw, const Probe& probe)
+    {
+        if (probe.entry >= 0) {
+            m_entries[std::size_t(probe.entry)].kinds |= bit(kind);
+            return;
+        }
+        Q_ASSERT(m_entries.size() + 1 < (uint64_t(1) << m_indexBits));
+        m_entries.push_back({raw, bit(kind)});
+        m_slots[probe.slot] = probe.tag | uint32_t(m_entries.size()); // the index plus one: never 0
+        m_prefixedRaw = m_prefixedRaw || composedKind(raw, std::nullopt).has_value();
     }
 
 private:
+    struct Entry {
+        QStringView raw;
+        uint8_t kinds = 0;
+    };
+
+    static uint8_t bit(Kind kind) { return uint8_t(1u << unsigned(kind)); }
+
+    static constexpr Kind kinds[] = {Kind::on_street, Kind::off_street};
+
+    // "<kind>_", made once.
+    static const QString& prefix(Kind kind)
+    {
+        static const std::array<QString, 2> prefixes{model::rawValue(Kind::on_street) + QLatin1Char('_'),
+                                                     model::rawValue(Kind::off_street) + QLatin1Char('_')};
+        return prefixes[std::size_t(kind)];
+    }
+
+    // The first kind other than the one given that the id begins with, followed by '_'.
+    static std::optional<Kind> composedKind(QStringView id, std::optional<Kind> except)
+    {
+        for (const Kind kind : kinds) {
+            if (kind != except && id.startsWith(prefix(kind)))
+                return kind;
+        }
+        return std::nullopt;
+    }
+
+    // Whether the id reads "<kind>_<raw>" for a kind other than the one given and that raw id holds it.
+    bool composedOfAnotherKind(QStringView id, std::optional<Kind> except) const
+    {
+        for (const Kind kind : kinds) {
+            if (kind == except || !id.startsWith(prefix(kind)))
+                continue;
+            const Probe rest = find(id.sliced(prefix(kind).size()));
+            if (rest.entry >= 0 && (m_entries[std::size_t(rest.entry)].kinds & bit(kind)))
+                return true;
+        }
+        return false;
+    }
+
     std::size_t m_mask;
     unsigned m_indexBits;
     std::vector<uint32_t> m_slots;
-    std::vector<QStringView> m_texts;
+    std::vector<Entry> m_entries;
+    bool m_prefixedRaw = false; // a raw id reads "<kind>_...": composed ids are looked up as raw too
 };
 
 // Text colour of a marker feature; empty without its colour set.
@@ -411,10 +484,9 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
         return unreadableAnswer(error);
     }
 
-    // Composed and raw ids in one set. A raw id is the end of its composed one, so the set holds views
-    // of the composed ids; those of the items left out or passed over are kept here while the set is
-    // in use.
-    IdSet seen(2 * features.size());
+    // Composed and raw ids in one set. The set holds views of the raw ids, the ends of the composed
+    // ones; those of the items left out or passed over are kept here while the set is in use.
+    IdSet seen(features.size());
     QList<QString> leftOut;
     // Each kind's label, made on first use: every item of an answer carries one.
     std::optional<QString> kindLabels[2];
@@ -492,16 +564,18 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
                                                                 GeoJsonReading::text(values[nameKey])};
             ItemTexts texts(*type, *idText, ownTexts, &*kindLabel);
             const QString& pointID = texts.pointID;
-            if (!seen.insert(pointID)) {
+            // The set keeps a view of the id: it stays here or with its item while the set is in use.
+            const QStringView id = QStringView(pointID).sliced(qsizetype(type->size()) + 1);
+            const IdSet::Probe found = seen.find(id);
+            if (seen.containsComposed(*kind, pointID, found)) {
                 platform::Console::print(QStringLiteral("pOIParkingFromData duplicate composedId: ") +
                                          platform::Console::escaped(pointID));
                 continue;
             }
-            // The set keeps a view of the id: it stays here or with its item while the set is in use.
-            const QStringView id = QStringView(pointID).sliced(qsizetype(type->size()) + 1);
-            if (!seen.insert(id))
+            if (seen.containsRaw(id, found))
                 platform::Console::print(QStringLiteral("pOIParkingFromData duplicate id: ") +
                                          platform::Console::escaped(id));
+            seen.insert(*kind, id, found);
 
             auto item = std::make_shared<POIParkingAnnotation>(*kind, pointID);
             const Placing placing = placeItem(*item, pointID, parts[0], visiblePolygon);
