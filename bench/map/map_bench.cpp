@@ -337,7 +337,8 @@ void BM_StopAnswerToFrame(benchmark::State& state)
         screen.render();
         drawn = screen.engine.frame().layers.size();
     }
-    if (screen.store.pointAnnotationManager->annotations().size() != n || drawn == 0)
+    if (screen.controller->annotationManagers().pointAnnotationManager->annotations().size() != n ||
+        drawn == 0)
         state.SkipWithError("the stops were not drawn");
     state.SetItemsProcessed(int64_t(state.iterations()) * n);
 }
@@ -606,7 +607,7 @@ void BM_RenderFrame2000(benchmark::State& state)
         screen.render();
     }
     screen.settle();
-    if (screen.store.pointAnnotationManager->annotations().size() != 2000)
+    if (screen.controller->annotationManagers().pointAnnotationManager->annotations().size() != 2000)
         state.SkipWithError("the stops were not drawn");
 }
 BENCHMARK(BM_RenderFrame2000)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "mapkit/map_engine.h"
 #include "platform/console.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -68,7 +69,10 @@ struct Look {
     QString note;
 };
 
-Look lookOf(const POIParkingAnnotation& marker, bool isSelected)
+// The price notes of one drawing by price: car parks of an area mostly charge one of a few prices.
+using PriceNotes = QHash<float, QString>;
+
+Look lookOf(const POIParkingAnnotation& marker, bool isSelected, PriceNotes* notes = nullptr)
 {
     Look look;
     switch (marker.parkingAvailabilityTypeV2) {
@@ -84,7 +88,15 @@ Look lookOf(const POIParkingAnnotation& marker, bool isSelected)
             look.icon = QStringLiteral("notprovided");
         } else {
             look.icon = QStringLiteral("rate");
-            look.note = kit::LumraStringFormatters::Output::getPriceString(marker.cost);
+            if (!notes) {
+                look.note = kit::LumraStringFormatters::Output::getPriceString(marker.cost);
+            } else {
+                auto note = notes->constFind(marker.cost);
+                if (note == notes->cend())
+                    note = notes->insert(marker.cost,
+                                         kit::LumraStringFormatters::Output::getPriceString(marker.cost));
+                look.note = *note;
+            }
         }
         break;
     }
@@ -147,10 +159,11 @@ void ClusteredParkingLayers::addPOIs(const QList<POIParkingAnnotationPtr>& marke
     looks.reserve(std::size_t(markers.size()));
     JsonTextBlock texts;
     texts.reserve(markers.size() * 3);
+    PriceNotes notes;
     for (const auto& marker : markers) {
         if (!marker)
             continue;
-        looks.push_back(lookOf(*marker, selected && selected->pointID() == marker->pointID()));
+        looks.push_back(lookOf(*marker, selected && selected->pointID() == marker->pointID(), &notes));
         texts.add(marker->reuseIdentifier());
         texts.add(marker->pointID());
         texts.add(looks.back().note);
@@ -158,13 +171,27 @@ void ClusteredParkingLayers::addPOIs(const QList<POIParkingAnnotationPtr>& marke
     texts.finish();
     mapkit::FeatureList features;
     features.reserve(looks.size());
+    // Car parks of one icon and price differ only in their id and point: the properties of the first
+    // serve the others with the id replaced, which spares setting the price's text on each.
+    QHash<std::pair<QString, QString>, QJsonObject> drawnAlike;
     qsizetype index = 0;
     for (const auto& marker : markers) {
         if (!marker)
             continue;
         const Look& look = looks[std::size_t(index / 3)];
-        features.push_back(feature(*marker, selected && selected->pointID() == marker->pointID(), look.icon,
-                                   look.note, texts.at(index), texts.at(index + 1), texts.at(index + 2)));
+        const bool isSelected = selected && selected->pointID() == marker->pointID();
+        const auto alike = isSelected ? drawnAlike.cend() : drawnAlike.constFind({look.icon, look.note});
+        if (alike != drawnAlike.cend()) {
+            QJsonObject properties = *alike;
+            properties[QLatin1String("id")] = texts.at(index + 1);
+            features.push_back(mapkit::Feature{texts.at(index), std::move(properties),
+                                               mapkit::Geometry::point(marker->pointAnnotation().point)});
+        } else {
+            features.push_back(feature(*marker, isSelected, look.icon, look.note, texts.at(index),
+                                       texts.at(index + 1), texts.at(index + 2)));
+            if (!isSelected)
+                drawnAlike.insert({look.icon, look.note}, features.back().properties);
+        }
         index += 3;
     }
 

@@ -51,7 +51,8 @@ void setAnnotations(mapkit::PointAnnotationManager* manager, QList<mapkit::Point
 
 // Where a new journey line goes: over the cycling map's safety layers, under the street names, else
 // under the journey's end markers, else on top.
-mapkit::LayerPosition routePosition(const mapkit::Style& style, const MapStore* store)
+mapkit::LayerPosition routePosition(const mapkit::Style& style,
+                                    const mapkit::PointAnnotationManager* journeyRouteAnnotationManager)
 {
     const QStringList ids = style.layerIds();
     auto first = [&ids](const char* prefix) {
@@ -62,8 +63,8 @@ mapkit::LayerPosition routePosition(const mapkit::Style& style, const MapStore* 
         return mapkit::LayerPosition::above(*bikeSafety);
     if (const auto roadLabel = first("road-label"); roadLabel != ids.cend())
         return mapkit::LayerPosition::below(*roadLabel);
-    if (store && store->journeyRouteAnnotationManager)
-        return mapkit::LayerPosition::below(store->journeyRouteAnnotationManager->layerId());
+    if (journeyRouteAnnotationManager)
+        return mapkit::LayerPosition::below(journeyRouteAnnotationManager->layerId());
     return mapkit::LayerPosition::top();
 }
 
@@ -104,7 +105,8 @@ void JourneyLayers::setupChosenPlaceSubscriber(rx::CancellableSet& cancellables)
                                 if (store && !store->pinOnMapAnnotations().isEmpty())
                                     return;
                                 mapkit::PointAnnotationManager* manager =
-                                    store ? store->searchDestinationResultAnnotationManager : nullptr;
+                                    store ? host.annotationManagers().searchDestinationResultAnnotationManager
+                                          : nullptr;
                                 const Marker& marker = pair.second;
                                 if (!marker) {
                                     setAnnotations(manager, {});
@@ -154,7 +156,7 @@ void JourneyLayers::setupJourneyEndsSubscriber(rx::CancellableSet& cancellables)
                 MapDrawingHost& host = self->m_host;
                 MapStore* store = host.store();
                 mapkit::PointAnnotationManager* manager =
-                    store ? store->journeyRouteAnnotationManager : nullptr;
+                    store ? host.annotationManagers().journeyRouteAnnotationManager : nullptr;
                 setAnnotations(manager, {});
                 const Ends& ends = pair.second;
                 if (!ends)
@@ -173,8 +175,8 @@ void JourneyLayers::setupJourneyEndsSubscriber(rx::CancellableSet& cancellables)
                 host.showAnnotations(inView, host.currentEdgeInset(), false);
                 // While a journey shows, the chosen place and the favourite pins stand aside.
                 if (store) {
-                    setAnnotations(store->searchDestinationResultAnnotationManager, {});
-                    setAnnotations(store->favouriteItemAnnotationManager, {});
+                    setAnnotations(host.annotationManagers().searchDestinationResultAnnotationManager, {});
+                    setAnnotations(host.annotationManagers().favouriteItemAnnotationManager, {});
                 }
             }));
 }
@@ -273,7 +275,9 @@ void JourneyLayers::addPolylineRoutes(const RouteList& routes)
         mapkit::StyleLayer layer = routeLayer(route);
         if (style.layerExists(id) && !(status = style.removeLayer(id)))
             break;
-        if (!(status = style.addLayer(std::move(layer), routePosition(style, store))))
+        const mapkit::PointAnnotationManager* ends =
+            store ? m_host.annotationManagers().journeyRouteAnnotationManager : nullptr;
+        if (!(status = style.addLayer(std::move(layer), routePosition(style, ends))))
             break;
     }
     if (!status)
@@ -291,25 +295,8 @@ void JourneyLayers::setupFilterPOISubscribers(rx::CancellableSet& cancellables)
     cancellables.insert(store->filterActivePublisher().receiveOn(rx::Scheduler::main()).sink([self] {
         if (!self)
             return;
-        if (MapStore* store = self->m_host.store()) {
-            switch (store->filterActive()) {
-            case FilterPOIType::cycling:
-                store->setMapType(MapStoreType::cycling);
-                store->setSelectedParkingAnnotation(nullptr);
-                store->setSelectedAnnotation(nullptr);
-                break;
-            case FilterPOIType::parking:
-                store->setMapType(MapStoreType::publicTransport);
-                store->setSelectedAnnotation(nullptr);
-                break;
-            case FilterPOIType::none:
-            case FilterPOIType::petrol:
-            case FilterPOIType::public_transport:
-                store->setMapType(MapStoreType::publicTransport);
-                store->setSelectedParkingAnnotation(nullptr);
-                break;
-            }
-        }
+        if (MapStore* store = self->m_host.store())
+            store->followFilter(store->filterActive());
         self->m_host.refreshMapStyleFromStoreIfRequired();
     }));
 }
@@ -329,7 +316,8 @@ void JourneyLayers::setupPinOnMapAnnotationsSubscribers(rx::CancellableSet& canc
                     return;
                 MapDrawingHost& host = self->m_host;
                 MapStore* store = host.store();
-                mapkit::PointAnnotationManager* manager = store ? store->pinOnMapAnnotationManager : nullptr;
+                mapkit::PointAnnotationManager* manager =
+                    store ? host.annotationManagers().pinOnMapAnnotationManager : nullptr;
                 QList<mapkit::PointAnnotation> reversed;
                 for (auto it = pins.crbegin(); it != pins.crend(); ++it)
                     reversed.append((*it)->pointAnnotation());
@@ -375,7 +363,9 @@ void JourneyLayers::setupFavouritePinOnMapAnnotationsSubscribers(rx::Cancellable
             if (!self)
                 return;
             MapStore* store = self->m_host.store();
-            if (!store || !store->favouriteItemAnnotationManager)
+            mapkit::PointAnnotationManager* manager =
+                self->m_host.annotationManagers().favouriteItemAnnotationManager;
+            if (!store || !manager)
                 return;
             // The chosen place's own marker stands for it.
             const MapStore::LocationSearchResultPtr& chosen = store->selectedSearchResult();
@@ -384,7 +374,7 @@ void JourneyLayers::setupFavouritePinOnMapAnnotationsSubscribers(rx::Cancellable
                 if (!chosen || pin->pointId() != chosen->id())
                     shown.append(pin->pointAnnotation());
             }
-            store->favouriteItemAnnotationManager->setAnnotations(shown);
+            manager->setAnnotations(shown);
         }));
 }
 

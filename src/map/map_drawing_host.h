@@ -16,20 +16,33 @@ class LumraLocationManager;
 
 namespace mapkit {
 class MapEngine;
-}
+class PointAnnotationManager;
+} // namespace mapkit
 
 namespace map {
 
 class MapStore;
 
 // What the drawing components of the map (stops, parking, journey lines, pins) need of the view
-// controller that hosts them: its map, its store (held weakly: null once gone), the edge insets of its
-// camera moves, its appearance, its location source and a few of its own operations.
+// controller that hosts them: its map and the annotation managers it made on it, its store (held weakly: null
+// once gone), the edge insets of its camera moves, its appearance, its location source and a few of its own
+// operations.
 class MapDrawingHost {
 public:
+    // The map's point-annotation managers, made when the map is set up with a store; each null before
+    // then and once the map is gone.
+    struct AnnotationManagers {
+        mapkit::PointAnnotationManager* pinOnMapAnnotationManager = nullptr;
+        mapkit::PointAnnotationManager* pointAnnotationManager = nullptr;
+        mapkit::PointAnnotationManager* searchDestinationResultAnnotationManager = nullptr;
+        mapkit::PointAnnotationManager* journeyRouteAnnotationManager = nullptr;
+        mapkit::PointAnnotationManager* favouriteItemAnnotationManager = nullptr;
+    };
+
     virtual ~MapDrawingHost() = default;
 
     virtual mapkit::MapEngine& mapView() = 0;
+    virtual const AnnotationManagers& annotationManagers() const = 0;
     virtual MapStore* store() const = 0;
     // Keeps camera targets clear of the cards.
     virtual mapkit::EdgeInsets currentEdgeInset() const = 0;

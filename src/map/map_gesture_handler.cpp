@@ -113,7 +113,8 @@ void MapGestureHandler::annotationManagerDidDetectTappedAnnotations(
     if (hasRoutes(store) || !store || annotations.isEmpty())
         return;
     const QString id = annotations.first().id();
-    if (&manager == store->pointAnnotationManager) {
+    const MapDrawingHost::AnnotationManagers& managers = m_controller.annotationManagers();
+    if (&manager == managers.pointAnnotationManager) {
         const auto stop =
             firstWithId(store->pointAnnotations().value_or(QList<PointOfInterestAnnotationPtr>()), id);
         if (!stop)
@@ -121,12 +122,12 @@ void MapGestureHandler::annotationManagerDidDetectTappedAnnotations(
         if (auto* subject = m_controller.selectedPointOfInterestAnnotation())
             subject->send(stop);
         capture(*store, stopEvent(stop->type()));
-    } else if (&manager == store->favouriteItemAnnotationManager) {
+    } else if (&manager == managers.favouriteItemAnnotationManager) {
         const auto favourite = firstWithId(store->favouriteItemsAnnotations(), id);
         if (favourite)
             if (auto* subject = m_controller.selectedFavouriteItemAnnotation())
                 subject->send(favourite);
-    } else if (&manager == store->pinOnMapAnnotationManager) {
+    } else if (&manager == managers.pinOnMapAnnotationManager) {
         const auto pin = firstWithId(store->pinOnMapAnnotations(), id);
         if (pin)
             if (auto* subject = m_controller.selectedPinOnMapAnnotation())

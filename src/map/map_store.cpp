@@ -149,6 +149,27 @@ void MapStore::setActiveMap(FilterPOIType mapType)
     setFilterActive(mapType);
 }
 
+void MapStore::followFilter(FilterPOIType filter)
+{
+    switch (filter) {
+    case FilterPOIType::cycling:
+        setMapType(MapStoreType::cycling);
+        setSelectedParkingAnnotation(nullptr);
+        setSelectedAnnotation(nullptr);
+        break;
+    case FilterPOIType::parking:
+        setMapType(MapStoreType::publicTransport);
+        setSelectedAnnotation(nullptr);
+        break;
+    case FilterPOIType::none:
+    case FilterPOIType::petrol:
+    case FilterPOIType::public_transport:
+        setMapType(MapStoreType::publicTransport);
+        setSelectedParkingAnnotation(nullptr);
+        break;
+    }
+}
+
 void MapStore::reset()
 {
     setShowNoParkingThisArea(false);

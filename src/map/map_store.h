@@ -19,7 +19,6 @@
 #include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
 #include "map/polyline_route.h"
-#include "mapkit/point_annotation_manager.h"
 #include "mapkit/style_uri.h"
 #include "model/coordinate.h"
 #include "model/location_search_result.h"
@@ -61,10 +60,9 @@ namespace map {
 
 // The state of one journey-planner map: the selection, the markers and lines to draw, the active filter,
 // the visible region, the style type and a few layout switches, and the two region-driven queries that
-// fill the map with stops and parking. The map view draws from it and writes the region, the heading
-// and its annotation managers back; the cards, the map screen and the dashboard read and write the
-// selection and switches. Everything runs on the main loop; query answers and stay changes arrive on a
-// later turn of it.
+// fill the map with stops and parking. The map view draws from it and writes the region and the heading
+// back; the cards, the map screen and the dashboard read and write the selection and switches.
+// Everything runs on the main loop; query answers and stay changes arrive on a later turn of it.
 class MapStore : public QObject, public rx::ObservableObject {
     Q_OBJECT
 
@@ -184,18 +182,6 @@ public:
     // Resets and writes "deinit MapStore".
     ~MapStore() override;
 
-    // The parking on-street items last handed to the drawing; kept by the parking layers.
-    const ParkingList& onStreetLayers() const { return m_onStreetLayers; }
-    void setOnStreetLayers(const ParkingList& layers) { m_onStreetLayers = layers; }
-
-    // The map view's annotation managers, set when it makes them; null until then.
-    mapkit::PointAnnotationManager* poiParkingAnnotationManager = nullptr;
-    mapkit::PointAnnotationManager* pointAnnotationManager = nullptr;
-    mapkit::PointAnnotationManager* pinOnMapAnnotationManager = nullptr;
-    mapkit::PointAnnotationManager* searchDestinationResultAnnotationManager = nullptr;
-    mapkit::PointAnnotationManager* journeyRouteAnnotationManager = nullptr;
-    mapkit::PointAnnotationManager* favouriteItemAnnotationManager = nullptr;
-
     // Requests to move the camera to the user; sent by repositionWithUsersLocation().
     rx::PassthroughSubject<Reposition>& repositionMapForUsersLocationPublisher()
     {
@@ -244,6 +230,12 @@ public:
 
     // A filter chip: sets lastFilterActive, then filterActive.
     void setActiveMap(FilterPOIType mapType);
+    // What a change of filter means for a store the journey-planner map draws: the map type follows the
+    // filter (cycling under cycling, else public transport) and the selections the filter does not show
+    // are cleared (the stop under cycling and parking, the car park under any but parking). The map
+    // calls it on the turn after each change; a store no such map draws (the guidance's cycling map)
+    // keeps its type.
+    void followFilter(FilterPOIType filter);
     // Stops every query and subscription; the store no longer follows the region, position or stay.
     void reset();
     // Clears the no-parking notice and the off-street list, then (with a known position) asks the map to
@@ -297,7 +289,6 @@ private:
     void receiveFailure(const backend::BackendError& error);
     ParkingList sortParking(const ParkingList& list) const;
 
-    ParkingList m_onStreetLayers;
     rx::PassthroughSubject<Reposition> m_repositionMapForUsersLocationPublisher;
     rx::CurrentValueSubject<std::optional<backend::BackendError>> m_presentErrorAlertPublisher;
     std::optional<model::MapRegion> m_lastQueriedMapRegion;

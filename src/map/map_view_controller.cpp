@@ -63,17 +63,7 @@ MapViewController::MapViewController(mapkit::MapEngine& engine, QObject* parent)
     m_engine = &engine;
 }
 
-MapViewController::~MapViewController()
-{
-    // The managers belong to the map, which goes with this controller's view.
-    if (m_store && m_mapViewConfigured) {
-        m_store->pinOnMapAnnotationManager = nullptr;
-        m_store->pointAnnotationManager = nullptr;
-        m_store->searchDestinationResultAnnotationManager = nullptr;
-        m_store->journeyRouteAnnotationManager = nullptr;
-        m_store->favouriteItemAnnotationManager = nullptr;
-    }
-}
+MapViewController::~MapViewController() = default;
 
 // Inputs
 
@@ -269,30 +259,24 @@ void MapViewController::configureMapView()
         return;
     auto pins = map.makePointAnnotationManager(QStringLiteral("pinOnMap"));
     m_gestures->attach(*pins);
-    m_store->pinOnMapAnnotationManager = pins.get();
+    m_annotationManagers.pinOnMapAnnotationManager = pins.get();
     auto stops = map.makePointAnnotationManager(QStringLiteral("POIShapeSourceIdentifier"));
     m_gestures->attach(*stops);
-    m_store->pointAnnotationManager = stops.get();
-    m_store->searchDestinationResultAnnotationManager =
+    m_annotationManagers.pointAnnotationManager = stops.get();
+    m_annotationManagers.searchDestinationResultAnnotationManager =
         map.makePointAnnotationManager(QStringLiteral("searchDestinationResult")).get();
-    m_store->journeyRouteAnnotationManager =
+    m_annotationManagers.journeyRouteAnnotationManager =
         map.makePointAnnotationManager(QStringLiteral("journeyRoute")).get();
     auto favourites = map.makePointAnnotationManager(QStringLiteral("favouriteItem"));
     m_gestures->attach(*favourites);
-    m_store->favouriteItemAnnotationManager = favourites.get();
+    m_annotationManagers.favouriteItemAnnotationManager = favourites.get();
 }
 
 void MapViewController::detachMapView()
 {
-    // Nothing may reach the map any more: the subscriptions end and the store forgets the managers.
+    // Nothing may reach the map any more: the subscriptions end and the managers are forgotten.
     m_cancellables.clear();
-    if (m_store) {
-        m_store->pinOnMapAnnotationManager = nullptr;
-        m_store->pointAnnotationManager = nullptr;
-        m_store->searchDestinationResultAnnotationManager = nullptr;
-        m_store->journeyRouteAnnotationManager = nullptr;
-        m_store->favouriteItemAnnotationManager = nullptr;
-    }
+    m_annotationManagers = {};
     if (m_cameraLocationConsumer)
         m_cameraLocationConsumer->setMapView(nullptr);
     m_engine = nullptr;

@@ -32,8 +32,8 @@ class CameraLocationConsumer;
 class StopLayers;
 
 // Hosts the journey-planner map: sets the map up (the edition's city, the position marker, the
-// annotation managers it keeps in the store), loads the style for the appearance and map type, makes
-// the subscriptions of the drawing components in a fixed order (see MapLayerComponent), answers the
+// annotation managers it keeps for its drawing components), loads the style for the appearance and map type,
+// makes the subscriptions of the drawing components in a fixed order (see MapLayerComponent), answers the
 // map's events (registering marker images on every load, reporting every camera change to the store
 // as a MapRegion) and moves the camera on the store's requests. Taps and long presses go through its
 // gesture handler to the selection subjects.
@@ -64,7 +64,6 @@ public:
     explicit MapViewController(QObject* parent = nullptr);
     // Over a headless map (tests, other hosts); the engine must outlive the controller.
     explicit MapViewController(mapkit::MapEngine& engine, QObject* parent = nullptr);
-    // Takes the annotation managers back out of the store, which outlives the map.
     ~MapViewController() override;
 
     // Identifiers reserved for a vector source of stop tiles; nothing draws from them.
@@ -74,6 +73,8 @@ public:
     // --- What the host hands in (before viewDidLoad) ---
 
     MapStore* store() const override { return m_store; }
+    // The managers made on the map at its set-up (with a store); none before it or once it is gone.
+    const AnnotationManagers& annotationManagers() const override { return m_annotationManagers; }
     void setStore(MapStore* store);
     MapViewSubjects* subjects() const { return m_subjects; }
     // Takes the six subjects, in the order the map screen hands them.
@@ -262,6 +263,7 @@ private:
     StopLayers* m_stopLayers = nullptr; // the first of the components
     std::unique_ptr<MapGestureHandler> m_gestures;
     std::vector<std::unique_ptr<MapLayerComponent>> m_components;
+    AnnotationManagers m_annotationManagers;
 };
 
 } // namespace map

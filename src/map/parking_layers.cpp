@@ -163,7 +163,7 @@ void ParkingLayers::drawParking(const ParkingList& list)
     }
     const Split parts = split(list);
     m_clustered.addPOIs(parts.offStreet);
-    store->setOnStreetLayers(parts.onStreet);
+    m_onStreetLayers = parts.onStreet;
     addOnStreetLines(parts.onStreet);
 }
 
@@ -177,16 +177,16 @@ void ParkingLayers::reloadPOIParking()
         return;
     const Split parts = split(*list);
     m_clustered.addPOIs(parts.offStreet);
-    store->setOnStreetLayers(parts.onStreet);
+    m_onStreetLayers = parts.onStreet;
     addOnStreetLines(parts.onStreet);
-    if (store->onStreetLayers().isEmpty())
+    if (m_onStreetLayers.isEmpty())
         return;
-    // Once more on the next turn, with whatever the store then holds.
+    // Once more on the next turn, with whatever is drawn then; nothing once the store is gone.
     const QPointer<ParkingLayers> self(this);
     const QPointer<MapStore> weakStore(store);
     rx::Scheduler::main().post([self, weakStore] {
         if (self)
-            self->addOnStreetLines(weakStore ? weakStore->onStreetLayers() : ParkingList());
+            self->addOnStreetLines(weakStore ? self->m_onStreetLayers : ParkingList());
     });
 }
 

@@ -44,6 +44,8 @@ public:
                   QObject* parent = nullptr);
 
     ClusteredParkingLayers& clusteredParking() { return m_clustered; }
+    // The on-street items last drawn under the parking filter.
+    const QList<POIParkingAnnotationPtr>& onStreetLayers() const { return m_onStreetLayers; }
 
     // The host's set-up calls these once each, in this order (the last among its final set-ups); the
     // subscriptions go into its set. Each does nothing without a store.
@@ -72,6 +74,7 @@ private:
     MapDrawingHost& m_host;
     const backend::UserLocationDataSource& m_location;
     ClusteredParkingLayers m_clustered;
+    QList<POIParkingAnnotationPtr> m_onStreetLayers;
 };
 
 } // namespace map

@@ -6,7 +6,6 @@
 #include "kit/lumra_ui_color.h"
 #include "map/geojson_reading.h"
 #include "map/polygon_helper.h"
-#include "model/answer_reading.h"
 #include "model/decoding_error.h"
 #include "model/localized_text.h"
 #include "model/open_time_status.h"
@@ -178,69 +177,270 @@ std::optional<model::ETAModel> estimate(const std::optional<GeoJsonReading::Elem
         *arrivalTime, [&](QStringView text) { return model::ETAModel(legType, text, *durationSec); });
 }
 
-// The item's id: "<type>_<facility id>", made in one allocation. The type is a known kind, so ASCII.
-QString composedId(std::string_view type, std::string_view id)
+bool isAscii(std::string_view text)
 {
-    if (!std::all_of(id.cbegin(), id.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return QString::fromUtf8(type.data(), qsizetype(type.size())) + QLatin1Char('_') +
-               model::json::toQString(id);
-    QString out(qsizetype(type.size() + 1 + id.size()), Qt::Uninitialized);
-    QChar* p = out.data();
-    for (const char c : type)
-        *p++ = QLatin1Char(c);
-    *p++ = QLatin1Char('_');
-    for (const char c : id)
-        *p++ = QLatin1Char(c);
-    return out;
+    unsigned char bits = 0;
+    for (const char c : text)
+        bits |= static_cast<unsigned char>(c);
+    return bits < 0x80;
 }
 
-// The ids of one answer, composed and raw: a flat table of hashes and views of texts kept elsewhere.
-// A probe compares hashes and reads a text only when they match; a hash set of strings reads the text
-// of each entry it passes, each in its own allocation, which at thousands of items is mostly waiting
-// for memory.
+// The texts an item keeps, made in one allocation where they can be: its id "<type>_<facility id>",
+// its address, detail address and name, and the name with its kind in front ("<kind>, <name>"). Texts
+// that are not ASCII are made one by one. Every item of an answer makes these, and they are made and
+// dropped together.
+struct ItemTexts {
+    QString pointID;
+    std::optional<QString> address;
+    std::optional<QString> detailUrl;
+    std::optional<QString> name;
+    std::optional<QString> label;
+
+    ItemTexts(std::string_view type, std::string_view id, const std::optional<std::string_view> (&own)[3],
+              const QString* kindLabel)
+    {
+        std::optional<QString>* const outs[] = {&address, &detailUrl, &name};
+        // In UTF-16 units, each with its terminating zero, as QString's own allocations keep one.
+        qsizetype units = 0;
+        int shared = 0;
+        const bool idTogether = isAscii(id);
+        if (idTogether) {
+            units += qsizetype(type.size() + 1 + id.size()) + 1;
+            ++shared;
+        } else {
+            pointID = QString::fromUtf8(type.data(), qsizetype(type.size())) + QLatin1Char('_') +
+                      model::json::toQString(id);
+        }
+        bool together[3] = {};
+        for (size_t i = 0; i < 3; ++i) {
+            if (!own[i])
+                continue;
+            together[i] = !own[i]->empty() && isAscii(*own[i]);
+            if (together[i]) {
+                units += qsizetype(own[i]->size()) + 1;
+                ++shared;
+            } else {
+                *outs[i] = model::json::toQString(*own[i]);
+            }
+        }
+        const bool labelled = kindLabel && own[2];
+        if (labelled) {
+            units += kindLabel->size() + 2 + qsizetype(own[2]->size()) + 1;
+            if (!together[2])
+                units += name->size() - qsizetype(own[2]->size());
+            ++shared;
+        }
+        if (shared == 0)
+            return;
+        auto [header, characters] = QTypedArrayData<char16_t>::allocate(units);
+        Q_CHECK_PTR(header);
+        // One reference for each text; the block goes with the last of them.
+        header->ref_.storeRelaxed(shared);
+        char16_t* p = characters;
+        const auto made = [&header = header, &p](char16_t* start) {
+            const qsizetype size = p - start;
+            *p++ = 0;
+            return QString(QString::DataPointer(header, start, size));
+        };
+        const auto latin = [&p](std::string_view text) {
+            for (const char c : text)
+                *p++ = char16_t(static_cast<unsigned char>(c));
+        };
+        const auto wide = [&p](QStringView text) {
+            p = std::copy(text.utf16(), text.utf16() + text.size(), p);
+        };
+        if (idTogether) {
+            char16_t* const start = p;
+            latin(type);
+            *p++ = u'_';
+            latin(id);
+            pointID = made(start);
+        }
+        for (size_t i = 0; i < 3; ++i) {
+            if (!together[i])
+                continue;
+            char16_t* const start = p;
+            latin(*own[i]);
+            *outs[i] = made(start);
+        }
+        if (labelled) {
+            char16_t* const start = p;
+            wide(*kindLabel);
+            latin(", ");
+            if (together[2])
+                latin(*own[2]);
+            else
+                wide(*name);
+            label = made(start);
+        }
+        Q_ASSERT(p == characters + units);
+    }
+};
+
+// The ids an answer has used, composed ("<kind>_<raw id>") and raw, as one set. It is kept as a flat
+// table of the raw ids, each with the kinds composed with it, so that an item's two ids take one probe.
+// A slot is 32 bits: the index of the id's entry and, in the bits the index leaves, a part of its hash; a
+// probe reads an id's text only when that part matches. A raw id that itself reads "<kind>_..." may be
+// another item's composed id: only such ids take further probes.
 class IdSet {
 public:
+    using Kind = model::POIParkingType;
+
+    struct Probe {
+        std::size_t slot = 0; // the id's slot, else the empty one where it would go
+        uint32_t tag = 0;
+        qsizetype entry = -1;
+    };
+
     explicit IdSet(qsizetype ids)
         : m_mask(std::bit_ceil(std::size_t(std::max<qsizetype>(ids, 1)) * 2) - 1)
+        , m_indexBits(unsigned(std::bit_width(std::size_t(std::max<qsizetype>(ids, 1)) + 1)))
         , m_slots(m_mask + 1)
     {
+        Q_ASSERT(m_indexBits <= 32);
+        m_entries.reserve(std::size_t(std::max<qsizetype>(ids, 0)));
     }
 
-    bool contains(QStringView id) const { return m_slots[find(id, hashOf(id))].hash != 0; }
-    void insert(QStringView id)
+    Probe find(QStringView raw) const
     {
-        const uint32_t hash = hashOf(id);
-        Slot& slot = m_slots[find(id, hash)];
-        if (slot.hash == 0)
-            slot = {hash, uint32_t(id.size()), id.data()};
+        const uint32_t hash = uint32_t(qHash(raw));
+        Probe probe{hash & m_mask, m_indexBits >= 32 ? 0 : uint32_t(uint64_t(hash) << m_indexBits), -1};
+        const uint32_t indexMask = ~uint32_t(0) >> (32 - m_indexBits);
+        for (; m_slots[probe.slot] != 0; probe.slot = (probe.slot + 1) & m_mask) {
+            const uint32_t slot = m_slots[probe.slot];
+            if ((slot & ~indexMask) == probe.tag && m_entries[(slot & indexMask) - 1].raw == raw) {
+                probe.entry = qsizetype(slot & indexMask) - 1;
+                break;
+            }
+        }
+        return probe;
+    }
+
+    // Whether "<kind>_<raw>", found as raw, is in the set.
+    bool containsComposed(Kind kind, QStringView composed, const Probe& raw) const
+    {
+        if (raw.entry >= 0 && (m_entries[std::size_t(raw.entry)].kinds & bit(kind)))
+            return true;
+        return (m_prefixedRaw && find(composed).entry >= 0) || composedOfAnotherKind(composed, kind);
+    }
+
+    // Whether the raw id, found as raw, is in the set.
+    bool containsRaw(QStringView raw, const Probe& probe) const
+    {
+        return probe.entry >= 0 || composedOfAnotherKind(raw, std::nullopt);
+    }
+
+    // Adds "<kind>_<raw>" and raw, found as raw with nothing added since. The text must outlive the set.
+    void insert(Kind kind, QStringView raw, const Probe& probe)
+    {
+        if (probe.entry >= 0) {
+            m_entries[std::size_t(probe.entry)].kinds |= bit(kind);
+            return;
+        }
+        Q_ASSERT(m_entries.size() + 1 < (uint64_t(1) << m_indexBits));
+        m_entries.push_back({raw, bit(kind)});
+        m_slots[probe.slot] = probe.tag | uint32_t(m_entries.size()); // the index plus one: never 0
+        m_prefixedRaw = m_prefixedRaw || composedKind(raw, std::nullopt).has_value();
     }
 
 private:
-    struct Slot {
-        uint32_t hash = 0; // 0: empty
-        uint32_t size = 0;
-        const QChar* text = nullptr;
+    struct Entry {
+        QStringView raw;
+        uint8_t kinds = 0;
     };
 
-    static uint32_t hashOf(QStringView id) { return uint32_t(qHash(id)) | 1; }
-    // The slot holding the id, else the empty slot where it would go.
-    std::size_t find(QStringView id, uint32_t hash) const
+    static uint8_t bit(Kind kind) { return uint8_t(1u << unsigned(kind)); }
+
+    static constexpr Kind kinds[] = {Kind::on_street, Kind::off_street};
+
+    // "<kind>_", made once.
+    static const QString& prefix(Kind kind)
     {
-        std::size_t at = hash & m_mask;
-        while (m_slots[at].hash != 0 &&
-               (m_slots[at].hash != hash || QStringView(m_slots[at].text, m_slots[at].size) != id))
-            at = (at + 1) & m_mask;
-        return at;
+        static const std::array<QString, 2> prefixes{model::rawValue(Kind::on_street) + QLatin1Char('_'),
+                                                     model::rawValue(Kind::off_street) + QLatin1Char('_')};
+        return prefixes[std::size_t(kind)];
+    }
+
+    // The first kind other than the one given that the id begins with, followed by '_'.
+    static std::optional<Kind> composedKind(QStringView id, std::optional<Kind> except)
+    {
+        for (const Kind kind : kinds) {
+            if (kind != except && id.startsWith(prefix(kind)))
+                return kind;
+        }
+        return std::nullopt;
+    }
+
+    // Whether the id reads "<kind>_<raw>" for a kind other than the one given and that raw id holds it.
+    bool composedOfAnotherKind(QStringView id, std::optional<Kind> except) const
+    {
+        for (const Kind kind : kinds) {
+            if (kind == except || !id.startsWith(prefix(kind)))
+                continue;
+            const Probe rest = find(id.sliced(prefix(kind).size()));
+            if (rest.entry >= 0 && (m_entries[std::size_t(rest.entry)].kinds & bit(kind)))
+                return true;
+        }
+        return false;
     }
 
     std::size_t m_mask;
-    std::vector<Slot> m_slots;
+    unsigned m_indexBits;
+    std::vector<uint32_t> m_slots;
+    std::vector<Entry> m_entries;
+    bool m_prefixedRaw = false; // a raw id reads "<kind>_...": composed ids are looked up as raw too
 };
 
 // Text colour of a marker feature; empty without its colour set.
 QString hexText(const std::optional<kit::DynamicColor>& color, kit::Appearance appearance)
 {
     return color ? kit::ColorConversion::hexValue(color->resolved(appearance)) : QString();
+}
+
+// Room for every kind of day an "opening-hours" object can name.
+constexpr std::size_t maxDays = 16;
+using OpeningHours = std::array<model::OpeningHour, maxDays>;
+
+// The days of an "opening-hours" object, in day order, that have text "openTime" and "closeTime", into
+// days; returns how many. Car parks mostly keep one of a few sets of hours, which need no list made.
+std::size_t readOpenHours(simdjson::dom::object hours, OpeningHours& days)
+{
+    // The days' keys, in day order, made once.
+    static const std::vector<std::pair<model::OpeningHourType, QByteArray>> keys = [] {
+        std::vector<std::pair<model::OpeningHourType, QByteArray>> out;
+        for (const model::OpeningHourType day : model::allOpeningHourTypes())
+            out.emplace_back(day, model::rawValue(day).toLatin1());
+        return out;
+    }();
+    Q_ASSERT(keys.size() <= maxDays);
+    // Each day's first entry, found in one pass over the object.
+    std::array<std::optional<GeoJsonReading::Element>, maxDays> entries;
+    for (auto field = hours.begin(); field != hours.end(); ++field) {
+        const std::string_view key(field.key_c_str(), field.key_length());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (std::string_view(keys[i].second.constData(), std::size_t(keys[i].second.size())) == key) {
+                if (!entries[i])
+                    entries[i] = field.value();
+                break;
+            }
+        }
+    }
+    static constexpr std::array<std::string_view, 2> timeKeys{"openTime", "closeTime"};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto entry = GeoJsonReading::object(entries[i]);
+        if (!entry)
+            continue;
+        const auto times = GeoJsonReading::members(*entry, timeKeys);
+        const auto openTime = GeoJsonReading::text(times[0]);
+        const auto closeTime = GeoJsonReading::text(times[1]);
+        // "HH:mm" texts: a handful of distinct ones across all car parks.
+        if (openTime && closeTime)
+            days[count++] =
+                model::OpeningHour{keys[i].first, model::Hour{model::json::sharedText(*openTime),
+                                                              model::json::sharedText(*closeTime)}};
+    }
+    return count;
 }
 
 } // namespace
@@ -284,9 +484,9 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
         return unreadableAnswer(error);
     }
 
-    // Composed and raw ids in one set. A raw id is the end of its composed one, so the set holds views
-    // of the composed ids; those of the items left out are kept here while the set is in use.
-    IdSet seen(2 * features.size());
+    // Composed and raw ids in one set. The set holds views of the raw ids, the ends of the composed
+    // ones; those of the items left out or passed over are kept here while the set is in use.
+    IdSet seen(features.size());
     QList<QString> leftOut;
     // Each kind's label, made on first use: every item of an answer carries one.
     std::optional<QString> kindLabels[2];
@@ -295,6 +495,7 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
     // once, and the car parks that keep it share one list.
     constexpr std::size_t maxKnownHours = 16;
     std::vector<std::pair<QList<model::OpeningHour>, model::OffStreetParking>> iconTypes;
+    OpeningHours days;
     // In the order the backend writes them.
     enum Property {
         propertyIdentifierKey,
@@ -352,24 +553,33 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
                 platform::Console::print("pOIParkingFromData invalid id");
                 continue;
             }
-            const QString pointID = composedId(*type, *idText);
-            if (seen.contains(pointID)) {
+            const bool offStreet = *kind == model::POIParkingType::off_street;
+            std::optional<QString>& kindLabel = kindLabels[offStreet ? 1 : 0];
+            if (!kindLabel)
+                kindLabel = model::LocalizedText::capitalized(
+                    offStreet ? kit::LocalizedString::TransportType::accessibility_off_street()
+                              : kit::LocalizedString::TransportType::accessibility_on_street());
+            const std::optional<std::string_view> ownTexts[] = {GeoJsonReading::text(values[addressKey]),
+                                                                GeoJsonReading::text(values[detailUrlKey]),
+                                                                GeoJsonReading::text(values[nameKey])};
+            ItemTexts texts(*type, *idText, ownTexts, &*kindLabel);
+            const QString& pointID = texts.pointID;
+            // The set keeps a view of the id: it stays here or with its item while the set is in use.
+            const QStringView id = QStringView(pointID).sliced(qsizetype(type->size()) + 1);
+            const IdSet::Probe found = seen.find(id);
+            if (seen.containsComposed(*kind, pointID, found)) {
                 platform::Console::print(QStringLiteral("pOIParkingFromData duplicate composedId: ") +
                                          platform::Console::escaped(pointID));
                 continue;
             }
-            const QStringView id = QStringView(pointID).sliced(qsizetype(type->size()) + 1);
-            if (seen.contains(id))
+            if (seen.containsRaw(id, found))
                 platform::Console::print(QStringLiteral("pOIParkingFromData duplicate id: ") +
                                          platform::Console::escaped(id));
-            seen.insert(pointID);
-            seen.insert(id);
+            seen.insert(*kind, id, found);
 
             auto item = std::make_shared<POIParkingAnnotation>(*kind, pointID);
             const Placing placing = placeItem(*item, pointID, parts[0], visiblePolygon);
-            if (placing == Placing::passedOver)
-                continue;
-            if (placing == Placing::outsideView) {
+            if (placing != Placing::placed) {
                 leftOut.append(pointID);
                 continue;
             }
@@ -385,24 +595,12 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
                 throw FeatureFailure{};
             item->parkingAvailabilityType = *availability;
 
-            // The item's own texts in one allocation where they are plain.
-            const std::optional<std::string_view> ownTexts[] = {GeoJsonReading::text(values[addressKey]),
-                                                                GeoJsonReading::text(values[detailUrlKey]),
-                                                                GeoJsonReading::text(values[nameKey])};
-            std::string_view present[3];
-            QString made[3];
-            size_t count = 0;
-            for (const auto& text : ownTexts) {
-                if (text)
-                    present[count++] = *text;
-            }
-            model::json::textsTogether(present, made, count);
-            QString* next = made;
-            QString* const own[] = {&item->address, &item->detailUrl, &item->name};
-            for (size_t i = 0; i < 3; ++i) {
-                if (ownTexts[i])
-                    *own[i] = std::move(*next++);
-            }
+            if (texts.address)
+                item->address = std::move(*texts.address);
+            if (texts.detailUrl)
+                item->detailUrl = std::move(*texts.detailUrl);
+            if (texts.name)
+                item->name = std::move(*texts.name);
             // The same few words on every item of a kind.
             if (const auto text = GeoJsonReading::text(values[propertyIdentifierKey]))
                 item->propertyIdentifier = model::json::sharedText(*text);
@@ -413,37 +611,27 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
             item->freeBays = whole(GeoJsonReading::number(values[freeBaysKey]));
             item->numOfBays = whole(GeoJsonReading::number(values[numberOfBaysKey]));
 
-            const bool offStreet = *kind == model::POIParkingType::off_street;
-            std::optional<QString>& label = kindLabels[offStreet ? 1 : 0];
-            if (!label)
-                label = model::LocalizedText::capitalized(
-                    offStreet ? kit::LocalizedString::TransportType::accessibility_off_street()
-                              : kit::LocalizedString::TransportType::accessibility_on_street());
-            const QString& kindLabel = *label;
-            if (ownTexts[2]) {
-                // In one allocation: every car park has one.
-                QString label;
-                label.reserve(kindLabel.size() + 2 + item->name.size());
-                label.append(kindLabel).append(QLatin1String(", ")).append(item->name);
-                item->pointAnnotation().userInfo.insert(QStringLiteral("name"), std::move(label));
+            if (texts.label) {
+                item->pointAnnotation().userInfo.insert(QStringLiteral("name"), std::move(*texts.label));
             } else {
                 // The unnamed ones of a kind (most on-street stretches) share one map.
                 std::optional<QVariantMap>& unnamed = unnamedInfos[offStreet ? 1 : 0];
                 if (!unnamed)
-                    unnamed = QVariantMap{{QStringLiteral("name"), kindLabel}};
+                    unnamed = QVariantMap{{QStringLiteral("name"), *kindLabel}};
                 item->pointAnnotation().userInfo = *unnamed;
             }
 
             if (const auto hours = GeoJsonReading::object(values[openingHoursKey])) {
-                QList<model::OpeningHour> openingHours = parseOpenHours(*hours);
+                const std::size_t dayCount = readOpenHours(*hours, days);
+                const auto read = days.cbegin();
                 const auto known = std::find_if(iconTypes.cbegin(), iconTypes.cend(), [&](const auto& entry) {
-                    return entry.first == openingHours;
+                    return std::equal(read, read + dayCount, entry.first.cbegin(), entry.first.cend());
                 });
                 if (known != iconTypes.cend()) {
                     item->openingHours = known->first;
                     item->parkingAvailabilityTypeV2 = known->second;
                 } else {
-                    item->openingHours = std::move(openingHours);
+                    item->openingHours = QList<model::OpeningHour>(read, read + dayCount);
                     item->parkingAvailabilityTypeV2 =
                         parseIconType(item->openingHours, item->cost, startDate, endDate);
                     if (iconTypes.size() < maxKnownHours)
@@ -463,42 +651,9 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
 
 QList<model::OpeningHour> POIParkingAnnotation::parseOpenHours(simdjson::dom::object hours)
 {
-    // The days' keys, in day order, made once.
-    static const std::vector<std::pair<model::OpeningHourType, QByteArray>> days = [] {
-        std::vector<std::pair<model::OpeningHourType, QByteArray>> out;
-        for (const model::OpeningHourType day : model::allOpeningHourTypes())
-            out.emplace_back(day, model::rawValue(day).toLatin1());
-        return out;
-    }();
-    constexpr std::size_t maxDays = 16;
-    Q_ASSERT(days.size() <= maxDays);
-    // Each day's first entry, found in one pass over the object.
-    std::array<std::optional<GeoJsonReading::Element>, maxDays> entries;
-    for (auto field = hours.begin(); field != hours.end(); ++field) {
-        const std::string_view key(field.key_c_str(), field.key_length());
-        for (std::size_t i = 0; i < days.size(); ++i) {
-            if (std::string_view(days[i].second.constData(), std::size_t(days[i].second.size())) == key) {
-                if (!entries[i])
-                    entries[i] = field.value();
-                break;
-            }
-        }
-    }
-    static constexpr std::array<std::string_view, 2> timeKeys{"openTime", "closeTime"};
-    QList<model::OpeningHour> out;
-    for (std::size_t i = 0; i < days.size(); ++i) {
-        const auto entry = GeoJsonReading::object(entries[i]);
-        if (!entry)
-            continue;
-        const auto times = GeoJsonReading::members(*entry, timeKeys);
-        const auto openTime = GeoJsonReading::text(times[0]);
-        const auto closeTime = GeoJsonReading::text(times[1]);
-        // "HH:mm" texts: a handful of distinct ones across all car parks.
-        if (openTime && closeTime)
-            out.append(model::OpeningHour{days[i].first, model::Hour{model::json::sharedText(*openTime),
-                                                                     model::json::sharedText(*closeTime)}});
-    }
-    return out;
+    OpeningHours days;
+    const std::size_t count = readOpenHours(hours, days);
+    return QList<model::OpeningHour>(days.begin(), days.begin() + count);
 }
 
 model::OffStreetParking POIParkingAnnotation::parseIconType(const QList<model::OpeningHour>& openingHours,

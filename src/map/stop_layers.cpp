@@ -85,13 +85,15 @@ void StopLayers::setupPOIAnnotationsSubscribers(MapDrawingHost& host, rx::Cancel
         return;
     const std::weak_ptr<int> alive = m_alive;
     const QPointer<MapStore> madeFrom(store);
+    // The host outlives the layers it holds.
+    MapDrawingHost* const drawing = &host;
     cancellables.insert(store->stopMarkersPublisher()
                             .receiveOn(rx::Scheduler::main())
-                            .sink([alive, madeFrom](const QList<mapkit::PointAnnotation>& markers) {
+                            .sink([alive, madeFrom, drawing](const QList<mapkit::PointAnnotation>& markers) {
                                 if (alive.expired() || !madeFrom)
                                     return;
                                 if (mapkit::PointAnnotationManager* manager =
-                                        madeFrom->pointAnnotationManager)
+                                        drawing->annotationManagers().pointAnnotationManager)
                                     manager->setAnnotations(markers);
                             }));
 }

@@ -289,8 +289,9 @@ TEST_F(MapPresentationScreenTest, ShowsTheMapWithTheFilterBarTheSettingsButtonAn
         EXPECT_EQ(mapItem()->engine().styleUri()->toString(),
                   dark ? "lumra://styles/standard-dark" : "lumra://styles/standard-light");
         showStops();
-        ASSERT_TRUE(screenStore().pointAnnotationManager);
-        EXPECT_EQ(screenStore().pointAnnotationManager->annotations().size(), 16);
+        const auto stopManager = mapItem()->engine().annotationManager("POIShapeSourceIdentifier");
+        ASSERT_TRUE(stopManager);
+        EXPECT_EQ(stopManager->annotations().size(), 16);
         screenshot("app-map-screen-home", appearance);
     }
 }

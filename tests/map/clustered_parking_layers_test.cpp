@@ -120,6 +120,34 @@ TEST_F(ClusteredParking, ACarParkShowsItsStateIconAndItsPriceOnlyWhenItHasOne)
     }
 }
 
+TEST_F(ClusteredParking, CarParksOfOnePriceAreEachDrawnAsTheirOwn)
+{
+    // Three at one price, one of them selected, beside others: each feature is the car park's own.
+    const QList<POIParkingAnnotationPtr> all{
+        carPark("a", -37.81, 144.96, OffStreetParking::rate, 5),
+        carPark("b", -37.82, 144.97, OffStreetParking::rate, 5),
+        carPark("c", -37.83, 144.98, OffStreetParking::rate, 5),
+        carPark("d", -37.84, 144.99, OffStreetParking::rate, 12.5f),
+        carPark("e", -37.85, 145.00, OffStreetParking::closed, 5),
+        carPark("f", -37.86, 145.01, OffStreetParking::closed, 5),
+    };
+    for (const POIParkingAnnotationPtr& selected : {POIParkingAnnotationPtr(), all[1]}) {
+        store().setSelectedParkingAnnotation(selected);
+        m_layers->addPOIs(all);
+        const mapkit::GeoJsonSource* drawn = style().source(source);
+        ASSERT_TRUE(drawn);
+        ASSERT_EQ(drawn->features().size(), std::size_t(all.size()));
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            SCOPED_TRACE(all[i]->pointID().toStdString());
+            const mapkit::Feature own = m_layers->feature(*all[i], all[i] == selected);
+            const mapkit::Feature& feature = drawn->features()[std::size_t(i)];
+            EXPECT_EQ(feature.identifier, own.identifier);
+            EXPECT_EQ(feature.properties, own.properties);
+            EXPECT_EQ(feature.geometry.parts, own.geometry.parts);
+        }
+    }
+}
+
 TEST_F(ClusteredParking, TheSelectedCarParkHasTheSelectedIconAndALargerRaisedPrice)
 {
     const auto cheap = carPark("cheap", -37.81, 144.96, OffStreetParking::rate, 5);   // "$5"

@@ -127,7 +127,7 @@ TEST_F(JourneyLayersTest, ALineGoesAboveTheSafetyLayersElseBelowTheStreetNamesEl
         m_layers->addPolylineRoutes({});
     }
     // Without the store's end-marker layer: on top.
-    store().journeyRouteAnnotationManager = nullptr;
+    m_host->managers.journeyRouteAnnotationManager = nullptr;
     m_layers->addPolylineRoutes({routeB});
     EXPECT_EQ(layerIds().last(), routeB.reuseIdentifier());
 }
@@ -214,12 +214,12 @@ TEST_F(JourneyLayersTest, AJourneyShowsItsEndsFitsThemAtOnceAndHidesTheChosenPla
     store().rebuildFavouriteAnnotationsItem();
     store().setSelectedSearchResult(place("p", -37.83, 144.97));
     m_scheduler.advance(1000);
-    ASSERT_EQ(store().favouriteItemAnnotationManager->annotations().size(), 1);
-    ASSERT_EQ(store().searchDestinationResultAnnotationManager->annotations().size(), 1);
+    ASSERT_EQ(m_host->managers.favouriteItemAnnotationManager->annotations().size(), 1);
+    ASSERT_EQ(m_host->managers.searchDestinationResultAnnotationManager->annotations().size(), 1);
 
     store().setFromToCoordinates(MapStore::FromTo{place("a", -37.80, 144.95), place("b", -37.85, 144.99)});
     m_scheduler.runUntilIdle();
-    const auto& ends = store().journeyRouteAnnotationManager->annotations();
+    const auto& ends = m_host->managers.journeyRouteAnnotationManager->annotations();
     ASSERT_EQ(ends.size(), 2);
     EXPECT_EQ(ends[0].point, (mapkit::LatLng{-37.80, 144.95}));
     EXPECT_EQ(ends[0].iconImage, "from_light");
@@ -228,13 +228,13 @@ TEST_F(JourneyLayersTest, AJourneyShowsItsEndsFitsThemAtOnceAndHidesTheChosenPla
     EXPECT_FALSE(m_host->shown[0].animated);
     EXPECT_EQ(m_host->shown[0].padding, m_host->insets);
     EXPECT_FALSE(m_engine.isAnimating());
-    EXPECT_TRUE(store().searchDestinationResultAnnotationManager->annotations().isEmpty());
-    EXPECT_TRUE(store().favouriteItemAnnotationManager->annotations().isEmpty());
+    EXPECT_TRUE(m_host->managers.searchDestinationResultAnnotationManager->annotations().isEmpty());
+    EXPECT_TRUE(m_host->managers.favouriteItemAnnotationManager->annotations().isEmpty());
 
     store().setFromToCoordinates(std::nullopt);
     m_scheduler.runUntilIdle();
-    EXPECT_TRUE(store().journeyRouteAnnotationManager->annotations().isEmpty());
-    EXPECT_TRUE(store().favouriteItemAnnotationManager->annotations().isEmpty());
+    EXPECT_TRUE(m_host->managers.journeyRouteAnnotationManager->annotations().isEmpty());
+    EXPECT_TRUE(m_host->managers.favouriteItemAnnotationManager->annotations().isEmpty());
     EXPECT_EQ(m_host->shown.size(), 1);
 }
 
@@ -244,8 +244,8 @@ TEST_F(JourneyLayersTest, AChosenPlaceShowsAtOnceAndTheCameraFollowsAfterAPause)
     m_engine.setCamera({mapkit::LatLng{-37.7, 144.8}, std::nullopt, 12, 30, 0});
     store().setSelectedSearchResult(place("p", -37.83, 144.97));
     m_scheduler.runOneTurn();
-    ASSERT_EQ(store().searchDestinationResultAnnotationManager->annotations().size(), 1);
-    EXPECT_EQ(store().searchDestinationResultAnnotationManager->annotations()[0].point,
+    ASSERT_EQ(m_host->managers.searchDestinationResultAnnotationManager->annotations().size(), 1);
+    EXPECT_EQ(m_host->managers.searchDestinationResultAnnotationManager->annotations()[0].point,
               (mapkit::LatLng{-37.83, 144.97}));
     m_scheduler.advance(299);
     EXPECT_FALSE(m_engine.isAnimating());
@@ -258,7 +258,7 @@ TEST_F(JourneyLayersTest, AChosenPlaceShowsAtOnceAndTheCameraFollowsAfterAPause)
 
     store().setSelectedSearchResult(nullptr);
     m_scheduler.runUntilIdle();
-    EXPECT_TRUE(store().searchDestinationResultAnnotationManager->annotations().isEmpty());
+    EXPECT_TRUE(m_host->managers.searchDestinationResultAnnotationManager->annotations().isEmpty());
 
     // Pins on the map: a chosen place, or its clearing, changes nothing.
     pins({pin(-37.9, 145.0)});
@@ -266,7 +266,7 @@ TEST_F(JourneyLayersTest, AChosenPlaceShowsAtOnceAndTheCameraFollowsAfterAPause)
     const mapkit::CameraState camera = m_engine.cameraState();
     store().setSelectedSearchResult(place("q", -37.6, 144.6));
     m_scheduler.advance(1000);
-    EXPECT_TRUE(store().searchDestinationResultAnnotationManager->annotations().isEmpty());
+    EXPECT_TRUE(m_host->managers.searchDestinationResultAnnotationManager->annotations().isEmpty());
     EXPECT_EQ(m_engine.cameraState(), camera);
 }
 
@@ -283,7 +283,7 @@ TEST_F(JourneyLayersTest, PinsAreDrawnNewestFirstOnTopAndTheCameraShowsThem)
     EXPECT_TRUE(m_host->shown.isEmpty());
 
     pins({p, q, r});
-    EXPECT_EQ(annotationIds(store().pinOnMapAnnotationManager),
+    EXPECT_EQ(annotationIds(m_host->managers.pinOnMapAnnotationManager),
               (QStringList{r->pointAnnotation().id(), q->pointAnnotation().id(), p->pointAnnotation().id()}));
     ASSERT_EQ(m_host->shown.size(), 1);
     EXPECT_TRUE(m_host->shown[0].animated);
@@ -298,11 +298,11 @@ TEST_F(JourneyLayersTest, PinsAreDrawnNewestFirstOnTopAndTheCameraShowsThem)
     // A favourite among several pins: the camera stays.
     auto home = std::make_shared<FavouritePinOnMapAnnotation>(mapkit::LatLng{-37.9, 145.0});
     pins({p, q, home});
-    EXPECT_EQ(store().pinOnMapAnnotationManager->annotations().size(), 3);
+    EXPECT_EQ(m_host->managers.pinOnMapAnnotationManager->annotations().size(), 3);
     EXPECT_EQ(m_host->shown.size(), 1);
 
     // Without a manager the move to the top is tried with no layer and reported.
-    store().pinOnMapAnnotationManager = nullptr;
+    m_host->managers.pinOnMapAnnotationManager = nullptr;
     m_console.clear();
     pins({});
     EXPECT_EQ(m_console.lines(), QStringList{"Cannot move layer to top: layer \"\" does not exist"});
@@ -313,11 +313,12 @@ TEST_F(JourneyLayersTest, TheFavouriteThatIsTheChosenPlaceGivesWayToItsMarker)
     start();
     const auto h = favourite("h", -37.79, 144.95), w = favourite("w", -37.80, 144.96);
     store().setFavouriteItemsAnnotations({h, w});
-    EXPECT_EQ(store().favouriteItemAnnotationManager->annotations().size(), 2); // at once
+    EXPECT_EQ(m_host->managers.favouriteItemAnnotationManager->annotations().size(), 2); // at once
 
     store().setSelectedSearchResult(place("w", -37.80, 144.96));
     store().setFavouriteItemsAnnotations({h, w});
-    EXPECT_EQ(annotationIds(store().favouriteItemAnnotationManager), QStringList{h->pointAnnotation().id()});
+    EXPECT_EQ(annotationIds(m_host->managers.favouriteItemAnnotationManager),
+              QStringList{h->pointAnnotation().id()});
 }
 
 TEST_F(JourneyLayersTest, AFilterSetsTheStyleTypeAndClearsTheSelectionThatDoesNotBelong)

@@ -34,6 +34,7 @@ public:
     }
 
     mapkit::MapEngine& mapView() override { return m_engine; }
+    const AnnotationManagers& annotationManagers() const override { return managers; }
     map::MapStore* store() const override { return m_store; }
     mapkit::EdgeInsets currentEdgeInset() const override { return insets; }
     kit::Appearance appearance() const override { return look; }
@@ -82,6 +83,7 @@ public:
         return *location;
     }
 
+    AnnotationManagers managers;
     mapkit::EdgeInsets insets{60, 20, 300, 20};
     backend::LumraLocationManager* location = nullptr;
     QList<Fit> centred;
@@ -120,13 +122,14 @@ protected:
         map::MapStore& s = store();
         m_engine.loadStyleJson(styleWithLayers(styleLayers));
         m_scheduler.runUntilIdle();
-        s.pinOnMapAnnotationManager = m_engine.makePointAnnotationManager("pinOnMap").get();
-        s.pointAnnotationManager = m_engine.makePointAnnotationManager("POIShapeSourceIdentifier").get();
-        s.searchDestinationResultAnnotationManager =
-            m_engine.makePointAnnotationManager("searchDestinationResult").get();
-        s.journeyRouteAnnotationManager = m_engine.makePointAnnotationManager("journeyRoute").get();
-        s.favouriteItemAnnotationManager = m_engine.makePointAnnotationManager("favouriteItem").get();
         m_host = std::make_unique<FakeDrawingHost>(m_engine, &s);
+        map::MapDrawingHost::AnnotationManagers& m = m_host->managers;
+        m.pinOnMapAnnotationManager = m_engine.makePointAnnotationManager("pinOnMap").get();
+        m.pointAnnotationManager = m_engine.makePointAnnotationManager("POIShapeSourceIdentifier").get();
+        m.searchDestinationResultAnnotationManager =
+            m_engine.makePointAnnotationManager("searchDestinationResult").get();
+        m.journeyRouteAnnotationManager = m_engine.makePointAnnotationManager("journeyRoute").get();
+        m.favouriteItemAnnotationManager = m_engine.makePointAnnotationManager("favouriteItem").get();
     }
 
     mapkit::Style& style() { return m_engine.style(); }

@@ -139,15 +139,18 @@ TEST_F(MapGesturesTest, MarkerTapsGoToTheirCardsByManagerFirstTappedFirst)
     store().setFavouriteItemsAnnotations({home});
     store().setPinOnMapAnnotations({pin, other});
 
-    gestures().annotationManagerDidDetectTappedAnnotations(*store().favouriteItemAnnotationManager,
-                                                           {home->pointAnnotation()});
     gestures().annotationManagerDidDetectTappedAnnotations(
-        *store().pinOnMapAnnotationManager, {other->pointAnnotation(), pin->pointAnnotation()});
+        *controller().annotationManagers().favouriteItemAnnotationManager, {home->pointAnnotation()});
+    gestures().annotationManagerDidDetectTappedAnnotations(
+        *controller().annotationManagers().pinOnMapAnnotationManager,
+        {other->pointAnnotation(), pin->pointAnnotation()});
     // Another manager, or a marker the store no longer lists: nothing.
-    gestures().annotationManagerDidDetectTappedAnnotations(*store().searchDestinationResultAnnotationManager,
-                                                           {pin->pointAnnotation()});
-    gestures().annotationManagerDidDetectTappedAnnotations(*store().pinOnMapAnnotationManager,
-                                                           {mapkit::PointAnnotation({-37.8, 144.9})});
+    gestures().annotationManagerDidDetectTappedAnnotations(
+        *controller().annotationManagers().searchDestinationResultAnnotationManager,
+        {pin->pointAnnotation()});
+    gestures().annotationManagerDidDetectTappedAnnotations(
+        *controller().annotationManagers().pinOnMapAnnotationManager,
+        {mapkit::PointAnnotation({-37.8, 144.9})});
     EXPECT_EQ(m_log, QStringList({"favourite home-1", "pin reviewing"}));
     ASSERT_EQ(m_pins.size(), 1);
     EXPECT_EQ(m_pins[0], other);

@@ -197,7 +197,7 @@ TEST_F(MapViewControllerTest, OpensOnTheEditionsCityAtTheConfiguredZoomClearOfTh
     EXPECT_FALSE(map.annotationManager("POIShapeSourceIdentifier"));
 }
 
-TEST_F(MapViewControllerTest, MakesTheFiveAnnotationManagersInOrderAndTakesThemBackWhenItGoes)
+TEST_F(MapViewControllerTest, MakesTheFiveAnnotationManagersInOrderAndKeepsThemForItsLayers)
 {
     loadMap();
     const QStringList layers = m_engine.style().layerIds();
@@ -207,18 +207,18 @@ TEST_F(MapViewControllerTest, MakesTheFiveAnnotationManagersInOrderAndTakesThemB
             managers.append(id);
     EXPECT_EQ(managers, QStringList({"pinOnMap", "POIShapeSourceIdentifier", "searchDestinationResult",
                                      "journeyRoute", "favouriteItem"}));
-    EXPECT_EQ(store().pinOnMapAnnotationManager, m_engine.annotationManager("pinOnMap").get());
-    EXPECT_EQ(store().pointAnnotationManager, m_engine.annotationManager("POIShapeSourceIdentifier").get());
-    EXPECT_EQ(store().searchDestinationResultAnnotationManager,
+    EXPECT_EQ(controller().annotationManagers().pinOnMapAnnotationManager,
+              m_engine.annotationManager("pinOnMap").get());
+    EXPECT_EQ(controller().annotationManagers().pointAnnotationManager,
+              m_engine.annotationManager("POIShapeSourceIdentifier").get());
+    EXPECT_EQ(controller().annotationManagers().searchDestinationResultAnnotationManager,
               m_engine.annotationManager("searchDestinationResult").get());
-    EXPECT_EQ(store().journeyRouteAnnotationManager, m_engine.annotationManager("journeyRoute").get());
-    EXPECT_EQ(store().favouriteItemAnnotationManager, m_engine.annotationManager("favouriteItem").get());
+    EXPECT_EQ(controller().annotationManagers().journeyRouteAnnotationManager,
+              m_engine.annotationManager("journeyRoute").get());
+    EXPECT_EQ(controller().annotationManagers().favouriteItemAnnotationManager,
+              m_engine.annotationManager("favouriteItem").get());
     EXPECT_TRUE(m_engine.location().puck().enabled);
     EXPECT_TRUE(controller().cameraLocationConsumer());
-
-    m_controller.reset();
-    EXPECT_FALSE(store().pointAnnotationManager);
-    EXPECT_FALSE(store().favouriteItemAnnotationManager);
 }
 
 TEST_F(MapViewControllerTest, ReportsTheRegionLeftVisibleByTheCardsAndItDrivesTheStopQuery)

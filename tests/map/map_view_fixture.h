@@ -5,6 +5,7 @@
 #include "map/map_view_controller.h"
 #include "map/map_view_services.h"
 #include "map_store_fixture.h"
+#include "mapkit/map_item.h"
 #include "platform/info_list.h"
 #include "platform/notification_center.h"
 #include "platform/recording_analytics.h"
@@ -109,6 +110,7 @@ protected:
                      {"services", QVariant::fromValue<QObject*>(&m_viewServices)}});
         more.insert("availableTopSpace", more.value("availableTopSpace", 594));
         const bool loaded = harness.load(QUrl(QStringLiteral("qrc:/Lumra/Map/LumraMapView.qml")), more);
+        m_loadedInto = &harness;
         EXPECT_TRUE(loaded) << harness.errors().toStdString();
         m_scheduler.runUntilIdle();
         return loaded;
@@ -137,7 +139,15 @@ protected:
         m_locationSource->deliverLocations({location});
     }
 
-    const mapkit::PointAnnotationManager& stopManager() { return *store().pointAnnotationManager; }
+    // The stop markers' manager of the controller made here, else of the last map view loaded.
+    const mapkit::PointAnnotationManager& stopManager()
+    {
+        if (m_controller)
+            return *m_controller->annotationManagers().pointAnnotationManager;
+        auto* item = m_loadedInto ? qobject_cast<mapkit::MapItem*>(m_loadedInto->find("map-view")) : nullptr;
+        Q_ASSERT(item);
+        return *item->engine().annotationManager(QStringLiteral("POIShapeSourceIdentifier"));
+    }
     QStringList stopIcons()
     {
         QStringList icons;
@@ -147,6 +157,7 @@ protected:
     }
 
     mapkit::MapEngine m_engine{m_scheduler};
+    testsupport::QmlHarness* m_loadedInto = nullptr;
     std::shared_ptr<platform::ScriptedLocationSource> m_locationSource =
         std::make_shared<platform::ScriptedLocationSource>(
             platform::LocationAuthorizationStatus::AuthorizedWhenInUse);

@@ -182,8 +182,8 @@ TEST_F(ParkingLayersTest, TheParkingFilterDrawsTheListAndAnotherFilterEmptiesBot
     m_scheduler.runUntilIdle();
     EXPECT_EQ(featureIds(carParks), (QStringList{"-37.81,144.96", "-37.815,144.965"}));
     EXPECT_EQ(featureIds(onStreet), QStringList{"onstreet_on_street_s"});
-    ASSERT_EQ(store().onStreetLayers().size(), 1);
-    EXPECT_EQ(store().onStreetLayers()[0], list[1]);
+    ASSERT_EQ(m_layers->onStreetLayers().size(), 1);
+    EXPECT_EQ(m_layers->onStreetLayers()[0], list[1]);
 
     store().setFilterActive(FilterPOIType::public_transport);
     m_scheduler.runUntilIdle();
@@ -289,10 +289,12 @@ TEST_F(ParkingLayersTest, AReloadDrawsUnderTheParkingFilterOnlyAndTheStreetsOnce
     EXPECT_EQ(featureIds(carParks).size(), 1);
     EXPECT_EQ(featureIds(onStreet), QStringList{"onstreet_on_street_s"});
 
-    // What the store holds on the next turn is drawn then.
-    store().setOnStreetLayers({street("t", -37.813, 144.96, ParkingAvailabilityType::vacancies)});
+    // The streets are drawn once more on the next turn, with the layers' own list.
+    ASSERT_EQ(m_layers->onStreetLayers(), QList<POIParkingAnnotationPtr>{s});
+    m_layers->addOnStreetLines({});
+    EXPECT_TRUE(featureIds(onStreet).isEmpty());
     m_scheduler.runOneTurn();
-    EXPECT_EQ(featureIds(onStreet), QStringList{"onstreet_on_street_t"});
+    EXPECT_EQ(featureIds(onStreet), QStringList{"onstreet_on_street_s"});
 }
 
 TEST_F(ParkingLayersTest, ASearchAroundTheUserBringsTheNearestCarParksIntoViewUnlessOneIsShown)

@@ -147,6 +147,14 @@ TEST_F(ParkingAnswer, ABrokenFeatureEndsTheReadingWithWhatCameBefore)
          collection({carPark("7", {}, "on_street"), carPark("7"), carPark("7")}),
          {"on_street_7", "off_street_7"},
          {"pOIParkingFromData duplicate id: 7", "pOIParkingFromData duplicate composedId: off_street_7"}},
+        {"a raw id that is another kind's id, after it",
+         collection({carPark("X"), carPark("off_street_X", {}, "on_street"), carPark("off_street_X")}),
+         {"off_street_X", "on_street_off_street_X", "off_street_off_street_X"},
+         {"pOIParkingFromData duplicate id: off_street_X", "pOIParkingFromData duplicate id: off_street_X"}},
+        {"a raw id that is another kind's id, before it",
+         collection({carPark("off_street_X", {}, "on_street"), carPark("X"), carPark("X", {}, "on_street")}),
+         {"on_street_off_street_X", "on_street_X"},
+         {"pOIParkingFromData duplicate composedId: off_street_X"}},
         {"an id beyond ASCII, under both kinds",
          collection({carPark("Ä-7"), carPark("Ä-7", {}, "on_street")}),
          {"off_street_Ä-7", "on_street_Ä-7"},
@@ -180,6 +188,60 @@ TEST_F(ParkingAnswer, PointsOutsideTheVisibleAreaAreLeftOut)
         collection({carPark("out").replace("[144.96, -37.81]", "[145.5, -37.81]"), carPark("out")});
     EXPECT_TRUE(read(again, area).isEmpty());
     EXPECT_EQ(m_console.lines(), QStringList{"pOIParkingFromData duplicate composedId: off_street_out"});
+}
+
+TEST_F(ParkingAnswer, OnePassedOverStillHoldsItsId)
+{
+    // The first is placed off the earth; the second, the same car park placed right, is a repeat.
+    const QByteArray body = collection(
+        {carPark("far").replace("[144.96, -37.81]", "[144.96, 999]"), carPark("x"), carPark("far")});
+    EXPECT_EQ(ids(read(body)), QStringList{"off_street_x"});
+    EXPECT_EQ(m_console.lines(),
+              (QStringList{"Passed over a feature placed off the earth: off_street_far 999.0 144.96",
+                           "pOIParkingFromData duplicate composedId: off_street_far"}));
+}
+
+TEST_F(ParkingAnswer, TheTextsOfAnItemAsTheyCame)
+{
+    const struct {
+        const char* name;
+        QString id;
+        QString extra;
+        QString type;
+        QString pointID;
+        QString carParkName;
+        QString address;
+        QString label;
+    } cases[] = {
+        {"plain", "P-1", R"("name": "Ace", "address": "Therry St", "detail-url": "/p/1")", "off_street",
+         "off_street_P-1", "Ace", "Therry St", "Car Park, Ace"},
+        {"a name beyond ASCII", "P-2", R"("name": "Café 😀", "address": "Therry St")", "off_street",
+         "off_street_P-2", "Café 😀", "Therry St", "Car Park, Café 😀"},
+        {"an id and an address beyond ASCII", "Ü-3", R"("name": "Ace", "address": "Straße")", "off_street",
+         "off_street_Ü-3", "Ace", "Straße", "Car Park, Ace"},
+        {"empty texts", "P-4", R"("name": "", "address": "")", "off_street", "off_street_P-4", "", "",
+         "Car Park, "},
+        {"unnamed", "S-5", R"("address": "Collins St")", "on_street", "on_street_S-5", "", "Collins St",
+         "On-street Parking"},
+    };
+    for (const auto& c : cases) {
+        const auto items = read(collection({carPark(c.id, c.extra, c.type)}));
+        ASSERT_EQ(items.size(), 1) << c.name;
+        const POIParkingAnnotation& item = *items[0];
+        EXPECT_EQ(item.pointID(), c.pointID) << c.name;
+        EXPECT_EQ(item.pointAnnotation().id(), c.pointID) << c.name;
+        EXPECT_EQ(item.name, c.carParkName) << c.name;
+        EXPECT_EQ(item.address, c.address) << c.name;
+        EXPECT_EQ(item.pointAnnotation().userInfo.value("name").toString(), c.label) << c.name;
+        // Each text stands alone: changing one leaves the others as they were.
+        QString name = item.name;
+        name.append(QLatin1Char('!'));
+        EXPECT_EQ(item.pointID(), c.pointID) << c.name;
+        EXPECT_EQ(item.address, c.address) << c.name;
+    }
+    const auto detailed = read(collection({carPark("P-1", cases[0].extra)}));
+    ASSERT_EQ(detailed.size(), 1);
+    EXPECT_EQ(detailed[0]->detailUrl, "/p/1");
 }
 
 TEST_F(ParkingAnswer, AStreetLineStandsAtTheMeanOfItsPoints)

@@ -56,6 +56,7 @@ protected:
             map::MapStoreType::publicTransport, nullptr, std::make_shared<map::OfferDiscountSource>(),
             m_favourites, m_views);
         m_harness = std::make_unique<testsupport::QmlHarness>();
+        m_loadedInto = m_harness.get();
         const bool loaded = m_harness->loadData(R"(
             import QtQuick
             import Lumra.Kit
