@@ -84,9 +84,10 @@ Item {
         Item {
             id: filterButton
             objectName: "dashboard-parking-filter-button"
-            visible: cardState.isParkingMode
+            readonly property bool shown: cardState.isParkingMode
+            visible: shown
             anchors.bottom: parent.bottom
-            width: visible ? 60 : 0
+            width: shown ? 60 : 0
             height: 40
             Accessible.name: Theme.text("accessibility_filter")
 

@@ -88,8 +88,9 @@ Item {
         id: places
         objectName: "dashboard-favourite-places"
         width: root.width
-        visible: root.list.showsFavouritePlaces
-        height: visible ? implicitHeight : 0
+        readonly property bool shown: root.list.showsFavouritePlaces
+        visible: shown
+        height: shown ? implicitHeight : 0
         bottomPadding: 4
 
         // The pills are 40 points high: the strip is as tall, in a row of 36 (the pills reach past it).
@@ -154,7 +155,7 @@ Item {
         id: rows
         objectName: "dashboard-list"
         anchors.top: places.bottom
-        anchors.topMargin: places.visible ? 8 : 0
+        anchors.topMargin: places.shown ? 8 : 0
         anchors.bottom: parent.bottom
         width: root.width
         visible: !root.list.isParkingMode
@@ -189,9 +190,10 @@ Item {
 
             HideSeparator {
                 objectName: "dashboard-favourite-stops"
-                visible: root.list.showsFavouriteStops
+                readonly property bool shown: root.list.showsFavouriteStops
+                visible: shown
                 width: parent.width
-                height: visible ? Math.max(41, implicitHeight) : 0
+                height: shown ? Math.max(41, implicitHeight) : 0
                 insets: ({ top: -1, leading: -1, bottom: -1, trailing: -1 })
                 backgroundColor: Theme.colors.appSystemBackground
 

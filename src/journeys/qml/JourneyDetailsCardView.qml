@@ -134,7 +134,7 @@ Item {
                 Column {
                     x: 16
                     y: 15
-                    width: parent.width - 32 - (start.visible ? start.width : 0) - 20
+                    width: parent.width - 32 - (start.shown ? start.width : 0) - 20
                     spacing: 4
                     Text {
                         objectName: "journey-details-duration"
@@ -201,7 +201,8 @@ Item {
                 Rectangle {
                     id: start
                     objectName: "journey-start-button"
-                    visible: root.cardState.showsStartButton
+                    readonly property bool shown: root.cardState.showsStartButton
+                    visible: shown
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     y: 15

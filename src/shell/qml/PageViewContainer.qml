@@ -51,9 +51,10 @@ Item {
 
     Rectangle {
         objectName: "page-view-bottom-band"
-        visible: root.bottomContentHeight !== undefined
+        readonly property bool shown: root.bottomContentHeight !== undefined
+        visible: shown
         width: parent.width
-        height: visible ? root.bottomContentHeight + 34 : 0
+        height: shown ? root.bottomContentHeight + 34 : 0
         anchors.bottom: parent.bottom
         color: root.bottomBackgroundColor !== undefined ? root.bottomBackgroundColor : Theme.colors.appSystemBackground
     }

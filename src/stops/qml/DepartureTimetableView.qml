@@ -36,12 +36,13 @@ Item {
     Column {
         id: placeholder
         objectName: "timetable-loading"
-        visible: root.store?.isLoading ?? false
+        readonly property bool shown: root.store?.isLoading ?? false
+        visible: shown
         width: Math.min(500, root.width)
         topPadding: 4
 
         Repeater {
-            model: placeholder.visible ? 7 : 0
+            model: placeholder.shown ? 7 : 0
             delegate: ShimmerView {
                 objectName: "timetable-loading-row"
                 width: placeholder.width

@@ -79,9 +79,10 @@ Item {
                 }
                 Text {
                     objectName: "disruption-alerts-subtitle"
-                    visible: typeof root.subtitle === "string"
+                    readonly property bool shown: typeof root.subtitle === "string"
+                    visible: shown
                     width: parent.width
-                    text: visible ? root.subtitle : ""
+                    text: shown ? root.subtitle : ""
                     font: Theme.font(13, "bold")
                     color: Theme.colors.appTextColor
                     wrapMode: Text.WordWrap
@@ -133,10 +134,11 @@ Item {
 
                             Text {
                                 objectName: entry.objectName + "-title"
-                                visible: typeof entry.modelData.title === "string"
+                                readonly property bool shown: typeof entry.modelData.title === "string"
+                                visible: shown
                                 width: parent.width
                                 bottomPadding: 8
-                                text: visible ? entry.modelData.title : ""
+                                text: shown ? entry.modelData.title : ""
                                 font: Theme.font(16, "bold")
                                 color: Theme.colors.appTextColor
                                 wrapMode: Text.WordWrap
@@ -158,9 +160,10 @@ Item {
                                 Accessible.name: text
                             }
                             Item {
-                                visible: entry.modelData.link !== undefined
+                                readonly property bool shown: entry.modelData.link !== undefined
+                                visible: shown
                                 width: parent.width
-                                height: visible ? link.height + 8 : 0
+                                height: shown ? link.height + 8 : 0
 
                                 Row {
                                     id: link

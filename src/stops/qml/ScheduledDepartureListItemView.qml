@@ -94,9 +94,10 @@ Item {
                 stopName: root.stopName
             }
             Item {
-                visible: root.onSchedule !== "onSchedule"
+                readonly property bool shown: root.onSchedule !== "onSchedule"
+                visible: shown
                 width: details.width
-                height: visible ? scheduleLabel.height + 8 : 0
+                height: shown ? scheduleLabel.height + 8 : 0
 
                 Row {
                     id: scheduleLabel
@@ -120,9 +121,10 @@ Item {
                 }
             }
             Item {
-                visible: (root.scheduledDeparture?.disruptionCount ?? 0) > 0
+                readonly property bool shown: (root.scheduledDeparture?.disruptionCount ?? 0) > 0
+                visible: shown
                 width: details.width
-                height: visible ? alertsButton.height + 8 : 0
+                height: shown ? alertsButton.height + 8 : 0
 
                 Item {
                     id: alertsButton

@@ -37,12 +37,13 @@ Item {
     Column {
         id: placeholder
         objectName: "departures-loading"
-        visible: root.shown === "loading"
+        readonly property bool shown: root.shown === "loading"
+        visible: shown
         width: root.width
         opacity: 0.7
 
         Repeater {
-            model: placeholder.visible ? 5 : 0
+            model: placeholder.shown ? 5 : 0
             delegate: ShimmerView {
                 objectName: "departures-loading-row"
                 width: placeholder.width
@@ -114,13 +115,14 @@ Item {
     ListView {
         id: list
         objectName: "departures-list"
-        visible: root.shown === "list"
+        readonly property bool shown: root.shown === "list"
+        visible: shown
         anchors.fill: parent
         bottomMargin: 24
         boundsBehavior: Flickable.StopAtBounds
         activeFocusOnTab: true
         keyNavigationEnabled: true
-        model: visible ? root.store.departures : null
+        model: shown ? root.store.departures : null
 
         delegate: FocusScope {
             id: row

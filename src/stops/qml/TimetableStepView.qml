@@ -115,11 +115,11 @@ Item {
             opacity: root.textOpacity
             // The stop and its time read as one.
             Accessible.role: Accessible.StaticText
-            Accessible.name: timeText.visible ? root.title + ", " + root.time : root.title
+            Accessible.name: timeText.shown ? root.title + ", " + root.time : root.title
 
             Text {
                 objectName: "timetable-stop-name"
-                width: texts.width - (timeText.visible ? timeText.width + 8 : 0)
+                width: texts.width - (timeText.shown ? timeText.width + 8 : 0)
                 text: root.title
                 font: root.font
                 color: Theme.colors.appTextColor
@@ -129,8 +129,9 @@ Item {
             Text {
                 id: timeText
                 objectName: "timetable-stop-time"
-                visible: typeof root.time === "string"
-                text: visible ? root.time : ""
+                readonly property bool shown: typeof root.time === "string"
+                visible: shown
+                text: shown ? root.time : ""
                 font.family: root.font.family
                 font.pixelSize: root.font.pixelSize
                 font.bold: true
