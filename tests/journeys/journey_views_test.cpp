@@ -12,6 +12,7 @@
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/system_maps_app.h"
 #include "platform/recording_url_opener.h"
+#include "stops/disruption_alerts.h"
 #include "support/drawn_scene.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
@@ -130,8 +131,8 @@ protected:
                   journeys::JourneyExpandableCardDrag::ViewMode mode =
                       journeys::JourneyExpandableCardDrag::ViewMode::normal)
     {
-        card = std::make_unique<JourneyDetailsCardState>(
-            item, features, screenAnalytics, testsupport::appModals(), testsupport::appUrlOpener(), cardHost);
+        card =
+            std::make_unique<JourneyDetailsCardState>(item, features, screenAnalytics, disruptions, cardHost);
         const auto openIt = [&] {
             load(QStringLiteral("JourneyDetailsCardView"),
                  {{QStringLiteral("cardState"), QVariant::fromValue<QObject*>(card.get())},
@@ -161,6 +162,8 @@ protected:
     journeys::JourneyMapsHandOff handOff{opener, *mapsApp};
     JourneySearchViewState::Host host;
     JourneyDetailsCardState::Host cardHost;
+    stops::DisruptionAlerts disruptions{screenAnalytics, testsupport::appModals(),
+                                        testsupport::appUrlOpener()};
     QList<std::shared_ptr<model::JourneyDetailItem>> selected;
     std::unique_ptr<JourneySearchViewState> view;
     std::unique_ptr<JourneyDetailsCardState> card;

@@ -148,9 +148,11 @@ import QtQuick
 import Lumra.Kit
 import Lumra.Shell
 Column {
+    id: root
+    required property Messenger messenger
     width: 390
-    TermsAndConditionsView { objectName: "onboarding-terms"; isUserOnboarding: true; textFont: Theme.font(13); isQorin: true }
-    TermsAndConditionsView { objectName: "phone-terms"; isUserOnboarding: false; textFont: Theme.font(13); isQorin: true }
+    TermsAndConditionsView { objectName: "onboarding-terms"; isUserOnboarding: true; textFont: Theme.font(13); isQorin: true; messenger: root.messenger }
+    TermsAndConditionsView { objectName: "phone-terms"; isUserOnboarding: false; textFont: Theme.font(13); isQorin: true; messenger: root.messenger }
 }
 )")) << harness.errors().toStdString();
     auto* onboarding = harness.find("onboarding-terms");

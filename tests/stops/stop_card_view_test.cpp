@@ -119,12 +119,16 @@ protected:
             width: 390; height: 844
             required property StopCardViewState viewState
             required property AppHostingController host
+            required property DepartureRowPresenter departureRows
+            required property TimetableStepActions timetableSteps
             Item {
                 id: screen
                 objectName: "screen-under-alerts"
                 anchors.fill: parent
                 PointOfInterestDetailsCardView {
                     viewState: root.viewState
+                    departureRows: root.departureRows
+                    timetableSteps: root.timetableSteps
                     topPadding: 100
                 }
             }

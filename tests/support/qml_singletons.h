@@ -12,12 +12,17 @@ namespace platform {
 class UrlOpener;
 }
 
+namespace shell {
+struct RootViewServices;
+}
+
 namespace testsupport {
 
 // The QML singletons that hold state, made and installed as the app's composition root does, once for
 // the whole test process and kept to its end: the tests put back what they change (the appearance,
-// the list look). A suite that links a module's defaults gets them before its first test; each call
-// is idempotent and installs the modules' own dependencies first.
+// the list look). With them, what the app's screens hand down to the module's views is handed to the
+// views a test loads (QmlHarness::handOver). A suite that links a module's defaults gets them before
+// its first test; each call is idempotent and installs the modules' own dependencies first.
 void installKitUiSingletons();
 void installMapSingletons();
 void installShellSingletons();
@@ -39,6 +44,10 @@ platform::UrlOpener& appUrlOpener();
 // nowhere; the shell's web pages hold them as the app's do.
 kit::DeviceFacilities& appFacilities();
 
+// What the app's root view hands down to the shell's screens, made once as the app's root makes it;
+// the shell's defaults hand each over to the views a test loads.
+const shell::RootViewServices& appRootViews();
+
 // Routes the test process's URL opener to `opener` while it lives.
 class RouteUrlOpener {
 public:
@@ -49,23 +58,6 @@ public:
 
 private:
     platform::UrlOpener* m_previous;
-};
-
-// Installs `instance` in place of the process's T while it lives, then puts that one back.
-template <typename T>
-class ScopedInstall {
-public:
-    explicit ScopedInstall(T& instance)
-        : m_previous(T::installed())
-    {
-        T::setSharedInstance(&instance);
-    }
-    ~ScopedInstall() { T::setSharedInstance(m_previous); }
-    ScopedInstall(const ScopedInstall&) = delete;
-    ScopedInstall& operator=(const ScopedInstall&) = delete;
-
-private:
-    T* m_previous;
 };
 
 // Has install run after the application object exists, before the process's first test; for a static

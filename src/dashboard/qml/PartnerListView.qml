@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Lumra.Kit
 import Lumra.Parking
+import Lumra.Stops
 import Lumra.Favourites
 import Lumra.Dashboard
 
@@ -12,6 +13,7 @@ Item {
     id: root
 
     required property PartnerList list
+    required property DepartureRowPresenter departureRows
     // The off-street list's row, when the dashboard is given one; else the list's own.
     property Component offStreetCell: null
     // The width of the screen the card fills.
@@ -220,6 +222,7 @@ Item {
                             width: sections.width - 32
                             screenWidth: root.screenWidth
                             viewState: modelData
+                            departureRows: root.departureRows
                         }
                     }
                 }

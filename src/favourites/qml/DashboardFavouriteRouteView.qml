@@ -10,6 +10,7 @@ Item {
     id: root
 
     required property DashboardFavouriteRouteViewState viewState
+    required property DepartureRowPresenter departureRows
     // The width of the screen the dashboard fills.
     property real screenWidth: width
     // The row's state goes first when the favourites are cleared (a log-out); the row follows a turn
@@ -90,6 +91,7 @@ Item {
             height: shown ? implicitHeight : 0
             scheduledDeparture: root.viewState?.departure ?? null
             isInQuickPreviewMode: true
+            departureRows: root.departureRows
             stopName: root.viewState?.stopName ?? ""
             focusAction: () => root.viewState?.selectDeparture()
         }

@@ -3,6 +3,7 @@ import QtQuick
 import Lumra.Kit
 import Lumra.Map
 import Lumra.Cards
+import Lumra.Stops
 import Lumra.Journeys
 
 // The card of a chosen journey over the map, in its draggable card. A cycling journey shows its
@@ -14,6 +15,8 @@ Item {
     required property JourneyDetailsCardState cardState
     // The map screen's map store: whether the user's position is known, and the map controls.
     required property QtObject mapStore
+    // What the legs' stop rows report, handed down by the slot.
+    required property TimetableStepActions timetableSteps
     property real safeAreaTop: 0
     property real safeAreaBottom: 0
     property bool showsMapControls: true
@@ -352,6 +355,7 @@ Item {
         id: legList
         JourneyDetailsListView {
             rows: root.cardState.legRows
+            timetableSteps: root.timetableSteps
             showDisruptions: legIndex => root.cardState.showDisruptions(legIndex)
         }
     }

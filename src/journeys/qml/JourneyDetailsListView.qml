@@ -12,6 +12,7 @@ ListView {
 
     // JourneyDetailsList::rows.
     required property var rows
+    required property TimetableStepActions timetableSteps
     // Opens the disruptions of the leg at this position of the journey.
     property var showDisruptions: legIndex => {}
     readonly property real kSideLineWidth: 40
@@ -137,6 +138,7 @@ ListView {
                         title: modelData.title
                         lineColor: row.routeColor
                         rowHeight: 34
+                        timetableSteps: root.timetableSteps
                         font: Theme.font(14)
                         isFirst: modelData.isFirst
                         isLast: modelData.isLast

@@ -14,6 +14,7 @@ Item {
     required property string skipText
     required property string doneText
     required property color backgroundColor
+    required property Analytics analytics
     // Points; undefined: no bottom band.
     property var bottomContentHeight: undefined
     // undefined: the app's system background.
@@ -37,7 +38,7 @@ Item {
         const last = isLastPage
         if (typeof doneBlock === "function")
             doneBlock()
-        Analytics.captureEvent(last ? "onboarding_completed" : "onboarding_screens_skipped", label)
+        root.analytics.captureEvent(last ? "onboarding_completed" : "onboarding_screens_skipped", label)
     }
 
     objectName: "page-view-container"

@@ -13,6 +13,7 @@ Item {
     required property LumraBannerStore alertStore
     required property ModalPresenter modals
     required property url transportImage
+    required property TimetableStepActions timetableSteps
 
     readonly property real rowHeight: 34
 
@@ -135,6 +136,7 @@ Item {
                 time: modelData.time
                 lineColor: RouteCapsuleStyle.routeColor(root.store?.routeHexColor ?? "")
                 rowHeight: root.rowHeight
+                timetableSteps: root.timetableSteps
                 font: Theme.font(14, "regular")
                 isFirst: modelData.isFirst
                 isLast: modelData.isLast

@@ -17,6 +17,8 @@ Item {
     property var subtitle
     // Entries as DisruptionAlerts.entries() makes them.
     required property var disruptions
+    // What its link and OK button do, handed over with the request.
+    required property DisruptionAlerts actions
 
     readonly property real fittingHeight: Math.max(200, header.height + list.contentHeight + okButton.height + 2)
 
@@ -24,7 +26,7 @@ Item {
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
-    Component.onCompleted: DisruptionAlerts.reportShown()
+    Component.onCompleted: root.actions.reportShown()
 
     SoftShadow {
         x: card.x
@@ -173,7 +175,7 @@ Item {
                                     spacing: 4
                                     Accessible.role: Accessible.Link
                                     Accessible.name: learnMore.text
-                                    Accessible.onPressAction: DisruptionAlerts.openLink(entry.modelData.link)
+                                    Accessible.onPressAction: root.actions.openLink(entry.modelData.link)
                                     Text {
                                         id: learnMore
                                         text: Theme.text("disruption_learn_more")
@@ -188,7 +190,7 @@ Item {
                                         color: Theme.colors.blue
                                     }
                                     TapHandler {
-                                        onTapped: DisruptionAlerts.openLink(entry.modelData.link)
+                                        onTapped: root.actions.openLink(entry.modelData.link)
                                     }
                                 }
                             }
@@ -218,7 +220,7 @@ Item {
             height: okText.implicitHeight + 32
             Accessible.role: Accessible.Button
             Accessible.name: okText.text
-            Accessible.onPressAction: DisruptionAlerts.dismiss()
+            Accessible.onPressAction: root.actions.dismiss()
 
             Text {
                 id: okText
@@ -232,7 +234,7 @@ Item {
             MouseArea {
                 id: okTap
                 anchors.fill: parent
-                onClicked: DisruptionAlerts.dismiss()
+                onClicked: root.actions.dismiss()
             }
         }
     }

@@ -11,6 +11,8 @@ Item {
 
     required property ScheduledDeparturesStore store
     required property LumraBannerStore alertStore
+    // What a departure row does beyond its own state, handed down by the card.
+    required property DepartureRowPresenter departureRows
 
     // The first rule that holds picks what shows.
     readonly property string shown: store.isLoading ? "loading"
@@ -136,6 +138,7 @@ Item {
                 width: row.width
                 focus: true
                 scheduledDeparture: row.scheduledDeparture
+                departureRows: root.departureRows
                 alertStore: root.alertStore
                 isInQuickPreviewMode: false
                 stopName: ""

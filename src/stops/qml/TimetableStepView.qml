@@ -10,6 +10,8 @@ Item {
     id: root
 
     required property string title
+    // What its expand button reports, handed down by its list.
+    required property TimetableStepActions timetableSteps
     // The time text, or undefined for none.
     property var time
     required property color lineColor
@@ -76,7 +78,7 @@ Item {
             Accessible.name: root.title
             Accessible.onPressAction: {
                 root.expandToggled(!root.isExpanded)
-                TimetableStepActions.expandTapped(root.title)
+                root.timetableSteps.expandTapped(root.title)
             }
 
             Text {
@@ -100,7 +102,7 @@ Item {
             TapHandler {
                 onTapped: {
                     root.expandToggled(!root.isExpanded)
-                    TimetableStepActions.expandTapped(root.title)
+                    root.timetableSteps.expandTapped(root.title)
                 }
             }
         }
