@@ -260,11 +260,15 @@ Composition::Composition(Options options)
     shell::MainScreen& mainScreen = *m_mainScreen;
     // --- end of the main screen ---
 
-    installQmlSingletons();
+    makeQmlSingletons();
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // The app's modules sit at qrc:/Lumra/<Name>.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    // The engine hands these out as its singletons.
+    kit::KitTheme::installIn(*m_engine, *m_theme);
+    kit::ListAppearance::installIn(*m_engine, *m_listAppearance);
+    shell::ShellTheme::installIn(*m_engine, *m_shellTheme);
     map::LegendServices::installIn(*m_engine, *m_legends);
     QObject::connect(
         m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp, [] { QCoreApplication::exit(1); },
@@ -330,19 +334,16 @@ void Composition::makeViewServices(bool webEngineAvailable)
     m_signInActions = std::make_unique<shell::SignInActions>(*m_alerts, *m_notifications);
 }
 
-// What QML reaches by the singletons' create(), made here so that none makes itself on first use; each
-// goes with the composition, after the engine.
-void Composition::installQmlSingletons()
+// What QML reaches by the singletons' create(), made here so that none makes itself on first use and
+// installed in the engine once it is made; each goes with the composition, after the engine.
+void Composition::makeQmlSingletons()
 {
     // The appearance: Qt here cannot read the system's light or dark one, so the environment gives it.
     m_theme = std::make_unique<kit::KitTheme>(nullptr);
     if (qEnvironmentVariable("LUMRA_APPEARANCE") == QLatin1String("dark"))
         m_theme->setAppearance(kit::Appearance::dark);
-    kit::KitTheme::setSharedInstance(m_theme.get());
     m_listAppearance = std::make_unique<kit::ListAppearance>(nullptr);
-    kit::ListAppearance::setSharedInstance(m_listAppearance.get());
     m_shellTheme = std::make_unique<shell::ShellTheme>(*m_theme);
-    shell::ShellTheme::setSharedInstance(m_shellTheme.get());
     m_legends =
         std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard(), *m_modals);
 }

@@ -137,7 +137,7 @@ public:
 
 private:
     void makeViewServices(bool webEngineAvailable);
-    void installQmlSingletons();
+    void makeQmlSingletons();
 
     // Platform
     std::unique_ptr<platform::EventLoopScheduler> m_mainLoop;

@@ -146,7 +146,7 @@ protected:
         m_screen.reset();
 
         platform::UserDefaults::install(m_previousDefaults);
-        kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
+        testsupport::appTheme().setAppearance(kit::Appearance::light);
     }
 
     // The screen alone, as the composition root makes it.
@@ -201,7 +201,7 @@ protected:
     }
     bool load(kit::Appearance appearance)
     {
-        kit::KitTheme::sharedInstance().setAppearance(appearance);
+        testsupport::appTheme().setAppearance(appearance);
         makeScreen();
         m_harness = std::make_unique<testsupport::QmlHarness>();
         const bool loaded = m_harness->load(m_screen->view(), m_screen->viewProperties());

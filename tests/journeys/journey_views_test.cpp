@@ -58,7 +58,7 @@ protected:
         settle();
         view.reset();
         card.reset();
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
 
     bool load(const QString& file, const QVariantMap& properties)
@@ -77,7 +77,7 @@ protected:
             const QSize window(390, 844);
             harness.window()->resize(window);
             qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(window));
-            harness.window()->setColor(kit::KitTheme::sharedInstance()
+            harness.window()->setColor(testsupport::appTheme()
                                            .colors()
                                            ->value(QStringLiteral("appSystemBackground"))
                                            .value<QColor>());
@@ -93,11 +93,11 @@ protected:
     void screenshots(const QString& name, const std::function<void()>& open)
     {
         for (bool dark : {false, true}) {
-            kit::KitTheme::sharedInstance().setIsDark(dark);
+            testsupport::appTheme().setIsDark(dark);
             open();
             harness.saveScreenshot(name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
         }
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
     void plan()
     {
@@ -336,7 +336,7 @@ TEST_F(JourneyViewsTest, TheLoadingPlaceholderRowsFollowTheScreenWidth)
     EXPECT_DOUBLE_EQ(row.height(), 48);
     // Drawn in the second system grey, in each appearance.
     for (bool dark : {false, true}) {
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         EXPECT_EQ(
             harness.find(QStringLiteral("journey-loading-image"))->property("color").value<QColor>(),
             kit::SystemColor::systemGray2().resolved(dark ? kit::Appearance::dark : kit::Appearance::light));
@@ -378,7 +378,7 @@ TEST_F(JourneyViewsTest, EverySampleLinesBadgeInAJourneyRowIsReadable)
     backend.answer(backend.lastIndexOf(QStringLiteral("public_transport")),
                    model::JourneyRoutes{journeys, routes, {}});
     scheduler.runUntilIdle();
-    kit::KitTheme::sharedInstance().setIsDark(true);
+    testsupport::appTheme().setIsDark(true);
     load(QStringLiteral("JourneySearchView"),
          {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
     // Tall enough for every row at once.
@@ -408,14 +408,14 @@ TEST_F(JourneyViewsTest, TheTimeRowTakesTheEditionsLinkColour)
     plan();
     for (const char* edition : {"lumra", "vesk"}) {
         testsupport::ScopedEdition scoped(QString::fromLatin1(edition));
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
         load(QStringLiteral("JourneySearchView"),
              {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
         EXPECT_EQ(harness.find(QStringLiteral("journey-time-text"))->property("color").value<QColor>(),
                   kit::LumraUIColor::highlightLinkColor().resolved(kit::Appearance::light))
             << edition;
     }
-    kit::KitTheme::sharedInstance().setIsDark(false);
+    testsupport::appTheme().setIsDark(false);
 }
 
 // An unselected chip must show against the list: its fill or its outline at 3:1 at least, as a control's
@@ -423,20 +423,20 @@ TEST_F(JourneyViewsTest, TheTimeRowTakesTheEditionsLinkColour)
 TEST_F(JourneyViewsTest, UnselectedChipsStandOutOnTheDarkList)
 {
     plan();
-    kit::KitTheme::sharedInstance().setIsDark(true);
+    testsupport::appTheme().setIsDark(true);
     screenshots(QStringLiteral("journey-planner-chips"), [&] {
         load(QStringLiteral("JourneySearchView"),
              {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
     });
-    kit::KitTheme::sharedInstance().setIsDark(true);
+    testsupport::appTheme().setIsDark(true);
     const QColor list =
-        kit::KitTheme::sharedInstance().colors()->value(QStringLiteral("listViewBackground")).value<QColor>();
+        testsupport::appTheme().colors()->value(QStringLiteral("listViewBackground")).value<QColor>();
     QQuickItem* chip = harness.find(QStringLiteral("filter-transport-public_transport-fill"));
     ASSERT_TRUE(chip);
     const QColor fill = chip->property("color").value<QColor>();
     const QColor outline = chip->property("border").value<QObject*>()->property("color").value<QColor>();
     EXPECT_GE(std::max(testsupport::contrast(fill, list), testsupport::contrast(outline, list)), 3.0);
-    kit::KitTheme::sharedInstance().setIsDark(false);
+    testsupport::appTheme().setIsDark(false);
 }
 
 TEST_F(JourneyViewsTest, TheCyclingFaceShowsItsDirectionsAndStartsGuidance)

@@ -1,6 +1,7 @@
 #include "shell_fixture.h"
 
 #include "kit/ui/kit_theme.h"
+#include "support/qml_singletons.h"
 #include "support/wcag_contrast.h"
 
 #include <QColor>
@@ -74,7 +75,7 @@ TEST_F(UserOnboardingTest, ContinuingAsAGuestOnlyWritesTheLocalFlagEvenOffline)
 // and against the page round it.
 TEST_F(UserOnboardingTest, InTheDarkTheFocusRingIsPlainlyNotTheButtonsOutline)
 {
-    kit::KitTheme::sharedInstance().setIsDark(true);
+    testsupport::appTheme().setIsDark(true);
     ASSERT_TRUE(loadView());
     QQuickItem* button = harness.find("continue-as-guest-button");
     ASSERT_TRUE(button);

@@ -62,7 +62,7 @@ protected:
     {
         delete harness.root();
         settle();
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
 
     bool loadCard()
@@ -90,7 +90,7 @@ protected:
         harness.window()->resize(window);
         qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(window));
         harness.window()->setColor(
-            kit::KitTheme::sharedInstance().colors()->value(u"modalBackground"_qs).value<QColor>());
+            testsupport::appTheme().colors()->value(u"modalBackground"_qs).value<QColor>());
     }
     void settle()
     {
@@ -200,7 +200,7 @@ TEST_F(StopCardViewTest, DeparturesWithTheirCountdownsAndTheRouteFilter)
 {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(scheme(dark).toStdString());
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         openCard();
         EXPECT_TRUE(visible(u"departures-list"_qs));
         EXPECT_EQ(harness.property(u"departures-list"_qs, "count").toInt(), 4);
@@ -210,7 +210,7 @@ TEST_F(StopCardViewTest, DeparturesWithTheirCountdownsAndTheRouteFilter)
     }
 
     // Show all is filled, the routes outlined; a tap on a route filters the departures by it.
-    kit::KitTheme::sharedInstance().setIsDark(false);
+    testsupport::appTheme().setIsDark(false);
     openCard();
     EXPECT_TRUE(harness.property(u"route-filter-all"_qs, "selected").toBool());
     EXPECT_FALSE(harness.property(u"route-filter-R-86"_qs, "selected").toBool());
@@ -233,7 +233,7 @@ TEST_F(StopCardViewTest, TappingADepartureOpensItsTimetableAndItsCloseButtonRetu
 {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(scheme(dark).toStdString());
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         openCard();
         ASSERT_TRUE(harness.click(u"departure-dep-1"_qs));
         settle();
@@ -411,7 +411,7 @@ TEST_F(StopCardViewTest, DisruptionAlertsFromTheStopCard)
 {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(scheme(dark).toStdString());
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         openCard();
         modals.clear();
         ASSERT_TRUE(harness.click(u"stop-card-alerts"_qs));
@@ -807,7 +807,7 @@ TEST_F(StopCardViewTest, UnderAnAlertTheCardKeepsItsLayout)
 // has left (dimmed and shaded).
 TEST_F(StopCardViewTest, InTheDarkTheCardsTextsStandOutFromWhatLiesUnderThem)
 {
-    kit::KitTheme::sharedInstance().setIsDark(true);
+    testsupport::appTheme().setIsDark(true);
     make();
     ASSERT_TRUE(loadCard());
     answerDetails();

@@ -4,6 +4,8 @@
 
 namespace kit {
 class DeviceFacilities;
+class KitTheme;
+class ListAppearance;
 class LumraAlert;
 class ModalPresenter;
 } // namespace kit
@@ -14,16 +16,22 @@ class UrlOpener;
 
 namespace shell {
 struct RootViewServices;
-}
+class ShellTheme;
+} // namespace shell
 
 namespace testsupport {
 
-// The QML singletons that hold state, made and installed as the app's composition root does, once for
-// the whole test process and kept to its end: the tests put back what they change (the appearance,
-// the list look). With them, what the app's screens hand down to the module's views is handed to the
-// views a test loads (QmlHarness::handOver). A suite that links a module's defaults gets them before
-// its first test; each call is idempotent and installs the modules' own dependencies first.
+// The QML singletons that hold state, made as the app's composition root makes them, once for the
+// whole test process and kept to its end, and installed in every harness's engine: the tests put back
+// what they change (the appearance, the list look). With them, what the app's screens hand down to the
+// module's views is handed to the views a test loads (QmlHarness::handOver). A suite that links a
+// module's defaults gets them before its first test; each call is idempotent and installs the modules'
+// own dependencies first.
 void installKitUiSingletons();
+// The themes and the list look that the defaults install in every harness's engine.
+kit::KitTheme& appTheme();
+kit::ListAppearance& appListAppearance();
+shell::ShellTheme& appShellTheme();
 void installMapSingletons();
 void installShellSingletons();
 void installStopsSingletons();

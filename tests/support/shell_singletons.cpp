@@ -14,6 +14,8 @@
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
+#include <QQmlEngine>
+
 namespace testsupport {
 
 const shell::RootViewServices& appRootViews()
@@ -33,13 +35,22 @@ const shell::RootViewServices& appRootViews()
     return *views;
 }
 
+shell::ShellTheme& appShellTheme()
+{
+    // One for the test process, as the app has one: never deleted.
+    static auto* theme = new shell::ShellTheme(appTheme());
+    return *theme;
+}
+
 void installShellSingletons()
 {
-    if (shell::ShellTheme::installed())
+    static bool installed = false;
+    if (installed)
         return;
+    installed = true;
     installKitUiSingletons();
-    // Process-wide, as in the app: never deleted.
-    shell::ShellTheme::setSharedInstance(new shell::ShellTheme(kit::KitTheme::sharedInstance()));
+    QmlHarness::addEngineSetup(
+        [](QQmlEngine& engine) { shell::ShellTheme::installIn(engine, appShellTheme()); });
     const shell::RootViewServices& views = appRootViews();
     QmlHarness::handOver(QStringLiteral("analytics"), &views.analytics);
     QmlHarness::handOver(QStringLiteral("signInActions"), &views.signInActions);
