@@ -204,6 +204,7 @@ Composition::Composition(Options options)
     // them; their screen states go to analytics.
     m_screenStates = std::make_unique<AnalyticsScreenStates>(*m_analytics);
     m_deviceFacilities = std::make_unique<kit::DeviceFacilities>(*m_urlOpener, *m_haptics, *m_screenStates);
+    makeViewServices(options.webEngineAvailable);
 
     // --- The main screen ---
     // The map screen: its stops, their details and departures, and parking come from the API client, the puck
@@ -249,17 +250,25 @@ Composition::Composition(Options options)
         .modals = *m_modals,
         .network = *m_networkAvailability,
         .facilities = *m_deviceFacilities,
+        .departureRows = *m_departureRows,
+        .timetableSteps = *m_timetableSteps,
+        .webPages = *m_webPages,
+        .disruptions = *m_disruptionAlerts,
         .guidanceMap = *m_guidanceMap,
     };
     m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
     shell::MainScreen& mainScreen = *m_mainScreen;
     // --- end of the main screen ---
 
-    installQmlSingletons(options.webEngineAvailable);
+    makeQmlSingletons();
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // The app's modules sit at qrc:/Lumra/<Name>.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    // The engine hands these out as its singletons.
+    kit::KitTheme::installIn(*m_engine, *m_theme);
+    kit::ListAppearance::installIn(*m_engine, *m_listAppearance);
+    shell::ShellTheme::installIn(*m_engine, *m_shellTheme);
     map::LegendServices::installIn(*m_engine, *m_legends);
     QObject::connect(
         m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp, [] { QCoreApplication::exit(1); },
@@ -267,7 +276,10 @@ Composition::Composition(Options options)
     m_sceneDelegate = std::make_unique<shell::SceneDelegate>(
         *m_application, mainScreen,
         shell::SceneDelegate::Services{defaults, *m_launchConfigurationStore, *m_userStore, *m_alerts,
-                                       *m_modals, *m_networkAvailability, notifications, *m_inAppMessaging},
+                                       *m_modals, *m_networkAvailability, notifications, *m_inAppMessaging,
+                                       shell::RootViewServices{*m_qmlAnalytics, *m_signInActions,
+                                                               *m_messenger, *m_bugReporter, *m_webPages,
+                                                               *m_timers}},
         [engine = m_engine.get(), beforeFirstFrame = std::move(options.beforeFirstFrame)](
             shell::AppHostingController& rootViewController) {
             engine->setInitialProperties(
@@ -306,42 +318,34 @@ Composition::~Composition()
     m_engine.reset();
 }
 
-// What QML reaches by the singletons' create(), made here so that none makes itself on first use; each
-// goes with the composition, after the engine.
-void Composition::installQmlSingletons(bool webEngineAvailable)
+// What the views do beyond their own state: the screens hand each view what it uses.
+void Composition::makeViewServices(bool webEngineAvailable)
+{
+    m_qmlAnalytics = std::make_unique<shell::Analytics>(*m_analytics);
+    m_messenger = std::make_unique<shell::InAppMessenger>(*m_inAppMessaging);
+    m_timers = std::make_unique<shell::Timers>(nullptr);
+    m_webPages = std::make_unique<shell::WebPages>(webEngineAvailable, *m_deviceFacilities);
+    m_bugReporter = std::make_unique<shell::BugReporter>(*m_bugReporting);
+    // The stop card's rows and disruption list report what the user does and ask for modals.
+    m_disruptionAlerts = std::make_unique<stops::DisruptionAlerts>(*m_analytics, *m_modals, *m_urlOpener);
+    m_departureRows = std::make_unique<stops::DepartureRowPresenter>(*m_analytics, *m_disruptionAlerts);
+    m_timetableSteps = std::make_unique<stops::TimetableStepActions>(*m_analytics);
+    // The sign-in actions send the app's alert requests.
+    m_signInActions = std::make_unique<shell::SignInActions>(*m_alerts, *m_notifications);
+}
+
+// What QML reaches by the singletons' create(), made here so that none makes itself on first use and
+// installed in the engine once it is made; each goes with the composition, after the engine.
+void Composition::makeQmlSingletons()
 {
     // The appearance: Qt here cannot read the system's light or dark one, so the environment gives it.
     m_theme = std::make_unique<kit::KitTheme>(nullptr);
     if (qEnvironmentVariable("LUMRA_APPEARANCE") == QLatin1String("dark"))
         m_theme->setAppearance(kit::Appearance::dark);
-    kit::KitTheme::setSharedInstance(m_theme.get());
     m_listAppearance = std::make_unique<kit::ListAppearance>(nullptr);
-    kit::ListAppearance::setSharedInstance(m_listAppearance.get());
     m_shellTheme = std::make_unique<shell::ShellTheme>(*m_theme);
-    shell::ShellTheme::setSharedInstance(m_shellTheme.get());
     m_legends =
         std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard(), *m_modals);
-    m_qmlAnalytics = std::make_unique<shell::Analytics>(*m_analytics);
-    shell::Analytics::setSharedInstance(m_qmlAnalytics.get());
-    m_messenger = std::make_unique<shell::InAppMessenger>(*m_inAppMessaging);
-    shell::InAppMessenger::setSharedInstance(m_messenger.get());
-    m_timers = std::make_unique<shell::Timers>(nullptr);
-    shell::Timers::setSharedInstance(m_timers.get());
-    m_webPages = std::make_unique<shell::WebPages>(webEngineAvailable, *m_deviceFacilities);
-    shell::WebPages::setSharedInstance(m_webPages.get());
-    m_bugReporter = std::make_unique<shell::BugReporter>(*m_bugReporting);
-    shell::BugReporter::setSharedInstance(m_bugReporter.get());
-
-    // The stop card's rows and disruption list report what the user does and ask for modals.
-    m_departureRows = std::make_unique<stops::DepartureRowPresenter>(*m_analytics, *m_modals, *m_urlOpener);
-    stops::DepartureRowPresenter::setSharedInstance(m_departureRows.get());
-    m_timetableSteps = std::make_unique<stops::TimetableStepActions>(*m_analytics);
-    stops::TimetableStepActions::setSharedInstance(m_timetableSteps.get());
-    m_disruptionAlerts = std::make_unique<stops::DisruptionAlerts>(*m_analytics, *m_modals, *m_urlOpener);
-    stops::DisruptionAlerts::setSharedInstance(m_disruptionAlerts.get());
-    // The sign-in actions send the app's alert requests.
-    m_signInActions = std::make_unique<shell::SignInActions>(*m_alerts, *m_notifications);
-    shell::SignInActions::setSharedInstance(m_signInActions.get());
 }
 
 QQuickWindow* Composition::window() const

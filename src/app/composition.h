@@ -136,7 +136,8 @@ public:
     QQuickWindow* window() const;
 
 private:
-    void installQmlSingletons(bool webEngineAvailable);
+    void makeViewServices(bool webEngineAvailable);
+    void makeQmlSingletons();
 
     // Platform
     std::unique_ptr<platform::EventLoopScheduler> m_mainLoop;
@@ -191,6 +192,17 @@ private:
     std::unique_ptr<kit::ScreenStateReporter> m_screenStates;
     std::unique_ptr<kit::DeviceFacilities> m_deviceFacilities;
 
+    // What the views do beyond their own state, handed down by the screens that show them.
+    std::unique_ptr<shell::Analytics> m_qmlAnalytics;
+    std::unique_ptr<shell::InAppMessenger> m_messenger;
+    std::unique_ptr<shell::Timers> m_timers;
+    std::unique_ptr<shell::WebPages> m_webPages;
+    std::unique_ptr<shell::BugReporter> m_bugReporter;
+    std::unique_ptr<stops::DisruptionAlerts> m_disruptionAlerts;
+    std::unique_ptr<stops::DepartureRowPresenter> m_departureRows;
+    std::unique_ptr<stops::TimetableStepActions> m_timetableSteps;
+    std::unique_ptr<shell::SignInActions> m_signInActions;
+
     // --- The main screen ---
     std::unique_ptr<MapPresentationScreen> m_mainScreen;
     // --- end of the main screen ---
@@ -200,15 +212,6 @@ private:
     std::unique_ptr<kit::ListAppearance> m_listAppearance;
     std::unique_ptr<shell::ShellTheme> m_shellTheme;
     std::unique_ptr<map::LegendServices> m_legends;
-    std::unique_ptr<shell::Analytics> m_qmlAnalytics;
-    std::unique_ptr<shell::InAppMessenger> m_messenger;
-    std::unique_ptr<shell::Timers> m_timers;
-    std::unique_ptr<shell::WebPages> m_webPages;
-    std::unique_ptr<shell::BugReporter> m_bugReporter;
-    std::unique_ptr<stops::DepartureRowPresenter> m_departureRows;
-    std::unique_ptr<stops::TimetableStepActions> m_timetableSteps;
-    std::unique_ptr<stops::DisruptionAlerts> m_disruptionAlerts;
-    std::unique_ptr<shell::SignInActions> m_signInActions;
     // --- end of the QML singletons ---
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;

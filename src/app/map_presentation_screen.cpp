@@ -24,6 +24,9 @@ const cards::CardPresentationViewState::Animation cardAnimation{QEasingCurve::In
 MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     : QObject(parent)
     , m_facilities(services.facilities)
+    , m_departureRows(services.departureRows)
+    , m_timetableSteps(services.timetableSteps)
+    , m_webPages(services.webPages)
     , m_favourites(
           services.favourites,
           favourites::FavouritePointOfInterestDetailsStore::Services{
@@ -66,8 +69,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         *m_coordinator, m_controller->actions(),
         favourites::FavouriteEditFlow::Services{services.user, services.alerts, &m_favourites});
     m_stopCardSlot = std::make_unique<stops::StopCardSlot>(stops::StopCardSlot::Services{
-        *m_coordinator, *m_controller, *m_favouriteEditFlow, services.features, m_favourites, services.analytics,
-        services.alerts, services.modals, services.urlOpener});
+        *m_coordinator, *m_controller, *m_favouriteEditFlow, services.features, m_favourites,
+        services.analytics, services.alerts, services.modals, services.disruptions});
     m_settingsPanel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
         m_settings, services.user, services.features, services.configurationCompleted,
         services.authentication, services.messaging, services.bugReporting, services.device,
@@ -83,7 +86,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         *m_coordinator, *m_controller, m_favourites, services.defaults, services.features, services.analytics,
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
                                                                  services.features.isFavouritesEnabled()),
-        services.configurationCompleted, services.urlOpener, services.mapsApp, services.alerts, services.modals});
+        services.configurationCompleted, services.urlOpener, services.mapsApp, services.alerts,
+        services.disruptions});
     m_guidanceSlot = std::make_unique<guidance::GuidanceSlot>(guidance::GuidanceSlot::Services{
         *m_coordinator, services.tripFeedback,
         [configuration = &services.launchConfiguration] {

@@ -22,8 +22,12 @@
 #include "search/search_destination_store_factory.h"
 #include "shell/main_screen.h"
 #include "shell/settings_view_state.h"
+#include "shell/web_pages.h"
+#include "stops/departure_row_presenter.h"
+#include "stops/disruption_alerts.h"
 #include "stops/point_of_interest_details_store_factory.h"
 #include "stops/stop_card_slot.h"
+#include "stops/timetable_step_actions.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -91,6 +95,10 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(dashboard::DashboardCardHost* dashboard READ dashboard CONSTANT)
     // Handed down to the kit's views on the screen (the mail composer, pull to refresh).
     Q_PROPERTY(kit::DeviceFacilities* deviceFacilities READ deviceFacilities CONSTANT)
+    // Handed down to the departure and timetable rows and to the web-page sheets in the slots.
+    Q_PROPERTY(stops::DepartureRowPresenter* departureRows READ departureRows CONSTANT)
+    Q_PROPERTY(stops::TimetableStepActions* timetableSteps READ timetableSteps CONSTANT)
+    Q_PROPERTY(shell::WebPages* webPages READ webPages CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -147,6 +155,11 @@ public:
         kit::ModalPresenter& modals;
         kit::NetworkAvailability& network;
         kit::DeviceFacilities& facilities;
+        // What the rows and the web-page sheets of the cards do beyond their own state.
+        stops::DepartureRowPresenter& departureRows;
+        stops::TimetableStepActions& timetableSteps;
+        shell::WebPages& webPages;
+        const stops::DisruptionAlerts& disruptions;
         // What the guidance screen's map is made with.
         guidance::TurnByTurnMapServices& guidanceMap;
     };
@@ -169,6 +182,9 @@ public:
     dashboard::DashboardCardHost* dashboard() const { return m_dashboard.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
     kit::DeviceFacilities* deviceFacilities() const { return &m_facilities; }
+    stops::DepartureRowPresenter* departureRows() const { return &m_departureRows; }
+    stops::TimetableStepActions* timetableSteps() const { return &m_timetableSteps; }
+    shell::WebPages* webPages() const { return &m_webPages; }
 
     QUrl view() const override;
     QVariantMap viewProperties() const override;
@@ -182,6 +198,9 @@ public:
 private:
     bool m_isOnboardingShown = false;
     kit::DeviceFacilities& m_facilities;
+    stops::DepartureRowPresenter& m_departureRows;
+    stops::TimetableStepActions& m_timetableSteps;
+    shell::WebPages& m_webPages;
     // The map store and the stop card read them, so they come first.
     favourites::FavouriteManager m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;

@@ -17,15 +17,13 @@ using backend::AnalyticsConstants;
 JourneyDetailsCardState::JourneyDetailsCardState(JourneyDetailItemPtr item,
                                                  const backend::FeaturesConfiguration& features,
                                                  backend::AnalyticsUseCase& analytics,
-                                                 kit::ModalPresenter& modals,
-                                                 const platform::UrlOpener& urlOpener, Host host,
+                                                 const stops::DisruptionAlerts& disruptions, Host host,
                                                  QObject* parent)
     : QObject(parent)
     , m_item(item ? std::move(item) : std::make_shared<model::JourneyDetailItem>())
     , m_features(features)
     , m_analytics(analytics)
-    , m_modals(modals)
-    , m_urlOpener(urlOpener)
+    , m_disruptions(disruptions)
     , m_host(std::move(host))
 {
 }
@@ -178,8 +176,7 @@ void JourneyDetailsCardState::showDisruptions(int legIndex)
 {
     if (legIndex < 0 || legIndex >= m_item->journeyTripChain.size())
         return;
-    JourneyDetailsList::presentDisruptions(m_item->journeyTripChain.at(legIndex), m_modals, m_urlOpener,
-                                           m_analytics);
+    JourneyDetailsList::presentDisruptions(m_item->journeyTripChain.at(legIndex), m_disruptions, m_analytics);
 }
 
 void JourneyDetailsCardState::refreshFeatures()

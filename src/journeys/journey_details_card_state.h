@@ -17,12 +17,8 @@ namespace backend {
 class FeaturesConfiguration;
 }
 
-namespace kit {
-class ModalPresenter;
-}
-
-namespace platform {
-class UrlOpener;
+namespace stops {
+class DisruptionAlerts;
 }
 
 namespace journeys {
@@ -87,11 +83,10 @@ public:
         std::function<void(const JourneyDetailItemPtr&)> presentTurnByTurnNavigation;
     };
 
-    // The features, the analytics, the modals and the opener (which decides the disruption links that
-    // show) must outlive the state.
+    // The features, the analytics and the disruptions list's requests must outlive the state.
     JourneyDetailsCardState(JourneyDetailItemPtr item, const backend::FeaturesConfiguration& features,
-                            backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals,
-                            const platform::UrlOpener& urlOpener, Host host, QObject* parent = nullptr);
+                            backend::AnalyticsUseCase& analytics, const stops::DisruptionAlerts& disruptions,
+                            Host host, QObject* parent = nullptr);
 
     // "1 hr 20 min" -> "1hr 20min"; any other count of words loses every space.
     static QString getDurationText(const QString& durationInMins);
@@ -145,8 +140,7 @@ private:
     JourneyDetailItemPtr m_item;
     const backend::FeaturesConfiguration& m_features;
     backend::AnalyticsUseCase& m_analytics;
-    kit::ModalPresenter& m_modals;
-    const platform::UrlOpener& m_urlOpener;
+    const stops::DisruptionAlerts& m_disruptions;
     Host m_host;
 };
 

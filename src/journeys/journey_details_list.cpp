@@ -136,7 +136,7 @@ QVariantList JourneyDetailsList::rows(const model::JourneyDetailItem& item)
 }
 
 void JourneyDetailsList::presentDisruptions(const model::JourneyTripChainLegItem& leg,
-                                            kit::ModalPresenter& modals, const platform::UrlOpener& urlOpener,
+                                            const stops::DisruptionAlerts& disruptions,
                                             backend::AnalyticsUseCase& analytics)
 {
     const QString time = departureTime(leg);
@@ -144,8 +144,7 @@ void JourneyDetailsList::presentDisruptions(const model::JourneyTripChainLegItem
     if (leg.route)
         subtitle = leg.route->name + QLatin1Char('\n');
     subtitle += kit::LocalizedString::Departure::scheduled_at() + QLatin1Char(' ') + time;
-    stops::DisruptionAlerts::present(modals, urlOpener, kit::LocalizedString::Disruptions::alerts(), subtitle,
-                                     leg.disruptions);
+    disruptions.present(kit::LocalizedString::Disruptions::alerts(), subtitle, leg.disruptions);
     analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::route_alerts_tapped,
                                    disruptionLabel(leg.disruptions.size()));
 }

@@ -10,12 +10,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-namespace kit {
-class ModalPresenter;
-}
-
-namespace platform {
-class UrlOpener;
+namespace stops {
+class DisruptionAlerts;
 }
 
 namespace journeys {
@@ -35,8 +31,8 @@ public:
     // when expanded and there are more than two.
     static QVariantList stopRows(const QList<model::JourneyLegSteps>& steps, bool expanded);
     // The disruptions modal of the leg at this position of the chain, with its report.
-    static void presentDisruptions(const model::JourneyTripChainLegItem& leg, kit::ModalPresenter& modals,
-                                   const platform::UrlOpener& urlOpener,
+    static void presentDisruptions(const model::JourneyTripChainLegItem& leg,
+                                   const stops::DisruptionAlerts& disruptions,
                                    backend::AnalyticsUseCase& analytics);
     static QString disruptionLabel(qsizetype count);
 };

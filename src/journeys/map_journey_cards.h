@@ -29,8 +29,11 @@ class UserDefaults;
 
 namespace kit {
 class LumraAlert;
-class ModalPresenter;
 } // namespace kit
+
+namespace stops {
+class DisruptionAlerts;
+}
 
 namespace journeys {
 
@@ -67,7 +70,7 @@ public:
         kit::SystemMapsApp& mapsApp;
         // The planner's update alert and the details card's disruptions list.
         kit::LumraAlert& alerts;
-        kit::ModalPresenter& modals;
+        const stops::DisruptionAlerts& disruptions;
     };
 
     explicit MapJourneyCards(Services services, QObject* parent = nullptr);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "kit/ui/installed_singleton.h"
-
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -14,12 +12,11 @@ class AnalyticsUseCase;
 namespace shell {
 
 // What the views report: screen states, app-measurement events and social-network events, each by its
-// name, to the analytics it was given. QML reaches it as the singleton Analytics, which the composition
-// root installs.
-class Analytics : public QObject, public kit::InstalledSingleton<Analytics> {
+// name, to the analytics it was given. Views get it from their host.
+class Analytics : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("Made by the composition root")
 
 public:
     // analytics must outlive it.

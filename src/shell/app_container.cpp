@@ -15,11 +15,12 @@ namespace shell {
 
 AppContainer::AppContainer(AppContainerViewState& viewState, MainScreen& mainScreen,
                            kit::NetworkAvailability& network, platform::InAppMessaging& messaging,
-                           QObject* parent)
+                           const RootViewServices& views, QObject* parent)
     : QObject(parent)
     , m_viewState(viewState)
     , m_mainScreen(mainScreen)
     , m_messaging(messaging)
+    , m_views(views)
     , m_cardAnimation{QEasingCurve::InQuad, 300}
     , m_isOnboardingShown(false)
     , m_isLumra(kit::LumraStaticContent::isLumraFlavour())

@@ -2,8 +2,15 @@
 
 #include "kit/ui/lumra_banner_store.h"
 #include "rx/cancellable.h"
+#include "shell/analytics.h"
 #include "shell/app_container_coordinator.h"
 #include "shell/app_container_view_state.h"
+#include "shell/bug_reporter.h"
+#include "shell/in_app_messenger.h"
+#include "shell/root_view_services.h"
+#include "shell/sign_in_actions.h"
+#include "shell/timers.h"
+#include "shell/web_pages.h"
 
 #include <QObject>
 #include <QUrl>
@@ -38,6 +45,13 @@ class AppContainer : public QObject {
     Q_PROPERTY(shell::SignInViewState* signInOverlay READ signInOverlay NOTIFY contentRebuilt)
     Q_PROPERTY(bool isOnboardingShown READ isOnboardingShown NOTIFY contentRebuilt)
     Q_PROPERTY(int rebuildCount READ rebuildCount NOTIFY contentRebuilt)
+    // What the root view hands down to the screens it shows.
+    Q_PROPERTY(shell::Analytics* analytics READ analytics CONSTANT)
+    Q_PROPERTY(shell::SignInActions* signInActions READ signInActions CONSTANT)
+    Q_PROPERTY(shell::InAppMessenger* messenger READ messenger CONSTANT)
+    Q_PROPERTY(shell::BugReporter* bugReporter READ bugReporter CONSTANT)
+    Q_PROPERTY(shell::WebPages* webPages READ webPages CONSTANT)
+    Q_PROPERTY(shell::Timers* timers READ timers CONSTANT)
 
 public:
     enum class Screen {
@@ -56,9 +70,10 @@ public:
     static constexpr int messengerWaitMs = 5000;
 
     // network: what the root's own banner follows when the main screen has none; messaging: whose window
-    // the root closes as the app comes up. Both must outlive the root.
+    // the root closes as the app comes up; views: what its views are handed. All must outlive the root.
     AppContainer(AppContainerViewState& viewState, MainScreen& mainScreen, kit::NetworkAvailability& network,
-                 platform::InAppMessaging& messaging, QObject* parent = nullptr);
+                 platform::InAppMessaging& messaging, const RootViewServices& views,
+                 QObject* parent = nullptr);
     ~AppContainer() override;
 
     AppContainerViewState* viewState() const { return &m_viewState; }
@@ -75,6 +90,12 @@ public:
     bool isOnboardingShown() const { return m_isOnboardingShown; }
     void setIsOnboardingShown(bool shown);
     int rebuildCount() const { return m_rebuildCount; }
+    Analytics* analytics() const { return &m_views.analytics; }
+    SignInActions* signInActions() const { return &m_views.signInActions; }
+    InAppMessenger* messenger() const { return &m_views.messenger; }
+    BugReporter* bugReporter() const { return &m_views.bugReporter; }
+    WebPages* webPages() const { return &m_views.webPages; }
+    Timers* timers() const { return &m_views.timers; }
 
     // The root came on screen: the one-shot wait for the in-app messenger starts (once).
     Q_INVOKABLE void rootShown();
@@ -95,6 +116,7 @@ private:
     AppContainerViewState& m_viewState;
     MainScreen& m_mainScreen;
     platform::InAppMessaging& m_messaging;
+    const RootViewServices m_views;
     Animation m_cardAnimation;
     bool m_isOnboardingShown = false;
     bool m_isLumra = false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/ui/installed_singleton.h"
 #include "rx/cancellable.h"
 
 #include <QObject>
@@ -14,12 +13,11 @@ class ConsoleBugReporting;
 namespace shell {
 
 // The bug-reporting service's report screen as the app's stand-in shows it: the app draws that screen
-// itself (a real service draws its own). QML reaches it as the singleton BugReporter, which the
-// composition root installs.
-class BugReporter : public QObject, public kit::InstalledSingleton<BugReporter> {
+// itself (a real service draws its own). Views get it from their host.
+class BugReporter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("Made by the composition root")
     Q_PROPERTY(bool reportScreenShown READ reportScreenShown NOTIFY reportScreenChanged)
 
 public:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/ui/installed_singleton.h"
 #include "rx/cancellable.h"
 
 #include <QObject>
@@ -13,20 +12,19 @@ class InAppMessaging;
 
 namespace shell {
 
-// The in-app messaging and help-article service as QML reaches it, the singleton Messenger: for help
-// articles and for the window the app draws for a service that does not draw its own (the console
-// stand-in). The composition root installs the singleton.
-class InAppMessenger : public QObject, public kit::InstalledSingleton<InAppMessenger> {
+// The in-app messaging and help-article service as the views reach it (Messenger, handed down by their
+// host): for help articles and for the window the app draws for a service that does not draw its own
+// (the console stand-in).
+class InAppMessenger : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Messenger)
-    QML_SINGLETON
+    QML_UNCREATABLE("Made by the composition root")
     Q_PROPERTY(bool windowShown READ windowShown NOTIFY windowChanged)
     // The article the window shows; empty for the help centre.
     Q_PROPERTY(QString windowArticle READ windowArticle NOTIFY windowChanged)
 
 public:
-    // No default constructor: Qt 6.4 would make its own singleton instead of calling create(). The
-    // service must outlive the messenger.
+    // The service must outlive the messenger.
     explicit InAppMessenger(platform::InAppMessaging& service, QObject* parent = nullptr);
 
     Q_INVOKABLE void presentHelpArticle(const QString& articleId);

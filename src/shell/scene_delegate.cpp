@@ -60,8 +60,8 @@ void SceneDelegate::sceneWillConnect(bool isWindowScene)
         std::move(activation).storeIn(m_cancellables);
     }
 
-    m_appContainer =
-        new AppContainer(appContainerViewState(), m_mainScreen, m_services.network, m_services.messaging);
+    m_appContainer = new AppContainer(appContainerViewState(), m_mainScreen, m_services.network,
+                                      m_services.messaging, m_services.views);
     m_rootViewController = new AppHostingController(m_appContainer, m_services.alerts, m_services.modals);
 
     if (isWindowScene && m_makeWindow) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rx/cancellable.h"
+#include "shell/root_view_services.h"
 
 #include <QObject>
 #include <QPointer>
@@ -59,6 +60,8 @@ public:
         // The in-app messaging service, configured when the app first becomes active (not in the main
         // edition).
         platform::InAppMessaging& messaging;
+        // What the root's views are handed.
+        RootViewServices views;
     };
 
     static constexpr int quitDelayMs = 500;

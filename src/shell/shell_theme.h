@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/dynamic_color.h"
-#include "kit/ui/installed_singleton.h"
+#include "kit/ui/engine_singleton.h"
 
 #include <QObject>
 #include <QQmlPropertyMap>
@@ -14,8 +14,9 @@ class KitTheme;
 namespace shell {
 
 // The colours of the shell's screens that the kit's theme does not name, resolved for the current
-// appearance of the kit's theme: ShellTheme.colors.<name> in QML. The composition root installs it.
-class ShellTheme : public QObject, public kit::InstalledSingleton<ShellTheme> {
+// appearance of the kit's theme: ShellTheme.colors.<name> in QML. The composition root installs it in
+// its engine.
+class ShellTheme : public QObject, public kit::EngineSingleton<ShellTheme> {
     Q_OBJECT
     QML_NAMED_ELEMENT(ShellTheme)
     QML_SINGLETON

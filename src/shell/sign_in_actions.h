@@ -1,7 +1,5 @@
 #pragma once
 
-#include "kit/ui/installed_singleton.h"
-
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,12 +21,12 @@ class SignInViewState;
 class SignUpViewState;
 
 // What the sign-in flow's buttons do beyond their own step: asking for and abandoning sign-in, going
-// back to phone entry, and the flow's alerts. QML reaches it as the singleton SignInActions, which the
-// composition root installs.
-class SignInActions : public QObject, public kit::InstalledSingleton<SignInActions> {
+// back to phone entry, and the flow's alerts. The sign-in views get it from their
+// host.
+class SignInActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("Made by the composition root")
 
 public:
     // The flow's alerts go to alerts and its ends to the notification centre; both must outlive the

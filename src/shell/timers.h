@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/ui/installed_singleton.h"
 #include "rx/cancellable.h"
 
 #include <QJSValue>
@@ -12,15 +11,13 @@
 
 namespace shell {
 
-// Delays for the views, on the main scheduler. QML reaches it as the singleton Timers, which the
-// composition root installs.
-class Timers : public QObject, public kit::InstalledSingleton<Timers> {
+// Delays for the views, on the main scheduler. Views get it from their host.
+class Timers : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("Made by the composition root")
 
 public:
-    // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
     explicit Timers(QObject* parent);
     ~Timers() override;
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kit/ui/device_facilities.h"
-#include "kit/ui/installed_singleton.h"
 #include "kit/ui/web_view_state.h"
 
 #include <QObject>
@@ -11,17 +10,15 @@
 namespace shell {
 
 // The web-page sheet's needs: whether the web engine can show pages in this process, the state of a
-// page and the device's facilities that the sheet's web view uses. QML reaches it as the singleton WebPages,
-// which the composition root installs.
-class WebPages : public QObject, public kit::InstalledSingleton<WebPages> {
+// page and the device's facilities that the sheet's web view uses. The sheet gets it from its host.
+class WebPages : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("Made by the composition root")
     Q_PROPERTY(bool webEngineAvailable READ webEngineAvailable CONSTANT)
     Q_PROPERTY(kit::DeviceFacilities* deviceFacilities READ deviceFacilities CONSTANT)
 
 public:
-    // No default constructor: Qt 6.4 would make its own singleton instead of calling create().
     // webEngineAvailable: whether the web engine was set up before the application object.
     // facilities must outlive the pages.
     WebPages(bool webEngineAvailable, kit::DeviceFacilities& facilities, QObject* parent = nullptr);

@@ -7,12 +7,10 @@
 namespace stops {
 
 DepartureRowPresenter::DepartureRowPresenter(backend::AnalyticsUseCase& analytics,
-                                             kit::ModalPresenter& modals,
-                                             const platform::UrlOpener& urlOpener, QObject* parent)
+                                             const DisruptionAlerts& disruptions, QObject* parent)
     : QObject(parent)
     , m_analytics(analytics)
-    , m_modals(modals)
-    , m_urlOpener(urlOpener)
+    , m_disruptions(disruptions)
 {
 }
 
@@ -86,8 +84,8 @@ void DepartureRowPresenter::viewAlert(ScheduledDepartureListItem* departure) con
 {
     if (!departure)
         return;
-    DisruptionAlerts::present(m_modals, m_urlOpener, kit::LocalizedString::Disruptions::alerts(),
-                              alertsSubtitle(*departure), departure->disruptions());
+    m_disruptions.present(kit::LocalizedString::Disruptions::alerts(), alertsSubtitle(*departure),
+                          departure->disruptions());
     m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::alerts_tapped,
                                      alertsButtonText(departure->disruptionCount()));
 }

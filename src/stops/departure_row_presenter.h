@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/ui/installed_singleton.h"
 #include "stops/scheduled_departure_list_item.h"
 
 #include <QObject>
@@ -12,27 +11,22 @@
 namespace backend {
 class AnalyticsUseCase;
 }
-namespace kit {
-class ModalPresenter;
-}
-namespace platform {
-class UrlOpener;
-}
 
 namespace stops {
 
-// The texts and the alerts action of a departure row, for the rows in QML (the singleton
-// DepartureRowPresenter, which the composition root installs) and for their tests.
-class DepartureRowPresenter : public QObject, public kit::InstalledSingleton<DepartureRowPresenter> {
+class DisruptionAlerts;
+
+// The texts and the alerts action of a departure row, for the rows in QML (handed down by
+// their card) and for their tests.
+class DepartureRowPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("Made by the composition root")
 
 public:
-    // analytics, modals (where the disruptions list is asked for) and the opener that decides which of
-    // its links show must outlive it.
-    DepartureRowPresenter(backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals,
-                          const platform::UrlOpener& urlOpener, QObject* parent = nullptr);
+    // analytics and the disruptions list's requests must outlive it.
+    DepartureRowPresenter(backend::AnalyticsUseCase& analytics, const DisruptionAlerts& disruptions,
+                          QObject* parent = nullptr);
 
     // "<platform> • <direction>", or the one that is present, or "".
     static QString platformDirection(const std::optional<QString>& area,
@@ -68,8 +62,7 @@ public:
 
 private:
     backend::AnalyticsUseCase& m_analytics;
-    kit::ModalPresenter& m_modals;
-    const platform::UrlOpener& m_urlOpener;
+    const DisruptionAlerts& m_disruptions;
 };
 
 } // namespace stops

@@ -24,20 +24,21 @@ QUrl DisruptionAlerts::view()
     return QUrl(u"qrc:/Lumra/Stops/DisruptionAlertsView.qml"_qs);
 }
 
-void DisruptionAlerts::present(kit::ModalPresenter& modals, const platform::UrlOpener& urlOpener,
-                               const std::optional<QString>& title, const std::optional<QString>& subtitle,
-                               const QList<model::Disruption>& disruptions)
+void DisruptionAlerts::present(const std::optional<QString>& title, const std::optional<QString>& subtitle,
+                               const QList<model::Disruption>& disruptions) const
 {
     kit::Modal modal;
     modal.view = view();
     modal.viewProperties = {
         {u"title"_qs, title.value_or(kit::LocalizedString::Disruptions::disruption_alerts())},
         {u"subtitle"_qs, subtitle ? QVariant(*subtitle) : QVariant()},
-        {u"disruptions"_qs, entries(disruptions, urlOpener)},
+        {u"disruptions"_qs, entries(disruptions, m_urlOpener)},
+        // The view calls these back; it goes before they do.
+        {u"actions"_qs, QVariant::fromValue<QObject*>(const_cast<DisruptionAlerts*>(this))},
     };
     modal.presentationStyle = kit::Modal::PresentationStyle::overCurrentContext;
     modal.transitionStyle = kit::Modal::TransitionStyle::crossDissolve;
-    modals.presentModalPublisher().send(modal);
+    m_modals.presentModalPublisher().send(modal);
 }
 
 QVariantList DisruptionAlerts::entries(const QList<model::Disruption>& disruptions,

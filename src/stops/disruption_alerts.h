@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/ui/installed_singleton.h"
 #include "model/disruption.h"
 
 #include <QList>
@@ -24,12 +23,12 @@ class UrlOpener;
 
 namespace stops {
 
-// The modal list of service disruptions: how it is asked for, and what its view does. QML reaches the
-// actions as the singleton DisruptionAlerts, which the composition root installs.
-class DisruptionAlerts : public QObject, public kit::InstalledSingleton<DisruptionAlerts> {
+// The modal list of service disruptions: how it is asked for, and what its view does. Its view gets
+// the actions with the request.
+class DisruptionAlerts : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("Made by the composition root")
 
 public:
     // analytics, modals (through which the view closes itself) and the opener of its links must outlive it.
@@ -37,11 +36,11 @@ public:
                      platform::UrlOpener& urlOpener, QObject* parent = nullptr);
 
     static QUrl view();
-    // Sends the request for the list over the current screen, cross-dissolving. Without a title the
-    // header reads the disruption-alerts text; without a subtitle it has one line.
-    static void present(kit::ModalPresenter& modals, const platform::UrlOpener& urlOpener,
-                        const std::optional<QString>& title, const std::optional<QString>& subtitle,
-                        const QList<model::Disruption>& disruptions);
+    // Sends the request for the list over the current screen, cross-dissolving, with these actions for
+    // its view. Without a title the header reads the disruption-alerts text; without a subtitle it has
+    // one line.
+    void present(const std::optional<QString>& title, const std::optional<QString>& subtitle,
+                 const QList<model::Disruption>& disruptions) const;
     // The entries as the view reads them: id, title (absent: undefined), description ("" when absent)
     // and link (undefined when absent or when nothing on the device opens it).
     static QVariantList entries(const QList<model::Disruption>& disruptions,

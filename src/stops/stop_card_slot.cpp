@@ -62,8 +62,8 @@ void StopCardSlot::storeChanged(const std::shared_ptr<cards::StopDetailsStore>& 
 
     auto* viewState = new stops::StopCardViewState(
         *details, coordinator.alertStore(), coordinator.viewState(), coordinator.animation(),
-        m_services.features, m_services.analytics, m_services.alerts, m_services.modals, m_services.urlOpener,
-        std::move(actions), search);
+        m_services.features, m_services.analytics, m_services.alerts, m_services.modals,
+        m_services.disruptions, std::move(actions), search);
     cards::CardSlotWiring::holdWhileAlive(viewState, store, planner);
     m_viewState = viewState;
     refreshFavouriteMark();

@@ -25,11 +25,9 @@ class LumraAlert;
 class ModalPresenter;
 } // namespace kit
 
-namespace platform {
-class UrlOpener;
-}
-
 namespace stops {
+
+class DisruptionAlerts;
 
 // What fills the map screen's stop slot: the view state of the open stop card, made once when the card
 // store takes a stop's store and dropped when it lets it go, with the actions the screen gives the
@@ -51,10 +49,10 @@ public:
         const backend::FeaturesConfiguration& features;
         const map::FavouritesSource& favourites;
         backend::AnalyticsUseCase& analytics;
-        // The card's update alert and its disruptions list, whose links show where the opener takes them.
+        // The card's update alert, its modals and its disruptions list.
         kit::LumraAlert& alerts;
         kit::ModalPresenter& modals;
-        const platform::UrlOpener& urlOpener;
+        const DisruptionAlerts& disruptions;
     };
 
     explicit StopCardSlot(Services services, QObject* parent = nullptr);

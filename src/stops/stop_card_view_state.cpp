@@ -21,7 +21,7 @@ StopCardViewState::StopCardViewState(PointOfInterestDetailsStore& store, kit::Lu
                                      cards::CardPresentationViewState& presentation, Animation cardAnimation,
                                      const backend::FeaturesConfiguration& features,
                                      backend::AnalyticsUseCase& analytics, kit::LumraAlert& alerts,
-                                     kit::ModalPresenter& modals, const platform::UrlOpener& urlOpener,
+                                     kit::ModalPresenter& modals, const DisruptionAlerts& disruptions,
                                      Actions actions, const JourneySearchEnds* search, QObject* parent)
     : QObject(parent)
     , m_store(store)
@@ -34,7 +34,7 @@ StopCardViewState::StopCardViewState(PointOfInterestDetailsStore& store, kit::Lu
     , m_analytics(analytics)
     , m_alerts(alerts)
     , m_modals(modals)
-    , m_urlOpener(urlOpener)
+    , m_disruptions(disruptions)
 {
     m_store.scheduledDeparturesStore()
         ->onFocusScheduledDeparturePublisher()
@@ -140,7 +140,7 @@ void StopCardViewState::showAlerts()
     if (!isLoaded())
         return;
     const auto& stop = *m_store.pointOfInterest();
-    DisruptionAlerts::present(m_modals, m_urlOpener, alertsTitle(stop.type), stop.name, stop.disruptions);
+    m_disruptions.present(alertsTitle(stop.type), stop.name, stop.disruptions);
     m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::station_alerts_tapped,
                                      alertsButtonText());
 }

@@ -24,11 +24,9 @@ namespace kit {
 class LumraAlert;
 }
 
-namespace platform {
-class UrlOpener;
-}
-
 namespace stops {
+
+class DisruptionAlerts;
 
 // What the stop card shows and does: which face (the stop, or one focused departure with its
 // timetable), the header's texts, whether the favourite button is offered, and the card's actions.
@@ -73,7 +71,7 @@ public:
                       cards::CardPresentationViewState& presentation, Animation cardAnimation,
                       const backend::FeaturesConfiguration& features, backend::AnalyticsUseCase& analytics,
                       kit::LumraAlert& alerts, kit::ModalPresenter& modals,
-                      const platform::UrlOpener& urlOpener, Actions actions,
+                      const DisruptionAlerts& disruptions, Actions actions,
                       const JourneySearchEnds* search = nullptr, QObject* parent = nullptr);
     ~StopCardViewState() override;
 
@@ -127,7 +125,7 @@ private:
     backend::AnalyticsUseCase& m_analytics;
     kit::LumraAlert& m_alerts;
     kit::ModalPresenter& m_modals;
-    const platform::UrlOpener& m_urlOpener;
+    const DisruptionAlerts& m_disruptions;
     ScheduledDeparturesStore::Row m_focusedDeparture;
     rx::CancellableSet m_cancellables;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "kit/ui/installed_singleton.h"
-
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -12,12 +10,12 @@ class AnalyticsUseCase;
 
 namespace stops {
 
-// What a timetable row's expand button reports, for the rows in QML (the singleton
-// TimetableStepActions, which the composition root installs).
-class TimetableStepActions : public QObject, public kit::InstalledSingleton<TimetableStepActions> {
+// What a timetable row's expand button reports, for the rows in QML (handed down by
+// their card).
+class TimetableStepActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("Made by the composition root")
 
 public:
     // analytics must outlive it.

@@ -20,8 +20,8 @@
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/system_maps_app.h"
 #include "map/map_marker_list.h"
-#include "map/parking_time_store.h"
 #include "map/map_view_fixture.h"
+#include "map/parking_time_store.h"
 #include "mapkit/map_item.h"
 #include "model/journey_detail_item.h"
 #include "model/web_view_item.h"
@@ -37,6 +37,7 @@
 #include "platform/recording_url_opener.h"
 #include "platform/scripted_location_source.h"
 #include "rx/just.h"
+#include "shell/root_view_services.h"
 #include "stop_sources.h"
 #include "stops/point_of_interest_details_store.h"
 #include "stops/stop_card_slot.h"
@@ -46,6 +47,7 @@
 #include "support/outside_analytics.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
+#include "support/stops_view_services.h"
 
 #include <QAccessible>
 #include <QLineF>
@@ -144,7 +146,7 @@ protected:
         m_screen.reset();
 
         platform::UserDefaults::install(m_previousDefaults);
-        kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
+        testsupport::appTheme().setAppearance(kit::Appearance::light);
     }
 
     // The screen alone, as the composition root makes it.
@@ -189,13 +191,17 @@ protected:
             .modals = testsupport::appModals(),
             .network = m_network,
             .facilities = testsupport::appFacilities(),
+            .departureRows = testsupport::appDepartureRows(),
+            .timetableSteps = testsupport::appTimetableSteps(),
+            .webPages = testsupport::appRootViews().webPages,
+            .disruptions = testsupport::appDisruptionAlerts(),
             .guidanceMap = m_guidanceMap,
         });
         m_scheduler.runUntilIdle();
     }
     bool load(kit::Appearance appearance)
     {
-        kit::KitTheme::sharedInstance().setAppearance(appearance);
+        testsupport::appTheme().setAppearance(appearance);
         makeScreen();
         m_harness = std::make_unique<testsupport::QmlHarness>();
         const bool loaded = m_harness->load(m_screen->view(), m_screen->viewProperties());

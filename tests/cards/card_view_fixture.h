@@ -3,6 +3,7 @@
 #include "kit/ui/kit_theme.h"
 #include "rx/virtual_scheduler.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QAbstractAnimation>
 #include <QColor>
@@ -24,12 +25,12 @@ namespace cardstest {
 class CardViewTest : public ::testing::Test {
 protected:
     CardViewTest() = default;
-    ~CardViewTest() override { kit::KitTheme::sharedInstance().setIsDark(false); }
+    ~CardViewTest() override { testsupport::appTheme().setIsDark(false); }
 
-    static void setDark(bool dark) { kit::KitTheme::sharedInstance().setIsDark(dark); }
+    static void setDark(bool dark) { testsupport::appTheme().setIsDark(dark); }
     static QColor themeColor(const QString& name)
     {
-        return kit::KitTheme::sharedInstance().colors()->value(name).value<QColor>();
+        return testsupport::appTheme().colors()->value(name).value<QColor>();
     }
 
     QQuickItem* item(const QString& objectName) const { return harness.find(objectName); }

@@ -7,6 +7,7 @@
 #include "cards/map_presentation_controller.h"
 #include "platform/string_table.h"
 #include "rx/just.h"
+#include "support/qml_singletons.h"
 
 #include <QJSEngine>
 #include <QRegularExpression>
@@ -59,7 +60,7 @@ protected:
         settle();
         QJSEngine::setObjectOwnership(m_controller.get(), QJSEngine::CppOwnership);
     }
-    ~MapPresentationViewTest() override { kit::KitTheme::sharedInstance().setIsDark(false); }
+    ~MapPresentationViewTest() override { testsupport::appTheme().setIsDark(false); }
 
     bool load(bool animatesCards = false)
     {
@@ -191,7 +192,7 @@ TEST_F(MapPresentationViewTest, ALongPressOpensTheDroppedPinCardThatTheLookupNam
 {
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         ASSERT_TRUE(load());
         ASSERT_TRUE(shown("home-card"));
         const int lookups = int(m_fakes.placeSearch.lookups.size());

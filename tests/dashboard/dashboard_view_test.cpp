@@ -58,8 +58,8 @@ protected:
         m_harness.reset();
         if (f)
             f->settle();
-        kit::KitTheme::sharedInstance().setIsDark(false);
-        kit::ListAppearance::sharedInstance().reset();
+        testsupport::appTheme().setIsDark(false);
+        testsupport::appListAppearance().reset();
     }
 
     // A card for a new fixture of this edition, in this appearance.
@@ -67,7 +67,7 @@ protected:
     {
         m_harness.reset();
         f.reset();
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         f = std::make_unique<DashboardCardFixture>(mainEdition);
     }
     bool load()
@@ -134,7 +134,7 @@ TEST_F(DashboardViewTest, GuestSeesTheSearchBarTheAddPillAndTheOffers)
         EXPECT_FALSE(shown("dashboard-favourite-stops"));
         EXPECT_TRUE(shown("dashboard-offers-title"));
         EXPECT_TRUE(shown("dashboard-offer-0"));
-        EXPECT_FALSE(kit::ListAppearance::sharedInstance().showsSeparators());
+        EXPECT_FALSE(testsupport::appListAppearance().showsSeparators());
         // Resting at its lowest position: the card's visible edge leaves the map above it.
         EXPECT_DOUBLE_EQ(state().topPadding(), 844 - (34 + 160 + 47 + 120));
         screenshot(u"dashboard-guest"_qs, dark);

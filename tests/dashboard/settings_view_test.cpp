@@ -3,6 +3,7 @@
 #include "kit/localized_string.h"
 #include "kit/ui/kit_theme.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 #include "support/wcag_contrast.h"
 
 #include <QQmlContext>
@@ -27,8 +28,8 @@ SettingsPage {
 )";
 
 struct Appearance {
-    explicit Appearance(bool dark) { kit::KitTheme::sharedInstance().setIsDark(dark); }
-    ~Appearance() { kit::KitTheme::sharedInstance().setIsDark(false); }
+    explicit Appearance(bool dark) { testsupport::appTheme().setIsDark(dark); }
+    ~Appearance() { testsupport::appTheme().setIsDark(false); }
 };
 
 } // namespace

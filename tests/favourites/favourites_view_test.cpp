@@ -9,6 +9,7 @@
 #include "model/scheduled_departures.h"
 #include "platform/manual_clock.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -46,7 +47,7 @@ protected:
     {
         delete harness.root();
         settle();
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
 
     bool load(const QString& view, const QVariantMap& properties, QSize window)
@@ -59,15 +60,15 @@ protected:
         auto* root = qobject_cast<QQuickItem*>(harness.root());
         if (view == u"EditFavouriteView") {
             root->setSize(QSizeF(window));
-            harness.window()->setColor(kit::KitTheme::sharedInstance().isDark() ? QColor(u"#3A3A3C"_qs)
-                                                                                : QColor(u"#D8DCE3"_qs));
+            harness.window()->setColor(testsupport::appTheme().isDark() ? QColor(u"#3A3A3C"_qs)
+                                                                        : QColor(u"#D8DCE3"_qs));
         } else {
             // As the dashboard's list lays it out: 16 points in from each side, on the card.
             root->setX(16);
             root->setWidth(window.width() - 32);
             root->setProperty("screenWidth", window.width());
             harness.window()->setColor(
-                kit::KitTheme::sharedInstance().colors()->value(u"appSystemBackground"_qs).value<QColor>());
+                testsupport::appTheme().colors()->value(u"appSystemBackground"_qs).value<QColor>());
         }
         settle();
         return true;
@@ -111,7 +112,7 @@ TEST_F(FavouritesViewTest, EditorOfANewPlace)
         u"place-7"_qs, model::Geometry::point(-37.8, 144.9), u"Queen Victoria Market"_qs,
         std::optional<QString>(u"513 Elizabeth St, Melbourne VIC 3000"_qs), QString());
     for (const bool dark : {false, true}) {
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         EditFavouriteViewState editor(*store, false, pin, std::nullopt, nickname, recording());
         ASSERT_TRUE(load(u"EditFavouriteView"_qs,
                          {{u"viewState"_qs, QVariant::fromValue<QObject*>(&editor)},
@@ -123,7 +124,7 @@ TEST_F(FavouritesViewTest, EditorOfANewPlace)
         EXPECT_TRUE(shown(u"edit-favourite-nickname"_qs));
         EXPECT_EQ(harness.text(u"edit-favourite-nickname-field"_qs), u"Queen Victoria Market"_qs);
         EXPECT_EQ(harness.text(u"edit-favourite-delete-title"_qs),
-                  kit::KitTheme::sharedInstance().text(u"shared_cancel"_qs).toUpper());
+                  testsupport::appTheme().text(u"shared_cancel"_qs).toUpper());
         EXPECT_NEAR(harness.find(u"favourite-kind-1"_qs)->width(), (390.0 - 78) / 3, 0.01);
         harness.saveScreenshot(u"favourite-editor-place-"_qs + scheme(dark));
 
@@ -215,7 +216,7 @@ TEST_F(FavouritesViewTest, EditorOfAStopWithChosenRoutesAndWhileLoading)
     FavouritesTest::load({});
     store->adddFavouritePOIItem(flinders);
     for (const bool dark : {false, true}) {
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         EditFavouriteViewState editor(*store, true, nullptr, flinders, nickname, recording());
         ASSERT_TRUE(load(u"EditFavouriteView"_qs,
                          {{u"viewState"_qs, QVariant::fromValue<QObject*>(&editor)},
@@ -225,7 +226,7 @@ TEST_F(FavouritesViewTest, EditorOfAStopWithChosenRoutesAndWhileLoading)
         EXPECT_FALSE(shown(u"edit-favourite-nickname"_qs));
         EXPECT_TRUE(shown(u"edit-favourite-routes"_qs));
         EXPECT_EQ(harness.text(u"edit-favourite-delete-title"_qs),
-                  kit::KitTheme::sharedInstance().text(u"delete_favourite_btn"_qs).toUpper());
+                  testsupport::appTheme().text(u"delete_favourite_btn"_qs).toUpper());
         EXPECT_FALSE(harness.property(u"edit-favourite-save"_qs, "enabled").toBool());
         harness.saveScreenshot(u"favourite-editor-stop-"_qs + scheme(dark));
 
@@ -311,7 +312,7 @@ TEST_F(FavouritesViewTest, DashboardRowOfAFavouriteStop)
     DashboardFavouriteRouteViewState row(favourite, departuresStore,
                                          [&](const model::PointOfInterest& poi) { opened.append(poi); });
     for (const bool dark : {false, true}) {
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         ASSERT_TRUE(load(u"DashboardFavouriteRouteView"_qs,
                          {{u"viewState"_qs, QVariant::fromValue<QObject*>(&row)}}, QSize(390, 200)));
         EXPECT_TRUE(shown(u"favourite-stop-routes"_qs));

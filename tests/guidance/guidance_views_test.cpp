@@ -8,6 +8,7 @@
 #include "kit/ui/kit_theme.h"
 #include "platform/scripted_location_source.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 #include "support/wcag_contrast.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ protected:
     {
         delete harness.root();
         settle();
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
 
     bool loadQml(const QByteArray& qml, const QVariantMap& properties)
@@ -77,10 +78,8 @@ protected:
     }
     void paintWindow()
     {
-        harness.window()->setColor(kit::KitTheme::sharedInstance()
-                                       .colors()
-                                       ->value(QStringLiteral("appSystemBackground"))
-                                       .value<QColor>());
+        harness.window()->setColor(
+            testsupport::appTheme().colors()->value(QStringLiteral("appSystemBackground")).value<QColor>());
     }
     void settle()
     {
@@ -109,12 +108,12 @@ protected:
     void screenshots(const QString& name)
     {
         for (bool dark : {false, true}) {
-            kit::KitTheme::sharedInstance().setIsDark(dark);
+            testsupport::appTheme().setIsDark(dark);
             paintWindow();
             settle();
             EXPECT_FALSE(harness.saveScreenshot(name + (dark ? "-dark" : "-light")).isEmpty());
         }
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
         paintWindow();
         settle();
     }
@@ -170,7 +169,7 @@ TEST_F(GuidanceViewTest, StartedWithoutAPositionNothingIsMeasuredUntilTheFirstFi
     EXPECT_FALSE(shown("guidance-banner-distance"));
     EXPECT_TRUE(shown("guidance-awaiting-position"));
     EXPECT_EQ(harness.text("guidance-awaiting-position"),
-              kit::KitTheme::sharedInstance().text("error_location_title"));
+              testsupport::appTheme().text("error_location_title"));
     EXPECT_FALSE(shown("guidance-remain-time"));
     EXPECT_FALSE(shown("guidance-remain-distance"));
     EXPECT_EQ(store->directions()->first().distanceForwardString, "");
@@ -202,7 +201,7 @@ TEST_F(GuidanceScreenTest, WhileARouteIsRequestedTheBannerWaitsWithoutADistance)
     store->requestReroute();
     settle();
 
-    EXPECT_EQ(harness.text("guidance-banner-instruction"), kit::KitTheme::sharedInstance().text("rerouting"));
+    EXPECT_EQ(harness.text("guidance-banner-instruction"), testsupport::appTheme().text("rerouting"));
     EXPECT_FALSE(shown("guidance-banner-distance"));
     screenshots("guidance-rerouting");
 
@@ -250,16 +249,13 @@ TEST_F(GuidanceScreenTest, TheStartIconShowsItsArrowThroughTheTintedDiscInBothAp
         direction.action = action;
         store->setUserDirection(direction);
         for (bool dark : {false, true}) {
-            kit::KitTheme::sharedInstance().setIsDark(dark);
+            testsupport::appTheme().setIsDark(dark);
             paintWindow();
             settle();
             const QQuickItem* icon = harness.find("guidance-banner-icon");
             ASSERT_NE(icon, nullptr);
             const auto colour = [](const char* name) {
-                return kit::KitTheme::sharedInstance()
-                    .colors()
-                    ->value(QString::fromLatin1(name))
-                    .value<QColor>();
+                return testsupport::appTheme().colors()->value(QString::fromLatin1(name)).value<QColor>();
             };
             const QImage shot = harness.window()->grabWindow();
             const qreal ratio = shot.devicePixelRatio();
@@ -280,7 +276,7 @@ TEST_F(GuidanceScreenTest, TheStartIconShowsItsArrowThroughTheTintedDiscInBothAp
                 << "arrow: " << pixel(12.5, 12).name().toStdString() << (dark ? " (dark)" : " (light)");
         }
     }
-    kit::KitTheme::sharedInstance().setIsDark(false);
+    testsupport::appTheme().setIsDark(false);
 }
 
 TEST_F(GuidanceScreenTest, TheEndButtonPassesWhetherTheTripWasFinished)
@@ -440,7 +436,7 @@ TEST_F(FeedbackSheetTest, TheRatingFacesStandOutOnTheirDiscs)
 {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         ASSERT_TRUE(loadSheet(form));
         for (int index = 0; index < 3; ++index) {
             QQuickItem* rating = harness.find("feedback-star-" + QString::number(index));
@@ -462,7 +458,7 @@ TEST_F(FeedbackSheetTest, TheRatingFacesStandOutOnTheirDiscs)
         delete harness.root();
         settle();
     }
-    kit::KitTheme::sharedInstance().setIsDark(false);
+    testsupport::appTheme().setIsDark(false);
 }
 
 TEST_F(FeedbackSheetTest, TheDimmedSubmitTakesNoTapsUntilTheCatchAllHasAText)
@@ -536,7 +532,7 @@ TEST_F(FeedbackSheetTest, ATitleTooLongForTwoLinesShrinksWholeAndTheLinesStandAp
     settle();
     QQuickItem* title = harness.find("trip-feedback-title");
     ASSERT_TRUE(title);
-    const QFont full = kit::KitTheme::sharedInstance().font(33, QStringLiteral("semibold"));
+    const QFont full = testsupport::appTheme().font(33, QStringLiteral("semibold"));
     const QString text = title->property("text").toString();
     const qreal textWidth = title->width();
     ASSERT_GT(QFontMetricsF(full).boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, text).height(),

@@ -11,6 +11,7 @@
 #include "kit/localized_string.h"
 #include "kit/ui/modal_presenter.h"
 #include "platform/recording_url_opener.h"
+#include "stops/disruption_alerts.h"
 
 #include <QSignalSpy>
 
@@ -313,10 +314,11 @@ TEST(JourneyDetailsCardTest, HeaderTextsOfACyclingJourney)
     ScreenAnalytics analytics;
     kit::ModalPresenter modals;
     platform::RecordingUrlOpener urls;
+    stops::DisruptionAlerts disruptions{analytics, modals, urls};
     auto item = cycling(std::nullopt);
     item->ascentValue = 0;
     item->decentValue = 0;
-    JourneyDetailsCardState card(item, features, analytics, modals, urls, {});
+    JourneyDetailsCardState card(item, features, analytics, disruptions, {});
     EXPECT_TRUE(card.showsElevation());
     EXPECT_EQ(card.ascentText(), "0" + m);
     item->ascentValue = 120;
@@ -333,12 +335,13 @@ TEST(JourneyDetailsCardTest, OnlyCyclingJourneysStartGuidanceAndOnlyWithTheFeatu
     ScreenAnalytics analytics;
     kit::ModalPresenter modals;
     platform::RecordingUrlOpener urls;
+    stops::DisruptionAlerts disruptions{analytics, modals, urls};
     QList<std::shared_ptr<model::JourneyDetailItem>> started;
     JourneyDetailsCardState::Host host;
     host.presentTurnByTurnNavigation = [&](const auto& item) { started.append(item); };
 
     const auto ride = cycling({{direction("a")}});
-    JourneyDetailsCardState card(ride, features, analytics, modals, urls, host);
+    JourneyDetailsCardState card(ride, features, analytics, disruptions, host);
     EXPECT_FALSE(card.showsStartButton());
     card.start();
     EXPECT_TRUE(started.isEmpty());
@@ -351,8 +354,7 @@ TEST(JourneyDetailsCardTest, OnlyCyclingJourneysStartGuidanceAndOnlyWithTheFeatu
 
     auto transit = std::make_shared<model::JourneyDetailItem>();
     transit->transportType = model::JourneyTransportType::publicTransport;
-    EXPECT_FALSE(
-        JourneyDetailsCardState(transit, features, analytics, modals, urls, host).showsStartButton());
+    EXPECT_FALSE(JourneyDetailsCardState(transit, features, analytics, disruptions, host).showsStartButton());
     // A cycling journey with other legs still follows the feature.
     ride->isOnlyCycleJourney = false;
     EXPECT_TRUE(card.showsStartButton());
@@ -364,12 +366,13 @@ TEST(JourneyDetailsCardTest, ScreenStateAndClosingFollowTheFace)
     ScreenAnalytics analytics;
     kit::ModalPresenter modals;
     platform::RecordingUrlOpener urls;
+    stops::DisruptionAlerts disruptions{analytics, modals, urls};
     QList<std::pair<bool, bool>> presented;
     JourneyDetailsCardState::Host host;
     host.setPresented = [&](bool on, bool animated) { presented.append({on, animated}); };
-    JourneyDetailsCardState bike(cycling(std::nullopt), features, analytics, modals, urls, host);
-    JourneyDetailsCardState transit(std::make_shared<model::JourneyDetailItem>(), features, analytics, modals,
-                                    urls, host);
+    JourneyDetailsCardState bike(cycling(std::nullopt), features, analytics, disruptions, host);
+    JourneyDetailsCardState transit(std::make_shared<model::JourneyDetailItem>(), features, analytics,
+                                    disruptions, host);
     bike.appeared();
     transit.appeared();
     bike.appeared();
@@ -386,7 +389,8 @@ TEST(JourneyDetailsCardTest, PaddingsFollowTheScreenTheInsetAndTheUsersPosition)
     ScreenAnalytics analytics;
     kit::ModalPresenter modals;
     platform::RecordingUrlOpener urls;
-    JourneyDetailsCardState card(cycling(std::nullopt), features, analytics, modals, urls, {});
+    stops::DisruptionAlerts disruptions{analytics, modals, urls};
+    JourneyDetailsCardState card(cycling(std::nullopt), features, analytics, disruptions, {});
     card.setScreenHeight(844);
     card.setTopInset(47);
     card.setHasUserLocation(true);

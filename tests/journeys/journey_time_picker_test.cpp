@@ -2,6 +2,7 @@
 #include "kit/ui/kit_theme.h"
 #include "platform/manual_clock.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -265,7 +266,7 @@ TEST(JourneySearchTimePickerView, Screenshots)
     platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 30), zone), zone);
     platform::ScopedClock scoped(clock);
     for (const auto appearance : {kit::Appearance::light, kit::Appearance::dark}) {
-        kit::KitTheme::sharedInstance().setAppearance(appearance);
+        testsupport::appTheme().setAppearance(appearance);
         testsupport::QmlHarness harness;
         ASSERT_TRUE(harness.loadData(pickerView("new Date(Date.UTC(2026, 11, 14, 22, 15))", 0, 34)))
             << harness.errors().toStdString();
@@ -274,7 +275,7 @@ TEST(JourneySearchTimePickerView, Screenshots)
                                                                              : "journeys_time_picker_light")
                          .isEmpty());
     }
-    kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
+    testsupport::appTheme().setAppearance(kit::Appearance::light);
 }
 
 } // namespace

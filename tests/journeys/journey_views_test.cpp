@@ -12,6 +12,7 @@
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/system_maps_app.h"
 #include "platform/recording_url_opener.h"
+#include "stops/disruption_alerts.h"
 #include "support/drawn_scene.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
@@ -57,7 +58,7 @@ protected:
         settle();
         view.reset();
         card.reset();
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
 
     bool load(const QString& file, const QVariantMap& properties)
@@ -76,7 +77,7 @@ protected:
             const QSize window(390, 844);
             harness.window()->resize(window);
             qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(window));
-            harness.window()->setColor(kit::KitTheme::sharedInstance()
+            harness.window()->setColor(testsupport::appTheme()
                                            .colors()
                                            ->value(QStringLiteral("appSystemBackground"))
                                            .value<QColor>());
@@ -92,11 +93,11 @@ protected:
     void screenshots(const QString& name, const std::function<void()>& open)
     {
         for (bool dark : {false, true}) {
-            kit::KitTheme::sharedInstance().setIsDark(dark);
+            testsupport::appTheme().setIsDark(dark);
             open();
             harness.saveScreenshot(name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
         }
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
     void plan()
     {
@@ -130,8 +131,8 @@ protected:
                   journeys::JourneyExpandableCardDrag::ViewMode mode =
                       journeys::JourneyExpandableCardDrag::ViewMode::normal)
     {
-        card = std::make_unique<JourneyDetailsCardState>(
-            item, features, screenAnalytics, testsupport::appModals(), testsupport::appUrlOpener(), cardHost);
+        card =
+            std::make_unique<JourneyDetailsCardState>(item, features, screenAnalytics, disruptions, cardHost);
         const auto openIt = [&] {
             load(QStringLiteral("JourneyDetailsCardView"),
                  {{QStringLiteral("cardState"), QVariant::fromValue<QObject*>(card.get())},
@@ -161,6 +162,8 @@ protected:
     journeys::JourneyMapsHandOff handOff{opener, *mapsApp};
     JourneySearchViewState::Host host;
     JourneyDetailsCardState::Host cardHost;
+    stops::DisruptionAlerts disruptions{screenAnalytics, testsupport::appModals(),
+                                        testsupport::appUrlOpener()};
     QList<std::shared_ptr<model::JourneyDetailItem>> selected;
     std::unique_ptr<JourneySearchViewState> view;
     std::unique_ptr<JourneyDetailsCardState> card;
@@ -333,7 +336,7 @@ TEST_F(JourneyViewsTest, TheLoadingPlaceholderRowsFollowTheScreenWidth)
     EXPECT_DOUBLE_EQ(row.height(), 48);
     // Drawn in the second system grey, in each appearance.
     for (bool dark : {false, true}) {
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         EXPECT_EQ(
             harness.find(QStringLiteral("journey-loading-image"))->property("color").value<QColor>(),
             kit::SystemColor::systemGray2().resolved(dark ? kit::Appearance::dark : kit::Appearance::light));
@@ -375,7 +378,7 @@ TEST_F(JourneyViewsTest, EverySampleLinesBadgeInAJourneyRowIsReadable)
     backend.answer(backend.lastIndexOf(QStringLiteral("public_transport")),
                    model::JourneyRoutes{journeys, routes, {}});
     scheduler.runUntilIdle();
-    kit::KitTheme::sharedInstance().setIsDark(true);
+    testsupport::appTheme().setIsDark(true);
     load(QStringLiteral("JourneySearchView"),
          {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
     // Tall enough for every row at once.
@@ -405,14 +408,14 @@ TEST_F(JourneyViewsTest, TheTimeRowTakesTheEditionsLinkColour)
     plan();
     for (const char* edition : {"lumra", "vesk"}) {
         testsupport::ScopedEdition scoped(QString::fromLatin1(edition));
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
         load(QStringLiteral("JourneySearchView"),
              {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
         EXPECT_EQ(harness.find(QStringLiteral("journey-time-text"))->property("color").value<QColor>(),
                   kit::LumraUIColor::highlightLinkColor().resolved(kit::Appearance::light))
             << edition;
     }
-    kit::KitTheme::sharedInstance().setIsDark(false);
+    testsupport::appTheme().setIsDark(false);
 }
 
 // An unselected chip must show against the list: its fill or its outline at 3:1 at least, as a control's
@@ -420,20 +423,20 @@ TEST_F(JourneyViewsTest, TheTimeRowTakesTheEditionsLinkColour)
 TEST_F(JourneyViewsTest, UnselectedChipsStandOutOnTheDarkList)
 {
     plan();
-    kit::KitTheme::sharedInstance().setIsDark(true);
+    testsupport::appTheme().setIsDark(true);
     screenshots(QStringLiteral("journey-planner-chips"), [&] {
         load(QStringLiteral("JourneySearchView"),
              {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
     });
-    kit::KitTheme::sharedInstance().setIsDark(true);
+    testsupport::appTheme().setIsDark(true);
     const QColor list =
-        kit::KitTheme::sharedInstance().colors()->value(QStringLiteral("listViewBackground")).value<QColor>();
+        testsupport::appTheme().colors()->value(QStringLiteral("listViewBackground")).value<QColor>();
     QQuickItem* chip = harness.find(QStringLiteral("filter-transport-public_transport-fill"));
     ASSERT_TRUE(chip);
     const QColor fill = chip->property("color").value<QColor>();
     const QColor outline = chip->property("border").value<QObject*>()->property("color").value<QColor>();
     EXPECT_GE(std::max(testsupport::contrast(fill, list), testsupport::contrast(outline, list)), 3.0);
-    kit::KitTheme::sharedInstance().setIsDark(false);
+    testsupport::appTheme().setIsDark(false);
 }
 
 TEST_F(JourneyViewsTest, TheCyclingFaceShowsItsDirectionsAndStartsGuidance)

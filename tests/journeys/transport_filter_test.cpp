@@ -1,6 +1,7 @@
 #include "journeys/transport_filter_rules.h"
 #include "kit/ui/kit_theme.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QColor>
 #include <QQmlEngine>
@@ -58,12 +59,12 @@ Item {
 
 TEST(FilterTransportViewTest, FiveChipsInOrderColouredBySelection)
 {
-    kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
+    testsupport::appTheme().setAppearance(kit::Appearance::light);
     testsupport::QmlHarness harness;
     ASSERT_TRUE(harness.loadData(chipsView(R"(["bicycle", "road"])"))) << harness.errors().toStdString();
     const QStringList order{"all", "public_transport", "bicycle", "road", "walk"};
     qreal lastX = -1;
-    const QColor text = kit::KitTheme::sharedInstance().colors()->value("appTextColor").value<QColor>();
+    const QColor text = testsupport::appTheme().colors()->value("appTextColor").value<QColor>();
     for (const QString& mode : order) {
         QQuickItem* chip = harness.find("filter-transport-" + mode);
         ASSERT_NE(chip, nullptr) << mode.toStdString();

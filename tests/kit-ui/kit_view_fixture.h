@@ -3,6 +3,7 @@
 #include "kit/ui/kit_theme.h"
 #include "rx/virtual_scheduler.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QColor>
 #include <QQmlEngine>
@@ -17,18 +18,18 @@
 class KitViewTest : public ::testing::Test {
 protected:
     KitViewTest() = default;
-    ~KitViewTest() override { kit::KitTheme::sharedInstance().setIsDark(false); }
+    ~KitViewTest() override { testsupport::appTheme().setIsDark(false); }
 
     static QUrl component(const QString& name)
     {
         return QUrl(QStringLiteral("qrc:/Lumra/Kit/%1.qml").arg(name));
     }
 
-    static void setDark(bool dark) { kit::KitTheme::sharedInstance().setIsDark(dark); }
+    static void setDark(bool dark) { testsupport::appTheme().setIsDark(dark); }
     // A named colour of the catalogue as the current appearance shows it.
     static QColor themeColor(const QString& name)
     {
-        return kit::KitTheme::sharedInstance().colors()->value(name).value<QColor>();
+        return testsupport::appTheme().colors()->value(name).value<QColor>();
     }
     QColor colorOf(const QString& item, const char* property = "color") const
     {

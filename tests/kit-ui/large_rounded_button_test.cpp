@@ -1,4 +1,5 @@
 #include "kit_view_fixture.h"
+#include "support/qml_singletons.h"
 
 #include <QImage>
 #include <QQuickItem>
@@ -63,7 +64,7 @@ TEST_F(LargeRoundedButtonTest, ColoursFollowTheAppearance)
     EXPECT_EQ(colorOf("continue-button-title", "color"), QColor("#ffffff"));
     harness.saveScreenshot("large_rounded_button_light");
 
-    kit::KitTheme::sharedInstance().setIsDark(true);
+    testsupport::appTheme().setIsDark(true);
     EXPECT_EQ(colorOf("continue-button-fill", "color"), QColor("#9fc0ff"));
     EXPECT_EQ(colorOf("continue-button-title", "color"), QColor("#000000"));
     harness.saveScreenshot("large_rounded_button_dark");

@@ -1,6 +1,7 @@
 #include "kit/ui/kit_theme.h"
 #include "map/filter_poi_view_state.h"
 #include "overlay_view_fixture.h"
+#include "support/qml_singletons.h"
 #include "support/wcag_contrast.h"
 
 #include <QAccessible>
@@ -53,7 +54,7 @@ protected:
     }
     static QColor themeColor(const char* name)
     {
-        return kit::KitTheme::sharedInstance().colors()->value(QString::fromUtf8(name)).value<QColor>();
+        return testsupport::appTheme().colors()->value(QString::fromUtf8(name)).value<QColor>();
     }
 };
 

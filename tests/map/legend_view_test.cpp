@@ -145,7 +145,7 @@ TEST_F(LegendViewTest, PublicTransportShowsSixStopKindsWithTheBadgeOnTheNightBus
     for (const char* id : rows) {
         SCOPED_TRACE(id);
         const QString row = QStringLiteral("public-transport-legend-row-") + QString::fromUtf8(id);
-        EXPECT_EQ(harness.text(row + "-title"), kit::KitTheme::sharedInstance().text(QString::fromUtf8(id)));
+        EXPECT_EQ(harness.text(row + "-title"), testsupport::appTheme().text(QString::fromUtf8(id)));
         EXPECT_EQ(harness.property(row + "-icon", "status").toInt(), 1) << "the icon loads";
         EXPECT_EQ(visible(row + "-night-badge"), QString::fromUtf8(id) == "night_network_services");
         QQuickItem* item = harness.find(row);
@@ -186,7 +186,7 @@ TEST_F(LegendViewTest, TheMainEditionsCyclingLegendDrawsFourSolidLinesInItsOwnPa
         EXPECT_EQ(capsule->size(), QSizeF(61, 5));
         EXPECT_EQ(capsule->property("color").value<QColor>(), lumraColors[i]);
         EXPECT_EQ(harness.text("biking-legend-title-" + level),
-                  kit::KitTheme::sharedInstance().text(QStringLiteral("map_bikeLegend_title%1").arg(i + 1)));
+                  testsupport::appTheme().text(QStringLiteral("map_bikeLegend_title%1").arg(i + 1)));
         EXPECT_FALSE(visible("biking-legend-description-" + level));
         // 16 points under each title before the next level's line.
         QQuickItem* title = harness.find("biking-legend-title-" + level);
@@ -228,9 +228,8 @@ TEST_F(LegendViewTest, OtherEditionsDrawSolidLinesDashesAndDotsAndDescribeEachLe
                                  expected[i].size.width() + expected[i].spacing);
             }
             EXPECT_TRUE(visible("biking-legend-description-" + level));
-            EXPECT_EQ(
-                harness.text("biking-legend-description-" + level),
-                kit::KitTheme::sharedInstance().text(QStringLiteral("map_bikeLegend_desc%1").arg(i + 1)));
+            EXPECT_EQ(harness.text("biking-legend-description-" + level),
+                      testsupport::appTheme().text(QStringLiteral("map_bikeLegend_desc%1").arg(i + 1)));
             // The description follows its title directly.
             QQuickItem* title = harness.find("biking-legend-title-" + level);
             EXPECT_DOUBLE_EQ(title->parentItem()->height(), title->height());
@@ -421,10 +420,9 @@ TEST(LegendColourNames, EveryColourTheLegendsReadIsInTheirTable)
     for (const char* edition : {"lumra", "qorin", "vesk"}) {
         const testsupport::ScopedEdition scoped{QString::fromLatin1(edition)};
         platform::MemoryUserDefaults defaults;
-        const map::LegendServices legends(kit::KitTheme::sharedInstance(), defaults,
-                                          testsupport::appModals());
+        const map::LegendServices legends(testsupport::appTheme(), defaults, testsupport::appModals());
         for (const bool dark : {false, true}) {
-            kit::KitTheme::sharedInstance().setIsDark(dark);
+            testsupport::appTheme().setIsDark(dark);
             for (const testsupport::QmlNameRead& read : reads) {
                 EXPECT_TRUE(read.fallback.isEmpty()) << read.where().toStdString();
                 for (const QString& name : read.names)
@@ -433,6 +431,6 @@ TEST(LegendColourNames, EveryColourTheLegendsReadIsInTheirTable)
                         << name.toStdString();
             }
         }
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
 }

@@ -4,6 +4,7 @@
 #include "map_drawing_fixture.h"
 #include "map_view_fixture.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QFileInfo>
 #include <QQuickItem>
@@ -174,7 +175,7 @@ TEST_F(MapDrawingComponentTest, ScreenshotsOfTheParkingViewInBothAppearances)
     m_scheduler.runUntilIdle();
 
     for (const bool dark : {false, true}) {
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         m_scheduler.runUntilIdle();
         EXPECT_EQ(engine.styleUri()->name(), dark ? "standard-dark" : "standard-light");
 
@@ -198,7 +199,7 @@ TEST_F(MapDrawingComponentTest, ScreenshotsOfTheParkingViewInBothAppearances)
         ASSERT_FALSE(path.isEmpty());
         EXPECT_GT(QFileInfo(path).size(), 0);
     }
-    kit::KitTheme::sharedInstance().setIsDark(false);
+    testsupport::appTheme().setIsDark(false);
 }
 
 } // namespace

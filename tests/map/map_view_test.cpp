@@ -2,6 +2,7 @@
 #include "map/stop_layers.h"
 #include "map_view_fixture.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,12 +19,12 @@ protected:
     ~MapViewTest() override
     {
         m_harness.reset();
-        kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
+        testsupport::appTheme().setAppearance(kit::Appearance::light);
     }
 
     map::MapViewController* load(kit::Appearance appearance)
     {
-        kit::KitTheme::sharedInstance().setAppearance(appearance);
+        testsupport::appTheme().setAppearance(appearance);
         m_harness = std::make_unique<testsupport::QmlHarness>();
         const bool loaded = loadMapView(*m_harness);
         if (!loaded)
@@ -74,7 +75,7 @@ TEST_F(MapViewTest, ShowsTheStopsOfTheAreaOnThePublicTransportStyleInBothAppeara
     }
 
     // Switching the appearance while shown loads the other style.
-    kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
+    testsupport::appTheme().setAppearance(kit::Appearance::light);
     m_scheduler.runUntilIdle();
     EXPECT_EQ(map().styleUri()->toString(), "lumra://styles/standard-light");
 }

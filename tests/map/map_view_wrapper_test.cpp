@@ -43,7 +43,7 @@ protected:
     ~MapWrapperTest() override
     {
         m_harness.reset();
-        kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
+        testsupport::appTheme().setAppearance(kit::Appearance::light);
     }
 
     // The wrapper's state as LumraMapView makes it, complete.
@@ -444,7 +444,7 @@ TEST_F(MapWrapperViewTest, TheMapsAccessibilityElementsAreHiddenWithAWarningWhen
 TEST_F(MapWrapperViewTest, TheLoadingErrorViewExplainsAndRetries)
 {
     for (kit::Appearance appearance : {kit::Appearance::light, kit::Appearance::dark}) {
-        kit::KitTheme::sharedInstance().setAppearance(appearance);
+        testsupport::appTheme().setAppearance(appearance);
         m_harness = std::make_unique<testsupport::QmlHarness>();
         ASSERT_TRUE(m_harness->loadData(R"(
             import QtQuick

@@ -206,10 +206,10 @@ TEST_F(OverlayControlsTest, TheRecentreButtonShowsTheHeadingAndMovesTheMapToTheU
     const QUrl northUp = harness.property("map-recentre-icon", "source").toUrl();
     store().setIsMapOnNorth(false);
     EXPECT_EQ(harness.property("map-recentre-icon", "source").toUrl(),
-              kit::KitTheme::sharedInstance().image("icnLocation-outlined"));
+              testsupport::appTheme().image("icnLocation-outlined"));
     store().setIsMapOnNorth(true);
     EXPECT_EQ(harness.property("map-recentre-icon", "source").toUrl(), northUp);
-    EXPECT_EQ(northUp, kit::KitTheme::sharedInstance().image("icn_location"));
+    EXPECT_EQ(northUp, testsupport::appTheme().image("icn_location"));
 
     QList<map::MapStore::Reposition> requests;
     rx::Cancellable watch = store().repositionMapForUsersLocationPublisher().publisher().sink(

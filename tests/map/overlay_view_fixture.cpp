@@ -80,8 +80,8 @@ SilentMapData::fetchPOIParking(const std::optional<QString>&, const std::optiona
 OverlayViewTest::OverlayViewTest(const QString& edition)
 {
     previousDefaults = platform::UserDefaults::install(&defaults);
-    legends = std::make_unique<map::LegendServices>(kit::KitTheme::sharedInstance(), defaults,
-                                                    testsupport::appModals());
+    legends =
+        std::make_unique<map::LegendServices>(testsupport::appTheme(), defaults, testsupport::appModals());
     map::LegendServices::installIn(harness.engine(), *legends);
     setEdition(edition);
     launchStore = std::make_unique<backend::LaunchConfigurationStore>(launchAnswers, QStringLiteral("2.4"),
@@ -132,7 +132,7 @@ map::MapStore& OverlayViewTest::store()
 
 void OverlayViewTest::setDark(bool dark)
 {
-    kit::KitTheme::sharedInstance().setIsDark(dark);
+    testsupport::appTheme().setIsDark(dark);
 }
 
 bool OverlayViewTest::load(const QString& name, const QVariantMap& properties, QSize window,
@@ -143,7 +143,7 @@ bool OverlayViewTest::load(const QString& name, const QVariantMap& properties, Q
         harness.window()->resize(window);
         if (auto* item = qobject_cast<QQuickItem*>(harness.root()))
             item->setSize(QSizeF(window));
-        harness.window()->setColor(kit::KitTheme::sharedInstance().colors()->value(backdrop).value<QColor>());
+        harness.window()->setColor(testsupport::appTheme().colors()->value(backdrop).value<QColor>());
     }
     settle();
     return loaded;

@@ -43,12 +43,12 @@ protected:
         m_controller.reset();
         m_store.reset();
         platform::UserDefaults::install(m_previousDefaults);
-        kit::KitTheme::sharedInstance().setAppearance(kit::Appearance::light);
+        testsupport::appTheme().setAppearance(kit::Appearance::light);
     }
 
     bool load(kit::Appearance appearance)
     {
-        kit::KitTheme::sharedInstance().setAppearance(appearance);
+        testsupport::appTheme().setAppearance(appearance);
         m_harness.reset();
         // The launch configuration's switches, as the app's store has them.
         m_store = std::make_unique<map::MapStore>(

@@ -6,6 +6,7 @@
 #include "parking/poi_parking_details_card_state.h"
 #include "parking/timable.h"
 #include "parking_fixture.h"
+#include "support/qml_singletons.h"
 
 #include <QColor>
 #include <QQmlPropertyMap>
@@ -280,7 +281,7 @@ TEST_F(CarParkTexts, EachAvailabilityHasAThemeColour)
         model::POIParking parking = carPark(model::POIParkingType::off_street);
         parking.parkingAvailabilityType = type;
         const QString name = POIParkingDetailsCardContent::make(parking, wed(10, 0), wed(10, 30)).availabilityColor;
-        EXPECT_TRUE(kit::KitTheme::sharedInstance().colors()->value(name).value<QColor>().isValid())
+        EXPECT_TRUE(testsupport::appTheme().colors()->value(name).value<QColor>().isValid())
             << model::rawValue(type).toStdString() << ": \"" << name.toStdString() << '"';
     }
 }

@@ -368,7 +368,7 @@ TEST_F(ParkingCardView, TheHeaderIsDrawnAsGiven)
     for (bool dark : {false, true}) {
         setDark(dark);
         EXPECT_EQ(harness.property("parking-card-hours-expander", "color").value<QColor>(),
-                  kit::KitTheme::sharedInstance().colors()->value("appSystemBackground").value<QColor>());
+                  testsupport::appTheme().colors()->value("appSystemBackground").value<QColor>());
     }
     setDark(false);
     QQuickItem* shadow = harness.find("parking-card-header-shadow");
@@ -391,7 +391,7 @@ TEST_F(ParkingCardView, TheAvailabilityIsReadableInEachState)
         SCOPED_TRACE(dark ? "dark" : "light");
         setDark(dark);
         const auto colour = [](const char* name) {
-            return kit::KitTheme::sharedInstance().colors()->value(name).value<QColor>();
+            return testsupport::appTheme().colors()->value(name).value<QColor>();
         };
         const QColor background = colour("listViewBackground");
         EXPECT_EQ(harness.property("parking-card-availability-text", "color").value<QColor>(),

@@ -2,6 +2,7 @@
 #include "parking/platform_slider_coordinator.h"
 #include "parking/slider_steps.h"
 #include "parking_view_fixture.h"
+#include "support/qml_singletons.h"
 
 #include <QQmlProperty>
 
@@ -314,8 +315,7 @@ TEST_F(FilterControls, TheHeightHandleCastsItsShadow)
 
     harness.saveScreenshot("parking-filter-handle-shadow-light");
     const QImage drawn = harness.window()->grabWindow();
-    const QColor ground =
-        kit::KitTheme::sharedInstance().colors()->value("appSystemBackground").value<QColor>();
+    const QColor ground = testsupport::appTheme().colors()->value("appSystemBackground").value<QColor>();
     ASSERT_EQ(ground, QColor(Qt::white));
     // The share of black over the ground in the pixel whose middle lies a distance from the handle's
     // centre; the distances end in a half, so the left and the lower reading lie as far out.

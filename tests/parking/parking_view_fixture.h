@@ -3,6 +3,7 @@
 #include "kit/ui/kit_theme.h"
 #include "parking_fixture.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -20,7 +21,7 @@ protected:
     {
         delete harness.root();
         settle();
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
 
     bool loadQml(const QByteArray& qml, const QVariantMap& properties = {}, QSize window = {390, 300})
@@ -30,7 +31,7 @@ protected:
         if (loaded) {
             harness.window()->resize(window);
             qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(window));
-            harness.window()->setColor(kit::KitTheme::sharedInstance()
+            harness.window()->setColor(testsupport::appTheme()
                                            .colors()
                                            ->value(QStringLiteral("appSystemBackground"))
                                            .value<QColor>());
@@ -55,9 +56,9 @@ protected:
     }
     void setDark(bool dark)
     {
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         if (harness.window())
-            harness.window()->setColor(kit::KitTheme::sharedInstance()
+            harness.window()->setColor(testsupport::appTheme()
                                            .colors()
                                            ->value(QStringLiteral("appSystemBackground"))
                                            .value<QColor>());

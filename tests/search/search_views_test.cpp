@@ -9,6 +9,7 @@
 #include "search_screen_fixture.h"
 #include "support/drawn_scene.h"
 #include "support/qml_harness.h"
+#include "support/qml_singletons.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ protected:
     {
         delete harness.root();
         settle();
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
 
     bool load(const QString& view, const QVariantMap& properties)
@@ -48,7 +49,7 @@ protected:
             harness.window()->resize(window);
             qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(window));
             harness.window()->setColor(
-                kit::KitTheme::sharedInstance().colors()->value(u"listViewBackground"_qs).value<QColor>());
+                testsupport::appTheme().colors()->value(u"listViewBackground"_qs).value<QColor>());
         }
         settle();
         return loaded;
@@ -61,11 +62,11 @@ protected:
     void screenshots(const QString& name, const std::function<void()>& open)
     {
         for (bool dark : {false, true}) {
-            kit::KitTheme::sharedInstance().setIsDark(dark);
+            testsupport::appTheme().setIsDark(dark);
             open();
             harness.saveScreenshot(name + (dark ? u"-dark"_qs : u"-light"_qs));
         }
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
 
     std::unique_ptr<ViewState> screen;
@@ -314,7 +315,7 @@ TEST_F(SearchViewsTest, TheLinksTakeTheEditionsLinkColour)
         SCOPED_TRACE(edition);
         ScopedEdition scoped(QString::fromLatin1(edition));
         for (bool dark : {false, true}) {
-            kit::KitTheme::sharedInstance().setIsDark(dark);
+            testsupport::appTheme().setIsDark(dark);
             const QColor link = kit::LumraUIColor::highlightLinkColor().resolved(
                 dark ? kit::Appearance::dark : kit::Appearance::light);
             if (!dark && QLatin1String(edition) == QLatin1String("lumra")) {
@@ -335,7 +336,7 @@ TEST_F(SearchViewsTest, TheLinksTakeTheEditionsLinkColour)
             if (QLatin1String(edition) == QLatin1String("vesk"))
                 harness.saveScreenshot(u"search-results-vesk"_qs + (dark ? u"-dark"_qs : u"-light"_qs));
         }
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
 }
 
@@ -434,7 +435,7 @@ TEST_F(SearchViewsTest, TheFindOnMapOverlayAsksForALongPress)
 TEST(SearchRowBadge, ItsColoursAreThemeColours)
 {
     using Row = search::SearchDestinationListItemRow;
-    const QQmlPropertyMap& colors = *kit::KitTheme::sharedInstance().colors();
+    const QQmlPropertyMap& colors = *testsupport::appTheme().colors();
     for (const std::optional<QString>& type : {std::optional<QString>(), std::optional(u"location"_qs),
                                                std::optional(u"airport"_qs), std::optional(u"station"_qs),
                                                std::optional(u"transit_hub"_qs), std::optional(u"harbour"_qs)}) {

@@ -33,11 +33,12 @@ protected:
         viewState.reset();
     }
 
-    void makeRoot(std::optional<bool> animatedSplash = std::nullopt)
+    void makeRoot(std::optional<bool> animatedSplash = std::nullopt) { makeRoot(animatedSplash, rootViews); }
+    void makeRoot(std::optional<bool> animatedSplash, const shell::RootViewServices& views)
     {
         viewState = std::make_unique<shell::AppContainerViewState>(defaults, *launchStore, *userStore,
                                                                    animatedSplash);
-        container = std::make_unique<AppContainer>(*viewState, mainScreen, network, messaging);
+        container = std::make_unique<AppContainer>(*viewState, mainScreen, network, messaging, views);
     }
     // The launch and the session are through, the first-run screens done.
     void finishStart()
@@ -417,12 +418,11 @@ TEST_F(AppContainerTest, SheetsOverTheScreenTakeTheFocusAndEscapeHandsItBack)
     platform::ConsoleInAppMessaging helpCentre;
     helpCentre.configure(QStringLiteral("key"), QStringLiteral("app"));
     shell::InAppMessenger helpMessenger{helpCentre};
-    testsupport::ScopedInstall<shell::InAppMessenger> installHelp{helpMessenger};
     platform::ConsoleBugReporting bugReporting;
     bugReporting.start(QStringLiteral("token"), 0);
     shell::BugReporter bugReporter{bugReporting};
-    testsupport::ScopedInstall<shell::BugReporter> installBugReporter{bugReporter};
-    makeRoot();
+    makeRoot(std::nullopt, shell::RootViewServices{qmlAnalytics, signInActions, helpMessenger, bugReporter,
+                                                   rootViews.webPages, rootViews.timers});
     ASSERT_TRUE(loadRoot());
     settleSession();
     launchSource.succeed(allowingConfiguration());

@@ -8,6 +8,7 @@
 #include "platform/info_list.h"
 #include "shell/in_app_messenger.h"
 #include "shell/shell_theme.h"
+#include "support/qml_singletons.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -91,7 +92,7 @@ ShellTest::~ShellTest()
     launchStore.reset();
     userStore.reset();
     platform::UserDefaults::install(previousDefaults);
-    kit::KitTheme::sharedInstance().setIsDark(false);
+    testsupport::appTheme().setIsDark(false);
 }
 
 void ShellTest::setEdition(const QString& edition)
@@ -108,7 +109,7 @@ void ShellTest::setEdition(const QString& edition)
     });
     kit::LumraStaticContent::resetCacheForTesting();
     kit::Bundle::resetCacheForTesting();
-    shell::ShellTheme::sharedInstance().refresh();
+    testsupport::appShellTheme().refresh();
 }
 
 void ShellTest::settleSession()

@@ -19,6 +19,7 @@
 #include "rx/virtual_scheduler.h"
 #include "shell/analytics.h"
 #include "shell/in_app_messenger.h"
+#include "shell/root_view_services.h"
 #include "shell/sign_in_actions.h"
 #include "support/outside_analytics.h"
 #include "support/qml_harness.h"
@@ -98,19 +99,26 @@ protected:
     // The app's analytics over the recorders above, as the shell's views reach it.
     testsupport::OutsideAnalytics outsideAnalytics{{&measurement, &marketing, &social}};
     shell::Analytics qmlAnalytics{outsideAnalytics};
-    testsupport::ScopedInstall<shell::Analytics> installAnalytics{qmlAnalytics};
+    testsupport::ScopedHandOver handAnalytics{QStringLiteral("analytics"), qmlAnalytics};
     // The app's notices, as the session and the sign-in flow's views post them.
     platform::NotificationCenter notifications;
     platform::RecordingInAppMessaging messaging;
     shell::InAppMessenger messenger{messaging};
-    testsupport::ScopedInstall<shell::InAppMessenger> installMessenger{messenger};
+    testsupport::ScopedHandOver handMessenger{QStringLiteral("messenger"), messenger};
     platform::RecordingUrlOpener urlOpener;
     testsupport::RouteUrlOpener routeUrls{urlOpener};
     kit::NetworkAvailabilitySubject network;
     // The app's alert and modal requests, which the shell's singletons send on too.
     kit::LumraAlert& alerts = testsupport::appAlerts();
     shell::SignInActions signInActions{alerts, notifications};
-    testsupport::ScopedInstall<shell::SignInActions> installSignInActions{signInActions};
+    testsupport::ScopedHandOver handSignInActions{QStringLiteral("signInActions"), signInActions};
+    // What the root view hands down: the fixture's own, and the test process's for the rest.
+    shell::RootViewServices rootViews{qmlAnalytics,
+                                      signInActions,
+                                      messenger,
+                                      testsupport::appRootViews().bugReporter,
+                                      testsupport::appRootViews().webPages,
+                                      testsupport::appRootViews().timers};
     kit::ModalPresenter& modals = testsupport::appModals();
 
     std::shared_ptr<backend::ScriptedIdentityService> identity;

@@ -3,6 +3,7 @@
 
 #include "kit/localized_string.h"
 #include "kit/ui/kit_theme.h"
+#include "support/qml_singletons.h"
 
 #include <QAccessible>
 #include <QColor>
@@ -289,7 +290,7 @@ QSet<QRgb> insideColours(testsupport::QmlHarness& harness, const QString& name)
 TEST_F(SignUpViewTest, OnlyATickedBoxShowsTheTickInBothAppearances)
 {
     for (const bool dark : {false, true}) {
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         state->setMarketingConsent(false);
         ASSERT_TRUE(loadView());
         auto* tick = harness.find("marketing-consent-tick");

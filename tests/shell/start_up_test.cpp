@@ -157,7 +157,7 @@ protected:
         scene = std::make_unique<SceneDelegate>(
             application, mainScreen,
             SceneDelegate::Services{defaults, *launchStore, *userStore, alerts, modals, network,
-                                    notifications, messaging},
+                                    notifications, messaging, rootViews},
             [this](shell::AppHostingController& controller) { windows.append(&controller); });
         scene->sceneWillConnect(windowScene);
     }

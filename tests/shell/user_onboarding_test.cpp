@@ -1,6 +1,7 @@
 #include "shell_fixture.h"
 
 #include "kit/ui/kit_theme.h"
+#include "support/qml_singletons.h"
 #include "support/wcag_contrast.h"
 
 #include <QColor>
@@ -74,7 +75,7 @@ TEST_F(UserOnboardingTest, ContinuingAsAGuestOnlyWritesTheLocalFlagEvenOffline)
 // and against the page round it.
 TEST_F(UserOnboardingTest, InTheDarkTheFocusRingIsPlainlyNotTheButtonsOutline)
 {
-    kit::KitTheme::sharedInstance().setIsDark(true);
+    testsupport::appTheme().setIsDark(true);
     ASSERT_TRUE(loadView());
     QQuickItem* button = harness.find("continue-as-guest-button");
     ASSERT_TRUE(button);
@@ -148,9 +149,11 @@ import QtQuick
 import Lumra.Kit
 import Lumra.Shell
 Column {
+    id: root
+    required property Messenger messenger
     width: 390
-    TermsAndConditionsView { objectName: "onboarding-terms"; isUserOnboarding: true; textFont: Theme.font(13); isQorin: true }
-    TermsAndConditionsView { objectName: "phone-terms"; isUserOnboarding: false; textFont: Theme.font(13); isQorin: true }
+    TermsAndConditionsView { objectName: "onboarding-terms"; isUserOnboarding: true; textFont: Theme.font(13); isQorin: true; messenger: root.messenger }
+    TermsAndConditionsView { objectName: "phone-terms"; isUserOnboarding: false; textFont: Theme.font(13); isQorin: true; messenger: root.messenger }
 }
 )")) << harness.errors().toStdString();
     auto* onboarding = harness.find("onboarding-terms");

@@ -2,6 +2,7 @@
 #include "shell_fixture.h"
 
 #include "kit/ui/kit_theme.h"
+#include "support/qml_singletons.h"
 
 #include <QAccessible>
 #include <QFont>
@@ -280,7 +281,7 @@ void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
 TEST_F(WalkthroughTest, ThePagesDrawTheirTextsAtOneSize)
 {
     for (const bool dark : {false, true}) {
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         ASSERT_TRUE(loadWalkthrough()) << harness.errors().toStdString();
         QList<QQuickItem*> texts;
         collect(harness.window()->contentItem(), "walkthrough-text", texts);

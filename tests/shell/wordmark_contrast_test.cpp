@@ -2,6 +2,7 @@
 #include "shell_fixture.h"
 
 #include "kit/ui/kit_theme.h"
+#include "support/qml_singletons.h"
 #include "support/wcag_contrast.h"
 
 #include <QImage>
@@ -88,7 +89,7 @@ TEST_P(WordmarkContrastTest, TheLetteringStandsOutInBothAppearances)
 {
     setEdition(QString::fromUtf8(GetParam().edition));
     for (const bool dark : {false, true}) {
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         ASSERT_TRUE(load(GetParam().screen, properties())) << harness.errors().toStdString();
         for (const char* logo : GetParam().logos)
             EXPECT_GE(lowestContrast(QString::fromUtf8(logo)), 4.5) << logo << (dark ? " dark" : " light");
@@ -104,7 +105,7 @@ TEST_F(ShellViewTest, QorinWelcomeTextsReadOnItsBlueInBothAppearances)
 {
     setEdition(QStringLiteral("qorin"));
     for (const bool dark : {false, true}) {
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         ASSERT_TRUE(
             load("UserOnboardingView", {{"userStore", QVariant::fromValue<QObject*>(userStore.get())}}))
             << harness.errors().toStdString();

@@ -76,9 +76,12 @@ TEST(DepartureRowPresenter, AlertsButtonPresentsTheDeparturesDisruptions)
     EXPECT_EQ(DepartureRowPresenter::alertsButtonText(row->disruptionCount()), u"Alerts (2)"_qs);
 
     testsupport::OutsideAnalytics analytics;
-    DepartureRowPresenter presenter(analytics, requests, opener);
+    stops::DisruptionAlerts disruptions(analytics, requests, opener);
+    DepartureRowPresenter presenter(analytics, disruptions);
     presenter.viewAlert(row.get());
     ASSERT_EQ(modals.size(), 1);
+    EXPECT_EQ(modals[0].viewProperties.value(u"actions"_qs).value<QObject*>(), &disruptions)
+        << "the list's view calls back on them";
     EXPECT_EQ(modals[0].viewProperties.value(u"title"_qs), u"Alerts"_qs);
     EXPECT_EQ(modals[0].viewProperties.value(u"subtitle"_qs),
               u"86\nScheduled "_qs + row->scheduledDepartureTime());

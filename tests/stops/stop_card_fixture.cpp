@@ -61,7 +61,7 @@ void StopCardFixture::makeCard(const stops::JourneySearchEnds* search)
     actions.favourite = [this] { ++favouriteTaps; };
     card = std::make_unique<stops::StopCardViewState>(
         *store, banner, presentation, cards::CardPresentationViewState::Animation{}, features, analytics,
-        testsupport::appAlerts(), testsupport::appModals(), testsupport::appUrlOpener(), actions, search);
+        testsupport::appAlerts(), testsupport::appModals(), disruptionAlerts, actions, search);
 }
 
 void StopCardFixture::answerDetails(const QByteArray& body)

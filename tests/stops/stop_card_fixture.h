@@ -15,6 +15,7 @@
 #include "stops/timetable_step_actions.h"
 #include "stops_fixture.h"
 #include "support/outside_analytics.h"
+#include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
 #include <QByteArray>
@@ -68,15 +69,13 @@ struct StopCardFixture : ::testing::Test {
     platform::RecordingMarketingAnalytics marketing;
     // The app's clients, over the recording services above.
     testsupport::OutsideAnalytics analytics{{&measurement, &marketing}};
-    // The stop card's singletons report to them too, as the app's do.
-    stops::DepartureRowPresenter rowPresenter{analytics, testsupport::appModals(),
-                                              testsupport::appUrlOpener()};
-    testsupport::ScopedInstall<stops::DepartureRowPresenter> installRows{rowPresenter};
-    stops::TimetableStepActions stepActions{analytics};
-    testsupport::ScopedInstall<stops::TimetableStepActions> installSteps{stepActions};
+    // What the card hands its rows reports to them too, as the app's does.
     stops::DisruptionAlerts disruptionAlerts{analytics, testsupport::appModals(),
                                              testsupport::appUrlOpener()};
-    testsupport::ScopedInstall<stops::DisruptionAlerts> installDisruptions{disruptionAlerts};
+    stops::DepartureRowPresenter rowPresenter{analytics, disruptionAlerts};
+    testsupport::ScopedHandOver handRows{QStringLiteral("departureRows"), rowPresenter};
+    stops::TimetableStepActions stepActions{analytics};
+    testsupport::ScopedHandOver handSteps{QStringLiteral("timetableSteps"), stepActions};
     std::unique_ptr<stops::PointOfInterestDetailsStore> store;
     std::unique_ptr<stops::StopCardViewState> card;
 

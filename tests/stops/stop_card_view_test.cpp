@@ -18,6 +18,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace stops_test;
 
 namespace {
@@ -59,7 +62,7 @@ protected:
     {
         delete harness.root();
         settle();
-        kit::KitTheme::sharedInstance().setIsDark(false);
+        testsupport::appTheme().setIsDark(false);
     }
 
     bool loadCard()
@@ -87,7 +90,7 @@ protected:
         harness.window()->resize(window);
         qobject_cast<QQuickItem*>(harness.root())->setSize(QSizeF(window));
         harness.window()->setColor(
-            kit::KitTheme::sharedInstance().colors()->value(u"modalBackground"_qs).value<QColor>());
+            testsupport::appTheme().colors()->value(u"modalBackground"_qs).value<QColor>());
     }
     void settle()
     {
@@ -103,6 +106,56 @@ protected:
         const QPointF centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, centre.toPoint());
         return true;
+    }
+    // The card on a screen under the app's alert layer, as the window stacks them.
+    bool loadUnderAlerts(shell::AppHostingController& host)
+    {
+        const bool loaded = harness.loadData(R"(
+        import QtQuick
+        import Lumra.Stops
+        import Lumra.Shell
+        Item {
+            id: root
+            width: 390; height: 844
+            required property StopCardViewState viewState
+            required property AppHostingController host
+            required property DepartureRowPresenter departureRows
+            required property TimetableStepActions timetableSteps
+            Item {
+                id: screen
+                objectName: "screen-under-alerts"
+                anchors.fill: parent
+                PointOfInterestDetailsCardView {
+                    viewState: root.viewState
+                    departureRows: root.departureRows
+                    timetableSteps: root.timetableSteps
+                    topPadding: 100
+                }
+            }
+            AlertView {
+                anchors.fill: parent
+                controller: root.host
+                beneath: screen
+            }
+        })",
+                                             {{u"viewState"_qs, QVariant::fromValue<QObject*>(card.get())},
+                                              {u"host"_qs, QVariant::fromValue<QObject*>(&host)}});
+        EXPECT_TRUE(loaded) << harness.errors().toStdString();
+        if (loaded)
+            size(QSize(390, 844));
+        settle();
+        return loaded;
+    }
+    // An alert with only a cancel button, which Escape presses.
+    void presentAlert()
+    {
+        kit::LumraAlert::Alert alert;
+        alert.id = kit::LumraAlert::LumraAlertId::settings;
+        alert.title = u"Log out?"_qs;
+        alert.cancelAction =
+            kit::LumraAlert::Alert::AlertAction{u"Cancel"_qs, kit::LumraAlert::ActionStyle::cancel, {}};
+        testsupport::appAlerts().presentAlertPublisher().send(alert);
+        settle();
     }
     bool visible(const QString& name) const { return harness.isVisible(name); }
     // The card loaded with its stop and departures.
@@ -147,7 +200,7 @@ TEST_F(StopCardViewTest, DeparturesWithTheirCountdownsAndTheRouteFilter)
 {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(scheme(dark).toStdString());
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         openCard();
         EXPECT_TRUE(visible(u"departures-list"_qs));
         EXPECT_EQ(harness.property(u"departures-list"_qs, "count").toInt(), 4);
@@ -157,7 +210,7 @@ TEST_F(StopCardViewTest, DeparturesWithTheirCountdownsAndTheRouteFilter)
     }
 
     // Show all is filled, the routes outlined; a tap on a route filters the departures by it.
-    kit::KitTheme::sharedInstance().setIsDark(false);
+    testsupport::appTheme().setIsDark(false);
     openCard();
     EXPECT_TRUE(harness.property(u"route-filter-all"_qs, "selected").toBool());
     EXPECT_FALSE(harness.property(u"route-filter-R-86"_qs, "selected").toBool());
@@ -180,7 +233,7 @@ TEST_F(StopCardViewTest, TappingADepartureOpensItsTimetableAndItsCloseButtonRetu
 {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(scheme(dark).toStdString());
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         openCard();
         ASSERT_TRUE(harness.click(u"departure-dep-1"_qs));
         settle();
@@ -358,7 +411,7 @@ TEST_F(StopCardViewTest, DisruptionAlertsFromTheStopCard)
 {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(scheme(dark).toStdString());
-        kit::KitTheme::sharedInstance().setIsDark(dark);
+        testsupport::appTheme().setIsDark(dark);
         openCard();
         modals.clear();
         ASSERT_TRUE(harness.click(u"stop-card-alerts"_qs));
@@ -489,6 +542,33 @@ TEST_F(StopCardViewTest, TheTimetableFadesPassedStopsAndScrollsToTheCurrentOneWh
     EXPECT_TRUE(harness.find(u"stop_10"_qs)->property("fill").toBool());
     EXPECT_TRUE(harness.find(u"stop_9"_qs)->property("isInPast").toBool());
     harness.saveScreenshot(u"stop-card-timetable-scrolled-light"_qs);
+}
+
+// Where each item under `root` lies on the screen, by name and position in the tree.
+QStringList layoutOf(QQuickItem* root)
+{
+    QStringList layout;
+    const std::function<void(QQuickItem*, const QString&)> walk = [&](QQuickItem* item, const QString& path) {
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        layout << path + u' ' + item->objectName() + u' ' + QString::number(r.x()) + u',' +
+                      QString::number(r.y()) + u' ' + QString::number(r.width()) + u'x' +
+                      QString::number(r.height());
+        const auto children = item->childItems();
+        for (int i = 0; i < children.size(); ++i)
+            walk(children[i], path + u'/' + QString::number(i));
+    };
+    walk(root, u""_qs);
+    return layout;
+}
+
+// The first item that lies elsewhere than before, or "" when every one is where it was.
+QString firstMoved(const QStringList& before, const QStringList& after)
+{
+    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i) {
+        if (before[i] != after[i])
+            return before[i] + u" -> "_qs + after[i];
+    }
+    return before.size() == after.size() ? QString() : u"items came or went"_qs;
 }
 
 } // namespace
@@ -649,34 +729,7 @@ TEST_F(StopCardViewTest, AfterAnAlertTheFocusIsBackOnTheTimetablesControlThatHad
 {
     make();
     shell::AppHostingController host{nullptr, testsupport::appAlerts(), testsupport::appModals()};
-    ASSERT_TRUE(harness.loadData(R"(
-        import QtQuick
-        import Lumra.Stops
-        import Lumra.Shell
-        Item {
-            id: root
-            width: 390; height: 844
-            required property StopCardViewState viewState
-            required property AppHostingController host
-            Item {
-                id: screen
-                anchors.fill: parent
-                PointOfInterestDetailsCardView {
-                    viewState: root.viewState
-                    topPadding: 100
-                }
-            }
-            AlertView {
-                anchors.fill: parent
-                controller: root.host
-                beneath: screen
-            }
-        })",
-                                 {{u"viewState"_qs, QVariant::fromValue<QObject*>(card.get())},
-                                  {u"host"_qs, QVariant::fromValue<QObject*>(&host)}}))
-        << harness.errors().toStdString();
-    size(QSize(390, 844));
-    settle();
+    ASSERT_TRUE(loadUnderAlerts(host));
     answerDetails();
     answerDepartures(departuresAnswer());
     settle();
@@ -700,17 +753,51 @@ TEST_F(StopCardViewTest, AfterAnAlertTheFocusIsBackOnTheTimetablesControlThatHad
     QQuickItem* held = focused();
     ASSERT_TRUE(held && held != first) << (held ? held->objectName().toStdString() : "none");
 
-    kit::LumraAlert::Alert alert;
-    alert.id = kit::LumraAlert::LumraAlertId::settings;
-    alert.title = u"Log out?"_qs;
-    alert.cancelAction = kit::LumraAlert::Alert::AlertAction{u"Cancel"_qs, kit::LumraAlert::ActionStyle::cancel, {}};
-    testsupport::appAlerts().presentAlertPublisher().send(alert);
-    settle();
+    presentAlert();
     ASSERT_TRUE(host.hasAlert());
     key(Qt::Key_Escape);
     ASSERT_FALSE(host.hasAlert());
     EXPECT_EQ(focused(), held) << (focused() ? focused()->objectName().toStdString() : "none");
     EXPECT_TRUE(card->focusedDeparture()) << "the timetable is still open";
+}
+
+// An alert hides the screen beneath it and draws a still of it: nothing on the card may move or fold
+// while it lies over it, neither a departure row's late and alerts lines nor the timetable's line, and
+// all is as it was once it goes.
+TEST_F(StopCardViewTest, UnderAnAlertTheCardKeepsItsLayout)
+{
+    make();
+    shell::AppHostingController host{nullptr, testsupport::appAlerts(), testsupport::appModals()};
+    ASSERT_TRUE(loadUnderAlerts(host));
+    answerDetails();
+    answerDepartures(departuresAnswer());
+    settle();
+    QQuickItem* screen = harness.find(u"screen-under-alerts"_qs);
+    ASSERT_TRUE(screen);
+    const auto underAnAlert = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const QStringList shown = layoutOf(screen);
+        presentAlert();
+        ASSERT_TRUE(host.hasAlert());
+        ASSERT_FALSE(screen->isVisible()) << "the alert hides the screen";
+        EXPECT_EQ(firstMoved(shown, layoutOf(screen)), QString()) << "under the alert";
+        QTest::keyClick(harness.window(), Qt::Key_Escape);
+        settle();
+        ASSERT_FALSE(host.hasAlert());
+        EXPECT_EQ(firstMoved(shown, layoutOf(screen)), QString()) << "after it";
+    };
+    underAnAlert("departures");
+
+    ASSERT_TRUE(harness.click(u"departure-dep-1"_qs));
+    settle();
+    auto run = model::decode<model::DepartureTimetable>(fixture("timetable/run_951.json"), plusTen);
+    ASSERT_TRUE(run.ok());
+    timetables.requests.back().resolve(run.value());
+    settle();
+    device.scheduler.advance(300ms);
+    settle();
+    ASSERT_TRUE(visible(u"timetable-transport-icon"_qs));
+    underAnAlert("timetable");
 }
 
 } // namespace
@@ -720,7 +807,7 @@ TEST_F(StopCardViewTest, AfterAnAlertTheFocusIsBackOnTheTimetablesControlThatHad
 // has left (dimmed and shaded).
 TEST_F(StopCardViewTest, InTheDarkTheCardsTextsStandOutFromWhatLiesUnderThem)
 {
-    kit::KitTheme::sharedInstance().setIsDark(true);
+    testsupport::appTheme().setIsDark(true);
     make();
     ASSERT_TRUE(loadCard());
     answerDetails();

@@ -87,7 +87,7 @@ TEST(TimetableStepView, ExpandButtonTogglesThroughItsOwnerAndReportsEveryTap)
     platform::RecordingAppMeasurement measurement;
     testsupport::OutsideAnalytics analytics({&measurement});
     stops::TimetableStepActions actions(analytics);
-    testsupport::ScopedInstall<stops::TimetableStepActions> installed(actions);
+    testsupport::ScopedHandOver handed(QStringLiteral("timetableSteps"), actions);
     testsupport::QmlHarness harness;
     ASSERT_TRUE(
         harness.loadData(step("isFirst: false; isLast: false; isInPast: false; isPreviousInPast: false; "

@@ -6,7 +6,10 @@
 #include "kit/ui/screen_state_reporter.h"
 #include "platform/recording_url_opener.h"
 #include "platform/silent_haptic_feedback.h"
+#include "support/qml_harness.h"
 #include "support/qml_singletons.h"
+
+#include <QQmlEngine>
 
 namespace testsupport {
 
@@ -75,13 +78,29 @@ kit::DeviceFacilities& appFacilities()
     return *facilities;
 }
 
+kit::KitTheme& appTheme()
+{
+    // One for the test process, as the app has one: never deleted.
+    static auto* theme = new kit::KitTheme(nullptr);
+    return *theme;
+}
+
+kit::ListAppearance& appListAppearance()
+{
+    static auto* appearance = new kit::ListAppearance(nullptr);
+    return *appearance;
+}
+
 void installKitUiSingletons()
 {
-    if (kit::KitTheme::installed())
+    static bool installed = false;
+    if (installed)
         return;
-    // Process-wide, as in the app: never deleted.
-    kit::KitTheme::setSharedInstance(new kit::KitTheme(nullptr));
-    kit::ListAppearance::setSharedInstance(new kit::ListAppearance(nullptr));
+    installed = true;
+    QmlHarness::addEngineSetup([](QQmlEngine& engine) {
+        kit::KitTheme::installIn(engine, appTheme());
+        kit::ListAppearance::installIn(engine, appListAppearance());
+    });
 }
 
 namespace {

@@ -19,8 +19,8 @@ void installMapSingletons()
     // it starts in; a fixture installs its own in its engine in their place.
     QmlHarness::addEngineSetup([](QQmlEngine& engine) {
         static platform::MemoryUserDefaults defaults;
-        map::LegendServices::installIn(engine, *new map::LegendServices(kit::KitTheme::sharedInstance(),
-                                                                        defaults, appModals(), &engine));
+        map::LegendServices::installIn(
+            engine, *new map::LegendServices(testsupport::appTheme(), defaults, appModals(), &engine));
     });
 }
 

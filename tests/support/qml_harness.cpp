@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -229,6 +231,43 @@ void QmlHarness::addEngineSetup(std::function<void(QQmlEngine&)> setup)
     engineSetups().push_back(std::move(setup));
 }
 
+namespace {
+
+QHash<QString, QPointer<QObject>>& handedOver()
+{
+    static QHash<QString, QPointer<QObject>> handed;
+    return handed;
+}
+
+// The initial properties with what the screens would hand this root added where it takes them.
+QVariantMap withHandedOver(const QObject& root, QVariantMap properties)
+{
+    const QMetaObject* type = root.metaObject();
+    for (auto it = handedOver().cbegin(); it != handedOver().cend(); ++it) {
+        if (!it.value() || properties.contains(it.key()))
+            continue;
+        const int index = type->indexOfProperty(it.key().toUtf8().constData());
+        if (index < 0)
+            continue;
+        const QMetaObject* wanted = type->property(index).metaType().metaObject();
+        if (wanted && it.value()->metaObject()->inherits(wanted))
+            properties.insert(it.key(), QVariant::fromValue<QObject*>(it.value()));
+    }
+    return properties;
+}
+
+} // namespace
+
+QObject* QmlHarness::handOver(const QString& name, QObject* value)
+{
+    QObject* previous = handedOver().value(name);
+    if (value)
+        handedOver().insert(name, value);
+    else
+        handedOver().remove(name);
+    return previous;
+}
+
 QmlHarness::QmlHarness()
 {
     m_engine = std::make_unique<QQmlEngine>();
@@ -284,9 +323,16 @@ bool QmlHarness::finishLoad(QQmlComponent& component, const QVariantMap& initial
     // What an earlier load showed goes first, with the window made for it: left standing, its images'
     // textures outlive every window the leak check can draw.
     unload();
-    QObject* object = component.createWithInitialProperties(initialProperties, m_engine->rootContext());
+    QObject* object = component.beginCreate(m_engine->rootContext());
     if (!object) {
         m_errors = component.errorString();
+        return false;
+    }
+    component.setInitialProperties(object, withHandedOver(*object, initialProperties));
+    component.completeCreate();
+    if (component.isError()) {
+        m_errors = component.errorString();
+        delete object;
         return false;
     }
     m_root = object;

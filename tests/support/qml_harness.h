@@ -33,6 +33,10 @@ public:
     // Runs for each harness's engine as it is made, in the order added: a module's test default puts its
     // singletons' objects in the engine there.
     static void addEngineSetup(std::function<void(QQmlEngine&)> setup);
+    // What the app's screens hand down to the views they show, for a view a test loads on its own: a
+    // load gives `value` to a root that has a property of that name and type and was not given one.
+    // Not owned; null takes it back. Returns what was handed before.
+    static QObject* handOver(const QString& name, QObject* value);
     ~QmlHarness();
     QmlHarness(const QmlHarness&) = delete;
     QmlHarness& operator=(const QmlHarness&) = delete;
@@ -107,6 +111,23 @@ private:
     bool m_ownsWindow = false;
     bool m_holdsAnimationClock = false;
     QString m_errors;
+};
+
+// Hands `value` to the views a test loads, in place of what was handed before, while it lives.
+class ScopedHandOver {
+public:
+    ScopedHandOver(const QString& name, QObject& value)
+        : m_name(name)
+        , m_previous(QmlHarness::handOver(name, &value))
+    {
+    }
+    ~ScopedHandOver() { QmlHarness::handOver(m_name, m_previous); }
+    ScopedHandOver(const ScopedHandOver&) = delete;
+    ScopedHandOver& operator=(const ScopedHandOver&) = delete;
+
+private:
+    QString m_name;
+    QPointer<QObject> m_previous;
 };
 
 } // namespace testsupport

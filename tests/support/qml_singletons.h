@@ -4,6 +4,8 @@
 
 namespace kit {
 class DeviceFacilities;
+class KitTheme;
+class ListAppearance;
 class LumraAlert;
 class ModalPresenter;
 } // namespace kit
@@ -12,13 +14,24 @@ namespace platform {
 class UrlOpener;
 }
 
+namespace shell {
+struct RootViewServices;
+class ShellTheme;
+} // namespace shell
+
 namespace testsupport {
 
-// The QML singletons that hold state, made and installed as the app's composition root does, once for
-// the whole test process and kept to its end: the tests put back what they change (the appearance,
-// the list look). A suite that links a module's defaults gets them before its first test; each call
-// is idempotent and installs the modules' own dependencies first.
+// The QML singletons that hold state, made as the app's composition root makes them, once for the
+// whole test process and kept to its end, and installed in every harness's engine: the tests put back
+// what they change (the appearance, the list look). With them, what the app's screens hand down to the
+// module's views is handed to the views a test loads (QmlHarness::handOver). A suite that links a
+// module's defaults gets them before its first test; each call is idempotent and installs the modules'
+// own dependencies first.
 void installKitUiSingletons();
+// The themes and the list look that the defaults install in every harness's engine.
+kit::KitTheme& appTheme();
+kit::ListAppearance& appListAppearance();
+shell::ShellTheme& appShellTheme();
 void installMapSingletons();
 void installShellSingletons();
 void installStopsSingletons();
@@ -39,6 +52,10 @@ platform::UrlOpener& appUrlOpener();
 // nowhere; the shell's web pages hold them as the app's do.
 kit::DeviceFacilities& appFacilities();
 
+// What the app's root view hands down to the shell's screens, made once as the app's root makes it;
+// the shell's defaults hand each over to the views a test loads.
+const shell::RootViewServices& appRootViews();
+
 // Routes the test process's URL opener to `opener` while it lives.
 class RouteUrlOpener {
 public:
@@ -49,23 +66,6 @@ public:
 
 private:
     platform::UrlOpener* m_previous;
-};
-
-// Installs `instance` in place of the process's T while it lives, then puts that one back.
-template <typename T>
-class ScopedInstall {
-public:
-    explicit ScopedInstall(T& instance)
-        : m_previous(T::installed())
-    {
-        T::setSharedInstance(&instance);
-    }
-    ~ScopedInstall() { T::setSharedInstance(m_previous); }
-    ScopedInstall(const ScopedInstall&) = delete;
-    ScopedInstall& operator=(const ScopedInstall&) = delete;
-
-private:
-    T* m_previous;
 };
 
 // Has install run after the application object exists, before the process's first test; for a static

@@ -24,6 +24,8 @@ Item {
         anchors.fill: parent
         host: slotView.screenView.mapScreen.dashboard
         facilities: slotView.screenView.deviceFacilities
+        departureRows: slotView.screenView.departureRows
+        webPages: slotView.screenView.webPages
         safeAreaTop: slotView.screenView.safeAreaTop
         safeAreaBottom: slotView.screenView.safeAreaBottom
         // The side menu edits a copy of the map's filter; Apply hands it back through the card.

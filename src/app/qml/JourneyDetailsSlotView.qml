@@ -17,6 +17,7 @@ Item {
             height: slotView.screenView.height
             cardState: modelData
             mapStore: slotView.screenView.screen.mapStore
+            timetableSteps: slotView.screenView.timetableSteps
             safeAreaTop: slotView.screenView.safeAreaTop
             safeAreaBottom: slotView.screenView.safeAreaBottom
 

@@ -9,6 +9,7 @@ import Lumra.Guidance
 import Lumra.Favourites
 import Lumra.Parking
 import Lumra.Kit
+import Lumra.Shell
 
 // The main screen: the map screen with each of its card slots filled by its card.
 MapPresentationView {
@@ -26,6 +27,10 @@ MapPresentationView {
     readonly property MapParkingCards parkingCards: root.mapScreen.parkingCards
     // Handed down to the kit's views in the slots.
     readonly property DeviceFacilities deviceFacilities: root.mapScreen.deviceFacilities
+    // Handed down to the rows and web-page sheets in the slots.
+    readonly property DepartureRowPresenter departureRows: root.mapScreen.departureRows
+    readonly property TimetableStepActions timetableSteps: root.mapScreen.timetableSteps
+    readonly property WebPages webPages: root.mapScreen.webPages
     readonly property real cardHeight: height - screen.layers.availableTopSpace
     // The home card's sheet (a web page opened from settings) is up, over the whole window.
     property bool homeSheetShown: false

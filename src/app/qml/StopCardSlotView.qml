@@ -13,6 +13,8 @@ Item {
         delegate: PointOfInterestDetailsCardView {
             required property StopCardViewState modelData
             viewState: modelData
+            departureRows: slotView.screenView.departureRows
+            timetableSteps: slotView.screenView.timetableSteps
             topPadding: slotView.screenView.screen.layers.availableTopSpace
             backButtonTop: slotView.screenView.backButtonTop
         }

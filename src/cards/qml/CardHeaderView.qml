@@ -48,14 +48,15 @@ Item {
             objectName: "card-header-top-row"
             width: root.width
             // The close button's row keeps 4 points below it even when it is empty.
-            height: Math.max(grabBar.visible ? grabBar.implicitHeight : 0,
-                             (closeButton.visible ? 16 + closeButton.height : 0) + 4)
+            height: Math.max(grabBar.shown ? grabBar.implicitHeight : 0,
+                             (closeButton.shown ? 16 + closeButton.height : 0) + 4)
 
             GrabBar {
                 id: grabBar
                 objectName: "card-header-grab-bar"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: root.isDraggable
+                readonly property bool shown: root.isDraggable
+                visible: shown
                 topPadding: 16
                 Accessible.ignored: true
             }
@@ -63,7 +64,8 @@ Item {
                 id: closeButton
                 x: root.width - 16 - width
                 y: 16
-                visible: root.hasCloseButton
+                readonly property bool shown: root.hasCloseButton
+                visible: shown
                 action: root.closeAction
             }
         }

@@ -5,6 +5,7 @@ import Lumra.Map
 import Lumra.Cards
 import Lumra.Parking
 import Lumra.Shell
+import Lumra.Stops
 import Lumra.Dashboard
 
 // The home card of the map screen: a draggable card resting at three heights, with the map controls
@@ -17,6 +18,9 @@ Item {
 
     required property DashboardCardHost host
     required property DeviceFacilities facilities
+    // What the favourite stops' rows and the web-page sheet do, handed down by the slot.
+    required property DepartureRowPresenter departureRows
+    required property WebPages webPages
     property real safeAreaTop: 0
     property real safeAreaBottom: 0
     // The screen's safe-area insets, handed to the map controls; the bottom one is the card's filler.
@@ -84,9 +88,10 @@ Item {
         Item {
             id: filterButton
             objectName: "dashboard-parking-filter-button"
-            visible: cardState.isParkingMode
+            readonly property bool shown: cardState.isParkingMode
+            visible: shown
             anchors.bottom: parent.bottom
-            width: visible ? 60 : 0
+            width: shown ? 60 : 0
             height: 40
             Accessible.name: Theme.text("accessibility_filter")
 
@@ -242,6 +247,7 @@ Item {
                     anchors.bottom: filler.top
                     width: body.width
                     list: cardState.partnerList
+                    departureRows: root.departureRows
                     offStreetCell: root.offStreetCell
                     screenWidth: root.width
                 }
@@ -295,6 +301,7 @@ Item {
             active: cardState.sheet === "webView" && cardState.webViewItem !== undefined
             sourceComponent: WebPageSheet {
                 item: cardState.webViewItem
+                webPages: root.webPages
                 onClosed: cardState.dismissSheet()
             }
         }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Lumra.Kit
 import Lumra.Parking
+import Lumra.Stops
 import Lumra.Favourites
 import Lumra.Dashboard
 
@@ -12,6 +13,7 @@ Item {
     id: root
 
     required property PartnerList list
+    required property DepartureRowPresenter departureRows
     // The off-street list's row, when the dashboard is given one; else the list's own.
     property Component offStreetCell: null
     // The width of the screen the card fills.
@@ -88,8 +90,9 @@ Item {
         id: places
         objectName: "dashboard-favourite-places"
         width: root.width
-        visible: root.list.showsFavouritePlaces
-        height: visible ? implicitHeight : 0
+        readonly property bool shown: root.list.showsFavouritePlaces
+        visible: shown
+        height: shown ? implicitHeight : 0
         bottomPadding: 4
 
         // The pills are 40 points high: the strip is as tall, in a row of 36 (the pills reach past it).
@@ -154,7 +157,7 @@ Item {
         id: rows
         objectName: "dashboard-list"
         anchors.top: places.bottom
-        anchors.topMargin: places.visible ? 8 : 0
+        anchors.topMargin: places.shown ? 8 : 0
         anchors.bottom: parent.bottom
         width: root.width
         visible: !root.list.isParkingMode
@@ -189,9 +192,10 @@ Item {
 
             HideSeparator {
                 objectName: "dashboard-favourite-stops"
-                visible: root.list.showsFavouriteStops
+                readonly property bool shown: root.list.showsFavouriteStops
+                visible: shown
                 width: parent.width
-                height: visible ? Math.max(41, implicitHeight) : 0
+                height: shown ? Math.max(41, implicitHeight) : 0
                 insets: ({ top: -1, leading: -1, bottom: -1, trailing: -1 })
                 backgroundColor: Theme.colors.appSystemBackground
 
@@ -218,6 +222,7 @@ Item {
                             width: sections.width - 32
                             screenWidth: root.screenWidth
                             viewState: modelData
+                            departureRows: root.departureRows
                         }
                     }
                 }

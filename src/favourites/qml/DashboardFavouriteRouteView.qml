@@ -10,6 +10,7 @@ Item {
     id: root
 
     required property DashboardFavouriteRouteViewState viewState
+    required property DepartureRowPresenter departureRows
     // The width of the screen the dashboard fills.
     property real screenWidth: width
     // The row's state goes first when the favourites are cleared (a log-out); the row follows a turn
@@ -26,9 +27,10 @@ Item {
 
         Flickable {
             objectName: "favourite-stop-routes"
-            visible: root.viewState?.hasRouteStrip ?? false
+            readonly property bool shown: root.viewState?.hasRouteStrip ?? false
+            visible: shown
             width: parent.width
-            height: visible ? capsules.height + 16 : 0
+            height: shown ? capsules.height + 16 : 0
             contentWidth: capsules.width
             flickableDirection: Flickable.HorizontalFlick
             boundsBehavior: Flickable.StopAtBounds
@@ -46,9 +48,10 @@ Item {
                         required property var modelData
                         required property int index
                         objectName: "favourite-stop-route-" + index
-                        visible: modelData.name !== ""
+                        readonly property bool shown: modelData.name !== ""
+                        visible: shown
                         anchors.verticalCenter: parent?.verticalCenter
-                        width: visible ? capsule.width : 0
+                        width: shown ? capsule.width : 0
                         height: capsule.height
                         // One route's departure is shown at a time.
                         Accessible.role: Accessible.RadioButton
@@ -82,20 +85,23 @@ Item {
 
         ScheduledDepartureListItemView {
             objectName: "favourite-stop-departure"
-            visible: scheduledDeparture !== null
+            readonly property bool shown: scheduledDeparture !== null
+            visible: shown
             width: parent.width
-            height: visible ? implicitHeight : 0
+            height: shown ? implicitHeight : 0
             scheduledDeparture: root.viewState?.departure ?? null
             isInQuickPreviewMode: true
+            departureRows: root.departureRows
             stopName: root.viewState?.stopName ?? ""
             focusAction: () => root.viewState?.selectDeparture()
         }
 
         Item {
             objectName: "favourite-stop-loading"
-            visible: (root.viewState?.departure ?? null) === null
+            readonly property bool shown: (root.viewState?.departure ?? null) === null
+            visible: shown
             width: parent.width
-            height: visible ? 80 : 0
+            height: shown ? 80 : 0
 
             ShimmerView {
                 anchors.centerIn: parent

@@ -150,9 +150,10 @@ Item {
                     // Loading.
                     Item {
                         objectName: "edit-favourite-loading"
-                        visible: root.viewState.isLoading
+                        readonly property bool shown: root.viewState.isLoading
+                        visible: shown
                         width: parent.width
-                        height: visible ? root.placeholderHeight + 48 : 0
+                        height: shown ? root.placeholderHeight + 48 : 0
 
                         ShimmerView {
                             y: 24
@@ -176,9 +177,10 @@ Item {
 
                         // A place: its kinds, and a nickname for a place of no fixed kind.
                         Item {
-                            visible: !root.viewState.isPublicTransport
+                            readonly property bool shown: !root.viewState.isPublicTransport
+                            visible: shown
                             width: parent.width
-                            height: visible ? 32 + 40 + 16 : 0
+                            height: shown ? 32 + 40 + 16 : 0
 
                             Flickable {
                                 id: kindRow
@@ -328,9 +330,10 @@ Item {
                             }
                             Flickable {
                                 objectName: "edit-favourite-routes"
-                                visible: root.viewState.hasItem
+                                readonly property bool shown: root.viewState.hasItem
+                                visible: shown
                                 width: parent.width
-                                height: visible ? 44 + 12 : 0
+                                height: shown ? 44 + 12 : 0
                                 contentWidth: routesRow.width
                                 flickableDirection: Flickable.HorizontalFlick
                                 boundsBehavior: Flickable.StopAtBounds

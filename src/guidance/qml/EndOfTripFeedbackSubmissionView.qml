@@ -71,10 +71,11 @@ Item {
                 objectName: "feedback-panel-heading"
                 width: parent.width
                 Item {
-                    visible: root.thanked
+                    readonly property bool shown: root.thanked
+                    visible: shown
                     objectName: "feedback-thank-you"
                     width: parent.width
-                    height: visible ? 115 + 32 : 0
+                    height: shown ? 115 + 32 : 0
                     Rectangle {
                         y: 32
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -127,10 +128,11 @@ Item {
 
             Flickable {
                 objectName: "feedback-reason-list"
-                visible: !root.thanked
+                readonly property bool shown: !root.thanked
+                visible: shown
                 width: parent.width
                 y: 20
-                height: visible ? Math.min(reasonColumn.height, 54 * root.feedbackStore.reasonCodes.length) + 20 : 0
+                height: shown ? Math.min(reasonColumn.height, 54 * root.feedbackStore.reasonCodes.length) + 20 : 0
                 topMargin: 20
                 contentHeight: reasonColumn.height
                 clip: true
@@ -168,9 +170,10 @@ Item {
             // The free text of the last reason; never on the thank-you panel.
             Item {
                 objectName: "feedback-other"
-                visible: !root.thanked && root.feedbackStore.showOtherReasonInput
+                readonly property bool shown: !root.thanked && root.feedbackStore.showOtherReasonInput
+                visible: shown
                 width: parent.width
-                height: visible ? 20 + 76 + 16 : 0
+                height: shown ? 20 + 76 + 16 : 0
 
                 Rectangle {
                     x: 18 + 28
@@ -220,9 +223,10 @@ Item {
             }
 
             Item {
-                visible: !root.thanked
+                readonly property bool shown: !root.thanked
+                visible: shown
                 width: parent.width
-                height: visible ? 43 + 79 : 0
+                height: shown ? 43 + 79 : 0
 
                 Rectangle {
                     id: submit

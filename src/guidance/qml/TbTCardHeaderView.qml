@@ -34,7 +34,7 @@ Rectangle {
         Column {
             objectName: "guidance-remaining"
             anchors.verticalCenter: endButton.verticalCenter
-            width: parent.width - (endButton.visible ? endButton.width + 10 : 0)
+            width: parent.width - (endButton.shown ? endButton.width + 10 : 0)
             spacing: 4
 
             Text {
@@ -78,7 +78,8 @@ Rectangle {
         Rectangle {
             id: endButton
             objectName: "guidance-end-button"
-            visible: root.endAction !== null
+            readonly property bool shown: root.endAction !== null
+            visible: shown
             anchors.right: parent.right
             y: 6
             width: 88

@@ -3,6 +3,7 @@ import QtQuick
 import Lumra.Kit
 import Lumra.Map
 import Lumra.Cards
+import Lumra.Stops
 import Lumra.Journeys
 
 // The card of a chosen journey over the map, in its draggable card. A cycling journey shows its
@@ -14,6 +15,8 @@ Item {
     required property JourneyDetailsCardState cardState
     // The map screen's map store: whether the user's position is known, and the map controls.
     required property QtObject mapStore
+    // What the legs' stop rows report, handed down by the slot.
+    required property TimetableStepActions timetableSteps
     property real safeAreaTop: 0
     property real safeAreaBottom: 0
     property bool showsMapControls: true
@@ -134,7 +137,7 @@ Item {
                 Column {
                     x: 16
                     y: 15
-                    width: parent.width - 32 - (start.visible ? start.width : 0) - 20
+                    width: parent.width - 32 - (start.shown ? start.width : 0) - 20
                     spacing: 4
                     Text {
                         objectName: "journey-details-duration"
@@ -201,7 +204,8 @@ Item {
                 Rectangle {
                     id: start
                     objectName: "journey-start-button"
-                    visible: root.cardState.showsStartButton
+                    readonly property bool shown: root.cardState.showsStartButton
+                    visible: shown
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     y: 15
@@ -351,6 +355,7 @@ Item {
         id: legList
         JourneyDetailsListView {
             rows: root.cardState.legRows
+            timetableSteps: root.timetableSteps
             showDisruptions: legIndex => root.cardState.showDisruptions(legIndex)
         }
     }

@@ -12,6 +12,7 @@ ListView {
 
     // JourneyDetailsList::rows.
     required property var rows
+    required property TimetableStepActions timetableSteps
     // Opens the disruptions of the leg at this position of the journey.
     property var showDisruptions: legIndex => {}
     readonly property real kSideLineWidth: 40
@@ -58,7 +59,7 @@ ListView {
 
                 Column {
                     id: titles
-                    width: headerRow.width - 24 - (departure.visible ? departure.width : 0)
+                    width: headerRow.width - 24 - (departure.shown ? departure.width : 0)
                     spacing: 4
                     Accessible.role: Accessible.StaticText
                     Accessible.name: (row.leg.titleAccessibility ?? row.leg.title ?? "") + " " + (row.leg.subtitle ?? "")
@@ -100,7 +101,8 @@ ListView {
                 Column {
                     id: departure
                     objectName: "journey-leg-departure"
-                    visible: row.leg.showsDeparture === true
+                    readonly property bool shown: row.leg.showsDeparture === true
+                    visible: shown
                     spacing: 4
                     Accessible.role: Accessible.StaticText
                     Accessible.name: scheduled.text + " " + time.text
@@ -123,10 +125,11 @@ ListView {
 
             Column {
                 objectName: "journey-leg-stops"
-                visible: row.leg.showsDeparture === true
+                readonly property bool shown: row.leg.showsDeparture === true
+                visible: shown
                 x: 12
                 width: parent.width - 24
-                bottomPadding: visible ? 12 : 0
+                bottomPadding: shown ? 12 : 0
                 Repeater {
                     model: row.leg.showsDeparture === true ? JourneyDetailsStops.rows(row.leg.stepNames, row.isExpanded) : []
                     TimetableStepView {
@@ -135,6 +138,7 @@ ListView {
                         title: modelData.title
                         lineColor: row.routeColor
                         rowHeight: 34
+                        timetableSteps: root.timetableSteps
                         font: Theme.font(14)
                         isFirst: modelData.isFirst
                         isLast: modelData.isLast
@@ -152,9 +156,10 @@ ListView {
 
             Item {
                 objectName: "journey-leg-disruptions"
-                visible: (row.leg.disruptionCount ?? 0) > 0
+                readonly property bool shown: (row.leg.disruptionCount ?? 0) > 0
+                visible: shown
                 width: parent.width
-                height: visible ? disruptions.height + 12 : 0
+                height: shown ? disruptions.height + 12 : 0
                 Accessible.role: Accessible.Button
                 Accessible.name: row.leg.disruptionLabel ?? ""
                 Accessible.onPressAction: root.showDisruptions(row.leg.legIndex)

@@ -111,7 +111,7 @@ Item {
 
         Item {
             width: parent.width
-            height: Math.max(badges.height, elevation.visible ? elevation.height : 0)
+            height: Math.max(badges.height, elevation.shown ? elevation.height : 0)
 
             Row {
                 id: badges
@@ -130,7 +130,8 @@ Item {
             Row {
                 id: elevation
                 objectName: "journey-row-elevation"
-                visible: root.row.showsElevation
+                readonly property bool shown: root.row.showsElevation
+                visible: shown
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 spacing: 4

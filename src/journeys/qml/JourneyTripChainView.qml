@@ -77,8 +77,9 @@ Flickable {
                         color: Theme.colors.appTextColor
                     }
                     Item {
-                        visible: slot.modelData.showsCapsule === true
-                        width: visible ? capsule.width + 4 : 0
+                        readonly property bool shown: slot.modelData.showsCapsule === true
+                        visible: shown
+                        width: shown ? capsule.width + 4 : 0
                         height: parent.height
                         RouteCapsuleView {
                             id: capsule
@@ -99,8 +100,9 @@ Flickable {
                         }
                     }
                     Item {
-                        visible: slot.modelData.hasNext === true
-                        width: visible ? 15 : 0
+                        readonly property bool shown: slot.modelData.hasNext === true
+                        visible: shown
+                        width: shown ? 15 : 0
                         height: parent.height
                         TintedImage {
                             objectName: "journey-chain-arrow"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/dynamic_color.h"
-#include "kit/ui/installed_singleton.h"
+#include "kit/ui/engine_singleton.h"
 #include "rx/store_property.h"
 
 #include <QColor>
@@ -15,8 +15,8 @@ namespace kit {
 
 // What the views read of the kit: the appearance, the named colours resolved for it, texts, images
 // and fonts. QML reaches it as the singleton Theme; bindings on Theme.colors.<name> or Theme.isDark
-// redraw when the appearance is switched. The composition root installs it.
-class KitTheme : public QObject, public rx::ObservableObject, public InstalledSingleton<KitTheme> {
+// redraw when the appearance is switched. The composition root installs it in its engine.
+class KitTheme : public QObject, public rx::ObservableObject, public EngineSingleton<KitTheme> {
     Q_OBJECT
     QML_NAMED_ELEMENT(Theme)
     QML_SINGLETON

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ui/installed_singleton.h"
+#include "kit/ui/engine_singleton.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -8,9 +8,9 @@
 namespace kit {
 
 // The look every list of the app shares: its separator lines, their leading inset and its background.
-// It is process-wide: a list that sets it changes every list drawn afterwards, wherever it is. QML
-// reaches it as the singleton ListAppearance, which the composition root installs.
-class ListAppearance : public QObject, public InstalledSingleton<ListAppearance> {
+// It is the app's: a list that sets it changes every list drawn afterwards, wherever it is. QML reaches
+// it as the singleton ListAppearance, which the composition root installs in its engine.
+class ListAppearance : public QObject, public EngineSingleton<ListAppearance> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

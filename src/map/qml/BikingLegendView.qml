@@ -93,9 +93,10 @@ Item {
                     }
 
                     Item {
-                        visible: !root.isLumra
+                        readonly property bool shown: !root.isLumra
+                        visible: shown
                         width: parent.width
-                        height: visible ? description.height + 16 : 0
+                        height: shown ? description.height + 16 : 0
 
                         LegendText {
                             id: description

@@ -145,16 +145,17 @@ Item {
                 // Off-street: the stay's ends and the booking link.
                 Item {
                     objectName: "my-rate-stay"
-                    visible: !root.content.isOnStreet
+                    readonly property bool shown: !root.content.isOnStreet
+                    visible: shown
                     width: parent.width
-                    height: visible ? Math.max(stayText.height, booking.visible ? booking.height : 0) + 9 : 0
+                    height: shown ? Math.max(stayText.height, booking.shown ? booking.height : 0) + 9 : 0
 
                     ParkingText {
                         id: stayText
                         objectName: "my-rate-stay-text"
                         color: root.boxTextColor
                         y: 9 + (parent.height - 9 - height) / 2
-                        width: parent.width - (booking.visible ? booking.width + 8 : 0)
+                        width: parent.width - (booking.shown ? booking.width + 8 : 0)
                         text: root.content.startDateStr + " " + Theme.text("shared_to").toLowerCase() + " "
                               + root.content.endDateStr
                         font: Theme.font(13)
@@ -168,7 +169,8 @@ Item {
                         objectName: "my-rate-book-now"
                         readonly property color tint: Theme.isDark ? Theme.colors.CardHeaderViewBg
                                                                    : root.activeLinkColor
-                        visible: root.content.hasBookingButton
+                        readonly property bool shown: root.content.hasBookingButton
+                        visible: shown
                         anchors.right: parent.right
                         y: 9 + (parent.height - 9 - height) / 2
                         width: bookingRow.implicitWidth + 16
@@ -204,9 +206,10 @@ Item {
                 }
                 // Off-street: the note, or a blank of the same rhythm when there is no price.
                 Item {
-                    visible: !root.content.isOnStreet
+                    readonly property bool shown: !root.content.isOnStreet
+                    visible: shown
                     width: parent.width
-                    height: visible ? (root.content.showsNote ? note.height + 18 : 18) : 0
+                    height: shown ? (root.content.showsNote ? note.height + 18 : 18) : 0
                     ParkingText {
                         id: note
                         objectName: "my-rate-note"
@@ -231,10 +234,11 @@ Item {
         // The travel line.
         Row {
             objectName: "my-rate-travel"
-            visible: root.showsTravelLine
+            readonly property bool shown: root.showsTravelLine
+            visible: shown
             topPadding: 11
             spacing: 6
-            height: visible ? implicitHeight : 0
+            height: shown ? implicitHeight : 0
 
             Item {
                 width: 12

@@ -92,10 +92,10 @@ Item {
                 // The address and the hours line, then the estimate at the trailing edge.
                 Item {
                     width: parent.width
-                    height: Math.max(details.implicitHeight, estimate.visible ? estimate.height : 0)
+                    height: Math.max(details.implicitHeight, estimate.shown ? estimate.height : 0)
                     Column {
                         id: details
-                        width: parent.width - (estimate.visible ? estimate.width + 8 : 0)
+                        width: parent.width - (estimate.shown ? estimate.width + 8 : 0)
                         spacing: 5
                         ParkingText {
                             Accessible.ignored: true
@@ -132,7 +132,8 @@ Item {
                     Row {
                         id: estimate
                         objectName: root.objectName + "-estimate"
-                        visible: root.content.showsEstimate
+                        readonly property bool shown: root.content.showsEstimate
+                        visible: shown
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         spacing: 4

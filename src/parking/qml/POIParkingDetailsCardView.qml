@@ -419,9 +419,10 @@ FocusScope {
                         }
                         // Rates (off-street).
                         Item {
-                            visible: root.content.rates.length > 0
+                            readonly property bool shown: root.content.rates.length > 0
+                            visible: shown
                             width: parent.width
-                            height: visible ? rates.height + 16 : 0
+                            height: shown ? rates.height + 16 : 0
                             RatesView {
                                 id: rates
                                 x: 16
@@ -550,10 +551,11 @@ FocusScope {
                         // Contact.
                         Item {
                             objectName: "parking-card-contact"
-                            visible: root.content.hasPhone
+                            readonly property bool shown: root.content.hasPhone
+                            visible: shown
                             x: 16
                             width: parent.width - 32
-                            height: visible ? Math.max(contact.height, callButton.height) + 16 : 0
+                            height: shown ? Math.max(contact.height, callButton.height) + 16 : 0
                             Column {
                                 id: contact
                                 y: 8

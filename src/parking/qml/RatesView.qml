@@ -131,9 +131,10 @@ Item {
             spacing: 4
 
             Item {
-                visible: option.modelData.singlePrice
+                readonly property bool shown: option.modelData.singlePrice
+                visible: shown
                 width: parent.width
-                height: visible ? Math.max(singleName.height, singlePrice.height) : 0
+                height: shown ? Math.max(singleName.height, singlePrice.height) : 0
                 // A rate is read with its price.
                 Accessible.role: Accessible.StaticText
                 Accessible.name: singleName.text + ", " + singlePrice.text

@@ -42,17 +42,19 @@ Column {
                 // badge as drawn; the location mark is tinted on the badge's colour.
                 TintedImage {
                     objectName: "search-row-icon"
-                    visible: (root.row?.fgIconColor ?? "white") !== "white"
+                    readonly property bool shown: (root.row?.fgIconColor ?? "white") !== "white"
+                    visible: shown
                     anchors.centerIn: parent
                     width: 11
                     height: 11
                     source: root.row ? Theme.image(root.row.locationIcon) : ""
-                    color: visible ? Theme.colors[root.row.fgIconColor] : "white"
+                    color: shown ? Theme.colors[root.row.fgIconColor] : "white"
                 }
                 Image {
-                    visible: root.row?.fgIconColor === "white"
+                    readonly property bool shown: root.row?.fgIconColor === "white"
+                    visible: shown
                     anchors.fill: parent
-                    source: visible ? Theme.image(root.row.locationIcon) : ""
+                    source: shown ? Theme.image(root.row.locationIcon) : ""
                     sourceSize: Qt.size(44, 44)
                 }
             }

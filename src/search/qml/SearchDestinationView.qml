@@ -77,8 +77,9 @@ Rectangle {
         }
         Row {
             objectName: "search-your-location"
-            visible: root.viewState.allowsUserLocationSelection
-            height: visible ? 32 : 0
+            readonly property bool shown: root.viewState.allowsUserLocationSelection
+            visible: shown
+            height: shown ? 32 : 0
             spacing: 8
 
             Image {
@@ -127,10 +128,11 @@ Rectangle {
             // The favourites strip.
             Flickable {
                 objectName: "search-favourites"
-                visible: root.viewState.showsFavourites
+                readonly property bool shown: root.viewState.showsFavourites
+                visible: shown
                 x: 16
                 width: parent.width - 32
-                height: visible ? pills.height + 16 : 0
+                height: shown ? pills.height + 16 : 0
                 contentWidth: pills.width
                 contentHeight: pills.height
                 flickableDirection: Flickable.HorizontalFlick
@@ -223,9 +225,10 @@ Rectangle {
                 // The results header.
                 Item {
                     objectName: "search-results-header"
-                    visible: root.resultState === SearchDestinationViewState.Results
+                    readonly property bool shown: root.resultState === SearchDestinationViewState.Results
+                    visible: shown
                     width: parent.width
-                    height: visible ? Math.max(resultsTitle.height, viewOnMap.height) : 0
+                    height: shown ? Math.max(resultsTitle.height, viewOnMap.height) : 0
 
                     Text {
                         id: resultsTitle
@@ -259,9 +262,10 @@ Rectangle {
                 // The recent searches header.
                 Item {
                     objectName: "search-recent-header"
-                    visible: root.resultState === SearchDestinationViewState.RecentSearches
+                    readonly property bool shown: root.resultState === SearchDestinationViewState.RecentSearches
+                    visible: shown
                     width: parent.width
-                    height: visible ? recentTitle.height : 0
+                    height: shown ? recentTitle.height : 0
 
                     Text {
                         id: recentTitle
@@ -288,10 +292,11 @@ Rectangle {
                     }
                 }
                 Rectangle {
-                    visible: root.resultState === SearchDestinationViewState.Results
+                    readonly property bool shown: root.resultState === SearchDestinationViewState.Results
+                    visible: shown
                              || root.resultState === SearchDestinationViewState.RecentSearches
                     width: parent.width
-                    height: visible ? 0.5 : 0
+                    height: shown ? 0.5 : 0
                     color: Theme.colors.secondaryAppTextColor
                     opacity: 0.4
                 }

@@ -8,6 +8,7 @@ Item {
 
     // The root state whose splash flag this splash clears.
     required property AppContainerViewState viewState
+    required property Analytics analytics
 
     objectName: "animated-splash-screen"
     width: parent ? parent.width : 390
@@ -15,6 +16,7 @@ Item {
 
     StaticSplashScreen {
         anchors.fill: parent
+        analytics: root.analytics
     }
     // Scheduled at each appearance and never cancelled.
     SplashClock {

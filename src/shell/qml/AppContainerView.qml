@@ -58,7 +58,7 @@ Item {
 
     // An outside service's window lies over the screen and the sign-in flow, whole: what it covers is
     // off the accessibility bus and the keyboard's way.
-    readonly property bool serviceWindowShown: Messenger.windowShown || BugReporter.reportScreenShown
+    readonly property bool serviceWindowShown: root.container.messenger.windowShown || root.container.bugReporter.reportScreenShown
 
     // What the banner's strip takes at the top of the window.
     readonly property real bannerHeight: bannerLayer.item ? bannerLayer.item.stripHeight : 0
@@ -102,11 +102,12 @@ Item {
 
         // The splash and the main screen are on the way to the first frame; the others are read from their
         // documents only when chosen, so that start-up does not read them.
-        Component { id: staticSplash; StaticSplashScreen {} }
+        Component { id: staticSplash; StaticSplashScreen { analytics: root.container.analytics } }
         Component {
             id: animatedSplash
             Loader {
-                Component.onCompleted: setSource(Qt.resolvedUrl("AnimatedSplashScreen.qml"), { viewState: root.viewState })
+                Component.onCompleted: setSource(Qt.resolvedUrl("AnimatedSplashScreen.qml"),
+                                                 { viewState: root.viewState, analytics: root.container.analytics })
             }
         }
         Component {
@@ -120,14 +121,19 @@ Item {
             id: walkthrough
             Loader {
                 Component.onCompleted: setSource(Qt.resolvedUrl("OnboardingWalkthroughView.qml"),
-                                                 { viewState: root.viewState })
+                                                 { viewState: root.viewState, analytics: root.container.analytics })
             }
         }
         Component {
             id: userOnboarding
             Loader {
-                Component.onCompleted: setSource(Qt.resolvedUrl("UserOnboardingView.qml"),
-                                                 { userStore: root.viewState.userStore })
+                Component.onCompleted: setSource(Qt.resolvedUrl("UserOnboardingView.qml"), {
+                    userStore: root.viewState.userStore,
+                    analytics: root.container.analytics,
+                    signInActions: root.container.signInActions,
+                    messenger: root.container.messenger,
+                    webPages: root.container.webPages
+                })
             }
         }
         // Whatever main screen the app plugged in.
@@ -185,31 +191,31 @@ Item {
             objectName: "messenger-window-layer"
             anchors.fill: parent
             z: 1.5
-            active: Messenger.windowShown
+            active: root.container.messenger.windowShown
             sourceComponent: OutsideServiceWindow {
                 objectName: "messenger-window"
                 // Below the banner, the status bar's inset is the banner's.
                 topInset: root.bannerHeight > 0 ? 0 : 30
-                title: Messenger.windowArticle === "" ? Theme.text("settings_faq")
-                     : Messenger.windowArticle === Edition.termsArticle ? Theme.text("settings_terms")
-                     : Messenger.windowArticle === Edition.privacyArticle ? Theme.text("settings_privacy")
+                title: root.container.messenger.windowArticle === "" ? Theme.text("settings_faq")
+                     : root.container.messenger.windowArticle === Edition.termsArticle ? Theme.text("settings_terms")
+                     : root.container.messenger.windowArticle === Edition.privacyArticle ? Theme.text("settings_privacy")
                      : Theme.text("settings_faq")
                 message: Theme.text("settings_help_unavailable")
-                onClosed: Messenger.closeWindow()
+                onClosed: root.container.messenger.closeWindow()
             }
         }
         Loader {
             objectName: "report-screen-layer"
             anchors.fill: parent
             z: 1.5
-            active: BugReporter.reportScreenShown
+            active: root.container.bugReporter.reportScreenShown
             sourceComponent: OutsideServiceWindow {
                 objectName: "report-screen"
                 // Below the banner, the status bar's inset is the banner's.
                 topInset: root.bannerHeight > 0 ? 0 : 30
                 title: Theme.text("settings_report_a_bug")
                 message: Theme.text("settings_report_unavailable")
-                onClosed: BugReporter.closeReportScreen()
+                onClosed: root.container.bugReporter.closeReportScreen()
             }
         }
     }

@@ -10,12 +10,13 @@ Item {
 
     // The root state whose walkthrough flag this screen clears.
     required property AppContainerViewState viewState
+    required property Analytics analytics
 
     objectName: "onboarding-walkthrough-view"
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
-    Component.onCompleted: Analytics.trackScreen("lumra:onboarding:home")
+    Component.onCompleted: root.analytics.trackScreen("lumra:onboarding:home")
 
     // The pages' texts start at this size and shrink to fit; every page draws its text at the smallest
     // fit, so the pages match.
@@ -144,6 +145,7 @@ Item {
     }
 
     PageViewContainer {
+        analytics: root.analytics
         anchors.fill: parent
         pages: [
             Component {

@@ -14,6 +14,7 @@ Item {
     required property string skipText
     required property string doneText
     required property color backgroundColor
+    required property Analytics analytics
     // Points; undefined: no bottom band.
     property var bottomContentHeight: undefined
     // undefined: the app's system background.
@@ -37,7 +38,7 @@ Item {
         const last = isLastPage
         if (typeof doneBlock === "function")
             doneBlock()
-        Analytics.captureEvent(last ? "onboarding_completed" : "onboarding_screens_skipped", label)
+        root.analytics.captureEvent(last ? "onboarding_completed" : "onboarding_screens_skipped", label)
     }
 
     objectName: "page-view-container"
@@ -51,9 +52,10 @@ Item {
 
     Rectangle {
         objectName: "page-view-bottom-band"
-        visible: root.bottomContentHeight !== undefined
+        readonly property bool shown: root.bottomContentHeight !== undefined
+        visible: shown
         width: parent.width
-        height: visible ? root.bottomContentHeight + 34 : 0
+        height: shown ? root.bottomContentHeight + 34 : 0
         anchors.bottom: parent.bottom
         color: root.bottomBackgroundColor !== undefined ? root.bottomBackgroundColor : Theme.colors.appSystemBackground
     }

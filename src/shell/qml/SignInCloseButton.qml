@@ -9,10 +9,11 @@ Text {
     id: root
 
     required property UserStore userStore
+    required property SignInActions signInActions
     // Escape in the sign-in flow presses it.
     readonly property bool closesCard: true
     function run() {
-        SignInActions.closeSignIn(root.userStore)
+        root.signInActions.closeSignIn(root.userStore)
     }
 
     objectName: "sign-in-close-button"

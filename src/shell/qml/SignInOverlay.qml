@@ -33,6 +33,11 @@ FocusScope {
         enabled: overlay.host.requestedSignIn !== null
         viewState: overlay.host.shownSignIn
         userStore: overlay.host.viewState.userStore
+        analytics: overlay.host.container.analytics
+        signInActions: overlay.host.container.signInActions
+        messenger: overlay.host.container.messenger
+        timers: overlay.host.container.timers
+        webPages: overlay.host.container.webPages
     }
     NumberAnimation on y {
         objectName: "sign-in-overlay-entry"

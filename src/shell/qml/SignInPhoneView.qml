@@ -11,6 +11,10 @@ Item {
 
     required property SignInViewState viewState
     required property UserStore userStore
+    required property SignInActions signInActions
+    required property Messenger messenger
+    required property Timers timers
+    required property WebPages webPages
     // The container's keyboard rectangle; its height lifts the button row.
     property rect keyboardRect: Qt.rect(0, 0, 0, 0)
     // The page of the web sheet ({title, url}), or null.
@@ -25,7 +29,7 @@ Item {
 
     Component.onCompleted: {
         if (!viewState.isVerifyingPhoneNumber)
-            Timers.after(root, 300, () => { root.phoneIsResponder = true })
+            root.timers.after(root, 300, () => { root.phoneIsResponder = true })
     }
 
     Item {
@@ -44,6 +48,7 @@ Item {
 
             SignInCloseButton {
                 userStore: root.userStore
+                signInActions: root.signInActions
             }
             Text {
                 objectName: "sign-in-phone-title"
@@ -134,7 +139,7 @@ Item {
                             radius: 4
                             onActivated: {
                                 root.phoneIsResponder = false
-                                SignInActions.presentPhoneNumberInfoAlert()
+                                root.signInActions.presentPhoneNumberInfoAlert()
                             }
                         }
                     }
@@ -196,6 +201,7 @@ Item {
                 }
             }
             TermsAndConditionsView {
+                messenger: root.messenger
                 isUserOnboarding: false
                 textFont: Theme.font(13, "regular")
                 isQorin: Edition.isQorin
@@ -216,6 +222,7 @@ Item {
         active: root.webViewItem !== null
         sourceComponent: WebPageSheet {
             item: root.webViewItem
+            webPages: root.webPages
             onClosed: root.webViewItem = null
         }
     }

@@ -11,6 +11,7 @@ Item {
 
     required property SignInViewState viewState
     required property UserStore userStore
+    required property SignInActions signInActions
     property rect keyboardRect: Qt.rect(0, 0, 0, 0)
     property bool codeIsResponder: false
 
@@ -38,6 +39,7 @@ Item {
 
             SignInCloseButton {
                 userStore: root.userStore
+                signInActions: root.signInActions
             }
             Text {
                 objectName: "verification-code-title"
@@ -156,7 +158,7 @@ Item {
                     Pressable {
                         radius: 4
                         tapMargin: 6
-                        onActivated: SignInActions.reenterMobileNumber(root.viewState)
+                        onActivated: root.signInActions.reenterMobileNumber(root.viewState)
                     }
                 }
             }

@@ -11,6 +11,12 @@ Rectangle {
 
     required property SignInViewState viewState
     required property UserStore userStore
+    // What the steps do beyond their own state, handed down by the host.
+    required property Analytics analytics
+    required property SignInActions signInActions
+    required property Messenger messenger
+    required property Timers timers
+    required property WebPages webPages
     // The keyboard rectangle handed to the steps. The system lifts content above the keyboard itself,
     // so it keeps its starting value.
     property rect keyboardRect: Qt.rect(0, 0, 0, 0)
@@ -24,12 +30,12 @@ Rectangle {
     objectName: "sign-in-view"
     color: Theme.colors.appSystemBackground
 
-    Component.onCompleted: Analytics.trackScreen("lumra:signin")
+    Component.onCompleted: root.analytics.trackScreen("lumra:signin")
 
     // Only while the flow takes input: a flow on its way out shows no more alerts.
     SignInErrorAlertRelay {
         userStore: root.enabled && root.userStore ? root.userStore : null
-        actions: SignInActions
+        actions: root.signInActions
     }
 
     // A tap on the background only ends typing: no control.
@@ -55,6 +61,11 @@ Rectangle {
         id: signUpStep
         SignUpView {
             viewState: root.viewState.signUpViewState
+            analytics: root.analytics
+            signInActions: root.signInActions
+            messenger: root.messenger
+            timers: root.timers
+            webPages: root.webPages
             keyboardRect: root.keyboardRect
         }
     }
@@ -63,6 +74,10 @@ Rectangle {
         SignInPhoneView {
             viewState: root.viewState
             userStore: root.userStore
+            signInActions: root.signInActions
+            messenger: root.messenger
+            timers: root.timers
+            webPages: root.webPages
             keyboardRect: root.keyboardRect
         }
     }
@@ -71,6 +86,7 @@ Rectangle {
         SignInVerificationCodeView {
             viewState: root.viewState
             userStore: root.userStore
+            signInActions: root.signInActions
             keyboardRect: root.keyboardRect
         }
     }

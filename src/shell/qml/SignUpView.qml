@@ -10,6 +10,11 @@ Item {
     id: root
 
     required property SignUpViewState viewState
+    required property Analytics analytics
+    required property SignInActions signInActions
+    required property Messenger messenger
+    required property Timers timers
+    required property WebPages webPages
     property rect keyboardRect: Qt.rect(0, 0, 0, 0)
     property bool nameIsResponder: false
     property bool emailIsResponder: false
@@ -25,7 +30,7 @@ Item {
         if (Edition.isLumra)
             root.webViewItem = { title: Theme.text("user_onboarding_privacy_notice"), url: Edition.privacyUrl }
         else
-            Messenger.presentHelpArticle(Edition.privacyArticle)
+            root.messenger.presentHelpArticle(Edition.privacyArticle)
     }
 
     objectName: "sign-up-view"
@@ -33,8 +38,8 @@ Item {
     height: parent ? parent.height : 844
 
     Component.onCompleted: {
-        Analytics.trackScreen("lumra:signup")
-        Timers.after(root, 300, () => { root.nameIsResponder = true })
+        root.analytics.trackScreen("lumra:signup")
+        root.timers.after(root, 300, () => { root.nameIsResponder = true })
     }
 
     component ErrorLine: Text {
@@ -84,7 +89,7 @@ Item {
                     onActivated: {
                         root.nameIsResponder = false
                         root.emailIsResponder = false
-                        SignInActions.presentCancelSignUpAlert(root.viewState)
+                        root.signInActions.presentCancelSignUpAlert(root.viewState)
                     }
                 }
             }
@@ -281,7 +286,7 @@ Item {
                 onClicked: {
                     FirstResponder.resign()
                     root.viewState.updateUserProfile(root.viewState.formattedDisplayName, root.viewState.formattedEmail)
-                    Analytics.logSocialEvent("create_account_tapped")
+                    root.analytics.logSocialEvent("create_account_tapped")
                 }
             }
         }
@@ -298,6 +303,7 @@ Item {
         active: root.webViewItem !== null
         sourceComponent: WebPageSheet {
             item: root.webViewItem
+            webPages: root.webPages
             onClosed: root.webViewItem = null
         }
     }

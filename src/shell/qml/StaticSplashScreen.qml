@@ -7,11 +7,13 @@ import Lumra.Shell
 Item {
     id: root
 
+    required property Analytics analytics
+
     objectName: "static-splash-screen"
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
-    Component.onCompleted: Analytics.trackScreen("lumra:splash:home")
+    Component.onCompleted: root.analytics.trackScreen("lumra:splash:home")
 
     Loader {
         objectName: "static-splash-content"

@@ -12,6 +12,7 @@ Column {
     required property bool isUserOnboarding
     required property font textFont
     required property bool isQorin
+    required property Messenger messenger
 
     // The owner sets its web-page item to this page.
     signal webPageRequested(string title, string url)
@@ -26,14 +27,14 @@ Column {
     function openTerms() {
         root.textFieldResponderReleased()
         if (!Edition.isLumra)
-            Messenger.presentHelpArticle(Edition.termsArticle)
+            root.messenger.presentHelpArticle(Edition.termsArticle)
         else
             root.webPageRequested(Theme.text("user_onboarding_terms_of_use"), Edition.termsUrl)
     }
     function openPrivacy() {
         root.textFieldResponderReleased()
         if (!Edition.isLumra)
-            Messenger.presentHelpArticle(Edition.privacyArticle)
+            root.messenger.presentHelpArticle(Edition.privacyArticle)
         else
             root.webPageRequested(Theme.text("user_onboarding_privacy_notice"), Edition.privacyUrl)
     }

@@ -9,6 +9,10 @@ Rectangle {
     id: root
 
     required property UserStore userStore
+    required property Analytics analytics
+    required property SignInActions signInActions
+    required property Messenger messenger
+    required property WebPages webPages
     // The page of the web sheet ({title, url}), or null.
     property var webViewItem: null
 
@@ -28,7 +32,7 @@ Rectangle {
     objectName: "user-onboarding-view"
     color: Edition.isQorin ? ShellTheme.colors.qorinWelcomeBackground : Theme.colors.appSystemBackground
 
-    Component.onCompleted: Analytics.trackScreen("lumra:introduction:home")
+    Component.onCompleted: root.analytics.trackScreen("lumra:introduction:home")
 
     // Under the Terms sheet the choice is out of sight, and off the accessibility bus and the keyboard's
     // way; the link that opened the sheet has the focus again as it closes.
@@ -91,8 +95,8 @@ Rectangle {
                 boarderColorDark: "white"
                 hasBoarder: false
                 onClicked: {
-                    SignInActions.requestSignIn(root.userStore)
-                    Analytics.captureEvent("signin_onboarding", root.signInTitle)
+                    root.signInActions.requestSignIn(root.userStore)
+                    root.analytics.captureEvent("signin_onboarding", root.signInTitle)
                 }
             }
             Text {
@@ -116,12 +120,13 @@ Rectangle {
                 hasBoarder: true
                 onClicked: {
                     root.userStore.setIsGuestUser(true)
-                    Analytics.captureEvent("cont_as_guest", root.guestTitle)
+                    root.analytics.captureEvent("cont_as_guest", root.guestTitle)
                 }
             }
         }
 
         TermsAndConditionsView {
+            messenger: root.messenger
             height: 32
             isUserOnboarding: true
             textFont: Theme.font(13, "regular")
@@ -135,6 +140,7 @@ Rectangle {
         active: root.webViewItem !== null
         sourceComponent: WebPageSheet {
             item: root.webViewItem
+            webPages: root.webPages
             onClosed: root.webViewItem = null
         }
     }

@@ -10,6 +10,7 @@ Rectangle {
     id: root
 
     required property var item
+    required property WebPages webPages
 
     signal closed()
 
@@ -26,13 +27,13 @@ Rectangle {
     Loader {
         id: engineSheet
         anchors.fill: parent
-        active: WebPages.webEngineAvailable
+        active: root.webPages.webEngineAvailable
         Component.onCompleted: {
-            if (WebPages.webEngineAvailable) {
+            if (root.webPages.webEngineAvailable) {
                 setSource("qrc:/Lumra/Kit/WebView.qml", {
                     title: root.item.title,
-                    viewState: WebPages.makeWebViewState(root.item.url, root),
-                    facilities: WebPages.deviceFacilities
+                    viewState: root.webPages.makeWebViewState(root.item.url, root),
+                    facilities: root.webPages.deviceFacilities
                 })
             }
         }
@@ -45,7 +46,7 @@ Rectangle {
 
     Item {
         anchors.fill: parent
-        visible: !WebPages.webEngineAvailable
+        visible: !root.webPages.webEngineAvailable
 
         Text {
             objectName: "web-page-sheet-close"

@@ -13,6 +13,7 @@ Item {
     required property LumraBannerStore alertStore
     required property ModalPresenter modals
     required property url transportImage
+    required property TimetableStepActions timetableSteps
 
     readonly property real rowHeight: 34
 
@@ -36,12 +37,13 @@ Item {
     Column {
         id: placeholder
         objectName: "timetable-loading"
-        visible: root.store?.isLoading ?? false
+        readonly property bool shown: root.store?.isLoading ?? false
+        visible: shown
         width: Math.min(500, root.width)
         topPadding: 4
 
         Repeater {
-            model: placeholder.visible ? 7 : 0
+            model: placeholder.shown ? 7 : 0
             delegate: ShimmerView {
                 objectName: "timetable-loading-row"
                 width: placeholder.width
@@ -134,6 +136,7 @@ Item {
                 time: modelData.time
                 lineColor: RouteCapsuleStyle.routeColor(root.store?.routeHexColor ?? "")
                 rowHeight: root.rowHeight
+                timetableSteps: root.timetableSteps
                 font: Theme.font(14, "regular")
                 isFirst: modelData.isFirst
                 isLast: modelData.isLast

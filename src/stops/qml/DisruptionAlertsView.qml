@@ -17,6 +17,8 @@ Item {
     property var subtitle
     // Entries as DisruptionAlerts.entries() makes them.
     required property var disruptions
+    // What its link and OK button do, handed over with the request.
+    required property DisruptionAlerts actions
 
     readonly property real fittingHeight: Math.max(200, header.height + list.contentHeight + okButton.height + 2)
 
@@ -24,7 +26,7 @@ Item {
     width: parent ? parent.width : 390
     height: parent ? parent.height : 844
 
-    Component.onCompleted: DisruptionAlerts.reportShown()
+    Component.onCompleted: root.actions.reportShown()
 
     SoftShadow {
         x: card.x
@@ -79,9 +81,10 @@ Item {
                 }
                 Text {
                     objectName: "disruption-alerts-subtitle"
-                    visible: typeof root.subtitle === "string"
+                    readonly property bool shown: typeof root.subtitle === "string"
+                    visible: shown
                     width: parent.width
-                    text: visible ? root.subtitle : ""
+                    text: shown ? root.subtitle : ""
                     font: Theme.font(13, "bold")
                     color: Theme.colors.appTextColor
                     wrapMode: Text.WordWrap
@@ -133,10 +136,11 @@ Item {
 
                             Text {
                                 objectName: entry.objectName + "-title"
-                                visible: typeof entry.modelData.title === "string"
+                                readonly property bool shown: typeof entry.modelData.title === "string"
+                                visible: shown
                                 width: parent.width
                                 bottomPadding: 8
-                                text: visible ? entry.modelData.title : ""
+                                text: shown ? entry.modelData.title : ""
                                 font: Theme.font(16, "bold")
                                 color: Theme.colors.appTextColor
                                 wrapMode: Text.WordWrap
@@ -158,9 +162,10 @@ Item {
                                 Accessible.name: text
                             }
                             Item {
-                                visible: entry.modelData.link !== undefined
+                                readonly property bool shown: entry.modelData.link !== undefined
+                                visible: shown
                                 width: parent.width
-                                height: visible ? link.height + 8 : 0
+                                height: shown ? link.height + 8 : 0
 
                                 Row {
                                     id: link
@@ -170,7 +175,7 @@ Item {
                                     spacing: 4
                                     Accessible.role: Accessible.Link
                                     Accessible.name: learnMore.text
-                                    Accessible.onPressAction: DisruptionAlerts.openLink(entry.modelData.link)
+                                    Accessible.onPressAction: root.actions.openLink(entry.modelData.link)
                                     Text {
                                         id: learnMore
                                         text: Theme.text("disruption_learn_more")
@@ -185,7 +190,7 @@ Item {
                                         color: Theme.colors.blue
                                     }
                                     TapHandler {
-                                        onTapped: DisruptionAlerts.openLink(entry.modelData.link)
+                                        onTapped: root.actions.openLink(entry.modelData.link)
                                     }
                                 }
                             }
@@ -215,7 +220,7 @@ Item {
             height: okText.implicitHeight + 32
             Accessible.role: Accessible.Button
             Accessible.name: okText.text
-            Accessible.onPressAction: DisruptionAlerts.dismiss()
+            Accessible.onPressAction: root.actions.dismiss()
 
             Text {
                 id: okText
@@ -229,7 +234,7 @@ Item {
             MouseArea {
                 id: okTap
                 anchors.fill: parent
-                onClicked: DisruptionAlerts.dismiss()
+                onClicked: root.actions.dismiss()
             }
         }
     }

@@ -12,6 +12,10 @@ Item {
     id: root
 
     required property StopCardViewState viewState
+    // What a departure row does beyond its own state, handed down by the card.
+    required property DepartureRowPresenter departureRows
+    // What a timetable row reports, handed down by the card.
+    required property TimetableStepActions timetableSteps
     // The space above the collapsed card.
     required property real topPadding
     // Where the back button sits: clear of the screen's top edge and of the expanded card.
@@ -41,7 +45,7 @@ Item {
         canDismissWithGesture: true
         // Its expander is read by what the face is about: the departure focused, else the stop.
         title: root.focused !== null
-               ? [root.focused.routeName, DepartureRowPresenter.platformDirection(root.focused)]
+               ? [root.focused.routeName, root.departureRows.platformDirection(root.focused)]
                  .filter(part => part !== "").join(", ")
                : root.viewState.stopName
 
@@ -90,6 +94,7 @@ Item {
                             x: 16
                             width: parent.width - 32
                             scheduledDeparture: root.focused
+                            departureRows: root.departureRows
                             isInQuickPreviewMode: false
                             stopName: ""
                         }
@@ -116,6 +121,7 @@ Item {
                             alertStore: root.viewState.alertStore
                             modals: root.viewState.modals
                             transportImage: root.viewState.transportIcon
+                            timetableSteps: root.timetableSteps
                         }
                     }
                 }
@@ -356,6 +362,7 @@ Item {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     store: root.store.scheduledDeparturesStore
+                    departureRows: root.departureRows
                     alertStore: root.viewState.alertStore
                 }
             }

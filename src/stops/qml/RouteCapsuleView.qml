@@ -63,10 +63,11 @@ Item {
         }
         TintedImage {
             id: night
-            readonly property real shownWidth: visible ? width : 0
+            readonly property bool shown: root.isNightService
+            readonly property real shownWidth: shown ? width : 0
             objectName: root.objectName + "-night"
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.isNightService
+            visible: shown
             width: 14
             height: 14
             source: Theme.image("POI_Night_Service")

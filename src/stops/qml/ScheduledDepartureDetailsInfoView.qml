@@ -9,6 +9,7 @@ Column {
     id: root
 
     required property ScheduledDepartureListItem scheduledDeparture
+    required property DepartureRowPresenter departureRows
     required property bool isInQuickPreviewMode
     required property string stopName
     // The width of the screen the app fills, which bounds a long route name's capsule.
@@ -55,7 +56,7 @@ Column {
         id: platformDirection
         objectName: "departure-platform-direction"
         width: root.width
-        text: DepartureRowPresenter.platformDirection(root.scheduledDeparture)
+        text: root.departureRows.platformDirection(root.scheduledDeparture)
         font: Theme.font(12, "regular")
         color: Theme.colors.appTextColor
         elide: Text.ElideRight
@@ -65,7 +66,7 @@ Column {
         objectName: "departure-scheduled-at"
         visible: !root.isInQuickPreviewMode
         width: root.width
-        text: DepartureRowPresenter.scheduledAtText(root.scheduledDeparture)
+        text: root.departureRows.scheduledAtText(root.scheduledDeparture)
         font: Theme.font(17, "bold")
         color: Theme.colors.appTextColor
         elide: Text.ElideRight

@@ -10,6 +10,8 @@ Item {
     id: root
 
     required property ScheduledDepartureListItem scheduledDeparture
+    // What a departure row does beyond its own state, handed down by its list.
+    required property DepartureRowPresenter departureRows
     // Kept for the row's alerts; the row draws nothing from it.
     property LumraBannerStore alertStore: null
     required property bool isInQuickPreviewMode
@@ -20,7 +22,7 @@ Item {
     readonly property var departure: scheduledDeparture
     readonly property bool hasDeparted: scheduledDeparture?.hasDeparted ?? false
     readonly property bool inert: !isInQuickPreviewMode && hasDeparted
-    readonly property string onSchedule: DepartureRowPresenter.onScheduleName(scheduledDeparture)
+    readonly property string onSchedule: root.departureRows.onScheduleName(scheduledDeparture)
     // Early blue, late red, else the label colour.
     readonly property color scheduleColor: onSchedule === "early" ? Theme.colors.Disruption_Blue
                                            : onSchedule === "delayed" ? Theme.colors.Disruption_Red
@@ -90,13 +92,15 @@ Item {
                 // The row reads it.
                 Accessible.ignored: true
                 scheduledDeparture: root.scheduledDeparture
+                departureRows: root.departureRows
                 isInQuickPreviewMode: root.isInQuickPreviewMode
                 stopName: root.stopName
             }
             Item {
-                visible: root.onSchedule !== "onSchedule"
+                readonly property bool shown: root.onSchedule !== "onSchedule"
+                visible: shown
                 width: details.width
-                height: visible ? scheduleLabel.height + 8 : 0
+                height: shown ? scheduleLabel.height + 8 : 0
 
                 Row {
                     id: scheduleLabel
@@ -120,9 +124,10 @@ Item {
                 }
             }
             Item {
-                visible: (root.scheduledDeparture?.disruptionCount ?? 0) > 0
+                readonly property bool shown: (root.scheduledDeparture?.disruptionCount ?? 0) > 0
+                visible: shown
                 width: details.width
-                height: visible ? alertsButton.height + 8 : 0
+                height: shown ? alertsButton.height + 8 : 0
 
                 Item {
                     id: alertsButton
@@ -133,7 +138,7 @@ Item {
                     opacity: alertsTap.pressed ? 0.5 : 1
                     Accessible.role: Accessible.Button
                     Accessible.name: alertsText.text
-                    Accessible.onPressAction: if (!root.inert) DepartureRowPresenter.viewAlert(root.scheduledDeparture)
+                    Accessible.onPressAction: if (!root.inert) root.departureRows.viewAlert(root.scheduledDeparture)
 
                     Row {
                         id: alertsLabel
@@ -148,7 +153,7 @@ Item {
                         Text {
                             id: alertsText
                             objectName: "departure-alerts-title"
-                            text: DepartureRowPresenter.alertsText((root.scheduledDeparture?.disruptionCount ?? 0))
+                            text: root.departureRows.alertsText((root.scheduledDeparture?.disruptionCount ?? 0))
                             font: Theme.font(12, "bold")
                             color: Theme.colors.Disruption_Orange
                         }
@@ -157,7 +162,7 @@ Item {
                         id: alertsTap
                         anchors.fill: parent
                         enabled: !root.inert
-                        onClicked: DepartureRowPresenter.viewAlert(root.scheduledDeparture)
+                        onClicked: root.departureRows.viewAlert(root.scheduledDeparture)
                     }
                 }
             }
@@ -173,7 +178,7 @@ Item {
             // The row reads it.
             Accessible.role: Accessible.StaticText
             Accessible.ignored: true
-            Accessible.name: DepartureRowPresenter.countdownAccessibleText((root.scheduledDeparture?.departingNow ?? false),
+            Accessible.name: root.departureRows.countdownAccessibleText((root.scheduledDeparture?.departingNow ?? false),
                                                                            root.hasDeparted,
                                                                            (root.scheduledDeparture?.departingLater ?? false),
                                                                            (root.scheduledDeparture?.departingInTimeTitle ?? ""),
@@ -190,7 +195,7 @@ Item {
                 Text {
                     objectName: "departure-departing-in-title"
                     text: (root.scheduledDeparture?.departingInTimeTitle ?? "")
-                    font: Theme.font(DepartureRowPresenter.countdownFontSize(root.hasDeparted,
+                    font: Theme.font(root.departureRows.countdownFontSize(root.hasDeparted,
                                                                              (root.scheduledDeparture?.departingNow ?? false),
                                                                              (root.scheduledDeparture?.departingLater ?? false)),
                                      root.hasDeparted ? "medium" : "bold")

@@ -11,6 +11,8 @@ Item {
 
     required property ScheduledDeparturesStore store
     required property LumraBannerStore alertStore
+    // What a departure row does beyond its own state, handed down by the card.
+    required property DepartureRowPresenter departureRows
 
     // The first rule that holds picks what shows.
     readonly property string shown: store.isLoading ? "loading"
@@ -37,12 +39,13 @@ Item {
     Column {
         id: placeholder
         objectName: "departures-loading"
-        visible: root.shown === "loading"
+        readonly property bool shown: root.shown === "loading"
+        visible: shown
         width: root.width
         opacity: 0.7
 
         Repeater {
-            model: placeholder.visible ? 5 : 0
+            model: placeholder.shown ? 5 : 0
             delegate: ShimmerView {
                 objectName: "departures-loading-row"
                 width: placeholder.width
@@ -114,13 +117,14 @@ Item {
     ListView {
         id: list
         objectName: "departures-list"
-        visible: root.shown === "list"
+        readonly property bool shown: root.shown === "list"
+        visible: shown
         anchors.fill: parent
         bottomMargin: 24
         boundsBehavior: Flickable.StopAtBounds
         activeFocusOnTab: true
         keyNavigationEnabled: true
-        model: visible ? root.store.departures : null
+        model: shown ? root.store.departures : null
 
         delegate: FocusScope {
             id: row
@@ -134,6 +138,7 @@ Item {
                 width: row.width
                 focus: true
                 scheduledDeparture: row.scheduledDeparture
+                departureRows: root.departureRows
                 alertStore: root.alertStore
                 isInQuickPreviewMode: false
                 stopName: ""

@@ -35,9 +35,10 @@ Column {
 
     // Upper slot.
     Item {
-        visible: root.circlePosition === "top" && root.showCircle
+        readonly property bool shown: root.circlePosition === "top" && root.showCircle
+        visible: shown
         width: 12
-        height: visible ? root.segment : 0
+        height: shown ? root.segment : 0
     }
     Circle {
         objectName: "timetable-circle"
@@ -45,10 +46,11 @@ Column {
     }
     Rectangle {
         objectName: "timetable-upper-segment"
-        visible: !(root.circlePosition === "top" && root.showCircle)
+        readonly property bool shown: !(root.circlePosition === "top" && root.showCircle)
+        visible: shown
         anchors.horizontalCenter: parent.horizontalCenter
         width: 6
-        height: visible ? root.segment : 0
+        height: shown ? root.segment : 0
         color: root.upperColor
     }
     // Middle slot.
@@ -60,16 +62,18 @@ Column {
         visible: root.circlePosition === "bottom" && root.showCircle
     }
     Item {
-        visible: root.circlePosition === "bottom" && root.showCircle
+        readonly property bool shown: root.circlePosition === "bottom" && root.showCircle
+        visible: shown
         width: 12
-        height: visible ? root.segment : 0
+        height: shown ? root.segment : 0
     }
     Rectangle {
         objectName: "timetable-lower-segment"
-        visible: !(root.circlePosition === "bottom" && root.showCircle)
+        readonly property bool shown: !(root.circlePosition === "bottom" && root.showCircle)
+        visible: shown
         anchors.horizontalCenter: parent.horizontalCenter
         width: 6
-        height: visible ? root.segment : 0
+        height: shown ? root.segment : 0
         color: root.lowerColor
     }
 }

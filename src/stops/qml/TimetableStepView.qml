@@ -10,6 +10,8 @@ Item {
     id: root
 
     required property string title
+    // What its expand button reports, handed down by its list.
+    required property TimetableStepActions timetableSteps
     // The time text, or undefined for none.
     property var time
     required property color lineColor
@@ -76,7 +78,7 @@ Item {
             Accessible.name: root.title
             Accessible.onPressAction: {
                 root.expandToggled(!root.isExpanded)
-                TimetableStepActions.expandTapped(root.title)
+                root.timetableSteps.expandTapped(root.title)
             }
 
             Text {
@@ -100,7 +102,7 @@ Item {
             TapHandler {
                 onTapped: {
                     root.expandToggled(!root.isExpanded)
-                    TimetableStepActions.expandTapped(root.title)
+                    root.timetableSteps.expandTapped(root.title)
                 }
             }
         }
@@ -115,11 +117,11 @@ Item {
             opacity: root.textOpacity
             // The stop and its time read as one.
             Accessible.role: Accessible.StaticText
-            Accessible.name: timeText.visible ? root.title + ", " + root.time : root.title
+            Accessible.name: timeText.shown ? root.title + ", " + root.time : root.title
 
             Text {
                 objectName: "timetable-stop-name"
-                width: texts.width - (timeText.visible ? timeText.width + 8 : 0)
+                width: texts.width - (timeText.shown ? timeText.width + 8 : 0)
                 text: root.title
                 font: root.font
                 color: Theme.colors.appTextColor
@@ -129,8 +131,9 @@ Item {
             Text {
                 id: timeText
                 objectName: "timetable-stop-time"
-                visible: typeof root.time === "string"
-                text: visible ? root.time : ""
+                readonly property bool shown: typeof root.time === "string"
+                visible: shown
+                text: shown ? root.time : ""
                 font.family: root.font.family
                 font.pixelSize: root.font.pixelSize
                 font.bold: true

@@ -28,9 +28,10 @@ Column {
     }
     Text {
         objectName: root.objectName + "-subtext"
-        visible: typeof root.subtext === "string"
+        readonly property bool shown: typeof root.subtext === "string"
+        visible: shown
         width: root.width
-        text: visible ? root.subtext : ""
+        text: shown ? root.subtext : ""
         font: Theme.font(16, "regular")
         color: Theme.colors.secondaryAppTextColor
         horizontalAlignment: Text.AlignHCenter

@@ -73,7 +73,7 @@ Item {
                 enabled: root.editable
                 // A bar that never edits is read as the control it lies in.
                 readOut: root.editable
-                width: row.width - 17 - (clear.visible ? clear.width + row.spacing : 0) - row.spacing
+                width: row.width - 17 - (clear.shown ? clear.width + row.spacing : 0) - row.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.searchText
                 isResponder: root.isResponder
@@ -94,7 +94,8 @@ Item {
             TintedImage {
                 id: clear
                 objectName: root.objectName + "-clear-button"
-                visible: root.hasClearButton
+                readonly property bool shown: root.hasClearButton
+                visible: shown
                 width: 17
                 height: 17
                 anchors.verticalCenter: parent.verticalCenter
