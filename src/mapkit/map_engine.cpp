@@ -574,9 +574,8 @@ std::size_t identifierHash(const QJsonValue& identifier)
 
 std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds) const
 {
-    std::vector<DrawnMarker> markers;
     if (!m_styleLoaded)
-        return markers;
+        return {};
     const QRectF view(QPointF(0, 0), m_viewport);
     const FrameLayout& layout = frame();
     const std::vector<FrameLayer>& layers = layout.layers;
@@ -635,8 +634,17 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
         }
     }
 
+    // Each marker as where it is drawn and which item tells its feature and its text: only those a tap
+    // can reach are copied out, which in a crowded view are few of them.
+    struct Marker {
+        QRectF rect;
+        std::uint32_t layer;
+        std::uint32_t item;
+        const QString* text; // of the first of its items that writes one, or none
+    };
     std::vector<std::uint32_t> markerKeys;
     markerKeys.reserve(keys.size());
+    std::vector<Marker> markers;
     markers.reserve(keys.size());
     for (std::size_t l = 0; l < layers.size(); ++l) {
         const FrameLayer& layer = layers[l];
@@ -656,19 +664,21 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
             }
             if (rect.isEmpty() || !rect.intersects(view))
                 continue;
-            const QString text = layer.type == LayerType::Symbol && item.textShown ? item.text : QString();
+            const QString* text = layer.type == LayerType::Symbol && item.textShown && !item.text.isEmpty()
+                                      ? &item.text
+                                      : nullptr;
             const std::uint32_t itemKey = keyOfItem[firstItem[l] + i];
             Key& key = keys[itemKey];
             if (key.marker >= 0) {
-                DrawnMarker& same = markers[std::size_t(key.marker)];
+                Marker& same = markers[std::size_t(key.marker)];
                 same.rect = same.rect.united(rect);
-                if (same.text.isEmpty())
+                if (!same.text)
                     same.text = text;
                 continue;
             }
             key.marker = int(markers.size());
             markerKeys.push_back(itemKey);
-            markers.push_back(DrawnMarker{layer.sourceId, item.identifier, item.properties, text, rect, {}});
+            markers.push_back(Marker{rect, std::uint32_t(l), std::uint32_t(i), text});
         }
     }
 
@@ -682,7 +692,7 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
     constexpr std::size_t steps = 4;
     constexpr std::size_t points = 1 + (steps + 1) * (steps + 1);
     for (std::size_t m = 0; m < markers.size(); ++m) {
-        DrawnMarker& marker = markers[m];
+        const Marker& marker = markers[m];
         const std::uint32_t key = markerKeys[m];
         const QRectF seen = marker.rect.intersected(view);
         // Its middle first, then a lattice over it, row by row.
@@ -699,10 +709,9 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
         // of the marker's is hit (it is not topmost there), and, once a point where it is topmost is
         // known, where any other feature is hit (it is not alone there).
         std::uint64_t passed = 0;
+        // Only points after the one looked at can be marked: the middle, looked at first, never is.
         const auto pass = [&](const HitGrid::Entry& entry) {
             passed |= grid.latticeHits(layers, entry, xs, ys, kTapTolerance) << 1;
-            if (grid.hits(layers, entry, point(0), kTapTolerance))
-                passed |= 1;
         };
         std::optional<QPointF> topmost;
         std::optional<QPointF> chosen;
@@ -741,8 +750,10 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
             chosen = topmost;
         if (!chosen)
             continue;
-        marker.tapPoint = *chosen;
-        reachable.push_back(std::move(marker));
+        const FrameLayer& layer = layers[marker.layer];
+        const FramePrimitive& item = layer.items[marker.item];
+        reachable.push_back(DrawnMarker{layer.sourceId, item.identifier, item.properties,
+                                        marker.text ? *marker.text : QString(), marker.rect, *chosen});
     }
     return reachable;
 }
