@@ -72,11 +72,12 @@ void FrameLayout::visitHitsAt(const std::vector<FrameLayer>& layers, const HitGr
                               Visit&& visit)
 {
     if (const auto cell = grid ? grid->cellAt(point, tolerance) : std::nullopt) {
-        // The usual query: the cell's entries from the top, those whose box holds the point only.
+        // The usual query: the cell's entries from the top, those whose box holds the point only, four
+        // at a time, as the first hit is mostly among the topmost few.
         const std::uint32_t begin = grid->cellBegin(*cell);
         const float x = float(point.x()), y = float(point.y());
         for (std::uint32_t to = grid->cellEnd(*cell); to > begin;) {
-            const std::uint32_t from = to - std::min<std::uint32_t>(32, to - begin);
+            const std::uint32_t from = to - std::min<std::uint32_t>(4, to - begin);
             for (std::uint32_t mask = grid->reachMask(from, to, x, y); mask;) {
                 const int bit = 31 - std::countl_zero(mask);
                 mask &= ~(std::uint32_t(1) << bit);

@@ -86,9 +86,8 @@ public:
         }
 #endif
         for (; k < to; ++k)
-            mask |= std::uint32_t((x >= m_reachLeft[k]) & (x <= m_reachRight[k]) & (y >= m_reachTop[k]) &
-                                  (y <= m_reachBottom[k]))
-                    << (k - from);
+            if (x >= m_reachLeft[k] && x <= m_reachRight[k] && y >= m_reachTop[k] && y <= m_reachBottom[k])
+                mask |= std::uint32_t(1) << (k - from);
         return mask;
     }
 

@@ -552,26 +552,6 @@ void MapEngine::rotateBy(double degrees)
 
 // Frame
 
-namespace {
-
-// A feature's identifier as a hash agreeing with QJsonValue's equality: numbers by value, whether
-// written as integers or not.
-std::size_t identifierHash(const QJsonValue& identifier)
-{
-    switch (identifier.type()) {
-    case QJsonValue::String:
-        return qHash(identifier.toString());
-    case QJsonValue::Double:
-        return qHash(identifier.toDouble());
-    case QJsonValue::Bool:
-        return identifier.toBool() ? 1 : 2;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
 std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds) const
 {
     if (!m_styleLoaded)
@@ -615,7 +595,7 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
         next += layer.items.size();
         for (std::size_t i = 0; i < layer.items.size(); ++i) {
             const QJsonValue& identifier = layer.items[i].identifier;
-            const std::size_t hash = sourceHash ^ (identifierHash(identifier) * 0x9e3779b97f4a7c15ull);
+            const std::size_t hash = sourceHash ^ (layer.items[i].identifierHash * 0x9e3779b97f4a7c15ull);
             std::size_t slot = hash & (table.size() - 1);
             for (; table[slot] != none; slot = (slot + 1) & (table.size() - 1)) {
                 const Key& known = keys[table[slot]];
@@ -684,8 +664,9 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
 
     // Where a tap reaches each one first: its centre when nothing of theirs lies over it there, else
     // the first point of a grid over its visible part that it is alone at, or at least topmost. The
-    // hits at a point are looked at from the top only as far as they tell that, among the items near
-    // it in a grid of the asked layers.
+    // hits at a point are looked at from the top, among the items near it in a grid of the asked
+    // layers, as far as they tell that; every other feature met on the way rules out the points it
+    // is hit at too, so that a crowded view needs few looks per marker.
     const HitGrid grid(layers, m_viewport, &asked);
     std::vector<DrawnMarker> reachable;
     reachable.reserve(markers.size());
@@ -713,38 +694,38 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
         const auto pass = [&](const HitGrid::Entry& entry) {
             passed |= grid.latticeHits(layers, entry, xs, ys, kTapTolerance) << 1;
         };
+        const Position top = keys[key].top;
         std::optional<QPointF> topmost;
         std::optional<QPointF> chosen;
         for (std::size_t k = 0; k < points && !chosen; ++k) {
             if (passed & (std::uint64_t(1) << k))
                 continue;
-            bool first = true;
-            std::optional<HitGrid::Entry> other;
+            bool mine = false;   // the marker is hit, and nothing of another over it
+            bool others = false; // another feature is hit
             FrameLayout::visitHitsAt(layers, &grid, &asked, point(k), kTapTolerance,
                                      [&](const HitGrid::Entry& hit) {
-                                         const bool same = keyOfItem[firstItem[hit.layer] + hit.item] == key;
-                                         // A feature drawn by two layers is hit twice.
-                                         if (same && !other) {
-                                             first = false;
-                                             return true;
+                                         // A feature drawn by two layers may be hit twice.
+                                         if (keyOfItem[firstItem[hit.layer] + hit.item] == key) {
+                                             mine = mine || !others;
+                                             return !others;
                                          }
-                                         other = hit;
+                                         others = true;
+                                         // Under the marker here: not alone where it is hit. Over
+                                         // all of the marker: not topmost where it is hit.
+                                         if (mine) {
+                                             pass(hit);
+                                             return false;
+                                         }
+                                         if (Position{hit.layer, hit.item} > top) {
+                                             pass(hit);
+                                             return false;
+                                         }
                                          return false;
                                      });
-            if (!other && first)
-                continue; // nothing there
-            if (!other) {
+            if (mine && !others)
                 chosen = point(k);
-                continue;
-            }
-            if (!first) {
-                // Topmost, not alone.
-                if (!topmost)
-                    topmost = point(k);
-                pass(*other);
-            } else if (Position{other->layer, other->item} > keys[key].top) {
-                pass(*other);
-            }
+            else if (mine && !topmost)
+                topmost = point(k);
         }
         if (!chosen)
             chosen = topmost;
