@@ -2,6 +2,7 @@
 
 #include "mapkit/camera_animation.h"
 #include "mapkit/camera_math.h"
+#include "mapkit/cover_raster.h"
 #include "mapkit/map_renderer.h"
 
 #include <QFile>
@@ -664,18 +665,17 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
 
     // Where a tap reaches each one first: its centre when nothing of theirs lies over it there, else
     // the first point of a grid over its visible part that it is alone at, or at least topmost. The
-    // hits at a point are looked at from the top, among the items near it in a grid of the asked
-    // layers, as far as they tell that; every other feature met on the way rules out the points it
-    // is hit at too, so that a crowded view needs few looks per marker.
+    // hits at a point are looked at from the top only as far as they tell that, among the items near
+    // it in a grid of the asked layers. The markers are taken from the top down, each once all that is
+    // drawn over it has gone into a raster of where a tap surely meets something: a point there is
+    // neither its alone nor its topmost, so one buried in a crowded view needs few looks or none.
     const HitGrid grid(layers, m_viewport, &asked);
-    std::vector<DrawnMarker> reachable;
-    reachable.reserve(markers.size());
+    CoverRaster cover(m_viewport);
     constexpr std::size_t steps = 4;
     constexpr std::size_t points = 1 + (steps + 1) * (steps + 1);
-    for (std::size_t m = 0; m < markers.size(); ++m) {
-        const Marker& marker = markers[m];
+    const auto tapPoint = [&](std::size_t m) -> std::optional<QPointF> {
         const std::uint32_t key = markerKeys[m];
-        const QRectF seen = marker.rect.intersected(view);
+        const QRectF seen = markers[m].rect.intersected(view);
         // Its middle first, then a lattice over it, row by row.
         std::array<double, steps + 1> xs;
         std::array<double, steps + 1> ys;
@@ -689,15 +689,24 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
         // The points that can no longer count, as bits: where an item of another feature drawn over all
         // of the marker's is hit (it is not topmost there), and, once a point where it is topmost is
         // known, where any other feature is hit (it is not alone there).
-        std::uint64_t passed = 0;
-        // Only points after the one looked at can be marked: the middle, looked at first, never is.
+        std::uint64_t passed = cover.covers(point(0)) ? 1 : 0;
+        std::array<int, steps + 1> columns;
+        std::array<int, steps + 1> rows;
+        for (std::size_t step = 0; step <= steps; ++step) {
+            columns[step] = cover.column(xs[step]);
+            rows[step] = cover.row(ys[step]);
+        }
+        for (std::size_t k = 1; k < points; ++k)
+            if (cover.covers(columns[(k - 1) % (steps + 1)], rows[(k - 1) / (steps + 1)]))
+                passed |= std::uint64_t(1) << k;
+        // Only points after the one looked at are marked by what it finds: the middle is looked at
+        // first.
         const auto pass = [&](const HitGrid::Entry& entry) {
             passed |= grid.latticeHits(layers, entry, xs, ys, kTapTolerance) << 1;
         };
         const Position top = keys[key].top;
         std::optional<QPointF> topmost;
-        std::optional<QPointF> chosen;
-        for (std::size_t k = 0; k < points && !chosen; ++k) {
+        for (std::size_t k = 0; k < points; ++k) {
             if (passed & (std::uint64_t(1) << k))
                 continue;
             bool mine = false;   // the marker is hit, and nothing of another over it
@@ -712,29 +721,53 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
                                          others = true;
                                          // Under the marker here: not alone where it is hit. Over
                                          // all of the marker: not topmost where it is hit.
-                                         if (mine) {
+                                         if (mine || Position{hit.layer, hit.item} > top)
                                              pass(hit);
-                                             return false;
-                                         }
-                                         if (Position{hit.layer, hit.item} > top) {
-                                             pass(hit);
-                                             return false;
-                                         }
                                          return false;
                                      });
             if (mine && !others)
-                chosen = point(k);
-            else if (mine && !topmost)
+                return point(k);
+            if (mine && !topmost)
                 topmost = point(k);
         }
-        if (!chosen)
-            chosen = topmost;
-        if (!chosen)
+        return topmost;
+    };
+    // Each marker by the item it is topmost at.
+    std::vector<std::int32_t> markerAtTop(askedItems, -1);
+    for (std::size_t m = 0; m < markers.size(); ++m) {
+        const Position top = keys[markerKeys[m]].top;
+        markerAtTop[firstItem[top.first] + top.second] = std::int32_t(m);
+    }
+    std::vector<std::optional<QPointF>> tapPoints(markers.size());
+    for (std::size_t l = layers.size(); l-- > 0;) {
+        if (!asked[l])
             continue;
+        const FrameLayer& layer = layers[l];
+        for (std::size_t i = layer.items.size(); i-- > 0;) {
+            if (const std::int32_t m = markerAtTop[firstItem[l] + i]; m >= 0)
+                tapPoints[std::size_t(m)] = tapPoint(std::size_t(m));
+            const FramePrimitive& item = layer.items[i];
+            if (layer.type == LayerType::Circle) {
+                cover.addDisc(item.point, item.radius + item.strokeWidth, kTapTolerance);
+            } else if (layer.type == LayerType::Symbol || layer.type == LayerType::LocationIndicator) {
+                if (item.iconShown)
+                    cover.addRect(item.iconRect, kTapTolerance);
+                if (item.textShown)
+                    cover.addRect(item.textRect, kTapTolerance);
+            }
+        }
+    }
+
+    std::vector<DrawnMarker> reachable;
+    reachable.reserve(markers.size());
+    for (std::size_t m = 0; m < markers.size(); ++m) {
+        if (!tapPoints[m])
+            continue;
+        const Marker& marker = markers[m];
         const FrameLayer& layer = layers[marker.layer];
         const FramePrimitive& item = layer.items[marker.item];
         reachable.push_back(DrawnMarker{layer.sourceId, item.identifier, item.properties,
-                                        marker.text ? *marker.text : QString(), marker.rect, *chosen});
+                                        marker.text ? *marker.text : QString(), marker.rect, *tapPoints[m]});
     }
     return reachable;
 }
