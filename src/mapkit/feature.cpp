@@ -15,6 +15,20 @@ std::vector<QPointF> toUnit(const QList<LatLng>& coordinates)
 }
 } // namespace
 
+std::size_t Feature::identifierHash(const QJsonValue& identifier)
+{
+    switch (identifier.type()) {
+    case QJsonValue::String:
+        return qHash(identifier.toString());
+    case QJsonValue::Double:
+        return qHash(identifier.toDouble());
+    case QJsonValue::Bool:
+        return identifier.toBool() ? 1 : 2;
+    default:
+        return 0;
+    }
+}
+
 Geometry Geometry::point(LatLng coordinate)
 {
     // Built in place: a nested initializer list would copy the inner vector.

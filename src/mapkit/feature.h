@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QPointF>
+#include <cstddef>
 #include <vector>
 
 namespace mapkit {
@@ -35,6 +36,10 @@ struct Feature {
     QJsonValue identifier;
     QJsonObject properties;
     Geometry geometry;
+
+    // A hash of an identifier that agrees with QJsonValue's equality: numbers by value, whether
+    // written as integers or not.
+    static std::size_t identifierHash(const QJsonValue& identifier);
 };
 
 using FeatureList = std::vector<Feature>;

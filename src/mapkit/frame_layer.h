@@ -11,6 +11,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace mapkit {
 struct FramePrimitive {
     QJsonValue identifier;
     QJsonObject properties;
+    std::size_t identifierHash = 0; // Feature::identifierHash of the identifier
 
     std::vector<QPolygonF> paths; // line parts, or polygon rings
     QPointF point;                // circle centre, symbol or indicator anchor

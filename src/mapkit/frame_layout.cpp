@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 
 namespace mapkit {
 
@@ -202,7 +203,7 @@ public:
     FrameLayer build(const StyleLayer& layer, std::vector<SymbolCandidate>* symbols);
 
 private:
-    void addFeature(const StyleLayer& layer, const Feature& f, FrameLayer& out,
+    void addFeature(const StyleLayer& layer, const Feature& f, std::size_t identifierHash, FrameLayer& out,
                     std::vector<SymbolCandidate>* symbols);
     // Property lookups by name cost a string each; a layer asks for the same few many times.
     const Expression* lookup(const StyleLayer& l, const char* name)
@@ -291,13 +292,21 @@ FrameLayer LayerBuilder::build(const StyleLayer& layer, std::vector<SymbolCandid
         symbols->reserve(m_features.size());
     else
         out.items.reserve(m_features.size());
+    // The source's own features have their identifiers hashed once; the clusters made here have not.
+    const std::vector<std::size_t>& hashes = source->identifierHashes();
+    const Feature* first = source->features().data();
+    const Feature* last = first + source->features().size();
+    const std::less<const Feature*> before;
     for (const Feature* f : m_features)
-        addFeature(layer, *f, out, symbols);
+        addFeature(layer, *f,
+                   !before(f, first) && before(f, last) ? hashes[std::size_t(f - first)]
+                                                        : Feature::identifierHash(f->identifier),
+                   out, symbols);
     return out;
 }
 
-void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, FrameLayer& out,
-                              std::vector<SymbolCandidate>* symbols)
+void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, std::size_t identifierHash,
+                              FrameLayer& out, std::vector<SymbolCandidate>* symbols)
 {
     const EvaluationContext c{m_c.zoom, &f.properties, &f.identifier};
     if (layer.filter() && !layer.filter()->evaluateBool(c))
@@ -410,6 +419,7 @@ void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, FrameLa
         if (!p.iconShown && !p.textShown)
             return;
         p.identifier = f.identifier;
+        p.identifierHash = identifierHash;
         p.properties = f.properties;
         symbols->push_back(
             {std::move(p), flag(layer, "icon-allow-overlap", c), flag(layer, "text-allow-overlap", c)});
@@ -419,6 +429,7 @@ void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, FrameLa
         return;
     }
     p.identifier = f.identifier;
+    p.identifierHash = identifierHash;
     p.properties = f.properties;
     out.items.push_back(std::move(p));
 }

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRectF>
+#include <algorithm>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -69,6 +71,24 @@ void FrameLayout::visitHitsAt(const std::vector<FrameLayer>& layers, const HitGr
                               const std::vector<bool>* layerFlags, QPointF point, double tolerance,
                               Visit&& visit)
 {
+    if (const auto cell = grid ? grid->cellAt(point, tolerance) : std::nullopt) {
+        // The usual query: the cell's entries from the top, those whose box holds the point only, four
+        // at a time, as the first hit is mostly among the topmost few.
+        const std::uint32_t begin = grid->cellBegin(*cell);
+        const float x = float(point.x()), y = float(point.y());
+        for (std::uint32_t to = grid->cellEnd(*cell); to > begin;) {
+            const std::uint32_t from = to - std::min<std::uint32_t>(4, to - begin);
+            for (std::uint32_t mask = grid->reachMask(from, to, x, y); mask;) {
+                const int bit = 31 - std::countl_zero(mask);
+                mask &= ~(std::uint32_t(1) << bit);
+                const HitGrid::Entry& entry = grid->entry(from + std::uint32_t(bit));
+                if (grid->hits(layers, entry, point, tolerance) && !visit(entry))
+                    return;
+            }
+            to = from;
+        }
+        return;
+    }
     std::vector<HitGrid::Entry> scratch;
     const auto near = grid ? grid->near(point, tolerance, scratch) : std::nullopt;
     if (!near) {

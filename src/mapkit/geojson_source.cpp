@@ -15,6 +15,18 @@ void GeoJsonSource::setData(FeatureList data)
 {
     m_features = std::move(data);
     m_index.reset();
+    m_identifierHashes.reset();
+}
+
+const std::vector<std::size_t>& GeoJsonSource::identifierHashes() const
+{
+    if (!m_identifierHashes) {
+        m_identifierHashes.emplace();
+        m_identifierHashes->reserve(m_features.size());
+        for (const Feature& f : m_features)
+            m_identifierHashes->push_back(Feature::identifierHash(f.identifier));
+    }
+    return *m_identifierHashes;
 }
 
 const ClusterIndex& GeoJsonSource::clusterIndex() const

@@ -7,6 +7,8 @@
 #include <QString>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace mapkit {
 
@@ -33,6 +35,10 @@ public:
     void featuresFor(const QRectF& unitBox, double zoom, std::vector<const Feature*>& out,
                      std::deque<Feature>& made) const;
 
+    // Feature::identifierHash of each feature, worked out once for each data: a frame reads them for
+    // every feature it draws.
+    const std::vector<std::size_t>& identifierHashes() const;
+
     const ClusterIndex& clusterIndex() const;
     // How many times the cluster index was built; the index is rebuilt only when the data changes.
     int clusterIndexBuilds() const { return m_indexBuilds; }
@@ -43,6 +49,7 @@ private:
     FeatureList m_features;
     mutable std::unique_ptr<ClusterIndex> m_index;
     mutable std::vector<std::size_t> m_pointFeatures; // index of each clustered point in m_features
+    mutable std::optional<std::vector<std::size_t>> m_identifierHashes;
     mutable int m_indexBuilds = 0;
 };
 

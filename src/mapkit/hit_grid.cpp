@@ -179,8 +179,18 @@ HitGrid::HitGrid(const std::vector<FrameLayer>& layers, QSizeF viewport, const s
         m_starts[c + 1] += m_starts[c];
     m_entries.resize(placed.size(), Entry{0, 0, kNoShape, 0, 0, 0, 0});
     std::vector<std::uint32_t> next(m_starts.begin(), m_starts.end() - 1);
-    for (const auto& [c, entry] : placed)
-        m_entries[next[c]++] = entry;
+    m_reachLeft.resize(placed.size());
+    m_reachTop.resize(placed.size());
+    m_reachRight.resize(placed.size());
+    m_reachBottom.resize(placed.size());
+    for (const auto& [c, entry] : placed) {
+        const std::uint32_t at = next[c]++;
+        m_entries[at] = entry;
+        m_reachLeft[at] = float(entry.left - kReach);
+        m_reachTop[at] = float(entry.top - kReach);
+        m_reachRight[at] = float(entry.right + kReach);
+        m_reachBottom[at] = float(entry.bottom + kReach);
+    }
 }
 
 std::optional<std::span<const HitGrid::Entry>> HitGrid::nearCells(QPointF point, double tolerance,

@@ -11,6 +11,9 @@
 #include <optional>
 #include <span>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mapkit {
 
@@ -51,6 +54,42 @@ public:
     // The items of the flagged layers only, when flags are given (one for each layer).
     HitGrid(const std::vector<FrameLayer>& layers, QSizeF viewport,
             const std::vector<bool>* layerFlags = nullptr);
+
+    // The one cell that answers a hit within the tolerance of the point, when one does.
+    std::optional<std::size_t> cellAt(QPointF point, double tolerance) const
+    {
+        if (tolerance <= kReach && m_everywhere.empty() && point.x() >= m_area.left() &&
+            point.x() < m_area.right() && point.y() >= m_area.top() && point.y() < m_area.bottom())
+            return std::size_t(int((point.y() - m_area.top()) * kPerCell)) * std::size_t(m_columns) +
+                   std::size_t(int((point.x() - m_area.left()) * kPerCell));
+        return std::nullopt;
+    }
+    // Where a cell's entries start in entry(), and where the next cell's do.
+    std::uint32_t cellBegin(std::size_t c) const { return m_starts[c]; }
+    std::uint32_t cellEnd(std::size_t c) const { return m_starts[c + 1]; }
+    const Entry& entry(std::uint32_t at) const { return m_entries[at]; }
+    // Of the entries [from, to), at most 32, those whose box grown by kReach holds the point, as bits
+    // from the lowest: a hit within kReach reaches no other. Boxes and point are compared as floats,
+    // the boxes' slack being far wider than their rounding; four at a time, without a branch.
+    std::uint32_t reachMask(std::uint32_t from, std::uint32_t to, float x, float y) const
+    {
+        std::uint32_t mask = 0;
+        std::uint32_t k = from;
+#if defined(__SSE2__)
+        const __m128 vx = _mm_set1_ps(x), vy = _mm_set1_ps(y);
+        for (; k + 4 <= to; k += 4) {
+            const __m128 inX = _mm_and_ps(_mm_cmpge_ps(vx, _mm_loadu_ps(m_reachLeft.data() + k)),
+                                          _mm_cmple_ps(vx, _mm_loadu_ps(m_reachRight.data() + k)));
+            const __m128 inY = _mm_and_ps(_mm_cmpge_ps(vy, _mm_loadu_ps(m_reachTop.data() + k)),
+                                          _mm_cmple_ps(vy, _mm_loadu_ps(m_reachBottom.data() + k)));
+            mask |= std::uint32_t(_mm_movemask_ps(_mm_and_ps(inX, inY))) << (k - from);
+        }
+#endif
+        for (; k < to; ++k)
+            if (x >= m_reachLeft[k] && x <= m_reachRight[k] && y >= m_reachTop[k] && y <= m_reachBottom[k])
+                mask |= std::uint32_t(1) << (k - from);
+        return mask;
+    }
 
     // Every item a hit within the tolerance of the point may reach, in drawing order (bottom first), or
     // nothing when the grid cannot tell (the point, or its tolerance, reaches past the grid): then
@@ -173,6 +212,8 @@ private:
     int m_rows = 1;
     std::vector<std::uint32_t> m_starts; // of each cell's entries, and the end of the last
     std::vector<Entry> m_entries;
+    // Each entry's box grown by kReach, side by side for a scan of a cell.
+    std::vector<float> m_reachLeft, m_reachTop, m_reachRight, m_reachBottom;
     std::vector<Shape> m_shapes;
     // Items whose extent is no number: looked at for every point.
     std::vector<Entry> m_everywhere;

@@ -2,6 +2,7 @@
 
 #include "mapkit/camera_animation.h"
 #include "mapkit/camera_math.h"
+#include "mapkit/cover_raster.h"
 #include "mapkit/map_renderer.h"
 
 #include <QFile>
@@ -552,31 +553,10 @@ void MapEngine::rotateBy(double degrees)
 
 // Frame
 
-namespace {
-
-// A feature's identifier as a hash agreeing with QJsonValue's equality: numbers by value, whether
-// written as integers or not.
-std::size_t identifierHash(const QJsonValue& identifier)
-{
-    switch (identifier.type()) {
-    case QJsonValue::String:
-        return qHash(identifier.toString());
-    case QJsonValue::Double:
-        return qHash(identifier.toDouble());
-    case QJsonValue::Bool:
-        return identifier.toBool() ? 1 : 2;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
 std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds) const
 {
-    std::vector<DrawnMarker> markers;
     if (!m_styleLoaded)
-        return markers;
+        return {};
     const QRectF view(QPointF(0, 0), m_viewport);
     const FrameLayout& layout = frame();
     const std::vector<FrameLayer>& layers = layout.layers;
@@ -616,7 +596,7 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
         next += layer.items.size();
         for (std::size_t i = 0; i < layer.items.size(); ++i) {
             const QJsonValue& identifier = layer.items[i].identifier;
-            const std::size_t hash = sourceHash ^ (identifierHash(identifier) * 0x9e3779b97f4a7c15ull);
+            const std::size_t hash = sourceHash ^ (layer.items[i].identifierHash * 0x9e3779b97f4a7c15ull);
             std::size_t slot = hash & (table.size() - 1);
             for (; table[slot] != none; slot = (slot + 1) & (table.size() - 1)) {
                 const Key& known = keys[table[slot]];
@@ -635,8 +615,17 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
         }
     }
 
+    // Each marker as where it is drawn and which item tells its feature and its text: only those a tap
+    // can reach are copied out, which in a crowded view are few of them.
+    struct Marker {
+        QRectF rect;
+        std::uint32_t layer;
+        std::uint32_t item;
+        const QString* text; // of the first of its items that writes one, or none
+    };
     std::vector<std::uint32_t> markerKeys;
     markerKeys.reserve(keys.size());
+    std::vector<Marker> markers;
     markers.reserve(keys.size());
     for (std::size_t l = 0; l < layers.size(); ++l) {
         const FrameLayer& layer = layers[l];
@@ -656,35 +645,37 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
             }
             if (rect.isEmpty() || !rect.intersects(view))
                 continue;
-            const QString text = layer.type == LayerType::Symbol && item.textShown ? item.text : QString();
+            const QString* text = layer.type == LayerType::Symbol && item.textShown && !item.text.isEmpty()
+                                      ? &item.text
+                                      : nullptr;
             const std::uint32_t itemKey = keyOfItem[firstItem[l] + i];
             Key& key = keys[itemKey];
             if (key.marker >= 0) {
-                DrawnMarker& same = markers[std::size_t(key.marker)];
+                Marker& same = markers[std::size_t(key.marker)];
                 same.rect = same.rect.united(rect);
-                if (same.text.isEmpty())
+                if (!same.text)
                     same.text = text;
                 continue;
             }
             key.marker = int(markers.size());
             markerKeys.push_back(itemKey);
-            markers.push_back(DrawnMarker{layer.sourceId, item.identifier, item.properties, text, rect, {}});
+            markers.push_back(Marker{rect, std::uint32_t(l), std::uint32_t(i), text});
         }
     }
 
     // Where a tap reaches each one first: its centre when nothing of theirs lies over it there, else
     // the first point of a grid over its visible part that it is alone at, or at least topmost. The
     // hits at a point are looked at from the top only as far as they tell that, among the items near
-    // it in a grid of the asked layers.
+    // it in a grid of the asked layers. The markers are taken from the top down, each once all that is
+    // drawn over it has gone into a raster of where a tap surely meets something: a point there is
+    // neither its alone nor its topmost, so one buried in a crowded view needs few looks or none.
     const HitGrid grid(layers, m_viewport, &asked);
-    std::vector<DrawnMarker> reachable;
-    reachable.reserve(markers.size());
+    CoverRaster cover(m_viewport);
     constexpr std::size_t steps = 4;
     constexpr std::size_t points = 1 + (steps + 1) * (steps + 1);
-    for (std::size_t m = 0; m < markers.size(); ++m) {
-        DrawnMarker& marker = markers[m];
+    const auto tapPoint = [&](std::size_t m) -> std::optional<QPointF> {
         const std::uint32_t key = markerKeys[m];
-        const QRectF seen = marker.rect.intersected(view);
+        const QRectF seen = markers[m].rect.intersected(view);
         // Its middle first, then a lattice over it, row by row.
         std::array<double, steps + 1> xs;
         std::array<double, steps + 1> ys;
@@ -698,51 +689,85 @@ std::vector<DrawnMarker> MapEngine::drawnMarkers(const QSet<QString>& sourceIds)
         // The points that can no longer count, as bits: where an item of another feature drawn over all
         // of the marker's is hit (it is not topmost there), and, once a point where it is topmost is
         // known, where any other feature is hit (it is not alone there).
-        std::uint64_t passed = 0;
+        std::uint64_t passed = cover.covers(point(0)) ? 1 : 0;
+        std::array<int, steps + 1> columns;
+        std::array<int, steps + 1> rows;
+        for (std::size_t step = 0; step <= steps; ++step) {
+            columns[step] = cover.column(xs[step]);
+            rows[step] = cover.row(ys[step]);
+        }
+        for (std::size_t k = 1; k < points; ++k)
+            if (cover.covers(columns[(k - 1) % (steps + 1)], rows[(k - 1) / (steps + 1)]))
+                passed |= std::uint64_t(1) << k;
+        // Only points after the one looked at are marked by what it finds: the middle is looked at
+        // first.
         const auto pass = [&](const HitGrid::Entry& entry) {
             passed |= grid.latticeHits(layers, entry, xs, ys, kTapTolerance) << 1;
-            if (grid.hits(layers, entry, point(0), kTapTolerance))
-                passed |= 1;
         };
+        const Position top = keys[key].top;
         std::optional<QPointF> topmost;
-        std::optional<QPointF> chosen;
-        for (std::size_t k = 0; k < points && !chosen; ++k) {
+        for (std::size_t k = 0; k < points; ++k) {
             if (passed & (std::uint64_t(1) << k))
                 continue;
-            bool first = true;
-            std::optional<HitGrid::Entry> other;
+            bool mine = false;   // the marker is hit, and nothing of another over it
+            bool others = false; // another feature is hit
             FrameLayout::visitHitsAt(layers, &grid, &asked, point(k), kTapTolerance,
                                      [&](const HitGrid::Entry& hit) {
-                                         const bool same = keyOfItem[firstItem[hit.layer] + hit.item] == key;
-                                         // A feature drawn by two layers is hit twice.
-                                         if (same && !other) {
-                                             first = false;
-                                             return true;
+                                         // A feature drawn by two layers may be hit twice.
+                                         if (keyOfItem[firstItem[hit.layer] + hit.item] == key) {
+                                             mine = mine || !others;
+                                             return !others;
                                          }
-                                         other = hit;
+                                         others = true;
+                                         // Under the marker here: not alone where it is hit. Over
+                                         // all of the marker: not topmost where it is hit.
+                                         if (mine || Position{hit.layer, hit.item} > top)
+                                             pass(hit);
                                          return false;
                                      });
-            if (!other && first)
-                continue; // nothing there
-            if (!other) {
-                chosen = point(k);
-                continue;
-            }
-            if (!first) {
-                // Topmost, not alone.
-                if (!topmost)
-                    topmost = point(k);
-                pass(*other);
-            } else if (Position{other->layer, other->item} > keys[key].top) {
-                pass(*other);
+            if (mine && !others)
+                return point(k);
+            if (mine && !topmost)
+                topmost = point(k);
+        }
+        return topmost;
+    };
+    // Each marker by the item it is topmost at.
+    std::vector<std::int32_t> markerAtTop(askedItems, -1);
+    for (std::size_t m = 0; m < markers.size(); ++m) {
+        const Position top = keys[markerKeys[m]].top;
+        markerAtTop[firstItem[top.first] + top.second] = std::int32_t(m);
+    }
+    std::vector<std::optional<QPointF>> tapPoints(markers.size());
+    for (std::size_t l = layers.size(); l-- > 0;) {
+        if (!asked[l])
+            continue;
+        const FrameLayer& layer = layers[l];
+        for (std::size_t i = layer.items.size(); i-- > 0;) {
+            if (const std::int32_t m = markerAtTop[firstItem[l] + i]; m >= 0)
+                tapPoints[std::size_t(m)] = tapPoint(std::size_t(m));
+            const FramePrimitive& item = layer.items[i];
+            if (layer.type == LayerType::Circle) {
+                cover.addDisc(item.point, item.radius + item.strokeWidth, kTapTolerance);
+            } else if (layer.type == LayerType::Symbol || layer.type == LayerType::LocationIndicator) {
+                if (item.iconShown)
+                    cover.addRect(item.iconRect, kTapTolerance);
+                if (item.textShown)
+                    cover.addRect(item.textRect, kTapTolerance);
             }
         }
-        if (!chosen)
-            chosen = topmost;
-        if (!chosen)
+    }
+
+    std::vector<DrawnMarker> reachable;
+    reachable.reserve(markers.size());
+    for (std::size_t m = 0; m < markers.size(); ++m) {
+        if (!tapPoints[m])
             continue;
-        marker.tapPoint = *chosen;
-        reachable.push_back(std::move(marker));
+        const Marker& marker = markers[m];
+        const FrameLayer& layer = layers[marker.layer];
+        const FramePrimitive& item = layer.items[marker.item];
+        reachable.push_back(DrawnMarker{layer.sourceId, item.identifier, item.properties,
+                                        marker.text ? *marker.text : QString(), marker.rect, *tapPoints[m]});
     }
     return reachable;
 }
