@@ -22,7 +22,7 @@ FavouritePointOfInterestDetailsStore::FavouritePointOfInterestDetailsStore(
     setSelectedRoutesFilters(selectedRoutesFilters);
     m_scheduledDeparturesStore = std::make_unique<stops::ScheduledDeparturesStore>(
         m_pointOfInterestId, m_services.departures, m_services.configuration,
-        selectedRoutesFiltersPublisher());
+        selectedRoutesFiltersPublisher(), m_services.clock);
     fetchDetails();
 }
 

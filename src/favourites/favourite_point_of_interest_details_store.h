@@ -47,6 +47,8 @@ public:
         backend::PointOfInterestDetailsDataSource& details;
         backend::ScheduledDeparturesDataSource& departures;
         const backend::ScheduledDeparturesConfiguration& configuration;
+        // The device's clock: the departures' countdowns.
+        const platform::Clock& clock;
     };
 
     // Starts loading the details at once; the departures start on the next turn of the main loop, for

@@ -442,10 +442,8 @@ void GuidanceEngine::updateRemainTime(const platform::DeviceLocation& location,
         nextTime + std::abs(double(prev.remaining.timeInSec.value_or(0)) - nextTime) * ratio;
     if (auto* store = m_store.data())
         store->setRemainTime(GuidanceTexts::remainTime(seconds));
-    const auto& clock = platform::Clock::current();
-    const QString arrival = GuidanceTexts::arrivalTime(clock.now(), seconds, clock.timeZone());
     if (auto* store = m_store.data())
-        store->setArrivalTime(arrival);
+        store->setArrivalTime(GuidanceTexts::arrivalTime(seconds, store->clock()));
 }
 
 void GuidanceEngine::updateRemainDistance()

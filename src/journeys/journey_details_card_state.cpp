@@ -18,14 +18,15 @@ JourneyDetailsCardState::JourneyDetailsCardState(JourneyDetailItemPtr item,
                                                  const backend::FeaturesConfiguration& features,
                                                  backend::AnalyticsUseCase& analytics,
                                                  kit::ModalPresenter& modals,
-                                                 const platform::UrlOpener& urlOpener, Host host,
-                                                 QObject* parent)
+                                                 const platform::UrlOpener& urlOpener,
+                                                 const platform::Clock& clock, Host host, QObject* parent)
     : QObject(parent)
     , m_item(item ? std::move(item) : std::make_shared<model::JourneyDetailItem>())
     , m_features(features)
     , m_analytics(analytics)
     , m_modals(modals)
     , m_urlOpener(urlOpener)
+    , m_clock(clock)
     , m_host(std::move(host))
 {
 }
@@ -129,7 +130,7 @@ QVariantList JourneyDetailsCardState::badges() const
 
 QVariantList JourneyDetailsCardState::legRows() const
 {
-    return JourneyDetailsList::rows(*m_item);
+    return JourneyDetailsList::rows(*m_item, m_clock.locale());
 }
 
 qreal JourneyDetailsCardState::topPaddingForMinimized() const
@@ -179,7 +180,7 @@ void JourneyDetailsCardState::showDisruptions(int legIndex)
     if (legIndex < 0 || legIndex >= m_item->journeyTripChain.size())
         return;
     JourneyDetailsList::presentDisruptions(m_item->journeyTripChain.at(legIndex), m_modals, m_urlOpener,
-                                           m_analytics);
+                                           m_analytics, m_clock.locale());
 }
 
 void JourneyDetailsCardState::refreshFeatures()

@@ -2,6 +2,7 @@
 
 #include "backend/analytics_use_case.h"
 #include "model/journey_detail_item.h"
+#include "platform/clock.h"
 #include "rx/store_property.h"
 
 #include <QObject>
@@ -91,7 +92,8 @@ public:
     // show) must outlive the state.
     JourneyDetailsCardState(JourneyDetailItemPtr item, const backend::FeaturesConfiguration& features,
                             backend::AnalyticsUseCase& analytics, kit::ModalPresenter& modals,
-                            const platform::UrlOpener& urlOpener, Host host, QObject* parent = nullptr);
+                            const platform::UrlOpener& urlOpener, const platform::Clock& clock, Host host,
+                            QObject* parent = nullptr);
 
     // "1 hr 20 min" -> "1hr 20min"; any other count of words loses every space.
     static QString getDurationText(const QString& durationInMins);
@@ -147,6 +149,7 @@ private:
     backend::AnalyticsUseCase& m_analytics;
     kit::ModalPresenter& m_modals;
     const platform::UrlOpener& m_urlOpener;
+    const platform::Clock& m_clock;
     Host m_host;
 };
 

@@ -80,8 +80,9 @@ void MapJourneyCards::journeyChanged(const JourneyDetailsCardState::JourneyDetai
             [&viewState](const JourneyDetailsCardState::JourneyDetailItemPtr& journey) {
                 viewState.presentTbTNavigation().send(journey);
             };
-        m_detailsCard = new JourneyDetailsCardState(item, m_services.features, m_services.analytics,
-                                                    m_services.modals, m_services.urlOpener, std::move(host));
+        m_detailsCard =
+            new JourneyDetailsCardState(item, m_services.features, m_services.analytics, m_services.modals,
+                                        m_services.urlOpener, m_services.clock, std::move(host));
     }
     Q_EMIT detailsCardChanged();
 }

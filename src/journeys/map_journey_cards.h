@@ -68,6 +68,8 @@ public:
         // The planner's update alert and the details card's disruptions list.
         kit::LumraAlert& alerts;
         kit::ModalPresenter& modals;
+        // The details card's times.
+        const platform::Clock& clock;
     };
 
     explicit MapJourneyCards(Services services, QObject* parent = nullptr);

@@ -223,15 +223,16 @@ protected:
     {
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapData, m_location, map::MapStore::Configuration(m_configuration),
-            map::MapStoreType::publicTransport, new map::ParkingTimeStore,
+            map::MapStoreType::publicTransport, new map::ParkingTimeStore(m_clock),
             std::make_shared<map::OfferDiscountSource>(), m_favourites, mapViews());
         return std::make_unique<cards::CardPresentationStore>(
-            std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
+            std::move(mapStore),
+            cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});
     }
     // What the views made over a map store reach through it.
     map::MapStore::ViewServices mapViews()
     {
-        return map::MapStore::ViewServices{m_analytics, m_defaults, m_appAlerts, m_appModals};
+        return map::MapStore::ViewServices{m_analytics, m_defaults, m_appAlerts, m_appModals, m_clock};
     }
     ViewState& viewState()
     {
@@ -265,7 +266,6 @@ protected:
     rx::VirtualScheduler m_scheduler;
     rx::ScopedMainScheduler m_main{m_scheduler};
     platform::ManualClock m_clock;
-    platform::ScopedClock m_installedClock{m_clock};
     platform::ConsoleCapture m_console;
     platform::MemoryUserDefaults m_defaults;
     backend::ScriptedIdentityService m_identity;
@@ -455,10 +455,11 @@ protected:
     {
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapQueries, m_location, map::MapStore::Configuration(m_configuration),
-            map::MapStoreType::publicTransport, new map::ParkingTimeStore,
+            map::MapStoreType::publicTransport, new map::ParkingTimeStore(m_clock),
             std::make_shared<map::OfferDiscountSource>(), m_session, mapViews());
         m_store = std::make_unique<cards::CardPresentationStore>(
-            std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
+            std::move(mapStore),
+            cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});
         settle();
     }
     ~MapRulesFixture() override

@@ -14,6 +14,7 @@
 #include "model/scheduled_departures.h"
 #include "model/user.h"
 #include "platform/console_capture.h"
+#include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/recording_url_opener.h"
 #include "rx/current_value_subject.h"
@@ -160,6 +161,9 @@ protected:
 
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main{scheduler};
+    // The device's clock, on the afternoon the recorded departures are for.
+    platform::ManualClock clock{QDateTime(QDate(2023, 4, 5), QTime(17, 30), QTimeZone(10 * 3600)),
+                                QTimeZone(10 * 3600)};
     platform::ConsoleCapture console;
     FakeFavourites backend;
     FakeDetails details;

@@ -11,6 +11,7 @@
 #include "kit/localized_string.h"
 #include "kit/ui/modal_presenter.h"
 #include "platform/recording_url_opener.h"
+#include "support/any_clock.h"
 
 #include <QSignalSpy>
 
@@ -195,7 +196,7 @@ TEST(JourneyListItemRowTest, TheRowShowsIdentifierMarksAndHeightFromItsJourney)
                          {moveLeg(JourneyLegType::walk, 60), moveLeg(JourneyLegType::drive, 1200),
                           moveLeg(JourneyLegType::walk, 0)});
     drive.routeId = QStringLiteral("abc7f");
-    const auto driving = JourneyListItem::make(drive, {}, {});
+    const auto driving = JourneyListItem::make(drive, {}, {}, deviceLocale());
     auto values = JourneyListItemRow::values(*driving);
     EXPECT_EQ(values.value("identifierLabel").toString(), "7f|1260|3");
     EXPECT_TRUE(values.value("showsExternalLink").toBool());
@@ -206,7 +207,7 @@ TEST(JourneyListItemRowTest, TheRowShowsIdentifierMarksAndHeightFromItsJourney)
     ride.distanceMeters = 850;
     ride.ascent = 12;
     ride.descent = 3;
-    values = JourneyListItemRow::values(*JourneyListItem::make(ride, {}, {}));
+    values = JourneyListItemRow::values(*JourneyListItem::make(ride, {}, {}, deviceLocale()));
     EXPECT_EQ(values.value("distanceText").toString(), "850m");
     EXPECT_FALSE(values.value("showsExternalLink").toBool());
     EXPECT_TRUE(values.value("identifierLabel").toString().startsWith('|'));
@@ -215,15 +216,15 @@ TEST(JourneyListItemRowTest, TheRowShowsIdentifierMarksAndHeightFromItsJourney)
     // A missing climb hides the block; several legs hide the distance.
     ride.ascent = -1;
     ride.legs.append(moveLeg(JourneyLegType::walk, 60));
-    values = JourneyListItemRow::values(*JourneyListItem::make(ride, {}, {}));
+    values = JourneyListItemRow::values(*JourneyListItem::make(ride, {}, {}, deviceLocale()));
     EXPECT_FALSE(values.value("showsElevation").toBool());
     EXPECT_EQ(values.value("distanceText").toString(), QString());
 
     // A disrupted departure labels the journey: the row grows.
     const auto transit = journey(model::JourneyTransportType::publicTransport, 900,
                                  {rideLeg(JourneyLegType::tram, "r1", {"d1"})});
-    values =
-        JourneyListItemRow::values(*JourneyListItem::make(transit, {route("r1", "86")}, {disruption("d1")}));
+    values = JourneyListItemRow::values(
+        *JourneyListItem::make(transit, {route("r1", "86")}, {disruption("d1")}, deviceLocale()));
     EXPECT_EQ(values.value("height").toDouble(), 100);
     EXPECT_FALSE(values.value("showsExternalLink").toBool());
 }
@@ -316,7 +317,7 @@ TEST(JourneyDetailsCardTest, HeaderTextsOfACyclingJourney)
     auto item = cycling(std::nullopt);
     item->ascentValue = 0;
     item->decentValue = 0;
-    JourneyDetailsCardState card(item, features, analytics, modals, urls, {});
+    JourneyDetailsCardState card(item, features, analytics, modals, urls, testsupport::anyClock(), {});
     EXPECT_TRUE(card.showsElevation());
     EXPECT_EQ(card.ascentText(), "0" + m);
     item->ascentValue = 120;
@@ -338,7 +339,7 @@ TEST(JourneyDetailsCardTest, OnlyCyclingJourneysStartGuidanceAndOnlyWithTheFeatu
     host.presentTurnByTurnNavigation = [&](const auto& item) { started.append(item); };
 
     const auto ride = cycling({{direction("a")}});
-    JourneyDetailsCardState card(ride, features, analytics, modals, urls, host);
+    JourneyDetailsCardState card(ride, features, analytics, modals, urls, testsupport::anyClock(), host);
     EXPECT_FALSE(card.showsStartButton());
     card.start();
     EXPECT_TRUE(started.isEmpty());
@@ -352,7 +353,8 @@ TEST(JourneyDetailsCardTest, OnlyCyclingJourneysStartGuidanceAndOnlyWithTheFeatu
     auto transit = std::make_shared<model::JourneyDetailItem>();
     transit->transportType = model::JourneyTransportType::publicTransport;
     EXPECT_FALSE(
-        JourneyDetailsCardState(transit, features, analytics, modals, urls, host).showsStartButton());
+        JourneyDetailsCardState(transit, features, analytics, modals, urls, testsupport::anyClock(), host)
+            .showsStartButton());
     // A cycling journey with other legs still follows the feature.
     ride->isOnlyCycleJourney = false;
     EXPECT_TRUE(card.showsStartButton());
@@ -367,9 +369,10 @@ TEST(JourneyDetailsCardTest, ScreenStateAndClosingFollowTheFace)
     QList<std::pair<bool, bool>> presented;
     JourneyDetailsCardState::Host host;
     host.setPresented = [&](bool on, bool animated) { presented.append({on, animated}); };
-    JourneyDetailsCardState bike(cycling(std::nullopt), features, analytics, modals, urls, host);
+    JourneyDetailsCardState bike(cycling(std::nullopt), features, analytics, modals, urls,
+                                 testsupport::anyClock(), host);
     JourneyDetailsCardState transit(std::make_shared<model::JourneyDetailItem>(), features, analytics, modals,
-                                    urls, host);
+                                    urls, testsupport::anyClock(), host);
     bike.appeared();
     transit.appeared();
     bike.appeared();
@@ -386,7 +389,8 @@ TEST(JourneyDetailsCardTest, PaddingsFollowTheScreenTheInsetAndTheUsersPosition)
     ScreenAnalytics analytics;
     kit::ModalPresenter modals;
     platform::RecordingUrlOpener urls;
-    JourneyDetailsCardState card(cycling(std::nullopt), features, analytics, modals, urls, {});
+    JourneyDetailsCardState card(cycling(std::nullopt), features, analytics, modals, urls,
+                                 testsupport::anyClock(), {});
     card.setScreenHeight(844);
     card.setTopInset(47);
     card.setHasUserLocation(true);
@@ -453,7 +457,7 @@ TEST(JourneyDetailsListTest, RowsFrameTheLegsAndOnlyRiddenLegsShowDeparturesAndS
     ferry.leg.steps = {model::JourneyLegSteps{"Pier", {}}};
     item.journeyTripChain = {train, ferry};
 
-    const QVariantList rows = JourneyDetailsList::rows(item);
+    const QVariantList rows = JourneyDetailsList::rows(item, deviceLocale());
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(
         rows.at(0).toMap().value("title").toString(),
@@ -467,7 +471,7 @@ TEST(JourneyDetailsListTest, RowsFrameTheLegsAndOnlyRiddenLegsShowDeparturesAndS
     EXPECT_FALSE(rows.at(0).toMap().value("iconIsRed").toBool());
 
     item.journeyTripChain.clear();
-    EXPECT_EQ(JourneyDetailsList::rows(item).size(), 2);
+    EXPECT_EQ(JourneyDetailsList::rows(item, deviceLocale()).size(), 2);
 }
 
 // --- The expandable card ---

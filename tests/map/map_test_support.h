@@ -43,7 +43,9 @@ inline QList<map::POIParkingAnnotationPtr> readParking(QByteArrayView body,
                                                        const QDateTime& startDate, const QDateTime& endDate)
 {
     const auto answer = model::ParkingAnswer::parse(body);
-    return answer ? map::POIParkingAnnotation::pOIParkingFromData(*answer, visiblePolygon, startDate, endDate)
+    // A stay that starts now.
+    return answer ? map::POIParkingAnnotation::pOIParkingFromData(*answer, visiblePolygon, startDate, endDate,
+                                                                  startDate)
                   : map::POIParkingAnnotation::unreadableAnswer(answer.error());
 }
 

@@ -72,7 +72,6 @@ model::LaunchConfiguration allowingConfiguration()
 
 ShellTest::ShellTest(const QString& edition)
 {
-    previousDefaults = platform::UserDefaults::install(&defaults);
     setEdition(edition);
     network.set(true);
 
@@ -90,7 +89,6 @@ ShellTest::~ShellTest()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     launchStore.reset();
     userStore.reset();
-    platform::UserDefaults::install(previousDefaults);
     kit::KitTheme::sharedInstance().setIsDark(false);
 }
 
