@@ -224,13 +224,14 @@ Composition::Composition(Options options)
     platform::LocationStream* positions = m_locationManager->positionStream().get();
     m_guidanceMap = std::make_unique<guidance::TurnByTurnMapServices>(
         [positions, configuration = m_launchConfigurationStore.get(), alerts = m_alerts.get(),
-         opener = m_urlOpener.get()] {
+         opener = m_urlOpener.get(), notices = &notifications] {
             return guidance::LumraTbTNavigationController::Services{
                 .positions = *positions,
                 .tunables =
                     [configuration] { return guidance::TurnByTurnStoreFactory::tunables(*configuration); },
                 .applicationActive =
                     [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+                .notifications = notices,
                 .alerts = alerts,
                 .urlOpener = opener,
             };
