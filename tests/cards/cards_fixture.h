@@ -24,6 +24,7 @@
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
 #include "support/outside_analytics.h"
+#include "support/place_at.h"
 #include "support/qml_singletons.h"
 
 #include <QFile>
@@ -498,30 +499,11 @@ protected:
     FakeFavouritesSession m_session;
 };
 
-// A place at its own position.
-class PlaceAt final : public model::LocationSearchResult {
-public:
-    PlaceAt(QString id, double latitude, double longitude)
-        : m_id(std::move(id))
-        , m_latitude(latitude)
-        , m_longitude(longitude)
-    {
-    }
-    QString id() const override { return m_id; }
-    model::Geometry geometry() const override { return model::Geometry::point(m_latitude, m_longitude); }
-    QString name() const override { return QStringLiteral("Place ") + m_id; }
-    std::optional<QString> address() const override { return QStringLiteral("1 Main St"); }
-
-private:
-    QString m_id;
-    double m_latitude;
-    double m_longitude;
-};
-
+// A place at its own position, with an address.
 inline std::shared_ptr<const model::LocationSearchResult> placeAt(const QString& id, double latitude,
                                                                   double longitude)
 {
-    return std::make_shared<PlaceAt>(id, latitude, longitude);
+    return testsupport::placeAt(id, latitude, longitude, QStringLiteral("1 Main St"));
 }
 
 // A visible region around a centre at a zoom level.

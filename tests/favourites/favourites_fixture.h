@@ -21,6 +21,7 @@
 #include "rx/future.h"
 #include "rx/just.h"
 #include "rx/virtual_scheduler.h"
+#include "support/fake_details.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -97,20 +98,7 @@ struct FakeFavourites : backend::FavouritesDataSource {
     }
 };
 
-struct DetailsRequest : PendingRequest<QByteArray> {
-    QString id;
-};
-
-struct FakeDetails : backend::PointOfInterestDetailsDataSource {
-    std::deque<DetailsRequest> requests;
-    rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, backend::BackendError>
-    fetchPointOfInterestDetails(const QString& id) override
-    {
-        auto& request = requests.emplace_back();
-        request.id = id;
-        return backend::AnswerDecoder::pointOfInterestDetails(pending(request));
-    }
-};
+using testsupport::FakeDetails;
 
 struct DeparturesRequest : PendingRequest<model::ScheduledDepartures> {
     QString stopId;

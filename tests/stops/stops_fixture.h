@@ -11,6 +11,7 @@
 #include "platform/console_capture.h"
 #include "rx/future.h"
 #include "rx/virtual_scheduler.h"
+#include "support/fake_details.h"
 #include "support/outside_analytics.h"
 #include "support/scheduler_clock.h"
 
@@ -120,21 +121,7 @@ struct FakeTimetables : backend::DepartureTimetableDataSource {
     }
 };
 
-struct DetailsRequest : PendingRequest<QByteArray> {
-    QString id;
-};
-
-struct FakeDetails : backend::PointOfInterestDetailsDataSource {
-    std::deque<DetailsRequest> requests;
-
-    rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, backend::BackendError>
-    fetchPointOfInterestDetails(const QString& id) override
-    {
-        auto& request = requests.emplace_back();
-        request.id = id;
-        return backend::AnswerDecoder::pointOfInterestDetails(pending(request));
-    }
-};
+using testsupport::FakeDetails;
 
 struct Configuration : backend::ScheduledDeparturesConfiguration {
     std::optional<qint64> minimum;
