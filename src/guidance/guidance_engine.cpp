@@ -4,7 +4,6 @@
 #include "guidance/guidance_rules.h"
 #include "guidance/guidance_texts.h"
 #include "model/journey_transport_type.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
 
