@@ -9,6 +9,7 @@
 #include "map/offer_discount_source.h"
 #include "map/parking_time_store.h"
 #include "platform/console.h"
+#include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/recording_url_opener.h"
 #include "rx/passthrough_subject.h"
@@ -139,16 +140,18 @@ void BM_GuidanceFix(benchmark::State& state)
     platform::RecordingUrlOpener urlOpener;
     kit::LumraAlert alerts{urlOpener};
     kit::ModalPresenter modals;
-    auto mapStore = std::make_unique<map::MapStore>(backend, backend, map::MapStore::Configuration(backend),
-                                                    map::MapStoreType::cycling, new map::ParkingTimeStore,
-                                                    std::make_shared<map::OfferDiscountSource>(), favourites,
-                                                    map::MapStore::ViewServices{analytics, defaults, alerts, modals});
+    const platform::ManualClock clock;
+    auto mapStore = std::make_unique<map::MapStore>(
+        backend, backend, map::MapStore::Configuration(backend), map::MapStoreType::cycling,
+        new map::ParkingTimeStore(clock), std::make_shared<map::OfferDiscountSource>(), favourites,
+        map::MapStore::ViewServices{analytics, defaults, alerts, modals, clock});
     guidance::TurnByTurnNavigationStore store(
         guidance::TurnByTurnNavigationStore::Services{
             backend,
             backend,
             backend,
             center,
+            clock,
             [] { return std::optional<QString>(QStringLiteral("main")); },
             guidance::GuidanceTunables{},
             {},

@@ -109,7 +109,6 @@ void BM_PlanMerge(benchmark::State& state)
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main(scheduler);
     platform::ManualClock clock(kNow, kZone);
-    platform::ScopedClock scopedClock(clock);
     platform::Console::Sink quiet = [](const QString&) {};
     const auto previous = platform::Console::setSink(quiet);
     AnsweringBackend backend;
@@ -122,7 +121,7 @@ void BM_PlanMerge(benchmark::State& state)
     const auto to = std::make_shared<model::DestinationResult>(
         QStringLiteral("to"), model::Geometry::point(-37.85, 145.01), QStringLiteral("To"), std::nullopt,
         std::nullopt);
-    journeys::JourneySearchStore store(from, to, std::nullopt, backend, position, search, analytics);
+    journeys::JourneySearchStore store(from, to, std::nullopt, backend, position, search, analytics, clock);
     scheduler.runUntilIdle();
     const QList<QList<JourneyTransportType>> selections{
         {JourneyTransportType::publicTransport, JourneyTransportType::cycle, JourneyTransportType::walk,

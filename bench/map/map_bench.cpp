@@ -209,7 +209,6 @@ struct MapScreen {
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main{scheduler};
     platform::ManualClock clock{QDateTime(QDate(2023, 5, 1), QTime(10, 30), melbourne()), melbourne()};
-    platform::ScopedClock installedClock{clock};
     OpenDataSource data;
     NoLocation location;
     Configuration configuration;
@@ -227,10 +226,10 @@ struct MapScreen {
                         location,
                         map::MapStore::Configuration(configuration),
                         map::MapStoreType::publicTransport,
-                        new map::ParkingTimeStore,
+                        new map::ParkingTimeStore(clock),
                         std::make_shared<map::OfferDiscountSource>(),
                         favourites,
-                        map::MapStore::ViewServices{analytics, defaults, alerts, modals}};
+                        map::MapStore::ViewServices{analytics, defaults, alerts, modals, clock}};
     map::MapViewSubjects subjects;
     map::MapViewSubjects::PointOfInterestSubject stopRequests;
     map::MapViewSubjects::ParkingSubject parkingRequests;

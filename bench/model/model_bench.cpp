@@ -53,24 +53,32 @@ QByteArray makeAnswer(int stops)
 // are, and the disruptions of the disrupted routes (a quarter of the stops), each with its texts.
 QByteArray makeFixtureAnswer(int stops)
 {
-    static const char* const types[] = {"train_station", "tram_stop", "bus_stop", "tram_stop", "bus_stop",
-                                        "ferry_stop",    "night_bus_stop", "vline_station"};
-    static const char* const streets[] = {"Swanston St", "Flinders St", "Elizabeth St", "Collins St",
-                                          "Bourke St",   "Lonsdale St", "La Trobe St",  "Spencer St",
-                                          "Queen St",    "William St",  "King St",      "Russell St",
-                                          "Exhibition St", "Spring St", "Victoria Pde", "Nicholson St",
-                                          "Lygon St",    "Rathdowne St", "Brunswick St", "Smith St"};
-    static const char* const suburbs[] = {"Melbourne VIC 3000", "Carlton VIC 3053", "Fitzroy VIC 3065",
-                                          "Southbank VIC 3006", "Docklands VIC 3008", "Richmond VIC 3121",
-                                          "Collingwood VIC 3066", "North Melbourne VIC 3051"};
-    static const char* const lines[][3] = {
-        {"R-SANDRINGHAM", "Sandringham", "F178AF"}, {"R-FRANKSTON", "Frankston", "028430"},
-        {"R-CRANBOURNE", "Cranbourne", "279FD5"},   {"R-CITY CIRCLE", "City Circle", "6B4C2A"},
-        {"R-72", "72", "9ABCBE"},   {"R-5", "5", "D1202F"},     {"R-16", "16", "FBD872"},
-        {"R-1", "1", "B5BD00"},     {"R-3", "3", "8DC8E8"},     {"R-86", "86", "FFB531"},
-        {"R-96", "96", "C6007E"},   {"R-109", "109", "E87722"}, {"R-941", "941", "1D1D1B"},
-        {"R-WERRIBEE", "Werribee", "028430"},       {"R-UPFIELD", "Upfield", "279FD5"},
-        {"R-HURSTBRIDGE", "Hurstbridge", "BE1014"}};
+    static const char* const types[] = {"train_station", "tram_stop",  "bus_stop",       "tram_stop",
+                                        "bus_stop",      "ferry_stop", "night_bus_stop", "vline_station"};
+    static const char* const streets[] = {"Swanston St",   "Flinders St",  "Elizabeth St", "Collins St",
+                                          "Bourke St",     "Lonsdale St",  "La Trobe St",  "Spencer St",
+                                          "Queen St",      "William St",   "King St",      "Russell St",
+                                          "Exhibition St", "Spring St",    "Victoria Pde", "Nicholson St",
+                                          "Lygon St",      "Rathdowne St", "Brunswick St", "Smith St"};
+    static const char* const suburbs[] = {
+        "Melbourne VIC 3000", "Carlton VIC 3053",  "Fitzroy VIC 3065",     "Southbank VIC 3006",
+        "Docklands VIC 3008", "Richmond VIC 3121", "Collingwood VIC 3066", "North Melbourne VIC 3051"};
+    static const char* const lines[][3] = {{"R-SANDRINGHAM", "Sandringham", "F178AF"},
+                                           {"R-FRANKSTON", "Frankston", "028430"},
+                                           {"R-CRANBOURNE", "Cranbourne", "279FD5"},
+                                           {"R-CITY CIRCLE", "City Circle", "6B4C2A"},
+                                           {"R-72", "72", "9ABCBE"},
+                                           {"R-5", "5", "D1202F"},
+                                           {"R-16", "16", "FBD872"},
+                                           {"R-1", "1", "B5BD00"},
+                                           {"R-3", "3", "8DC8E8"},
+                                           {"R-86", "86", "FFB531"},
+                                           {"R-96", "96", "C6007E"},
+                                           {"R-109", "109", "E87722"},
+                                           {"R-941", "941", "1D1D1B"},
+                                           {"R-WERRIBEE", "Werribee", "028430"},
+                                           {"R-UPFIELD", "Upfield", "279FD5"},
+                                           {"R-HURSTBRIDGE", "Hurstbridge", "BE1014"}};
     static const char* const disruptions[] = {
         R"({"id":"D1","title":"Buses replace trains","description":"Buses replace trains between the outer stations this weekend.","url":"https://transport.example/disruptions/D1"})",
         R"({"id":"D2","title":null,"description":"A tram stop on this route is closed for works.","url":null})",
@@ -94,18 +102,17 @@ QByteArray makeFixtureAnswer(int stops)
                                        ? QByteArray("null")
                                        : '"' + QByteArray::number(1 + i % 400) + ' ' + street + ", " +
                                              suburbs[(i / 7) % std::size(suburbs)] + '"';
-        out += R"({"type":"Feature","id":"stop-)" + id +
-               R"(","geometry":{"type":"Point","coordinates":[)" + lon + "," + lat +
-               R"(]},"properties":{"property-identifier":"point_of_interest","id":")" + id + R"(","name":")" +
-               name + R"(","type":")" + type + R"(","point-of-interest-details":{"address":)" + address +
-               R"(,"routes":[)";
+        out += R"({"type":"Feature","id":"stop-)" + id + R"(","geometry":{"type":"Point","coordinates":[)" +
+               lon + "," + lat + R"(]},"properties":{"property-identifier":"point_of_interest","id":")" + id +
+               R"(","name":")" + name + R"(","type":")" + type +
+               R"(","point-of-interest-details":{"address":)" + address + R"(,"routes":[)";
         const int routeCount = 1 + (i * 5) % 6;
         for (int r = 0; r < routeCount; ++r) {
             if (r)
                 out += ',';
             const auto& line = lines[(i * 3 + r * 7) % std::size(lines)];
-            out += QByteArray(R"({"id":")") + line[0] + R"(","name":")" + line[1] + R"(","color":")" + line[2] +
-                   R"(","nightService":)" + (line[0][2] == '9' ? "true" : "false") + "}";
+            out += QByteArray(R"({"id":")") + line[0] + R"(","name":")" + line[1] + R"(","color":")" +
+                   line[2] + R"(","nightService":)" + (line[0][2] == '9' ? "true" : "false") + "}";
         }
         out += R"(],"disruptions":[)";
         if (i % 4 == 1)
@@ -238,7 +245,6 @@ void BM_OpeningStatus(benchmark::State& state)
 {
     const QTimeZone melbourne("Australia/Melbourne");
     platform::ManualClock clock(QDateTime(QDate(2026, 12, 9), QTime(17, 40), melbourne), melbourne);
-    platform::ScopedClock installed(clock);
     static const char* const shapes[][2] = {
         {"08:00", "18:00"}, {"18:00", "02:00"}, {"07:00", "24:00"}, {"00:00", "00:00"}, {"09:30", "17:45"}};
     QList<QList<model::OpeningHour>> carParks;
@@ -256,7 +262,7 @@ void BM_OpeningStatus(benchmark::State& state)
     for (auto _ : state) {
         int open = 0;
         for (const auto& hours : carParks)
-            open += model::openTimeStatus(start, end, hours) == model::OpenTimeStatus::open;
+            open += model::openTimeStatus(start, end, hours, clock.now()) == model::OpenTimeStatus::open;
         benchmark::DoNotOptimize(open);
     }
     state.SetItemsProcessed(state.iterations() * carParks.size());

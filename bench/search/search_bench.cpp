@@ -38,7 +38,8 @@ void BM_SearchAnswerToRows(benchmark::State& state)
             state.SkipWithError("the answer does not decode");
             return;
         }
-        auto rows = search::SearchDestinationRows::makeRows(decoded.value(), centre);
+        auto rows = search::SearchDestinationRows::makeRows(decoded.value(), centre,
+                                                            QLocale(QLocale::English, QLocale::Australia));
         benchmark::DoNotOptimize(rows);
     }
     state.SetItemsProcessed(state.iterations() * 50);

@@ -49,7 +49,6 @@ void BM_DeparturesAnswerToRows(benchmark::State& state)
     rx::ScopedMainScheduler main(scheduler);
     const QTimeZone zone(10 * 3600);
     platform::ManualClock clock(QDateTime(QDate(2023, 4, 5), QTime(17, 30), zone), zone);
-    platform::ScopedClock scopedClock(clock);
     const QByteArray& bytes = answer();
     for (auto _ : state) {
         auto decoded = model::decode<model::ScheduledDepartures>(bytes, zone);
@@ -57,7 +56,7 @@ void BM_DeparturesAnswerToRows(benchmark::State& state)
             state.SkipWithError("decoding failed");
             break;
         }
-        const auto rows = stops::ScheduledDeparturesStore::rows(*decoded, {}, clock.now());
+        const auto rows = stops::ScheduledDeparturesStore::rows(*decoded, {}, clock.now(), clock);
         if (rows.size() != 20 || rows[19]->departingInTimeTitle().isEmpty()) {
             state.SkipWithError("rows missing");
             break;

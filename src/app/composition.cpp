@@ -36,13 +36,17 @@
 #include "platform/environment_secrets.h"
 #include "platform/event_loop_scheduler.h"
 #include "platform/in_app_messaging.h"
+#include "platform/keyring_or_file_secret_store.h"
 #include "platform/linux_reachability.h"
 #include "platform/location_stream.h"
+#include "platform/memory_secret_store.h"
 #include "platform/notification_center.h"
 #include "platform/qt_location_source.h"
 #include "platform/qt_speech_synthesizer.h"
 #include "platform/secret_store.h"
+#include "platform/settings_user_defaults.h"
 #include "platform/silent_haptic_feedback.h"
+#include "platform/system_clock.h"
 #include "platform/system_device_info.h"
 #include "platform/user_defaults.h"
 #include "shell/analytics.h"
@@ -67,8 +71,37 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
 
 namespace app {
+
+namespace {
+
+// A secret service that answers at all answers within this; a locked keyring asks its user later,
+// and its answer is still taken then.
+constexpr std::chrono::milliseconds kKeyringWait{5000};
+
+// The desktop's keyring once it answers and keeps what it is given, and until then or without one a
+// file readable only by the user in the app's data folder. Under Qt's test mode a store in memory, so
+// that tests never reach the desktop's keyring.
+std::shared_ptr<platform::SecretStore> appSecretStore(const platform::Clock& clock)
+{
+    if (QStandardPaths::isTestModeEnabled())
+        return std::make_shared<platform::MemorySecretStore>();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    std::shared_ptr<platform::KeyringOrFileSecretStore> store =
+        platform::KeyringOrFileSecretStore::forDesktop(QCoreApplication::applicationName(),
+                                                       folder + QStringLiteral("/Secrets.json"),
+                                                       rx::Scheduler::main(), kKeyringWait, clock);
+    // A keyring save still under way when the app quits would otherwise be lost with the process.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [chosen = std::weak_ptr(store)] {
+        if (auto kept = chosen.lock())
+            kept->keepUnconfirmedInFile();
+    });
+    return store;
+}
+
+} // namespace
 
 Composition::Composition()
     : Composition(Options{})
@@ -85,11 +118,19 @@ Composition::Composition(Options options)
         [&loop = *m_mainLoop](std::chrono::milliseconds quiet, std::function<void()> release) {
             return loop.postAfter(quiet, std::move(release));
         });
-    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    if (!options.clock)
+        m_systemClock = std::make_unique<platform::SystemClock>();
+    const platform::Clock& clock = options.clock ? *options.clock : *m_systemClock;
+    m_defaults = std::make_unique<platform::SettingsUserDefaults>(
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+            QStringLiteral("/UserDefaults.ini"),
+        clock);
+    platform::UserDefaults& defaults = *m_defaults;
     // The secrets: the desktop's keyring is asked when a secret is first needed, and nothing waits on it.
-    platform::SecretStore& secrets = platform::SecretStore::standard();
+    m_secrets = options.secrets ? std::move(options.secrets) : appSecretStore(clock);
+    platform::SecretStore& secrets = *m_secrets;
     // The app's notices (sign-in ends, the window's activation, the keyboard).
-    m_notifications = &platform::NotificationCenter::defaultCenter();
+    m_notifications = std::make_unique<platform::NotificationCenter>();
     platform::NotificationCenter& notifications = *m_notifications;
     // The device's facilities: addresses handed out, and haptics.
     m_urlOpener = options.urlOpener ? options.urlOpener : std::make_shared<platform::DesktopUrlOpener>();
@@ -149,7 +190,7 @@ Composition::Composition(Options options)
     m_identity = backend::FirebaseProvider::create(m_identityService, defaults);
     m_userStore = std::make_unique<backend::UserStore>(m_identity, defaults, &notifications);
     m_networkManager = std::make_unique<backend::NetworkManager>(nullptr, std::nullopt, *m_userStore,
-                                                                 m_identity, m_deviceInfo);
+                                                                 m_identity, m_deviceInfo, clock);
     m_launchConfigurationStore = std::make_unique<backend::LaunchConfigurationStore>(
         *m_networkManager, kit::Bundle::versionNumberString(), kit::Bundle::ciBuildNumber());
     std::shared_ptr<platform::LocationSource> locationSource = std::move(options.locationSource);
@@ -183,13 +224,14 @@ Composition::Composition(Options options)
     platform::LocationStream* positions = m_locationManager->positionStream().get();
     m_guidanceMap = std::make_unique<guidance::TurnByTurnMapServices>(
         [positions, configuration = m_launchConfigurationStore.get(), alerts = m_alerts.get(),
-         opener = m_urlOpener.get()] {
+         opener = m_urlOpener.get(), notices = &notifications] {
             return guidance::LumraTbTNavigationController::Services{
                 .positions = *positions,
                 .tunables =
                     [configuration] { return guidance::TurnByTurnStoreFactory::tunables(*configuration); },
                 .applicationActive =
                     [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+                .notifications = notices,
                 .alerts = alerts,
                 .urlOpener = opener,
             };
@@ -225,6 +267,7 @@ Composition::Composition(Options options)
         .bugReporting = *m_bugReporting,
         .device = *m_deviceInfo,
         .defaults = defaults,
+        .clock = clock,
         .user = *m_userStore,
         .features = *m_launchConfigurationStore,
         .notifications = notifications,
@@ -345,7 +388,7 @@ void Composition::makeQmlSingletons()
     m_listAppearance = std::make_unique<kit::ListAppearance>(nullptr);
     m_shellTheme = std::make_unique<shell::ShellTheme>(*m_theme);
     m_legends =
-        std::make_unique<map::LegendServices>(*m_theme, platform::UserDefaults::standard(), *m_modals);
+        std::make_unique<map::LegendServices>(*m_theme, *m_defaults, *m_modals);
 }
 
 QQuickWindow* Composition::window() const

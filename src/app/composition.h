@@ -9,6 +9,7 @@ class QQmlApplicationEngine;
 class QQuickWindow;
 
 namespace platform {
+class Clock;
 class ConsoleAppMeasurement;
 class ConsoleBugReporting;
 class ConsoleInAppMessaging;
@@ -21,8 +22,10 @@ class HapticFeedback;
 class LocationSource;
 class NotificationCenter;
 class Reachability;
+class SecretStore;
 class SpeechSynthesizer;
 class UrlOpener;
+class UserDefaults;
 } // namespace platform
 
 namespace rx {
@@ -111,6 +114,10 @@ public:
         std::shared_ptr<platform::UrlOpener> urlOpener;
         // The network-path monitor; null: the machine's own.
         std::shared_ptr<platform::Reachability> reachability;
+        // The device's clock, zone and locale (not owned); null: the machine's.
+        const platform::Clock* clock = nullptr;
+        // Where the secrets are kept; null: the desktop's keyring, with a private file until it answers.
+        std::shared_ptr<platform::SecretStore> secrets;
 
         // The backend's API base and the identity service's address; empty: the build's.
         QUrl apiBase;
@@ -140,6 +147,7 @@ private:
     void makeQmlSingletons();
 
     // Platform
+    std::unique_ptr<platform::Clock> m_systemClock;
     std::unique_ptr<platform::EventLoopScheduler> m_mainLoop;
     std::unique_ptr<rx::ScopedMainScheduler> m_installMainLoop;
     std::unique_ptr<model::json::ScopedReleaseHook> m_answerMemoryRelease;
@@ -147,7 +155,9 @@ private:
     std::unique_ptr<kit::SystemMapsApp> m_mapsApp;
     std::unique_ptr<platform::HapticFeedback> m_haptics;
     std::shared_ptr<platform::DeviceInfo> m_deviceInfo;
-    platform::NotificationCenter* m_notifications = nullptr;
+    std::unique_ptr<platform::NotificationCenter> m_notifications;
+    std::unique_ptr<platform::UserDefaults> m_defaults;
+    std::shared_ptr<platform::SecretStore> m_secrets;
     // The outside services' clients.
     std::unique_ptr<platform::ConsoleAppMeasurement> m_appMeasurement;
     std::unique_ptr<platform::ConsoleMarketingAnalytics> m_marketingAnalytics;

@@ -30,28 +30,30 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_favourites(
           services.favourites,
           favourites::FavouritePointOfInterestDetailsStore::Services{
-              services.stopDetails, services.departures, services.departuresConfiguration},
+              services.stopDetails, services.departures, services.departuresConfiguration, services.clock},
           services.user.userPublisher(),
           favourites::FavouriteManager::Device{&services.defaults, &services.network, &services.alerts})
     , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
           services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
-          m_favourites, services.analytics})
+          m_favourites, services.analytics, services.clock})
     , m_parkingDetails(services.parkingDetails, services.location, services.urlOpener)
-    , m_destinationSearch(services.placesSearch, services.location)
-    , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch, services.analytics)
+    , m_destinationSearch(services.placesSearch, services.location, services.clock)
+    , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch, services.analytics,
+                       services.clock)
     , m_guidance(guidance::TurnByTurnStoreFactory::Services{
           services.guidanceJourneySearch, services.location, services.tripFeedback, services.notifications,
-          services.user, services.launchConfiguration, services.speech})
+          services.clock, services.user, services.launchConfiguration, services.speech})
     , m_alertStore(false, std::nullopt, std::nullopt, {}, {}, std::nullopt, services.network)
 {
     const map::MapStore::ViewServices mapViews{services.analytics, services.defaults, services.alerts,
-                                               services.modals};
+                                               services.modals, services.clock};
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
-        new map::ParkingTimeStore, std::make_shared<dashboard::OfferDiscountStore>(), m_favourites, mapViews);
+        new map::ParkingTimeStore(services.clock), std::make_shared<dashboard::OfferDiscountStore>(),
+        m_favourites, mapViews);
     m_store = std::make_unique<cards::CardPresentationStore>(
-        std::move(mapStore),
-        cards::CardPresentationStore::Services{services.location, services.identity, services.defaults});
+        std::move(mapStore), cards::CardPresentationStore::Services{services.location, services.identity,
+                                                                    services.defaults, services.clock});
     m_viewState = std::make_unique<cards::CardPresentationViewState>();
     m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
         *m_store, *m_viewState, cardAnimation, m_alertStore,
@@ -61,10 +63,9 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
             mapViews, m_favourites, services.notifications,
             [] { return std::make_shared<dashboard::OfferDiscountStore>(); }});
     m_controller = std::make_unique<cards::MapPresentationController>(
-        *m_coordinator,
-        cards::MapPresentationController::Services{services.user, services.features, services.location,
-                                                   services.isMainEdition, &services.locationManager,
-                                                   &services.notifications});
+        *m_coordinator, cards::MapPresentationController::Services{
+                            services.user, services.features, services.location, services.isMainEdition,
+                            &services.locationManager, &services.notifications});
     m_favouriteEditFlow = std::make_unique<favourites::FavouriteEditFlow>(
         *m_coordinator, m_controller->actions(),
         favourites::FavouriteEditFlow::Services{services.user, services.alerts, &m_favourites});
@@ -78,8 +79,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
         kit::LumraStaticContent::appFlavourString(), services.analytics, services.alerts});
     m_searchCards = std::make_unique<search::MapSearchCards>(search::MapSearchCards::Services{
-        *m_coordinator, *m_controller, *m_favouriteEditFlow, m_favourites, services.defaults, services.features,
-        services.isMainEdition, services.analytics, services.alerts});
+        *m_coordinator, *m_controller, *m_favouriteEditFlow, m_favourites, services.defaults,
+        services.features, services.isMainEdition, services.analytics, services.alerts});
     m_favouriteEditorSlot = std::make_unique<favourites::FavouriteEditorSlot>(
         favourites::FavouriteEditorSlot::Services{*m_coordinator, *m_favouriteEditFlow, m_favourites});
     m_journeyCards = std::make_unique<journeys::MapJourneyCards>(journeys::MapJourneyCards::Services{
@@ -87,7 +88,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
                                                                  services.features.isFavouritesEnabled()),
         services.configurationCompleted, services.urlOpener, services.mapsApp, services.alerts,
-        services.disruptions});
+        services.disruptions, services.clock});
     m_guidanceSlot = std::make_unique<guidance::GuidanceSlot>(guidance::GuidanceSlot::Services{
         *m_coordinator, services.tripFeedback,
         [configuration = &services.launchConfiguration] {
@@ -97,8 +98,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         },
         services.guidanceMap});
     m_parkingCards = std::make_unique<parking::MapParkingCards>(parking::MapParkingCards::Services{
-        *m_coordinator, *m_controller, services.location, services.analytics, services.urlOpener, services.mapsApp,
-        services.alerts});
+        *m_coordinator, *m_controller, services.location, services.analytics, services.urlOpener,
+        services.mapsApp, services.alerts});
     const QPointer<favourites::FavouriteEditFlow> favouriteEditFlow(m_favouriteEditFlow.get());
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
     m_dashboard = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{

@@ -122,6 +122,8 @@ public:
         platform::BugReporting& bugReporting;
         const platform::DeviceInfo& device;
         platform::UserDefaults& defaults;
+        // The device's clock, zone and locale.
+        const platform::Clock& clock;
         backend::UserStore& user;
         const backend::FeaturesConfiguration& features;
         // Where sign-in ends are posted.

@@ -95,11 +95,6 @@ QByteArray prettyJson(const QJsonDocument& document)
     return document.toJson(QJsonDocument::Indented);
 }
 
-QTimeZone deviceZone()
-{
-    return platform::Clock::current().timeZone();
-}
-
 // The answer of the token exchange; other keys are ignored.
 struct UserAuthenticationToken {
     QString jwt;
@@ -111,11 +106,12 @@ struct UserAuthenticationToken {
     }
 };
 
+// Read in the device's zone as it is when the answer comes.
 template <class T>
-rx::Publisher<T, BackendError> decoded(const Raw& raw)
+rx::Publisher<T, BackendError> decoded(const Raw& raw, const platform::Clock& clock)
 {
     return AnswerDecoder::decoded<T>(
-        raw, [](QByteArrayView body) { return model::decode<T>(body, deviceZone()); });
+        raw, [&clock](QByteArrayView body) { return model::decode<T>(body, clock.timeZone()); });
 }
 
 // The parsed address as it is sent: percent-escapes kept, not decoded for display.
@@ -163,12 +159,13 @@ QString profile(model::SortType sortType)
 NetworkManager::NetworkManager(std::shared_ptr<platform::HttpClient> session,
                                std::optional<Headers> additionalHeaders, UserStore& userStore,
                                std::shared_ptr<UserDataSource> identity,
-                               std::shared_ptr<platform::DeviceInfo> device, std::optional<QString> apiBase,
-                               QObject* parent)
+                               std::shared_ptr<platform::DeviceInfo> device, const platform::Clock& clock,
+                               std::optional<QString> apiBase, QObject* parent)
     : QObject(parent)
     , m_userStore(userStore)
     , m_identity(std::move(identity))
     , m_device(std::move(device))
+    , m_clock(clock)
     , m_additionalHeaders(std::move(additionalHeaders))
     , m_apiBase(std::move(apiBase))
     , m_networkRequestManager(
@@ -212,7 +209,7 @@ platform::HttpHeaders NetworkManager::headers() const
               (kit::Bundle::versionNumberString() + QLatin1Char('.') +
                kit::Bundle::ciBuildNumber().value_or(QStringLiteral("0")))
                   .toUtf8());
-    const platform::Clock& clock = platform::Clock::current();
+    const platform::Clock& clock = m_clock;
     setHeader(h, kRequestTime,
               kit::LumraDateFormatters::API::requestOut(clock.timeZone()).string(clock.now()).toUtf8());
     setDeviceIdHeader(h);
@@ -248,7 +245,7 @@ void NetworkManager::setSessionHeaders(platform::HttpHeaders& h) const
 platform::HttpHeaders NetworkManager::makeHeaderForRouteTracking() const
 {
     platform::HttpHeaders h = headers();
-    const platform::Clock& clock = platform::Clock::current();
+    const platform::Clock& clock = m_clock;
     setHeader(
         h, kRequestTime,
         model::WireDate::format(clock.now(), clock.timeZone(), model::WireDate::Pattern::seconds).toUtf8());
@@ -423,7 +420,8 @@ rx::Publisher<QString, BackendError> NetworkManager::establishUserAuthentication
                                           {QStringLiteral("jwtToken"), token}}))};
             return self.perform<QString>(
                 std::move(exchange), [&self, weak, token](const platform::HttpRequest& request) {
-                    return decoded<UserAuthenticationToken>(self.m_networkRequestManager.request(request, 1))
+                    return decoded<UserAuthenticationToken>(self.m_networkRequestManager.request(request, 1),
+                                                            self.m_clock)
                         .receiveOn(rx::Scheduler::main())
                         .map([weak, token](const UserAuthenticationToken& answer) {
                             platform::Console::print("🔑 Are you the gate keeper? 👻");
@@ -459,7 +457,8 @@ Raw NetworkManager::sendWithBearer(const platform::HttpRequest& request)
 
 rx::Publisher<model::LaunchConfiguration, BackendError> NetworkManager::fetchLaunchConfiguration()
 {
-    return decoded<model::LaunchConfiguration>(send(rebased(LumraApi::appConfigUrl()), headers(), 1));
+    return decoded<model::LaunchConfiguration>(send(rebased(LumraApi::appConfigUrl()), headers(), 1),
+                                               m_clock);
 }
 
 rx::Publisher<model::StopsAnswer, BackendError>
@@ -509,7 +508,7 @@ NetworkManager::fetchScheduledDepartures(const QString& pointOfInterestId, const
         rebased(LumraApi::pointOfInterestDeparturesUrl(pointOfInterestId, routeIds, limit));
     if (!hasUsableIds({pointOfInterestId}, address))
         return failure<model::ScheduledDepartures>(APIError::invalidURL(address));
-    return decoded<model::ScheduledDepartures>(send(address, headers(), 1));
+    return decoded<model::ScheduledDepartures>(send(address, headers(), 1), m_clock);
 }
 
 rx::Publisher<model::DepartureTimetable, BackendError>
@@ -518,7 +517,7 @@ NetworkManager::fetchDepartureTimetable(const QString& path)
     // Without a run address the request would go to the API base itself.
     if (path.isEmpty())
         return failure<model::DepartureTimetable>(APIError::invalidURL(apiBase()));
-    return decoded<model::DepartureTimetable>(send(apiBase() + path, headers(), 1));
+    return decoded<model::DepartureTimetable>(send(apiBase() + path, headers(), 1), m_clock);
 }
 
 rx::Publisher<QList<model::DestinationResult>, BackendError>
@@ -547,7 +546,7 @@ NetworkManager::searchJourneyPlanner(const model::Coordinate& fromCoordinate,
                                      const std::optional<QDateTime>& departingAt,
                                      const std::optional<QDateTime>& arrivingBy, model::SortType sortType)
 {
-    const auto formatter = kit::LumraDateFormatters::API::requestOut(deviceZone());
+    const auto formatter = kit::LumraDateFormatters::API::requestOut(m_clock.timeZone());
     const auto format = [&formatter](const std::optional<QDateTime>& date) -> std::optional<QString> {
         if (!date)
             return std::nullopt;
@@ -562,7 +561,7 @@ NetworkManager::searchJourneyPlanner(const model::Coordinate& fromCoordinate,
     return perform<model::JourneyRoutes>(
         Call{.address = address, .headers = headers(), .printsAddress = true},
         [this](const platform::HttpRequest& request) {
-            return decoded<model::JourneyRoutes>(m_networkRequestManager.request(request, 1));
+            return decoded<model::JourneyRoutes>(m_networkRequestManager.request(request, 1), m_clock);
         });
 }
 

@@ -14,6 +14,7 @@
 #include "backend/search_place_data_source.h"
 #include "backend/tbt_feedback_data_source.h"
 #include "model/location_batch.h"
+#include "platform/clock.h"
 #include "platform/device_info.h"
 #include "platform/http_client.h"
 
@@ -52,11 +53,12 @@ public:
 
     // session nullptr: a client of its own with 20 s limits for waiting and for the whole transfer.
     // identity: where the identity token comes from; device: the device the headers describe; both
-    // required. userStore must outlive the client. apiBase: the whole base address in place of the
+    // required. userStore and clock (the request times, the zone answers are read in) must outlive the
+    // client. apiBase: the whole base address in place of the
     // build's (a loopback backend).
     NetworkManager(std::shared_ptr<platform::HttpClient> session, std::optional<Headers> additionalHeaders,
                    UserStore& userStore, std::shared_ptr<UserDataSource> identity,
-                   std::shared_ptr<platform::DeviceInfo> device,
+                   std::shared_ptr<platform::DeviceInfo> device, const platform::Clock& clock,
                    std::optional<QString> apiBase = std::nullopt, QObject* parent = nullptr);
     ~NetworkManager() override;
 
@@ -176,6 +178,7 @@ private:
     UserStore& m_userStore;
     std::shared_ptr<UserDataSource> m_identity;
     std::shared_ptr<platform::DeviceInfo> m_device;
+    const platform::Clock& m_clock;
     std::optional<Headers> m_additionalHeaders;
     std::optional<QString> m_apiBase;
     NetworkRequestManager m_networkRequestManager;

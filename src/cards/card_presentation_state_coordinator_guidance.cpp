@@ -24,7 +24,7 @@ void CardPresentationStateCoordinator::presentTbTNavigation(
         // the screen's map is left as is.
         auto mapStore = std::make_unique<map::MapStore>(
             m_services.mapData, m_services.usersLocation, m_services.mapConfiguration,
-            map::MapStoreType::cycling, new map::ParkingTimeStore,
+            map::MapStoreType::cycling, new map::ParkingTimeStore(m_services.mapViews.clock),
             m_services.makeOffers ? m_services.makeOffers() : std::make_shared<map::OfferDiscountSource>(),
             m_services.favourites, m_services.mapViews);
         m_store.setTurnByTurnNavigationStore(

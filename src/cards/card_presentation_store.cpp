@@ -35,7 +35,8 @@ bool isListOfDictionaries(const QVariant& value)
 
 // The distance text of a recent place, or none for a distance that is not a number (positions off the
 // globe); whole metres, truncated.
-std::optional<QString> distanceText(const model::Coordinate& from, const model::Geometry& to)
+std::optional<QString> distanceText(const model::Coordinate& from, const model::Geometry& to,
+                                    const QLocale& deviceLocale)
 {
     const double metres =
         platform::geodesicDistance(from.latitude, from.longitude, to.latitude, to.longitude);
@@ -45,7 +46,8 @@ std::optional<QString> distanceText(const model::Coordinate& from, const model::
     const double largest = std::numeric_limits<int>::max();
     return kit::DistanceFormatter::formatCleanDistance(whole <= 0         ? 0
                                                        : whole >= largest ? int(largest)
-                                                                          : int(whole));
+                                                                          : int(whole),
+                                                       deviceLocale);
 }
 
 } // namespace
@@ -89,7 +91,8 @@ void CardPresentationStore::updateDistances(const RecentSearchItems& items) cons
             item->setDistanceFromUser(std::nullopt);
             continue;
         }
-        item->setDistanceFromUser(distanceText(*item->usersLocation(), item->destinationResult().geometry()));
+        item->setDistanceFromUser(distanceText(*item->usersLocation(), item->destinationResult().geometry(),
+                                               m_services.clock.locale()));
     }
 }
 
@@ -108,7 +111,8 @@ void CardPresentationStore::processLocalStorageData()
             auto item = std::make_shared<SearchDestinationListItem>(*result, position, result->name(),
                                                                     result->address(), result->type());
             if (position)
-                item->setDistanceFromUser(distanceText(*position, result->geometry()));
+                item->setDistanceFromUser(
+                    distanceText(*position, result->geometry(), m_services.clock.locale()));
             // One change per place: the distance rule passes over the whole list each time.
             auto items = recentSearchItems();
             items.append(item);

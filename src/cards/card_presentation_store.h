@@ -9,6 +9,7 @@
 #include "cards/stop_details_store.h"
 #include "map/map_store.h"
 #include "model/location_search_result.h"
+#include "platform/clock.h"
 #include "rx/cancellable.h"
 #include "rx/store_property.h"
 
@@ -54,6 +55,8 @@ public:
         // Signed out on the first launch of an installation.
         backend::IdentityService& identity;
         platform::UserDefaults& defaults;
+        // The distances' digits.
+        const platform::Clock& clock;
     };
 
     // The app was opened before this launch.

@@ -580,7 +580,24 @@ QList<model::Route> FavouriteManager::defaultSelectedRoutes(const model::PointOf
 FavouriteManager::StopStorePtr FavouriteManager::makeStopStore(const model::PointOfInterest& poi)
 {
     return std::make_shared<FavouritePointOfInterestDetailsStore>(
-        poi.id, m_stopServices, poi.favouritedRoutes, defaultSelectedRoutes(poi), this);
+        poi.id, m_stopServices, poi.favouritedRoutes, defaultSelectedRoutes(poi),
+        [weak = QPointer<FavouriteManager>(this)](const model::PointOfInterest& stop) {
+            if (weak)
+                weak->favouriteStopLoaded(stop);
+        });
+}
+
+void FavouriteManager::favouriteStopLoaded(const model::PointOfInterest& stop)
+{
+    auto stops = favouriteStops();
+    const auto entry = std::find_if(stops.begin(), stops.end(),
+                                    [&](const model::PointOfInterest& s) { return s.id == stop.id; });
+    // Only the bare entry the list was read with is replaced; a stop with its routes is known.
+    if (entry != stops.end() && entry->routes.isEmpty()) {
+        *entry = stop;
+        entry->isFavourite = true;
+        setFavouriteStops(stops);
+    }
 }
 
 void FavouriteManager::rebuildFavouritedPOIStore()

@@ -161,6 +161,8 @@ private:
     void reOrderFavouriteItemsIfNeeded();
     void rebuildFavouritedPOIStore();
     StopStorePtr makeStopStore(const model::PointOfInterest& poi);
+    // A favourite stop's details arrived: they replace the bare entry the list was read with.
+    void favouriteStopLoaded(const model::PointOfInterest& stop);
     void applyLoaded(const QList<model::Favouritable>& list);
     // A load succeeded: the held changes are made on the loaded list, which is then sent.
     void loadedForSession();

@@ -1,6 +1,5 @@
 #include "favourites/favourite_point_of_interest_details_store.h"
 
-#include "favourites/favourite_manager.h"
 #include "model/destination_result.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
@@ -11,18 +10,18 @@ namespace favourites {
 
 FavouritePointOfInterestDetailsStore::FavouritePointOfInterestDetailsStore(
     QString pointOfInterestId, Services services, Routes favouriteRoutes, Routes selectedRoutesFilters,
-    FavouriteManager* favourites, QObject* parent)
+    std::function<void(const model::PointOfInterest&)> stopLoaded, QObject* parent)
     : QObject(parent)
     , m_pointOfInterestId(std::move(pointOfInterestId))
     , m_services(services)
     , m_favouriteRoutes(std::move(favouriteRoutes))
-    , m_favourites(favourites)
+    , m_stopLoaded(std::move(stopLoaded))
 {
     // Set before the departures follow it, so that their first request is for this filter alone.
     setSelectedRoutesFilters(selectedRoutesFilters);
     m_scheduledDeparturesStore = std::make_unique<stops::ScheduledDeparturesStore>(
         m_pointOfInterestId, m_services.departures, m_services.configuration,
-        selectedRoutesFiltersPublisher());
+        selectedRoutesFiltersPublisher(), m_services.clock);
     fetchDetails();
 }
 
@@ -83,17 +82,8 @@ void FavouritePointOfInterestDetailsStore::detailsLoaded(const model::PointOfInt
 {
     model::PointOfInterest stop = loaded;
     stop.favouritedRoutes = keptRoutes(loaded, m_favouriteRoutes);
-    if (m_favourites) {
-        auto stops = m_favourites->favouriteStops();
-        const auto entry = std::find_if(stops.begin(), stops.end(),
-                                        [&](const model::PointOfInterest& s) { return s.id == loaded.id; });
-        // Only the bare entry the list was read with is replaced; a stop with its routes is known.
-        if (entry != stops.end() && entry->routes.isEmpty()) {
-            *entry = stop;
-            entry->isFavourite = true;
-            m_favourites->setFavouriteStops(stops);
-        }
-    }
+    if (m_stopLoaded)
+        m_stopLoaded(stop);
     setPointOfInterest(stop);
     setLocationSearchResult(
         std::make_shared<model::DestinationResult>(stop.id, geometry, stop.name, stop.address, QString()));

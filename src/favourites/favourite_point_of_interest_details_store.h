@@ -17,12 +17,11 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace favourites {
-
-class FavouriteManager;
 
 // One favourite stop of the signed-in user: its polled departures, filtered by the route filter the
 // favourites store sets, and its details, loaded once, which take the place of the bare entry the
@@ -47,13 +46,16 @@ public:
         backend::PointOfInterestDetailsDataSource& details;
         backend::ScheduledDeparturesDataSource& departures;
         const backend::ScheduledDeparturesConfiguration& configuration;
+        // The device's clock: the departures' countdowns.
+        const platform::Clock& clock;
     };
 
     // Starts loading the details at once; the departures start on the next turn of the main loop, for
-    // the given route filter. The loaded stop is written back into the favourites' stops (while they
-    // exist).
+    // the given route filter. The loaded stop goes to `stopLoaded`, which writes it back into the
+    // favourites' stops.
     FavouritePointOfInterestDetailsStore(QString pointOfInterestId, Services services, Routes favouriteRoutes,
-                                         Routes selectedRoutesFilters, FavouriteManager* favourites,
+                                         Routes selectedRoutesFilters,
+                                         std::function<void(const model::PointOfInterest&)> stopLoaded,
                                          QObject* parent = nullptr);
     ~FavouritePointOfInterestDetailsStore() override;
 
@@ -91,7 +93,7 @@ private:
     const QString m_pointOfInterestId;
     Services m_services;
     const Routes m_favouriteRoutes;
-    QPointer<FavouriteManager> m_favourites;
+    std::function<void(const model::PointOfInterest&)> m_stopLoaded;
     rx::CurrentValueSubject<OptionalError> m_presentErrorAlert;
     rx::Cancellable m_fetchDetailsCancellable;
     std::unique_ptr<stops::ScheduledDeparturesStore> m_scheduledDeparturesStore;

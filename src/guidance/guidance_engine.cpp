@@ -4,7 +4,6 @@
 #include "guidance/guidance_rules.h"
 #include "guidance/guidance_texts.h"
 #include "model/journey_transport_type.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
 
@@ -442,10 +441,8 @@ void GuidanceEngine::updateRemainTime(const platform::DeviceLocation& location,
         nextTime + std::abs(double(prev.remaining.timeInSec.value_or(0)) - nextTime) * ratio;
     if (auto* store = m_store.data())
         store->setRemainTime(GuidanceTexts::remainTime(seconds));
-    const auto& clock = platform::Clock::current();
-    const QString arrival = GuidanceTexts::arrivalTime(clock.now(), seconds, clock.timeZone());
     if (auto* store = m_store.data())
-        store->setArrivalTime(arrival);
+        store->setArrivalTime(GuidanceTexts::arrivalTime(seconds, store->clock()));
 }
 
 void GuidanceEngine::updateRemainDistance()

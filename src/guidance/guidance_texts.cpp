@@ -16,10 +16,11 @@ QString GuidanceTexts::remainTime(double seconds)
     return kit::DurationFormatter::convertToHM(int(seconds));
 }
 
-QString GuidanceTexts::arrivalTime(const QDateTime& now, double seconds, const QTimeZone& zone)
+QString GuidanceTexts::arrivalTime(double seconds, const platform::Clock& device)
 {
     const qint64 ms = seconds > 0 ? qint64(seconds * 1000) : 0;
-    return kit::LumraDateFormatters::Output::timeOutHmm(now.addMSecs(ms), zone);
+    return kit::LumraDateFormatters::Output::timeOutHmm(device.now().addMSecs(ms), device.timeZone(),
+                                                        device.locale());
 }
 
 GuidanceTexts::Distance GuidanceTexts::remainDistance(double meters)

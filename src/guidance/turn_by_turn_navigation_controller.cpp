@@ -10,10 +10,11 @@
 #include "map/route_line_layer.h"
 #include "model/journey_transport_type.h"
 #include "platform/console.h"
+#include "platform/notification_center.h"
 #include "platform/url_opener.h"
 #include "rx/scheduler.h"
+#include "shell/application_notifications.h"
 
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -228,14 +229,12 @@ void LumraTbTNavigationController::teardown()
 void LumraTbTNavigationController::setupSubscribers()
 {
     const QPointer<LumraTbTNavigationController> self(this);
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this,
-                [self, last = app->applicationState()](Qt::ApplicationState state) mutable {
-                    const bool entered = state == Qt::ApplicationActive && last != Qt::ApplicationActive;
-                    last = state;
-                    if (entered && self)
-                        self->applicationWillEnterForeground();
-                });
+    if (m_services.notifications) {
+        m_cancellables.insert(m_services.notifications->observe(
+            shell::ApplicationNotification::willEnterForeground, [self](const QVariant&) {
+                if (self)
+                    self->applicationWillEnterForeground();
+            }));
     }
     if (auto* store = m_store.data()) {
         store->mapStore()

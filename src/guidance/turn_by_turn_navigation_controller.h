@@ -25,8 +25,9 @@ class LumraAlert;
 }
 
 namespace platform {
+class NotificationCenter;
 class UrlOpener;
-}
+} // namespace platform
 
 namespace guidance {
 
@@ -48,6 +49,8 @@ public:
         std::function<GuidanceTunables()> tunables;
         // Whether the application is active now.
         std::function<bool()> applicationActive;
+        // Where the root tells of the app's return to the foreground; none: never told.
+        platform::NotificationCenter* notifications = nullptr;
         // Top safe-area inset of the window, points.
         double topSafeAreaInset = 0;
         // Where the alert that sends the user to the settings for location access goes, and what opens

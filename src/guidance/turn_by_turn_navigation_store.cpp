@@ -51,8 +51,7 @@ TurnByTurnNavigationStore::TurnByTurnNavigationStore(Services services,
         directions() && !directions()->isEmpty() ? &directions()->first() : nullptr;
     const auto firstTime = first ? first->remaining.timeInSec : std::nullopt;
     setRemainTime(GuidanceTexts::remainTime(firstTime && *firstTime > 59 ? double(*firstTime) : 0));
-    const auto& clock = platform::Clock::current();
-    setArrivalTime(GuidanceTexts::arrivalTime(clock.now(), double(firstTime.value_or(0)), clock.timeZone()));
+    setArrivalTime(GuidanceTexts::arrivalTime(double(firstTime.value_or(0)), m_services.clock));
     const auto distance =
         GuidanceTexts::remainDistance(first ? first->remaining.distanceMeters.value_or(0) : 0);
     setRemainDistanceLbl(distance.unit);
@@ -175,7 +174,7 @@ void TurnByTurnNavigationStore::trackUserLocationLocally(const std::optional<QSt
         id = journeyDetailItem()->routeId;
     if (!id || !userDirection())
         return;
-    const auto& clock = platform::Clock::current();
+    const platform::Clock& clock = m_services.clock;
     LocationBatchRecord::trackLocation(m_locationBatch, *id, m_rerouteIndex, *userDirection(),
                                        m_services.location.usersLocation().value(), clock.now(),
                                        clock.timeZone());
@@ -252,8 +251,8 @@ void TurnByTurnNavigationStore::startReroute()
         m_services.journeySearch
             .searchJourneyPlanner(model::Coordinate{here.latitude, here.longitude, -1, -1},
                                   model::Coordinate{destination.latitude, destination.longitude, -1, -1},
-                                  model::rawValue(item->transportType), platform::Clock::current().now(),
-                                  std::nullopt, m_sortType)
+                                  model::rawValue(item->transportType), m_services.clock.now(), std::nullopt,
+                                  m_sortType)
             .receiveOn(rx::Scheduler::main())
             .sink(
                 [this, alive, from, to](const model::JourneyRoutes& answer) {

@@ -59,6 +59,8 @@ public:
         backend::UserLocationDataSource& location;
         backend::TBTFeedbackDataSource& feedback;
         platform::NotificationCenter& notifications;
+        // The device's clock: arrival times, recorded positions, reroutes.
+        const platform::Clock& clock;
         // The guided journey's main route id, read at every sample.
         std::function<std::optional<QString>()> mainRouteId;
         // Read once, when the store is made.
@@ -122,6 +124,7 @@ public:
     qint64 rerouteIndex() const { return m_rerouteIndex; }
     const model::LocationBatch& locationBatch() const { return m_locationBatch; }
     const GuidanceTunables& tunables() const { return m_services.tunables; }
+    const platform::Clock& clock() const { return m_services.clock; }
     bool isTrackingTimerActive() const { return m_locationLocalTrackingTimer.isActive(); }
 
     // cards::GuidanceStore

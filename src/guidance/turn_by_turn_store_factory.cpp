@@ -33,15 +33,17 @@ TurnByTurnStoreFactory::makeStore(std::unique_ptr<map::MapStore> mapStore,
         .location = m_services.location,
         .feedback = m_services.feedback,
         .notifications = m_services.notifications,
+        .clock = m_services.clock,
         .mainRouteId = [userStore = &m_services.userStore] { return userStore->mainRouteId(); },
         .tunables = tunables(m_services.configuration),
         .feedbackReasons = reasons,
         .makeSpeaker = m_services.makeSpeaker,
         .makeDetailItem =
-            [](const model::Journey& journey, const model::JourneyRoutes& answer,
-               TurnByTurnNavigationStore::LocationSearchResultPtr from,
-               TurnByTurnNavigationStore::LocationSearchResultPtr to) {
-                return journeys::JourneyListItem::make(journey, answer.routes, answer.disruptions)
+            [clock = &m_services.clock](const model::Journey& journey, const model::JourneyRoutes& answer,
+                                        TurnByTurnNavigationStore::LocationSearchResultPtr from,
+                                        TurnByTurnNavigationStore::LocationSearchResultPtr to) {
+                return journeys::JourneyListItem::make(journey, answer.routes, answer.disruptions,
+                                                       clock->locale())
                     ->makeDetailItem(from, to);
             },
     };

@@ -26,6 +26,7 @@ public:
         backend::UserLocationDataSource& location;
         backend::TBTFeedbackDataSource& feedback;
         platform::NotificationCenter& notifications;
+        const platform::Clock& clock;
         backend::UserStore& userStore;
         const backend::LaunchConfigurationStore& configuration;
         // A new speaker for each guidance run.

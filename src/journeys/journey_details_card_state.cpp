@@ -17,13 +17,14 @@ using backend::AnalyticsConstants;
 JourneyDetailsCardState::JourneyDetailsCardState(JourneyDetailItemPtr item,
                                                  const backend::FeaturesConfiguration& features,
                                                  backend::AnalyticsUseCase& analytics,
-                                                 const stops::DisruptionAlerts& disruptions, Host host,
-                                                 QObject* parent)
+                                                 const stops::DisruptionAlerts& disruptions,
+                                                 const platform::Clock& clock, Host host, QObject* parent)
     : QObject(parent)
     , m_item(item ? std::move(item) : std::make_shared<model::JourneyDetailItem>())
     , m_features(features)
     , m_analytics(analytics)
     , m_disruptions(disruptions)
+    , m_clock(clock)
     , m_host(std::move(host))
 {
 }
@@ -127,7 +128,7 @@ QVariantList JourneyDetailsCardState::badges() const
 
 QVariantList JourneyDetailsCardState::legRows() const
 {
-    return JourneyDetailsList::rows(*m_item);
+    return JourneyDetailsList::rows(*m_item, m_clock.locale());
 }
 
 qreal JourneyDetailsCardState::topPaddingForMinimized() const
@@ -176,7 +177,8 @@ void JourneyDetailsCardState::showDisruptions(int legIndex)
 {
     if (legIndex < 0 || legIndex >= m_item->journeyTripChain.size())
         return;
-    JourneyDetailsList::presentDisruptions(m_item->journeyTripChain.at(legIndex), m_disruptions, m_analytics);
+    JourneyDetailsList::presentDisruptions(m_item->journeyTripChain.at(legIndex), m_disruptions, m_analytics,
+                                           m_clock.locale());
 }
 
 void JourneyDetailsCardState::refreshFeatures()

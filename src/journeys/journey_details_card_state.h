@@ -2,6 +2,7 @@
 
 #include "backend/analytics_use_case.h"
 #include "model/journey_detail_item.h"
+#include "platform/clock.h"
 #include "rx/store_property.h"
 
 #include <QObject>
@@ -86,7 +87,7 @@ public:
     // The features, the analytics and the disruptions list's requests must outlive the state.
     JourneyDetailsCardState(JourneyDetailItemPtr item, const backend::FeaturesConfiguration& features,
                             backend::AnalyticsUseCase& analytics, const stops::DisruptionAlerts& disruptions,
-                            Host host, QObject* parent = nullptr);
+                            const platform::Clock& clock, Host host, QObject* parent = nullptr);
 
     // "1 hr 20 min" -> "1hr 20min"; any other count of words loses every space.
     static QString getDurationText(const QString& durationInMins);
@@ -141,6 +142,7 @@ private:
     const backend::FeaturesConfiguration& m_features;
     backend::AnalyticsUseCase& m_analytics;
     const stops::DisruptionAlerts& m_disruptions;
+    const platform::Clock& m_clock;
     Host m_host;
 };
 

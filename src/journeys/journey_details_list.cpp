@@ -19,10 +19,10 @@ bool hasPublicTransportPresentation(model::JourneyLegType type)
            type == model::JourneyLegType::bus;
 }
 
-QString departureTime(const model::JourneyTripChainLegItem& leg)
+QString departureTime(const model::JourneyTripChainLegItem& leg, const QLocale& deviceLocale)
 {
     return kit::LumraDateFormatters::Output::timeOut(leg.leg.departingTime.date,
-                                                     leg.leg.departingTime.timeZone);
+                                                     leg.leg.departingTime.timeZone, deviceLocale);
 }
 
 QVariantMap stopRow(const QString& title, bool isFirst, bool isLast, bool isExpandButton)
@@ -67,7 +67,7 @@ QVariantList JourneyDetailsList::stopRows(const QList<model::JourneyLegSteps>& s
     return rows;
 }
 
-QVariantList JourneyDetailsList::rows(const model::JourneyDetailItem& item)
+QVariantList JourneyDetailsList::rows(const model::JourneyDetailItem& item, const QLocale& deviceLocale)
 {
     QVariantList rows;
     const kit::DynamicColor noLeg = kit::SystemColor::systemGray3();
@@ -111,7 +111,7 @@ QVariantList JourneyDetailsList::rows(const model::JourneyDetailItem& item)
         }
         const bool publicTransport = hasPublicTransportPresentation(leg.leg.type);
         row[QStringLiteral("showsDeparture")] = publicTransport;
-        row[QStringLiteral("departureTime")] = publicTransport ? departureTime(leg) : QString();
+        row[QStringLiteral("departureTime")] = publicTransport ? departureTime(leg, deviceLocale) : QString();
         QStringList names;
         for (const auto& step : leg.leg.steps)
             names.append(step.name);
@@ -137,9 +137,9 @@ QVariantList JourneyDetailsList::rows(const model::JourneyDetailItem& item)
 
 void JourneyDetailsList::presentDisruptions(const model::JourneyTripChainLegItem& leg,
                                             const stops::DisruptionAlerts& disruptions,
-                                            backend::AnalyticsUseCase& analytics)
+                                            backend::AnalyticsUseCase& analytics, const QLocale& deviceLocale)
 {
-    const QString time = departureTime(leg);
+    const QString time = departureTime(leg, deviceLocale);
     QString subtitle;
     if (leg.route)
         subtitle = leg.route->name + QLatin1Char('\n');

@@ -6,6 +6,7 @@
 #include "model/journey_trip_chain_leg_item.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -25,15 +26,15 @@ public:
     // Each row: isFirst, isLast, icon, iconIsRed, title, subtitle, showsCapsule, capsuleName,
     // capsuleColor, capsuleNight, titleAccessibility, showsDeparture, departureTime, routeColor
     // (light and dark), steps (as stopRows with expanded false), expandable, stepNames,
-    // disruptionCount, disruptionLabel, legIndex.
-    static QVariantList rows(const model::JourneyDetailItem& item);
+    // disruptionCount, disruptionLabel, legIndex. Times in the device's locale.
+    static QVariantList rows(const model::JourneyDetailItem& item, const QLocale& deviceLocale);
     // The stop rows of a leg: each {title, isFirst, isLast, isExpandButton}; the middle stops only
     // when expanded and there are more than two.
     static QVariantList stopRows(const QList<model::JourneyLegSteps>& steps, bool expanded);
     // The disruptions modal of the leg at this position of the chain, with its report.
     static void presentDisruptions(const model::JourneyTripChainLegItem& leg,
                                    const stops::DisruptionAlerts& disruptions,
-                                   backend::AnalyticsUseCase& analytics);
+                                   backend::AnalyticsUseCase& analytics, const QLocale& deviceLocale);
     static QString disruptionLabel(qsizetype count);
 };
 

@@ -30,7 +30,8 @@ qint64 instantSeconds(const QDateTime& date)
 } // namespace
 
 JourneyListItem::JourneyListItem(model::Journey journey, QList<model::Route> routes,
-                                 QList<model::Disruption> disruptions, QObject* parent)
+                                 QList<model::Disruption> disruptions, const QLocale& deviceLocale,
+                                 QObject* parent)
     : QObject(parent)
     , m_journey(std::move(journey))
     , m_routes(std::move(routes))
@@ -38,10 +39,10 @@ JourneyListItem::JourneyListItem(model::Journey journey, QList<model::Route> rou
 {
     // Shared between the plan's lists; the views only borrow it.
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
-    setDepartingTime(kit::LumraDateFormatters::Output::timeOut(m_journey.departingTime.date,
-                                                               m_journey.departingTime.timeZone));
+    setDepartingTime(kit::LumraDateFormatters::Output::timeOut(
+        m_journey.departingTime.date, m_journey.departingTime.timeZone, deviceLocale));
     setArrivingTime(kit::LumraDateFormatters::Output::timeOut(m_journey.arrivingTime.date,
-                                                              m_journey.arrivingTime.timeZone));
+                                                              m_journey.arrivingTime.timeZone, deviceLocale));
     setDuration(kit::DurationFormatter::formatAsHoursMins(JourneyTripChainLegItemFactory::shownMinutes(
         m_journey.departingTime, m_journey.arrivingTime, m_journey.durationSec)));
     // The first departure that lists disruptions marks the whole journey.
@@ -55,9 +56,10 @@ JourneyListItem::JourneyListItem(model::Journey journey, QList<model::Route> rou
 }
 
 JourneyListItem::Ptr JourneyListItem::make(const model::Journey& journey, const QList<model::Route>& routes,
-                                           const QList<model::Disruption>& disruptions)
+                                           const QList<model::Disruption>& disruptions,
+                                           const QLocale& deviceLocale)
 {
-    return std::make_shared<JourneyListItem>(journey, routes, disruptions);
+    return std::make_shared<JourneyListItem>(journey, routes, disruptions, deviceLocale);
 }
 
 void JourneyListItem::setupJourneyTripChain()

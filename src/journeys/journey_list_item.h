@@ -11,6 +11,7 @@
 
 #include <QHashFunctions>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -36,10 +37,11 @@ public:
     using LegItems = QList<model::JourneyTripChainLegItem>;
     using RouteConditions = QList<model::RouteCondition>;
 
+    // The times are written in the device's locale.
     JourneyListItem(model::Journey journey, QList<model::Route> routes, QList<model::Disruption> disruptions,
-                    QObject* parent = nullptr);
+                    const QLocale& deviceLocale, QObject* parent = nullptr);
     static Ptr make(const model::Journey& journey, const QList<model::Route>& routes,
-                    const QList<model::Disruption>& disruptions);
+                    const QList<model::Disruption>& disruptions, const QLocale& deviceLocale);
 
     const model::Journey& journey() const { return m_journey; }
     const QList<model::Route>& routes() const { return m_routes; }

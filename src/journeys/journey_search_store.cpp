@@ -54,22 +54,17 @@ QString caseName(SortType type)
     return QString();
 }
 
-QDateTime now()
-{
-    return platform::Clock::current().now();
-}
-
 JourneySearchStore::OptionalError failureOf(const rx::Completion<backend::BackendError>& completion)
 {
     return completion.isFailure() ? JourneySearchStore::OptionalError(completion.error()) : std::nullopt;
 }
 
-JourneySearchStore::Items items(const model::JourneyRoutes& answer)
+JourneySearchStore::Items items(const model::JourneyRoutes& answer, const QLocale& deviceLocale)
 {
     JourneySearchStore::Items items;
     items.reserve(answer.journeys.size());
     for (const model::Journey& journey : answer.journeys)
-        items.append(JourneyListItem::make(journey, answer.routes, answer.disruptions));
+        items.append(JourneyListItem::make(journey, answer.routes, answer.disruptions, deviceLocale));
     return items;
 }
 
@@ -81,13 +76,15 @@ JourneySearchStore::JourneySearchStore(LocationSearchResultPtr fromDestination,
                                        backend::JourneySearchDataSource& dataSource,
                                        backend::UserLocationDataSource& usersLocationDataSource,
                                        cards::DestinationSearchStoreFactory& destinationSearch,
-                                       backend::AnalyticsUseCase& analytics, QObject* parent)
+                                       backend::AnalyticsUseCase& analytics, const platform::Clock& clock,
+                                       QObject* parent)
     : QObject(parent)
     , m_mapCenterCoordinate(std::move(mapCenterCoordinate))
     , m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)
     , m_destinationSearch(destinationSearch)
     , m_analytics(analytics)
+    , m_clock(clock)
 {
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
     if (!fromDestination) {
@@ -151,11 +148,10 @@ bool JourneySearchStore::isUserLocation(const LocationSearchResultPtr& place)
     return dynamic_cast<const model::UserLocationResult*>(place.get()) != nullptr;
 }
 
-bool JourneySearchStore::isSameMinute(const QDateTime& a, const QDateTime& b)
+bool JourneySearchStore::isSameMinute(const QDateTime& a, const QDateTime& b, const QTimeZone& deviceZone)
 {
-    const QTimeZone zone = platform::Clock::current().timeZone();
-    const QDateTime x = a.toTimeZone(zone);
-    const QDateTime y = b.toTimeZone(zone);
+    const QDateTime x = a.toTimeZone(deviceZone);
+    const QDateTime y = b.toTimeZone(deviceZone);
     return x.date() == y.date() && x.time().hour() == y.time().hour() &&
            x.time().minute() == y.time().minute();
 }
@@ -172,14 +168,14 @@ void JourneySearchStore::setupJourneySearchParametersSubscribers()
             const auto& [from, to, date, dateSelectionType] = std::get<0>(values);
             if (!from || !to || !weak || weak->m_suppressPlanning)
                 return std::nullopt;
-            return SearchParameters{coordinate(*from), coordinate(*to), date.value_or(now()),
+            return SearchParameters{coordinate(*from), coordinate(*to), date.value_or(weak->m_clock.now()),
                                     dateSelectionType, std::get<1>(values)};
         })
-        .removeDuplicates([](const SearchParameters& a, const SearchParameters& b) {
+        .removeDuplicates([clock = &m_clock](const SearchParameters& a, const SearchParameters& b) {
             return a.from.latitude == b.from.latitude && a.from.longitude == b.from.longitude &&
                    a.to.latitude == b.to.latitude && a.to.longitude == b.to.longitude &&
-                   isSameMinute(a.date, b.date) && a.dateSelectionType == b.dateSelectionType &&
-                   a.sortType == b.sortType;
+                   isSameMinute(a.date, b.date, clock->timeZone()) &&
+                   a.dateSelectionType == b.dateSelectionType && a.sortType == b.sortType;
         })
         .receiveOn(rx::Scheduler::main())
         .sink([weak](const SearchParameters& parameters) {
@@ -204,9 +200,9 @@ void JourneySearchStore::setupSearchFiltersChangedSubscriber()
             weak->m_filters = filters;
             if (!weak->searchCriteriaMet())
                 return;
-            weak->searchJourneyPlanner(coordinate(*weak->fromDestination()),
-                                       coordinate(*weak->toDestination()),
-                                       weak->selectedDate().value_or(now()), weak->dateSelectionType());
+            weak->searchJourneyPlanner(
+                coordinate(*weak->fromDestination()), coordinate(*weak->toDestination()),
+                weak->selectedDate().value_or(weak->m_clock.now()), weak->dateSelectionType());
         })
         .storeIn(m_cancellables);
 }
@@ -279,7 +275,7 @@ void JourneySearchStore::refresh()
     const model::Coordinate from = coordinate(*fromDestination());
     const model::Coordinate to = coordinate(*toDestination());
     setIsRefreshing(true);
-    searchJourneyPlanner(from, to, selectedDate().value_or(now()), dateSelectionType());
+    searchJourneyPlanner(from, to, selectedDate().value_or(m_clock.now()), dateSelectionType());
 }
 
 void JourneySearchStore::reset()
@@ -365,7 +361,9 @@ void JourneySearchStore::searchJourneyPlanner(const model::Coordinate& fromCoord
         m_dataSource
             .searchJourneyPlanner(fromCoordinate, toCoordinate, transportTypes, departingAt, arrivingBy,
                                   SortType::sortByFastest)
-            .map(&items)
+            .map([clock = &m_clock](const model::JourneyRoutes& answer) {
+                return items(answer, clock->locale());
+            })
             .receiveOn(rx::Scheduler::main())
             .sink(
                 [weak, plan, ended](const Items& answer) {
@@ -434,7 +432,10 @@ rx::Publisher<JourneySearchStore::Items, backend::BackendError> JourneySearchSto
     const quint64 plan = m_plan;
     return rx::Future<Items, backend::BackendError>(
         [this, weak, plan, request, sortType](rx::Promise<Items, backend::BackendError> promise) {
-            request.map(&items)
+            request
+                .map([clock = &m_clock](const model::JourneyRoutes& answer) {
+                    return items(answer, clock->locale());
+                })
                 .receiveOn(rx::Scheduler::main())
                 .sink(
                     [weak, plan, sortType, promise](const Items& answer) {

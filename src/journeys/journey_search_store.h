@@ -12,6 +12,7 @@
 #include "model/date_selection_type.h"
 #include "model/journey_transport_type.h"
 #include "model/sort_type.h"
+#include "platform/clock.h"
 #include "rx/cancellable.h"
 #include "rx/passthrough_subject.h"
 #include "rx/publisher.h"
@@ -79,7 +80,8 @@ public:
                        backend::JourneySearchDataSource& dataSource,
                        backend::UserLocationDataSource& usersLocationDataSource,
                        cards::DestinationSearchStoreFactory& destinationSearch,
-                       backend::AnalyticsUseCase& analytics, QObject* parent = nullptr);
+                       backend::AnalyticsUseCase& analytics, const platform::Clock& clock,
+                       QObject* parent = nullptr);
     ~JourneySearchStore() override;
 
     // The two ends (published; each write reaches the planning like any other input).
@@ -143,8 +145,9 @@ public:
     QString errorText() const;
     QList<QObject*> journeyObjects() const;
 
-    // Plans run on the device's clock: "now" and the minute that two times share.
-    static bool isSameMinute(const QDateTime& a, const QDateTime& b);
+    // Plans run on the device's clock: "now" and the minute that two times share in the device's zone.
+    static bool isSameMinute(const QDateTime& a, const QDateTime& b, const QTimeZone& deviceZone);
+    const platform::Clock& clock() const { return m_clock; }
 
 Q_SIGNALS:
     void fromDestinationChanged();
@@ -238,6 +241,7 @@ private:
     backend::UserLocationDataSource& m_usersLocationDataSource;
     cards::DestinationSearchStoreFactory& m_destinationSearch;
     backend::AnalyticsUseCase& m_analytics;
+    const platform::Clock& m_clock;
 
     rx::PassthroughSubject<TransportTypes> m_searchFilterChanged;
     rx::PassthroughSubject<LocationSearchResultPtr> m_selectedSearchResult;

@@ -7,11 +7,13 @@ namespace journeys {
 JourneySearchStoreFactory::JourneySearchStoreFactory(backend::JourneySearchDataSource& dataSource,
                                                      backend::UserLocationDataSource& usersLocationDataSource,
                                                      cards::DestinationSearchStoreFactory& destinationSearch,
-                                                     backend::AnalyticsUseCase& analytics)
+                                                     backend::AnalyticsUseCase& analytics,
+                                                     const platform::Clock& clock)
     : m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)
     , m_destinationSearch(destinationSearch)
     , m_analytics(analytics)
+    , m_clock(clock)
 {
 }
 
@@ -22,7 +24,7 @@ JourneySearchStoreFactory::makeStore(const LocationSearchResultPtr& fromDestinat
 {
     return std::make_shared<JourneySearchStore>(fromDestination, toDestination, mapCenterCoordinate,
                                                 m_dataSource, m_usersLocationDataSource, m_destinationSearch,
-                                                m_analytics);
+                                                m_analytics, m_clock);
 }
 
 } // namespace journeys

@@ -5,6 +5,7 @@
 #include "backend/user_location_data_source.h"
 #include "cards/destination_search_store_factory.h"
 #include "cards/journey_planner_store_factory.h"
+#include "platform/clock.h"
 
 namespace journeys {
 
@@ -15,7 +16,7 @@ public:
     JourneySearchStoreFactory(backend::JourneySearchDataSource& dataSource,
                               backend::UserLocationDataSource& usersLocationDataSource,
                               cards::DestinationSearchStoreFactory& destinationSearch,
-                              backend::AnalyticsUseCase& analytics);
+                              backend::AnalyticsUseCase& analytics, const platform::Clock& clock);
 
     std::shared_ptr<cards::JourneyPlannerStore>
     makeStore(const LocationSearchResultPtr& fromDestination, const LocationSearchResultPtr& toDestination,
@@ -26,6 +27,7 @@ private:
     backend::UserLocationDataSource& m_usersLocationDataSource;
     cards::DestinationSearchStoreFactory& m_destinationSearch;
     backend::AnalyticsUseCase& m_analytics;
+    const platform::Clock& m_clock;
 };
 
 } // namespace journeys

@@ -23,6 +23,7 @@ JourneySearchViewState::JourneySearchViewState(JourneySearchStore& store,
                                                JourneySearchType searchType, QObject* parent)
     : QObject(parent)
     , m_store(store)
+    , m_timePicker(new JourneyTimePickerState(store.clock(), this))
     , m_analytics(analytics)
     , m_alerts(alerts)
     , m_handOff(handOff)
@@ -104,10 +105,10 @@ QString JourneySearchViewState::timeText(const JourneySearchStore& store)
     const QString kind = store.dateSelectionType() == model::DateSelectionType::arriveBy
                              ? kit::LocalizedString::Journey::arrive_by()
                              : kit::LocalizedString::Journey::depart_at();
-    const platform::Clock& clock = platform::Clock::current();
+    const platform::Clock& clock = store.clock();
     const QDateTime date = store.selectedDate().value_or(clock.now());
     return model::LocalizedText::capitalized(kind) + QLatin1Char(' ') +
-           kit::LumraDateFormatters::Output::relativeTimeDateOutput(date, clock.timeZone());
+           kit::LumraDateFormatters::Output::relativeTimeDateOutput(date, clock.timeZone(), clock);
 }
 
 QString JourneySearchViewState::noJourneysText() const

@@ -3,6 +3,7 @@
 #include "backend/analytics_use_case.h"
 #include "journeys/journey_maps_hand_off.h"
 #include "journeys/journey_search_store.h"
+#include "journeys/journey_time_picker_state.h"
 #include "model/journey_detail_item.h"
 #include "rx/cancellable.h"
 #include "rx/store_property.h"
@@ -48,6 +49,8 @@ class JourneySearchViewState final : public QObject {
     RX_PROPERTY_READONLY(bool, isRefreshing, setIsRefreshing, false)
     // The place search of the sheet, while the store asks for it.
     Q_PROPERTY(search::SearchDestinationViewState* searchView READ searchView NOTIFY searchViewChanged)
+    // The time picker's state, on the store's clock.
+    Q_PROPERTY(journeys::JourneyTimePickerState* timePicker READ timePicker CONSTANT)
 
 public:
     using Items = JourneySearchStore::Items;
@@ -90,6 +93,7 @@ public:
     static QString timeText(const JourneySearchStore& store);
 
     JourneySearchStore* store() const { return &m_store; }
+    JourneyTimePickerState* timePicker() const { return m_timePicker; }
     ResultArea resultArea() const { return m_resultArea; }
     QVariantList rows() const { return m_rows; }
     const Items& sortedItems() const { return m_sorted; }
@@ -129,6 +133,7 @@ private:
     void searchPresentedChanged(bool presented);
 
     JourneySearchStore& m_store;
+    JourneyTimePickerState* m_timePicker;
     backend::AnalyticsUseCase& m_analytics;
     kit::LumraAlert& m_alerts;
     JourneyMapsHandOff& m_handOff;

@@ -2,21 +2,16 @@
 
 #include "journeys/journey_search_store.h"
 #include "kit/localized_string.h"
-#include "platform/clock.h"
 
 #include <algorithm>
 
 namespace journeys {
 
-JourneyTimePickerState::JourneyTimePickerState(QObject* parent)
+JourneyTimePickerState::JourneyTimePickerState(const platform::Clock& clock, QObject* parent)
     : QObject(parent)
+    , m_clock(clock)
     , m_pickerDate(now())
 {
-}
-
-QDateTime JourneyTimePickerState::now()
-{
-    return platform::Clock::current().now();
 }
 
 void JourneyTimePickerState::start(const std::optional<QDateTime>& selectedDate,
@@ -68,7 +63,7 @@ QStringList JourneyTimePickerState::dateSelectionTitles() const
 bool JourneyTimePickerState::nowEnabled() const
 {
     return m_dateSelectionType == model::DateSelectionType::departAt &&
-           !JourneySearchStore::isSameMinute(m_pickerDate, now());
+           !JourneySearchStore::isSameMinute(m_pickerDate, now(), m_clock.timeZone());
 }
 
 QDateTime JourneyTimePickerState::minimumDate() const
@@ -83,7 +78,7 @@ QDateTime JourneyTimePickerState::maximumDate() const
 
 QStringList JourneyTimePickerState::dayTitles() const
 {
-    const auto& clock = platform::Clock::current();
+    const platform::Clock& clock = m_clock;
     const QDate first = minimumDate().toTimeZone(clock.timeZone()).date();
     const QDate last = maximumDate().toTimeZone(clock.timeZone()).date();
     QStringList titles;
@@ -94,7 +89,7 @@ QStringList JourneyTimePickerState::dayTitles() const
 
 QStringList JourneyTimePickerState::spokenDayTitles() const
 {
-    const auto& clock = platform::Clock::current();
+    const platform::Clock& clock = m_clock;
     const QDate first = minimumDate().toTimeZone(clock.timeZone()).date();
     const QDate last = maximumDate().toTimeZone(clock.timeZone()).date();
     const QDate today = now().toTimeZone(clock.timeZone()).date();
@@ -112,13 +107,13 @@ QStringList JourneyTimePickerState::spokenDayTitles() const
 
 int JourneyTimePickerState::todayIndex() const
 {
-    const QTimeZone zone = platform::Clock::current().timeZone();
+    const QTimeZone zone = m_clock.timeZone();
     return int(minimumDate().toTimeZone(zone).date().daysTo(now().toTimeZone(zone).date()));
 }
 
 int JourneyTimePickerState::dayIndex() const
 {
-    const QTimeZone zone = platform::Clock::current().timeZone();
+    const QTimeZone zone = m_clock.timeZone();
     return int(minimumDate().toTimeZone(zone).date().daysTo(m_pickerDate.toTimeZone(zone).date()));
 }
 
@@ -129,14 +124,14 @@ void JourneyTimePickerState::tapNow()
 
 void JourneyTimePickerState::pick(int dayIndex, int hour, int minute)
 {
-    const QTimeZone zone = platform::Clock::current().timeZone();
+    const QTimeZone zone = m_clock.timeZone();
     const QDate day = minimumDate().toTimeZone(zone).date().addDays(dayIndex);
     setPickerDate(QDateTime(day, QTime(hour, minute), zone));
 }
 
 void JourneyTimePickerState::setPickerDate(const QDateTime& date)
 {
-    const QTimeZone zone = platform::Clock::current().timeZone();
+    const QTimeZone zone = m_clock.timeZone();
     QDateTime shown = std::clamp(date, minimumDate(), maximumDate()).toTimeZone(zone);
     if (shown == m_pickerDate && shown.timeZone() == m_pickerDate.timeZone())
         return;
@@ -147,7 +142,7 @@ void JourneyTimePickerState::setPickerDate(const QDateTime& date)
 
 std::optional<QDateTime> JourneyTimePickerState::confirmedDate() const
 {
-    if (JourneySearchStore::isSameMinute(m_pickerDate, now()))
+    if (JourneySearchStore::isSameMinute(m_pickerDate, now(), m_clock.timeZone()))
         return std::nullopt;
     return m_pickerDate;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/date_selection_type.h"
+#include "platform/clock.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -18,6 +19,7 @@ namespace journeys {
 class JourneyTimePickerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made by the planner's view state")
     Q_PROPERTY(QDateTime pickerDate READ pickerDate NOTIFY pickerDateChanged)
     // 0 depart at, 1 arrive by.
     Q_PROPERTY(int dateSelection READ dateSelection WRITE setDateSelection NOTIFY dateSelectionChanged)
@@ -36,7 +38,8 @@ class JourneyTimePickerState : public QObject {
     Q_PROPERTY(int minute READ minute NOTIFY pickerDateChanged)
 
 public:
-    explicit JourneyTimePickerState(QObject* parent = nullptr);
+    // `clock` (the device's) must outlive the state.
+    explicit JourneyTimePickerState(const platform::Clock& clock, QObject* parent = nullptr);
 
     // Opens on the planner's time (now when absent) and kind.
     void start(const std::optional<QDateTime>& selectedDate, model::DateSelectionType type);
@@ -82,8 +85,9 @@ Q_SIGNALS:
     void daysChanged();
 
 private:
-    static QDateTime now();
+    QDateTime now() const { return m_clock.now(); }
 
+    const platform::Clock& m_clock;
     QDateTime m_pickerDate;
     model::DateSelectionType m_dateSelectionType = model::DateSelectionType::departAt;
 };

@@ -81,7 +81,7 @@ void MapJourneyCards::journeyChanged(const JourneyDetailsCardState::JourneyDetai
                 viewState.presentTbTNavigation().send(journey);
             };
         m_detailsCard = new JourneyDetailsCardState(item, m_services.features, m_services.analytics,
-                                                    m_services.disruptions, std::move(host));
+                                                    m_services.disruptions, m_services.clock, std::move(host));
     }
     Q_EMIT detailsCardChanged();
 }

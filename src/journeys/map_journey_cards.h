@@ -71,6 +71,8 @@ public:
         // The planner's update alert and the details card's disruptions list.
         kit::LumraAlert& alerts;
         const stops::DisruptionAlerts& disruptions;
+        // The details card's times.
+        const platform::Clock& clock;
     };
 
     explicit MapJourneyCards(Services services, QObject* parent = nullptr);

@@ -2,13 +2,12 @@
 
 #include "kit/localized_string.h"
 #include "model/number_text.h"
-#include "platform/clock.h"
 
 #include <cmath>
 
 namespace kit {
 
-QString DistanceFormatter::formatCleanDistance(int metres)
+QString DistanceFormatter::formatCleanDistance(int metres, const QLocale& deviceLocale)
 {
     if (metres <= 0)
         return QStringLiteral("0 m");
@@ -21,7 +20,7 @@ QString DistanceFormatter::formatCleanDistance(int metres)
         return model::NumberText::fixed(rounded, decimals) + QStringLiteral(" km");
     }
     const auto whole = static_cast<qlonglong>(std::trunc(km));
-    QString text = platform::Clock::current().locale().toString(whole);
+    QString text = deviceLocale.toString(whole);
     if (text.isEmpty())
         text = QString::number(whole);
     return text + QStringLiteral(" km");

@@ -7,55 +7,59 @@ namespace kit {
 
 namespace {
 
-QString devicePattern(const QDateTime& date, const QTimeZone& zone, const char* pattern,
-                      const std::optional<IcuDateFormat::AmPm>& amPm = std::nullopt)
+QString devicePattern(const QDateTime& date, const QTimeZone& zone, const QLocale& locale,
+                      const char* pattern, const std::optional<IcuDateFormat::AmPm>& amPm = std::nullopt)
 {
-    return IcuDateFormat::format(date, zone, platform::Clock::current().locale(),
-                                 QString::fromLatin1(pattern), amPm);
+    return IcuDateFormat::format(date, zone, locale, QString::fromLatin1(pattern), amPm);
 }
 
 } // namespace
 
-RequestTimeFormatter LumraDateFormatters::API::requestOut(const std::optional<QTimeZone>& timezone)
+RequestTimeFormatter LumraDateFormatters::API::requestOut(const QTimeZone& timezone)
 {
-    return RequestTimeFormatter(timezone.value_or(platform::Clock::current().timeZone()));
+    return RequestTimeFormatter(timezone);
 }
 
-QString LumraDateFormatters::Output::timeOutHmm(const QDateTime& from, const QTimeZone& withTimeZone)
+QString LumraDateFormatters::Output::timeOutHmm(const QDateTime& from, const QTimeZone& withTimeZone,
+                                                const QLocale& deviceLocale)
 {
-    return devicePattern(from, withTimeZone, "h:mma",
+    return devicePattern(from, withTimeZone, deviceLocale, "h:mma",
                          IcuDateFormat::AmPm{QStringLiteral("am"), QStringLiteral("pm")});
 }
 
-QString LumraDateFormatters::Output::timeOut(const QDateTime& from, const QTimeZone& withTimeZone)
+QString LumraDateFormatters::Output::timeOut(const QDateTime& from, const QTimeZone& withTimeZone,
+                                             const QLocale& deviceLocale)
 {
-    return timeOutHmm(from, withTimeZone);
+    return timeOutHmm(from, withTimeZone, deviceLocale);
 }
 
 QString LumraDateFormatters::Output::relativeTimeDateOutput(const QDateTime& from,
-                                                            const QTimeZone& withTimeZone)
+                                                            const QTimeZone& withTimeZone,
+                                                            const platform::Clock& device)
 {
-    const QString time = timeOutHmm(from, withTimeZone);
-    const auto& clock = platform::Clock::current();
-    const QTimeZone deviceZone = clock.timeZone();
-    if (from.toTimeZone(deviceZone).date() == clock.now().toTimeZone(deviceZone).date())
+    const QString time = timeOutHmm(from, withTimeZone, device.locale());
+    const QTimeZone deviceZone = device.timeZone();
+    if (from.toTimeZone(deviceZone).date() == device.now().toTimeZone(deviceZone).date())
         return time;
-    return time + QStringLiteral(", ") + dayMonthOut(from, withTimeZone);
+    return time + QStringLiteral(", ") + dayMonthOut(from, withTimeZone, device.locale());
 }
 
-QString LumraDateFormatters::Output::dayMonthOut(const QDateTime& from, const QTimeZone& withTimeZone)
+QString LumraDateFormatters::Output::dayMonthOut(const QDateTime& from, const QTimeZone& withTimeZone,
+                                                 const QLocale& deviceLocale)
 {
-    return devicePattern(from, withTimeZone, "EEE MMM d");
+    return devicePattern(from, withTimeZone, deviceLocale, "EEE MMM d");
 }
 
-QString LumraDateFormatters::Output::dateTimeParkingOut(const QDateTime& from, const QTimeZone& withTimeZone)
+QString LumraDateFormatters::Output::dateTimeParkingOut(const QDateTime& from, const QTimeZone& withTimeZone,
+                                                        const QLocale& deviceLocale)
 {
-    return devicePattern(from, withTimeZone, "d MMM HH:mm");
+    return devicePattern(from, withTimeZone, deviceLocale, "d MMM HH:mm");
 }
 
-QString LumraDateFormatters::Output::timeParkingOut(const QDateTime& from, const QTimeZone& withTimeZone)
+QString LumraDateFormatters::Output::timeParkingOut(const QDateTime& from, const QTimeZone& withTimeZone,
+                                                    const QLocale& deviceLocale)
 {
-    return devicePattern(from, withTimeZone, "HH:mm");
+    return devicePattern(from, withTimeZone, deviceLocale, "HH:mm");
 }
 
 } // namespace kit

@@ -1,7 +1,5 @@
 #include "kit/phone_number_formatter.h"
 
-#include "platform/clock.h"
-
 #include <QRegularExpression>
 
 #include <phonenumbers/phonenumber.pb.h>
@@ -23,12 +21,12 @@ QString PhoneNumberFormatter::formatAsAUPhoneNumber(const QString& number)
     return QStringLiteral("+61") + out;
 }
 
-QString PhoneNumberFormatter::formatDisplayPhoneNumber(const QString& number)
+QString PhoneNumberFormatter::formatDisplayPhoneNumber(const QString& number, const QLocale& deviceLocale)
 {
     using i18n::phonenumbers::PhoneNumber;
     using i18n::phonenumbers::PhoneNumberUtil;
 
-    const QString region = QLocale::territoryToCode(platform::Clock::current().locale().territory());
+    const QString region = QLocale::territoryToCode(deviceLocale.territory());
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
     PhoneNumber parsed;
     const auto error = util.Parse(number.toStdString(), region.toStdString(), &parsed);

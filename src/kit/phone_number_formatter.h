@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace kit {
@@ -11,7 +12,7 @@ public:
     static QString formatAsAUPhoneNumber(const QString& number);
     // A stored number in the national format of the device's region; an unreadable one as it came,
     // except that a text naming parking is tidied to end in " PARKING".
-    static QString formatDisplayPhoneNumber(const QString& number);
+    static QString formatDisplayPhoneNumber(const QString& number, const QLocale& deviceLocale);
 };
 
 } // namespace kit

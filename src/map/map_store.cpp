@@ -46,7 +46,7 @@ MapStore::MapStore(backend::MapDataSource& dataSource,
     , m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)
     , m_configuration(configuration)
-    , m_parkingTimeStore(parkingTimeStore ? parkingTimeStore : new ParkingTimeStore)
+    , m_parkingTimeStore(parkingTimeStore ? parkingTimeStore : new ParkingTimeStore(views.clock))
     , m_offerDiscountStore(std::move(offerDiscountStore))
     , m_favourites(favourites)
     , m_views(views)
@@ -344,8 +344,9 @@ void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region, bool
 
     const std::shared_ptr<ParkingFilterStore> filter = filterParking ? filterParking : filterParkingState();
     m_parkingTimeStore->keepNowStayCurrent();
-    const QString arrival = ParkingTimeStore::requestTimeText(m_parkingTimeStore->startDate());
-    const QString departure = ParkingTimeStore::requestTimeText(m_parkingTimeStore->endDate());
+    const QTimeZone deviceZone = m_views.clock.timeZone();
+    const QString arrival = ParkingTimeStore::requestTimeText(m_parkingTimeStore->startDate(), deviceZone);
+    const QString departure = ParkingTimeStore::requestTimeText(m_parkingTimeStore->endDate(), deviceZone);
 
     double latitude = region.centerCoordinate.latitude;
     double longitude = region.centerCoordinate.longitude;
@@ -379,9 +380,9 @@ void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region, bool
             .map([self, polygon](const model::ParkingAnswer& answer) {
                 if (!self)
                     return ParkingList();
-                return POIParkingAnnotation::pOIParkingFromData(answer, polygon,
-                                                                self->parkingTimeStore().startDate(),
-                                                                self->parkingTimeStore().endDate());
+                return POIParkingAnnotation::pOIParkingFromData(
+                    answer, polygon, self->parkingTimeStore().startDate(), self->parkingTimeStore().endDate(),
+                    self->clock().now());
             })
             .sink(
                 [self, nearby, kinds](const ParkingList& list) {
@@ -587,6 +588,7 @@ MapStore::ParkingList MapStore::sortParking(const ParkingList& list) const
     const bool byDistance = filterParkingState()->isSortBy() == model::ParkingSortType::distance;
     const QDateTime start = m_parkingTimeStore->startDate();
     const QDateTime end = m_parkingTimeStore->endDate();
+    const QDateTime now = m_views.clock.now();
     // Car parks mostly keep one of a few sets of hours (those of one answer share their list): each
     // set's status for the stay is worked out once.
     constexpr std::size_t maxKnownHours = 16;
@@ -596,7 +598,7 @@ MapStore::ParkingList MapStore::sortParking(const ParkingList& list) const
             if (known == hours)
                 return open;
         }
-        const bool open = model::openTimeStatus(start, end, hours) == model::OpenTimeStatus::open;
+        const bool open = model::openTimeStatus(start, end, hours, now) == model::OpenTimeStatus::open;
         if (knownHours.size() < maxKnownHours)
             knownHours.emplace_back(hours, open);
         return open;

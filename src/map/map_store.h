@@ -120,6 +120,8 @@ public:
         platform::UserDefaults& defaults;
         kit::LumraAlert& alerts;
         kit::ModalPresenter& modals;
+        // The device's clock: the stay, and the car parks' hours against it.
+        const platform::Clock& clock;
     };
 
     // The stop whose card is open; set and cleared by the card coordinator.
@@ -211,6 +213,7 @@ public:
     // The app's alert and modal requests, which the map's views send.
     kit::LumraAlert& alerts() const { return m_views.alerts; }
     kit::ModalPresenter& modals() const { return m_views.modals; }
+    const platform::Clock& clock() const { return m_views.clock; }
 
     // Show the cycling style even on a public-transport map (set for a cycling journey's details).
     bool preferCycleStyle() const { return m_preferCycleStyle; }

@@ -2,7 +2,6 @@
 
 #include "kit/localized_string.h"
 #include "kit/lumra_date_formatters.h"
-#include "platform/clock.h"
 #include "rx/combine_latest.h"
 
 #include <QUrl>
@@ -11,22 +10,23 @@
 
 namespace map {
 
-ParkingTimeStore::ParkingTimeStore(QObject* parent)
+ParkingTimeStore::ParkingTimeStore(const platform::Clock& clock, QObject* parent)
     : QObject(parent)
+    , m_clock(clock)
 {
     using Titles = kit::LocalizedString::ParkingTime;
     m_parkingTimeList = {Titles::oneHrFromNow(),   Titles::twoHrsFromNow(), Titles::threeHrsFromNow(),
                          Titles::fourHrsFromNow(), Titles::allDay(),        Titles::setTimesDay()};
     // One reading of the clock: the stay lasts exactly the default.
-    const QDateTime now = platform::Clock::current().now();
+    const QDateTime now = m_clock.now();
     m_startDate.set(now);
     m_endDate.set(now.addSecs(defaultStaySeconds));
     setTmpStartDate(startDate());
     setTmpEndDate(endDate());
 
     m_cancellables.insert(rx::combineLatest(m_startDate.publisher(), m_endDate.publisher(),
-                                            [](const QDateTime& start, const QDateTime& end) {
-                                                return calcParkingTimeRange(start, end);
+                                            [&clock = m_clock](const QDateTime& start, const QDateTime& end) {
+                                                return calcParkingTimeRange(start, end, clock);
                                             })
                               .assign(m_parkingTimeRange));
 }
@@ -44,7 +44,7 @@ QDateTime toTheMinute(const QDateTime& date)
 
 void ParkingTimeStore::setStartDate(const QDateTime& date)
 {
-    m_startsNow = toTheMinute(date) <= toTheMinute(platform::Clock::current().now());
+    m_startsNow = toTheMinute(date) <= toTheMinute(m_clock.now());
     m_startDate.set(date);
     setTmpStartDate(date);
 }
@@ -65,7 +65,7 @@ void ParkingTimeStore::keepNowStayCurrent()
 {
     if (!m_startsNow)
         return;
-    const QDateTime now = platform::Clock::current().now();
+    const QDateTime now = m_clock.now();
     if (toTheMinute(startDate()) == toTheMinute(now))
         return;
     const QDateTime end = std::max(endDate(), now.addSecs(defaultStaySeconds));
@@ -73,12 +73,13 @@ void ParkingTimeStore::keepNowStayCurrent()
     setEndDate(end);
 }
 
-QString ParkingTimeStore::calcParkingTimeRange(const QDateTime& start, const QDateTime& end)
+QString ParkingTimeStore::calcParkingTimeRange(const QDateTime& start, const QDateTime& end,
+                                               const platform::Clock& device)
 {
     using Output = kit::LumraDateFormatters::Output;
-    const platform::Clock& clock = platform::Clock::current();
-    const QTimeZone zone = clock.timeZone();
-    const QDateTime now = clock.now().toTimeZone(zone);
+    const QTimeZone zone = device.timeZone();
+    const QLocale locale = device.locale();
+    const QDateTime now = device.now().toTimeZone(zone);
     const QDateTime localStart = start.toTimeZone(zone);
     const QDateTime localEnd = end.toTimeZone(zone);
 
@@ -93,16 +94,16 @@ QString ParkingTimeStore::calcParkingTimeRange(const QDateTime& start, const QDa
                    QStringLiteral(" min");
         if (startsNow && seconds == 3600)
             return QStringLiteral("Parking now for 1 hour");
-        return QStringLiteral("Parking today from ") + Output::timeParkingOut(start, zone) +
-               QStringLiteral(" to ") + Output::timeParkingOut(end, zone);
+        return QStringLiteral("Parking today from ") + Output::timeParkingOut(start, zone, locale) +
+               QStringLiteral(" to ") + Output::timeParkingOut(end, zone, locale);
     }
-    return QStringLiteral("Parking from ") + Output::dateTimeParkingOut(start, zone) +
-           QStringLiteral(" to ") + Output::dateTimeParkingOut(end, zone);
+    return QStringLiteral("Parking from ") + Output::dateTimeParkingOut(start, zone, locale) +
+           QStringLiteral(" to ") + Output::dateTimeParkingOut(end, zone, locale);
 }
 
-QString ParkingTimeStore::requestTimeText(const QDateTime& date)
+QString ParkingTimeStore::requestTimeText(const QDateTime& date, const QTimeZone& deviceZone)
 {
-    const QString text = kit::LumraDateFormatters::API::requestOut().string(date);
+    const QString text = kit::LumraDateFormatters::API::requestOut(deviceZone).string(date);
     // Left unescaped: what a query may carry as it is, except "+", which a server reads as a blank.
     const QByteArray encoded = QUrl::toPercentEncoding(text, "!$&'()*,-./:;=?@_~");
     return QString::fromLatin1(encoded).replace(QStringLiteral("%2B"), QStringLiteral("%2b"));

@@ -3,6 +3,7 @@
 #include "map/parking_date_time_selection_type.h"
 #include "map/parking_time_type.h"
 #include "map/parking_time_view_mode.h"
+#include "platform/clock.h"
 #include "rx/cancellable.h"
 #include "rx/store_property.h"
 
@@ -35,10 +36,12 @@ class ParkingTimeStore : public QObject, public rx::ObservableObject {
 public:
     static constexpr int defaultStaySeconds = 1800;
 
-    explicit ParkingTimeStore(QObject* parent = nullptr);
+    // `clock` (the device's) must outlive the store.
+    explicit ParkingTimeStore(const platform::Clock& clock, QObject* parent = nullptr);
 
     // The six preset titles, in preset order.
     const QStringList& parkingTimeList() const { return m_parkingTimeList; }
+    const platform::Clock& clock() const { return m_clock; }
 
     const QDateTime& startDate() const { return m_startDate.value(); }
     void setStartDate(const QDateTime& date);
@@ -62,18 +65,20 @@ public:
     // (starting this minute, lasting under an hour: its whole minutes), "Parking now for 1 hour" (exactly an
     // hour), "Parking today from HH:mm to HH:mm", or "Parking from d MMM HH:mm to d MMM HH:mm" when it is not
     // all today.
-    static QString calcParkingTimeRange(const QDateTime& start, const QDateTime& end);
+    static QString calcParkingTimeRange(const QDateTime& start, const QDateTime& end,
+                                        const platform::Clock& device);
 
     // A stay time as a parking request carries it in its query, for the area's car parks and for one car
     // park alike: the request-time text in the device's zone, percent-encoded with "+" encoded too, and
     // that as "%2b".
-    static QString requestTimeText(const QDateTime& date);
+    static QString requestTimeText(const QDateTime& date, const QTimeZone& deviceZone);
 
 Q_SIGNALS:
     void startDateChanged();
     void endDateChanged();
 
 private:
+    const platform::Clock& m_clock;
     QStringList m_parkingTimeList;
     bool m_startsNow = true;
     rx::Published<QDateTime> m_startDate{rx::PublishedHooks{this, [this] { Q_EMIT startDateChanged(); }}};

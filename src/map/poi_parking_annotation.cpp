@@ -474,7 +474,8 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::unreadableAnswer(const mode
 QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const model::ParkingAnswer& answer,
                                                                         const QList<QPointF>& visiblePolygon,
                                                                         const QDateTime& startDate,
-                                                                        const QDateTime& endDate)
+                                                                        const QDateTime& endDate,
+                                                                        const QDateTime& now)
 {
     QList<POIParkingAnnotationPtr> items;
     QList<GeoJsonReading::Object> features;
@@ -633,7 +634,7 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
                 } else {
                     item->openingHours = QList<model::OpeningHour>(read, read + dayCount);
                     item->parkingAvailabilityTypeV2 =
-                        parseIconType(item->openingHours, item->cost, startDate, endDate);
+                        parseIconType(item->openingHours, item->cost, startDate, endDate, now);
                     if (iconTypes.size() < maxKnownHours)
                         iconTypes.emplace_back(item->openingHours, item->parkingAvailabilityTypeV2);
                 }
@@ -658,9 +659,9 @@ QList<model::OpeningHour> POIParkingAnnotation::parseOpenHours(simdjson::dom::ob
 
 model::OffStreetParking POIParkingAnnotation::parseIconType(const QList<model::OpeningHour>& openingHours,
                                                             float /*cost*/, const QDateTime& startDate,
-                                                            const QDateTime& endDate)
+                                                            const QDateTime& endDate, const QDateTime& now)
 {
-    return model::openTimeStatus(startDate, endDate, openingHours) == model::OpenTimeStatus::open
+    return model::openTimeStatus(startDate, endDate, openingHours, now) == model::OpenTimeStatus::open
                ? model::OffStreetParking::rate
                : model::OffStreetParking::closed;
 }

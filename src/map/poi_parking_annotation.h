@@ -53,20 +53,21 @@ public:
     std::optional<model::ETAModel> eta;
 
     // The items of a parking answer in answer order, each with its icon state for the stay [startDate,
-    // endDate]. Point features outside a visible polygon of more than three points are left out; a
+    // endDate] at `now`. Point features outside a visible polygon of more than three points are left out; a
     // feature without a text "type" and "id" or a known "parking-availability" ends the reading (the
     // items read so far are returned). Never fails.
     static QList<POIParkingAnnotationPtr> pOIParkingFromData(const model::ParkingAnswer& answer,
                                                              const QList<QPointF>& visiblePolygon,
                                                              const QDateTime& startDate,
-                                                             const QDateTime& endDate);
+                                                             const QDateTime& endDate, const QDateTime& now);
     // The items of an answer that did not parse: none, and a console line saying why.
     static QList<POIParkingAnnotationPtr> unreadableAnswer(const model::DecodingError& error);
     // The days of an "opening-hours" object, in day order, that have text "openTime" and "closeTime".
     static QList<model::OpeningHour> parseOpenHours(simdjson::dom::object hours);
     // rate when the car park is open for the whole stay, else closed; the price is not consulted.
     static model::OffStreetParking parseIconType(const QList<model::OpeningHour>& openingHours, float cost,
-                                                 const QDateTime& startDate, const QDateTime& endDate);
+                                                 const QDateTime& startDate, const QDateTime& endDate,
+                                                 const QDateTime& now);
 
     // This car park as a feature of the clustered parking source: no identifier, its point, and the
     // properties the parking layers draw. The colours are resolved for the given appearance.

@@ -1,5 +1,4 @@
 #include "model/disruption.h"
-#include "model/disruption_list.h"
 
 #include <cstdint>
 #include <string>
@@ -151,8 +150,8 @@ std::optional<QList<Disruption>> readDisruptionList(const std::optional<json::El
 Disruption Disruption::fromJson(json::Element value)
 {
     const auto object = json::readValue<json::Object>(value);
-    const json::Member members[4] = {object.member("id"), object.member("title"), object.member("description"),
-                                     object.member("url")};
+    const json::Member members[4] = {object.member("id"), object.member("title"),
+                                     object.member("description"), object.member("url")};
     RecentDisruptions& recent = t_recent;
     if (!recent.makeKey(members))
         return read(members);

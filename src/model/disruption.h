@@ -4,6 +4,7 @@
 
 #include <QHashFunctions>
 #include <QJsonObject>
+#include <QList>
 #include <QUrl>
 
 #include <optional>
@@ -34,5 +35,9 @@ struct Disruption {
 };
 
 size_t qHash(const Disruption& d, size_t seed = 0);
+
+// A stop's disruptions as Object::failableArray reads them (absent unless a list; the elements that
+// fail dropped), shared with the last stops that carried the same list.
+std::optional<QList<Disruption>> readDisruptionList(const std::optional<json::Element>& value);
 
 } // namespace model

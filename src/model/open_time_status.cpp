@@ -2,7 +2,6 @@
 
 #include "model/number_text.h"
 #include "model/raw_value_table.h"
-#include "platform/clock.h"
 
 #include <QTimeZone>
 
@@ -142,9 +141,9 @@ std::optional<OpeningHour> startParkingDateWorkingHours(const QDateTime& date,
 }
 
 OpenTimeStatus openTimeStatus(const QDateTime& startDate, const QDateTime& endDate,
-                              const QList<OpeningHour>& openingHours)
+                              const QList<OpeningHour>& openingHours, const QDateTime& now)
 {
-    const Evaluation e{platform::Clock::current().now(), openingHours};
+    const Evaluation e{now, openingHours};
 
     const auto startHours = e.hoursOn(startDate);
     const auto endHours = e.hoursOn(endDate);

@@ -17,16 +17,15 @@ QString rawValue(OpenTimeStatus status);
 std::optional<OpenTimeStatus> openTimeStatusFromRawValue(QStringView text);
 
 // The status of a stay over a car park's weekly hours. Weekdays, days and times of day are read in the
-// car parks' own zone ("Australia/Melbourne"), whatever the device's; "now" comes from the installed
-// platform::Clock. A stay under way (its start not after now) is judged at the current time; a stay
-// that starts later is judged at its start and its end, the end's last minute being the one before the
-// end itself; closes soon means open but closing within 30 minutes on the current day. Overnight hours
-// closing soon before midnight run on, so they are open; closing soon in the morning is closes soon. A
-// stay over several days is never closes soon. A day whose hours end at 23:59 (or midnight) runs on into
-// a next day that opens at midnight, as round-the-clock hours are often published. An empty list gives
-// closed.
+// car parks' own zone ("Australia/Melbourne"), whatever the device's; `now` is the device's clock. A stay
+// under way (its start not after now) is judged at the current time; a stay that starts later is judged at
+// its start and its end, the end's last minute being the one before the end itself; closes soon means open
+// but closing within 30 minutes on the current day. Overnight hours closing soon before midnight run on, so
+// they are open; closing soon in the morning is closes soon. A stay over several days is never closes soon. A
+// day whose hours end at 23:59 (or midnight) runs on into a next day that opens at midnight, as
+// round-the-clock hours are often published. An empty list gives closed.
 OpenTimeStatus openTimeStatus(const QDateTime& startDate, const QDateTime& endDate,
-                              const QList<OpeningHour>& openingHours);
+                              const QList<OpeningHour>& openingHours, const QDateTime& now);
 
 // The entry for the date's weekday in the car parks' zone, else the list's first entry; nothing for an
 // empty list. "holiday" and "other" entries never match a weekday.

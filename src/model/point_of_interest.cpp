@@ -1,7 +1,6 @@
 #include "model/point_of_interest.h"
 
 #include "model/answer_reading.h"
-#include "model/disruption_list.h"
 #include "model/stop_routes.h"
 
 #include <QJsonArray>

@@ -60,7 +60,7 @@ void MapParkingCards::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
                                 m_services.location.usersLocation().value().has_value());
     auto* cardState = new POIParkingDetailsCardState(
         *details, m_services.coordinator.alertStore(), m_services.analytics, m_services.urlOpener,
-        m_services.mapsApp, m_services.alerts, distance, std::move(actions));
+        m_services.mapsApp, m_services.alerts, mapStore.clock(), distance, std::move(actions));
     cards::CardSlotWiring::holdWhileAlive(cardState, store);
     m_cardState = cardState;
     Q_EMIT cardStateChanged();
@@ -72,8 +72,9 @@ void MapParkingCards::layersChanged()
     if (shown && !m_stayPicker) {
         map::ParkingTimeStore& stay = m_services.coordinator.store().mapStore().parkingTimeStore();
         stay.keepNowStayCurrent();
-        m_stayPicker = new ParkingSearchTimePickerState(stay.startDate(), stay.startDate(), stay.endDate(),
-                                                        map::ParkingDateTimeSelectionType::arriving);
+        m_stayPicker =
+            new ParkingSearchTimePickerState(stay.startDate(), stay.startDate(), stay.endDate(),
+                                             map::ParkingDateTimeSelectionType::arriving, stay.clock());
         Q_EMIT stayPickerChanged();
     } else if (!shown && cards::CardSlotWiring::retire(m_stayPicker)) {
         Q_EMIT stayPickerChanged();

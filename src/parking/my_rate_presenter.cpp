@@ -35,9 +35,10 @@ MyRatePresenter::MyRatePresenter(QObject* parent)
 }
 
 MyRateContent MyRatePresenter::content(const model::POIParking& parking, const QDateTime& start,
-                                       const QDateTime& end, const ParkingETAInfo& etaInfo)
+                                       const QDateTime& end, const ParkingETAInfo& etaInfo,
+                                       const platform::Clock& device)
 {
-    const QTimeZone zone = platform::Clock::current().timeZone();
+    const QTimeZone zone = device.timeZone();
     MyRateContent panel;
     panel.isOnStreet = parking.type == model::POIParkingType::on_street;
     panel.title = text(panel.isOnStreet ? "on_street_your_rate" : "off_street_your_rate");
@@ -47,7 +48,8 @@ MyRateContent MyRatePresenter::content(const model::POIParking& parking, const Q
         model::parseTimeInterval(double(toTheMinute(start, zone).secsTo(toTheMinute(end, zone))));
 
     const auto hours = model::startParkingDateWorkingHours(start, parking.openingHours);
-    const model::OpenTimeStatus status = model::openTimeStatus(start, end, parking.openingHours);
+    const model::OpenTimeStatus status =
+        model::openTimeStatus(start, end, parking.openingHours, device.now());
     const float amount = parking.cost && *parking.cost != -1.0f ? *parking.cost : etaInfo.cost;
     const QString noPrice = text("not_any_cost_info_text");
     const bool priced = amount >= 0 && hours && status == model::OpenTimeStatus::open;
@@ -67,8 +69,8 @@ MyRateContent MyRatePresenter::content(const model::POIParking& parking, const Q
     }
     panel.firstAmount = panel.totalTime;
     panel.secondAmount = priced ? text("total_txt") + panel.cost : panel.cost;
-    panel.startDateStr = kit::LumraDateFormatters::Output::dateTimeParkingOut(start, zone);
-    panel.endDateStr = kit::LumraDateFormatters::Output::dateTimeParkingOut(end, zone);
+    panel.startDateStr = kit::LumraDateFormatters::Output::dateTimeParkingOut(start, zone, device.locale());
+    panel.endDateStr = kit::LumraDateFormatters::Output::dateTimeParkingOut(end, zone, device.locale());
     panel.showsNote = panel.cost != noPrice;
     panel.hasBookingButton = parking.bookingUrl.has_value();
     return panel;
@@ -88,7 +90,8 @@ MyRateContent MyRatePresenter::contentFor(POIParkingDetailsStore* store, map::Pa
 {
     if (!store || !store->pOIParking() || !parkingStore)
         return {};
-    return content(*store->pOIParking(), parkingStore->tmpStartDate(), parkingStore->tmpEndDate(), etaInfo);
+    return content(*store->pOIParking(), parkingStore->tmpStartDate(), parkingStore->tmpEndDate(), etaInfo,
+                   parkingStore->clock());
 }
 
 void MyRatePresenter::bookParkingNow(POIParkingDetailsStore* store) const

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "parking/parking_eta_info.h"
 #include "model/poi_parking.h"
 #include "parking/my_rate_content.h"
+#include "parking/parking_eta_info.h"
 #include "parking/poi_parking_details_store.h"
+#include "platform/clock.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -28,7 +29,8 @@ public:
 
     // The panel for the stay from start to end (the card's copy of the stay).
     static MyRateContent content(const model::POIParking& parking, const QDateTime& start,
-                                 const QDateTime& end, const ParkingETAInfo& etaInfo);
+                                 const QDateTime& end, const ParkingETAInfo& etaInfo,
+                                 const platform::Clock& device);
     // Opens the booking address through the opener when it can; an absent, invalid or unopenable one
     // does nothing.
     static void handleBookParkingNow(const model::POIParking& parking, platform::UrlOpener& opener);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "parking/parking_eta_info.h"
 #include "map/map_store.h"
 #include "model/parking_sort_type.h"
+#include "parking/parking_eta_info.h"
 #include "rx/cancellable.h"
 
 #include <QAbstractListModel>
@@ -66,6 +66,7 @@ public:
     QVariant fromLoc() const;
     bool hasUserLocation() const;
     const map::MapStore::ParkingList& rows() const { return m_rows; }
+    const platform::Clock& clock() const { return m_store.clock(); }
 
     // The travel estimate of one row: on foot from the chosen place, else by car; the backend's.
     ParkingETAInfo makeParkingDistanceInfo(const map::POIParkingAnnotation& parking) const;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "parking/parking_eta_info.h"
 #include "map/poi_parking_annotation.h"
 #include "parking/opening_hours_line.h"
+#include "parking/parking_eta_info.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -42,7 +42,7 @@ public:
     static OffstreetParkingCellContent make(const QString& name, const QString& address, float cost,
                                             const QList<model::OpeningHour>& openingHours,
                                             const ParkingETAInfo& etaInfo, const QDateTime& start,
-                                            const QDateTime& end, bool hasUserLocation);
+                                            const QDateTime& end, bool hasUserLocation, const QDateTime& now);
 
     bool operator==(const OffstreetParkingCellContent&) const = default;
 };
@@ -56,11 +56,12 @@ class OffstreetParkingCellPresenter : public QObject {
 public:
     explicit OffstreetParkingCellPresenter(QObject* parent = nullptr);
 
-    // poi holds the row's map::POIParkingAnnotationPtr, etaInfo its parking::ParkingETAInfo; an empty
-    // content for anything else (a row whose fields are not bound yet).
+    // poi holds the row's map::POIParkingAnnotationPtr, etaInfo its parking::ParkingETAInfo, list the
+    // row's parking::OffStreetParkingList (whose clock judges the stay); an empty content for anything
+    // else (a row whose fields are not bound yet).
     Q_INVOKABLE parking::OffstreetParkingCellContent content(const QVariant& poi, const QVariant& etaInfo,
                                                              const QVariant& start, const QVariant& end,
-                                                             bool hasUserLocation) const;
+                                                             bool hasUserLocation, QObject* list) const;
 };
 
 } // namespace parking

@@ -33,7 +33,7 @@ QString OpeningHoursLine::textFor(model::OpenTimeStatus status)
 }
 
 OpeningHoursLine OpeningHoursLine::make(const QDateTime& start, const QDateTime& end,
-                                        const QList<model::OpeningHour>& openingHours)
+                                        const QList<model::OpeningHour>& openingHours, const QDateTime& now)
 {
     OpeningHoursLine line;
     const auto day = model::startParkingDateWorkingHours(start, openingHours);
@@ -41,7 +41,7 @@ OpeningHoursLine OpeningHoursLine::make(const QDateTime& start, const QDateTime&
         line.statusText = kit::LocalizedString::ParkingDetail::parking_time_not_available();
         return line;
     }
-    const model::OpenTimeStatus status = model::openTimeStatus(start, end, openingHours);
+    const model::OpenTimeStatus status = model::openTimeStatus(start, end, openingHours, now);
     line.hasHours = true;
     line.status = model::rawValue(status);
     line.statusText = textFor(status);

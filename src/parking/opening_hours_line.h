@@ -38,8 +38,9 @@ public:
 
     static QString colorFor(model::OpenTimeStatus status);
     static QString textFor(model::OpenTimeStatus status);
+    // The status of the stay at `now`.
     static OpeningHoursLine make(const QDateTime& start, const QDateTime& end,
-                                 const QList<model::OpeningHour>& openingHours);
+                                 const QList<model::OpeningHour>& openingHours, const QDateTime& now);
 
     bool operator==(const OpeningHoursLine&) const = default;
 };

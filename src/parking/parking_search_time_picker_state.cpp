@@ -12,22 +12,13 @@ namespace {
 
 using Kind = map::ParkingDateTimeSelectionType;
 
-QDateTime now()
-{
-    return platform::Clock::current().now();
-}
-
-QDateTime onDevice(const QDateTime& date)
-{
-    return date.toTimeZone(platform::Clock::current().timeZone());
-}
-
 } // namespace
 
 ParkingSearchTimePickerState::ParkingSearchTimePickerState(
     const QDateTime& pickerDate, const QDateTime& tmpArrivingDate, const QDateTime& tmpLeavingDate,
-    map::ParkingDateTimeSelectionType tmpDateSelectionType, QObject* parent)
+    map::ParkingDateTimeSelectionType tmpDateSelectionType, const platform::Clock& clock, QObject* parent)
     : QObject(parent)
+    , m_clock(clock)
 {
     storePickerDate(pickerDate);
     storeTmpDateSelectionType(tmpDateSelectionType);
@@ -144,8 +135,7 @@ void ParkingSearchTimePickerState::pick(int dayIndex, int hour, int minute)
 {
     const auto [first, last] = dateRange();
     const QDate day = onDevice(first).date().addDays(std::clamp(dayIndex, 0, rangeDays));
-    QDateTime picked(day, QTime(std::clamp(hour, 0, 23), std::clamp(minute, 0, 59)),
-                     platform::Clock::current().timeZone());
+    QDateTime picked(day, QTime(std::clamp(hour, 0, 23), std::clamp(minute, 0, 59)), m_clock.timeZone());
     setPickerDate(std::clamp(picked, first, last));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/parking_date_time_selection_type.h"
+#include "platform/clock.h"
 #include "rx/store_property.h"
 
 #include <QDateTime>
@@ -47,11 +48,12 @@ public:
     static constexpr qint64 minimumStaySeconds = 1800;
     static constexpr int rangeDays = 7;
 
-    // Stores the four values as they are: no observer runs and no rule applies.
+    // Stores the four values as they are: no observer runs and no rule applies. `clock` (the device's)
+    // must outlive the state.
     ParkingSearchTimePickerState(const QDateTime& pickerDate, const QDateTime& tmpArrivingDate,
                                  const QDateTime& tmpLeavingDate,
                                  map::ParkingDateTimeSelectionType tmpDateSelectionType,
-                                 QObject* parent = nullptr);
+                                 const platform::Clock& clock, QObject* parent = nullptr);
     ~ParkingSearchTimePickerState() override;
 
     // The wheel moved: the edited end takes the time, then the rules run.
@@ -90,6 +92,10 @@ Q_SIGNALS:
 
 private:
     QDateTime& editedEnd();
+    QDateTime now() const { return m_clock.now(); }
+    QDateTime onDevice(const QDateTime& date) const { return date.toTimeZone(m_clock.timeZone()); }
+
+    const platform::Clock& m_clock;
 
     // The range last announced: a new day list resets the day wheel, so it is announced only when it
     // changes.

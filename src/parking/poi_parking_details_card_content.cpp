@@ -114,7 +114,8 @@ QString POIParkingDetailsCardContent::daysText(const QStringList& days)
 }
 
 POIParkingDetailsCardContent POIParkingDetailsCardContent::make(const model::POIParking& parking,
-                                                                const QDateTime& start, const QDateTime& end)
+                                                                const QDateTime& start, const QDateTime& end,
+                                                                const platform::Clock& device)
 {
     POIParkingDetailsCardContent content;
     content.isOnStreet = parking.type == model::POIParkingType::on_street;
@@ -125,7 +126,7 @@ POIParkingDetailsCardContent POIParkingDetailsCardContent::make(const model::POI
         content.entryHeightText = kit::LocalizedString::ParkingDetail::entry_height() + QLatin1Char(' ') +
                                   QString::number(parking.clearance->height, 'f', 1) + QLatin1Char('m');
     }
-    content.hours = OpeningHoursLine::make(start, end, parking.openingHours);
+    content.hours = OpeningHoursLine::make(start, end, parking.openingHours, device.now());
     content.weekRows = OpeningHoursRow::week(parking.openingHours);
 
     content.availabilityText = getTitle(parking.freeBays.value_or(-1), parking.numOfBays.value_or(-1),
@@ -143,9 +144,9 @@ POIParkingDetailsCardContent POIParkingDetailsCardContent::make(const model::POI
         content.availabilityColor = QStringLiteral("not_provided");
         break;
     }
-    const platform::Clock& clock = platform::Clock::current();
-    content.updatedText = kit::LocalizedString::ParkingDetail::last_updated_information() + QLatin1Char(' ') +
-                          kit::LumraDateFormatters::Output::timeOut(clock.now(), clock.timeZone());
+    content.updatedText =
+        kit::LocalizedString::ParkingDetail::last_updated_information() + QLatin1Char(' ') +
+        kit::LumraDateFormatters::Output::timeOut(device.now(), device.timeZone(), device.locale());
 
     if (content.isOnStreet) {
         for (const model::ParkingOption& option : parking.parkingOptions) {
@@ -160,7 +161,8 @@ POIParkingDetailsCardContent POIParkingDetailsCardContent::make(const model::POI
     content.goodToKnow = parking.goodToKnow;
     content.hasPhone = parking.phoneNumber && !parking.phoneNumber->isEmpty();
     if (content.hasPhone)
-        content.phoneText = kit::PhoneNumberFormatter::formatDisplayPhoneNumber(*parking.phoneNumber);
+        content.phoneText =
+            kit::PhoneNumberFormatter::formatDisplayPhoneNumber(*parking.phoneNumber, device.locale());
     return content;
 }
 

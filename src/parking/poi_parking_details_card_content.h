@@ -3,6 +3,7 @@
 #include "model/parking_kinds.h"
 #include "model/poi_parking.h"
 #include "parking/opening_hours_line.h"
+#include "platform/clock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -123,7 +124,7 @@ public:
     QVariantList restrictionList() const;
 
     static POIParkingDetailsCardContent make(const model::POIParking& parking, const QDateTime& start,
-                                             const QDateTime& end);
+                                             const QDateTime& end, const platform::Clock& device);
 
     // The availability text: free of total spaces, free spaces, the state with the total, or the state.
     static QString getTitle(qint64 freeBays, qint64 total, model::ParkingAvailabilityType parkingType);

@@ -17,7 +17,7 @@ namespace parking {
 POIParkingDetailsCardState::POIParkingDetailsCardState(
     POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore, backend::AnalyticsUseCase& analytics,
     platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp, kit::LumraAlert& alerts,
-    ParkingETAInfo etaInfo, Actions actions, QObject* parent)
+    const platform::Clock& clock, ParkingETAInfo etaInfo, Actions actions, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_alertStore(alertStore)
@@ -25,6 +25,7 @@ POIParkingDetailsCardState::POIParkingDetailsCardState(
     , m_urlOpener(urlOpener)
     , m_mapsApp(mapsApp)
     , m_alerts(alerts)
+    , m_clock(clock)
     , m_etaInfo(std::move(etaInfo))
     , m_actions(std::move(actions))
 {
@@ -69,7 +70,7 @@ void POIParkingDetailsCardState::refresh()
         const map::ParkingTimeStore* stay = m_store.parkingTimeStore();
         const QDateTime start = stay ? stay->startDate() : QDateTime();
         const QDateTime end = stay ? stay->endDate() : QDateTime();
-        m_content = POIParkingDetailsCardContent::make(*parking, start, end);
+        m_content = POIParkingDetailsCardContent::make(*parking, start, end, m_clock);
     } else {
         m_content = {};
     }

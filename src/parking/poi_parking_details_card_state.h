@@ -57,7 +57,8 @@ public:
     POIParkingDetailsCardState(POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore,
                                backend::AnalyticsUseCase& analytics, platform::UrlOpener& urlOpener,
                                kit::SystemMapsApp& mapsApp, kit::LumraAlert& alerts,
-                               ParkingETAInfo etaInfo, Actions actions, QObject* parent = nullptr);
+                               const platform::Clock& clock, ParkingETAInfo etaInfo, Actions actions,
+                               QObject* parent = nullptr);
     ~POIParkingDetailsCardState() override;
 
     POIParkingDetailsStore* store() const { return &m_store; }
@@ -99,6 +100,7 @@ private:
     platform::UrlOpener& m_urlOpener;
     kit::SystemMapsApp& m_mapsApp;
     kit::LumraAlert& m_alerts;
+    const platform::Clock& m_clock;
     ParkingETAInfo m_etaInfo;
     Actions m_actions;
     POIParkingDetailsCardContent m_content;

@@ -69,8 +69,9 @@ void POIParkingDetailsStore::fetchDetails()
     std::optional<QString> endTime;
     if (m_parkingTimeStore) {
         m_parkingTimeStore->keepNowStayCurrent();
-        startTime = map::ParkingTimeStore::requestTimeText(m_parkingTimeStore->startDate());
-        endTime = map::ParkingTimeStore::requestTimeText(m_parkingTimeStore->endDate());
+        const QTimeZone deviceZone = m_parkingTimeStore->clock().timeZone();
+        startTime = map::ParkingTimeStore::requestTimeText(m_parkingTimeStore->startDate(), deviceZone);
+        endTime = map::ParkingTimeStore::requestTimeText(m_parkingTimeStore->endDate(), deviceZone);
     }
     std::optional<double> latitude;
     std::optional<double> longitude;

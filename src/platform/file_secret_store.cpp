@@ -1,5 +1,6 @@
 #include "platform/file_secret_store.h"
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/private_files.h"
 
@@ -17,8 +18,8 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 
 } // namespace
 
-FileSecretStore::FileSecretStore(QString path)
-    : SecretStore(load(path))
+FileSecretStore::FileSecretStore(QString path, const Clock& clock)
+    : SecretStore(load(path, clock))
     , m_path(std::move(path))
 {
 }
@@ -28,7 +29,7 @@ QString FileSecretStore::location() const
     return m_path + QStringLiteral(" (readable only by the user)");
 }
 
-FileSecretStore::Secrets FileSecretStore::load(const QString& path)
+FileSecretStore::Secrets FileSecretStore::load(const QString& path, const Clock& clock)
 {
     // A folder left open to others by an earlier version is narrowed now, not at the next save.
     PrivateFiles::narrowFolder(QFileInfo(path).absolutePath());
@@ -50,7 +51,7 @@ FileSecretStore::Secrets FileSecretStore::load(const QString& path)
     if (secrets)
         return *secrets;
     // The next save would replace it: it is kept for support, and the loss said.
-    const QString aside = PrivateFiles::putAside(path);
+    const QString aside = PrivateFiles::putAside(path, clock.now());
     Console::print(QStringLiteral("Secrets: could not read"), path,
                    QStringLiteral("(") + damage +
                        QStringLiteral("); the secrets in it are lost (a signed-in user is signed out);"),

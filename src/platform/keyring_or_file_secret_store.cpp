@@ -10,8 +10,9 @@
 namespace platform {
 
 KeyringOrFileSecretStore::KeyringOrFileSecretStore(const QString& filePath, KeyringOpener opener,
-                                                   rx::Scheduler& scheduler, std::chrono::milliseconds wait)
-    : m_file(std::make_unique<FileSecretStore>(filePath))
+                                                   rx::Scheduler& scheduler, std::chrono::milliseconds wait,
+                                                   const Clock& clock)
+    : m_file(std::make_unique<FileSecretStore>(filePath, clock))
     , m_opener(std::move(opener))
     , m_scheduler(scheduler)
     , m_wait(wait)
@@ -29,13 +30,14 @@ KeyringOrFileSecretStore::~KeyringOrFileSecretStore()
 std::unique_ptr<KeyringOrFileSecretStore> KeyringOrFileSecretStore::forDesktop(const QString& service,
                                                                                const QString& filePath,
                                                                                rx::Scheduler& scheduler,
-                                                                               std::chrono::milliseconds wait)
+                                                                               std::chrono::milliseconds wait,
+                                                                               const Clock& clock)
 {
     auto opener = [service](KeyringOpened opened) {
         KeychainSecretStore::open(service, [opened](std::unique_ptr<KeychainSecretStore> keyring,
                                                     const QString& why) { opened(std::move(keyring), why); });
     };
-    return std::make_unique<KeyringOrFileSecretStore>(filePath, std::move(opener), scheduler, wait);
+    return std::make_unique<KeyringOrFileSecretStore>(filePath, std::move(opener), scheduler, wait, clock);
 }
 
 QString KeyringOrFileSecretStore::location() const

@@ -17,6 +17,7 @@ class Scheduler;
 
 namespace platform {
 
+class Clock;
 class FileSecretStore;
 
 // The app's secrets: in the desktop's keyring once it has answered and kept them, until then (or for
@@ -35,14 +36,13 @@ public:
 
     // `wait`: how long readers wait for the keyring before the file serves them alone.
     KeyringOrFileSecretStore(const QString& filePath, KeyringOpener opener, rx::Scheduler& scheduler,
-                             std::chrono::milliseconds wait);
+                             std::chrono::milliseconds wait, const Clock& clock);
     ~KeyringOrFileSecretStore() override;
 
     // Over the desktop's secret service (QtKeychain) under `service`.
-    static std::unique_ptr<KeyringOrFileSecretStore> forDesktop(const QString& service,
-                                                                const QString& filePath,
-                                                                rx::Scheduler& scheduler,
-                                                                std::chrono::milliseconds wait);
+    static std::unique_ptr<KeyringOrFileSecretStore>
+    forDesktop(const QString& service, const QString& filePath, rx::Scheduler& scheduler,
+               std::chrono::milliseconds wait, const Clock& clock);
 
     QString location() const override;
     void whenRead(Ready ready) override;

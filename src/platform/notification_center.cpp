@@ -61,10 +61,4 @@ void NotificationCenter::post(const QString& name, const QVariant& payload)
     }
 }
 
-NotificationCenter& NotificationCenter::defaultCenter()
-{
-    static NotificationCenter center;
-    return center;
-}
-
 } // namespace platform

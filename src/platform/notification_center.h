@@ -25,9 +25,6 @@ public:
     [[nodiscard]] rx::Cancellable observe(const QString& name, Observer observer);
     void post(const QString& name, const QVariant& payload = {});
 
-    // The app's shared centre.
-    static NotificationCenter& defaultCenter();
-
 private:
     struct State;
     std::shared_ptr<State> m_state;

@@ -1,7 +1,5 @@
 #include "platform/private_files.h"
 
-#include "platform/clock.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,9 +69,9 @@ void PrivateFiles::create(const QString& filePath)
         file.close();
 }
 
-QString PrivateFiles::putAside(const QString& path)
+QString PrivateFiles::putAside(const QString& path, const QDateTime& now)
 {
-    const QString stamp = Clock::current().now().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString stamp = now.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     const QString base = path + QStringLiteral(".damaged-") + stamp;
     QString aside = base;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)

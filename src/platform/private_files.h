@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace platform {
@@ -20,8 +21,9 @@ public:
     // Makes an empty file readable only by the user, with its folder, unless something is there.
     static void create(const QString& filePath);
     // Moves a damaged file (or whatever is in its place) aside, beside it, as "<name>.damaged-<UTC
-    // time>", never over an earlier one; the new path, or an empty text when it could not be moved.
-    static QString putAside(const QString& path);
+    // time>" (the time `now`), never over an earlier one; the new path, or an empty text when it could not
+    // be moved.
+    static QString putAside(const QString& path, const QDateTime& now);
 };
 
 } // namespace platform

@@ -1,46 +1,13 @@
 #include "platform/secret_store.h"
 
 #include "platform/console.h"
-#include "platform/keyring_or_file_secret_store.h"
-#include "platform/memory_secret_store.h"
-#include "rx/scheduler.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
 
 namespace platform {
-
-namespace {
-
-std::atomic<SecretStore*> g_installed{nullptr};
-
-// A secret service that answers at all answers within this; a locked keyring asks its user later,
-// and its answer is still taken then.
-constexpr std::chrono::milliseconds kKeyringWait{5000};
-
-std::unique_ptr<SecretStore> openAppStore()
-{
-    if (QStandardPaths::isTestModeEnabled())
-        return std::make_unique<MemorySecretStore>();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    auto store = KeyringOrFileSecretStore::forDesktop(QCoreApplication::applicationName(),
-                                                      folder + QStringLiteral("/Secrets.json"),
-                                                      rx::Scheduler::main(), kKeyringWait);
-    // A keyring save still under way when the app quits would otherwise be lost with the process.
-    if (auto* app = QCoreApplication::instance()) {
-        QObject::connect(app, &QCoreApplication::aboutToQuit, app,
-                         [chosen = store.get()] { chosen->keepUnconfirmedInFile(); });
-    }
-    return store;
-}
-
-} // namespace
 
 SecretStore::SecretStore(Secrets secrets)
     : m_secrets(std::move(secrets))
@@ -92,19 +59,6 @@ std::optional<SecretStore::Secrets> SecretStore::decoded(const QByteArray& text)
             secrets.insert(it.key(), it.value().toString());
     }
     return secrets;
-}
-
-SecretStore& SecretStore::standard()
-{
-    if (auto* installed = g_installed.load())
-        return *installed;
-    static const std::unique_ptr<SecretStore> appStore = openAppStore();
-    return *appStore;
-}
-
-SecretStore* SecretStore::install(SecretStore* store)
-{
-    return g_installed.exchange(store);
 }
 
 } // namespace platform

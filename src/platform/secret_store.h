@@ -50,15 +50,6 @@ public:
     // has not answered, when a secret missing here may still be there.
     virtual bool hasReadAll() const { return true; }
 
-    // The app's store: the installed one, else the desktop's secret service once it answers and keeps
-    // what it is given, and until then or without one a file readable only by the user in the app's
-    // data folder (see KeyringOrFileSecretStore). Nothing waits on the keyring, which is asked only
-    // when a secret is first needed. Under Qt's test mode it is a store in memory, so tests never reach
-    // the desktop's keyring.
-    static SecretStore& standard();
-    // Installs a store (not owned; nullptr goes back to the app's own) and returns the previous one.
-    static SecretStore* install(SecretStore* store);
-
 protected:
     // Told how a save went: empty when the set was kept, else why not.
     using Saved = std::function<void(const QString& failure)>;

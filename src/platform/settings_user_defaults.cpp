@@ -1,5 +1,6 @@
 #include "platform/settings_user_defaults.h"
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/private_files.h"
 
@@ -179,12 +180,12 @@ bool keptAsText(const QVariant& value)
 
 } // namespace
 
-SettingsUserDefaults::SettingsUserDefaults(const QString& filePath)
-    : m_settings(prepared(filePath), QSettings::IniFormat)
+SettingsUserDefaults::SettingsUserDefaults(const QString& filePath, const Clock& clock)
+    : m_settings(prepared(filePath, clock), QSettings::IniFormat)
 {
 }
 
-const QString& SettingsUserDefaults::prepared(const QString& filePath)
+const QString& SettingsUserDefaults::prepared(const QString& filePath, const Clock& clock)
 {
     PrivateFiles::makeFolder(QFileInfo(filePath).absolutePath());
     const QFileInfo info(filePath);
@@ -206,7 +207,7 @@ const QString& SettingsUserDefaults::prepared(const QString& filePath)
             unreadable = file.errorString();
     }
     if (!unreadable.isEmpty()) {
-        const QString aside = PrivateFiles::putAside(filePath);
+        const QString aside = PrivateFiles::putAside(filePath, clock.now());
         Console::print(QStringLiteral("Settings: could not read"), filePath,
                        QStringLiteral("(") + unreadable + QStringLiteral(");"),
                        kLostEverything + QLatin1Char(';'), keptAs(aside));
@@ -219,7 +220,7 @@ const QString& SettingsUserDefaults::prepared(const QString& filePath)
     if (!salvage.damaged())
         return filePath;
     // The damaged copy is kept for support; what can still be read takes its place.
-    const QString aside = PrivateFiles::putAside(filePath);
+    const QString aside = PrivateFiles::putAside(filePath, clock.now());
     if (!aside.isEmpty()) {
         QSaveFile file(filePath);
         const bool kept = file.open(QIODevice::WriteOnly) &&

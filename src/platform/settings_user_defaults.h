@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class Clock;
+
 // User defaults kept in an INI settings file; they persist across launches. The file holds the
 // session's contact details and trips' positions, so it is made readable only by the user (0600, in a
 // folder made 0700), and a wider one is narrowed on opening. A damaged file is moved aside for support
@@ -13,7 +15,8 @@ namespace platform {
 // only the setting on that line, and the console names the settings lost.
 class SettingsUserDefaults final : public UserDefaults {
 public:
-    explicit SettingsUserDefaults(const QString& filePath);
+    // `clock` dates the copy of a damaged file kept aside.
+    SettingsUserDefaults(const QString& filePath, const Clock& clock);
 
     // Otherwise pending changes reach the file on a later turn of the loop, or on destruction.
     void synchronize() override { m_settings.sync(); }
@@ -25,7 +28,7 @@ protected:
 
 private:
     // Readies the file for the settings object: private, and whole or aside.
-    static const QString& prepared(const QString& filePath);
+    static const QString& prepared(const QString& filePath, const Clock& clock);
 
     QSettings m_settings;
 };

@@ -1,18 +1,8 @@
 #include "platform/user_defaults.h"
 
-#include "platform/settings_user_defaults.h"
-
-#include <QStandardPaths>
-
-#include <atomic>
 #include <cmath>
-#include <memory>
 
 namespace platform {
-
-namespace {
-std::atomic<UserDefaults*> g_installed{nullptr};
-}
 
 UserDefaults::~UserDefaults() = default;
 
@@ -150,22 +140,6 @@ QVariantList UserDefaults::toRecords(const QVariant& v)
 QByteArray UserDefaults::toData(const QVariant& v)
 {
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
-}
-
-UserDefaults& UserDefaults::standard()
-{
-    if (auto* installed = g_installed.load())
-        return *installed;
-    static const std::unique_ptr<UserDefaults> fileDefaults = [] {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-        return std::make_unique<SettingsUserDefaults>(dir + QStringLiteral("/UserDefaults.ini"));
-    }();
-    return *fileDefaults;
-}
-
-UserDefaults* UserDefaults::install(UserDefaults* defaults)
-{
-    return g_installed.exchange(defaults);
 }
 
 } // namespace platform

@@ -58,11 +58,6 @@ public:
     static QVariantList toRecords(const QVariant& v);
     static QByteArray toData(const QVariant& v);
 
-    // The app's defaults: the installed ones, else the settings file in the app's config location.
-    static UserDefaults& standard();
-    // Installs defaults (not owned; nullptr goes back to the settings file) and returns the previous ones.
-    static UserDefaults* install(UserDefaults* defaults);
-
 protected:
     UserDefaults() = default;
     virtual QVariant read(const QString& key) const = 0;

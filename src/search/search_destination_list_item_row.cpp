@@ -17,14 +17,14 @@ std::optional<model::LocationType> kindOf(const std::optional<QString>& type)
 
 SearchDestinationListItemRow::SearchDestinationListItemRow(
     cards::SearchDestinationListItemPtr item, const std::optional<model::Coordinate>& currentLocation,
-    QObject* parent)
+    const QLocale& deviceLocale, QObject* parent)
     : QObject(parent)
     , m_item(std::move(item))
 {
     Q_ASSERT(m_item);
     connect(m_item.get(), &cards::SearchDestinationListItem::distanceFromUserChanged, this,
             &SearchDestinationListItemRow::distanceChanged);
-    SearchDestinationRows::refreshDistance(*m_item, currentLocation);
+    SearchDestinationRows::refreshDistance(*m_item, currentLocation, deviceLocale);
 }
 
 SearchDestinationListItemRow::~SearchDestinationListItemRow() = default;

@@ -3,6 +3,8 @@
 #include "cards/search_destination_list_item.h"
 #include "model/coordinate.h"
 
+#include <QLocale>
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -34,7 +36,7 @@ public:
     // The item is shared with the list that holds it.
     SearchDestinationListItemRow(cards::SearchDestinationListItemPtr item,
                                  const std::optional<model::Coordinate>& currentLocation,
-                                 QObject* parent = nullptr);
+                                 const QLocale& deviceLocale, QObject* parent = nullptr);
     ~SearchDestinationListItemRow() override;
 
     // The badge of a place kind ("location", "airport", "station", "transit_hub"); any other kind, or

@@ -11,7 +11,8 @@ namespace search {
 
 SearchDestinationRows::Rows
 SearchDestinationRows::makeRows(const QList<model::DestinationResult>& results,
-                                const std::optional<model::Coordinate>& usersLocation)
+                                const std::optional<model::Coordinate>& usersLocation,
+                                const QLocale& deviceLocale)
 {
     Rows rows;
     rows.reserve(results.size());
@@ -19,7 +20,7 @@ SearchDestinationRows::makeRows(const QList<model::DestinationResult>& results,
         auto row = std::make_shared<cards::SearchDestinationListItem>(result, usersLocation, result.name(),
                                                                       result.address(), result.type());
         if (const auto metres = distanceInMeters(usersLocation, result.geometry()))
-            row->setDistanceFromUser(kit::DistanceFormatter::formatCleanDistance(*metres));
+            row->setDistanceFromUser(kit::DistanceFormatter::formatCleanDistance(*metres, deviceLocale));
         rows.append(std::move(row));
     }
     return rows;
@@ -48,13 +49,15 @@ SearchDestinationRows::calculateDistanceFromUserInMeters(const cards::SearchDest
 }
 
 void SearchDestinationRows::refreshDistance(cards::SearchDestinationListItem& item,
-                                            const std::optional<model::Coordinate>& currentLocation)
+                                            const std::optional<model::Coordinate>& currentLocation,
+                                            const QLocale& deviceLocale)
 {
     if (currentLocation)
         item.setUsersLocation(currentLocation);
     const auto metres = calculateDistanceFromUserInMeters(item);
-    item.setDistanceFromUser(metres ? std::optional(kit::DistanceFormatter::formatCleanDistance(*metres))
-                                    : std::nullopt);
+    item.setDistanceFromUser(
+        metres ? std::optional(kit::DistanceFormatter::formatCleanDistance(*metres, deviceLocale))
+               : std::nullopt);
 }
 
 } // namespace search

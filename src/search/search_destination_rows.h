@@ -5,6 +5,8 @@
 #include "model/destination_result.h"
 #include "model/geometry.h"
 
+#include <QLocale>
+
 #include <QList>
 #include <QString>
 
@@ -18,9 +20,10 @@ class SearchDestinationRows {
 public:
     using Rows = QList<cards::SearchDestinationListItemPtr>;
 
-    // One row per place, in order; without a position the rows have no distance.
+    // One row per place, in order; without a position the rows have no distance. Distances are written
+    // in the device's locale.
     static Rows makeRows(const QList<model::DestinationResult>& results,
-                         const std::optional<model::Coordinate>& usersLocation);
+                         const std::optional<model::Coordinate>& usersLocation, const QLocale& deviceLocale);
 
     // The whole metres between the two, or none without a position (or for positions off the globe).
     static std::optional<int> distanceInMeters(const std::optional<model::Coordinate>& from,
@@ -30,7 +33,8 @@ public:
     // Takes the newer position when there is one (else the row keeps its own) and sets the row's
     // distance text from it; the text is set, and published, every time.
     static void refreshDistance(cards::SearchDestinationListItem& item,
-                                const std::optional<model::Coordinate>& currentLocation);
+                                const std::optional<model::Coordinate>& currentLocation,
+                                const QLocale& deviceLocale);
 };
 
 } // namespace search

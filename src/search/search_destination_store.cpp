@@ -14,11 +14,12 @@ namespace search {
 SearchDestinationStore::SearchDestinationStore(backend::SearchDestinationDataSource& dataSource,
                                                backend::UserLocationDataSource& usersLocationDataSource,
                                                const std::optional<model::Coordinate>& mapCenterCoordinate,
-                                               QObject* parent)
+                                               const platform::Clock& clock, QObject* parent)
     : QObject(parent)
     , m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)
     , m_mapCenterCoordinate(mapCenterCoordinate ? mapCenterCoordinate : editionCenterCoordinate())
+    , m_clock(clock)
 {
     setupSearchTextSubscribers();
     setupUserLocationSubscribers();
@@ -124,10 +125,10 @@ void SearchDestinationStore::searchDestinations(const QString& text)
     m_searchDestinationsCancellable =
         m_dataSource.searchDestinationsData(text, m_mapCenterCoordinate)
             .receiveOn(rx::Scheduler::main())
-            .map([weak](const QList<model::DestinationResult>& results) {
+            .map([weak, clock = &m_clock](const QList<model::DestinationResult>& results) {
                 const std::optional<model::Coordinate> position =
                     weak ? weak->m_usersLocationDataSource.usersLocation().value() : std::nullopt;
-                return SearchDestinationRows::makeRows(results, position);
+                return SearchDestinationRows::makeRows(results, position, clock->locale());
             })
             .sink(
                 [weak](const Rows& rows) {

@@ -5,6 +5,7 @@
 #include "cards/search_destination_list_item.h"
 #include "model/coordinate.h"
 #include "model/user_location_result.h"
+#include "platform/clock.h"
 #include "rx/cancellable.h"
 #include "rx/current_value_subject.h"
 #include "rx/store_property.h"
@@ -50,7 +51,7 @@ public:
     SearchDestinationStore(backend::SearchDestinationDataSource& dataSource,
                            backend::UserLocationDataSource& usersLocationDataSource,
                            const std::optional<model::Coordinate>& mapCenterCoordinate,
-                           QObject* parent = nullptr);
+                           const platform::Clock& clock, QObject* parent = nullptr);
     ~SearchDestinationStore() override;
 
     // The centre of an edition: the main and "vesk" editions share one, "qorin" has its own.
@@ -83,6 +84,8 @@ public:
     {
         return m_usersLocationDataSource;
     }
+    // The device's clock: the distances' digits.
+    const platform::Clock& clock() const { return m_clock; }
 
     // Stops all work: the search in flight and every subscription; the values stay as they are.
     void forceReset();
@@ -101,6 +104,7 @@ private:
     backend::SearchDestinationDataSource& m_dataSource;
     backend::UserLocationDataSource& m_usersLocationDataSource;
     std::optional<model::Coordinate> m_mapCenterCoordinate;
+    const platform::Clock& m_clock;
     // Every non-empty text, on its way into the debounce.
     rx::CurrentValueSubject<QString> m_debouncedSearchTextPublisher{QString()};
     rx::Cancellable m_searchDestinationsCancellable;

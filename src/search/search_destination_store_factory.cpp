@@ -5,16 +5,19 @@
 namespace search {
 
 SearchDestinationStoreFactory::SearchDestinationStoreFactory(backend::SearchDestinationDataSource& dataSource,
-                                                             backend::UserLocationDataSource& usersLocation)
+                                                             backend::UserLocationDataSource& usersLocation,
+                                                             const platform::Clock& clock)
     : m_dataSource(dataSource)
     , m_usersLocation(usersLocation)
+    , m_clock(clock)
 {
 }
 
 std::shared_ptr<cards::DestinationSearchStore>
 SearchDestinationStoreFactory::makeStore(const std::optional<model::Coordinate>& mapCenterCoordinate)
 {
-    return std::make_shared<SearchDestinationStore>(m_dataSource, m_usersLocation, mapCenterCoordinate);
+    return std::make_shared<SearchDestinationStore>(m_dataSource, m_usersLocation, mapCenterCoordinate,
+                                                    m_clock);
 }
 
 } // namespace search

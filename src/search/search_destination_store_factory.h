@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/destination_search_store_factory.h"
+#include "platform/clock.h"
 
 namespace backend {
 class SearchDestinationDataSource;
@@ -12,9 +13,10 @@ namespace search {
 // Makes the map screen's destination search store over the backend client and the device position.
 class SearchDestinationStoreFactory final : public cards::DestinationSearchStoreFactory {
 public:
-    // Both must outlive every store made.
+    // All must outlive every store made.
     SearchDestinationStoreFactory(backend::SearchDestinationDataSource& dataSource,
-                                  backend::UserLocationDataSource& usersLocation);
+                                  backend::UserLocationDataSource& usersLocation,
+                                  const platform::Clock& clock);
 
     std::shared_ptr<cards::DestinationSearchStore>
     makeStore(const std::optional<model::Coordinate>& mapCenterCoordinate) override;
@@ -22,6 +24,7 @@ public:
 private:
     backend::SearchDestinationDataSource& m_dataSource;
     backend::UserLocationDataSource& m_usersLocation;
+    const platform::Clock& m_clock;
 };
 
 } // namespace search

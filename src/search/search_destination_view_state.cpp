@@ -144,7 +144,8 @@ void SearchDestinationViewState::rebuildResultRows()
     const auto position = m_store.usersLocationDataSource().usersLocation().value();
     for (const auto& item : m_store.searchResults()) {
         if (item)
-            m_resultRows.append(new SearchDestinationListItemRow(item, position, this));
+            m_resultRows.append(
+                new SearchDestinationListItemRow(item, position, m_store.clock().locale(), this));
     }
     Q_EMIT listsChanged();
 }
@@ -155,7 +156,8 @@ void SearchDestinationViewState::rebuildRecentRows()
     const auto position = m_store.usersLocationDataSource().usersLocation().value();
     for (const auto& item : m_recentSearchItems) {
         if (item)
-            m_recentRows.append(new SearchDestinationListItemRow(item, position, this));
+            m_recentRows.append(
+                new SearchDestinationListItemRow(item, position, m_store.clock().locale(), this));
     }
     Q_EMIT listsChanged();
 }

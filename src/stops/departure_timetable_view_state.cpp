@@ -62,9 +62,10 @@ QVariantList DepartureTimetableViewState::rows() const
         return {};
     QVariantList list;
     const auto& departure = *m_store->scheduledDeparture();
-    for (const auto& row :
-         TimetableRows::rows(m_store->stops(), {departure.scheduledDepartureDate(),
-                                                departure.estimatedDepartureDate(), departure.departureId()})) {
+    for (const auto& row : TimetableRows::rows(m_store->stops(),
+                                               {departure.scheduledDepartureDate(),
+                                                departure.estimatedDepartureDate(), departure.departureId()},
+                                               departure.clock().locale())) {
         list.append(QVariantMap{
             {u"title"_qs, row.title},
             {u"time"_qs, row.time},

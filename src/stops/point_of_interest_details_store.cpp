@@ -22,7 +22,8 @@ PointOfInterestDetailsStore::PointOfInterestDetailsStore(QString pointOfInterest
     setSelectedRoutesFilters(selectedRoutesFilters);
     m_favouriteRoutes = std::move(favouriteRoutes);
     m_scheduledDeparturesStore = std::make_unique<ScheduledDeparturesStore>(
-        m_pointOfInterestId, services.departures, services.configuration, selectedRoutesFiltersPublisher());
+        m_pointOfInterestId, services.departures, services.configuration, selectedRoutesFiltersPublisher(),
+        services.clock);
     m_focusCancellable = m_scheduledDeparturesStore->onFocusScheduledDeparturePublisher().sink(
         [this](const ScheduledDeparturesStore::Row& focused) { focusChanged(focused); });
     fetchDetails();

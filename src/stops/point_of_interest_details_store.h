@@ -50,6 +50,8 @@ public:
         const FavouriteStops& favourites;
         // What the focused departure's timetable reports.
         backend::AnalyticsUseCase& analytics;
+        // The device's clock: the departures' countdowns.
+        const platform::Clock& clock;
     };
     using OptionalPointOfInterest = std::optional<model::PointOfInterest>;
     using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;

@@ -23,11 +23,12 @@ QString unitText(qint64 minutes)
 }
 
 // A clock text costs a date formatter: a departure on time shows the scheduled one again.
-QString clockText(const model::DateTimeZone& time, const model::DateTimeZone& formatted, const QString& text)
+QString clockText(const model::DateTimeZone& time, const model::DateTimeZone& formatted, const QString& text,
+                  const QLocale& deviceLocale)
 {
     if (time.date == formatted.date && time.timeZone == formatted.timeZone)
         return text;
-    return kit::LumraDateFormatters::Output::timeOut(time.date, time.timeZone);
+    return kit::LumraDateFormatters::Output::timeOut(time.date, time.timeZone, deviceLocale);
 }
 
 QVariant optionalValue(const std::optional<QString>& text)
@@ -40,21 +41,23 @@ QVariant optionalValue(const std::optional<QString>& text)
 ScheduledDepartureListItem::ScheduledDepartureListItem(const model::ScheduledDeparture& departure,
                                                        model::Route route,
                                                        QList<model::Disruption> disruptions,
-                                                       QDateTime requestReceiptDate)
+                                                       QDateTime requestReceiptDate,
+                                                       const platform::Clock& clock)
     : m_departureId(departure.departureId)
     , m_runUri(departure.runUri.value_or(QString()))
     , m_departureArea(departure.departureArea)
     , m_routeDescription(departure.routeDescription)
     , m_scheduledDepartureDate(departure.scheduledDepartureTime.date)
     , m_scheduledDepartureTime(kit::LumraDateFormatters::Output::timeOut(
-          departure.scheduledDepartureTime.date, departure.scheduledDepartureTime.timeZone))
+          departure.scheduledDepartureTime.date, departure.scheduledDepartureTime.timeZone, clock.locale()))
     , m_estimatedDepartureDate(departure.estimatedDepartureTime.date)
     , m_estimatedDepartureTime(clockText(departure.estimatedDepartureTime, departure.scheduledDepartureTime,
-                                         m_scheduledDepartureTime))
+                                         m_scheduledDepartureTime, clock.locale()))
     , m_requestReceiptDate(std::move(requestReceiptDate))
     , m_initialDepartingInSec(departure.departingInSec)
     , m_route(std::move(route))
     , m_disruptions(std::move(disruptions))
+    , m_clock(clock)
 {
     // Shared pointers own rows; QML must never take one over.
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
@@ -68,10 +71,11 @@ ScheduledDepartureListItem::~ScheduledDepartureListItem() = default;
 
 std::shared_ptr<ScheduledDepartureListItem>
 ScheduledDepartureListItem::make(const model::ScheduledDeparture& departure, model::Route route,
-                                 QList<model::Disruption> disruptions, QDateTime requestReceiptDate)
+                                 QList<model::Disruption> disruptions, QDateTime requestReceiptDate,
+                                 const platform::Clock& clock)
 {
     return std::make_shared<ScheduledDepartureListItem>(departure, std::move(route), std::move(disruptions),
-                                                        std::move(requestReceiptDate));
+                                                        std::move(requestReceiptDate), clock);
 }
 
 QVariant ScheduledDepartureListItem::departureAreaValue() const
@@ -147,7 +151,7 @@ ScheduledDepartureListItem::onScheduleOf(const QDateTime& scheduled, const QDate
 void ScheduledDepartureListItem::updateDepartingInSec()
 {
     // Whole seconds since the answer arrived, truncated toward zero.
-    const qint64 elapsed = m_requestReceiptDate.msecsTo(platform::Clock::current().now()) / 1000;
+    const qint64 elapsed = m_requestReceiptDate.msecsTo(m_clock.now()) / 1000;
     const Countdown c = countdown(m_initialDepartingInSec - elapsed, m_estimatedDepartureTime);
 
     // Every field is written, changed or not.

@@ -3,6 +3,7 @@
 #include "model/disruption.h"
 #include "model/route.h"
 #include "model/scheduled_departure.h"
+#include "platform/clock.h"
 #include "rx/cancellable.h"
 #include "rx/store_property.h"
 
@@ -45,15 +46,16 @@ public:
     enum class OnSchedule { early, delayed, onSchedule };
     Q_ENUM(OnSchedule)
 
-    // Runs the first countdown step and arms the next one on the main scheduler.
+    // Runs the first countdown step and arms the next one on the main scheduler. `clock` (the device's)
+    // must outlive the row.
     ScheduledDepartureListItem(const model::ScheduledDeparture& departure, model::Route route,
-                               QList<model::Disruption> disruptions, QDateTime requestReceiptDate);
+                               QList<model::Disruption> disruptions, QDateTime requestReceiptDate,
+                               const platform::Clock& clock);
     ~ScheduledDepartureListItem() override;
 
-    static std::shared_ptr<ScheduledDepartureListItem> make(const model::ScheduledDeparture& departure,
-                                                            model::Route route,
-                                                            QList<model::Disruption> disruptions,
-                                                            QDateTime requestReceiptDate);
+    static std::shared_ptr<ScheduledDepartureListItem>
+    make(const model::ScheduledDeparture& departure, model::Route route, QList<model::Disruption> disruptions,
+         QDateTime requestReceiptDate, const platform::Clock& clock);
 
     const QString& id() const { return m_departureId; }
     const QString& departureId() const { return m_departureId; }
@@ -68,6 +70,7 @@ public:
     qint64 initialDepartingInSec() const { return m_initialDepartingInSec; }
     const model::Route& route() const { return m_route; }
     const QList<model::Disruption>& disruptions() const { return m_disruptions; }
+    const platform::Clock& clock() const { return m_clock; }
 
     QVariant departureAreaValue() const;
     QVariant routeDescriptionValue() const;
@@ -119,6 +122,7 @@ private:
     qint64 m_initialDepartingInSec = 0;
     model::Route m_route;
     QList<model::Disruption> m_disruptions;
+    const platform::Clock& m_clock;
     // Last, so that it goes first: a pending step never outlives the row.
     rx::Cancellable m_timer;
 };

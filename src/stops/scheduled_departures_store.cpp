@@ -28,11 +28,12 @@ QString bracketedList(const QStringList& ids)
 ScheduledDeparturesStore::ScheduledDeparturesStore(
     QString pointOfInterestId, backend::ScheduledDeparturesDataSource& dataSource,
     const backend::ScheduledDeparturesConfiguration& configuration,
-    rx::Publisher<QList<model::Route>> routesFiltersPublisher, QObject* parent)
+    rx::Publisher<QList<model::Route>> routesFiltersPublisher, const platform::Clock& clock, QObject* parent)
     : QObject(parent)
     , m_pointOfInterestId(std::move(pointOfInterestId))
     , m_dataSource(dataSource)
     , m_configuration(configuration)
+    , m_clock(clock)
     , m_departuresModel(std::make_unique<ScheduledDepartureListModel>())
 {
     m_rowsToModel = scheduledDeparturesPublisher().sink(
@@ -97,7 +98,8 @@ int ScheduledDeparturesStore::errorCode() const
 
 ScheduledDeparturesStore::Rows ScheduledDeparturesStore::rows(const model::ScheduledDepartures& answer,
                                                               const QStringList& routeIds,
-                                                              const QDateTime& requestReceiptDate)
+                                                              const QDateTime& requestReceiptDate,
+                                                              const platform::Clock& clock)
 {
     Rows rows;
     rows.reserve(answer.departures.size());
@@ -115,8 +117,8 @@ ScheduledDeparturesStore::Rows ScheduledDeparturesStore::rows(const model::Sched
                     disruptions.append(disruption);
             }
         }
-        rows.append(
-            ScheduledDepartureListItem::make(departure, *route, std::move(disruptions), requestReceiptDate));
+        rows.append(ScheduledDepartureListItem::make(departure, *route, std::move(disruptions),
+                                                     requestReceiptDate, clock));
     }
     return rows;
 }
@@ -143,8 +145,8 @@ void ScheduledDeparturesStore::fetchScheduledDepartures(const QStringList& route
     QPointer<ScheduledDeparturesStore> weak(this);
     auto request = m_dataSource.fetchScheduledDepartures(m_pointOfInterestId, routeIds, departuresLimit)
                        .receiveOn(rx::Scheduler::main())
-                       .map([routeIds](const model::ScheduledDepartures& answer) {
-                           return rows(answer, routeIds, platform::Clock::current().now());
+                       .map([routeIds, &clock = m_clock](const model::ScheduledDepartures& answer) {
+                           return rows(answer, routeIds, clock.now(), clock);
                        })
                        .sink(
                            [weak](const Rows& kept) {

@@ -50,11 +50,11 @@ public:
     static constexpr std::chrono::seconds shortestPollingInterval{30};
 
     // Starts no request itself: the first comes from the filter publisher's first value. The data
-    // source and the configuration must outlive the store.
+    // source, the configuration and the device's clock must outlive the store.
     ScheduledDeparturesStore(QString pointOfInterestId, backend::ScheduledDeparturesDataSource& dataSource,
                              const backend::ScheduledDeparturesConfiguration& configuration,
                              rx::Publisher<QList<model::Route>> routesFiltersPublisher,
-                             QObject* parent = nullptr);
+                             const platform::Clock& clock, QObject* parent = nullptr);
     ~ScheduledDeparturesStore() override;
 
     const QString& pointOfInterestId() const { return m_pointOfInterestId; }
@@ -81,7 +81,7 @@ public:
     // The rows of an answer: departures of unknown routes dropped, each with the disruptions it
     // names, all made at one receipt time; with route ids given, only rows of those routes.
     static Rows rows(const model::ScheduledDepartures& answer, const QStringList& routeIds,
-                     const QDateTime& requestReceiptDate);
+                     const QDateTime& requestReceiptDate, const platform::Clock& clock);
     // The configured minimum, never below 30 s.
     static std::chrono::milliseconds pollingInterval(std::optional<qint64> minimumPollingIntervalSec);
 
@@ -106,6 +106,7 @@ private:
     const QString m_pointOfInterestId;
     backend::ScheduledDeparturesDataSource& m_dataSource;
     const backend::ScheduledDeparturesConfiguration& m_configuration;
+    const platform::Clock& m_clock;
     QStringList m_filteredRouteIds;
     rx::Cancellable m_routesFiltersPublisherCancellable;
     rx::Cancellable m_fetchScheduledDeparturesCancellable;

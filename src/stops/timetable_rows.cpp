@@ -38,7 +38,7 @@ int TimetableRows::markedIndex(const QList<model::DepartureStop>& stops, const D
 }
 
 QList<TimetableRows::Row> TimetableRows::rows(const QList<model::DepartureStop>& stops,
-                                              const Departure& departure)
+                                              const Departure& departure, const QLocale& deviceLocale)
 {
     const int n = int(stops.size());
     const int m = markedIndex(stops, departure);
@@ -48,8 +48,8 @@ QList<TimetableRows::Row> TimetableRows::rows(const QList<model::DepartureStop>&
         const auto& stop = stops.at(i);
         Row row;
         row.title = stop.stopName;
-        row.time =
-            kit::LumraDateFormatters::Output::timeOut(stop.departureTime.date, stop.departureTime.timeZone);
+        row.time = kit::LumraDateFormatters::Output::timeOut(stop.departureTime.date,
+                                                             stop.departureTime.timeZone, deviceLocale);
         row.fillCircle = i == m;
         if (i == 0) {
             // A single stop is first, not last.

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <utility>
@@ -47,7 +48,8 @@ public:
     // On time: the first stop not earlier than the scheduled time. Off time: the stop the departure's id
     // names, else the first stop not earlier than the live time.
     static int markedIndex(const QList<model::DepartureStop>& stops, const Departure& departure);
-    static QList<Row> rows(const QList<model::DepartureStop>& stops, const Departure& departure);
+    static QList<Row> rows(const QList<model::DepartureStop>& stops, const Departure& departure,
+                           const QLocale& deviceLocale);
     // The first stop whose id is one of the "-"-separated pieces of the departure id, or -1.
     static int stopNamedBy(const QList<model::DepartureStop>& stops, const QString& departureId);
     static QString identifier(int index) { return u"stop_"_qs + QString::number(index); }

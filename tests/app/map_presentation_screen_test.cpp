@@ -52,8 +52,8 @@
 #include <QAccessible>
 #include <QLineF>
 #include <QPointer>
-#include <QQmlEngine>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -134,18 +134,12 @@ public:
 
 class MapPresentationScreenTest : public MapViewFixture {
 protected:
-    MapPresentationScreenTest()
-    {
-        m_previousDefaults = platform::UserDefaults::install(&m_defaults);
-
-        m_scheduler.runUntilIdle();
-    }
+    MapPresentationScreenTest() { m_scheduler.runUntilIdle(); }
     ~MapPresentationScreenTest() override
     {
         m_harness.reset();
         m_screen.reset();
 
-        platform::UserDefaults::install(m_previousDefaults);
         testsupport::appTheme().setAppearance(kit::Appearance::light);
     }
 
@@ -170,6 +164,7 @@ protected:
             .bugReporting = m_bugReporting,
             .device = m_device,
             .defaults = m_defaults,
+            .clock = m_clock,
             .user = m_user,
             .features = m_launchStore,
             .notifications = m_notifications,
@@ -258,7 +253,6 @@ protected:
     SilentPlaceSearch m_placeSearch;
     NoGuidanceBackend m_guidanceBackend;
     platform::NotificationCenter m_notifications;
-    platform::UserDefaults* m_previousDefaults = nullptr;
     LaunchConfigurationWithParking m_launchAnswers;
     backend::LaunchConfigurationStore m_launchStore{m_launchAnswers, QStringLiteral("2.4"),
                                                     QStringLiteral("118")};
@@ -590,7 +584,8 @@ TEST_F(MapPresentationScreenTest, AViewIsReadFromItsDocumentOnlyOnceItsSlotIsFir
     makeScreen();
     m_harness = std::make_unique<testsupport::QmlHarness>();
     testsupport::DocumentsRead read(m_harness->engine());
-    ASSERT_TRUE(m_harness->load(m_screen->view(), m_screen->viewProperties())) << m_harness->errors().toStdString();
+    ASSERT_TRUE(m_harness->load(m_screen->view(), m_screen->viewProperties()))
+        << m_harness->errors().toStdString();
     rest();
     settle();
 
@@ -748,8 +743,8 @@ TEST_F(MapPresentationScreenTest, AScreenReaderReadsNoStopUnderTheHomeCard)
         ++above;
         const testsupport::DrawnScene::Drawn* drawn = scene.find(marker);
         ASSERT_TRUE(drawn);
-        EXPECT_FALSE(scene.covers(*drawn)) << marker->objectName().toStdString() << " at " << middle.x()
-                                           << "," << middle.y();
+        EXPECT_FALSE(scene.covers(*drawn))
+            << marker->objectName().toStdString() << " at " << middle.x() << "," << middle.y();
     }
     EXPECT_GT(under, 0) << "some stops lie under the card";
     EXPECT_GT(above, 0);
@@ -836,14 +831,14 @@ TEST_F(MapPresentationScreenTest, AClosedPopupHandsTheFocusBackToItsOpener)
         settle();
     };
     const std::vector<Popup> popups{
-        {"the parking filter by Escape", "dashboard-parking-filter-button", pressOpener, "parking-filter-panel",
-         nullptr, Qt::Key_Escape},
-        {"the parking filter by Apply", "dashboard-parking-filter-button", pressOpener, "parking-filter-panel",
-         "parking-filter-apply", Qt::Key_Return},
+        {"the parking filter by Escape", "dashboard-parking-filter-button", pressOpener,
+         "parking-filter-panel", nullptr, Qt::Key_Escape},
+        {"the parking filter by Apply", "dashboard-parking-filter-button", pressOpener,
+         "parking-filter-panel", "parking-filter-apply", Qt::Key_Return},
         {"the sort picker by a choice", "dashboard-parking-filter-button", openSortPicker, "sort-picker",
          "sort-picker-row-0", Qt::Key_Return},
-        {"the sort picker by Escape", "dashboard-parking-filter-button", openSortPicker, "sort-picker", nullptr,
-         Qt::Key_Escape},
+        {"the sort picker by Escape", "dashboard-parking-filter-button", openSortPicker, "sort-picker",
+         nullptr, Qt::Key_Escape},
         {"the stay picker by Escape", "dashboard-parking-filter-button", openStayPicker,
          "parking-stay-picker", nullptr, Qt::Key_Escape},
         {"the settings by Escape", "map-settings-button", pressOpener, "settings-page", nullptr,
@@ -916,7 +911,8 @@ TEST_F(MapPresentationScreenTest, TheKeyboardWalksTheDestinationSearchAndEscapeC
         }
         key(Qt::Key_Escape);
         EXPECT_FALSE(visible("search-destination-view")) << walk.join(", ").toStdString();
-        EXPECT_EQ(describe(m_harness->window()->activeFocusItem()).section('/', 0, 0), "dashboard-search-bar");
+        EXPECT_EQ(describe(m_harness->window()->activeFocusItem()).section('/', 0, 0),
+                  "dashboard-search-bar");
     }
 }
 
@@ -1103,8 +1099,8 @@ TEST_F(MapPresentationScreenTest, AWrappedStayLiftsTheMapsLogoAboveTheFilterButt
 {
     // A fixed day: the summary's width, and so its wrapping, goes with the dates it names.
     const QTimeZone plusTen(10 * 3600);
-    platform::ManualClock clock(QDateTime(QDate(2024, 5, 14), QTime(8, 30), plusTen), plusTen);
-    const platform::ScopedClock scopedClock(clock);
+    m_clock.setNow(QDateTime(QDate(2024, 5, 14), QTime(8, 30), plusTen));
+    m_clock.setTimeZone(plusTen);
     ASSERT_TRUE(load(kit::Appearance::light));
     rest();
     m_harness->resize(QSize(320, 844));

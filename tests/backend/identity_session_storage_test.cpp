@@ -2,10 +2,12 @@
 #include "platform/console_capture.h"
 #include "platform/file_secret_store.h"
 #include "platform/keyring_or_file_secret_store.h"
+#include "platform/manual_clock.h"
 #include "platform/memory_secret_store.h"
 #include "platform/recording_http_client.h"
 #include "platform/settings_user_defaults.h"
 #include "rx/virtual_scheduler.h"
+#include "support/any_clock.h"
 
 #include <QFile>
 #include <QSettings>
@@ -76,7 +78,7 @@ TEST(IdentitySessionStorage, APlainTextTokenLeavesTheDefaultsOnlyOnceTheSecretSt
     const QString sessionKey = QString::fromLatin1(HttpIdentityService::sessionKey);
     const QString token = u"legacy.refresh.token"_qs;
     {
-        platform::SettingsUserDefaults earlier(settingsPath);
+        platform::SettingsUserDefaults earlier(settingsPath, testsupport::anyClock());
         earlier.setValue(sessionKey, QVariantMap{{u"refreshToken"_qs, token}, {u"uid"_qs, u"uid-1"_qs}});
     }
     auto http = std::make_shared<platform::RecordingHttpClient>();
@@ -85,7 +87,7 @@ TEST(IdentitySessionStorage, APlainTextTokenLeavesTheDefaultsOnlyOnceTheSecretSt
 
     // A store that cannot keep it, start after start: the user stays signed in and the token stays put.
     for (int start = 0; start < 2; ++start) {
-        platform::SettingsUserDefaults defaults(settingsPath);
+        platform::SettingsUserDefaults defaults(settingsPath, testsupport::anyClock());
         ScriptedSecretStore failing(false);
         HttpIdentityService service(base, http, options, defaults, failing);
         ASSERT_TRUE(service.currentUser().has_value()) << "start " << start;
@@ -95,7 +97,7 @@ TEST(IdentitySessionStorage, APlainTextTokenLeavesTheDefaultsOnlyOnceTheSecretSt
     }
 
     // A store that keeps it: the token leaves the defaults once the store says so, not before.
-    platform::SettingsUserDefaults defaults(settingsPath);
+    platform::SettingsUserDefaults defaults(settingsPath, testsupport::anyClock());
     ScriptedSecretStore keeping(true);
     HttpIdentityService service(base, http, options, defaults, keeping);
     ASSERT_TRUE(service.currentUser().has_value());
@@ -117,7 +119,7 @@ TEST(IdentitySessionStorage, APlainTextRefreshTokenMovesToTheSecretFileOnFirstSt
     const QString token = u"legacy.refresh.token"_qs;
     {
         // As an earlier version left it.
-        platform::SettingsUserDefaults earlier(settingsPath);
+        platform::SettingsUserDefaults earlier(settingsPath, testsupport::anyClock());
         earlier.setValue(sessionKey, QVariantMap{{u"refreshToken"_qs, token},
                                                  {u"uid"_qs, u"uid-1"_qs},
                                                  {u"phoneNumber"_qs, u"+61400000001"_qs}});
@@ -128,8 +130,8 @@ TEST(IdentitySessionStorage, APlainTextRefreshTokenMovesToTheSecretFileOnFirstSt
     const backend::IdentityServiceOptions options{u"p"_qs, u"a"_qs, u"k"_qs};
     const QUrl base(u"http://127.0.0.1:9/identity/v1"_qs);
     {
-        platform::SettingsUserDefaults defaults(settingsPath);
-        platform::FileSecretStore secrets(secretsPath);
+        platform::SettingsUserDefaults defaults(settingsPath, testsupport::anyClock());
+        platform::FileSecretStore secrets(secretsPath, testsupport::anyClock());
         HttpIdentityService service(base, http, options, defaults, secrets);
         ASSERT_TRUE(service.currentUser().has_value());
         EXPECT_EQ(service.currentUser()->uid, u"uid-1"_qs);
@@ -145,8 +147,8 @@ TEST(IdentitySessionStorage, APlainTextRefreshTokenMovesToTheSecretFileOnFirstSt
     EXPECT_TRUE(contentsOf(secretsPath).contains(token.toUtf8()));
 
     // The next start finds the session from the secret file; signing out leaves no token anywhere.
-    platform::SettingsUserDefaults defaults(settingsPath);
-    platform::FileSecretStore secrets(secretsPath);
+    platform::SettingsUserDefaults defaults(settingsPath, testsupport::anyClock());
+    platform::FileSecretStore secrets(secretsPath, testsupport::anyClock());
     HttpIdentityService relaunched(base, http, options, defaults, secrets);
     ASSERT_TRUE(relaunched.currentUser().has_value());
     EXPECT_EQ(relaunched.currentUser()->uid, u"uid-1"_qs);
@@ -196,12 +198,13 @@ TEST(IdentitySessionStorage, TheSignedInUserIsKnownAtOnceAndTheTokenIsReadWhenTh
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        platform::SettingsUserDefaults defaults(dir.filePath(u"UserDefaults.ini"_qs));
+        platform::SettingsUserDefaults defaults(dir.filePath(u"UserDefaults.ini"_qs),
+                                                testsupport::anyClock());
         defaults.setValue(sessionKey,
                           QVariantMap{{u"uid"_qs, u"uid-1"_qs}, {u"phoneNumber"_qs, u"+61400000001"_qs}});
         LateKeyring keyring;
         platform::KeyringOrFileSecretStore secrets(dir.filePath(u"Secrets.json"_qs), keyring.opener(),
-                                                   scheduler, 5s);
+                                                   scheduler, 5s, testsupport::anyClock());
         auto http = std::make_shared<platform::RecordingHttpClient>();
         platform::ConsoleCapture console;
 
@@ -272,12 +275,13 @@ TEST(IdentitySessionStorage, TheStartsReadWaitsBrieflyAndALaterOneTakesTheKeyrin
         const bool withinPatience = answersAt < 500ms;
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        platform::SettingsUserDefaults defaults(dir.filePath(u"UserDefaults.ini"_qs));
+        platform::SettingsUserDefaults defaults(dir.filePath(u"UserDefaults.ini"_qs),
+                                                testsupport::anyClock());
         defaults.setValue(QString::fromLatin1(HttpIdentityService::sessionKey),
                           QVariantMap{{u"uid"_qs, u"uid-1"_qs}});
         LateKeyring keyring;
         platform::KeyringOrFileSecretStore secrets(dir.filePath(u"Secrets.json"_qs), keyring.opener(),
-                                                   scheduler, 5s);
+                                                   scheduler, 5s, testsupport::anyClock());
         auto http = std::make_shared<platform::RecordingHttpClient>();
         HttpIdentityService service(QUrl(u"http://127.0.0.1:9/identity/v1"_qs), http,
                                     backend::IdentityServiceOptions{u"p"_qs, u"a"_qs, u"k"_qs}, defaults,
@@ -316,12 +320,12 @@ TEST(IdentitySessionStorage, ASignOutBeforeTheTokenWasReadRemovesItOnceTheKeyrin
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString tokenKey = QString::fromLatin1(HttpIdentityService::refreshTokenKey);
-    platform::SettingsUserDefaults defaults(dir.filePath(u"UserDefaults.ini"_qs));
+    platform::SettingsUserDefaults defaults(dir.filePath(u"UserDefaults.ini"_qs), testsupport::anyClock());
     defaults.setValue(QString::fromLatin1(HttpIdentityService::sessionKey),
                       QVariantMap{{u"uid"_qs, u"uid-1"_qs}});
     LateKeyring keyring;
     platform::KeyringOrFileSecretStore secrets(dir.filePath(u"Secrets.json"_qs), keyring.opener(), scheduler,
-                                               5s);
+                                               5s, testsupport::anyClock());
     auto http = std::make_shared<platform::RecordingHttpClient>();
     HttpIdentityService service(QUrl(u"http://127.0.0.1:9/identity/v1"_qs), http,
                                 backend::IdentityServiceOptions{u"p"_qs, u"a"_qs, u"k"_qs}, defaults,

@@ -101,7 +101,6 @@ struct ClientFixture : testsupport::BackendTest {
     // 08:30:27 at +10:00: requests carry the minute, route-tracking calls the seconds too.
     platform::ManualClock clock{QDateTime(QDate(2023, 5, 1), QTime(8, 30, 27), QTimeZone(36000)),
                                 QTimeZone(36000)};
-    platform::ScopedClock scopedClock{clock};
     LoopbackServer server;
     // One HTTP client for every backend client the test makes, counting what is under way.
     std::shared_ptr<testsupport::InFlightHttpClient> http =
@@ -138,7 +137,7 @@ struct ClientFixture : testsupport::BackendTest {
 
     std::unique_ptr<NetworkManager> makeClient(std::optional<NetworkManager::Headers> extra)
     {
-        return std::make_unique<NetworkManager>(http, std::move(extra), userStore, identity, device,
+        return std::make_unique<NetworkManager>(http, std::move(extra), userStore, identity, device, clock,
                                                 server.url(u"/api"_qs).toString());
     }
 

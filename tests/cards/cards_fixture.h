@@ -24,6 +24,7 @@
 #include "rx/virtual_scheduler.h"
 #include "support/map_screen_fakes.h"
 #include "support/outside_analytics.h"
+#include "support/place_at.h"
 #include "support/qml_singletons.h"
 
 #include <QFile>
@@ -223,15 +224,16 @@ protected:
     {
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapData, m_location, map::MapStore::Configuration(m_configuration),
-            map::MapStoreType::publicTransport, new map::ParkingTimeStore,
+            map::MapStoreType::publicTransport, new map::ParkingTimeStore(m_clock),
             std::make_shared<map::OfferDiscountSource>(), m_favourites, mapViews());
         return std::make_unique<cards::CardPresentationStore>(
-            std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
+            std::move(mapStore),
+            cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});
     }
     // What the views made over a map store reach through it.
     map::MapStore::ViewServices mapViews()
     {
-        return map::MapStore::ViewServices{m_analytics, m_defaults, m_appAlerts, m_appModals};
+        return map::MapStore::ViewServices{m_analytics, m_defaults, m_appAlerts, m_appModals, m_clock};
     }
     ViewState& viewState()
     {
@@ -265,7 +267,6 @@ protected:
     rx::VirtualScheduler m_scheduler;
     rx::ScopedMainScheduler m_main{m_scheduler};
     platform::ManualClock m_clock;
-    platform::ScopedClock m_installedClock{m_clock};
     platform::ConsoleCapture m_console;
     platform::MemoryUserDefaults m_defaults;
     backend::ScriptedIdentityService m_identity;
@@ -455,10 +456,11 @@ protected:
     {
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapQueries, m_location, map::MapStore::Configuration(m_configuration),
-            map::MapStoreType::publicTransport, new map::ParkingTimeStore,
+            map::MapStoreType::publicTransport, new map::ParkingTimeStore(m_clock),
             std::make_shared<map::OfferDiscountSource>(), m_session, mapViews());
         m_store = std::make_unique<cards::CardPresentationStore>(
-            std::move(mapStore), cards::CardPresentationStore::Services{m_location, m_identity, m_defaults});
+            std::move(mapStore),
+            cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});
         settle();
     }
     ~MapRulesFixture() override
@@ -497,30 +499,11 @@ protected:
     FakeFavouritesSession m_session;
 };
 
-// A place at its own position.
-class PlaceAt final : public model::LocationSearchResult {
-public:
-    PlaceAt(QString id, double latitude, double longitude)
-        : m_id(std::move(id))
-        , m_latitude(latitude)
-        , m_longitude(longitude)
-    {
-    }
-    QString id() const override { return m_id; }
-    model::Geometry geometry() const override { return model::Geometry::point(m_latitude, m_longitude); }
-    QString name() const override { return QStringLiteral("Place ") + m_id; }
-    std::optional<QString> address() const override { return QStringLiteral("1 Main St"); }
-
-private:
-    QString m_id;
-    double m_latitude;
-    double m_longitude;
-};
-
+// A place at its own position, with an address.
 inline std::shared_ptr<const model::LocationSearchResult> placeAt(const QString& id, double latitude,
                                                                   double longitude)
 {
-    return std::make_shared<PlaceAt>(id, latitude, longitude);
+    return testsupport::placeAt(id, latitude, longitude, QStringLiteral("1 Main St"));
 }
 
 // A visible region around a centre at a zoom level.

@@ -13,18 +13,21 @@ QList<model::OfferDiscountModel> Offers::offers() const
     return list ? *list : dashboard::OfferDiscountStore().data();
 }
 
-DashboardCardFixture::DashboardCardFixture(bool isMainEdition)
+DashboardCardFixture::DashboardCardFixture(bool isMainEdition, platform::ManualClock deviceClock)
+    : clock(std::move(deviceClock))
 {
     favouriteStore = std::make_unique<favourites::FavouriteManager>(
         favouriteSources,
-        favourites::FavouritePointOfInterestDetailsStore::Services{stopSources, stopSources, stopSources},
+        favourites::FavouritePointOfInterestDetailsStore::Services{stopSources, stopSources, stopSources,
+                                                                   clock},
         user.publisher());
     auto mapStore = std::make_unique<map::MapStore>(
         mapData, location, map::MapStore::Configuration(switches), map::MapStoreType::publicTransport,
-        new map::ParkingTimeStore, offers, *favouriteStore,
-        map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(), testsupport::appModals()});
+        new map::ParkingTimeStore(clock), offers, *favouriteStore,
+        map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(), testsupport::appModals(),
+                                    clock});
     store = std::make_unique<cards::CardPresentationStore>(
-        std::move(mapStore), cards::CardPresentationStore::Services{location, *identity, defaults});
+        std::move(mapStore), cards::CardPresentationStore::Services{location, *identity, defaults, clock});
     viewState.presentSearchDestinationView()
         .publisher()
         .sink([this](rx::Unit) { ++searchRequests; })

@@ -14,6 +14,7 @@
 #include "map/offer_discount_source.h"
 #include "model/user.h"
 #include "platform/console_capture.h"
+#include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/recording_analytics.h"
 #include "platform/recording_url_opener.h"
@@ -67,7 +68,8 @@ private:
 // what the card asks of the screen and of the outside services.
 class DashboardCardFixture {
 public:
-    explicit DashboardCardFixture(bool isMainEdition = false);
+    // `deviceClock`: the device's, which the stay starts from.
+    explicit DashboardCardFixture(bool isMainEdition = false, platform::ManualClock deviceClock = {});
     ~DashboardCardFixture();
 
     map::MapStore& mapStore() { return store->mapStore(); }
@@ -79,6 +81,7 @@ public:
 
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main{scheduler};
+    platform::ManualClock clock;
     platform::ConsoleCapture console;
     platform::RecordingAppMeasurement measurement;
     platform::RecordingSocialNetworkAnalytics socialNetwork;

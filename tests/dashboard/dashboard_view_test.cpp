@@ -63,12 +63,12 @@ protected:
     }
 
     // A card for a new fixture of this edition, in this appearance.
-    void make(bool mainEdition, bool dark)
+    void make(bool mainEdition, bool dark, platform::ManualClock clock = {})
     {
         m_harness.reset();
         f.reset();
         testsupport::appTheme().setIsDark(dark);
-        f = std::make_unique<DashboardCardFixture>(mainEdition);
+        f = std::make_unique<DashboardCardFixture>(mainEdition, std::move(clock));
     }
     bool load()
     {
@@ -327,9 +327,7 @@ TEST_F(DashboardViewTest, AWrappedStaySummaryIsNeverCutAtTheBottomOfTheRestingCa
 {
     // A fixed day: the summary's width, and so its wrapping, goes with the dates it names.
     const QTimeZone plusTen(10 * 3600);
-    platform::ManualClock clock(QDateTime(QDate(2024, 5, 14), QTime(8, 30), plusTen), plusTen);
-    const platform::ScopedClock scopedClock(clock);
-    make(false, false);
+    make(false, false, platform::ManualClock(QDateTime(QDate(2024, 5, 14), QTime(8, 30), plusTen), plusTen));
     ASSERT_TRUE(load());
     f->mapStore().setActiveMap(map::FilterPOIType::parking);
     settle();

@@ -86,7 +86,7 @@ TEST_F(FavouritesEndToEnd, AnAddAfterAFailedLoadKeepsEveryFavouriteOnTheServer)
     ASSERT_TRUE(await(client->saveFavourites({home, station}), 10000).finished());
 
     favourites::FavouriteManager store(
-        *client, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling},
+        *client, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling, clock},
         userStore->userPublisher());
 
     // The load at sign-in fails.
@@ -164,12 +164,12 @@ TEST_F(FavouritesEndToEnd, TwoDevicesOfOneUserKeepEachOthersChanges)
             tags ? static_cast<backend::FavouritesDataSource&>(*otherClient) : otherUntagged;
         favourites::FavouriteManager phone(
             phoneSource,
-            favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling},
+            favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling, clock},
             userStore->userPublisher());
-        favourites::FavouriteManager tablet(
-            tabletSource,
-            favourites::FavouritePointOfInterestDetailsStore::Services{*otherClient, *otherClient, polling},
-            userStore->userPublisher());
+        favourites::FavouriteManager tablet(tabletSource,
+                                            favourites::FavouritePointOfInterestDetailsStore::Services{
+                                                *otherClient, *otherClient, polling, clock},
+                                            userStore->userPublisher());
         ASSERT_TRUE(await(phone.fetchFavouritesFromServer(), 10000).value);
         ASSERT_TRUE(await(tablet.fetchFavouritesFromServer(), 10000).value);
 
@@ -257,12 +257,12 @@ TEST_F(FavouritesEndToEnd, AListEmptiedOnOneDeviceStaysEmptiedWhenAnotherAdds)
                     .finished());
     const auto tabletClient = makeClient(std::nullopt);
     favourites::FavouriteManager phone(
-        *client, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling},
+        *client, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling, clock},
         userStore->userPublisher());
-    favourites::FavouriteManager tablet(
-        *tabletClient,
-        favourites::FavouritePointOfInterestDetailsStore::Services{*tabletClient, *tabletClient, polling},
-        userStore->userPublisher());
+    favourites::FavouriteManager tablet(*tabletClient,
+                                        favourites::FavouritePointOfInterestDetailsStore::Services{
+                                            *tabletClient, *tabletClient, polling, clock},
+                                        userStore->userPublisher());
     ASSERT_TRUE(await(phone.fetchFavouritesFromServer(), 10000).value);
     ASSERT_TRUE(await(tablet.fetchFavouritesFromServer(), 10000).value);
 
@@ -292,7 +292,8 @@ TEST_F(FavouritesEndToEnd, ARemovalMadeWhileAnotherDeviceJoinsAgainAfterARefusal
     HeldSave tabletSource(*tabletClient);
     const auto makeStore = [&](backend::FavouritesDataSource& source, backend::NetworkManager& details) {
         return std::make_unique<favourites::FavouriteManager>(
-            source, favourites::FavouritePointOfInterestDetailsStore::Services{details, details, polling},
+            source,
+            favourites::FavouritePointOfInterestDetailsStore::Services{details, details, polling, clock},
             userStore->userPublisher());
     };
     const auto phone = makeStore(*client, *client);
@@ -331,7 +332,7 @@ TEST_F(FavouritesEndToEnd, ASaveGivenUpOnIsSentAtTheNextStart)
         alerts.presentAlertPublisher().publisher().sink([&](const kit::LumraAlert::Alert&) { ++told; });
     const favourites::FavouriteManager::Device device{&defaults, nullptr, &alerts};
     auto store = std::make_unique<favourites::FavouriteManager>(
-        *client, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling},
+        *client, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling, clock},
         userStore->userPublisher(), device);
     ASSERT_TRUE(await(store->fetchFavouritesFromServer(), 10000).value);
 
@@ -347,7 +348,7 @@ TEST_F(FavouritesEndToEnd, ASaveGivenUpOnIsSentAtTheNextStart)
     store.reset();
     scheduler.runUntilIdle();
     store = std::make_unique<favourites::FavouriteManager>(
-        *client, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling},
+        *client, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling, clock},
         userStore->userPublisher(), device);
     scheduler.runUntilIdle();
     EXPECT_EQ(store->favouritePlaces().size(), 2);
@@ -364,7 +365,7 @@ TEST_F(FavouritesEndToEnd, ABearerTokenRefusedBeforeASaveIsRefreshedOnce)
 {
     ASSERT_TRUE(await(client->saveFavourites({homeAt({})}), 10000).finished());
     favourites::FavouriteManager store(
-        *client, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling},
+        *client, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling, clock},
         userStore->userPublisher());
     ASSERT_TRUE(await(store.fetchFavouritesFromServer(), 10000).value);
 

@@ -85,7 +85,8 @@ void FavouritesTest::restart()
     statusesCancellable.cancel();
     store.reset();
     store = std::make_unique<favourites::FavouriteManager>(
-        backend, favourites::FavouritePointOfInterestDetailsStore::Services{details, departures, polling},
+        backend,
+        favourites::FavouritePointOfInterestDetailsStore::Services{details, departures, polling, clock},
         user.publisher(), favourites::FavouriteManager::Device{&defaults, &network, &alerts});
     statusesCancellable =
         store->statusPublisher().sink([this](backend::FavouritesStoreStatus s) { statuses.append(s); });

@@ -14,12 +14,14 @@
 #include "model/scheduled_departures.h"
 #include "model/user.h"
 #include "platform/console_capture.h"
+#include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/recording_url_opener.h"
 #include "rx/current_value_subject.h"
 #include "rx/future.h"
 #include "rx/just.h"
 #include "rx/virtual_scheduler.h"
+#include "support/fake_details.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -96,20 +98,7 @@ struct FakeFavourites : backend::FavouritesDataSource {
     }
 };
 
-struct DetailsRequest : PendingRequest<QByteArray> {
-    QString id;
-};
-
-struct FakeDetails : backend::PointOfInterestDetailsDataSource {
-    std::deque<DetailsRequest> requests;
-    rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, backend::BackendError>
-    fetchPointOfInterestDetails(const QString& id) override
-    {
-        auto& request = requests.emplace_back();
-        request.id = id;
-        return backend::AnswerDecoder::pointOfInterestDetails(pending(request));
-    }
-};
+using testsupport::FakeDetails;
 
 struct DeparturesRequest : PendingRequest<model::ScheduledDepartures> {
     QString stopId;
@@ -160,6 +149,9 @@ protected:
 
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main{scheduler};
+    // The device's clock, on the afternoon the recorded departures are for.
+    platform::ManualClock clock{QDateTime(QDate(2023, 4, 5), QTime(17, 30), QTimeZone(10 * 3600)),
+                                QTimeZone(10 * 3600)};
     platform::ConsoleCapture console;
     FakeFavourites backend;
     FakeDetails details;

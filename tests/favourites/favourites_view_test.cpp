@@ -96,8 +96,6 @@ protected:
         return actions;
     }
 
-    platform::ManualClock clock{QDateTime(QDate(2023, 4, 5), QTime(17, 30), plusTen), plusTen};
-    platform::ScopedClock scopedClock{clock};
     testsupport::QmlHarness harness;
     kit::LimitedTextModel nickname{25};
     int backs = 0;
@@ -270,16 +268,18 @@ TEST_F(FavouritesViewTest, TheStopEditorsLinesAndButtonsAreReachedAndPressedByTh
         const QQuickItem* focused = harness.window()->activeFocusItem();
         reached << (focused ? focused->objectName() : QString());
     }
-    for (const char* name : {"edit-favourite-all-lines", "edit-favourite-route-R-86", "edit-favourite-route-R-10",
-                             "edit-favourite-delete"})
-        EXPECT_TRUE(reached.contains(QString::fromLatin1(name))) << name << " in " << reached.join(u", "_qs).toStdString();
+    for (const char* name : {"edit-favourite-all-lines", "edit-favourite-route-R-86",
+                             "edit-favourite-route-R-10", "edit-favourite-delete"})
+        EXPECT_TRUE(reached.contains(QString::fromLatin1(name)))
+            << name << " in " << reached.join(u", "_qs).toStdString();
 
     harness.find(u"edit-favourite-route-R-10"_qs)->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(harness.window(), Qt::Key_Space);
     settle();
     ASSERT_TRUE(harness.property(u"edit-favourite-save"_qs, "enabled").toBool());
     QStringList toSave;
-    for (int i = 0; i < 12 && harness.window()->activeFocusItem()->objectName() != u"edit-favourite-save"_qs; ++i) {
+    for (int i = 0; i < 12 && harness.window()->activeFocusItem()->objectName() != u"edit-favourite-save"_qs;
+         ++i) {
         QTest::keyClick(harness.window(), Qt::Key_Tab);
         toSave << harness.window()->activeFocusItem()->objectName();
     }

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!answer)
         return 0;
     const auto markers =
-        map::POIParkingAnnotation::pOIParkingFromData(*answer, {}, start, start.addSecs(7200));
+        map::POIParkingAnnotation::pOIParkingFromData(*answer, {}, start, start.addSecs(7200), start);
     for (const auto& marker : markers)
         static_cast<void>(marker->reuseIdentifier());
     return 0;

@@ -193,7 +193,6 @@ protected:
 
     GuidanceFixture()
     {
-        platform::Clock::install(&clock);
         configuration.parkingOn = false;
         configuration.turnByTurnOn = true;
         location.location.send(model::Coordinate{startLat, startLon, 10, 5});
@@ -202,7 +201,6 @@ protected:
     {
         engine.reset();
         store.reset();
-        platform::Clock::install(nullptr);
     }
 
     guidance::TurnByTurnNavigationStore::Services services()
@@ -212,6 +210,7 @@ protected:
             .location = location,
             .feedback = backend,
             .notifications = center,
+            .clock = clock,
             .mainRouteId = [this] { return mainRouteId; },
             .tunables = tunables,
             .feedbackReasons = {},
@@ -235,9 +234,9 @@ protected:
             densifyRouteLines(*item);
         auto mapStore = std::make_unique<map::MapStore>(
             mapData, location, map::MapStore::Configuration(configuration), map::MapStoreType::cycling,
-            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), favourites,
+            new map::ParkingTimeStore(clock), std::make_shared<map::OfferDiscountSource>(), favourites,
             map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
-                                        testsupport::appModals()});
+                                        testsupport::appModals(), clock});
         store = std::make_unique<guidance::TurnByTurnNavigationStore>(services(), std::move(mapStore), item,
                                                                       false, false);
         engine = std::make_unique<guidance::GuidanceEngine>([this] { return tunables; });

@@ -8,6 +8,7 @@
 #include "platform/recording_url_opener.h"
 #include "platform/refusing_position_source.h"
 #include "platform/scripted_location_source.h"
+#include "shell/application_notifications.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,6 +62,7 @@ protected:
                 .positions = *location.positionStream(),
                 .tunables = [this] { return tunables; },
                 .applicationActive = [] { return true; },
+                .notifications = &center,
                 .alerts = &alerts,
                 .urlOpener = &opener,
             });
@@ -329,6 +331,28 @@ TEST_F(GuidanceMapControllerTest, EachMapLoadDrawsTheLinesTheDestinationAndTheAr
 
     store->setIsFinished(true);
     loadStyle(plainStyle);
+    EXPECT_FALSE(style().layerExists("current-location-custom"));
+}
+
+// The app's return to the foreground is the root's notice, not any activation: a window that was only
+// inactive has not been away.
+TEST_F(GuidanceMapControllerTest, AReturnToTheForegroundCatchesUpTwoSecondsAfterTheRootSaysSo)
+{
+    makeController();
+    controller->viewDidLoad();
+    loadStyle(plainStyle);
+    ASSERT_TRUE(style().layerExists("current-location-custom"));
+    store->setIsFinished(true);
+
+    center.post(shell::ApplicationNotification::didBecomeActive);
+    scheduler.advance(5s);
+    EXPECT_TRUE(style().layerExists("current-location-custom"));
+
+    center.post(shell::ApplicationNotification::willEnterForeground);
+    scheduler.advance(1999ms);
+    EXPECT_TRUE(style().layerExists("current-location-custom"));
+    scheduler.advance(1ms);
+    // Guidance ended while away: the arrival shows and the arrow goes.
     EXPECT_FALSE(style().layerExists("current-location-custom"));
 }
 

@@ -2,6 +2,7 @@
 #include "guidance/guidance_rules.h"
 #include "guidance/guidance_texts.h"
 #include "guidance_fakes.h"
+#include "platform/manual_clock.h"
 
 using guidance::GuidanceGeometry;
 using guidance::GuidanceRules;
@@ -75,8 +76,8 @@ TEST(GuidanceTextsTest, RemainingTimeAndDistance)
     EXPECT_EQ(km.number, "1.0");
     EXPECT_EQ(km.unit, "km");
     const QDateTime now(QDate(2026, 3, 2), QTime(9, 5), QTimeZone::utc());
-    EXPECT_EQ(GuidanceTexts::arrivalTime(now, -30, QTimeZone::utc()), "9:05am");
-    EXPECT_EQ(GuidanceTexts::arrivalTime(now, 3600, QTimeZone(36000)), "8:05pm");
+    EXPECT_EQ(GuidanceTexts::arrivalTime(-30, platform::ManualClock(now, QTimeZone::utc())), "9:05am");
+    EXPECT_EQ(GuidanceTexts::arrivalTime(3600, platform::ManualClock(now, QTimeZone(36000))), "8:05pm");
 }
 
 TEST(GuidanceGeometryTest, BearingPointsAlongTheTravel)

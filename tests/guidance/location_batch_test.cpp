@@ -4,6 +4,7 @@
 #include "platform/memory_user_defaults.h"
 #include "platform/settings_user_defaults.h"
 #include "rx/virtual_scheduler.h"
+#include "support/any_clock.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -214,7 +215,7 @@ TEST(LocationBatchRestartTest, BatchInFlightAtQuitIsSentAfterTheRestart)
     const QString file = dir.filePath("defaults.ini");
     platform::NotificationCenter center;
     {
-        platform::SettingsUserDefaults defaults(file);
+        platform::SettingsUserDefaults defaults(file, testsupport::anyClock());
         guidance_test::FakeGuidanceBackend backend;
         LocationBatchManager manager(backend, defaults, center);
         center.post(LocationBatchManager::notificationName, QVariant::fromValue(batchNamed("in flight", 2)));
@@ -222,7 +223,7 @@ TEST(LocationBatchRestartTest, BatchInFlightAtQuitIsSentAfterTheRestart)
         EXPECT_EQ(manager.inFlight(), 1u);
         // The app ends with the upload still running.
     }
-    platform::SettingsUserDefaults defaults(file);
+    platform::SettingsUserDefaults defaults(file, testsupport::anyClock());
     guidance_test::FakeGuidanceBackend backend;
     LocationBatchManager manager(backend, defaults, center, 60s);
     ASSERT_EQ(manager.locationBatches().size(), 1);
@@ -248,7 +249,7 @@ TEST(LocationBatchKilledChild, TakesABatchAndIsKilledInTheSameTurn)
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main(scheduler);
     platform::NotificationCenter center;
-    platform::SettingsUserDefaults defaults(file);
+    platform::SettingsUserDefaults defaults(file, testsupport::anyClock());
     guidance_test::FakeGuidanceBackend backend;
     LocationBatchManager manager(backend, defaults, center);
     center.post(LocationBatchManager::notificationName, QVariant::fromValue(batchNamed("last stretch", 3)));
@@ -282,7 +283,7 @@ TEST(LocationBatchRestartTest, BatchThatArrivedJustBeforeAKillIsSentAfterTheRest
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main(scheduler);
     platform::NotificationCenter center;
-    platform::SettingsUserDefaults defaults(file);
+    platform::SettingsUserDefaults defaults(file, testsupport::anyClock());
     guidance_test::FakeGuidanceBackend backend;
     LocationBatchManager manager(backend, defaults, center, 60s);
     ASSERT_EQ(manager.locationBatches().size(), 1);

@@ -12,6 +12,7 @@
 #include "kit/ui/modal_presenter.h"
 #include "platform/recording_url_opener.h"
 #include "stops/disruption_alerts.h"
+#include "support/any_clock.h"
 
 #include <QSignalSpy>
 
@@ -196,7 +197,7 @@ TEST(JourneyListItemRowTest, TheRowShowsIdentifierMarksAndHeightFromItsJourney)
                          {moveLeg(JourneyLegType::walk, 60), moveLeg(JourneyLegType::drive, 1200),
                           moveLeg(JourneyLegType::walk, 0)});
     drive.routeId = QStringLiteral("abc7f");
-    const auto driving = JourneyListItem::make(drive, {}, {});
+    const auto driving = JourneyListItem::make(drive, {}, {}, deviceLocale());
     auto values = JourneyListItemRow::values(*driving);
     EXPECT_EQ(values.value("identifierLabel").toString(), "7f|1260|3");
     EXPECT_TRUE(values.value("showsExternalLink").toBool());
@@ -207,7 +208,7 @@ TEST(JourneyListItemRowTest, TheRowShowsIdentifierMarksAndHeightFromItsJourney)
     ride.distanceMeters = 850;
     ride.ascent = 12;
     ride.descent = 3;
-    values = JourneyListItemRow::values(*JourneyListItem::make(ride, {}, {}));
+    values = JourneyListItemRow::values(*JourneyListItem::make(ride, {}, {}, deviceLocale()));
     EXPECT_EQ(values.value("distanceText").toString(), "850m");
     EXPECT_FALSE(values.value("showsExternalLink").toBool());
     EXPECT_TRUE(values.value("identifierLabel").toString().startsWith('|'));
@@ -216,15 +217,15 @@ TEST(JourneyListItemRowTest, TheRowShowsIdentifierMarksAndHeightFromItsJourney)
     // A missing climb hides the block; several legs hide the distance.
     ride.ascent = -1;
     ride.legs.append(moveLeg(JourneyLegType::walk, 60));
-    values = JourneyListItemRow::values(*JourneyListItem::make(ride, {}, {}));
+    values = JourneyListItemRow::values(*JourneyListItem::make(ride, {}, {}, deviceLocale()));
     EXPECT_FALSE(values.value("showsElevation").toBool());
     EXPECT_EQ(values.value("distanceText").toString(), QString());
 
     // A disrupted departure labels the journey: the row grows.
     const auto transit = journey(model::JourneyTransportType::publicTransport, 900,
                                  {rideLeg(JourneyLegType::tram, "r1", {"d1"})});
-    values =
-        JourneyListItemRow::values(*JourneyListItem::make(transit, {route("r1", "86")}, {disruption("d1")}));
+    values = JourneyListItemRow::values(
+        *JourneyListItem::make(transit, {route("r1", "86")}, {disruption("d1")}, deviceLocale()));
     EXPECT_EQ(values.value("height").toDouble(), 100);
     EXPECT_FALSE(values.value("showsExternalLink").toBool());
 }
@@ -318,7 +319,7 @@ TEST(JourneyDetailsCardTest, HeaderTextsOfACyclingJourney)
     auto item = cycling(std::nullopt);
     item->ascentValue = 0;
     item->decentValue = 0;
-    JourneyDetailsCardState card(item, features, analytics, disruptions, {});
+    JourneyDetailsCardState card(item, features, analytics, disruptions, testsupport::anyClock(), {});
     EXPECT_TRUE(card.showsElevation());
     EXPECT_EQ(card.ascentText(), "0" + m);
     item->ascentValue = 120;
@@ -341,7 +342,7 @@ TEST(JourneyDetailsCardTest, OnlyCyclingJourneysStartGuidanceAndOnlyWithTheFeatu
     host.presentTurnByTurnNavigation = [&](const auto& item) { started.append(item); };
 
     const auto ride = cycling({{direction("a")}});
-    JourneyDetailsCardState card(ride, features, analytics, disruptions, host);
+    JourneyDetailsCardState card(ride, features, analytics, disruptions, testsupport::anyClock(), host);
     EXPECT_FALSE(card.showsStartButton());
     card.start();
     EXPECT_TRUE(started.isEmpty());
@@ -354,7 +355,8 @@ TEST(JourneyDetailsCardTest, OnlyCyclingJourneysStartGuidanceAndOnlyWithTheFeatu
 
     auto transit = std::make_shared<model::JourneyDetailItem>();
     transit->transportType = model::JourneyTransportType::publicTransport;
-    EXPECT_FALSE(JourneyDetailsCardState(transit, features, analytics, disruptions, host).showsStartButton());
+    EXPECT_FALSE(JourneyDetailsCardState(transit, features, analytics, disruptions, testsupport::anyClock(), host)
+                     .showsStartButton());
     // A cycling journey with other legs still follows the feature.
     ride->isOnlyCycleJourney = false;
     EXPECT_TRUE(card.showsStartButton());
@@ -370,9 +372,10 @@ TEST(JourneyDetailsCardTest, ScreenStateAndClosingFollowTheFace)
     QList<std::pair<bool, bool>> presented;
     JourneyDetailsCardState::Host host;
     host.setPresented = [&](bool on, bool animated) { presented.append({on, animated}); };
-    JourneyDetailsCardState bike(cycling(std::nullopt), features, analytics, disruptions, host);
+    JourneyDetailsCardState bike(cycling(std::nullopt), features, analytics, disruptions, testsupport::anyClock(),
+                                 host);
     JourneyDetailsCardState transit(std::make_shared<model::JourneyDetailItem>(), features, analytics,
-                                    disruptions, host);
+                                    disruptions, testsupport::anyClock(), host);
     bike.appeared();
     transit.appeared();
     bike.appeared();
@@ -390,7 +393,8 @@ TEST(JourneyDetailsCardTest, PaddingsFollowTheScreenTheInsetAndTheUsersPosition)
     kit::ModalPresenter modals;
     platform::RecordingUrlOpener urls;
     stops::DisruptionAlerts disruptions{analytics, modals, urls};
-    JourneyDetailsCardState card(cycling(std::nullopt), features, analytics, disruptions, {});
+    JourneyDetailsCardState card(cycling(std::nullopt), features, analytics, disruptions, testsupport::anyClock(),
+                                 {});
     card.setScreenHeight(844);
     card.setTopInset(47);
     card.setHasUserLocation(true);
@@ -457,7 +461,7 @@ TEST(JourneyDetailsListTest, RowsFrameTheLegsAndOnlyRiddenLegsShowDeparturesAndS
     ferry.leg.steps = {model::JourneyLegSteps{"Pier", {}}};
     item.journeyTripChain = {train, ferry};
 
-    const QVariantList rows = JourneyDetailsList::rows(item);
+    const QVariantList rows = JourneyDetailsList::rows(item, deviceLocale());
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(
         rows.at(0).toMap().value("title").toString(),
@@ -471,7 +475,7 @@ TEST(JourneyDetailsListTest, RowsFrameTheLegsAndOnlyRiddenLegsShowDeparturesAndS
     EXPECT_FALSE(rows.at(0).toMap().value("iconIsRed").toBool());
 
     item.journeyTripChain.clear();
-    EXPECT_EQ(JourneyDetailsList::rows(item).size(), 2);
+    EXPECT_EQ(JourneyDetailsList::rows(item, deviceLocale()).size(), 2);
 }
 
 // --- The expandable card ---

@@ -41,7 +41,7 @@ TEST_F(JourneyPlanEndToEnd, EveryModeGivesOneMergedListOfDistinctJourneys)
 {
     journeys::JourneySearchStore store(place("centre", -37.8124517, 144.9595111),
                                        place("south", -37.8324517, 144.9845111), std::nullopt, *client,
-                                       location, search, analytics);
+                                       location, search, analytics, clock);
     store.searchFilterChanged().send({JourneyTransportType::all});
     ASSERT_TRUE(store.isLoading());
     // Done once the three cycling profiles have been merged: one count per cycling answer.

@@ -129,11 +129,11 @@ TEST(JourneyCyclingMerge, LabelsTheFirstCyclingOnlyJourneyOfEachProfile)
     const auto mixed =
         journey(T::cycle, 1000,
                 {moveLeg(model::JourneyLegType::cycle, 300), rideLeg(model::JourneyLegType::train, "t")});
-    const auto fastestMixed = JourneyListItem::make(mixed, {}, {});
-    const auto fastestPure = JourneyListItem::make(cycleJourney(1100, 1), {}, {});
-    const auto safestMixed = JourneyListItem::make(mixed, {}, {});
-    const auto safestPure = JourneyListItem::make(cycleJourney(1200, 2), {}, {});
-    const auto effortMixed = JourneyListItem::make(mixed, {}, {});
+    const auto fastestMixed = JourneyListItem::make(mixed, {}, {}, deviceLocale());
+    const auto fastestPure = JourneyListItem::make(cycleJourney(1100, 1), {}, {}, deviceLocale());
+    const auto safestMixed = JourneyListItem::make(mixed, {}, {}, deviceLocale());
+    const auto safestPure = JourneyListItem::make(cycleJourney(1200, 2), {}, {}, deviceLocale());
+    const auto effortMixed = JourneyListItem::make(mixed, {}, {}, deviceLocale());
 
     const auto merged = JourneySearchStore::mergeCyclingRoutes({safestMixed, safestPure}, {effortMixed},
                                                                {fastestMixed, fastestPure});
@@ -151,7 +151,9 @@ TEST(JourneyCyclingMerge, LabelsTheFirstCyclingOnlyJourneyOfEachProfile)
 TEST(JourneyCyclingMerge, TheLastOccurrenceSurvivesWithTheLabelsOfTheEarlierOnes)
 {
     using journeys::JourneySearchStore;
-    const auto make = [](qint64 order) { return JourneyListItem::make(cycleJourney(900, 0, order), {}, {}); };
+    const auto make = [](qint64 order) {
+        return JourneyListItem::make(cycleJourney(900, 0, order), {}, {}, deviceLocale());
+    };
     {
         const auto safest = make(0);
         const auto fastest = make(1);
@@ -178,10 +180,10 @@ TEST(JourneyCyclingMerge, MergingAgainAfterEveryAnswerAddsNoLabelTwice)
 {
     using journeys::JourneySearchStore;
     // The second journey of both answers is labelled by neither profile, so only the merge touches it.
-    const auto firstSafest = JourneyListItem::make(cycleJourney(800, 0), {}, {});
-    const auto secondSafest = JourneyListItem::make(cycleJourney(900, 5), {}, {});
-    const auto firstFastest = JourneyListItem::make(cycleJourney(700, 9), {}, {});
-    const auto secondFastest = JourneyListItem::make(cycleJourney(900, 5, 3), {}, {});
+    const auto firstSafest = JourneyListItem::make(cycleJourney(800, 0), {}, {}, deviceLocale());
+    const auto secondSafest = JourneyListItem::make(cycleJourney(900, 5), {}, {}, deviceLocale());
+    const auto firstFastest = JourneyListItem::make(cycleJourney(700, 9), {}, {}, deviceLocale());
+    const auto secondFastest = JourneyListItem::make(cycleJourney(900, 5, 3), {}, {}, deviceLocale());
     secondSafest->setRouteConditions({RouteCondition::possibleDelays});
     for (int run = 0; run < 3; ++run)
         JourneySearchStore::mergeCyclingRoutes({firstSafest, secondSafest}, {},

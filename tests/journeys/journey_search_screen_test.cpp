@@ -109,9 +109,12 @@ TEST_F(JourneySearchScreenTest, LoadingWinsOverAnErrorWhichWinsOverTheMessage)
 TEST_F(JourneySearchScreenTest, RowsAreOrderedByArrivalKeepingTheStoreOrderOfTies)
 {
     // Arriving 10:05, 09:50, 09:50 in this order.
-    const auto a = JourneyListItem::make(journey(JourneyTransportType::publicTransport, 3600, {}, 0), {}, {});
-    const auto b = JourneyListItem::make(journey(JourneyTransportType::walk, 2700, {}, 0), {}, {});
-    const auto c = JourneyListItem::make(journey(JourneyTransportType::drive, 600, {}, 35), {}, {});
+    const auto a = JourneyListItem::make(journey(JourneyTransportType::publicTransport, 3600, {}, 0), {}, {},
+                                         deviceLocale());
+    const auto b =
+        JourneyListItem::make(journey(JourneyTransportType::walk, 2700, {}, 0), {}, {}, deviceLocale());
+    const auto c =
+        JourneyListItem::make(journey(JourneyTransportType::drive, 600, {}, 35), {}, {}, deviceLocale());
     const auto sorted = JourneySearchViewState::sortedByArrival({a, b, c});
     EXPECT_EQ(sorted, (JourneySearchViewState::Items{b, c, a}));
 }

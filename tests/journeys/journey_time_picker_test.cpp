@@ -24,7 +24,6 @@ class TimePickerTest : public ::testing::TestWithParam<int> {
 protected:
     QTimeZone zone{GetParam() * 3600};
     platform::ManualClock clock{QDateTime(QDate(2026, 12, 14), QTime(10, 0, 30), zone), zone};
-    platform::ScopedClock scoped{clock};
 
     QDateTime local(int day, int hour, int minute, int second = 0) const
     {
@@ -34,7 +33,7 @@ protected:
 
 TEST_P(TimePickerTest, OpenedOnNowDoneWithinTheMinuteStoresNoTime)
 {
-    JourneyTimePickerState state;
+    JourneyTimePickerState state(clock);
     state.start(std::nullopt, DateSelectionType::departAt);
     EXPECT_EQ(state.pickerDate(), local(14, 10, 0, 30));
     EXPECT_FALSE(state.nowEnabled());
@@ -44,7 +43,7 @@ TEST_P(TimePickerTest, OpenedOnNowDoneWithinTheMinuteStoresNoTime)
 
 TEST_P(TimePickerTest, TheShownTimeBecomesFixedOnceItsMinuteHasPassed)
 {
-    JourneyTimePickerState state;
+    JourneyTimePickerState state(clock);
     state.start(std::nullopt, DateSelectionType::departAt);
     clock.advance(35s); // 10:01:05
     EXPECT_TRUE(state.nowEnabled());
@@ -53,7 +52,7 @@ TEST_P(TimePickerTest, TheShownTimeBecomesFixedOnceItsMinuteHasPassed)
 
 TEST_P(TimePickerTest, NowShowsTheCurrentTimeAndIsOfferedOnlyWhenDeparting)
 {
-    JourneyTimePickerState state;
+    JourneyTimePickerState state(clock);
     state.start(local(15, 8, 15), DateSelectionType::departAt);
     EXPECT_TRUE(state.nowEnabled());
     state.tapNow();
@@ -75,7 +74,7 @@ TEST_P(TimePickerTest, NowShowsTheCurrentTimeAndIsOfferedOnlyWhenDeparting)
 
 TEST_P(TimePickerTest, OffersFromADayBeforeToSevenDaysAfterNow)
 {
-    JourneyTimePickerState state;
+    JourneyTimePickerState state(clock);
     state.start(std::nullopt, DateSelectionType::departAt);
     EXPECT_EQ(state.dayTitles().size(), 9);
     EXPECT_EQ(state.dayTitles().first(), QStringLiteral("Sun 13 Dec"));
@@ -101,11 +100,14 @@ QByteArray pickerView(const char* selectedDate, int kind, int inset)
 import QtQuick
 import Lumra.Journeys
 Item {
+    id: root
+    required property JourneyTimePickerState pickerState
     width: 390; height: 420
     property var confirmedWith: []
     JourneySearchTimePicker {
         id: picker
         objectName: "picker"
+        pickerState: root.pickerState
         isPresented: true
         selectedDate: )") +
            selectedDate + R"(
@@ -119,13 +121,19 @@ Item {
 )";
 }
 
+// The picker's state on the device's clock, as the planner's view state hands it down.
+QVariantMap handed(JourneyTimePickerState& state)
+{
+    return {{QStringLiteral("pickerState"), QVariant::fromValue<QObject*>(&state)}};
+}
+
 TEST(JourneySearchTimePickerView, DoneWritesBackTheCopyAndCloses)
 {
     const QTimeZone zone(10 * 3600);
     platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 30), zone), zone);
-    platform::ScopedClock scoped(clock);
+    JourneyTimePickerState state(clock);
     testsupport::QmlHarness harness;
-    ASSERT_TRUE(harness.loadData(pickerView("new Date(Date.UTC(2026, 11, 14, 22, 15))", 0, 0)))
+    ASSERT_TRUE(harness.loadData(pickerView("new Date(Date.UTC(2026, 11, 14, 22, 15))", 0, 0), handed(state)))
         << harness.errors().toStdString();
     EXPECT_EQ(harness.size("time-picker-bottom-space").height(), 16);
     // The wheels show the stored time: tomorrow, 8:15 on the device's clock.
@@ -142,8 +150,9 @@ TEST(JourneySearchTimePickerView, DoneWritesBackTheCopyAndCloses)
               QDateTime(QDate(2026, 12, 15), QTime(8, 15), zone));
     EXPECT_EQ(harness.root()->property("confirmedWith").toList().size(), 2);
 
+    JourneyTimePickerState nowState(clock);
     testsupport::QmlHarness now;
-    ASSERT_TRUE(now.loadData(pickerView("null", 0, 34))) << now.errors().toStdString();
+    ASSERT_TRUE(now.loadData(pickerView("null", 0, 34), handed(nowState))) << now.errors().toStdString();
     EXPECT_EQ(now.size("time-picker-bottom-space").height(), 34);
     ASSERT_TRUE(now.click("time-picker-done"));
     EXPECT_TRUE(now.property("picker", "selectedDate").isNull());
@@ -156,9 +165,9 @@ TEST(JourneySearchTimePickerView, TheKeyboardAndAScreenReaderSetTheTime)
 {
     const QTimeZone zone(10 * 3600);
     platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 30), zone), zone);
-    platform::ScopedClock scoped(clock);
+    JourneyTimePickerState state(clock);
     testsupport::QmlHarness harness;
-    ASSERT_TRUE(harness.loadData(pickerView("new Date(Date.UTC(2026, 11, 14, 22, 15))", 0, 0)))
+    ASSERT_TRUE(harness.loadData(pickerView("new Date(Date.UTC(2026, 11, 14, 22, 15))", 0, 0), handed(state)))
         << harness.errors().toStdString();
     QQuickWindow* window = harness.window();
     const auto focused = [window] {
@@ -239,8 +248,9 @@ TEST(JourneySearchTimePickerView, TheKeyboardAndAScreenReaderSetTheTime)
               QDateTime(QDate(2026, 12, 15), QTime(9, 16), zone));
 
     // Escape closes as a tap beside the panel does: nothing is written back.
+    JourneyTimePickerState otherState(clock);
     testsupport::QmlHarness other;
-    ASSERT_TRUE(other.loadData(pickerView("null", 0, 0))) << other.errors().toStdString();
+    ASSERT_TRUE(other.loadData(pickerView("null", 0, 0), handed(otherState))) << other.errors().toStdString();
     // The day written by a screen reader reads as the day it is.
     QAccessibleInterface* day = QAccessible::queryAccessibleInterface(other.find("time-picker-day"));
     const struct {
@@ -264,11 +274,12 @@ TEST(JourneySearchTimePickerView, Screenshots)
 {
     const QTimeZone zone(10 * 3600);
     platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 30), zone), zone);
-    platform::ScopedClock scoped(clock);
     for (const auto appearance : {kit::Appearance::light, kit::Appearance::dark}) {
         testsupport::appTheme().setAppearance(appearance);
+        JourneyTimePickerState state(clock);
         testsupport::QmlHarness harness;
-        ASSERT_TRUE(harness.loadData(pickerView("new Date(Date.UTC(2026, 11, 14, 22, 15))", 0, 34)))
+        ASSERT_TRUE(
+            harness.loadData(pickerView("new Date(Date.UTC(2026, 11, 14, 22, 15))", 0, 34), handed(state)))
             << harness.errors().toStdString();
         EXPECT_FALSE(harness
                          .saveScreenshot(appearance == kit::Appearance::dark ? "journeys_time_picker_dark"

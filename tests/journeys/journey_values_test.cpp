@@ -58,7 +58,7 @@ TEST(JourneyListItemTest, TheDurationIsTheMinutesBetweenTheTimesShown)
         j.arrivingTime = {QDateTime(day, QTime::fromString(c.arrives), QTimeZone::utc()), QTimeZone::utc()};
         j.legs[0].departingTime = j.departingTime;
         j.legs[0].arrivingTime = j.arrivingTime;
-        const auto item = JourneyListItem::make(j, {}, {});
+        const auto item = JourneyListItem::make(j, {}, {}, deviceLocale());
         EXPECT_EQ(item->departingTime(), c.departing);
         EXPECT_EQ(item->arrivingTime(), c.arriving);
         EXPECT_EQ(item->duration(), c.duration);
@@ -68,7 +68,7 @@ TEST(JourneyListItemTest, TheDurationIsTheMinutesBetweenTheTimesShown)
     // A journey whose times are missing or run backwards keeps the duration's own minutes.
     auto j = journey(JourneyTransportType::walk, 150);
     j.arrivingTime.date = j.departingTime.date.addSecs(-60);
-    EXPECT_EQ(JourneyListItem::make(j, {}, {})->duration(), QStringLiteral("3 mins"));
+    EXPECT_EQ(JourneyListItem::make(j, {}, {}, deviceLocale())->duration(), QStringLiteral("3 mins"));
 }
 
 TEST(JourneyLegItem, MovingLegsAreTitledByKindAndMinutesAndNameTheirLastStop)
@@ -147,14 +147,16 @@ TEST(JourneyListItemTest, TimesInTheJourneysZoneAndDurationFromMinutes)
     const QTimeZone plusTen(10 * 3600);
     j.departingTime.timeZone = plusTen;
     j.arrivingTime.timeZone = plusTen;
-    const auto item = JourneyListItem::make(j, {}, {});
+    const auto item = JourneyListItem::make(j, {}, {}, deviceLocale());
     EXPECT_EQ(item->departingTime(), QStringLiteral("7:05pm"));
     EXPECT_EQ(item->arrivingTime(), QStringLiteral("8:05pm"));
     EXPECT_EQ(item->duration(), QStringLiteral("1 hr"));
-    EXPECT_EQ(JourneyListItem::make(journey(JourneyTransportType::walk, 0), {}, {})->duration(),
-              QStringLiteral("1 min"));
-    EXPECT_EQ(JourneyListItem::make(journey(JourneyTransportType::walk, 59), {}, {})->duration(),
-              QStringLiteral("1 min"));
+    EXPECT_EQ(
+        JourneyListItem::make(journey(JourneyTransportType::walk, 0), {}, {}, deviceLocale())->duration(),
+        QStringLiteral("1 min"));
+    EXPECT_EQ(
+        JourneyListItem::make(journey(JourneyTransportType::walk, 59), {}, {}, deviceLocale())->duration(),
+        QStringLiteral("1 min"));
 }
 
 TEST(JourneyListItemTest, FirstDisruptedDepartureGivesPossibleDelays)
@@ -162,13 +164,13 @@ TEST(JourneyListItemTest, FirstDisruptedDepartureGivesPossibleDelays)
     const auto disrupted =
         journey(JourneyTransportType::publicTransport, 1200,
                 {rideLeg(JourneyLegType::train, "t"), rideLeg(JourneyLegType::bus, "b", {"d1"})});
-    EXPECT_EQ(JourneyListItem::make(disrupted, {}, {})->routeConditions(),
+    EXPECT_EQ(JourneyListItem::make(disrupted, {}, {}, deviceLocale())->routeConditions(),
               QList<RouteCondition>{RouteCondition::possibleDelays});
 
     const auto calm = journey(JourneyTransportType::publicTransport, 1200,
                               {moveLeg(JourneyLegType::walk, 60), rideLeg(JourneyLegType::train, "t")});
-    EXPECT_TRUE(JourneyListItem::make(calm, {}, {})->routeConditions().isEmpty());
-    const auto empty = JourneyListItem::make(journey(JourneyTransportType::walk, 60), {}, {});
+    EXPECT_TRUE(JourneyListItem::make(calm, {}, {}, deviceLocale())->routeConditions().isEmpty());
+    const auto empty = JourneyListItem::make(journey(JourneyTransportType::walk, 60), {}, {}, deviceLocale());
     EXPECT_TRUE(empty->routeConditions().isEmpty());
     EXPECT_TRUE(empty->journeyTripChain().isEmpty());
 }
@@ -181,9 +183,9 @@ TEST(JourneyListItemTest, LegsTakeTheirRouteAndOnlyTheDisruptionsTheyName)
                       rideLeg(JourneyLegType::tram, "unknown-route", {"d2"})});
     j.ascent = 40;
     j.descent = 10;
-    const auto item =
-        JourneyListItem::make(j, {route("a", "1"), route("b", "901")},
-                              {disruption("d1"), disruption("d2"), disruption("d3"), disruption("d4")});
+    const auto item = JourneyListItem::make(
+        j, {route("a", "1"), route("b", "901")},
+        {disruption("d1"), disruption("d2"), disruption("d3"), disruption("d4")}, deviceLocale());
     const auto& chain = item->journeyTripChain();
     ASSERT_EQ(chain.size(), 3);
     EXPECT_EQ(chain[0].id, 0);
@@ -206,8 +208,8 @@ TEST(JourneyListItemTest, LegsTakeTheirRouteAndOnlyTheDisruptionsTheyName)
 
 TEST(JourneyListItemTest, TheSameJourneyFromTwoAnswersSharesOnlyItsIdentityWithoutOrder)
 {
-    const auto first = JourneyListItem::make(cycleJourney(900, 0, 0), {}, {});
-    const auto second = JourneyListItem::make(cycleJourney(900, 0, 3), {}, {});
+    const auto first = JourneyListItem::make(cycleJourney(900, 0, 0), {}, {}, deviceLocale());
+    const auto second = JourneyListItem::make(cycleJourney(900, 0, 3), {}, {}, deviceLocale());
     EXPECT_NE(first->id(), second->id());
     EXPECT_FALSE(*first == *second);
     EXPECT_EQ(first->idWithNoOrderIndex(), second->idWithNoOrderIndex());
@@ -217,7 +219,8 @@ TEST(JourneyListItemTest, TheSameJourneyFromTwoAnswersSharesOnlyItsIdentityWitho
     // A second later is another journey.
     auto later = cycleJourney(900);
     later.departingTime.date = later.departingTime.date.addSecs(1);
-    EXPECT_NE(JourneyListItem::make(later, {}, {})->idWithNoOrderIndex(), first->idWithNoOrderIndex());
+    EXPECT_NE(JourneyListItem::make(later, {}, {}, deviceLocale())->idWithNoOrderIndex(),
+              first->idWithNoOrderIndex());
 }
 
 // De-duplication compares keys rather than the identity texts: the two must agree on every pair.
@@ -254,14 +257,15 @@ TEST(JourneyListItemTest, TheSameJourneyKeyAgreesWithTheIdentityWithoutOrder)
         {"another leg", moreLegs, false},
         {"no departure time", undated, false},
     };
-    const auto first = JourneyListItem::make(base, {}, {});
+    const auto first = JourneyListItem::make(base, {}, {}, deviceLocale());
     for (const auto& c : cases) {
-        const auto other = JourneyListItem::make(c.other, {}, {});
+        const auto other = JourneyListItem::make(c.other, {}, {}, deviceLocale());
         EXPECT_EQ(other->idWithNoOrderIndex() == first->idWithNoOrderIndex(), c.same) << c.name;
         EXPECT_EQ(other->sameJourneyKey() == first->sameJourneyKey(), c.same) << c.name;
     }
-    const auto undatedToo = JourneyListItem::make(undated, {}, {});
-    EXPECT_EQ(undatedToo->sameJourneyKey(), JourneyListItem::make(undated, {}, {})->sameJourneyKey());
+    const auto undatedToo = JourneyListItem::make(undated, {}, {}, deviceLocale());
+    EXPECT_EQ(undatedToo->sameJourneyKey(),
+              JourneyListItem::make(undated, {}, {}, deviceLocale())->sameJourneyKey());
 }
 
 TEST(JourneyDetailItemTest, CopiesTheRowAtThisMoment)
@@ -270,7 +274,7 @@ TEST(JourneyDetailItemTest, CopiesTheRowAtThisMoment)
                      {moveLeg(JourneyLegType::cycle, 1200), rideLeg(JourneyLegType::train, "t")});
     j.ascent = 25;
     j.descent = 5;
-    const auto row = JourneyListItem::make(j, {route("t", "Lilydale")}, {});
+    const auto row = JourneyListItem::make(j, {route("t", "Lilydale")}, {}, deviceLocale());
     const auto from = std::make_shared<model::UserLocationResult>(
         *model::UserLocationResult::fromUsersLocation(model::Coordinate{-37.8, 144.9}));
     const auto detail = row->makeDetailItem(from, from);
@@ -294,7 +298,7 @@ TEST(JourneyDetailItemTest, CopiesTheRowAtThisMoment)
 
     auto walking = journey(JourneyTransportType::walk, 60);
     walking.routeId = QStringLiteral("route-7");
-    const auto walk = JourneyListItem::make(walking, {}, {})->makeDetailItem(from, from);
+    const auto walk = JourneyListItem::make(walking, {}, {}, deviceLocale())->makeDetailItem(from, from);
     EXPECT_FALSE(walk->isCycleJourney);
     EXPECT_FALSE(walk->isOnlyCycleJourney);
     EXPECT_EQ(walk->routeId, QStringLiteral("route-7"));

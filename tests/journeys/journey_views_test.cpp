@@ -131,8 +131,8 @@ protected:
                   journeys::JourneyExpandableCardDrag::ViewMode mode =
                       journeys::JourneyExpandableCardDrag::ViewMode::normal)
     {
-        card =
-            std::make_unique<JourneyDetailsCardState>(item, features, screenAnalytics, disruptions, cardHost);
+        card = std::make_unique<JourneyDetailsCardState>(item, features, screenAnalytics, disruptions, clock,
+                                                         cardHost);
         const auto openIt = [&] {
             load(QStringLiteral("JourneyDetailsCardView"),
                  {{QStringLiteral("cardState"), QVariant::fromValue<QObject*>(card.get())},
@@ -291,8 +291,8 @@ TEST_F(JourneyViewsTest, ThePlannerReadsEachJourneyAsOneButtonAndItsChipsOnOrOff
         inside.removeAll(QString());
         EXPECT_EQ(inside, QStringList()) << row.row;
     }
-    for (const auto& [chip, on] : {std::pair{"filter-transport-all", true},
-                                   std::pair{"filter-transport-public_transport", false}}) {
+    for (const auto& [chip, on] :
+         {std::pair{"filter-transport-all", true}, std::pair{"filter-transport-public_transport", false}}) {
         QAccessibleInterface* radio = heard(QString::fromLatin1(chip));
         ASSERT_TRUE(radio) << chip;
         EXPECT_EQ(radio->role(), QAccessible::RadioButton) << chip;
@@ -605,7 +605,8 @@ TEST_F(JourneyViewsTest, ThePlannerUnderItsSearchOrItsPickerIsNeitherReadNorReac
         reached.append(window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString());
     }
     for (const QString& name : reached)
-        EXPECT_TRUE(name.startsWith(QStringLiteral("time-picker-"))) << reached.join(QStringLiteral(" > ")).toStdString();
+        EXPECT_TRUE(name.startsWith(QStringLiteral("time-picker-")))
+            << reached.join(QStringLiteral(" > ")).toStdString();
 
     QTest::keyClick(window, Qt::Key_Escape);
     settle();

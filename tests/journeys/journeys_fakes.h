@@ -12,6 +12,7 @@
 #include "rx/current_value_subject.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
+#include "support/scheduler_clock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,27 +25,7 @@
 
 namespace journeys_test {
 
-// The device's clock, moving with the virtual scheduler from an origin, in a given zone and locale.
-class SchedulerClock final : public platform::Clock {
-public:
-    SchedulerClock(const rx::VirtualScheduler& scheduler, QDateTime origin, QTimeZone zone,
-                   QLocale locale = QLocale(QLocale::English, QLocale::Australia))
-        : m_scheduler(scheduler)
-        , m_origin(std::move(origin))
-        , m_zone(std::move(zone))
-        , m_locale(std::move(locale))
-    {
-    }
-    QDateTime now() const override { return m_origin.addMSecs(m_scheduler.now().count()).toTimeZone(m_zone); }
-    QTimeZone timeZone() const override { return m_zone; }
-    QLocale locale() const override { return m_locale; }
-
-private:
-    const rx::VirtualScheduler& m_scheduler;
-    QDateTime m_origin;
-    QTimeZone m_zone;
-    QLocale m_locale;
-};
+using testsupport::SchedulerClock;
 
 // The journey planner's backend: every subscription is one request, answered or failed by the test,
 // or at once by `autoAnswer` when it is set.

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
@@ -18,6 +19,12 @@ inline void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace journeys_test {
+
+// The device's locale, which writes the journeys' times.
+inline QLocale deviceLocale()
+{
+    return QLocale(QLocale::English, QLocale::Australia);
+}
 
 // 2026-12-14 09:05 UTC, a Monday.
 QDateTime baseTime();

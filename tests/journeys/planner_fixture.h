@@ -25,7 +25,6 @@ protected:
     rx::ScopedMainScheduler mainScheduler{scheduler};
     SchedulerClock clock{scheduler, QDateTime(QDate(2026, 12, 14), QTime(10, 0, 30), QTimeZone::utc()),
                          QTimeZone::utc()};
-    platform::ScopedClock scopedClock{clock};
     platform::ConsoleCapture console;
     platform::RecordingAppMeasurement measurement;
     FakeJourneySearchDataSource backend;
@@ -41,7 +40,7 @@ protected:
                 std::shared_ptr<const model::LocationSearchResult> to)
     {
         store = std::make_unique<Store>(std::move(from), std::move(to), std::nullopt, backend, location,
-                                        search, analytics);
+                                        search, analytics, clock);
         return *store;
     }
 

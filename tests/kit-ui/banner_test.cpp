@@ -69,7 +69,7 @@ TEST_F(BannerStoreTest, OfflineBannerComesAndGoesWithTheNetwork)
     EXPECT_FALSE(store->isShowBanner()); // delivered on the main loop
     scheduler.runOneTurn();
     ASSERT_TRUE(store->isShowBanner());
-    const kit::Banner::BannerDataModel offline(*store);
+    const kit::Banner::BannerDataModel offline = store->bannerData();
     EXPECT_EQ(offline.title, LocalizedString::Error::no_network_detected_heading());
     EXPECT_EQ(offline.detail, LocalizedString::Error::no_network_detected_subtittle());
     EXPECT_EQ(offline.type, BannerType::retry);
@@ -103,7 +103,7 @@ TEST_F(BannerStoreTest, GenericBannerButtonAndWhenItCloses)
         scheduler.runUntilIdle();
 
         store->showGenericBanner({}, {}, std::nullopt);
-        const kit::Banner::BannerDataModel data(*store);
+        const kit::Banner::BannerDataModel data = store->bannerData();
         EXPECT_EQ(data.title, LocalizedString::Error::alert_generic_title());
         EXPECT_EQ(data.detail, LocalizedString::Error::alert_generic_message());
         EXPECT_EQ(data.type, BannerType::close); // no action, no type
@@ -122,7 +122,7 @@ TEST_F(BannerStoreTest, ExplicitCloseTypeRunsItsActionAndGenericReplacesOffline)
     int runs = 0;
     store->showGenericBanner(
         {}, [&] { ++runs; }, BannerType::close);
-    const kit::Banner::BannerDataModel data(*store);
+    const kit::Banner::BannerDataModel data = store->bannerData();
     EXPECT_EQ(data.title, LocalizedString::Error::alert_generic_title());
     EXPECT_EQ(data.type, BannerType::close);
     store->handleBannerAction();
@@ -131,7 +131,7 @@ TEST_F(BannerStoreTest, ExplicitCloseTypeRunsItsActionAndGenericReplacesOffline)
     // A reset alone leaves the banner up with the generic texts and the close icon.
     store->resetStore();
     EXPECT_TRUE(store->isShowBanner());
-    EXPECT_EQ(kit::Banner::BannerDataModel(*store).type, BannerType::close);
+    EXPECT_EQ(store->bannerData().type, BannerType::close);
 }
 
 TEST_F(BannerStoreTest, BannerOverRootFollowsTheStore)

@@ -78,7 +78,6 @@ TEST_F(FormatterTest, CleanDistance)
 {
     platform::ManualClock clock(QDateTime::currentDateTimeUtc(), QTimeZone::utc(),
                                 QLocale(QLocale::English, QLocale::Australia));
-    platform::ScopedClock scoped(clock);
     const std::pair<int, const char*> cases[] = {{-5, "0 m"},
                                                  {0, "0 m"},
                                                  {1, "1 m"},
@@ -95,11 +94,12 @@ TEST_F(FormatterTest, CleanDistance)
                                                  {1234567, "1,234 km"},
                                                  {std::numeric_limits<int>::max(), "2,147,483 km"}};
     for (const auto& [metres, expected] : cases)
-        EXPECT_EQ(DistanceFormatter::formatCleanDistance(metres), QString::fromUtf8(expected)) << metres;
+        EXPECT_EQ(DistanceFormatter::formatCleanDistance(metres, clock.locale()), QString::fromUtf8(expected))
+            << metres;
 
     clock.setLocale(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(DistanceFormatter::formatCleanDistance(1234567), QStringLiteral("1.234 km"));
-    EXPECT_EQ(DistanceFormatter::formatCleanDistance(1050),
+    EXPECT_EQ(DistanceFormatter::formatCleanDistance(1234567, clock.locale()), QStringLiteral("1.234 km"));
+    EXPECT_EQ(DistanceFormatter::formatCleanDistance(1050, clock.locale()),
               QStringLiteral("1.1 km")); // fixed, not the locale's
 }
 
@@ -133,7 +133,6 @@ TEST(PhoneNumberFormatter, DisplaysReadableNumbersNationally)
 {
     platform::ManualClock clock(QDateTime::currentDateTimeUtc(), QTimeZone::utc(),
                                 QLocale(QLocale::English, QLocale::Australia));
-    platform::ScopedClock scoped(clock);
     const std::pair<const char*, const char*> cases[] = {
         {"0391234567", "(03) 9123 4567"},
         {"+61391234567", "(03) 9123 4567"},
@@ -147,7 +146,7 @@ TEST(PhoneNumberFormatter, DisplaysReadableNumbersNationally)
         {"", ""},
         {"12", "12"}};
     for (const auto& [stored, expected] : cases)
-        EXPECT_EQ(PhoneNumberFormatter::formatDisplayPhoneNumber(QString::fromUtf8(stored)),
+        EXPECT_EQ(PhoneNumberFormatter::formatDisplayPhoneNumber(QString::fromUtf8(stored), clock.locale()),
                   QString::fromUtf8(expected))
             << stored;
 }
@@ -156,10 +155,9 @@ TEST(PhoneNumberFormatter, ReadsNumbersInTheDevicesRegion)
 {
     platform::ManualClock clock(QDateTime::currentDateTimeUtc(), QTimeZone::utc(),
                                 QLocale(QLocale::English, QLocale::UnitedKingdom));
-    platform::ScopedClock scoped(clock);
-    EXPECT_EQ(PhoneNumberFormatter::formatDisplayPhoneNumber(QStringLiteral("02079460000")),
+    EXPECT_EQ(PhoneNumberFormatter::formatDisplayPhoneNumber(QStringLiteral("02079460000"), clock.locale()),
               QStringLiteral("020 7946 0000"));
-    EXPECT_EQ(PhoneNumberFormatter::formatDisplayPhoneNumber(QStringLiteral("+61391234567")),
+    EXPECT_EQ(PhoneNumberFormatter::formatDisplayPhoneNumber(QStringLiteral("+61391234567"), clock.locale()),
               QStringLiteral("(03) 9123 4567"));
 }
 

@@ -128,7 +128,8 @@ protected:
     {
         return std::make_unique<map::MapStore>(
             m_data, m_location, map::MapStore::Configuration(m_configuration), type,
-            new map::ParkingTimeStore, std::make_shared<map::OfferDiscountSource>(), m_favourites, m_views);
+            new map::ParkingTimeStore(m_clock), std::make_shared<map::OfferDiscountSource>(), m_favourites,
+            m_views);
     }
     // The store, made on first use and given the loop's first turn, as the app's is before the map
     // writes a region.
@@ -160,7 +161,6 @@ protected:
     rx::VirtualScheduler m_scheduler;
     rx::ScopedMainScheduler m_main{m_scheduler};
     platform::ManualClock m_clock{QDateTime(QDate(2023, 5, 1), QTime(10, 30), melbourne()), melbourne()};
-    platform::ScopedClock m_installedClock{m_clock};
     platform::ConsoleCapture m_console;
     FakeMapDataSource m_data;
     FakeLocation m_location;
@@ -173,7 +173,7 @@ protected:
     platform::MemoryUserDefaults m_defaults;
     // What the views made over the store reach through it.
     map::MapStore::ViewServices m_views{m_analytics, m_defaults, testsupport::appAlerts(),
-                                        testsupport::appModals()};
+                                        testsupport::appModals(), m_clock};
     std::unique_ptr<map::MapStore> m_store;
 };
 

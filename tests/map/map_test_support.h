@@ -3,6 +3,7 @@
 #include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
 #include "model/location_search_result.h"
+#include "support/place_at.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -43,34 +44,17 @@ inline QList<map::POIParkingAnnotationPtr> readParking(QByteArrayView body,
                                                        const QDateTime& startDate, const QDateTime& endDate)
 {
     const auto answer = model::ParkingAnswer::parse(body);
-    return answer ? map::POIParkingAnnotation::pOIParkingFromData(*answer, visiblePolygon, startDate, endDate)
+    // A stay that starts now.
+    return answer ? map::POIParkingAnnotation::pOIParkingFromData(*answer, visiblePolygon, startDate, endDate,
+                                                                  startDate)
                   : map::POIParkingAnnotation::unreadableAnswer(answer.error());
 }
 
 // A chosen place.
-class Place final : public model::LocationSearchResult {
-public:
-    Place(QString id, double latitude, double longitude)
-        : m_id(std::move(id))
-        , m_latitude(latitude)
-        , m_longitude(longitude)
-    {
-    }
-    QString id() const override { return m_id; }
-    model::Geometry geometry() const override { return model::Geometry::point(m_latitude, m_longitude); }
-    QString name() const override { return QStringLiteral("Place ") + m_id; }
-    std::optional<QString> address() const override { return std::nullopt; }
-
-private:
-    QString m_id;
-    double m_latitude;
-    double m_longitude;
-};
-
 inline std::shared_ptr<const model::LocationSearchResult> place(const QString& id, double latitude,
                                                                 double longitude)
 {
-    return std::make_shared<Place>(id, latitude, longitude);
+    return testsupport::placeAt(id, latitude, longitude);
 }
 
 } // namespace maptest

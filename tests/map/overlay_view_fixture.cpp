@@ -79,7 +79,6 @@ SilentMapData::fetchPOIParking(const std::optional<QString>&, const std::optiona
 
 OverlayViewTest::OverlayViewTest(const QString& edition)
 {
-    previousDefaults = platform::UserDefaults::install(&defaults);
     legends =
         std::make_unique<map::LegendServices>(testsupport::appTheme(), defaults, testsupport::appModals());
     map::LegendServices::installIn(harness.engine(), *legends);
@@ -94,7 +93,6 @@ OverlayViewTest::~OverlayViewTest()
     mapStore.reset();
     scheduler.runUntilIdle();
     launchStore.reset();
-    platform::UserDefaults::install(previousDefaults);
     setDark(false);
 }
 
@@ -125,7 +123,7 @@ map::MapStore& OverlayViewTest::store()
             mapData, location, *launchStore, map::MapStoreType::publicTransport, nullptr,
             std::make_shared<map::OfferDiscountSource>(), favourites,
             map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
-                                        testsupport::appModals()});
+                                        testsupport::appModals(), clock});
     }
     return *mapStore;
 }

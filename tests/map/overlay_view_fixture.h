@@ -8,6 +8,7 @@
 #include "map/favourites_source.h"
 #include "map/legend_services.h"
 #include "map/map_store.h"
+#include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/recording_analytics.h"
 #include "rx/cancellable.h"
@@ -108,7 +109,7 @@ protected:
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler mainScope{scheduler};
     platform::MemoryUserDefaults defaults;
-    platform::UserDefaults* previousDefaults = nullptr;
+    platform::ManualClock clock;
     platform::RecordingAppMeasurement measurement;
     platform::RecordingMarketingAnalytics marketing;
     platform::RecordingSocialNetworkAnalytics social;

@@ -43,8 +43,6 @@ protected:
         return out;
     }
 
-    platform::ManualClock m_clock{monday10, melbourne};
-    platform::ScopedClock m_installed{m_clock};
     platform::ConsoleCapture m_console;
 };
 

@@ -19,12 +19,11 @@ QDateTime dec(int day, int hour, int minute, int second = 0, int ms = 0)
 class ParkingStay : public ::testing::Test {
 protected:
     platform::ManualClock m_clock{dec(9, 10, 0), melbourne};
-    platform::ScopedClock m_installed{m_clock};
 };
 
 TEST_F(ParkingStay, StartsAsHalfAnHourFromNow)
 {
-    ParkingTimeStore store;
+    ParkingTimeStore store(m_clock);
     EXPECT_EQ(store.startDate(), dec(9, 10, 0));
     EXPECT_EQ(store.endDate(), dec(9, 10, 30));
     EXPECT_EQ(store.tmpStartDate(), store.startDate());
@@ -36,7 +35,7 @@ TEST_F(ParkingStay, StartsAsHalfAnHourFromNow)
     EXPECT_EQ(rawValue(ParkingTimeType::fourHrsForNow), "fourHrsForNow");
 
     m_clock.setNow(dec(9, 23, 45));
-    ParkingTimeStore late;
+    ParkingTimeStore late(m_clock);
     EXPECT_EQ(late.parkingTimeRange(), "Parking from 9 Dec 23:45 to 10 Dec 00:15");
 }
 
@@ -61,12 +60,12 @@ TEST_F(ParkingStay, SummariesAgainstTheCurrentMinute)
         {dec(9, 10, 0), dec(9, 9, 0), "Parking today from 10:00 to 09:00"}, // an end before the start
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParkingTimeStore::calcParkingTimeRange(c.start, c.end), c.summary) << c.summary;
+        EXPECT_EQ(ParkingTimeStore::calcParkingTimeRange(c.start, c.end, m_clock), c.summary) << c.summary;
 }
 
 TEST_F(ParkingStay, AWrittenDateUpdatesTheSummaryThenItsCopy)
 {
-    ParkingTimeStore store;
+    ParkingTimeStore store(m_clock);
     QStringList events;
     rx::CancellableSet subscriptions;
     subscriptions.insert(store.parkingTimeRangePublisher().dropFirst().sink(
@@ -90,7 +89,7 @@ TEST_F(ParkingStay, AWrittenDateUpdatesTheSummaryThenItsCopy)
 
 TEST_F(ParkingStay, AStayThatStartsNowMovesWithTheClockAndAPlannedOneStays)
 {
-    ParkingTimeStore store;
+    ParkingTimeStore store(m_clock);
     m_clock.setNow(dec(9, 10, 12, 30));
     store.keepNowStayCurrent();
     // The half hour made at launch would have ended at 10:30: the shortest stay is kept.

@@ -29,12 +29,11 @@ class SampleCityMapViewTest : public MapViewFixture {
 protected:
     SampleCityMapViewTest()
     {
-        m_previousDefaults = platform::UserDefaults::install(&m_defaults);
         m_scheduler.runUntilIdle();
         m_serverUp = m_server.start(m_clock.now());
         m_client = std::make_unique<backend::NetworkManager>(
             std::make_shared<platform::NetworkHttpClient>(), std::nullopt, m_userStore, m_provider,
-            std::make_shared<platform::FixedDeviceInfo>(),
+            std::make_shared<platform::FixedDeviceInfo>(), m_clock,
             m_serverUp ? m_server->apiBase().toString() : QString());
     }
     ~SampleCityMapViewTest() override
@@ -42,7 +41,6 @@ protected:
         m_harness.reset();
         m_controller.reset();
         m_store.reset();
-        platform::UserDefaults::install(m_previousDefaults);
         testsupport::appTheme().setAppearance(kit::Appearance::light);
     }
 
@@ -88,9 +86,9 @@ protected:
                     store: screen.store
                 }
             })",
-                                                {{"store", QVariant::fromValue<QObject*>(m_store.get())},
-                                                 {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
-                                                 {"services", QVariant::fromValue<QObject*>(&m_viewServices)}});
+                                {{"store", QVariant::fromValue<QObject*>(m_store.get())},
+                                 {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                                 {"services", QVariant::fromValue<QObject*>(&m_viewServices)}});
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
         return loaded;
     }
@@ -120,7 +118,6 @@ protected:
     platform::MemoryUserDefaults m_defaults;
     std::shared_ptr<backend::FirebaseProvider> m_provider =
         backend::FirebaseProvider::create(m_identity, m_defaults, backend::FirebaseProvider::Options{true});
-    platform::UserDefaults* m_previousDefaults = nullptr;
     LaunchConfigurationWithParking m_launchAnswers;
     backend::LaunchConfigurationStore m_launchStore{m_launchAnswers, QStringLiteral("2.4"),
                                                     QStringLiteral("118")};

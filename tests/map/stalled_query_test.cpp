@@ -34,6 +34,7 @@ protected:
         m_userStore,
         m_provider,
         std::make_shared<platform::FixedDeviceInfo>(),
+        m_clock,
         m_server.url(QStringLiteral("/api")).toString()};
 };
 

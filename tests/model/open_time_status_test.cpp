@@ -64,9 +64,9 @@ TEST_P(StayStatus, FollowsTheHoursOfTheStay)
     const StayCase& c = GetParam();
     for (const QTimeZone& zone : deviceZones) {
         platform::ManualClock clock(c.now.toTimeZone(zone), zone);
-        platform::ScopedClock installed(clock);
-        EXPECT_EQ(rawValue(openTimeStatus(c.start.toTimeZone(zone), c.end.toTimeZone(zone), c.hours)),
-                  rawValue(c.expected))
+        EXPECT_EQ(
+            rawValue(openTimeStatus(c.start.toTimeZone(zone), c.end.toTimeZone(zone), c.hours, clock.now())),
+            rawValue(c.expected))
             << zone.id().toStdString();
     }
 }
@@ -189,13 +189,13 @@ TEST(StayStatusZones, WeekdaysAndDaysAreTheCitys)
     const QList<OpeningHour> tuesdayOnly{hours(OpeningHourType::tue, "08:00", "18:00")};
     for (const QTimeZone& zone : deviceZones) {
         platform::ManualClock clock(tue(8, 30).toTimeZone(zone), zone);
-        platform::ScopedClock installed(clock);
-        EXPECT_EQ(openTimeStatus(tue(8, 30), tue(9, 0), tuesdayOnly), OpenTimeStatus::open);
+        EXPECT_EQ(openTimeStatus(tue(8, 30), tue(9, 0), tuesdayOnly, clock.now()), OpenTimeStatus::open);
         EXPECT_EQ(startParkingDateWorkingHours(tue(0, 30), dayHours)->openingHourType, OpeningHourType::tue);
         // 17:45 Tuesday is today in the city, where the car park closes in 15 minutes, though the device's
         // day may still be Monday.
         clock.setNow(tue(17, 45).toTimeZone(zone));
-        EXPECT_EQ(openTimeStatus(tue(17, 45), tue(18, 15), dayHours), OpenTimeStatus::closes_soon)
+        EXPECT_EQ(openTimeStatus(tue(17, 45), tue(18, 15), dayHours, clock.now()),
+                  OpenTimeStatus::closes_soon)
             << zone.id().toStdString();
     }
 }
@@ -203,8 +203,7 @@ TEST(StayStatusZones, WeekdaysAndDaysAreTheCitys)
 TEST(StayStatusZones, AnyDeviceLanguageFindsTheDay)
 {
     platform::ManualClock clock(mon(10, 0), melbourne, QLocale(QLocale::German, QLocale::Germany));
-    platform::ScopedClock installed(clock);
-    EXPECT_EQ(openTimeStatus(mon(10, 0), mon(10, 30), dayHours), OpenTimeStatus::open);
+    EXPECT_EQ(openTimeStatus(mon(10, 0), mon(10, 30), dayHours, clock.now()), OpenTimeStatus::open);
     EXPECT_EQ(startParkingDateWorkingHours(tue(10, 0), dayHours)->openingHourType, OpeningHourType::tue);
     EXPECT_FALSE(startParkingDateWorkingHours(tue(10, 0), {}));
 }

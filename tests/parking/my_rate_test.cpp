@@ -77,8 +77,8 @@ TEST_F(MyRate, ThePriceShowsOnlyWhileTheCarParkIsOpenForTheStay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const MyRateContent panel =
-            MyRatePresenter::content(carPark(c.cost, c.hours), dec(9, 10, 0), dec(9, 10, 30), eta(c.etaCost));
+        const MyRateContent panel = MyRatePresenter::content(carPark(c.cost, c.hours), dec(9, 10, 0),
+                                                             dec(9, 10, 30), eta(c.etaCost), device.clock);
         EXPECT_FALSE(panel.isOnStreet);
         EXPECT_EQ(panel.title, "Your rate");
         EXPECT_EQ(panel.debugInfo, "(P-301)");
@@ -95,7 +95,8 @@ TEST_F(MyRate, OnStreetReadsAsOneLine)
 {
     auto parking = carPark(2.5f, {wednesday("00:00", "00:00")}, model::POIParkingType::on_street);
     parking.bookingUrl = QStringLiteral("https://book.example/1");
-    const MyRateContent panel = MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 30), eta());
+    const MyRateContent panel =
+        MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 30), eta(), device.clock);
     EXPECT_TRUE(panel.isOnStreet);
     EXPECT_EQ(panel.title, "Your on-street rate");
     EXPECT_EQ(panel.firstAmount, "$2.5 per 1 hr 30 min ");
@@ -106,12 +107,14 @@ TEST_F(MyRate, OnStreetReadsAsOneLine)
 
     // Only a price takes the sign.
     parking.cost = -1;
-    EXPECT_EQ(MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 30), eta()).firstAmount,
-              "No price information per 1 hr 30 min ");
+    EXPECT_EQ(
+        MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 30), eta(), device.clock).firstAmount,
+        "No price information per 1 hr 30 min ");
     parking.cost = 2.5f;
     parking.openingHours = {wednesday("12:00", "18:00")};
-    EXPECT_EQ(MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 30), eta()).firstAmount,
-              "No information available per 1 hr 30 min ");
+    EXPECT_EQ(
+        MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 30), eta(), device.clock).firstAmount,
+        "No information available per 1 hr 30 min ");
 }
 
 TEST_F(MyRate, TheLengthIsThatOfTheMinutesShown)
@@ -128,7 +131,8 @@ TEST_F(MyRate, TheLengthIsThatOfTheMinutesShown)
         {dec(9, 10, 0), dec(9, 10, 0, 30), "1 min"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MyRatePresenter::content(carPark(1, {}), c.start, c.end, eta()).totalTime, c.total)
+        EXPECT_EQ(MyRatePresenter::content(carPark(1, {}), c.start, c.end, eta(), device.clock).totalTime,
+                  c.total)
             << c.total;
 }
 
@@ -138,7 +142,8 @@ TEST_F(MyRate, TheBookingLinkOpensOnlyWhatCanBeOpened)
     auto parking = carPark(1, {});
     for (const char* link : {"", "ftp://book.example/1", "https://book.example/1"}) {
         parking.bookingUrl = QString::fromLatin1(link);
-        EXPECT_TRUE(MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 0), eta()).hasBookingButton);
+        EXPECT_TRUE(MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 0), eta(), device.clock)
+                        .hasBookingButton);
         MyRatePresenter::handleBookParkingNow(parking, opener);
     }
     parking.bookingUrl.reset();
@@ -191,7 +196,7 @@ protected:
                        {390, 260});
     }
 
-    map::ParkingTimeStore stay;
+    map::ParkingTimeStore stay{device.clock};
     FakeParkingDetails source;
     FakeLocation location;
     platform::RecordingUrlOpener opener;

@@ -1,3 +1,4 @@
+#include "accessible_nodes.h"
 #include "backend/features_configuration.h"
 #include "backend/lumra_api.h"
 #include "backend/map_data_source.h"
@@ -13,7 +14,6 @@
 #include "map/poi_parking_annotation.h"
 #include "model/destination_result.h"
 #include "parking/off_street_parking_list.h"
-#include "accessible_nodes.h"
 #include "parking_view_fixture.h"
 #include "platform/memory_user_defaults.h"
 #include "support/map_screen_fakes.h"
@@ -85,11 +85,11 @@ protected:
                         location,
                         map::MapStore::Configuration(configuration),
                         map::MapStoreType::publicTransport,
-                        new map::ParkingTimeStore,
+                        new map::ParkingTimeStore(device.clock),
                         std::make_shared<map::OfferDiscountSource>(),
                         favourites,
                         map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
-                                                    testsupport::appModals()}};
+                                                    testsupport::appModals(), device.clock}};
     cards::CardPresentationViewState viewState;
     OffStreetParkingList list{store, viewState, location};
     map::POIParkingAnnotationPtr a = carPark("A", "Alpha Car Park", 850, 765);
@@ -246,7 +246,9 @@ TEST_F(OffStreetList, TheKeyboardMovesAlongTheRowsAndOpensOne)
         .sink([&](const auto& p) { opened << p; })
         .storeIn(subscriptions);
     QQuickWindow* window = harness.window();
-    const auto focused = [&] { return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString(); };
+    const auto focused = [&] {
+        return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
+    };
     harness.find("off-street-list")->forceActiveFocus();
     QStringList reached;
     for (int i = 0; i < 4; ++i) {

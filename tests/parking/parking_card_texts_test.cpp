@@ -119,14 +119,15 @@ TEST_F(CarParkTexts, TheStatusLineShowsTheStaysStatusAndTheStartDaysHours)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const OpeningHoursLine line = OpeningHoursLine::make(wed(10, 0), wed(10, 30), c.hours);
+        const OpeningHoursLine line =
+            OpeningHoursLine::make(wed(10, 0), wed(10, 30), c.hours, device.clock.now());
         EXPECT_TRUE(line.hasHours);
         EXPECT_EQ(line.status, c.status);
         EXPECT_EQ(line.statusColor, c.color);
         EXPECT_EQ(line.hoursText, c.hoursText);
         EXPECT_EQ(line.closeText, c.closeText);
     }
-    const OpeningHoursLine none = OpeningHoursLine::make(wed(10, 0), wed(10, 30), {});
+    const OpeningHoursLine none = OpeningHoursLine::make(wed(10, 0), wed(10, 30), {}, device.clock.now());
     EXPECT_FALSE(none.hasHours);
     EXPECT_EQ(none.statusText, kit::LocalizedString::ParkingDetail::parking_time_not_available());
 }
@@ -152,7 +153,7 @@ TEST_F(CarParkTexts, TheRowShowsAPriceOnlyWhileTheCarParkIsOpenForTheStay)
     };
     for (const auto& c : cases) {
         const auto row = OffstreetParkingCellContent::make("Market", "Peel St", c.cost, c.hours, {},
-                                                           wed(10, 0), wed(10, 30), true);
+                                                           wed(10, 0), wed(10, 30), true, device.clock.now());
         EXPECT_EQ(row.priceText, c.price) << c.name;
     }
 }
@@ -167,9 +168,9 @@ TEST_F(CarParkTexts, TheRowLeavesOutARepeatedAddressAndAnEstimateItCannotMeasure
     parking::ParkingETAInfo empty = fromPlace;
     empty.text.clear();
 
-    const auto make = [](const QString& address, const parking::ParkingETAInfo& eta, bool located) {
+    const auto make = [this](const QString& address, const parking::ParkingETAInfo& eta, bool located) {
         return OffstreetParkingCellContent::make("Market", address, 3, {}, eta, wed(10, 0), wed(10, 30),
-                                                 located);
+                                                 located, device.clock.now());
     };
     EXPECT_FALSE(make("Market", fromUser, true).showsAddress);
     EXPECT_FALSE(make("", fromUser, true).showsAddress);
@@ -248,7 +249,7 @@ model::POIParking carPark(model::POIParkingType type)
 TEST_F(CarParkTexts, OffStreetShowsRatesAndOnStreetRestrictions)
 {
     const auto offStreet = POIParkingDetailsCardContent::make(carPark(model::POIParkingType::off_street),
-                                                              wed(10, 0), wed(10, 30));
+                                                              wed(10, 0), wed(10, 30), device.clock);
     EXPECT_TRUE(offStreet.restrictions.isEmpty());
     ASSERT_EQ(offStreet.rates.size(), 3);
     EXPECT_TRUE(offStreet.rates[0].singlePrice);
@@ -260,7 +261,7 @@ TEST_F(CarParkTexts, OffStreetShowsRatesAndOnStreetRestrictions)
     EXPECT_TRUE(offStreet.rates[2].prices.isEmpty());
 
     const auto onStreet = POIParkingDetailsCardContent::make(carPark(model::POIParkingType::on_street),
-                                                             wed(10, 0), wed(10, 30));
+                                                             wed(10, 0), wed(10, 30), device.clock);
     EXPECT_TRUE(onStreet.rates.isEmpty());
     ASSERT_EQ(onStreet.restrictions.size(), 3);
     EXPECT_EQ(onStreet.restrictions[0].days, "Mon-Fri");
@@ -280,7 +281,9 @@ TEST_F(CarParkTexts, EachAvailabilityHasAThemeColour)
     for (const Type type : {Type::vacancies, Type::full, Type::not_provided}) {
         model::POIParking parking = carPark(model::POIParkingType::off_street);
         parking.parkingAvailabilityType = type;
-        const QString name = POIParkingDetailsCardContent::make(parking, wed(10, 0), wed(10, 30)).availabilityColor;
+        const QString name =
+            POIParkingDetailsCardContent::make(parking, wed(10, 0), wed(10, 30), device.clock)
+                .availabilityColor;
         EXPECT_TRUE(testsupport::appTheme().colors()->value(name).value<QColor>().isValid())
             << model::rawValue(type).toStdString() << ": \"" << name.toStdString() << '"';
     }
@@ -289,7 +292,7 @@ TEST_F(CarParkTexts, EachAvailabilityHasAThemeColour)
 TEST_F(CarParkTexts, TheHeaderLeavesOutWhatTheCarParkLacks)
 {
     model::POIParking parking = carPark(model::POIParkingType::off_street);
-    auto content = POIParkingDetailsCardContent::make(parking, wed(10, 0), wed(10, 30));
+    auto content = POIParkingDetailsCardContent::make(parking, wed(10, 0), wed(10, 30), device.clock);
     EXPECT_TRUE(content.showsAddress);
     EXPECT_EQ(content.entryHeightText, "");
     EXPECT_FALSE(content.hasPhone);
@@ -298,7 +301,7 @@ TEST_F(CarParkTexts, TheHeaderLeavesOutWhatTheCarParkLacks)
     parking.address = parking.name;
     parking.clearance = model::Clearance{QStringLiteral("height"), 2};
     parking.phoneNumber = QStringLiteral("03 9658 9658");
-    content = POIParkingDetailsCardContent::make(parking, wed(10, 0), wed(10, 30));
+    content = POIParkingDetailsCardContent::make(parking, wed(10, 0), wed(10, 30), device.clock);
     EXPECT_FALSE(content.showsAddress);
     EXPECT_EQ(content.entryHeightText, kit::LocalizedString::ParkingDetail::entry_height() + " 2.0m");
     EXPECT_TRUE(content.hasPhone);

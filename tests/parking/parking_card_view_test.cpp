@@ -78,9 +78,9 @@ protected:
         POIParkingDetailsCardState::Actions actions;
         actions.close = [this] { ++closed; };
         actions.openParkingTimePicker = [this] { ++pickerOpened; };
-        cardState = std::make_unique<POIParkingDetailsCardState>(*store, banner, analytics, opener, *mapsApp,
-                                                                 testsupport::appAlerts(), parking::ParkingETAInfo{},
-                                                                 std::move(actions));
+        cardState = std::make_unique<POIParkingDetailsCardState>(
+            *store, banner, analytics, opener, *mapsApp, testsupport::appAlerts(), device.clock,
+            parking::ParkingETAInfo{}, std::move(actions));
     }
     bool loadCard()
     {
@@ -113,7 +113,7 @@ protected:
 
     platform::RecordingUrlOpener opener{{"tel", "maps", "https"}};
     std::unique_ptr<kit::SystemMapsApp> mapsApp = kit::SystemMapsApp::viaUrlOpener(opener);
-    map::ParkingTimeStore stay;
+    map::ParkingTimeStore stay{device.clock};
     FakeParkingDetails source;
     FakeLocation location;
     // Never reports, as a machine whose network path is not known yet.

@@ -39,7 +39,6 @@ struct Device {
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main{scheduler};
     platform::ManualClock clock;
-    platform::ScopedClock scopedClock{clock};
     platform::ConsoleCapture console;
 };
 

@@ -1,8 +1,8 @@
+#include "accessible_nodes.h"
 #include "map/parking_filter_store.h"
 #include "map/parking_time_store.h"
 #include "parking/parking_filter_presenter.h"
 #include "parking/parking_search_time_picker_state.h"
-#include "accessible_nodes.h"
 #include "parking_view_fixture.h"
 
 #include <QRegularExpression>
@@ -48,9 +48,9 @@ protected:
                        {390, 844});
     }
 
-    map::ParkingTimeStore stay;
+    map::ParkingTimeStore stay{device.clock};
     parking::ParkingSearchTimePickerState state{wed(11, 0), wed(11, 0), wed(12, 0),
-                                                map::ParkingDateTimeSelectionType::arriving};
+                                                map::ParkingDateTimeSelectionType::arriving, device.clock};
 };
 
 TEST_F(StayPickerView, NowAndDoneWriteTheStay)
@@ -184,7 +184,9 @@ TEST_F(StayPickerView, TheKeyboardSetsAStay)
     QQuickWindow* window = harness.window();
     const auto focused = [&] {
         QQuickItem* item = window->activeFocusItem();
-        return !item ? QString() : item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
+        return !item                          ? QString()
+               : item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                              : item->objectName();
     };
     const auto press = [&](Qt::Key key, int times = 1, Qt::KeyboardModifiers modifiers = {}) {
         for (int i = 0; i < times; ++i)
@@ -398,7 +400,9 @@ TEST_F(FilterMenu, TheKeyboardRunsThroughTheMenuAndEscapeClosesIt)
     opener->forceActiveFocus();
     harness.root()->setProperty("open", true);
     settle();
-    const auto focused = [&] { return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString(); };
+    const auto focused = [&] {
+        return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
+    };
     QStringList reached{focused()};
     for (int i = 0; i < 8; ++i) {
         QTest::keyClick(window, Qt::Key_Tab);
@@ -407,7 +411,8 @@ TEST_F(FilterMenu, TheKeyboardRunsThroughTheMenuAndEscapeClosesIt)
             break;
         reached << focused();
     }
-    QStringList ours = reached.filter(QRegularExpression("^(parking-filter-default|multi-choice-row-|parking-slider-control|parking-filter-apply)"));
+    QStringList ours = reached.filter(QRegularExpression(
+        "^(parking-filter-default|multi-choice-row-|parking-slider-control|parking-filter-apply)"));
     EXPECT_EQ(ours, (QStringList{"parking-filter-default", "multi-choice-row-0", "multi-choice-row-1",
                                  "parking-slider-control", "parking-filter-apply"}))
         << reached.join(", ").toStdString();

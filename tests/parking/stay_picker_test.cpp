@@ -23,7 +23,8 @@ protected:
     std::unique_ptr<ParkingSearchTimePickerState> open(const QDateTime& start = dec(9, 11, 0),
                                                        const QDateTime& end = dec(9, 12, 0))
     {
-        return std::make_unique<ParkingSearchTimePickerState>(start, start, end, Kind::arriving);
+        return std::make_unique<ParkingSearchTimePickerState>(start, start, end, Kind::arriving,
+                                                              device.clock);
     }
 
     Device device{dec(9, 10, 0), plusEleven};
@@ -31,7 +32,8 @@ protected:
 
 TEST_F(StayPicker, OpeningAppliesNoRule)
 {
-    ParkingSearchTimePickerState state(dec(9, 9, 0), dec(9, 9, 0), dec(9, 9, 10), Kind::arriving);
+    ParkingSearchTimePickerState state(dec(9, 9, 0), dec(9, 9, 0), dec(9, 9, 10), Kind::arriving,
+                                       device.clock);
     EXPECT_EQ(state.tmpArrivingDate(), dec(9, 9, 0));
     EXPECT_EQ(state.tmpLeavingDate(), dec(9, 9, 10));
     EXPECT_EQ(state.pickerDate(), dec(9, 9, 0));
@@ -87,8 +89,8 @@ TEST_F(StayPicker, TheRangeRunsSevenCalendarDaysFromTheEarliestTime)
     // Across the end of summer time the clock time is kept: 7 days of 24 hours plus one.
     const QTimeZone melbourne("Australia/Melbourne");
     platform::ManualClock clock(QDateTime(QDate(2027, 4, 1), QTime(9, 0), melbourne), melbourne);
-    platform::ScopedClock installed(clock);
-    ParkingSearchTimePickerState autumn(clock.now(), clock.now(), clock.now().addSecs(3600), Kind::arriving);
+    ParkingSearchTimePickerState autumn(clock.now(), clock.now(), clock.now().addSecs(3600), Kind::arriving,
+                                        clock);
     const auto [first, last] = autumn.dateRange();
     EXPECT_EQ(last.toTimeZone(melbourne).time(), QTime(9, 0));
     EXPECT_EQ(first.secsTo(last), 7 * 86400 + 3600);
@@ -156,7 +158,7 @@ TEST_F(StayPicker, NowGivesArrivingNowAndLeavingHalfAnHourLaterFromEitherSegment
 
 TEST_F(StayPicker, DoneMovesAPassedArrivalToNowAndWritesTheStay)
 {
-    map::ParkingTimeStore stay;
+    map::ParkingTimeStore stay{device.clock};
     QStringList writes;
     auto start = stay.startDatePublisher().dropFirst().sink([&](const QDateTime&) { writes << "start"; });
     auto end = stay.endDatePublisher().dropFirst().sink([&](const QDateTime&) { writes << "end"; });

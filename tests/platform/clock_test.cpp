@@ -6,21 +6,17 @@
 
 using namespace std::chrono_literals;
 
-TEST(Clock, InstalledClockIsCurrentUntilTheScopeEnds)
+TEST(Clock, ManualClockReadsInItsZoneAndMovesOnlyWhenTold)
 {
     const QDateTime instant(QDate(2023, 5, 1), QTime(8, 30, 27), Qt::UTC);
     platform::ManualClock manual(instant, QTimeZone(36000));
-    {
-        platform::ScopedClock scope(manual);
-        EXPECT_EQ(&platform::Clock::current(), &manual);
-        EXPECT_EQ(platform::Clock::current().now(), instant);
-        // The same instant, read in the clock's zone.
-        EXPECT_EQ(platform::Clock::current().now().offsetFromUtc(), 36000);
-        EXPECT_EQ(platform::Clock::current().now().time(), QTime(18, 30, 27));
-        manual.advance(90s);
-        EXPECT_EQ(platform::Clock::current().now(), instant.addSecs(90));
-    }
-    EXPECT_NE(&platform::Clock::current(), &manual);
+    const platform::Clock& clock = manual;
+    EXPECT_EQ(clock.now(), instant);
+    // The same instant, read in the clock's zone.
+    EXPECT_EQ(clock.now().offsetFromUtc(), 36000);
+    EXPECT_EQ(clock.now().time(), QTime(18, 30, 27));
+    manual.advance(90s);
+    EXPECT_EQ(clock.now(), instant.addSecs(90));
 }
 
 TEST(Clock, SystemClockFollowsTheMachine)

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/event_loop_scheduler.h"
 #include "platform/keyring_or_file_secret_store.h"
+#include "platform/system_clock.h"
 
 #include <QCoreApplication>
 
@@ -35,8 +36,9 @@ int main(int argc, char** argv)
     }
     const std::chrono::milliseconds wait{args.at(1).toLongLong()};
     platform::EventLoopScheduler scheduler;
+    const platform::SystemClock clock;
     auto store =
-        platform::KeyringOrFileSecretStore::forDesktop(u"LumraProbe"_qs, args.at(0), scheduler, wait);
+        platform::KeyringOrFileSecretStore::forDesktop(u"LumraProbe"_qs, args.at(0), scheduler, wait, clock);
 
     // The store's own line says where it keeps the secrets; the probe is done once it has.
     bool done = false;

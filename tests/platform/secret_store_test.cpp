@@ -5,6 +5,7 @@
 #include "platform/manual_clock.h"
 #include "platform/memory_secret_store.h"
 #include "rx/virtual_scheduler.h"
+#include "support/any_clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,7 +203,7 @@ struct KeyringOrFileFixture {
                 ++asked;
                 opened = std::move(o);
             },
-            scheduler, 5s);
+            scheduler, 5s, testsupport::anyClock());
     }
     void keyringAnswers(SecretStore::Secrets secrets)
     {
@@ -224,7 +225,7 @@ TEST(KeyringOrFileSecretStore, AKeyringIsTakenOnlyOnceItKeepsAFirstSaveAndTakesI
         KeyringOrFileFixture f;
         ASSERT_TRUE(f.dir.isValid());
         // A run without a keyring kept a newer token in the file.
-        FileSecretStore(f.path).setSecret(u"refresh"_qs, u"from-file"_qs);
+        FileSecretStore(f.path, testsupport::anyClock()).setSecret(u"refresh"_qs, u"from-file"_qs);
         f.answer = answer;
         platform::ConsoleCapture console;
         const auto store = f.open();
@@ -247,8 +248,8 @@ TEST(KeyringOrFileSecretStore, AKeyringIsTakenOnlyOnceItKeepsAFirstSaveAndTakesI
             EXPECT_TRUE(console.lines().front().startsWith(
                 u"Secrets: no secret service (the secret service does not keep them: Cannot create"_qs))
                 << console.lines().front().toStdString();
-            EXPECT_EQ(store->location(), FileSecretStore(f.path).location());
-            const FileSecretStore reopened(f.path);
+            EXPECT_EQ(store->location(), FileSecretStore(f.path, testsupport::anyClock()).location());
+            const FileSecretStore reopened(f.path, testsupport::anyClock());
             EXPECT_EQ(reopened.secret(u"refresh"_qs), u"from-file"_qs);
             EXPECT_EQ(reopened.secret(u"id"_qs), u"i1"_qs);
             EXPECT_EQ(modeOf(f.path), 0600u);
@@ -263,7 +264,7 @@ TEST(KeyringOrFileSecretStore, AKeyringIsTakenOnlyOnceItKeepsAFirstSaveAndTakesI
     f.opened(nullptr, u"no session bus"_qs);
     EXPECT_EQ(console.lines(),
               QStringList{u"Secrets: no secret service (no session bus); kept in "_qs + store->location()});
-    EXPECT_EQ(FileSecretStore(f.path).secret(u"refresh"_qs), u"r1"_qs);
+    EXPECT_EQ(FileSecretStore(f.path, testsupport::anyClock()).secret(u"refresh"_qs), u"r1"_qs);
 }
 
 // The desktop's keyring may sit behind a prompt, or never answer: nothing waits on it, the file serves
@@ -272,7 +273,7 @@ TEST(KeyringOrFileSecretStore, NothingWaitsForTheKeyringAndALateAnswerIsStillTak
 {
     KeyringOrFileFixture f;
     ASSERT_TRUE(f.dir.isValid());
-    FileSecretStore(f.path).setSecret(u"refresh"_qs, u"from-file"_qs);
+    FileSecretStore(f.path, testsupport::anyClock()).setSecret(u"refresh"_qs, u"from-file"_qs);
     platform::ConsoleCapture console;
     const auto store = f.open();
     EXPECT_EQ(f.asked, 0) << "the keyring is asked only when a secret is needed";
@@ -287,14 +288,15 @@ TEST(KeyringOrFileSecretStore, NothingWaitsForTheKeyringAndALateAnswerIsStillTak
     EXPECT_EQ(store->secret(u"refresh"_qs), u"from-file"_qs);
     EXPECT_EQ(console.lines(),
               QStringList{u"Secrets: the secret service did not answer in 5000 ms; kept in "_qs +
-                          FileSecretStore(f.path).location() + u" until it does"_qs});
+                          FileSecretStore(f.path, testsupport::anyClock()).location() +
+                          u" until it does"_qs});
     store->whenRead([&reads] { ++reads; });
     EXPECT_EQ(reads, 2) << "later readers are served at once";
 
     // Meanwhile a sign-in and a sign-out: the file keeps them.
     store->setSecret(u"id"_qs, u"i-new"_qs);
     store->removeSecret(u"refresh"_qs);
-    EXPECT_EQ(FileSecretStore(f.path).secret(u"id"_qs), u"i-new"_qs);
+    EXPECT_EQ(FileSecretStore(f.path, testsupport::anyClock()).secret(u"id"_qs), u"i-new"_qs);
 
     // Still nothing by the next minute: nothing more is said.
     f.scheduler.advance(60s);
@@ -322,9 +324,9 @@ TEST(KeyringOrFileSecretStore, APatientReaderIsServedAtTheReadOrWhenItsPatienceR
         std::optional<std::chrono::milliseconds> answersAfter; // never, without one
         std::chrono::milliseconds patientServedAt;
     };
-    for (const Case& c : {Case{"the keyring never answers", std::nullopt, 500ms},
-                          Case{"it answers within the patience", 200ms, 200ms},
-                          Case{"it answers after it", 2s, 500ms}}) {
+    for (const Case& c :
+         {Case{"the keyring never answers", std::nullopt, 500ms},
+          Case{"it answers within the patience", 200ms, 200ms}, Case{"it answers after it", 2s, 500ms}}) {
         SCOPED_TRACE(c.what);
         KeyringOrFileFixture f;
         ASSERT_TRUE(f.dir.isValid());
@@ -345,7 +347,8 @@ TEST(KeyringOrFileSecretStore, APatientReaderIsServedAtTheReadOrWhenItsPatienceR
         EXPECT_EQ(patient.front().first, c.patientServedAt);
         EXPECT_EQ(patient.front().second, c.answersAfter && *c.answersAfter <= c.patientServedAt);
         ASSERT_EQ(plain.size(), 1u);
-        EXPECT_EQ(plain.front(), c.answersAfter ? *c.answersAfter : 5000ms) << "the others keep the full wait";
+        EXPECT_EQ(plain.front(), c.answersAfter ? *c.answersAfter : 5000ms)
+            << "the others keep the full wait";
         if (!c.answersAfter) {
             EXPECT_EQ(console.lines().size(), 1) << "the wait's line alone: the patience says nothing";
         }
@@ -367,7 +370,7 @@ TEST(KeyringOrFileSecretStore, WhatTheKeyringHasNotKeptStaysInTheFile)
     store->whenRead([] {});
     f.keyringAnswers({});
     store->setSecret(u"refresh"_qs, u"r1"_qs);
-    EXPECT_EQ(FileSecretStore(f.path).secret(u"refresh"_qs), u"r1"_qs);
+    EXPECT_EQ(FileSecretStore(f.path, testsupport::anyClock()).secret(u"refresh"_qs), u"r1"_qs);
     f.releaseHeld();
     EXPECT_TRUE(QFile::exists(f.path));
     f.releaseHeld();
@@ -379,7 +382,7 @@ TEST(KeyringOrFileSecretStore, WhatTheKeyringHasNotKeptStaysInTheFile)
     std::vector<bool> told;
     store->setSecret(u"refresh"_qs, u"r2"_qs, [&told](bool kept) { told.push_back(kept); });
     EXPECT_EQ(told, std::vector<bool>{true});
-    EXPECT_EQ(FileSecretStore(f.path).secret(u"refresh"_qs), u"r2"_qs);
+    EXPECT_EQ(FileSecretStore(f.path, testsupport::anyClock()).secret(u"refresh"_qs), u"r2"_qs);
     f.answer = Answer::Keeps;
     store->setSecret(u"id"_qs, u"i1"_qs);
     EXPECT_FALSE(QFile::exists(f.path));
@@ -389,8 +392,8 @@ TEST(KeyringOrFileSecretStore, WhatTheKeyringHasNotKeptStaysInTheFile)
     store->setSecret(u"refresh"_qs, u"r3"_qs);
     EXPECT_FALSE(QFile::exists(f.path));
     store->keepUnconfirmedInFile();
-    EXPECT_EQ(FileSecretStore(f.path).secret(u"refresh"_qs), u"r3"_qs);
-    EXPECT_EQ(FileSecretStore(f.path).secret(u"id"_qs), u"i1"_qs);
+    EXPECT_EQ(FileSecretStore(f.path, testsupport::anyClock()).secret(u"refresh"_qs), u"r3"_qs);
+    EXPECT_EQ(FileSecretStore(f.path, testsupport::anyClock()).secret(u"id"_qs), u"i1"_qs);
 }
 
 TEST(FileSecretStore, KeepsSecretsInAFileOnlyTheUserCanReadAndNarrowsAWiderOne)
@@ -400,7 +403,7 @@ TEST(FileSecretStore, KeepsSecretsInAFileOnlyTheUserCanReadAndNarrowsAWiderOne)
     const mode_t previousMask = ::umask(022); // the usual mask: new files readable by everyone
     const QString path = dir.filePath(u"data/Secrets.json"_qs);
     {
-        FileSecretStore store(path);
+        FileSecretStore store(path, testsupport::anyClock());
         EXPECT_EQ(store.secret(u"refresh"_qs), std::nullopt);
         EXPECT_FALSE(QFile::exists(path));
         store.setSecret(u"refresh"_qs, u"r'1\"\n"_qs);
@@ -408,7 +411,7 @@ TEST(FileSecretStore, KeepsSecretsInAFileOnlyTheUserCanReadAndNarrowsAWiderOne)
         EXPECT_EQ(modeOf(path), 0600u);
     }
     {
-        FileSecretStore relaunched(path);
+        FileSecretStore relaunched(path, testsupport::anyClock());
         EXPECT_EQ(relaunched.secret(u"refresh"_qs), u"r'1\"\n"_qs);
         EXPECT_EQ(relaunched.secret(u"id"_qs), u"i1"_qs);
     }
@@ -418,7 +421,7 @@ TEST(FileSecretStore, KeepsSecretsInAFileOnlyTheUserCanReadAndNarrowsAWiderOne)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(u"data"_qs)).constData(), 0755), 0);
     {
-        FileSecretStore reopened(path);
+        FileSecretStore reopened(path, testsupport::anyClock());
         EXPECT_EQ(modeOf(path), 0600u);
         EXPECT_EQ(modeOf(dir.filePath(u"data"_qs)), 0700u);
         EXPECT_EQ(reopened.secret(u"id"_qs), u"i1"_qs);
@@ -436,7 +439,6 @@ TEST(FileSecretStore, KeepsSecretsInAFileOnlyTheUserCanReadAndNarrowsAWiderOne)
 TEST(FileSecretStore, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
 {
     platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(17, 6, 53), Qt::UTC), QTimeZone::utc());
-    platform::ScopedClock pinned(clock);
     struct Case {
         const char* what;
         QByteArray bytes; // empty: a folder in its place
@@ -463,7 +465,7 @@ TEST(FileSecretStore, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
             file.write(c.bytes);
         }
         platform::ConsoleCapture console;
-        FileSecretStore store(path);
+        FileSecretStore store(path, clock);
         EXPECT_EQ(store.secret(u"IdentityService_RefreshToken"_qs), std::nullopt);
         ASSERT_EQ(console.lines().size(), 1);
         const QString line = console.lines().front();
@@ -481,7 +483,7 @@ TEST(FileSecretStore, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
         }
         // The next save makes a sound file and leaves the damaged one be.
         store.setSecret(u"refresh"_qs, u"r2"_qs);
-        EXPECT_EQ(FileSecretStore(path).secret(u"refresh"_qs), u"r2"_qs);
+        EXPECT_EQ(FileSecretStore(path, clock).secret(u"refresh"_qs), u"r2"_qs);
         EXPECT_TRUE(QFileInfo::exists(aside));
     }
 }
@@ -583,7 +585,7 @@ TEST(KeychainSecretStore, TheDesktopKeyringIsUsedOnlyWhenItStoresAndTakesInTheFi
         ASSERT_TRUE(home.isValid());
         const QString file = home.filePath(u"Secrets.json"_qs);
         // Kept by a run before the keyring was there.
-        FileSecretStore(file).setSecret(u"refresh"_qs, u"from-file"_qs);
+        FileSecretStore(file, testsupport::anyClock()).setSecret(u"refresh"_qs, u"from-file"_qs);
         QStringList out = runInKeyringSession(home.path(), unlocked ? u"unlocked"_qs : u"locked"_qs,
                                               u"\"$PROBE\" \"$HOME/Secrets.json\" 5000 get refresh\n"
                                               "\"$PROBE\" \"$HOME/Secrets.json\" 5000 set refresh r2\n"
@@ -597,7 +599,7 @@ TEST(KeychainSecretStore, TheDesktopKeyringIsUsedOnlyWhenItStoresAndTakesInTheFi
                       .toStdString());
         EXPECT_EQ(QFile::exists(file), !unlocked) << "the file goes once the keyring keeps its secrets";
         if (!unlocked) {
-            EXPECT_EQ(FileSecretStore(file).secret(u"refresh"_qs), u"r2"_qs);
+            EXPECT_EQ(FileSecretStore(file, testsupport::anyClock()).secret(u"refresh"_qs), u"r2"_qs);
         }
     }
 }
@@ -611,11 +613,11 @@ TEST(KeychainSecretStore, ASecretServiceThatNeverAnswersCostsOneConsoleLine)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString file = home.filePath(u"Secrets.json"_qs);
-    FileSecretStore(file).setSecret(u"refresh"_qs, u"from-file"_qs);
+    FileSecretStore(file, testsupport::anyClock()).setSecret(u"refresh"_qs, u"from-file"_qs);
     const QStringList out = runInKeyringSession(home.path(), u"silent"_qs,
                                                 u"\"$PROBE\" \"$HOME/Secrets.json\" 1000 get refresh"_qs);
     const QString said = u"Secrets: the secret service did not answer in 1000 ms; kept in "_qs +
-                         FileSecretStore(file).location() + u" until it does"_qs;
+                         FileSecretStore(file, testsupport::anyClock()).location() + u" until it does"_qs;
     EXPECT_EQ(out, (QStringList{u"asked"_qs, u"a turn of the loop"_qs, said, u"store: file"_qs,
                                 u"refresh: from-file"_qs}));
 }

@@ -2,6 +2,7 @@
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/settings_user_defaults.h"
+#include "support/any_clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         Backend{"Memory", [](const QString&) { return std::make_unique<platform::MemoryUserDefaults>(); }},
         Backend{"Settings",
                 [](const QString& dir) {
-                    return std::make_unique<platform::SettingsUserDefaults>(dir + "/defaults.ini");
+                    return std::make_unique<platform::SettingsUserDefaults>(dir + "/defaults.ini",
+                                                                            testsupport::anyClock());
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -137,7 +139,7 @@ TEST(SettingsUserDefaults, ValuesSurviveARelaunch)
     QTemporaryDir dir;
     const QString path = dir.path() + "/UserDefaults.ini";
     {
-        platform::SettingsUserDefaults d(path);
+        platform::SettingsUserDefaults d(path, testsupport::anyClock());
         d.setBoolean("UserStore_GuestUserKey", true);
         d.setInteger("HAS_SHOWN_PARKING_LEGEND_ONCE", 7);
         d.setNumber("ratio", -0.125);
@@ -145,7 +147,7 @@ TEST(SettingsUserDefaults, ValuesSurviveARelaunch)
         d.setRecords("LOCATION_BATCHES", kRecords);
         d.setData("blob", QByteArray("raw\0bytes", 9));
     }
-    platform::SettingsUserDefaults d(path);
+    platform::SettingsUserDefaults d(path, testsupport::anyClock());
     EXPECT_TRUE(d.boolean("UserStore_GuestUserKey"));
     EXPECT_EQ(d.integer("UserStore_GuestUserKey"), 1);
     EXPECT_EQ(d.integer("HAS_SHOWN_PARKING_LEGEND_ONCE"), 7);
@@ -173,7 +175,7 @@ TEST(SettingsUserDefaults, SettingTheValuesTheFileHoldsLeavesItUntouched)
     };
     writeFile();
     {
-        platform::SettingsUserDefaults d(path);
+        platform::SettingsUserDefaults d(path, testsupport::anyClock());
         d.setBoolean("flag", true);
         d.setInteger("count", 7);
         d.setNumber("ratio", 0.5);
@@ -192,11 +194,12 @@ TEST(SettingsUserDefaults, SettingTheValuesTheFileHoldsLeavesItUntouched)
     for (const auto& change : changes) {
         writeFile();
         {
-            platform::SettingsUserDefaults d(path);
+            platform::SettingsUserDefaults d(path, testsupport::anyClock());
             d.setValue(change.key, change.value);
         }
         EXPECT_NE(readFile(), written) << change.key;
-        EXPECT_EQ(platform::SettingsUserDefaults(path).string(change.key), change.value.toString())
+        EXPECT_EQ(platform::SettingsUserDefaults(path, testsupport::anyClock()).string(change.key),
+                  change.value.toString())
             << change.key;
     }
 }
@@ -209,7 +212,7 @@ TEST(SettingsUserDefaults, TheFileIsReadableOnlyByTheUserInAFolderOnlyTheUserCan
     const mode_t previousMask = ::umask(022); // the usual mask: new files readable by everyone
     const QString path = dir.filePath(u"config/Lumra/UserDefaults.ini"_qs);
     {
-        platform::SettingsUserDefaults d(path);
+        platform::SettingsUserDefaults d(path, testsupport::anyClock());
         d.setString("phone", u"+61400000001"_qs);
         d.synchronize();
     }
@@ -221,19 +224,21 @@ TEST(SettingsUserDefaults, TheFileIsReadableOnlyByTheUserInAFolderOnlyTheUserCan
     // One left readable by others by an earlier version is narrowed on opening, and stays so.
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
     {
-        platform::SettingsUserDefaults d(path);
+        platform::SettingsUserDefaults d(path, testsupport::anyClock());
         EXPECT_EQ(modeOf(path), 0600u);
         EXPECT_EQ(d.string("phone"), u"+61400000001"_qs);
         d.setString("email", u"a@b.example"_qs);
         d.synchronize();
     }
     EXPECT_EQ(modeOf(path), 0600u);
-    EXPECT_EQ(platform::SettingsUserDefaults(path).string("email"), u"a@b.example"_qs);
+    EXPECT_EQ(platform::SettingsUserDefaults(path, testsupport::anyClock()).string("email"),
+              u"a@b.example"_qs);
 
     // So is its folder; the folders above it are not the app's and stay as they are.
     for (const char* folder : {"config/Lumra", "config"})
         ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(QString::fromLatin1(folder))).constData(), 0755), 0);
-    EXPECT_EQ(platform::SettingsUserDefaults(path).string("email"), u"a@b.example"_qs);
+    EXPECT_EQ(platform::SettingsUserDefaults(path, testsupport::anyClock()).string("email"),
+              u"a@b.example"_qs);
     EXPECT_EQ(modeOf(dir.filePath(u"config/Lumra"_qs)), 0700u);
     EXPECT_EQ(modeOf(dir.filePath(u"config"_qs)), 0755u);
     ::umask(previousMask);
@@ -244,12 +249,11 @@ TEST(SettingsUserDefaults, TheFileIsReadableOnlyByTheUserInAFolderOnlyTheUserCan
 TEST(SettingsUserDefaults, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
 {
     platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(17, 6, 53), Qt::UTC), QTimeZone::utc());
-    platform::ScopedClock pinned(clock);
     const QString stamp = u"20261214T170653Z"_qs;
     QByteArray intact;
     {
         QTemporaryDir dir;
-        platform::SettingsUserDefaults d(dir.filePath(u"UserDefaults.ini"_qs));
+        platform::SettingsUserDefaults d(dir.filePath(u"UserDefaults.ini"_qs), clock);
         d.setValue("IdentityService_Session", QVariantMap{{"uid", "uid-1"}, {"phoneNumber", "+61400000001"}});
         d.setRecords("LOCATION_BATCHES", kRecords);
         d.synchronize();
@@ -291,7 +295,7 @@ TEST(SettingsUserDefaults, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
         writeFile(aside, "earlier");
 
         platform::ConsoleCapture console;
-        platform::SettingsUserDefaults d(path);
+        platform::SettingsUserDefaults d(path, clock);
         const QVariantMap session = d.value("IdentityService_Session").toMap();
         EXPECT_EQ(session.value("uid").toString(), c.sessionKept ? u"uid-1"_qs : QString());
         if (!c.said) {
@@ -315,7 +319,7 @@ TEST(SettingsUserDefaults, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
         // The app carries on with a sound file of its own, as private as a new one.
         d.setString("after", u"yes"_qs);
         d.synchronize();
-        EXPECT_EQ(platform::SettingsUserDefaults(path).string("after"), u"yes"_qs);
+        EXPECT_EQ(platform::SettingsUserDefaults(path, clock).string("after"), u"yes"_qs);
         EXPECT_EQ(modeOf(path), 0600u);
     }
 }
@@ -326,7 +330,6 @@ TEST(SettingsUserDefaults, ADamagedFileIsSaidOnTheConsoleAndKeptAside)
 TEST(SettingsUserDefaults, ADamagedLineLosesOnlyItsOwnSetting)
 {
     platform::ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(17, 6, 53), Qt::UTC), QTimeZone::utc());
-    platform::ScopedClock pinned(clock);
     const QVariantMap values = {
         {"IdentityService_Session",
          QVariantMap{{"uid", "uid-1"}, {"phoneNumber", "+61400000001"}, {"displayName", "Ada Lovelace"}}},
@@ -342,7 +345,7 @@ TEST(SettingsUserDefaults, ADamagedLineLosesOnlyItsOwnSetting)
     QByteArray intact;
     {
         QTemporaryDir dir;
-        platform::SettingsUserDefaults d(dir.filePath(u"UserDefaults.ini"_qs));
+        platform::SettingsUserDefaults d(dir.filePath(u"UserDefaults.ini"_qs), clock);
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             d.setValue(it.key(), it.value());
         d.synchronize();
@@ -409,7 +412,7 @@ TEST(SettingsUserDefaults, ADamagedLineLosesOnlyItsOwnSetting)
         writeFile(path, c.bytes);
 
         platform::ConsoleCapture console;
-        platform::SettingsUserDefaults d(path);
+        platform::SettingsUserDefaults d(path, clock);
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
             if (c.lost.contains(it.key())) {
                 EXPECT_FALSE(d.contains(it.key())) << it.key().toStdString();
@@ -437,19 +440,10 @@ TEST(SettingsUserDefaults, ADamagedLineLosesOnlyItsOwnSetting)
         d.setString("after", u"yes"_qs);
         d.synchronize();
         console.clear();
-        platform::SettingsUserDefaults again(path);
+        platform::SettingsUserDefaults again(path, clock);
         EXPECT_TRUE(console.lines().isEmpty()) << console.lines().join('\n').toStdString();
         EXPECT_EQ(again.string("after"), u"yes"_qs);
         EXPECT_EQ(again.value("IdentityService_Session").toMap().value("uid").toString(),
                   c.lost.contains("IdentityService_Session") ? QString() : u"uid-1"_qs);
     }
-}
-
-TEST(UserDefaults, StandardIsTheInstalledOneWhileInstalled)
-{
-    platform::MemoryUserDefaults memory;
-    platform::UserDefaults* previous = platform::UserDefaults::install(&memory);
-    EXPECT_EQ(&platform::UserDefaults::standard(), &memory);
-    platform::UserDefaults::install(previous);
-    EXPECT_NE(&platform::UserDefaults::standard(), &memory);
 }

@@ -10,6 +10,7 @@
 #include "model/poi_parking.h"
 #include "model/point_of_interest.h"
 #include "model/scheduled_departures.h"
+#include "platform/system_clock.h"
 #include "rx/just.h"
 #include "rx/scheduler.h"
 #include "rx/virtual_scheduler.h"
@@ -143,6 +144,7 @@ TEST_F(AppReadsAnswers, DeparturesTieToTheirRoutesAndTheTimetableHighlightsTheir
 {
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main(scheduler);
+    const platform::SystemClock machineClock;
     int late = 0;
     const auto trams = stops(QStringLiteral("tram_stop"), 1500);
     ASSERT_GE(trams.size(), 3);
@@ -170,7 +172,7 @@ TEST_F(AppReadsAnswers, DeparturesTieToTheirRoutesAndTheTimetableHighlightsTheir
             ASSERT_TRUE(run) << failure(run);
             source.timetable = *run;
             stops::DepartureTimetableStore store(stops::ScheduledDepartureListItem::make(
-                                                     departure, *route, {}, QDateTime::currentDateTimeUtc()),
+                                                     departure, *route, {}, machineClock.now(), machineClock),
                                                  source, analytics);
             scheduler.runUntilIdle();
             ASSERT_EQ(store.stops().size(), run->stops.size());

@@ -50,7 +50,6 @@ AppUnderTest::AppUnderTest(const QString& edition)
 AppUnderTest::~AppUnderTest()
 {
     m_composition.reset();
-    platform::Clock::install(nullptr);
 }
 
 bool AppUnderTest::start()
@@ -76,13 +75,12 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
             QStringLiteral("the app starts once per process: run each scenario in a process of its own");
         return false;
     }
-    platform::Clock::install(&m_clock);
     installInformationList(apiBase);
     // The app's own fallback when the desktop has no secret service; a desktop's keyring is not the
     // scenario's to touch.
-    m_secrets = std::make_unique<platform::FileSecretStore>(
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Secrets.json"));
-    platform::SecretStore::install(m_secrets.get());
+    m_secrets = std::make_shared<platform::FileSecretStore>(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Secrets.json"),
+        m_clock);
     // Nothing leaves a scenario for a browser, a dialler or a maps app; every scheme counts as taken.
     m_urls = std::make_shared<platform::RecordingUrlOpener>(
         QSet<QString>{"http", "https", "mailto", "tel", "maps", "comgooglemaps"});
@@ -106,6 +104,8 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
     options.identityBase = identityBase;
     options.urlOpener = m_urls;
     options.reachability = m_reachability;
+    options.clock = &m_clock;
+    options.secrets = m_secrets;
     options.speech = [spoken = m_spoken] { return std::make_unique<RecordingSpeech>(spoken); };
 #ifdef LUMRA_HAS_WEBENGINE
     // As the app's main: the web-page sheet shows pages, in the context they share, which the test main
@@ -117,8 +117,8 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
     if (QQuickWindow* shown = window()) {
         m_splashWatch = QObject::connect(shown, &QQuickWindow::afterAnimating, shown, [this, shown] {
             testsupport::walkItems(shown->contentItem(), true, [this](QQuickItem* item) {
-                if (item->objectName() != QLatin1String("animated-qorin-splash-screen") || item->width() <= 0 ||
-                    item->height() <= 0)
+                if (item->objectName() != QLatin1String("animated-qorin-splash-screen") ||
+                    item->width() <= 0 || item->height() <= 0)
                     return false;
                 m_drewSplash = true;
                 return true;

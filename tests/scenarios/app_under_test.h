@@ -22,7 +22,7 @@ namespace platform {
 class Reachability;
 class RecordingUrlOpener;
 class SecretStore;
-}
+} // namespace platform
 
 namespace scenarios {
 
@@ -86,7 +86,7 @@ private:
     QString m_edition;
     SampleBackendProcess m_backend;
     platform::ManualClock m_clock;
-    std::unique_ptr<platform::SecretStore> m_secrets;
+    std::shared_ptr<platform::SecretStore> m_secrets;
     std::unique_ptr<app::Composition> m_composition;
     LiveNmeaFeed* m_liveFeed = nullptr;
     std::shared_ptr<platform::RecordingUrlOpener> m_urls;

@@ -5,6 +5,7 @@
 
 #include "backend/user_store.h"
 #include "platform/settings_user_defaults.h"
+#include "platform/system_clock.h"
 #include "shell/app_container_view_state.h"
 
 #include <QCoreApplication>
@@ -27,9 +28,11 @@ const QByteArray firstFrameLine = QByteArrayLiteral("scenario: the main screen's
 void ColdStart::prepareReturningGuest()
 {
     // Written through the app's own defaults type and saved when it goes.
+    const platform::SystemClock clock;
     platform::SettingsUserDefaults defaults(
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-        QStringLiteral("/UserDefaults.ini"));
+            QStringLiteral("/UserDefaults.ini"),
+        clock);
     defaults.setBoolean(QLatin1String(shell::AppContainerViewState::hasSeenWalkthroughKey), true);
     defaults.setBoolean(QLatin1String(backend::UserStore::guestUserKey), true);
 }

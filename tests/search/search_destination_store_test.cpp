@@ -14,8 +14,8 @@ protected:
     Device device;
     FakePlaceSearch places;
     FakeLocation location;
-    std::unique_ptr<SearchDestinationStore> store =
-        std::make_unique<SearchDestinationStore>(places, location, model::Coordinate{-37.81, 144.96, -1, -1});
+    std::unique_ptr<SearchDestinationStore> store = std::make_unique<SearchDestinationStore>(
+        places, location, model::Coordinate{-37.81, 144.96, -1, -1}, device.clock);
 
     SearchStoreTest() { device.scheduler.runUntilIdle(); }
 
@@ -283,7 +283,7 @@ TEST(SearchStoreCentre, WithoutAMapCentreTheEditionsOwnIsSearchedAround)
     FakeLocation location;
     for (const auto& c : cases) {
         ScopedEdition edition(QString::fromLatin1(c.flavour));
-        SearchDestinationStore store(places, location, std::nullopt);
+        SearchDestinationStore store(places, location, std::nullopt, device.clock);
         EXPECT_EQ(store.mapCenterCoordinate(), c.centre) << c.flavour;
         const auto before = places.requests.size();
         store.setSearchText(u"a"_qs);

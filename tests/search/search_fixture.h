@@ -7,6 +7,7 @@
 #include "kit/lumra_static_content.h"
 #include "platform/console_capture.h"
 #include "platform/info_list.h"
+#include "platform/manual_clock.h"
 #include "rx/current_value_subject.h"
 #include "rx/virtual_scheduler.h"
 #include "support/scoped_edition.h"
@@ -46,6 +47,8 @@ constexpr double kCentreLongitude = 144.9595111;
 struct Device {
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main{scheduler};
+    // The device's locale writes the distances.
+    platform::ManualClock clock;
     platform::ConsoleCapture console;
 };
 

@@ -22,7 +22,6 @@ const QDateTime kNow(QDate(2026, 3, 2), QTime(8, 0), kZone);
 // The destination search against the sample backend on loopback, through the app's own client.
 struct SearchAgainstSampleBackend : testsupport::BackendTest {
     platform::ManualClock clock{kNow, kZone};
-    platform::ScopedClock scopedClock{clock};
     QStringList lines;
     testsupport::SampleBackendOnLoopback server;
     std::shared_ptr<backend::ScriptedIdentityService> identity =
@@ -38,7 +37,7 @@ struct SearchAgainstSampleBackend : testsupport::BackendTest {
         ASSERT_TRUE(server.start(kNow, [this](const QString& line) { lines << line; }));
         client = std::make_unique<backend::NetworkManager>(
             std::make_shared<platform::NetworkHttpClient>(), std::nullopt, userStore, provider,
-            std::make_shared<platform::FixedDeviceInfo>(), server->apiBase().toString());
+            std::make_shared<platform::FixedDeviceInfo>(), clock, server->apiBase().toString());
         scheduler.runUntilIdle();
     }
 
@@ -58,7 +57,7 @@ struct SearchAgainstSampleBackend : testsupport::BackendTest {
 
 TEST_F(SearchAgainstSampleBackend, SearchTextsReachTheBackendIntact)
 {
-    search::SearchDestinationStore store(*client, location, std::nullopt);
+    search::SearchDestinationStore store(*client, location, std::nullopt, clock);
     for (const QString& text : {u"fish & chips"_qs, u"a+b"_qs, u"Town Hall"_qs}) {
         lines.clear();
         store.setSearchText(text);

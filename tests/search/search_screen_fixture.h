@@ -24,7 +24,7 @@ protected:
     FakeLocation location;
     platform::MemoryUserDefaults defaults;
     search::SearchDestinationStore store{places, location,
-                                         model::Coordinate{kCentreLatitude, kCentreLongitude}};
+                                         model::Coordinate{kCentreLatitude, kCentreLongitude}, device.clock};
     rx::Published<Items> recentSearchItems;
     QList<model::FavouriteItem> favourites;
     QStringList log;

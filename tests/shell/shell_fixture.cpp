@@ -73,7 +73,6 @@ model::LaunchConfiguration allowingConfiguration()
 
 ShellTest::ShellTest(const QString& edition)
 {
-    previousDefaults = platform::UserDefaults::install(&defaults);
     setEdition(edition);
     network.set(true);
 
@@ -91,7 +90,6 @@ ShellTest::~ShellTest()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     launchStore.reset();
     userStore.reset();
-    platform::UserDefaults::install(previousDefaults);
     testsupport::appTheme().setIsDark(false);
 }
 

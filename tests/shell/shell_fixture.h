@@ -90,7 +90,6 @@ protected:
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler mainScope{scheduler};
     platform::MemoryUserDefaults defaults;
-    platform::UserDefaults* previousDefaults = nullptr;
     platform::ConsoleCapture console;
 
     platform::RecordingAppMeasurement measurement;

@@ -48,10 +48,9 @@ TEST(DepartureRowPresenter, CountdownReadOutAndTitleSize)
         SCOPED_TRACE(c.inSec);
         const auto row = ScheduledDepartureListItem::make(
             departure(u"d"_qs, u"R-1"_qs, c.inSec, origin().addSecs(c.inSec), 0, QTimeZone(10 * 3600)),
-            route(u"R-1"_qs), {}, device.clock.now());
+            route(u"R-1"_qs), {}, device.clock.now(), device.clock);
         EXPECT_EQ(DepartureRowPresenter::accessibilityText(row->departingNow(), row->hasDeparted(),
-                                                           row->departingLater(),
-                                                           row->departingInTimeTitle(),
+                                                           row->departingLater(), row->departingInTimeTitle(),
                                                            row->departingInTimeSubtitle()),
                   c.spoken);
         EXPECT_EQ(DepartureRowPresenter::titleFontSize(row->hasDeparted(), row->departingNow(),
@@ -72,7 +71,7 @@ TEST(DepartureRowPresenter, AlertsButtonPresentsTheDeparturesDisruptions)
     model::Disruption lift{u"D-2"_qs, std::nullopt, u"Lift out of service."_qs, QUrl(u"lumra-x:/d"_qs)};
     const auto row =
         ScheduledDepartureListItem::make(departure(u"d"_qs, u"R-86"_qs, 300, origin().addSecs(300)),
-                                         route(u"R-86"_qs), {works, lift}, origin());
+                                         route(u"R-86"_qs), {works, lift}, origin(), device.clock);
     EXPECT_EQ(DepartureRowPresenter::alertsButtonText(row->disruptionCount()), u"Alerts (2)"_qs);
 
     testsupport::OutsideAnalytics analytics;

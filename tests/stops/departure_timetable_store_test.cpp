@@ -39,7 +39,8 @@ struct TimetableFixture : ::testing::Test {
     {
         auto d = departure(id, u"R-86"_qs, 300, QDateTime(QDate(2023, 4, 5), scheduled, QTimeZone(36000)));
         d.runUri = std::move(runUri);
-        return ScheduledDepartureListItem::make(d, route(u"R-86"_qs, u"FFB531"_qs), {}, device.clock.now());
+        return ScheduledDepartureListItem::make(d, route(u"R-86"_qs, u"FFB531"_qs), {}, device.clock.now(),
+                                                device.clock);
     }
 };
 

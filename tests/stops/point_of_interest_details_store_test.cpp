@@ -60,7 +60,7 @@ struct DetailsFixture : ::testing::Test {
         store = std::make_unique<PointOfInterestDetailsStore>(
             u"19843"_qs,
             PointOfInterestDetailsStore::Services{details, departures, configuration, timetables, favourites,
-                                                  analytics},
+                                                  analytics, device.clock},
             std::move(filter), std::move(favouriteRoutes));
         watchingErrors = store->presentErrorAlertPublisher().sink(
             [this](const PointOfInterestDetailsStore::OptionalError& e) { errors.push_back(e); });
@@ -262,7 +262,7 @@ TEST_F(DetailsFixture, ARunThatCannotLoadIsRequestedOnceWhateverTheBannerDoes)
 TEST_F(DetailsFixture, TheCardCoordinatorsFactoryAndHandle)
 {
     stops::PointOfInterestDetailsStoreFactory factory(PointOfInterestDetailsStore::Services{
-        details, departures, configuration, timetables, favourites, analytics});
+        details, departures, configuration, timetables, favourites, analytics, device.clock});
     const auto handle = factory.makeStore(u"77"_qs, {route(u"R-10"_qs)}, {route(u"R-86"_qs)});
     auto* made = dynamic_cast<PointOfInterestDetailsStore*>(handle.get());
     ASSERT_TRUE(made);

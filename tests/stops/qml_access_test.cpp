@@ -17,7 +17,7 @@ TEST(StoresInQml, ListRowsCountdownAndFocusReachTheViews)
     FakeDepartures source;
     Configuration configuration;
     rx::CurrentValueSubject<QList<model::Route>> filter{QList<model::Route>{}};
-    ScheduledDeparturesStore store(u"19843"_qs, source, configuration, filter.publisher());
+    ScheduledDeparturesStore store(u"19843"_qs, source, configuration, filter.publisher(), device.clock);
     device.scheduler.runUntilIdle();
     auto a = answer({u"R-1"_qs, u"R-1"_qs}, {u"R-1"_qs});
     a.departures[0].departureArea = u"Platform 4"_qs;

@@ -11,11 +11,12 @@ using namespace stops_test;
 namespace {
 
 // A departure whose estimate reads 10:41pm in the zone, leaving in `inSec` when the answer came.
-std::shared_ptr<ScheduledDepartureListItem> row(const QTimeZone& zone, qint64 inSec, const QDateTime& receipt)
+std::shared_ptr<ScheduledDepartureListItem> row(const QTimeZone& zone, qint64 inSec, const QDateTime& receipt,
+                                                const platform::Clock& clock)
 {
     const QDateTime scheduled(QDate(2023, 4, 5), QTime(22, 41), zone);
     return ScheduledDepartureListItem::make(departure(u"dep-1"_qs, u"R-86"_qs, inSec, scheduled, 0, zone),
-                                            route(u"R-86"_qs), {}, receipt);
+                                            route(u"R-86"_qs), {}, receipt, clock);
 }
 
 struct Shown {
@@ -73,7 +74,7 @@ TEST_P(Countdown, TextsFlagsAndNextStepAtEachRangeEdge)
     Device device(zone());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);
-        auto r = row(zone(), c.d, device.clock.now());
+        auto r = row(zone(), c.d, device.clock.now(), device.clock);
         EXPECT_EQ(shown(*r), c.expected);
         int steps = 0;
         auto counting = r->departingInTimeTitlePublisher().dropFirst().sink([&] { ++steps; });
@@ -87,7 +88,7 @@ TEST_P(Countdown, TextsFlagsAndNextStepAtEachRangeEdge)
 TEST_P(Countdown, StepsOneSecondAfterEachMinuteEdgeUntilLongDeparted)
 {
     Device device(zone());
-    auto r = row(zone(), 65, device.clock.now());
+    auto r = row(zone(), 65, device.clock.now(), device.clock);
     std::vector<std::pair<qint64, Shown>> steps;
     auto recording = r->departingLaterPublisher().sink(
         [&] { steps.emplace_back(device.scheduler.now().count() / 1000, shown(*r)); });
@@ -116,7 +117,7 @@ TEST(CountdownStep, CountsWholeSecondsSinceTheAnswerArrived)
 {
     Device device;
     // 5.9 s ago counts as 5: 125 - 5 leaves two minutes, and the next step is one second away.
-    auto r = row(QTimeZone::utc(), 125, device.clock.now().addMSecs(-5900));
+    auto r = row(QTimeZone::utc(), 125, device.clock.now().addMSecs(-5900), device.clock);
     EXPECT_EQ(r->departingInTimeTitle(), u"2"_qs);
     int steps = 0;
     auto counting = r->departingInTimeTitlePublisher().dropFirst().sink([&] { ++steps; });
@@ -128,7 +129,7 @@ TEST(CountdownStep, CountsWholeSecondsSinceTheAnswerArrived)
 TEST(CountdownStep, WritesAllFiveFieldsInOrderEvenWhenUnchanged)
 {
     Device device;
-    auto r = row(QTimeZone::utc(), 125, device.clock.now());
+    auto r = row(QTimeZone::utc(), 125, device.clock.now(), device.clock);
     QStringList written;
     rx::CancellableSet subscriptions;
     r->departingInTimeTitlePublisher()
@@ -173,7 +174,7 @@ TEST(CountdownStep, ClockTextIsTheEstimateInTheDeparturesOwnZoneSplitAtItsSymbol
     for (const auto& c : cases) {
         auto r =
             ScheduledDepartureListItem::make(departure(u"dep-1"_qs, u"R-86"_qs, 4000, c.estimate, 0, c.zone),
-                                             route(u"R-86"_qs), {}, device.clock.now());
+                                             route(u"R-86"_qs), {}, device.clock.now(), device.clock);
         EXPECT_EQ(r->departingInTimeTitle(), QString::fromUtf16(c.title));
         EXPECT_EQ(r->departingInTimeSubtitle(), QString::fromUtf16(c.subtitle));
         EXPECT_EQ(r->estimatedDepartureTime(), QString::fromUtf16(c.title) + QString::fromUtf16(c.subtitle));
@@ -181,7 +182,7 @@ TEST(CountdownStep, ClockTextIsTheEstimateInTheDeparturesOwnZoneSplitAtItsSymbol
     // Scheduled and estimated each read in their own right.
     auto late = ScheduledDepartureListItem::make(
         departure(u"dep-1"_qs, u"R-86"_qs, 4000, instant, 61 * 60, QTimeZone(10 * 3600)), route(u"R-86"_qs),
-        {}, device.clock.now());
+        {}, device.clock.now(), device.clock);
     EXPECT_EQ(late->scheduledDepartureTime(), u"10:41pm"_qs);
     EXPECT_EQ(late->estimatedDepartureTime(), u"11:42pm"_qs);
     EXPECT_EQ(late->departingInTimeTitle(), u"11:42"_qs);
@@ -192,8 +193,7 @@ TEST(CountdownStep, ClockTextKeepsItsFormInOtherLocales)
     Device device;
     SchedulerClock german(device.scheduler, origin(), QTimeZone(10 * 3600),
                           QLocale(QLocale::German, QLocale::Germany));
-    platform::ScopedClock scoped(german);
-    auto r = row(QTimeZone(10 * 3600), 3700, german.now());
+    auto r = row(QTimeZone(10 * 3600), 3700, german.now(), german);
     EXPECT_EQ(r->departingInTimeTitle(), u"10:41"_qs);
     EXPECT_EQ(r->departingInTimeSubtitle(), u"pm"_qs);
 }
@@ -221,7 +221,7 @@ TEST(OnScheduleMark, WholeMinutesBetweenScheduleAndEstimate)
         SCOPED_TRACE(c.lateBySec);
         auto r =
             ScheduledDepartureListItem::make(departure(u"dep-1"_qs, u"R-86"_qs, 300, origin(), c.lateBySec),
-                                             route(u"R-86"_qs), {}, device.clock.now());
+                                             route(u"R-86"_qs), {}, device.clock.now(), device.clock);
         EXPECT_EQ(r->onSchedule(), c.mark);
         EXPECT_EQ(r->departingOnScheduleLabel(), QString::fromUtf16(c.label));
     }
@@ -231,23 +231,25 @@ TEST(DepartureRow, EqualWhenTheSameDepartureRouteAndTimes)
 {
     Device device;
     const auto d = departure(u"dep-1"_qs, u"R-86"_qs, 300, origin(), 60);
-    auto first = ScheduledDepartureListItem::make(d, route(u"R-86"_qs), {}, device.clock.now());
+    auto first = ScheduledDepartureListItem::make(d, route(u"R-86"_qs), {}, device.clock.now(), device.clock);
     device.scheduler.advance(30s);
     // A later answer for the same departure: counted from another receipt, still the same departure.
     auto again = ScheduledDepartureListItem::make(departure(u"dep-1"_qs, u"R-86"_qs, 270, origin(), 60),
-                                                  route(u"R-86"_qs, u"000000"_qs), {}, device.clock.now());
+                                                  route(u"R-86"_qs, u"000000"_qs), {}, device.clock.now(),
+                                                  device.clock);
     EXPECT_TRUE(*first == *again);
     auto moved = ScheduledDepartureListItem::make(departure(u"dep-1"_qs, u"R-86"_qs, 270, origin(), 120),
-                                                  route(u"R-86"_qs), {}, device.clock.now());
+                                                  route(u"R-86"_qs), {}, device.clock.now(), device.clock);
     EXPECT_FALSE(*first == *moved);
-    auto otherRoute = ScheduledDepartureListItem::make(d, route(u"R-10"_qs), {}, device.clock.now());
+    auto otherRoute =
+        ScheduledDepartureListItem::make(d, route(u"R-10"_qs), {}, device.clock.now(), device.clock);
     EXPECT_FALSE(*first == *otherRoute);
 }
 
 TEST(DepartureRow, ReleasingTheRowEndsItsCountdown)
 {
     Device device;
-    auto r = row(QTimeZone::utc(), 300, device.clock.now());
+    auto r = row(QTimeZone::utc(), 300, device.clock.now(), device.clock);
     EXPECT_EQ(device.scheduler.pendingTimers(), 1u);
     r.reset();
     EXPECT_EQ(device.scheduler.pendingTimers(), 0u);
@@ -259,7 +261,7 @@ TEST(DepartureRow, RunAddressIsEmptyWhenTheDepartureHasNone)
     Device device;
     auto d = departure(u"dep-1"_qs, u"R-86"_qs, 300, origin());
     d.runUri.reset();
-    auto r = ScheduledDepartureListItem::make(d, route(u"R-86"_qs), {}, device.clock.now());
+    auto r = ScheduledDepartureListItem::make(d, route(u"R-86"_qs), {}, device.clock.now(), device.clock);
     EXPECT_EQ(r->runUri(), QString());
     EXPECT_FALSE(r->departureAreaValue().isValid());
 }

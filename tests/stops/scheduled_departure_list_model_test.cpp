@@ -29,7 +29,7 @@ struct ModelFixture : ::testing::Test {
     Device device;
     ScheduledDepartureListModel model;
     ScheduledDepartureListModel::Rows rows =
-        ScheduledDeparturesStore::rows(twentyDepartures(), {}, device.clock.now());
+        ScheduledDeparturesStore::rows(twentyDepartures(), {}, device.clock.now(), device.clock);
 };
 
 QString text(const ScheduledDepartureListModel& model, int row, int role)
@@ -91,7 +91,7 @@ TEST_F(ModelFixture, AnAnswerWithTheSameDeparturesUpdatesInPlaceAndOtherDepartur
 
     device.scheduler.advance(30s);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    auto polled = ScheduledDeparturesStore::rows(twentyDepartures(35), {}, device.clock.now());
+    auto polled = ScheduledDeparturesStore::rows(twentyDepartures(35), {}, device.clock.now(), device.clock);
     model.setRows(polled);
     EXPECT_EQ(resets.count(), 1);
     ASSERT_EQ(changed.count(), 1);

@@ -39,7 +39,7 @@ struct StoreFixture : ::testing::Test {
     {
         filter.send(std::move(routes));
         store = std::make_unique<ScheduledDeparturesStore>(u"19843"_qs, source, configuration,
-                                                           filter.publisher());
+                                                           filter.publisher(), device.clock);
     }
 
     // Makes the store, runs its first request and answers it with departures of.

@@ -49,7 +49,7 @@ void StopCardFixture::makeStore()
     store = std::make_unique<stops::PointOfInterestDetailsStore>(
         u"19843"_qs,
         stops::PointOfInterestDetailsStore::Services{details, departureSource, configuration, timetables,
-                                                     stops::FavouriteStops::none(), analytics},
+                                                     stops::FavouriteStops::none(), analytics, device.clock},
         QList<model::Route>{}, QList<model::Route>{});
 }
 

@@ -11,7 +11,9 @@
 #include "platform/console_capture.h"
 #include "rx/future.h"
 #include "rx/virtual_scheduler.h"
+#include "support/fake_details.h"
 #include "support/outside_analytics.h"
+#include "support/scheduler_clock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -38,28 +40,7 @@ namespace stops_test {
 
 using namespace std::chrono_literals;
 
-// The device's clock, moving with the virtual scheduler: a timer that fires at scheduler time t reads
-// origin + t. The zone and locale are the device's.
-class SchedulerClock final : public platform::Clock {
-public:
-    SchedulerClock(const rx::VirtualScheduler& scheduler, QDateTime origin, QTimeZone zone,
-                   QLocale locale = QLocale(QLocale::English, QLocale::Australia))
-        : m_scheduler(scheduler)
-        , m_origin(std::move(origin))
-        , m_zone(std::move(zone))
-        , m_locale(std::move(locale))
-    {
-    }
-    QDateTime now() const override { return m_origin.addMSecs(m_scheduler.now().count()).toTimeZone(m_zone); }
-    QTimeZone timeZone() const override { return m_zone; }
-    QLocale locale() const override { return m_locale; }
-
-private:
-    const rx::VirtualScheduler& m_scheduler;
-    QDateTime m_origin;
-    QTimeZone m_zone;
-    QLocale m_locale;
-};
+using testsupport::SchedulerClock;
 
 // 2023-04-05 17:30:00 at +10:00, the device's "now" at scheduler time 0.
 QDateTime origin();
@@ -71,7 +52,6 @@ struct Device {
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main{scheduler};
     SchedulerClock clock;
-    platform::ScopedClock scopedClock{clock};
     platform::ConsoleCapture console;
 };
 
@@ -141,21 +121,7 @@ struct FakeTimetables : backend::DepartureTimetableDataSource {
     }
 };
 
-struct DetailsRequest : PendingRequest<QByteArray> {
-    QString id;
-};
-
-struct FakeDetails : backend::PointOfInterestDetailsDataSource {
-    std::deque<DetailsRequest> requests;
-
-    rx::Publisher<model::GeoJSONFeature<model::PointOfInterest>, backend::BackendError>
-    fetchPointOfInterestDetails(const QString& id) override
-    {
-        auto& request = requests.emplace_back();
-        request.id = id;
-        return backend::AnswerDecoder::pointOfInterestDetails(pending(request));
-    }
-};
+using testsupport::FakeDetails;
 
 struct Configuration : backend::ScheduledDeparturesConfiguration {
     std::optional<qint64> minimum;

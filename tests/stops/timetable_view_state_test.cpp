@@ -61,7 +61,8 @@ TEST(TimetableRows, MarkedStopAndRowFlags)
     const QDateTime scheduled = origin().addSecs(120);
     {
         SCOPED_TRACE("five stops, the third at the scheduled time");
-        const auto rows = TimetableRows::rows(run(5), scheduled);
+        const auto rows =
+            TimetableRows::rows(run(5), scheduled, QLocale(QLocale::English, QLocale::Australia));
         expectFlags(rows, {{true, false, false, true, false, ""},
                            {false, false, false, true, true, "stop_1"},
                            {false, false, true, false, true, "stop_2"},
@@ -70,28 +71,31 @@ TEST(TimetableRows, MarkedStopAndRowFlags)
     }
     {
         SCOPED_TRACE("every stop earlier: the first is marked, nothing faded");
-        expectFlags(TimetableRows::rows(run(3, -10), scheduled),
-                    {{true, false, true, false, false, ""},
-                     {false, false, false, false, false, "stop_1"},
-                     {false, true, false, false, false, ""}});
+        expectFlags(
+            TimetableRows::rows(run(3, -10), scheduled, QLocale(QLocale::English, QLocale::Australia)),
+            {{true, false, true, false, false, ""},
+             {false, false, false, false, false, "stop_1"},
+             {false, true, false, false, false, ""}});
     }
     {
         SCOPED_TRACE("the last stop marked");
-        expectFlags(TimetableRows::rows(run(3, 0), origin().addSecs(110)),
+        expectFlags(TimetableRows::rows(run(3, 0), origin().addSecs(110),
+                                        QLocale(QLocale::English, QLocale::Australia)),
                     {{true, false, false, true, false, ""},
                      {false, false, false, true, true, "stop_1"},
                      {false, true, true, false, true, ""}});
     }
     {
         SCOPED_TRACE("one stop: first, not last, filled");
-        expectFlags(TimetableRows::rows(run(1, 5), scheduled), {{true, false, true, false, false, ""}});
+        expectFlags(TimetableRows::rows(run(1, 5), scheduled, QLocale(QLocale::English, QLocale::Australia)),
+                    {{true, false, true, false, false, ""}});
     }
     {
         SCOPED_TRACE("two stops: no identifiers");
-        expectFlags(TimetableRows::rows(run(2, 5), scheduled),
+        expectFlags(TimetableRows::rows(run(2, 5), scheduled, QLocale(QLocale::English, QLocale::Australia)),
                     {{true, false, true, false, false, ""}, {false, true, false, false, false, ""}});
     }
-    EXPECT_TRUE(TimetableRows::rows({}, scheduled).isEmpty());
+    EXPECT_TRUE(TimetableRows::rows({}, scheduled, QLocale(QLocale::English, QLocale::Australia)).isEmpty());
 }
 
 TEST(TimetableRows, ALateRunMarksTheRidersStopNotTheOneBefore)
@@ -127,7 +131,8 @@ TEST(TimetableRows, ALateRunMarksTheRidersStopNotTheOneBefore)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(TimetableRows::markedIndex(stops, c.departure), c.marked);
-        const auto rows = TimetableRows::rows(stops, c.departure);
+        const auto rows =
+            TimetableRows::rows(stops, c.departure, QLocale(QLocale::English, QLocale::Australia));
         ASSERT_EQ(rows.size(), 5);
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(rows[i].fillCircle, i == c.marked) << rows[i].title.toStdString();
@@ -142,7 +147,7 @@ TEST(TimetableRows, TimesAreShownInEachStopsZone)
 {
     auto stops = run(2);
     stops[1].departureTime.timeZone = QTimeZone::utc();
-    const auto rows = TimetableRows::rows(stops, origin());
+    const auto rows = TimetableRows::rows(stops, origin(), QLocale(QLocale::English, QLocale::Australia));
     EXPECT_EQ(rows[0].title, u"Stop 0"_qs);
     EXPECT_EQ(rows[0].time, u"5:30pm"_qs);
     EXPECT_EQ(rows[1].time, u"7:31am"_qs);
@@ -166,10 +171,11 @@ struct TimetableViewStateTest : ::testing::Test {
     }
 
     // A departure of run "dep-x"; its id names stop s3.
-    static DepartureTimetableStore::Row departure(const QString& id = u"dep-s3"_qs)
+    DepartureTimetableStore::Row departure(const QString& id = u"dep-s3"_qs)
     {
         return ScheduledDepartureListItem::make(
-            stops_test::departure(id, u"R-1"_qs, 120, origin().addSecs(60)), route(u"R-1"_qs), {}, origin());
+            stops_test::departure(id, u"R-1"_qs, 120, origin().addSecs(60)), route(u"R-1"_qs), {}, origin(),
+            device.clock);
     }
 };
 
@@ -198,7 +204,7 @@ TEST_F(TimetableViewStateTest, TheListOfALateRunFillsTheStopOfTheDeparture)
     // Due at s2's scheduled minute, 90 s late: the run's live times put s1 after that minute.
     auto late = ScheduledDepartureListItem::make(
         stops_test::departure(u"dep-s2"_qs, u"R-1"_qs, 120, origin().addSecs(90), 90), route(u"R-1"_qs), {},
-        origin());
+        origin(), device.clock);
     DepartureTimetableStore store(late, timetables, analytics);
     DepartureTimetableViewState state;
     state.setStore(&store);

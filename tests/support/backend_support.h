@@ -96,12 +96,11 @@ private:
     std::shared_ptr<int> m_open = std::make_shared<int>(0);
 };
 
-// The environment of a backend test: the main loop on virtual time, user defaults in memory installed
-// as the standard ones, and the console captured.
+// The environment of a backend test: the main loop on virtual time, user defaults in memory, and the
+// console captured.
 class BackendTest : public ::testing::Test {
 protected:
     BackendTest() = default;
-    ~BackendTest() override { platform::UserDefaults::install(m_previousDefaults); }
 
     bool settle(const std::function<bool()>& done, int timeoutMs = 5000)
     {
@@ -123,9 +122,6 @@ protected:
     rx::ScopedMainScheduler mainScope{scheduler};
     platform::MemoryUserDefaults defaults;
     platform::ConsoleCapture console;
-
-private:
-    platform::UserDefaults* m_previousDefaults = platform::UserDefaults::install(&defaults);
 };
 
 // The sample backend and its identity service on 127.0.0.1, its data in a folder of its own and its

@@ -4,8 +4,8 @@
 // morning, the identity service, the user store and the API client for one edition. Header-only: only
 // tests that link the backend, the kit and the sample backend include it.
 
-#include "backend/identity_provider.h"
 #include "backend/http_identity_service.h"
+#include "backend/identity_provider.h"
 #include "backend/network_manager.h"
 #include "backend/user_store.h"
 #include "kit/bundle.h"
@@ -57,7 +57,7 @@ protected:
     std::unique_ptr<backend::NetworkManager> makeClient(std::optional<backend::NetworkManager::Headers> extra)
     {
         return std::make_unique<backend::NetworkManager>(http, std::move(extra), *userStore, identity,
-                                                         std::make_shared<platform::FixedDeviceInfo>(),
+                                                         std::make_shared<platform::FixedDeviceInfo>(), clock,
                                                          server->apiBase().toString());
     }
 
@@ -71,7 +71,6 @@ protected:
     }
 
     platform::ManualClock clock{sessionNow, sessionZone};
-    platform::ScopedClock scopedClock{clock};
     platform::MemorySecretStore secrets;
     SampleBackendOnLoopback server;
     std::shared_ptr<platform::NetworkHttpClient> http = std::make_shared<platform::NetworkHttpClient>();

@@ -7,7 +7,7 @@
 #include "model/encoded_polyline.h"
 #include "model/journey_routes.h"
 #include "model/json_reader.h"
-#include "platform/clock.h"
+#include "platform/system_clock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -64,7 +64,6 @@ int main(int argc, char** argv)
         err << "lumra-nmea-trip: cannot write " << args[2] << '\n';
         return 1;
     }
-    out.write(
-        guidance::NmeaTripWriter::log(line, speed, platform::Clock::current().now(), detour).toLatin1());
+    out.write(guidance::NmeaTripWriter::log(line, speed, platform::SystemClock().now(), detour).toLatin1());
     return 0;
 }

@@ -17,36 +17,34 @@ FocusScope {
     // 0 depart at, 1 arrive by.
     required property int selectedDateSelectionType
     required property real bottomSafeAreaInset
+    // The picker's state, on the device's clock; handed down by the planner's view state.
+    required property JourneyTimePickerState pickerState
 
     // After Done has written the three properties.
     signal confirmed(var date, int dateSelectionType)
 
-    readonly property JourneyTimePickerState state: pickerState
+    readonly property JourneyTimePickerState state: root.pickerState
 
     objectName: "journey-time-picker"
     width: parent ? parent.width : 390
     height: parent ? parent.height : panel.height
 
-    JourneyTimePickerState {
-        id: pickerState
-    }
-
     Keys.onEscapePressed: root.isPresented = false
 
     // The wheels open on the copy at once, without turning there from the current time.
     Component.onCompleted: {
-        pickerState.open(root.selectedDate, root.selectedDateSelectionType)
-        day.positionViewAtIndex(pickerState.dayIndex, Tumbler.Center)
-        hour.positionViewAtIndex(pickerState.hour, Tumbler.Center)
-        minute.positionViewAtIndex(pickerState.minute, Tumbler.Center)
+        root.pickerState.open(root.selectedDate, root.selectedDateSelectionType)
+        day.positionViewAtIndex(root.pickerState.dayIndex, Tumbler.Center)
+        hour.positionViewAtIndex(root.pickerState.hour, Tumbler.Center)
+        minute.positionViewAtIndex(root.pickerState.minute, Tumbler.Center)
         // The keyboard's focus goes in, to the first control in reading order.
-        const first = pickerState.nowEnabled ? nowButton : kinds.itemAt(pickerState.dateSelection)
+        const first = root.pickerState.nowEnabled ? nowButton : kinds.itemAt(root.pickerState.dateSelection)
         if (first)
             first.forceActiveFocus(Qt.TabFocusReason)
     }
 
     function pickFromWheels() {
-        pickerState.pick(day.currentIndex, hour.currentIndex, minute.currentIndex)
+        root.pickerState.pick(day.currentIndex, hour.currentIndex, minute.currentIndex)
     }
     // Turns a wheel by whole steps, as a finger's flick that stops there does; it stops at the ends.
     function turn(wheel, steps) {
@@ -57,7 +55,7 @@ FocusScope {
         if (index === wheel.currentIndex)
             return
         // Through the state, so that the wheels keep following it (Now turns them back).
-        pickerState.pick(wheel === day ? index : day.currentIndex, wheel === hour ? index : hour.currentIndex,
+        root.pickerState.pick(wheel === day ? index : day.currentIndex, wheel === hour ? index : hour.currentIndex,
                          wheel === minute ? index : minute.currentIndex)
     }
     // The text a wheel shows for a value.
@@ -131,11 +129,11 @@ FocusScope {
     }
 
     function done() {
-        const date = pickerState.confirmedDateValue()
+        const date = root.pickerState.confirmedDateValue()
         root.selectedDate = date
-        root.selectedDateSelectionType = pickerState.dateSelection
+        root.selectedDateSelectionType = root.pickerState.dateSelection
         root.isPresented = false
-        root.confirmed(date, pickerState.dateSelection)
+        root.confirmed(date, root.pickerState.dateSelection)
     }
 
     Rectangle {
@@ -168,10 +166,10 @@ FocusScope {
                     anchors.left: parent.left
                     anchors.leftMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
-                    enabled: pickerState.nowEnabled
+                    enabled: root.pickerState.nowEnabled
                     opacity: enabled ? 1 : 0.3
                     text: Theme.capitalized(Theme.text("shared_now"))
-                    onPressed: pickerState.tapNow()
+                    onPressed: root.pickerState.tapNow()
                 }
 
                 Rectangle {
@@ -192,13 +190,13 @@ FocusScope {
 
                         Repeater {
                             id: kinds
-                            model: pickerState.dateSelectionTitles
+                            model: root.pickerState.dateSelectionTitles
 
                             Rectangle {
                                 id: segment
                                 required property string modelData
                                 required property int index
-                                readonly property bool selected: pickerState.dateSelection === index
+                                readonly property bool selected: root.pickerState.dateSelection === index
                                 objectName: "time-picker-kind-" + index
                                 width: parent.width / 2
                                 height: parent.height
@@ -216,7 +214,7 @@ FocusScope {
                                     const next = kinds.itemAt(other)
                                     if (!next)
                                         return
-                                    pickerState.dateSelection = other
+                                    root.pickerState.dateSelection = other
                                     next.forceActiveFocus(Qt.TabFocusReason)
                                 }
 
@@ -224,7 +222,7 @@ FocusScope {
                                     radius: 7
                                     role: Accessible.RadioButton
                                     focusable: segment.selected || segment.activeFocus
-                                    onActivated: pickerState.dateSelection = segment.index
+                                    onActivated: root.pickerState.dateSelection = segment.index
                                 }
 
                                 Text {
@@ -260,19 +258,19 @@ FocusScope {
                 Wheel {
                     id: day
                     objectName: "time-picker-day"
-                    currentIndex: pickerState.dayIndex
+                    currentIndex: root.pickerState.dayIndex
                     width: 150
                     height: parent.height
                     wrap: false
-                    model: pickerState.dayTitles
+                    model: root.pickerState.dayTitles
                     label: Theme.text("accessibility_picker_day")
-                    firstValue: -pickerState.todayIndex
-                    valueText: pickerState.spokenDayTitles[day.currentIndex] ?? ""
+                    firstValue: -root.pickerState.todayIndex
+                    valueText: root.pickerState.spokenDayTitles[day.currentIndex] ?? ""
                 }
                 Wheel {
                     id: hour
                     objectName: "time-picker-hour"
-                    currentIndex: pickerState.hour
+                    currentIndex: root.pickerState.hour
                     width: 60
                     height: parent.height
                     model: 24
@@ -282,7 +280,7 @@ FocusScope {
                 Wheel {
                     id: minute
                     objectName: "time-picker-minute"
-                    currentIndex: pickerState.minute
+                    currentIndex: root.pickerState.minute
                     width: 60
                     height: parent.height
                     model: 60

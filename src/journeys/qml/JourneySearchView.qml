@@ -291,6 +291,7 @@ Rectangle {
             selectedDate: isNaN(chosen.getTime()) ? null : chosen
             selectedDateSelectionType: root.store.dateSelection
             bottomSafeAreaInset: root.bottomInset
+            pickerState: root.viewState.timePicker
             onConfirmed: (date, type) => Qt.callLater(() => root.viewState.confirmTime(date, type))
             // Closed without Done: the panel goes after this turn, not from inside its own handler.
             onIsPresentedChanged: {

@@ -8,13 +8,9 @@
 
 #include <functional>
 
-namespace kit {
-class LumraBannerStore;
-}
-
 namespace kit::Banner {
 
-// What the banner strip shows, built from a store each time the view reads it.
+// What the banner strip shows; the banner store builds it each time the view reads it.
 struct BannerDataModel {
     Q_GADGET
     Q_PROPERTY(QString title MEMBER title)
@@ -24,10 +20,6 @@ struct BannerDataModel {
     Q_PROPERTY(QUrl buttonIcon READ buttonIcon)
 
 public:
-    BannerDataModel() = default;
-    // The store's texts, or the generic ones; its type, or retry with an action and close without.
-    explicit BannerDataModel(const LumraBannerStore& alerStore);
-
     QString title;
     QString detail;
     BannerType type = BannerType::close;

@@ -67,13 +67,23 @@ void LumraBannerStore::resetStore()
 
 void LumraBannerStore::handleBannerAction()
 {
-    const Banner::BannerDataModel data(*this);
+    const Banner::BannerDataModel data = bannerData();
     if (data.buttonAction)
         data.buttonAction();
     if (m_network.isNetworkAvailable() == true)
         setIsShowBanner(false);
     else if (isShowBanner())
         Q_EMIT stayedUp();
+}
+
+Banner::BannerDataModel LumraBannerStore::bannerData() const
+{
+    Banner::BannerDataModel data;
+    data.title = title().value_or(LocalizedString::Error::alert_generic_title());
+    data.detail = message().value_or(LocalizedString::Error::alert_generic_message());
+    data.type = type().value_or(retryAction() ? Banner::BannerType::retry : Banner::BannerType::close);
+    data.buttonAction = retryAction();
+    return data;
 }
 
 } // namespace kit

@@ -41,7 +41,8 @@ public:
     // Clears title, message, action and type; leaves isShowBanner and error as they are.
     void resetStore();
 
-    Banner::BannerDataModel bannerData() const { return Banner::BannerDataModel(*this); }
+    // The store's texts, or the generic ones; its type, or retry with an action and close without.
+    Banner::BannerDataModel bannerData() const;
     // The banner's button: runs the action, then hides the banner only while the network is known up;
     // a banner that stays up says so (stayedUp), so the tap is not met with nothing.
     Q_INVOKABLE void handleBannerAction();

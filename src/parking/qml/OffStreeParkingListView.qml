@@ -11,7 +11,7 @@ Item {
 
     required property OffStreetParkingList list
     // One row; it gets the list's roles (index, pointID, name, address, cost, freeBays, numOfBays,
-    // etaInfo, poi) and fromLoc, startParkingAt, endParkingAt and hasUserLocation.
+    // etaInfo, poi), fromLoc, startParkingAt, endParkingAt and hasUserLocation, and the list itself.
     property Component cell: defaultCell
 
     readonly property color linkColor: Theme.colors.HighlightLinkColor
@@ -218,6 +218,8 @@ Item {
                         bind(key, row)
                     for (const key of ["fromLoc", "startParkingAt", "endParkingAt", "hasUserLocation"])
                         bind(key, root.list)
+                    if ("list" in item)
+                        item.list = root.list
                 }
             }
             // The whole row, blank space too.

@@ -15,11 +15,13 @@ Item {
     property var startParkingAt
     property var endParkingAt
     property bool hasUserLocation: false
+    // The list the row belongs to: its clock judges the stay.
+    property OffStreetParkingList list
 
     readonly property offstreetParkingCellContent content: {
         root.poi
         return OffstreetParkingCellPresenter.content(root.poi, root.etaInfo, root.startParkingAt,
-                                                     root.endParkingAt, root.hasUserLocation)
+                                                     root.endParkingAt, root.hasUserLocation, root.list)
     }
     // What a screen reader says of the row, which the list's tap area reads as one element.
     readonly property string spokenText: {
