@@ -5,8 +5,10 @@
 // car parks and stretches in the map's sources, the frames drawn meanwhile aside: reading it, building
 // its records and the map's layers. The first comes with the
 // first tap on the parking chip; the others as a finger pans the map away and back. Views differ in what
-// they hold: the answers are compared by their time per feature. The figures are reported beside their
-// goal and never fail the run: a busy machine makes them its own.
+// they hold: the answers are compared by their time per feature. Beside it, what a person sees: the time
+// from each answer's arrival to the first frame drawn after its features are in the sources, which
+// frame_after_answer.py sets beside the same at about a tenth of the features (--density=D). The
+// figures are reported beside their goal and never fail the run: a busy machine makes them its own.
 #include "app/process_memory.h"
 #include "app_under_test.h"
 #include "first_steps.h"
@@ -22,6 +24,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -29,6 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -43,6 +47,9 @@ constexpr double firstToSteadyGoal = 2;
 constexpr int answersAfter = 6;
 constexpr int answerDelayMs = 1500;
 
+// How dense the backend's centre is: 1 as a real centre, 0.1 a tenth of it (--density=D).
+double density = 1;
+
 bool setUpFailed = false;
 
 // Page faults of the calling thread: the fresh memory it touched.
@@ -51,6 +58,12 @@ double threadFaults()
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return double(usage.ru_minflt + usage.ru_majflt);
+}
+
+double steadyMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 double threadCpuMs()
@@ -92,6 +105,9 @@ struct Answer {
     double cpuMs = 0;
     qsizetype features = 0;
     double faults = 0;
+    // From the event that brought its headers to the end of the first frame whose scene was taken from the
+    // items after its features were in the sources.
+    double frameMs = 0;
 
     double microsecondsEach() const { return features > 0 ? cpuMs * 1000 / double(features) : 0; }
 };
@@ -105,11 +121,44 @@ public:
 
     void expectAnswer(QQuickWindow* window)
     {
+        QObject::disconnect(m_synced);
+        QObject::disconnect(m_swapped);
         m_window = window;
         m_started = false;
         m_answer.reset();
+        m_featuresIn = false;
+        m_syncedAfter = false;
+        m_frameAt = 0;
+        if (!window)
+            return;
+        // The scene is taken from the items while the main thread waits, on the render thread where there
+        // is one: a frame begun before the features were in shows none of them.
+        m_synced = QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window,
+            [this] {
+                if (m_featuresIn)
+                    m_syncedAfter = true;
+            },
+            Qt::DirectConnection);
+        m_swapped = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                double none = 0;
+                if (m_syncedAfter)
+                    m_frameAt.compare_exchange_strong(none, steadyMs());
+            },
+            Qt::DirectConnection);
     }
-    const std::optional<Answer>& answer() const { return m_answer; }
+    // The answer, once the frame that shows it is drawn.
+    std::optional<Answer> answer() const
+    {
+        const double frameAt = m_frameAt;
+        if (!m_answer || frameAt == 0)
+            return std::nullopt;
+        Answer shown = *m_answer;
+        shown.frameMs = frameAt - m_arrivedAt;
+        return shown;
+    }
 
     bool notify(QObject* receiver, QEvent* event) override
     {
@@ -119,6 +168,7 @@ public:
         // which any change of the map asks for, are the window's and not counted.
         const bool outermost = m_depth++ == 0;
         const bool counted = outermost && !qobject_cast<QWindow*>(receiver);
+        const double arrivedAt = steadyMs();
         const double cpuBefore = threadCpuMs();
         const double faultsBefore = threadFaults();
         // From the event that brings the reply's headers on: the request's own start and the backend's
@@ -136,6 +186,7 @@ public:
         --m_depth;
         if (reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
             m_started = true;
+            m_arrivedAt = arrivedAt;
             m_spent = {};
             m_before = featuresBefore;
         }
@@ -145,8 +196,10 @@ public:
         }
         if (m_started && outermost) {
             const qsizetype now = parkingFeatures(shownMap(m_window->contentItem()));
-            if (now > 0 && now != m_before)
+            if (now > 0 && now != m_before) {
                 m_answer = Answer{m_spent.cpuMs, now, m_spent.faults};
+                m_featuresIn = true;
+            }
         }
         return result;
     }
@@ -158,6 +211,13 @@ private:
     Answer m_spent; // the thread's time and faults in the answer's events so far
     qsizetype m_before = 0;
     std::optional<Answer> m_answer;
+    double m_arrivedAt = 0;
+    // Written on the render thread where there is one.
+    std::atomic<bool> m_featuresIn = false;
+    std::atomic<bool> m_syncedAfter = false;
+    std::atomic<double> m_frameAt = 0;
+    QMetaObject::Connection m_synced;
+    QMetaObject::Connection m_swapped;
 };
 
 WatchedApplication* watched()
@@ -170,9 +230,10 @@ std::optional<Answer> parkingAnswer(scenarios::Scenario& s, QQuickWindow* window
                                     const std::function<bool()>& ask)
 {
     watched()->expectAnswer(window);
-    if (!ask() || !s.waitUntil(
-                      "the parking answer", "the car parks and stretches in the map's sources",
-                      [] { return watched()->answer().has_value(); }, std::chrono::seconds(120)))
+    if (!ask() ||
+        !s.waitUntil(
+            "the parking answer", "the frame drawn after its car parks and stretches are in the map",
+            [] { return watched()->answer().has_value(); }, std::chrono::seconds(120)))
         return std::nullopt;
     return watched()->answer();
 }
@@ -182,7 +243,7 @@ void FirstParkingAnswerInADenseCentre(benchmark::State& state)
     scenarios::AppUnderTest app(QStringLiteral("lumra"));
     // No position: the answers are of the views the map shows, the first around the centre.
     app.feedPositionsLive();
-    if (!app.startBackend({QStringLiteral("--density"), QStringLiteral("1")}) ||
+    if (!app.startBackend({QStringLiteral("--density"), QString::number(density)}) ||
         !app.startApp(app.backend().apiBase(), app.backend().identityBase())) {
         std::fprintf(stderr, "dense city: the app did not start: %s\n", app.error().toUtf8().constData());
         setUpFailed = true;
@@ -231,11 +292,13 @@ void FirstParkingAnswerInADenseCentre(benchmark::State& state)
     for (qsizetype i = -1; i < after.size(); ++i) {
         const Answer& answer = i < 0 ? *first : after[i];
         std::printf(
-            "%s: %lld car parks and stretches, %s ms on the main thread (%s us each), %s page faults\n",
+            "%s: %lld car parks and stretches, %s ms on the main thread (%s us each), %s page faults, "
+            "its frame %s ms after its arrival\n",
             i < 0 ? "the first answer" : "an answer after it", static_cast<long long>(answer.features),
             qPrintable(QString::number(answer.cpuMs, 'f', 1)),
             qPrintable(QString::number(answer.microsecondsEach(), 'f', 2)),
-            qPrintable(QString::number(answer.faults, 'f', 0)));
+            qPrintable(QString::number(answer.faults, 'f', 0)),
+            qPrintable(QString::number(answer.frameMs, 'f', 1)));
     }
     // The views differ a little in what they hold: each answer is taken by its time per feature.
     QList<double> each;
@@ -243,6 +306,15 @@ void FirstParkingAnswerInADenseCentre(benchmark::State& state)
         each.append(answer.microsecondsEach());
     std::sort(each.begin(), each.end());
     const double steadyEach = each[each.size() / 2];
+    QList<double> frames;
+    QList<qsizetype> features;
+    for (const Answer& answer : after) {
+        frames.append(answer.frameMs);
+        features.append(answer.features);
+    }
+    std::sort(frames.begin(), frames.end());
+    std::sort(features.begin(), features.end());
+    const double steadyFrameMs = frames[frames.size() / 2];
     const double ratio = first->microsecondsEach() / steadyEach;
     state.counters["features"] = double(first->features);
     state.counters["first_ms"] = first->cpuMs;
@@ -250,12 +322,21 @@ void FirstParkingAnswerInADenseCentre(benchmark::State& state)
     state.counters["steady_us_each"] = steadyEach;
     state.counters["ratio"] = ratio;
     state.counters["first_faults"] = first->faults;
+    state.counters["first_frame_ms"] = first->frameMs;
+    state.counters["steady_frame_ms"] = steadyFrameMs;
     std::printf("first parking answer in a dense centre: %s ms on the main thread for %lld car parks and "
                 "stretches (%s us each), the ones after it %s us each, ratio %s, goal under %s\n",
                 qPrintable(QString::number(first->cpuMs, 'f', 0)), static_cast<long long>(first->features),
                 qPrintable(QString::number(first->microsecondsEach(), 'f', 2)),
                 qPrintable(QString::number(steadyEach, 'f', 2)), qPrintable(QString::number(ratio, 'f', 2)),
                 qPrintable(QString::number(firstToSteadyGoal)));
+    // The line frame_after_answer.py reads.
+    std::printf(
+        "frame after a parking answer at density %s: the first %s ms after its arrival (%lld features), "
+        "the ones after it %s ms (medians: %lld features)\n",
+        qPrintable(QString::number(density)), qPrintable(QString::number(first->frameMs, 'f', 1)),
+        static_cast<long long>(first->features), qPrintable(QString::number(steadyFrameMs, 'f', 1)),
+        static_cast<long long>(features[features.size() / 2]));
     std::fflush(stdout);
 }
 BENCHMARK(FirstParkingAnswerInADenseCentre)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -270,6 +351,21 @@ int main(int argc, char** argv)
         return 2;
     // As the app's main does, before any thread.
     app::ProcessMemory::limitThreadHeaps();
+    // Our own option, before the benchmark library reads the rest.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (!arg.startsWith("--density="))
+            continue;
+        bool ok = false;
+        density = arg.mid(int(sizeof("--density=") - 1)).toDouble(&ok);
+        if (!ok || density <= 0) {
+            std::fprintf(stderr, "dense city: --density takes a number above 0\n");
+            return 2;
+        }
+        std::copy(argv + i + 1, argv + argc + 1, argv + i);
+        --argc;
+        --i;
+    }
     WatchedApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
     QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
