@@ -11,6 +11,7 @@
 // figures are reported beside their goal and never fail the run: a busy machine makes them its own.
 #include "app/process_memory.h"
 #include "app_under_test.h"
+#include "drawn_map.h"
 #include "first_steps.h"
 #include "scenario.h"
 #include "scenario_process.h"
@@ -71,19 +72,6 @@ double threadCpuMs()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
-}
-
-mapkit::MapItem* shownMap(QQuickItem* item)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (auto* map = qobject_cast<mapkit::MapItem*>(item); map && map->width() > 0 && map->height() > 0)
-        return map;
-    for (QQuickItem* child : item->childItems()) {
-        if (auto* map = shownMap(child))
-            return map;
-    }
-    return nullptr;
 }
 
 // The car parks and stretches in the map's sources; none while either source is missing or empty.
@@ -178,7 +166,7 @@ public:
         if (!m_started) {
             reply = qobject_cast<QNetworkReply*>(receiver);
             if (reply && reply->url().path() == QLatin1String("/api/parking/locations"))
-                featuresBefore = parkingFeatures(shownMap(m_window->contentItem()));
+                featuresBefore = parkingFeatures(scenarios::shownMap(m_window->contentItem()));
             else
                 reply = nullptr;
         }
@@ -195,7 +183,7 @@ public:
             m_spent.faults += threadFaults() - faultsBefore;
         }
         if (m_started && outermost) {
-            const qsizetype now = parkingFeatures(shownMap(m_window->contentItem()));
+            const qsizetype now = parkingFeatures(scenarios::shownMap(m_window->contentItem()));
             if (now > 0 && now != m_before) {
                 m_answer = Answer{m_spent.cpuMs, now, m_spent.faults};
                 m_featuresIn = true;

@@ -163,6 +163,8 @@ TEST_F(FavouritesViewTest, TheKindChipsStandApartWithWholeTitlesAndTabReachesThe
                          {{u"viewState"_qs, QVariant::fromValue<QObject*>(&editor)},
                           {u"mapStore"_qs, QVariant::fromValue<QObject*>(nullptr)}},
                          QSize(width, 844)));
+        // The row may still be scrolling a chip into sight.
+        settle();
         QList<QRectF> chips;
         for (int kind = 0; kind < 4; ++kind) {
             const QString name = u"favourite-kind-"_qs + QString::number(kind);

@@ -301,6 +301,7 @@ TEST_F(FilterControls, TheHeightSliderStepsWithinItsBoundsAndANilHeightReadsAny)
 TEST_F(FilterControls, TheHeightHandleCastsItsShadow)
 {
     ASSERT_TRUE(loadQml(controlsQml));
+    settle();
     QQuickItem* handle = harness.find("parking-slider-handle");
     QQuickItem* shadow = harness.find("parking-slider-handle-shadow");
     ASSERT_TRUE(handle);

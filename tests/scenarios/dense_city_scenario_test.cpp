@@ -1,4 +1,5 @@
 #include "app_under_test.h"
+#include "drawn_map.h"
 #include "first_steps.h"
 #include "scenario.h"
 
@@ -16,19 +17,6 @@
 
 namespace scenarios {
 namespace {
-
-mapkit::MapItem* shownMap(QQuickItem* item)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (auto* map = qobject_cast<mapkit::MapItem*>(item); map && map->width() > 0 && map->height() > 0)
-        return map;
-    for (QQuickItem* child : item->childItems()) {
-        if (auto* map = shownMap(child))
-            return map;
-    }
-    return nullptr;
-}
 
 // The car parks and stretches the map holds from the parking answer.
 qsizetype parkingFeatures(mapkit::MapItem* map)

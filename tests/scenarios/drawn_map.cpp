@@ -17,23 +17,23 @@ const QString stopLayer = QStringLiteral("POIShapeSourceIdentifier");
 // A shown journey's legs are lines whose sources are named after the leg.
 const QString journeyLinePrefix = QStringLiteral("polyline-");
 
-mapkit::MapItem* visibleMap(QQuickItem* item)
+} // namespace
+
+mapkit::MapItem* shownMap(QQuickItem* item)
 {
     if (!item || !item->isVisible())
         return nullptr;
     if (auto* map = qobject_cast<mapkit::MapItem*>(item); map && map->width() > 0 && map->height() > 0)
         return map;
     for (QQuickItem* child : item->childItems()) {
-        if (auto* map = visibleMap(child))
+        if (auto* map = shownMap(child))
             return map;
     }
     return nullptr;
 }
 
-} // namespace
-
 DrawnMap::DrawnMap(QQuickWindow* window)
-    : m_map(window ? visibleMap(window->contentItem()) : nullptr)
+    : m_map(window ? shownMap(window->contentItem()) : nullptr)
 {
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QQuickItem;
 class QQuickWindow;
 
 namespace mapkit {
@@ -14,6 +15,9 @@ class MapItem;
 }
 
 namespace scenarios {
+
+// The first map under the item that is shown and has a size; none while no map is shown.
+mapkit::MapItem* shownMap(QQuickItem* item);
 
 // What the window's map draws in its current frame, read from the frame the map paints: the stop
 // markers shown and where the map is centred.

@@ -5,6 +5,7 @@
 #include "scenario.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -136,6 +137,17 @@ bool chooseRoutesAndSave(Scenario& s, const QString& which, int count)
                const QQuickItem* editor = s.item(QStringLiteral("edit-favourite-view"));
                return !editor || !editor->isVisible();
            });
+}
+
+bool focusWithin(const QQuickWindow* window, const QString& objectName)
+{
+    QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
+    if (!focused || !focused->activeFocusOnTab() || !focused->isVisible())
+        return false;
+    for (const QQuickItem* item = focused; item; item = item->parentItem())
+        if (item->objectName() == objectName)
+            return true;
+    return false;
 }
 
 } // namespace scenarios

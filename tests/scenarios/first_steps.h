@@ -8,6 +8,7 @@
 #include <optional>
 
 class QQuickItem;
+class QQuickWindow;
 
 namespace scenarios {
 
@@ -45,5 +46,7 @@ QList<QQuickItem*> editorRoutes(const Scenario& scenario);
 // Chooses the editor's first `count` routes (as many as it has, when fewer) and saves; false once a step
 // fails.
 bool chooseRoutesAndSave(Scenario& scenario, const QString& which, int count);
+// Whether the keyboard's focus is on a control that shows inside the item of that name.
+bool focusWithin(const QQuickWindow* window, const QString& objectName);
 
 } // namespace scenarios

@@ -30,18 +30,6 @@ const QString button = QStringLiteral("push button");
 const QString radioButton = QStringLiteral("radio button");
 const QString nickname = QStringLiteral("Council meetings");
 
-// Whether the keyboard's focus is on a control that shows inside the item of that name.
-bool focusWithin(const QQuickWindow* window, const QString& objectName)
-{
-    QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
-    if (!focused || !focused->activeFocusOnTab() || !focused->isVisible())
-        return false;
-    for (const QQuickItem* item = focused; item; item = item->parentItem())
-        if (item->objectName() == objectName)
-            return true;
-    return false;
-}
-
 // The favourite places the backend keeps for the user, as it stores them.
 QJsonArray storedFavourites(const SampleBackendProcess& backend)
 {

@@ -71,18 +71,6 @@ const QString transitJourney = QStringLiteral("Depart at .*, arrive by .*(bus|tr
 // What the parking list's stay reads: a length of stay from now, all day, or the times set.
 const QString stayReading = QStringLiteral(".*(from now|now for|All day|Set times|\\d:\\d\\d).*");
 
-// Whether the keyboard's focus is on a control that shows inside the item of that name.
-bool focusWithin(const QQuickWindow* window, const QString& objectName)
-{
-    QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
-    if (!focused || !focused->activeFocusOnTab() || !focused->isVisible())
-        return false;
-    for (const QQuickItem* item = focused; item; item = item->parentItem())
-        if (item->objectName() == objectName)
-            return true;
-    return false;
-}
-
 // A chosen place's card reads its route button as one of these.
 const QRegularExpression routeButton(QStringLiteral("^(Route|Directions).*"),
                                      QRegularExpression::CaseInsensitiveOption);
