@@ -436,6 +436,14 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
         [&scheduler = screen.scheduler](std::chrono::milliseconds quiet, std::function<void()> work) {
             return scheduler.postAfter(quiet, std::move(work));
         });
+    // Every size times answers in a row: the first answer of a process, whose parser and heap are cold,
+    // has a benchmark of its own, and taken here it would weigh 1/8 of the few runs at 50,000 but far
+    // less at 5,000.
+    for (const QByteArray& answer : answers) {
+        screen.store.retryFetchPOIParking(false, true);
+        screen.data.answerLatest(answer);
+        screen.settle();
+    }
     const int64_t allocationsBefore = allocationCount.load();
     const long faultsBefore = minorFaults();
     for (auto _ : state) {
