@@ -1,7 +1,7 @@
+#include "cards/card_drag.h"
 #include "cards/expandable_card_drag.h"
 #include "cards/expandable_dockable_card_drag.h"
 #include "guidance/turn_by_turn_card_drag.h"
-#include "journeys/journey_expandable_card_drag.h"
 
 #include <gtest/gtest.h>
 
@@ -88,32 +88,32 @@ public:
     cards::ExpandableDockableCardDrag drag;
 };
 
-// Full screen at -120, normal at 253.2, minimized at 677, under a strip of 120 on a screen 844 high.
+// Three rests followed by the finger's point: full screen at -120, normal at 253.2, minimized at 677,
+// held under a strip of 120, on a screen 844 high; followed down from the top only past the strip, up
+// from the bottom, and not at all from the middle.
 class Journey : public Driver {
 public:
-    using Mode = journeys::JourneyExpandableCardDrag::ViewMode;
     Journey()
     {
-        drag.setPaddings(-120, 253.2, 677, 120, 844);
-        QObject::connect(&drag, &journeys::JourneyExpandableCardDrag::updateView,
-                         [this](bool) { reported = rest(); });
+        drag.setRests({-120, 253.2, 677});
+        drag.setFollows(
+            {cards::CardDrag::FollowDown, cards::CardDrag::FollowNone, cards::CardDrag::FollowUp});
+        drag.setFollowsAfter({120, 0, 0});
+        drag.setGrabOffset(120);
+        drag.setFollowLimit(844);
+        QObject::connect(&drag, &cards::CardDrag::rest, [this](int index) { reported = index; });
     }
-    void startAt(int rest) override
-    {
-        const Mode mode = rest == 0 ? Mode::fullScreen : rest == 1 ? Mode::normal : Mode::minimized;
-        drag.start(mode, drag.paddingFor(mode));
-    }
+    void startAt(int rest) override { drag.placeAtRest(rest); }
     void move(qreal dy, qreal fingerY) override { drag.dragChanged(dy, fingerY); }
     bool end(qreal dy, qreal fingerY) override
     {
-        drag.dragEnded(dy, fingerY);
-        return false;
+        return drag.dragEnded(dy, fingerY) == cards::CardDrag::Outcome::Dismissed;
     }
-    int rest() const override { return int(drag.viewMode()); }
+    int rest() const override { return drag.restIndex(); }
     qreal topPadding() const override { return drag.topPadding(); }
-    bool settling() const override { return drag.animating(); }
+    bool settling() const override { return drag.settling(); }
 
-    journeys::JourneyExpandableCardDrag drag;
+    cards::CardDrag drag;
 };
 
 // Low at 600, pulled up at 116.
