@@ -1,7 +1,6 @@
 #include "cards/card_drag.h"
 #include "cards/expandable_card_drag.h"
 #include "cards/expandable_dockable_card_drag.h"
-#include "guidance/turn_by_turn_card_drag.h"
 
 #include <gtest/gtest.h>
 
@@ -116,28 +115,34 @@ public:
     cards::CardDrag drag;
 };
 
-// Low at 600, pulled up at 116.
+// Two rests followed by the finger's point after 20 points: pulled up at 116, low at 600; followed down
+// from the top and up from the bottom.
 class Guidance : public Driver {
 public:
-    Guidance() { drag.setLowPadding(600); }
+    Guidance()
+    {
+        drag.setRests({116, 600});
+        drag.setStartThreshold(20);
+        drag.setFollows({cards::CardDrag::FollowDown, cards::CardDrag::FollowUp});
+        drag.placeAtRest(1);
+    }
     void startAt(int rest) override
     {
         if (rest == 0) {
-            drag.dragChanged(100, -500);
-            drag.dragEnded(100, -500);
+            drag.dragChanged(-500, 100);
+            drag.dragEnded(-500, 100);
         }
     }
-    void move(qreal dy, qreal fingerY) override { drag.dragChanged(fingerY, dy); }
+    void move(qreal dy, qreal fingerY) override { drag.dragChanged(dy, fingerY); }
     bool end(qreal dy, qreal fingerY) override
     {
-        drag.dragEnded(fingerY, dy);
-        return false;
+        return drag.dragEnded(dy, fingerY) == cards::CardDrag::Outcome::Dismissed;
     }
-    int rest() const override { return drag.isUp() ? 0 : 1; }
+    int rest() const override { return drag.restIndex(); }
     qreal topPadding() const override { return drag.topPadding(); }
     bool settling() const override { return drag.settling(); }
 
-    guidance::TbTCardDrag drag;
+    cards::CardDrag drag;
 };
 
 enum class Card { Expandable, Dockable, Journey, Guidance };
