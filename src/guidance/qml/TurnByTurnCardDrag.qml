@@ -4,8 +4,6 @@ import Lumra.Cards
 // The guidance card's rests: pulled up, its top at fullPadding, or low, at lowPadding, from the top of
 // the screen. Its top follows the finger after 20 points, up from low and down from up.
 CardDrag {
-    id: root
-
     property real lowPadding: 0
     property real fullPadding: 116
     readonly property bool isUp: restIndex === 0

@@ -5,8 +5,6 @@ import Lumra.Cards
 // them so). The finger holds the card just below its top strip; the card follows it only from full
 // screen, down once past the strip, and from minimized, up; a finger below the screen is not followed.
 CardDrag {
-    id: root
-
     enum ViewMode { FullScreen, Normal, Minimized }
 
     property real topPaddingForFullScreen: 0
@@ -16,9 +14,10 @@ CardDrag {
     // The height of the main screen.
     property real screenHeight: 0
 
-    readonly property int viewMode: restIndex
+    // Minimized until the card is first placed.
+    readonly property int viewMode: restIndex < 0 ? JourneyExpandableCardDrag.Minimized : restIndex
     // Whether more than the summary shows.
-    readonly property bool isExpanded: restIndex !== JourneyExpandableCardDrag.Minimized
+    readonly property bool isExpanded: viewMode !== JourneyExpandableCardDrag.Minimized
 
     rests: [topPaddingForFullScreen, topPaddingForNormal, topPaddingForMinimized]
     follows: [CardDrag.FollowDown, CardDrag.FollowNone, CardDrag.FollowUp]
