@@ -1,13 +1,28 @@
 #include "cards/expandable_dockable_card_drag.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace cards {
 
+namespace {
+
+using Mode = ExpandableDockableCardDrag::PositionMode;
+
+constexpr int maximized = 0;
+constexpr int middle = 1;
+constexpr int minimized = 2;
+
+} // namespace
+
 ExpandableDockableCardDrag::ExpandableDockableCardDrag(QObject* parent)
-    : QObject(parent)
+    : CardDrag(parent)
 {
+    setRests({fullscreenTopPosX(), middlePadding(), m_initialTopPadding});
+    connect(this, &CardDrag::rest, this, [this](int index) {
+        emit positionSettled(index == maximized ? Mode::Maximize
+                             : index == middle  ? Mode::Middle
+                                                : Mode::Minimize);
+    });
 }
 
 template <typename T>
@@ -16,6 +31,7 @@ void ExpandableDockableCardDrag::setInput(T& field, T value)
     if (field == value)
         return;
     field = value;
+    setRests({fullscreenTopPosX(), middlePadding(), m_initialTopPadding});
     emit inputsChanged();
 }
 
@@ -59,123 +75,55 @@ void ExpandableDockableCardDrag::setShouldMinimize(bool shouldMinimize)
 
 void ExpandableDockableCardDrag::reset()
 {
-    m_awaitsScreenHeight = false;
-    setSettling(false);
-    const qreal start = m_shouldMinimize ? m_initialTopPadding : middlePadding();
-    setStartingTopPadding(start);
-    setTopPadding(start);
-}
-
-void ExpandableDockableCardDrag::dragChanged(qreal dy)
-{
-    m_awaitsScreenHeight = false;
-    setSettling(false);
-    const qreal c = m_startingTopPadding + dy;
-    // Never below the minimized position nor above the maximized one.
-    setTopPadding(c >= m_initialTopPadding ? m_initialTopPadding : std::max(c, fullscreenTopPosX()));
-}
-
-void ExpandableDockableCardDrag::dragEnded(qreal dy)
-{
-    // The owner hears of the new rest before the card starts moving to it.
-    if (const std::optional<PositionMode> mode = updatePosition(std::abs(dy)))
-        emit positionSettled(*mode);
-    settleAt(m_startingTopPadding);
+    placeAtRest(m_shouldMinimize ? minimized : middle);
 }
 
 void ExpandableDockableCardDrag::collapse()
 {
-    setStartingTopPadding(m_initialTopPadding);
-    settleAt(m_startingTopPadding);
+    settleAt(m_initialTopPadding);
 }
 
 void ExpandableDockableCardDrag::moveTo(PositionMode mode)
 {
-    const qreal padding = mode == PositionMode::Maximize ? fullscreenTopPosX()
-        : mode == PositionMode::Middle && m_hasMiddle ? middlePadding()
-                                                       : m_initialTopPadding;
-    setStartingTopPadding(padding);
-    emit positionSettled(mode == PositionMode::Middle && !m_hasMiddle ? PositionMode::Minimize : mode);
-    settleAt(m_startingTopPadding);
+    goToRest(mode == Mode::Maximize ? maximized : mode == Mode::Middle && m_hasMiddle ? middle : minimized);
 }
 
 void ExpandableDockableCardDrag::refresh(qreal topPadding)
 {
-    setStartingTopPadding(topPadding);
-    settleAt(m_startingTopPadding);
+    settleAt(topPadding);
 }
 
-std::optional<ExpandableDockableCardDrag::PositionMode> ExpandableDockableCardDrag::updatePosition(qreal d)
+int ExpandableDockableCardDrag::chooseRest(qreal dy, qreal)
 {
-    const qreal t = m_topPadding;
-    const qreal s = m_startingTopPadding;
+    const qreal d = std::abs(dy);
+    const qreal t = topPadding();
+    const qreal s = startingTopPadding();
     const qreal i = m_initialTopPadding;
     const qreal m = middlePadding();
-    const qreal f = fullscreenTopPosX();
-    const auto settle = [this](qreal padding, PositionMode mode) {
-        setStartingTopPadding(padding);
-        return std::optional<PositionMode>(mode);
-    };
+    const qreal travel = switchTravel();
 
     if (t > i)
-        return settle(i, PositionMode::Minimize);
+        return minimized;
     if (s == i) {
         if (s <= t)
-            return settle(i, PositionMode::Minimize);
+            return minimized;
         if (m_hasMiddle)
-            return d > m_dockerHeight ? settle(f, PositionMode::Maximize) : settle(m, PositionMode::Middle);
-        if (d > triggerDistance)
-            return settle(f, PositionMode::Maximize);
-        return std::nullopt;
+            return d > m_dockerHeight ? maximized : middle;
+        return d > travel ? maximized : -1;
     }
     if (m_hasMiddle && s == m) {
-        if (d <= triggerDistance)
-            return std::nullopt;
-        return s > t ? settle(f, PositionMode::Maximize) : settle(i, PositionMode::Minimize);
+        if (d <= travel)
+            return -1;
+        return s > t ? maximized : minimized;
     }
     // Begun maximized, or where a refresh left the card. With a middle, the length is compared with the
     // middle position's top padding itself.
     if (m_hasMiddle) {
         if (d > m)
-            return settle(i, PositionMode::Minimize);
-        if (d > triggerDistance)
-            return settle(m, PositionMode::Middle);
-        return std::nullopt;
+            return minimized;
+        return d > travel ? middle : -1;
     }
-    if (d > triggerDistance)
-        return settle(i, PositionMode::Minimize);
-    return std::nullopt;
-}
-
-void ExpandableDockableCardDrag::settleAt(qreal padding)
-{
-    m_awaitsScreenHeight = false;
-    setSettling(true);
-    setTopPadding(padding);
-}
-
-void ExpandableDockableCardDrag::setStartingTopPadding(qreal padding)
-{
-    if (m_startingTopPadding == padding)
-        return;
-    m_startingTopPadding = padding;
-    emit startingTopPaddingChanged();
-}
-
-void ExpandableDockableCardDrag::setTopPadding(qreal padding)
-{
-    if (m_topPadding == padding)
-        return;
-    m_topPadding = padding;
-    emit topPaddingChanged();
-}
-
-void ExpandableDockableCardDrag::setSettling(bool settling)
-{
-    if (m_settling == settling)
-        return;
-    m_settling = settling;
-    emit settlingChanged();
+    return d > travel ? minimized : -1;
 }
 
 } // namespace cards

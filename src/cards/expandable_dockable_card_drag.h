@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QObject>
+#include "cards/card_drag.h"
+
 #include <QtQml/qqmlparserstatus.h>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
-
 namespace cards {
 
-// The drag rules of the dockable card, which rests minimized, in the middle (docked) or maximized.
-// Lengths are points from the top of the screen; a larger top padding puts the card lower. The view
-// binds to topPadding and animates it while settling is true; the rest positions follow the inputs,
-// and the card starts minimized or in the middle once the inputs are set.
-class ExpandableDockableCardDrag : public QObject, public QQmlParserStatus {
+// The drag rules of the dockable card, which rests maximized, in the middle (docked) or minimized.
+// Lengths are points from the top of the screen; the rests follow the inputs, and the card starts
+// minimized or in the middle once the inputs are set.
+class ExpandableDockableCardDrag : public CardDrag, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -27,17 +25,10 @@ class ExpandableDockableCardDrag : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool shouldMinimize READ shouldMinimize WRITE setShouldMinimize NOTIFY inputsChanged)
     Q_PROPERTY(qreal middlePadding READ middlePadding NOTIFY inputsChanged)
     Q_PROPERTY(qreal fullscreenTopPosX READ fullscreenTopPosX NOTIFY inputsChanged)
-    Q_PROPERTY(qreal startingTopPadding READ startingTopPadding NOTIFY startingTopPaddingChanged)
-    Q_PROPERTY(qreal topPadding READ topPadding NOTIFY topPaddingChanged)
-    // The last change came from the end of a drag or from a request: the view animates it.
-    Q_PROPERTY(bool settling READ settling NOTIFY settlingChanged)
 
 public:
     enum class PositionMode { Minimize, Maximize, Middle };
     Q_ENUM(PositionMode)
-
-    // The drag length beyond which a drag moves the card on where no other threshold applies.
-    static constexpr qreal triggerDistance = 150;
 
     explicit ExpandableDockableCardDrag(QObject* parent = nullptr);
 
@@ -56,40 +47,29 @@ public:
 
     qreal middlePadding() const { return m_screenHeight - m_dockerHeight - m_topExtraAppendingViewHeight; }
     qreal fullscreenTopPosX() const { return 40 - m_topExtraAppendingViewHeight; }
-    qreal startingTopPadding() const { return m_startingTopPadding; }
-    qreal topPadding() const { return m_topPadding; }
-    bool settling() const { return m_settling; }
 
     // Places the card at its start: minimized when it should be, else in the middle.
     Q_INVOKABLE void reset();
-    // A move of the finger, dy its vertical distance from where the drag began (positive downwards).
-    Q_INVOKABLE void dragChanged(qreal dy);
-    // The finger lifted after moving dy: the card settles, and tells where when it moved on.
-    Q_INVOKABLE void dragEnded(qreal dy);
     // The owner's requests; neither reports a position.
     Q_INVOKABLE void collapse();
+    Q_INVOKABLE void refresh(qreal topPadding);
     // The card moves to the rest of mode and the owner is told, as after a drag: the keyboard's and a
     // screen reader's way to do what a finger does.
     Q_INVOKABLE void moveTo(cards::ExpandableDockableCardDrag::PositionMode mode);
-    Q_INVOKABLE void refresh(qreal topPadding);
 
     void classBegin() override {}
     void componentComplete() override;
 
 Q_SIGNALS:
     void inputsChanged();
-    void startingTopPaddingChanged();
-    void topPaddingChanged();
-    void settlingChanged();
     // Where the card settled after a drag.
     void positionSettled(cards::ExpandableDockableCardDrag::PositionMode mode);
 
+protected:
+    int chooseRest(qreal dy, qreal fingerY) override;
+    void aboutToMove() override { m_awaitsScreenHeight = false; }
+
 private:
-    std::optional<PositionMode> updatePosition(qreal distance);
-    void settleAt(qreal padding);
-    void setStartingTopPadding(qreal padding);
-    void setTopPadding(qreal padding);
-    void setSettling(bool settling);
     template <typename T>
     void setInput(T& field, T value);
 
@@ -99,9 +79,6 @@ private:
     bool m_hasMiddle = true;
     qreal m_screenHeight = 0;
     bool m_shouldMinimize = true;
-    qreal m_startingTopPadding = 0;
-    qreal m_topPadding = 0;
-    bool m_settling = false;
     // The screen's height was unknown when the card was placed: it is placed again once it is known,
     // unless the user or the owner has moved it by then.
     bool m_awaitsScreenHeight = false;

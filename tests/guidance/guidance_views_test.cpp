@@ -1,5 +1,5 @@
 #include "backend/lumra_location_manager.h"
-#include "guidance/turn_by_turn_card_drag.h"
+#include "cards/card_drag.h"
 #include "guidance/turn_by_turn_direction_rows.h"
 #include "guidance/turn_by_turn_navigation_view_state.h"
 #include "guidance/turn_by_turn_top_overlay_state.h"
@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QJSValue>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -354,7 +355,7 @@ TEST(TbTDirectionRowsTest, ListsTheOriginWhileNothingIsPassedTheStepsAheadAndThe
     EXPECT_EQ(rows.last().toMap().value("subtitle"), "Destination");
 }
 
-TEST(TbTCardDragTest, TheCardRestsLowOrUpAndALongDragSwitchesIt)
+TEST(TurnByTurnCardDragTest, TheCardRestsLowOrUpAndALongDragSwitchesIt)
 {
     struct Case {
         bool startUp;
@@ -372,18 +373,23 @@ TEST(TbTCardDragTest, TheCardRestsLowOrUpAndALongDragSwitchesIt)
         {true, 700, 584, false},   // past the low rest
         {false, 650, 50, false},   // down from low: the card does not follow
     };
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import Lumra.Guidance\nTurnByTurnCardDrag { lowPadding: 600 }", QUrl());
     for (const Case& c : cases) {
-        guidance::TbTCardDrag drag;
-        drag.setLowPadding(600);
+        std::unique_ptr<cards::CardDrag> drag(qobject_cast<cards::CardDrag*>(component.create()));
+        ASSERT_TRUE(drag) << component.errorString().toStdString();
+        const auto isUp = [&] { return drag->property("isUp").toBool(); };
         if (c.startUp) {
-            drag.dragChanged(100, -500);
-            drag.dragEnded(100, -500);
+            drag->dragChanged(-500, 100);
+            drag->dragEnded(-500, 100);
         }
-        ASSERT_EQ(drag.isUp(), c.startUp);
-        drag.dragChanged(c.fingerY, c.dy);
-        drag.dragEnded(c.fingerY, c.dy);
-        EXPECT_EQ(drag.isUp(), c.endsUp) << c.fingerY << " " << c.dy;
-        EXPECT_EQ(drag.topPadding(), c.endsUp ? 116 : 600);
+        ASSERT_EQ(isUp(), c.startUp);
+        drag->dragChanged(c.dy, c.fingerY);
+        drag->dragEnded(c.dy, c.fingerY);
+        EXPECT_EQ(isUp(), c.endsUp) << c.fingerY << " " << c.dy;
+        EXPECT_EQ(drag->topPadding(), c.endsUp ? 116 : 600);
     }
 }
 

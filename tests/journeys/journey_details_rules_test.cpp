@@ -1,10 +1,10 @@
 #include "journey_screen_fakes.h"
 #include "journeys_fixture.h"
 
+#include "cards/card_drag.h"
 #include "journeys/journey_details_card_state.h"
 #include "journeys/journey_details_list.h"
 #include "journeys/journey_direction_cell.h"
-#include "journeys/journey_expandable_card_drag.h"
 #include "journeys/journey_list_item.h"
 #include "journeys/journey_list_item_row.h"
 #include "journeys/journey_trip_chain.h"
@@ -14,6 +14,8 @@
 #include "stops/disruption_alerts.h"
 #include "support/any_clock.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -483,9 +485,31 @@ TEST(JourneyDetailsListTest, RowsFrameTheLegsAndOnlyRiddenLegsShowDeparturesAndS
 class ExpandableCardTest : public ::testing::Test {
 protected:
     // The worked example: screen 844, inset 47, controls 120.
-    ExpandableCardTest() { drag.setPaddings(-120, 253.2, 677, 120, 844); }
-    using Mode = JourneyExpandableCardDrag::ViewMode;
-    JourneyExpandableCardDrag drag;
+    ExpandableCardTest()
+    {
+        QQmlComponent component(&engine);
+        component.loadUrl(QUrl("qrc:/Lumra/Journeys/JourneyExpandableCardDrag.qml"));
+        drag.reset(qobject_cast<cards::CardDrag*>(component.create()));
+        EXPECT_TRUE(drag) << component.errorString().toStdString();
+        setPaddings(-120, 253.2, 677, 120, 844);
+    }
+    // The rests, as the card numbers them.
+    enum class Mode { fullScreen, normal, minimized };
+    void setPaddings(qreal fullScreen, qreal normal, qreal minimized, qreal strip, qreal screenHeight)
+    {
+        drag->setProperty("topPaddingForFullScreen", fullScreen);
+        drag->setProperty("topPaddingForNormal", normal);
+        drag->setProperty("topPaddingForMinimized", minimized);
+        drag->setProperty("topExtraAppendingViewHeight", strip);
+        drag->setProperty("screenHeight", screenHeight);
+    }
+    void start(Mode mode) { drag->placeAtRest(int(mode)); }
+    Mode viewMode() const { return Mode(drag->property("viewMode").toInt()); }
+    qreal paddingFor(Mode mode) const { return drag->rests().at(int(mode)); }
+    void showMap(bool show) { QMetaObject::invokeMethod(drag.get(), "showMap", Q_ARG(bool, show)); }
+
+    QQmlEngine engine;
+    std::unique_ptr<cards::CardDrag> drag;
 };
 
 TEST_F(ExpandableCardTest, DragEndsSnapByLengthAndPosition)
@@ -510,51 +534,51 @@ TEST_F(ExpandableCardTest, DragEndsSnapByLengthAndPosition)
         {Mode::normal, -10, -130, Mode::fullScreen}, // ends above the full-screen padding
     };
     for (const Case& c : cases) {
-        drag.start(c.from, drag.paddingFor(c.from));
-        drag.dragEnded(c.translation, c.location);
-        EXPECT_EQ(drag.viewMode(), c.to) << int(c.from) << " by " << c.translation;
-        EXPECT_EQ(drag.topPadding(), drag.paddingFor(c.to));
+        start(c.from);
+        drag->dragEnded(c.translation, c.location);
+        EXPECT_EQ(viewMode(), c.to) << int(c.from) << " by " << c.translation;
+        EXPECT_EQ(drag->topPadding(), paddingFor(c.to));
     }
 }
 
 TEST_F(ExpandableCardTest, TheCardFollowsTheFingerOnlyWhereItsPositionAllows)
 {
-    drag.start(Mode::minimized, 677);
-    drag.dragChanged(50, 750); // down from minimized: stays
-    EXPECT_EQ(drag.topPadding(), 677);
-    drag.dragChanged(-50, 650); // up: held just below the top strip
-    EXPECT_EQ(drag.topPadding(), 530);
-    EXPECT_FALSE(drag.animating());
+    start(Mode::minimized);
+    drag->dragChanged(50, 750); // down from minimized: stays
+    EXPECT_EQ(drag->topPadding(), 677);
+    drag->dragChanged(-50, 650); // up: held just below the top strip
+    EXPECT_EQ(drag->topPadding(), 530);
+    EXPECT_FALSE(drag->settling());
 
-    drag.start(Mode::normal, 253.2);
-    drag.dragChanged(-300, 100);
-    EXPECT_EQ(drag.topPadding(), 253.2);
+    start(Mode::normal);
+    drag->dragChanged(-300, 100);
+    EXPECT_EQ(drag->topPadding(), 253.2);
 
-    drag.start(Mode::fullScreen, -120);
-    drag.dragChanged(120, 100); // not beyond the top strip yet
-    EXPECT_EQ(drag.topPadding(), -120);
-    drag.dragChanged(121, 300);
-    EXPECT_EQ(drag.topPadding(), 180);
-    drag.dragChanged(900, 900); // below the screen: left where it was
-    EXPECT_EQ(drag.topPadding(), 180);
+    start(Mode::fullScreen);
+    drag->dragChanged(120, 100); // not beyond the top strip yet
+    EXPECT_EQ(drag->topPadding(), -120);
+    drag->dragChanged(121, 300);
+    EXPECT_EQ(drag->topPadding(), 180);
+    drag->dragChanged(900, 900); // below the screen: left where it was
+    EXPECT_EQ(drag->topPadding(), 180);
 }
 
 TEST_F(ExpandableCardTest, EverySnapIsReportedAndShowMapMoves)
 {
-    QSignalSpy reports(&drag, &JourneyExpandableCardDrag::updateView);
-    drag.start(Mode::fullScreen, -120);
-    drag.showMap(false); // already full screen: reported and re-animated
-    drag.showMap(true);
-    drag.dragEnded(10, 400); // snaps back to minimized
+    QSignalSpy reports(drag.get(), &cards::CardDrag::rest);
+    start(Mode::fullScreen);
+    showMap(false); // already full screen: reported and re-animated
+    showMap(true);
+    drag->dragEnded(10, 400); // snaps back to minimized
     ASSERT_EQ(reports.size(), 3);
-    EXPECT_TRUE(reports.at(0).at(0).toBool());
-    EXPECT_FALSE(reports.at(1).at(0).toBool());
-    EXPECT_FALSE(reports.at(2).at(0).toBool());
-    EXPECT_TRUE(drag.animating());
+    EXPECT_EQ(Mode(reports.at(0).at(0).toInt()), Mode::fullScreen);
+    EXPECT_NE(Mode(reports.at(1).at(0).toInt()), Mode::fullScreen);
+    EXPECT_NE(Mode(reports.at(2).at(0).toInt()), Mode::fullScreen);
+    EXPECT_TRUE(drag->settling());
 
     // Normal and minimized equal: a long drag down from full screen ends minimized.
-    drag.setPaddings(-60, 400, 400, 60, 500);
-    drag.start(Mode::fullScreen, -60);
-    drag.dragEnded(300, 240);
-    EXPECT_EQ(drag.viewMode(), Mode::minimized);
+    setPaddings(-60, 400, 400, 60, 500);
+    start(Mode::fullScreen);
+    drag->dragEnded(300, 240);
+    EXPECT_EQ(viewMode(), Mode::minimized);
 }

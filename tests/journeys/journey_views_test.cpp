@@ -1,8 +1,8 @@
 #include "journey_screen_fakes.h"
 #include "planner_fixture.h"
 
+#include "cards/card_drag.h"
 #include "journeys/journey_details_card_state.h"
-#include "journeys/journey_expandable_card_drag.h"
 #include "journeys/journey_maps_hand_off.h"
 #include "journeys/journey_search_view_state.h"
 #include "kit-ui/drawn_contrast.h"
@@ -40,6 +40,9 @@ using journeys::JourneyDetailsCardState;
 using journeys::JourneySearchViewState;
 using model::JourneyLegType;
 using model::JourneyTransportType;
+
+// The details card's rests, as its drag numbers them.
+enum class CardRest { fullScreen, normal, minimized };
 
 // The map store as the details card reads it: only whether the user's position is known.
 struct CardMapStore : QQmlPropertyMap {
@@ -128,8 +131,7 @@ protected:
     }
     // The card, raised to a position where its body shows.
     void openCard(const std::shared_ptr<model::JourneyDetailItem>& item, const QString& screenshot,
-                  journeys::JourneyExpandableCardDrag::ViewMode mode =
-                      journeys::JourneyExpandableCardDrag::ViewMode::normal)
+                  CardRest mode = CardRest::normal)
     {
         card = std::make_unique<JourneyDetailsCardState>(item, features, screenAnalytics, disruptions, clock,
                                                          cardHost);
@@ -139,9 +141,9 @@ protected:
                   {QStringLiteral("mapStore"), QVariant::fromValue<QObject*>(&mapStore)},
                   {QStringLiteral("showsMapControls"), false},
                   {QStringLiteral("safeAreaTop"), 47}});
-            auto* drag = harness.root()->findChild<journeys::JourneyExpandableCardDrag*>();
+            auto* drag = harness.root()->findChild<cards::CardDrag*>();
             ASSERT_TRUE(drag);
-            drag->setViewPosition(mode);
+            drag->goToRest(int(mode));
             for (int i = 0; i < 2; ++i) {
                 settle();
                 harness.advanceAnimations(400);
@@ -519,8 +521,8 @@ QStringList reachable(QAccessibleInterface* node)
 TEST_F(JourneyViewsTest, TheDetailsCardExpandsAndCollapsesWithoutAFinger)
 {
     plan();
-    openCard(detailOf(2), QString(), journeys::JourneyExpandableCardDrag::ViewMode::minimized);
-    auto* drag = harness.root()->findChild<journeys::JourneyExpandableCardDrag*>();
+    openCard(detailOf(2), QString(), CardRest::minimized);
+    auto* drag = harness.root()->findChild<cards::CardDrag*>();
     ASSERT_TRUE(drag);
     QQuickItem* expander = harness.find(QStringLiteral("journey-card-expander"));
     QAccessibleInterface* node = expander ? QAccessible::queryAccessibleInterface(expander) : nullptr;
@@ -546,13 +548,13 @@ TEST_F(JourneyViewsTest, TheDetailsCardExpandsAndCollapsesWithoutAFinger)
     };
     node->actionInterface()->doAction(QStringLiteral("Expand"));
     settleCard();
-    EXPECT_EQ(drag->viewMode(), journeys::JourneyExpandableCardDrag::ViewMode::fullScreen);
+    EXPECT_EQ(CardRest(drag->property("viewMode").toInt()), CardRest::fullScreen);
     EXPECT_TRUE(visible(QStringLiteral("journey-leg-row-0")));
     EXPECT_TRUE(node->state().expanded);
     EXPECT_EQ(node->actionInterface()->actionNames(), QStringList{QStringLiteral("Collapse")});
     node->actionInterface()->doAction(QStringLiteral("Collapse"));
     settleCard();
-    EXPECT_EQ(drag->viewMode(), journeys::JourneyExpandableCardDrag::ViewMode::minimized);
+    EXPECT_EQ(CardRest(drag->property("viewMode").toInt()), CardRest::minimized);
     EXPECT_FALSE(node->state().expanded);
 
     // The keyboard: Return or Space flips it, Down collapses and Up expands; Page Up and Page Down
@@ -560,22 +562,22 @@ TEST_F(JourneyViewsTest, TheDetailsCardExpandsAndCollapsesWithoutAFinger)
     expander->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(harness.window(), Qt::Key_Return);
     settleCard();
-    EXPECT_EQ(drag->viewMode(), journeys::JourneyExpandableCardDrag::ViewMode::fullScreen);
+    EXPECT_EQ(CardRest(drag->property("viewMode").toInt()), CardRest::fullScreen);
     QTest::keyClick(harness.window(), Qt::Key_Down);
     settleCard();
-    EXPECT_FALSE(drag->isExpanded());
+    EXPECT_FALSE(drag->property("isExpanded").toBool());
     QTest::keyClick(harness.window(), Qt::Key_Up);
     settleCard();
-    EXPECT_TRUE(drag->isExpanded());
+    EXPECT_TRUE(drag->property("isExpanded").toBool());
     QTest::keyClick(harness.window(), Qt::Key_Space);
     settleCard();
-    EXPECT_FALSE(drag->isExpanded());
+    EXPECT_FALSE(drag->property("isExpanded").toBool());
     QTest::keyClick(harness.window(), Qt::Key_PageUp);
     settleCard();
-    EXPECT_TRUE(drag->isExpanded());
+    EXPECT_TRUE(drag->property("isExpanded").toBool());
     QTest::keyClick(harness.window(), Qt::Key_PageDown);
     settleCard();
-    EXPECT_FALSE(drag->isExpanded());
+    EXPECT_FALSE(drag->property("isExpanded").toBool());
 }
 
 // What the place search or the time picker covers is neither read nor reached by Tab; the picker's

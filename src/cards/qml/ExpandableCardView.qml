@@ -136,7 +136,7 @@ CardContainingView {
             minimumDistance: 20
             onDragChanged: (translationY) => rules.dragChanged(translationY)
             onDragEnded: (translationY) => {
-                if (rules.dragEnded(translationY) === ExpandableCardDrag.Dismissed)
+                if (rules.dragEnded(translationY) === CardDrag.Dismissed)
                     root.dismiss()
             }
 

@@ -16,11 +16,11 @@ Item {
     // The low rest's top, from the top of the screen.
     required property real lowPadding
     readonly property real fullPadding: 116
-    readonly property TbTCardDrag drag: rules
+    readonly property TurnByTurnCardDrag drag: rules
 
     objectName: "guidance-card"
 
-    TbTCardDrag {
+    TurnByTurnCardDrag {
         id: rules
         lowPadding: root.lowPadding
         fullPadding: root.fullPadding
@@ -87,10 +87,10 @@ Item {
                     target: null
                     yAxis.enabled: true
                     xAxis.enabled: false
-                    onTranslationChanged: rules.dragChanged(centroid.scenePosition.y - root.mapToItem(null, 0, 0).y,
-                                                            translation.y)
-                    onActiveChanged: if (!active) rules.dragEnded(centroid.scenePosition.y - root.mapToItem(null, 0, 0).y,
-                                                                  translation.y)
+                    onTranslationChanged: rules.dragChanged(translation.y,
+                                                            centroid.scenePosition.y - root.mapToItem(null, 0, 0).y)
+                    onActiveChanged: if (!active) rules.dragEnded(translation.y,
+                                                                  centroid.scenePosition.y - root.mapToItem(null, 0, 0).y)
                 }
             }
         }

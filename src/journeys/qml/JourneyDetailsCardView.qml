@@ -59,7 +59,7 @@ Item {
     }
 
     Component.onCompleted: {
-        dragRules.startMinimized(root.cardState.topPaddingForMinimized)
+        dragRules.placeAtRest(JourneyExpandableCardDrag.Minimized)
         root.cardState.appeared()
     }
     // A new screen size or a known position moves the resting heights: the card goes to its own anew,
@@ -67,7 +67,7 @@ Item {
     Connections {
         target: root.cardState
         function onGeometryChanged() {
-            Qt.callLater(() => dragRules.restAtViewMode())
+            Qt.callLater(() => dragRules.placeAtRest(dragRules.viewMode))
         }
     }
 

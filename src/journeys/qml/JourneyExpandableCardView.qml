@@ -85,7 +85,7 @@ Item {
         }
 
         Behavior on y {
-            enabled: root.rules.animating
+            enabled: root.rules.settling
             NumberAnimation {
                 duration: root.repositionAnimation.duration
                 easing.type: root.repositionAnimation.easing
