@@ -4,11 +4,11 @@
 #include "kit/color_conversion.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_ui_color.h"
-#include "map/geojson_reading.h"
-#include "map/polygon_helper.h"
 #include "model/decoding_error.h"
+#include "model/geojson_reading.h"
 #include "model/localized_text.h"
 #include "model/open_time_status.h"
+#include "model/polygon_helper.h"
 #include "platform/console.h"
 
 #include <QHash>
@@ -26,6 +26,9 @@
 #include <vector>
 
 namespace map {
+
+using model::GeoJsonReading;
+using model::PolygonHelper;
 
 namespace {
 
