@@ -74,40 +74,55 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
             offStreet ? kit::LocalizedString::TransportType::accessibility_off_street()
                       : kit::LocalizedString::TransportType::accessibility_on_street());
     };
-    // By type: on street, off street.
-    const std::array<QString, 2> kindWords{kindWord(false), kindWord(true)};
-    // The unnamed ones of a kind (most on-street stretches) share one map.
-    std::optional<QVariantMap> unnamedInfos[2];
-    // Car parks of equal hours share one list: each list's state for the stay is worked out once.
-    constexpr std::size_t maxKnownHours = 16;
-    std::vector<std::pair<const model::OpeningHour*, model::OffStreetParking>> iconTypes;
-    QList<POIParkingAnnotationPtr> items;
-    readItems(answer, visiblePolygon, &kindWords, [&](model::POIParkingItem&& read, QString&& spokenName) {
-        auto item = std::make_shared<POIParkingAnnotation>(std::move(read));
-        if (!spokenName.isNull()) {
-            item->pointAnnotation().userInfo.insert(QStringLiteral("name"), std::move(spokenName));
-        } else {
-            std::optional<QVariantMap>& unnamed = unnamedInfos[std::size_t(item->type())];
-            if (!unnamed)
-                unnamed = QVariantMap{{QStringLiteral("name"), kindWords[std::size_t(item->type())]}};
-            item->pointAnnotation().userInfo = *unnamed;
+    // One reference for the reader's callback, which then needs no allocation of its own.
+    struct Markers {
+        // By type: on street, off street.
+        std::array<QString, 2> kindWords;
+        const QDateTime& startDate;
+        const QDateTime& endDate;
+        const QDateTime& now;
+        // The unnamed ones of a kind (most on-street stretches) share one map.
+        std::optional<QVariantMap> unnamedInfos[2] = {};
+        // Car parks of equal hours share one list: each list's state for the stay is worked out once.
+        std::vector<std::pair<const model::OpeningHour*, model::OffStreetParking>> iconTypes = {};
+        QList<POIParkingAnnotationPtr> items = {};
+
+        void add(model::POIParkingItem&& read, QString&& spokenName)
+        {
+            auto item = std::make_shared<POIParkingAnnotation>(std::move(read));
+            const auto kind = std::size_t(item->type());
+            if (!spokenName.isNull()) {
+                item->pointAnnotation().userInfo.insert(QStringLiteral("name"), std::move(spokenName));
+            } else {
+                if (!unnamedInfos[kind])
+                    unnamedInfos[kind] = QVariantMap{{QStringLiteral("name"), kindWords[kind]}};
+                item->pointAnnotation().userInfo = *unnamedInfos[kind];
+            }
+            if (item->hasOpeningHours)
+                item->parkingAvailabilityTypeV2 = iconType(*item);
+            items.append(std::move(item));
         }
-        if (item->hasOpeningHours) {
-            const model::OpeningHour* const hours = item->openingHours.constData();
+
+        model::OffStreetParking iconType(const POIParkingAnnotation& item)
+        {
+            constexpr std::size_t maxKnownHours = 16;
+            const model::OpeningHour* const hours = item.openingHours.constData();
             const auto known = std::find_if(iconTypes.cbegin(), iconTypes.cend(),
                                             [hours](const auto& entry) { return entry.first == hours; });
-            if (known != iconTypes.cend()) {
-                item->parkingAvailabilityTypeV2 = known->second;
-            } else {
-                item->parkingAvailabilityTypeV2 =
-                    parseIconType(item->openingHours, item->cost, startDate, endDate, now);
-                if (iconTypes.size() < maxKnownHours)
-                    iconTypes.emplace_back(hours, item->parkingAvailabilityTypeV2);
-            }
+            if (known != iconTypes.cend())
+                return known->second;
+            const model::OffStreetParking state =
+                POIParkingAnnotation::parseIconType(item.openingHours, item.cost, startDate, endDate, now);
+            if (iconTypes.size() < maxKnownHours)
+                iconTypes.emplace_back(hours, state);
+            return state;
         }
-        items.append(std::move(item));
-    });
-    return items;
+    } markers{{kindWord(false), kindWord(true)}, startDate, endDate, now};
+    readItems(answer, visiblePolygon, &markers.kindWords,
+              [&markers](model::POIParkingItem&& read, QString&& spokenName) {
+                  markers.add(std::move(read), std::move(spokenName));
+              });
+    return std::move(markers.items);
 }
 
 mapkit::Feature POIParkingAnnotation::featureFromPointAnnotation(

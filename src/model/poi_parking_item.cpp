@@ -178,8 +178,8 @@ bool isAscii(std::string_view text)
 }
 
 // The texts an item keeps, made in one allocation where they can be: its id "<type>_<facility id>",
-// its address, detail address and name, and the name with its kind in front ("<kind>, <name>"). Texts
-// that are not ASCII are made one by one. Every item of an answer makes these, and they are made and
+// its address, detail address and name, and, given a word for its kind, its spoken name ("<kind>, <name>").
+// Texts that are not ASCII are made one by one. Every item of an answer makes these, and they are made and
 // dropped together.
 struct ItemTexts {
     QString pointID;
@@ -462,7 +462,7 @@ void POIParkingItem::readItems(const ParkingAnswer& answer, const QList<QPointF>
     }
 
     // Composed and raw ids in one set. The set holds views of the raw ids, the ends of the composed
-    // ones; those of the items left out or passed over are kept here while the set is in use.
+    // ones; those of the items left out or passed over are kept here, the others by take.
     IdSet seen(features.size());
     QList<QString> leftOut;
     // Car parks mostly keep one of a few sets of hours: the car parks that keep one share its list.
