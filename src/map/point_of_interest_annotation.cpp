@@ -1,8 +1,8 @@
 #include "map/point_of_interest_annotation.h"
 
-#include "map/geojson_reading.h"
 #include "model/coordinate.h"
 #include "model/decoding_error.h"
+#include "model/geojson_reading.h"
 #include "platform/console.h"
 
 #include <QHash>
@@ -11,6 +11,8 @@
 #include <utility>
 
 namespace map {
+
+using model::GeoJsonReading;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QPointF>
 
-namespace map {
+namespace model {
 
 // Point in polygon on the plane, by ray casting.
 class PolygonHelper {
@@ -13,4 +13,4 @@ public:
     static bool isInside(const QList<QPointF>& polygon, qsizetype n, QPointF p);
 };
 
-} // namespace map
+} // namespace model

@@ -1,8 +1,8 @@
-#include "map/polygon_helper.h"
+#include "model/polygon_helper.h"
 
 #include <algorithm>
 
-namespace map {
+namespace model {
 
 namespace {
 
@@ -62,4 +62,4 @@ bool PolygonHelper::isInside(const QList<QPointF>& polygon, qsizetype n, QPointF
     return count % 2 == 1;
 }
 
-} // namespace map
+} // namespace model

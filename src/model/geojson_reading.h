@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-namespace map {
+namespace model {
 
 // The few GeoJSON reading steps the marker parsers share. Every member is read only with the JSON kind
 // asked for; another kind reads as missing. The values live while their answer is held.
@@ -94,4 +94,4 @@ public:
     static void printUnreadablePosition(QStringView id);
 };
 
-} // namespace map
+} // namespace model

@@ -1,10 +1,10 @@
-#include "map/geojson_reading.h"
+#include "model/geojson_reading.h"
 
 #include "model/coordinate.h"
 #include "model/decoding_error.h"
 #include "platform/console.h"
 
-namespace map {
+namespace model {
 
 QList<GeoJsonReading::Object> GeoJsonReading::features(Element root)
 {
@@ -161,4 +161,4 @@ std::optional<QList<mapkit::LatLng>> GeoJsonReading::positions(Element value)
     return out;
 }
 
-} // namespace map
+} // namespace model
