@@ -1,5 +1,6 @@
 #include "cards/card_presentation_state_coordinator.h"
 
+#include "cards/stop_card_flow.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 
@@ -17,31 +18,37 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
     , m_animation(animation)
     , m_services(services)
 {
+    m_stopFlow = std::make_unique<StopCardFlow>(*this);
     // The order is part of the behaviour: rules that receive on the same turn run in this order. The
-    // rules of each group are in the file of the coordinator named after it.
-    setupDashboardCardSubscribers();               // home card, here
-    setupSelectedPointOfInterestSubscribers();     // stop and parking cards
-    setupSelectedParkingSubscribers();             // stop and parking cards
-    setupSearchDestinationSubscribers();           // search and journeys
-    setupSearchResultSubscribers();                // search and journeys
-    setupJourneySearchSubscribers();               // search and journeys
-    setupJourneyDetailsSubscribers();              // search and journeys
-    setupMapLoadingErrorSubscribers();             // the map's error, here
-    setupPickerDateTimeSubscribers();              // search and journeys
-    setupTurnByTurnSubscribers();                  // guidance
-    setupPinOnMapSubscribers();                    // pins
-    setupViewSearchItemsOnMapSubscribers();        // pins
-    setupFavouritePinOnMapSubscribers();           // pins
-    setupParkingTimeChangedSubscriber();           // parking
-    setupSortByParkingTimeChangedSubscriber();     // parking
-    setupZoomInToViewDetailSubscriber();           // parking
-    setupLongPressAllowanceSubscriber();           // parking
-    setupFavouriteDataBasedOnUserInfoSubscriber(); // favourites
+    // rules of each card family are in its flow.
+    setupDashboardCardSubscribers();                       // home card, here
+    m_stopFlow->setupSelectedPointOfInterestSubscribers(); // stop card
+    setupSelectedParkingSubscribers();                     // parking cards
+    setupSearchDestinationSubscribers();                   // search and journeys
+    setupSearchResultSubscribers();                        // search and journeys
+    setupJourneySearchSubscribers();                       // search and journeys
+    setupJourneyDetailsSubscribers();                      // search and journeys
+    setupMapLoadingErrorSubscribers();                     // the map's error, here
+    setupPickerDateTimeSubscribers();                      // search and journeys
+    setupTurnByTurnSubscribers();                          // guidance
+    setupPinOnMapSubscribers();                            // pins
+    setupViewSearchItemsOnMapSubscribers();                // pins
+    setupFavouritePinOnMapSubscribers();                   // pins
+    setupParkingTimeChangedSubscriber();                   // parking
+    setupSortByParkingTimeChangedSubscriber();             // parking
+    setupZoomInToViewDetailSubscriber();                   // parking
+    setupLongPressAllowanceSubscriber();                   // parking
+    setupFavouriteDataBasedOnUserInfoSubscriber();         // favourites
     // Last, after every card's own rules.
     setupRequiresFullScreenSubscriber(); // home card, here
 }
 
 CardPresentationStateCoordinator::~CardPresentationStateCoordinator() = default;
+
+std::function<void()> CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction() const
+{
+    return m_stopFlow->pointOfInterestDetailsRetryAction();
+}
 
 // --- The home card ---
 

@@ -24,6 +24,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -47,6 +48,8 @@ class NotificationCenter;
 
 namespace cards {
 
+class StopCardFlow;
+
 // Turns every card request of the map screen into a card transition: it closes the competing cards,
 // makes the new card's store, updates the map's selection and raises the card's flag inside the shared
 // card animation. It also keeps the home card down while a full-screen card is open, and resets the
@@ -54,7 +57,8 @@ namespace cards {
 //
 // Its rules are set up in a fixed order. Requests and flag changes reach them on a later turn of the
 // main loop, where they see the completed change; at set-up every flag rule gets the flag's current
-// value on the first turn. The constructor lists that order; each group of rules has a file of its own.
+// value on the first turn. The constructor lists that order; each card family's rules are a flow of
+// their own (cards/<family>_card_flow).
 class CardPresentationStateCoordinator : public QObject {
     Q_OBJECT
 
@@ -119,6 +123,11 @@ public:
     // Empty while no stop is selected.
     std::function<void()> pointOfInterestDetailsRetryAction() const;
 
+    // --- Shared with the card flows ---
+    Services& services() { return m_services; }
+    rx::CancellableSet& cancellables() { return m_cancellables; }
+    void hideBanner();
+
 private:
     // Runs each value of the source on a later turn of the main loop, on this coordinator while it
     // exists; the subscription lasts as long as the coordinator.
@@ -132,16 +141,12 @@ private:
     // No other full-screen mode of the home card is on: finding on the map, results on the map, a
     // dropped pin or the journey planner.
     bool shouldOnHomePage() const;
-    void hideBanner();
     void dashboardCardPresentedChanged(bool presented);
     void requiresFullScreenChanged(bool requiresFullScreen);
     void mapLoadingErrorChanged(const CardPresentationViewState::MapLoadingError& error);
 
-    // --- Stop and car-park cards ---
-    void setupSelectedPointOfInterestSubscribers();
+    // --- Car-park cards ---
     void setupSelectedParkingSubscribers();
-    void presentPointOfInterestDetailsCard(const map::PointOfInterestAnnotationPtr& annotation);
-    void pointOfInterestDetailsCardClosed();
     void presentPOIParkingDetailsCard(const map::POIParkingAnnotationPtr& annotation);
     void pOIParkingDetailsCardClosed();
 
@@ -212,6 +217,8 @@ private:
     kit::LumraBannerStore& m_alertStore;
     const Animation m_animation;
     Services m_services;
+    // The flows go after the subscriptions that call them.
+    std::unique_ptr<StopCardFlow> m_stopFlow;
     rx::CancellableSet m_cancellables;
 };
 

@@ -1,0 +1,84 @@
+#include "cards/stop_card_flow.h"
+
+#include "map/map_store.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace cards {
+
+void StopCardFlow::setupSelectedPointOfInterestSubscribers()
+{
+    receiveOnMain(m_viewState.presentPointOfInterestDetailsCard().publisher(),
+                  &StopCardFlow::presentPointOfInterestDetailsCard);
+    receiveOnMain(m_viewState.pointOfInterestDetailsCardPresentedPublisher().filter(
+                      [](bool presented) { return !presented; }),
+                  &StopCardFlow::pointOfInterestDetailsCardClosed);
+}
+
+void StopCardFlow::presentPointOfInterestDetailsCard(const map::PointOfInterestAnnotationPtr& annotation)
+{
+    if (!annotation)
+        return;
+    auto& mapStore = m_store.mapStore();
+    m_core.hideBanner();
+    m_core.hidePinOnMapDetailPopup();
+    m_viewState.setPOIParkingDetailsCardPresented(false);
+    mapStore.setSelectedParkingAnnotation(nullptr);
+    mapStore.setSelectedAnnotation(annotation);
+    if (const auto previous = m_store.pointOfInterestDetailsStore())
+        previous->cancelFetchDetails();
+
+    // A favourite stop opens on the routes its favourite departures follow.
+    const QString& stopId = annotation->pointID();
+    QStringList routeIds;
+    for (const auto& favouriteStore : m_services.favourites.favouritePOIItemsStore()) {
+        if (favouriteStore && favouriteStore->pointOfInterestId() == stopId) {
+            routeIds = favouriteStore->filteredRouteIds();
+            break;
+        }
+    }
+    QList<model::Route> selectedRoutesFilters;
+    QList<model::Route> favouriteRoutes;
+    const auto favouriteStops = m_services.favourites.favouritePOIItems();
+    const auto favouriteStop =
+        std::find_if(favouriteStops.begin(), favouriteStops.end(),
+                     [&](const model::PointOfInterest& stop) { return stop.id == stopId; });
+    if (favouriteStop != favouriteStops.end()) {
+        favouriteRoutes = favouriteStop->favouritedRoutes;
+        for (const auto& route : favouriteRoutes) {
+            if (routeIds.contains(route.id))
+                selectedRoutesFilters.append(route);
+        }
+    }
+    // Also for the stop whose card is open: the card starts again with a fresh store.
+    const auto detailsStore =
+        m_services.stopDetails.makeStore(stopId, selectedRoutesFilters, favouriteRoutes);
+    m_store.setPointOfInterestDetailsStore(detailsStore);
+    if (detailsStore)
+        detailsStore->setFilteredRouteIds(routeIds);
+
+    m_viewState.withAnimation(m_animation,
+                              [this] { m_viewState.setPointOfInterestDetailsCardPresented(true); });
+    m_viewState.setEditFavoutiteItemCardPresented(false);
+}
+
+void StopCardFlow::pointOfInterestDetailsCardClosed()
+{
+    m_store.setPointOfInterestDetailsStore(nullptr);
+    m_store.mapStore().setSelectedAnnotation(nullptr);
+}
+
+std::function<void()> StopCardFlow::pointOfInterestDetailsRetryAction() const
+{
+    const auto marker = m_store.mapStore().selectedAnnotation();
+    if (!marker)
+        return {};
+    return [weak = QPointer<CardPresentationViewState>(&m_viewState), marker] {
+        if (weak)
+            weak->presentPointOfInterestDetailsCard().send(marker);
+    };
+}
+
+} // namespace cards
