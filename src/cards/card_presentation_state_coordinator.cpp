@@ -1,5 +1,6 @@
 #include "cards/card_presentation_state_coordinator.h"
 
+#include "cards/parking_card_flow.h"
 #include "cards/stop_card_flow.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
@@ -19,26 +20,27 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
     , m_services(services)
 {
     m_stopFlow = std::make_unique<StopCardFlow>(*this);
+    m_parkingFlow = std::make_unique<ParkingCardFlow>(*this);
     // The order is part of the behaviour: rules that receive on the same turn run in this order. The
     // rules of each card family are in its flow.
-    setupDashboardCardSubscribers();                       // home card, here
-    m_stopFlow->setupSelectedPointOfInterestSubscribers(); // stop card
-    setupSelectedParkingSubscribers();                     // parking cards
-    setupSearchDestinationSubscribers();                   // search and journeys
-    setupSearchResultSubscribers();                        // search and journeys
-    setupJourneySearchSubscribers();                       // search and journeys
-    setupJourneyDetailsSubscribers();                      // search and journeys
-    setupMapLoadingErrorSubscribers();                     // the map's error, here
-    setupPickerDateTimeSubscribers();                      // search and journeys
-    setupTurnByTurnSubscribers();                          // guidance
-    setupPinOnMapSubscribers();                            // pins
-    setupViewSearchItemsOnMapSubscribers();                // pins
-    setupFavouritePinOnMapSubscribers();                   // pins
-    setupParkingTimeChangedSubscriber();                   // parking
-    setupSortByParkingTimeChangedSubscriber();             // parking
-    setupZoomInToViewDetailSubscriber();                   // parking
-    setupLongPressAllowanceSubscriber();                   // parking
-    setupFavouriteDataBasedOnUserInfoSubscriber();         // favourites
+    setupDashboardCardSubscribers();                          // home card, here
+    m_stopFlow->setupSelectedPointOfInterestSubscribers();    // stop card
+    m_parkingFlow->setupSelectedParkingSubscribers();         // parking cards
+    setupSearchDestinationSubscribers();                      // search and journeys
+    setupSearchResultSubscribers();                           // search and journeys
+    setupJourneySearchSubscribers();                          // search and journeys
+    setupJourneyDetailsSubscribers();                         // search and journeys
+    setupMapLoadingErrorSubscribers();                        // the map's error, here
+    setupPickerDateTimeSubscribers();                         // search and journeys
+    setupTurnByTurnSubscribers();                             // guidance
+    setupPinOnMapSubscribers();                               // pins
+    setupViewSearchItemsOnMapSubscribers();                   // pins
+    setupFavouritePinOnMapSubscribers();                      // pins
+    m_parkingFlow->setupParkingTimeChangedSubscriber();       // parking cards
+    m_parkingFlow->setupSortByParkingTimeChangedSubscriber(); // parking cards
+    m_parkingFlow->setupZoomInToViewDetailSubscriber();       // parking cards
+    setupLongPressAllowanceSubscriber();                      // pins
+    setupFavouriteDataBasedOnUserInfoSubscriber();            // favourites
     // Last, after every card's own rules.
     setupRequiresFullScreenSubscriber(); // home card, here
 }

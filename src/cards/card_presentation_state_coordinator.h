@@ -48,6 +48,7 @@ class NotificationCenter;
 
 namespace cards {
 
+class ParkingCardFlow;
 class StopCardFlow;
 
 // Turns every card request of the map screen into a card transition: it closes the competing cards,
@@ -145,11 +146,6 @@ private:
     void requiresFullScreenChanged(bool requiresFullScreen);
     void mapLoadingErrorChanged(const CardPresentationViewState::MapLoadingError& error);
 
-    // --- Car-park cards ---
-    void setupSelectedParkingSubscribers();
-    void presentPOIParkingDetailsCard(const map::POIParkingAnnotationPtr& annotation);
-    void pOIParkingDetailsCardClosed();
-
     // --- Search and journeys: destination search, chosen place, journey planner and its date picker,
     // journey details ---
     void setupSearchDestinationSubscribers();
@@ -190,20 +186,8 @@ private:
     rx::Cancellable m_placeSearchCancellable;
     map::PinOnMapAnnotationPtr m_placeSearchPin;
 
-    // --- Parking: parking time and sort, zoom hint, long press ---
-    void setupParkingTimeChangedSubscriber();
-    void setupSortByParkingTimeChangedSubscriber();
-    void setupZoomInToViewDetailSubscriber();
+    // --- Long press ---
     void setupLongPressAllowanceSubscriber();
-    void filterActiveChanged(map::FilterPOIType previous, map::FilterPOIType filter);
-    void parkingTimePickerPresentedChanged(bool presented);
-    void mapSearchResultChanged(const map::MapStore::LocationSearchResultPtr& previous,
-                                const map::MapStore::LocationSearchResultPtr& place);
-    // The parking of the region the map shows now, on the next turn, when the change that asks for it
-    // has been made.
-    void fetchParkingOnNextTurn(bool shouldUseUserPosition, bool forceReload);
-    // The stops of the region the map shows now, on the next turn, while they are still the layer.
-    void fetchStopsOnNextTurn();
 
     // --- Favourites of the signed-in user ---
     void setupFavouriteDataBasedOnUserInfoSubscriber();
@@ -219,6 +203,7 @@ private:
     Services m_services;
     // The flows go after the subscriptions that call them.
     std::unique_ptr<StopCardFlow> m_stopFlow;
+    std::unique_ptr<ParkingCardFlow> m_parkingFlow;
     rx::CancellableSet m_cancellables;
 };
 

@@ -1,0 +1,180 @@
+#include "cards/parking_card_flow.h"
+
+#include "map/parking_time_store.h"
+#include "rx/combine_latest.h"
+#include "rx/scheduler.h"
+
+#include <QPointer>
+
+namespace cards {
+
+// --- The car-park card ---
+
+void ParkingCardFlow::setupSelectedParkingSubscribers()
+{
+    receiveOnMain(m_viewState.presentPOIParkingDetailsCard().publisher(),
+                  &ParkingCardFlow::presentPOIParkingDetailsCard);
+    receiveOnMain(m_viewState.pOIParkingDetailsCardPresentedPublisher().filter(
+                      [](bool presented) { return !presented; }),
+                  &ParkingCardFlow::pOIParkingDetailsCardClosed);
+}
+
+void ParkingCardFlow::presentPOIParkingDetailsCard(const map::POIParkingAnnotationPtr& annotation)
+{
+    if (!annotation)
+        return;
+    auto& mapStore = m_store.mapStore();
+    m_core.hideBanner();
+    // The open car park's card stays as it is.
+    if (const auto& selected = mapStore.selectedParkingAnnotation(); selected && *selected == *annotation)
+        return;
+    mapStore.setSelectedParkingAnnotation(annotation);
+    mapStore.parkingTimeStore().resetTmpParkingTime();
+    if (const auto previous = m_store.pOIParkingDetailsStore())
+        previous->cancelFetchDetails();
+    m_store.setPOIParkingDetailsStore(
+        m_services.parkingDetails.makeStore(annotation->pointID(), annotation->type(), annotation->detailUrl,
+                                            mapStore.parkingTimeStore(), mapStore.selectedSearchResult()));
+    m_viewState.withAnimation(m_animation, [this] { m_viewState.setPOIParkingDetailsCardPresented(true); });
+}
+
+void ParkingCardFlow::pOIParkingDetailsCardClosed()
+{
+    m_store.setPOIParkingDetailsStore(nullptr);
+    m_store.mapStore().setSelectedParkingAnnotation(nullptr);
+}
+
+// --- Parking time and sort, and the zoom hint ---
+// These rules run in the call that changes what they watch, not on a later turn.
+
+namespace {
+// How long the map is given to move to the user before parking is queried there.
+constexpr rx::Scheduler::Duration parkingAroundUserDelay{300};
+} // namespace
+
+void ParkingCardFlow::setupParkingTimeChangedSubscriber()
+{
+    auto& mapStore = m_store.mapStore();
+    const QPointer<ParkingCardFlow> weak(this);
+    const map::FilterPOIType initial = mapStore.filterActive();
+    mapStore.filterActivePublisher()
+        .withPrevious(initial)
+        .sink([weak](const std::pair<std::optional<map::FilterPOIType>, map::FilterPOIType>& pair) {
+            if (weak)
+                weak->filterActiveChanged(pair.first.value_or(pair.second), pair.second);
+        })
+        .storeIn(m_cancellables);
+    m_viewState.isParkingTimePickerPresentedPublisher()
+        .removeDuplicates()
+        .sink([weak](bool presented) {
+            if (weak)
+                weak->parkingTimePickerPresentedChanged(presented);
+        })
+        .storeIn(m_cancellables);
+}
+
+void ParkingCardFlow::filterActiveChanged(map::FilterPOIType previous, map::FilterPOIType filter)
+{
+    if (previous == filter)
+        return;
+    auto& mapStore = m_store.mapStore();
+    // Back on the stops from a layer the map moves under without asking for stops: with the map at
+    // rest the region query sees no move, and the stops kept may be of an area left long ago.
+    const bool movableLayer =
+        previous == map::FilterPOIType::parking || previous == map::FilterPOIType::cycling;
+    if (movableLayer && filter == map::FilterPOIType::public_transport &&
+        mapStore.lastFilterActive() == map::FilterPOIType::public_transport) {
+        fetchStopsOnNextTurn();
+        return;
+    }
+    if (filter != map::FilterPOIType::parking)
+        return;
+    if (m_store.selectedSearchResult()) {
+        fetchParkingOnNextTurn(false, false);
+        return;
+    }
+    mapStore.repositionWithUsersLocation();
+    rx::Scheduler::main()
+        .postAfter(parkingAroundUserDelay,
+                   [weak = QPointer<ParkingCardFlow>(this)] {
+                       if (weak)
+                           weak->m_store.mapStore().retryFetchPOIParking(true, false);
+                   })
+        .storeIn(m_cancellables);
+}
+
+void ParkingCardFlow::parkingTimePickerPresentedChanged(bool presented)
+{
+    // A new stay may have been picked, whatever layer is shown.
+    if (!presented)
+        m_store.mapStore().retryFetchPOIParking(false, true);
+}
+
+void ParkingCardFlow::setupSortByParkingTimeChangedSubscriber()
+{
+    auto& mapStore = m_store.mapStore();
+    const QPointer<ParkingCardFlow> weak(this);
+    m_viewState.showSortByParkingTimePickerPresentedPublisher()
+        .removeDuplicates()
+        .sink([weak](bool) {
+            if (weak)
+                weak->m_store.mapStore().resortParking();
+        })
+        .storeIn(m_cancellables);
+    using PlacePtr = map::MapStore::LocationSearchResultPtr;
+    mapStore.selectedSearchResultPublisher()
+        .withPrevious(PlacePtr())
+        .sink([weak](const std::pair<std::optional<PlacePtr>, PlacePtr>& pair) {
+            if (weak)
+                weak->mapSearchResultChanged(pair.first.value_or(nullptr), pair.second);
+        })
+        .storeIn(m_cancellables);
+}
+
+void ParkingCardFlow::mapSearchResultChanged(const map::MapStore::LocationSearchResultPtr& previous,
+                                             const map::MapStore::LocationSearchResultPtr& place)
+{
+    if (m_store.mapStore().lastFilterActive() != map::FilterPOIType::parking)
+        return;
+    if (!previous && !place)
+        return;
+    if (previous && place && previous->id() == place->id())
+        return;
+    fetchParkingOnNextTurn(false, true);
+}
+
+void ParkingCardFlow::fetchParkingOnNextTurn(bool shouldUseUserPosition, bool forceReload)
+{
+    // Called while the map store is about to change: the query reads the place and the filter it is
+    // given, so it waits until they hold.
+    rx::Scheduler::main().post([weak = QPointer<ParkingCardFlow>(this), shouldUseUserPosition, forceReload] {
+        if (weak)
+            weak->m_store.mapStore().retryFetchPOIParking(shouldUseUserPosition, forceReload);
+    });
+}
+
+void ParkingCardFlow::fetchStopsOnNextTurn()
+{
+    rx::Scheduler::main().post([weak = QPointer<ParkingCardFlow>(this)] {
+        if (weak && weak->m_store.mapStore().lastFilterActive() == map::FilterPOIType::public_transport)
+            weak->m_store.mapStore().retryFetchPointsOfInterest();
+    });
+}
+
+void ParkingCardFlow::setupZoomInToViewDetailSubscriber()
+{
+    auto& mapStore = m_store.mapStore();
+    rx::combineLatest(mapStore.filterActivePublisher(), mapStore.mapRegionPublisher(),
+                      [](map::FilterPOIType filter, const std::optional<model::MapRegion>& region) {
+                          // A zoom level that is not a number compares false.
+                          return filter == map::FilterPOIType::parking && region &&
+                                 region->zoomLevel <= map::MapStore::parkingListZoomLevel;
+                      })
+        .sink([weak = QPointer<map::MapStore>(&mapStore)](bool show) {
+            if (weak && weak->shouldShowZoomingToViewParkings() != show)
+                weak->setShouldShowZoomingToViewParkings(show);
+        })
+        .storeIn(m_cancellables);
+}
+
+} // namespace cards
