@@ -1,12 +1,16 @@
 #pragma once
 
 #include "cards/card_presentation_state_coordinator.h"
+#include "map/map_store.h"
+#include "model/coordinate.h"
 #include "rx/cancellable.h"
 #include "rx/publisher.h"
 #include "rx/scheduler.h"
 
 #include <QObject>
 #include <QPointer>
+
+#include <optional>
 
 namespace cards {
 
@@ -31,6 +35,14 @@ protected:
     // Runs each value of the source on a later turn of the main loop, on this flow while it exists.
     template <class T, class Flow, class... Args>
     void receiveOnMain(const rx::Publisher<T>& source, void (Flow::*handler)(Args...));
+
+    // Where a search made now is centred.
+    static std::optional<model::Coordinate> mapCenterCoordinate(const map::MapStore& mapStore)
+    {
+        if (const auto& region = mapStore.mapRegion())
+            return region->centerCoordinate;
+        return std::nullopt;
+    }
 
     CardPresentationStateCoordinator& m_core;
     CardPresentationStore& m_store;

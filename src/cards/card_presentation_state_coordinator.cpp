@@ -1,6 +1,7 @@
 #include "cards/card_presentation_state_coordinator.h"
 
 #include "cards/parking_card_flow.h"
+#include "cards/place_card_flow.h"
 #include "cards/stop_card_flow.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
@@ -21,17 +22,18 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
 {
     m_stopFlow = std::make_unique<StopCardFlow>(*this);
     m_parkingFlow = std::make_unique<ParkingCardFlow>(*this);
+    m_placeFlow = std::make_unique<PlaceCardFlow>(*this);
     // The order is part of the behaviour: rules that receive on the same turn run in this order. The
     // rules of each card family are in its flow.
     setupDashboardCardSubscribers();                          // home card, here
     m_stopFlow->setupSelectedPointOfInterestSubscribers();    // stop card
     m_parkingFlow->setupSelectedParkingSubscribers();         // parking cards
-    setupSearchDestinationSubscribers();                      // search and journeys
-    setupSearchResultSubscribers();                           // search and journeys
-    setupJourneySearchSubscribers();                          // search and journeys
-    setupJourneyDetailsSubscribers();                         // search and journeys
+    m_placeFlow->setupSearchDestinationSubscribers();         // place cards
+    m_placeFlow->setupSearchResultSubscribers();              // place cards
+    setupJourneySearchSubscribers();                          // journeys
+    setupJourneyDetailsSubscribers();                         // journeys
     setupMapLoadingErrorSubscribers();                        // the map's error, here
-    setupPickerDateTimeSubscribers();                         // search and journeys
+    setupPickerDateTimeSubscribers();                         // journeys
     setupTurnByTurnSubscribers();                             // guidance
     setupPinOnMapSubscribers();                               // pins
     setupViewSearchItemsOnMapSubscribers();                   // pins

@@ -49,6 +49,7 @@ class NotificationCenter;
 namespace cards {
 
 class ParkingCardFlow;
+class PlaceCardFlow;
 class StopCardFlow;
 
 // Turns every card request of the map screen into a card transition: it closes the competing cards,
@@ -146,16 +147,10 @@ private:
     void requiresFullScreenChanged(bool requiresFullScreen);
     void mapLoadingErrorChanged(const CardPresentationViewState::MapLoadingError& error);
 
-    // --- Search and journeys: destination search, chosen place, journey planner and its date picker,
-    // journey details ---
-    void setupSearchDestinationSubscribers();
-    void setupSearchResultSubscribers();
+    // --- Journeys: journey planner and its date picker, journey details ---
     void setupJourneySearchSubscribers();
     void setupJourneyDetailsSubscribers();
     void setupPickerDateTimeSubscribers();
-    void presentSearchDestinationView();
-    void presentSelectedSearchResultView(const CardPresentationViewState::LocationSearchResultPtr& result);
-    void closeSearchBehindNewCard(bool presented);
     void presentJourneySearchView(const CardPresentationViewState::JourneySearchRequest& request);
     void presentJourneyDetailsCard(const CardPresentationViewState::JourneyDetailItemPtr& item);
     void journeyDetailsCardClosed();
@@ -204,6 +199,7 @@ private:
     // The flows go after the subscriptions that call them.
     std::unique_ptr<StopCardFlow> m_stopFlow;
     std::unique_ptr<ParkingCardFlow> m_parkingFlow;
+    std::unique_ptr<PlaceCardFlow> m_placeFlow;
     rx::CancellableSet m_cancellables;
 };
 
