@@ -1,5 +1,6 @@
 #include "cards/card_presentation_state_coordinator.h"
 
+#include "cards/journey_card_flow.h"
 #include "cards/parking_card_flow.h"
 #include "cards/place_card_flow.h"
 #include "cards/stop_card_flow.h"
@@ -23,6 +24,7 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
     m_stopFlow = std::make_unique<StopCardFlow>(*this);
     m_parkingFlow = std::make_unique<ParkingCardFlow>(*this);
     m_placeFlow = std::make_unique<PlaceCardFlow>(*this);
+    m_journeyFlow = std::make_unique<JourneyCardFlow>(*this);
     // The order is part of the behaviour: rules that receive on the same turn run in this order. The
     // rules of each card family are in its flow.
     setupDashboardCardSubscribers();                          // home card, here
@@ -30,10 +32,10 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
     m_parkingFlow->setupSelectedParkingSubscribers();         // parking cards
     m_placeFlow->setupSearchDestinationSubscribers();         // place cards
     m_placeFlow->setupSearchResultSubscribers();              // place cards
-    setupJourneySearchSubscribers();                          // journeys
-    setupJourneyDetailsSubscribers();                         // journeys
+    m_journeyFlow->setupJourneySearchSubscribers();           // journey cards
+    m_journeyFlow->setupJourneyDetailsSubscribers();          // journey cards
     setupMapLoadingErrorSubscribers();                        // the map's error, here
-    setupPickerDateTimeSubscribers();                         // journeys
+    m_journeyFlow->setupPickerDateTimeSubscribers();          // journey cards
     setupTurnByTurnSubscribers();                             // guidance
     setupPinOnMapSubscribers();                               // pins
     setupViewSearchItemsOnMapSubscribers();                   // pins
@@ -48,6 +50,17 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
 }
 
 CardPresentationStateCoordinator::~CardPresentationStateCoordinator() = default;
+
+void CardPresentationStateCoordinator::quickSelectFavouriteItemForRouting(const model::FavouriteItem& item)
+{
+    m_journeyFlow->quickSelectFavouriteItemForRouting(item);
+}
+
+void CardPresentationStateCoordinator::quickSelectFavouritePOIItemForRouting(
+    const model::PointOfInterest& pointOfInterest)
+{
+    m_journeyFlow->quickSelectFavouritePOIItemForRouting(pointOfInterest);
+}
 
 std::function<void()> CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction() const
 {

@@ -48,6 +48,7 @@ class NotificationCenter;
 
 namespace cards {
 
+class JourneyCardFlow;
 class ParkingCardFlow;
 class PlaceCardFlow;
 class StopCardFlow;
@@ -147,15 +148,6 @@ private:
     void requiresFullScreenChanged(bool requiresFullScreen);
     void mapLoadingErrorChanged(const CardPresentationViewState::MapLoadingError& error);
 
-    // --- Journeys: journey planner and its date picker, journey details ---
-    void setupJourneySearchSubscribers();
-    void setupJourneyDetailsSubscribers();
-    void setupPickerDateTimeSubscribers();
-    void presentJourneySearchView(const CardPresentationViewState::JourneySearchRequest& request);
-    void presentJourneyDetailsCard(const CardPresentationViewState::JourneyDetailItemPtr& item);
-    void journeyDetailsCardClosed();
-    void presentPickerDateTimeView();
-
     // --- Guidance ---
     void setupTurnByTurnSubscribers();
     void presentTbTNavigation(const CardPresentationViewState::JourneyDetailItemPtr& item);
@@ -200,6 +192,7 @@ private:
     std::unique_ptr<StopCardFlow> m_stopFlow;
     std::unique_ptr<ParkingCardFlow> m_parkingFlow;
     std::unique_ptr<PlaceCardFlow> m_placeFlow;
+    std::unique_ptr<JourneyCardFlow> m_journeyFlow;
     rx::CancellableSet m_cancellables;
 };
 

@@ -125,32 +125,4 @@ void CardPresentationStateCoordinator::continueHandleFavouriteSeachItemAction()
     m_store.setSelectedSearchResult(favourite);
 }
 
-void CardPresentationStateCoordinator::quickSelectFavouritePOIItemForRouting(
-    const model::PointOfInterest& pointOfInterest)
-{
-    auto& mapStore = m_store.mapStore();
-    mapStore.setLastFilterActive(map::FilterPOIType::public_transport);
-    mapStore.setFilterActive(map::FilterPOIType::public_transport);
-
-    map::PointOfInterestAnnotationPtr marker;
-    if (const auto& markers = mapStore.pointAnnotations()) {
-        const auto found = std::find_if(markers->begin(), markers->end(),
-                                        [&pointOfInterest](const map::PointOfInterestAnnotationPtr& m) {
-                                            return m && m->pointID() == pointOfInterest.id;
-                                        });
-        if (found != markers->end())
-            marker = *found;
-    }
-    if (!marker) {
-        // Not among the loaded markers: one at the stop's own position.
-        marker = std::make_shared<map::PointOfInterestAnnotation>(pointOfInterest.type, pointOfInterest.id);
-        marker->setPointAnnotation(mapkit::PointAnnotation(
-            mapkit::LatLng{pointOfInterest.geometry.latitude, pointOfInterest.geometry.longitude},
-            pointOfInterest.id));
-    }
-    marker->setIsFavourited(true);
-    mapStore.setSelectedAnnotation(marker);
-    m_viewState.presentPointOfInterestDetailsCard().send(marker);
-}
-
 } // namespace cards

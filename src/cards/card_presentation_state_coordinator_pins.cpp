@@ -306,16 +306,4 @@ void CardPresentationStateCoordinator::presentFavouritedPinOnMapCard(
         .storeIn(m_cancellables);
 }
 
-void CardPresentationStateCoordinator::quickSelectFavouriteItemForRouting(const model::FavouriteItem& item)
-{
-    auto& mapStore = m_store.mapStore();
-    mapStore.setPinOnMapAnnotations({});
-    presentFavouriteItemOnMap(item, false);
-    const auto chosen = std::make_shared<model::FavouriteItem>(item);
-    m_store.setSelectedSearchResult(chosen);
-    mapStore.setSelectedSearchResult(chosen);
-    mapStore.reloadFavouriteAnnotations();
-    m_viewState.setPinOnMapDetailInfoCardPresented(true);
-}
-
 } // namespace cards

@@ -1,38 +1,23 @@
-#include "cards/card_presentation_state_coordinator.h"
+#include "cards/journey_card_flow.h"
 
 #include "backend/user_store.h"
 #include "kit/color_conversion.h"
 #include "kit/lumra_ui_color.h"
 #include "map/map_store.h"
 #include "model/encoded_polyline.h"
-#include "model/favourite_item.h"
 #include "model/journey_detail_item.h"
 
 #include <algorithm>
 
-// The journey planner with its date picker, and the journey details card.
-
 namespace cards {
 
-namespace {
-
-std::optional<model::Coordinate> mapCenterCoordinate(const map::MapStore& mapStore)
-{
-    if (const auto& region = mapStore.mapRegion())
-        return region->centerCoordinate;
-    return std::nullopt;
-}
-
-} // namespace
-
-void CardPresentationStateCoordinator::setupJourneySearchSubscribers()
+void JourneyCardFlow::setupJourneySearchSubscribers()
 {
     receiveOnMain(m_viewState.presentJourneySearchView().publisher(),
-                  &CardPresentationStateCoordinator::presentJourneySearchView);
+                  &JourneyCardFlow::presentJourneySearchView);
 }
 
-void CardPresentationStateCoordinator::presentJourneySearchView(
-    const CardPresentationViewState::JourneySearchRequest& request)
+void JourneyCardFlow::presentJourneySearchView(const CardPresentationViewState::JourneySearchRequest& request)
 {
     auto& mapStore = m_store.mapStore();
     // The layer to bring back when the home card returns.
@@ -48,17 +33,16 @@ void CardPresentationStateCoordinator::presentJourneySearchView(
     });
 }
 
-void CardPresentationStateCoordinator::setupJourneyDetailsSubscribers()
+void JourneyCardFlow::setupJourneyDetailsSubscribers()
 {
     receiveOnMain(m_viewState.presentJourneyDetailsCard().publisher(),
-                  &CardPresentationStateCoordinator::presentJourneyDetailsCard);
+                  &JourneyCardFlow::presentJourneyDetailsCard);
     receiveOnMain(
         m_viewState.journeyDetailsCardPresentedPublisher().filter([](bool presented) { return !presented; }),
-        &CardPresentationStateCoordinator::journeyDetailsCardClosed);
+        &JourneyCardFlow::journeyDetailsCardClosed);
 }
 
-void CardPresentationStateCoordinator::presentJourneyDetailsCard(
-    const CardPresentationViewState::JourneyDetailItemPtr& item)
+void JourneyCardFlow::presentJourneyDetailsCard(const CardPresentationViewState::JourneyDetailItemPtr& item)
 {
     if (!item)
         return;
@@ -101,7 +85,7 @@ void CardPresentationStateCoordinator::presentJourneyDetailsCard(
     m_viewState.withAnimation(m_animation, [this] { m_viewState.setJourneyDetailsCardPresented(true); });
 }
 
-void CardPresentationStateCoordinator::journeyDetailsCardClosed()
+void JourneyCardFlow::journeyDetailsCardClosed()
 {
     m_viewState.withAnimation(m_animation, [this] {
         m_store.setJourneyDetailsItem(nullptr);
@@ -113,15 +97,56 @@ void CardPresentationStateCoordinator::journeyDetailsCardClosed()
     });
 }
 
-void CardPresentationStateCoordinator::setupPickerDateTimeSubscribers()
+void JourneyCardFlow::setupPickerDateTimeSubscribers()
 {
     receiveOnMain(m_viewState.presentPickerDateTimeView().publisher(),
-                  &CardPresentationStateCoordinator::presentPickerDateTimeView);
+                  &JourneyCardFlow::presentPickerDateTimeView);
 }
 
-void CardPresentationStateCoordinator::presentPickerDateTimeView()
+void JourneyCardFlow::presentPickerDateTimeView()
 {
     m_viewState.withAnimation(m_animation, [this] { m_viewState.setPickerDateTimePresented(true); });
+}
+
+// --- Favourites picked as a journey's end ---
+
+void JourneyCardFlow::quickSelectFavouriteItemForRouting(const model::FavouriteItem& item)
+{
+    auto& mapStore = m_store.mapStore();
+    mapStore.setPinOnMapAnnotations({});
+    m_core.presentFavouriteItemOnMap(item, false);
+    const auto chosen = std::make_shared<model::FavouriteItem>(item);
+    m_store.setSelectedSearchResult(chosen);
+    mapStore.setSelectedSearchResult(chosen);
+    mapStore.reloadFavouriteAnnotations();
+    m_viewState.setPinOnMapDetailInfoCardPresented(true);
+}
+
+void JourneyCardFlow::quickSelectFavouritePOIItemForRouting(const model::PointOfInterest& pointOfInterest)
+{
+    auto& mapStore = m_store.mapStore();
+    mapStore.setLastFilterActive(map::FilterPOIType::public_transport);
+    mapStore.setFilterActive(map::FilterPOIType::public_transport);
+
+    map::PointOfInterestAnnotationPtr marker;
+    if (const auto& markers = mapStore.pointAnnotations()) {
+        const auto found = std::find_if(markers->begin(), markers->end(),
+                                        [&pointOfInterest](const map::PointOfInterestAnnotationPtr& m) {
+                                            return m && m->pointID() == pointOfInterest.id;
+                                        });
+        if (found != markers->end())
+            marker = *found;
+    }
+    if (!marker) {
+        // Not among the loaded markers: one at the stop's own position.
+        marker = std::make_shared<map::PointOfInterestAnnotation>(pointOfInterest.type, pointOfInterest.id);
+        marker->setPointAnnotation(mapkit::PointAnnotation(
+            mapkit::LatLng{pointOfInterest.geometry.latitude, pointOfInterest.geometry.longitude},
+            pointOfInterest.id));
+    }
+    marker->setIsFavourited(true);
+    mapStore.setSelectedAnnotation(marker);
+    m_viewState.presentPointOfInterestDetailsCard().send(marker);
 }
 
 } // namespace cards
