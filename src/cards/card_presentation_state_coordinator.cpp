@@ -1,5 +1,6 @@
 #include "cards/card_presentation_state_coordinator.h"
 
+#include "cards/guidance_card_flow.h"
 #include "cards/journey_card_flow.h"
 #include "cards/parking_card_flow.h"
 #include "cards/place_card_flow.h"
@@ -25,6 +26,7 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
     m_parkingFlow = std::make_unique<ParkingCardFlow>(*this);
     m_placeFlow = std::make_unique<PlaceCardFlow>(*this);
     m_journeyFlow = std::make_unique<JourneyCardFlow>(*this);
+    m_guidanceFlow = std::make_unique<GuidanceCardFlow>(*this);
     // The order is part of the behaviour: rules that receive on the same turn run in this order. The
     // rules of each card family are in its flow.
     setupDashboardCardSubscribers();                          // home card, here
@@ -36,7 +38,7 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
     m_journeyFlow->setupJourneyDetailsSubscribers();          // journey cards
     setupMapLoadingErrorSubscribers();                        // the map's error, here
     m_journeyFlow->setupPickerDateTimeSubscribers();          // journey cards
-    setupTurnByTurnSubscribers();                             // guidance
+    m_guidanceFlow->setupTurnByTurnSubscribers();             // guidance
     setupPinOnMapSubscribers();                               // pins
     setupViewSearchItemsOnMapSubscribers();                   // pins
     setupFavouritePinOnMapSubscribers();                      // pins

@@ -48,6 +48,7 @@ class NotificationCenter;
 
 namespace cards {
 
+class GuidanceCardFlow;
 class JourneyCardFlow;
 class ParkingCardFlow;
 class PlaceCardFlow;
@@ -148,10 +149,6 @@ private:
     void requiresFullScreenChanged(bool requiresFullScreen);
     void mapLoadingErrorChanged(const CardPresentationViewState::MapLoadingError& error);
 
-    // --- Guidance ---
-    void setupTurnByTurnSubscribers();
-    void presentTbTNavigation(const CardPresentationViewState::JourneyDetailItemPtr& item);
-
     // --- Pins: dropped pins, results on the map and favourite pins ---
     using DestinationResultPtr = std::shared_ptr<const model::DestinationResult>;
 
@@ -193,6 +190,7 @@ private:
     std::unique_ptr<ParkingCardFlow> m_parkingFlow;
     std::unique_ptr<PlaceCardFlow> m_placeFlow;
     std::unique_ptr<JourneyCardFlow> m_journeyFlow;
+    std::unique_ptr<GuidanceCardFlow> m_guidanceFlow;
     rx::CancellableSet m_cancellables;
 };
 
