@@ -3,6 +3,7 @@
 #include "cards/guidance_card_flow.h"
 #include "cards/journey_card_flow.h"
 #include "cards/parking_card_flow.h"
+#include "cards/pin_card_flow.h"
 #include "cards/place_card_flow.h"
 #include "cards/stop_card_flow.h"
 #include "kit/ui/lumra_banner_store.h"
@@ -27,6 +28,7 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
     m_placeFlow = std::make_unique<PlaceCardFlow>(*this);
     m_journeyFlow = std::make_unique<JourneyCardFlow>(*this);
     m_guidanceFlow = std::make_unique<GuidanceCardFlow>(*this);
+    m_pinFlow = std::make_unique<PinCardFlow>(*this);
     // The order is part of the behaviour: rules that receive on the same turn run in this order. The
     // rules of each card family are in its flow.
     setupDashboardCardSubscribers();                          // home card, here
@@ -39,19 +41,30 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
     setupMapLoadingErrorSubscribers();                        // the map's error, here
     m_journeyFlow->setupPickerDateTimeSubscribers();          // journey cards
     m_guidanceFlow->setupTurnByTurnSubscribers();             // guidance
-    setupPinOnMapSubscribers();                               // pins
-    setupViewSearchItemsOnMapSubscribers();                   // pins
-    setupFavouritePinOnMapSubscribers();                      // pins
+    m_pinFlow->setupPinOnMapSubscribers();                    // pins
+    m_pinFlow->setupViewSearchItemsOnMapSubscribers();        // pins
+    m_pinFlow->setupFavouritePinOnMapSubscribers();           // pins
     m_parkingFlow->setupParkingTimeChangedSubscriber();       // parking cards
     m_parkingFlow->setupSortByParkingTimeChangedSubscriber(); // parking cards
     m_parkingFlow->setupZoomInToViewDetailSubscriber();       // parking cards
-    setupLongPressAllowanceSubscriber();                      // pins
+    m_pinFlow->setupLongPressAllowanceSubscriber();           // pins
     setupFavouriteDataBasedOnUserInfoSubscriber();            // favourites
     // Last, after every card's own rules.
     setupRequiresFullScreenSubscriber(); // home card, here
 }
 
 CardPresentationStateCoordinator::~CardPresentationStateCoordinator() = default;
+
+void CardPresentationStateCoordinator::hidePinOnMapDetailPopup()
+{
+    m_pinFlow->hidePinOnMapDetailPopup();
+}
+
+void CardPresentationStateCoordinator::presentFavouriteItemOnMap(const model::FavouriteItem& item,
+                                                                 bool unFavourited)
+{
+    m_pinFlow->presentFavouriteItemOnMap(item, unFavourited);
+}
 
 void CardPresentationStateCoordinator::quickSelectFavouriteItemForRouting(const model::FavouriteItem& item)
 {

@@ -51,6 +51,7 @@ namespace cards {
 class GuidanceCardFlow;
 class JourneyCardFlow;
 class ParkingCardFlow;
+class PinCardFlow;
 class PlaceCardFlow;
 class StopCardFlow;
 
@@ -149,30 +150,6 @@ private:
     void requiresFullScreenChanged(bool requiresFullScreen);
     void mapLoadingErrorChanged(const CardPresentationViewState::MapLoadingError& error);
 
-    // --- Pins: dropped pins, results on the map and favourite pins ---
-    using DestinationResultPtr = std::shared_ptr<const model::DestinationResult>;
-
-    void setupPinOnMapSubscribers();
-    void setupViewSearchItemsOnMapSubscribers();
-    void setupFavouritePinOnMapSubscribers();
-    void presentPinOnMapCard(const CardPresentationViewState::PinOnMapCardRequest& request);
-    // Makes the place the chosen one and shows its pin and card.
-    void handleDestinationResult(const map::PinOnMapAnnotationPtr& annotation,
-                                 const DestinationResultPtr& result, bool isForReviewing);
-    // Starts the reverse place lookup of a pressed point, in place of any running one.
-    void searchDestination(const model::Coordinate& coordinate, const map::PinOnMapAnnotationPtr& annotation);
-    void placeSearchAnswered(const map::PinOnMapAnnotationPtr& annotation, const DestinationResultPtr& place);
-    void cancelPlaceSearch();
-    void presentSearchItemsOnMap(const CardPresentationViewState::SearchItemsOnMapRequest& request);
-    void presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotationPtr& annotation);
-
-    // The running reverse place lookup and the pin it names.
-    rx::Cancellable m_placeSearchCancellable;
-    map::PinOnMapAnnotationPtr m_placeSearchPin;
-
-    // --- Long press ---
-    void setupLongPressAllowanceSubscriber();
-
     // --- Favourites of the signed-in user ---
     void setupFavouriteDataBasedOnUserInfoSubscriber();
     void userChanged(const std::optional<model::User>& user);
@@ -191,6 +168,7 @@ private:
     std::unique_ptr<PlaceCardFlow> m_placeFlow;
     std::unique_ptr<JourneyCardFlow> m_journeyFlow;
     std::unique_ptr<GuidanceCardFlow> m_guidanceFlow;
+    std::unique_ptr<PinCardFlow> m_pinFlow;
     rx::CancellableSet m_cancellables;
 };
 
