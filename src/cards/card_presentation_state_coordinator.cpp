@@ -1,5 +1,6 @@
 #include "cards/card_presentation_state_coordinator.h"
 
+#include "cards/favourites_session_flow.h"
 #include "cards/guidance_card_flow.h"
 #include "cards/journey_card_flow.h"
 #include "cards/parking_card_flow.h"
@@ -29,26 +30,27 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
     m_journeyFlow = std::make_unique<JourneyCardFlow>(*this);
     m_guidanceFlow = std::make_unique<GuidanceCardFlow>(*this);
     m_pinFlow = std::make_unique<PinCardFlow>(*this);
+    m_favouritesFlow = std::make_unique<FavouritesSessionFlow>(*this);
     // The order is part of the behaviour: rules that receive on the same turn run in this order. The
     // rules of each card family are in its flow.
-    setupDashboardCardSubscribers();                          // home card, here
-    m_stopFlow->setupSelectedPointOfInterestSubscribers();    // stop card
-    m_parkingFlow->setupSelectedParkingSubscribers();         // parking cards
-    m_placeFlow->setupSearchDestinationSubscribers();         // place cards
-    m_placeFlow->setupSearchResultSubscribers();              // place cards
-    m_journeyFlow->setupJourneySearchSubscribers();           // journey cards
-    m_journeyFlow->setupJourneyDetailsSubscribers();          // journey cards
-    setupMapLoadingErrorSubscribers();                        // the map's error, here
-    m_journeyFlow->setupPickerDateTimeSubscribers();          // journey cards
-    m_guidanceFlow->setupTurnByTurnSubscribers();             // guidance
-    m_pinFlow->setupPinOnMapSubscribers();                    // pins
-    m_pinFlow->setupViewSearchItemsOnMapSubscribers();        // pins
-    m_pinFlow->setupFavouritePinOnMapSubscribers();           // pins
-    m_parkingFlow->setupParkingTimeChangedSubscriber();       // parking cards
-    m_parkingFlow->setupSortByParkingTimeChangedSubscriber(); // parking cards
-    m_parkingFlow->setupZoomInToViewDetailSubscriber();       // parking cards
-    m_pinFlow->setupLongPressAllowanceSubscriber();           // pins
-    setupFavouriteDataBasedOnUserInfoSubscriber();            // favourites
+    setupDashboardCardSubscribers();                                 // home card, here
+    m_stopFlow->setupSelectedPointOfInterestSubscribers();           // stop card
+    m_parkingFlow->setupSelectedParkingSubscribers();                // parking cards
+    m_placeFlow->setupSearchDestinationSubscribers();                // place cards
+    m_placeFlow->setupSearchResultSubscribers();                     // place cards
+    m_journeyFlow->setupJourneySearchSubscribers();                  // journey cards
+    m_journeyFlow->setupJourneyDetailsSubscribers();                 // journey cards
+    setupMapLoadingErrorSubscribers();                               // the map's error, here
+    m_journeyFlow->setupPickerDateTimeSubscribers();                 // journey cards
+    m_guidanceFlow->setupTurnByTurnSubscribers();                    // guidance
+    m_pinFlow->setupPinOnMapSubscribers();                           // pins
+    m_pinFlow->setupViewSearchItemsOnMapSubscribers();               // pins
+    m_pinFlow->setupFavouritePinOnMapSubscribers();                  // pins
+    m_parkingFlow->setupParkingTimeChangedSubscriber();              // parking cards
+    m_parkingFlow->setupSortByParkingTimeChangedSubscriber();        // parking cards
+    m_parkingFlow->setupZoomInToViewDetailSubscriber();              // parking cards
+    m_pinFlow->setupLongPressAllowanceSubscriber();                  // pins
+    m_favouritesFlow->setupFavouriteDataBasedOnUserInfoSubscriber(); // favourites
     // Last, after every card's own rules.
     setupRequiresFullScreenSubscriber(); // home card, here
 }
@@ -75,6 +77,16 @@ void CardPresentationStateCoordinator::quickSelectFavouritePOIItemForRouting(
     const model::PointOfInterest& pointOfInterest)
 {
     m_journeyFlow->quickSelectFavouritePOIItemForRouting(pointOfInterest);
+}
+
+void CardPresentationStateCoordinator::continueHandleFavouriteItemAction()
+{
+    m_favouritesFlow->continueHandleFavouriteItemAction();
+}
+
+void CardPresentationStateCoordinator::continueHandleFavouriteSeachItemAction()
+{
+    m_favouritesFlow->continueHandleFavouriteSeachItemAction();
 }
 
 std::function<void()> CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction() const

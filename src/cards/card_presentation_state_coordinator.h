@@ -48,6 +48,7 @@ class NotificationCenter;
 
 namespace cards {
 
+class FavouritesSessionFlow;
 class GuidanceCardFlow;
 class JourneyCardFlow;
 class ParkingCardFlow;
@@ -150,13 +151,6 @@ private:
     void requiresFullScreenChanged(bool requiresFullScreen);
     void mapLoadingErrorChanged(const CardPresentationViewState::MapLoadingError& error);
 
-    // --- Favourites of the signed-in user ---
-    void setupFavouriteDataBasedOnUserInfoSubscriber();
-    void userChanged(const std::optional<model::User>& user);
-    void refreshStopMarks();
-    void signInSucceeded();
-    void signInAbandoned();
-
     CardPresentationStore& m_store;
     CardPresentationViewState& m_viewState;
     kit::LumraBannerStore& m_alertStore;
@@ -169,6 +163,7 @@ private:
     std::unique_ptr<JourneyCardFlow> m_journeyFlow;
     std::unique_ptr<GuidanceCardFlow> m_guidanceFlow;
     std::unique_ptr<PinCardFlow> m_pinFlow;
+    std::unique_ptr<FavouritesSessionFlow> m_favouritesFlow;
     rx::CancellableSet m_cancellables;
 };
 
