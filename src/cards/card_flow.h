@@ -1,8 +1,17 @@
 #pragma once
 
-#include "cards/card_presentation_state_coordinator.h"
+#include "cards/card_favourites.h"
+#include "cards/card_favourites_session.h"
+#include "cards/card_presentation_store.h"
+#include "cards/card_presentation_view_state.h"
+#include "cards/destination_search_store_factory.h"
+#include "cards/guidance_store_factory.h"
+#include "cards/journey_planner_store_factory.h"
+#include "cards/parking_details_store_factory.h"
+#include "cards/stop_details_store_factory.h"
 #include "map/map_store.h"
 #include "model/coordinate.h"
+#include "model/favourite_item.h"
 #include "rx/cancellable.h"
 #include "rx/publisher.h"
 #include "rx/scheduler.h"
@@ -10,25 +19,82 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+namespace backend {
+class MapDataSource;
+class SearchPlaceDataSource;
+class UserLocationDataSource;
+class UserStore;
+} // namespace backend
+namespace platform {
+class NotificationCenter;
+}
 
 namespace cards {
 
-// The part of one card family: what it shares with the coordinator's core. Its subscriptions are the
+// The rules of one card family, set up by the card coordinator, which owns the flows. A flow reaches
+// the screen's stores and the coordinator's core through what they share; its subscriptions are the
 // coordinator's and end with it.
 class CardFlow : public QObject {
 public:
-    using Animation = CardPresentationStateCoordinator::Animation;
-    using Services = CardPresentationStateCoordinator::Services;
+    using Animation = CardPresentationViewState::Animation;
+
+    // What the transitions make and read besides the screen's stores; all must outlive the flows.
+    struct Services {
+        StopDetailsStoreFactory& stopDetails;
+        ParkingDetailsStoreFactory& parkingDetails;
+        const CardFavourites& favourites;
+        DestinationSearchStoreFactory& destinationSearch;
+        JourneyPlannerStoreFactory& journeyPlanner;
+        GuidanceStoreFactory& guidance;
+        // Names a dropped pin.
+        backend::SearchPlaceDataSource& placeSearch;
+        // Takes the chosen journey's route id.
+        backend::UserStore& userStore;
+        // What each guidance's own map store is made with.
+        backend::MapDataSource& mapData;
+        backend::UserLocationDataSource& usersLocation;
+        map::MapStore::Configuration mapConfiguration;
+        map::MapStore::ViewServices mapViews;
+        // The signed-in user's favourites, and where sign-in ends are posted.
+        CardFavouritesSession& favouritesSession;
+        platform::NotificationCenter& notifications;
+        // The partner offers of each guidance's map store; without it the store holds none.
+        std::function<std::shared_ptr<map::OfferDiscountSource>()> makeOffers = {};
+    };
+
+    // The core's steps that another family's card takes too.
+    class Core {
+    public:
+        virtual void hideBanner() = 0;
+        virtual void hidePinOnMapDetailPopup() = 0;
+        virtual void presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited) = 0;
+
+    protected:
+        ~Core() = default;
+    };
+
+    // What every flow of one coordinator shares; all outlive the flows.
+    struct Shared {
+        Core& core;
+        CardPresentationStore& store;
+        CardPresentationViewState& viewState;
+        const Animation& animation;
+        Services& services;
+        rx::CancellableSet& cancellables;
+    };
 
 protected:
-    explicit CardFlow(CardPresentationStateCoordinator& core)
-        : m_core(core)
-        , m_store(core.store())
-        , m_viewState(core.viewState())
-        , m_animation(core.animation())
-        , m_services(core.services())
-        , m_cancellables(core.cancellables())
+    explicit CardFlow(const Shared& shared)
+        : m_core(shared.core)
+        , m_store(shared.store)
+        , m_viewState(shared.viewState)
+        , m_animation(shared.animation)
+        , m_services(shared.services)
+        , m_cancellables(shared.cancellables)
     {
     }
 
@@ -44,7 +110,7 @@ protected:
         return std::nullopt;
     }
 
-    CardPresentationStateCoordinator& m_core;
+    Core& m_core;
     CardPresentationStore& m_store;
     CardPresentationViewState& m_viewState;
     const Animation& m_animation;

@@ -24,13 +24,14 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
     , m_animation(animation)
     , m_services(services)
 {
-    m_stopFlow = std::make_unique<StopCardFlow>(*this);
-    m_parkingFlow = std::make_unique<ParkingCardFlow>(*this);
-    m_placeFlow = std::make_unique<PlaceCardFlow>(*this);
-    m_journeyFlow = std::make_unique<JourneyCardFlow>(*this);
-    m_guidanceFlow = std::make_unique<GuidanceCardFlow>(*this);
-    m_pinFlow = std::make_unique<PinCardFlow>(*this);
-    m_favouritesFlow = std::make_unique<FavouritesSessionFlow>(*this);
+    const CardFlow::Shared shared{*this, m_store, m_viewState, m_animation, m_services, m_cancellables};
+    m_stopFlow = std::make_unique<StopCardFlow>(shared);
+    m_parkingFlow = std::make_unique<ParkingCardFlow>(shared);
+    m_placeFlow = std::make_unique<PlaceCardFlow>(shared);
+    m_journeyFlow = std::make_unique<JourneyCardFlow>(shared);
+    m_guidanceFlow = std::make_unique<GuidanceCardFlow>(shared);
+    m_pinFlow = std::make_unique<PinCardFlow>(shared);
+    m_favouritesFlow = std::make_unique<FavouritesSessionFlow>(shared);
     // The order is part of the behaviour: rules that receive on the same turn run in this order. The
     // rules of each card family are in its flow.
     setupDashboardCardSubscribers();                                 // home card, here

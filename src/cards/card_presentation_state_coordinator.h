@@ -2,6 +2,7 @@
 
 #include "cards/card_favourites.h"
 #include "cards/card_favourites_session.h"
+#include "cards/card_flow.h"
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/destination_search_store_factory.h"
@@ -65,35 +66,14 @@ class StopCardFlow;
 // main loop, where they see the completed change; at set-up every flag rule gets the flag's current
 // value on the first turn. The constructor lists that order; each card family's rules are a flow of
 // their own (cards/<family>_card_flow).
-class CardPresentationStateCoordinator : public QObject {
+class CardPresentationStateCoordinator : public QObject, private CardFlow::Core {
     Q_OBJECT
 
 public:
     using Animation = CardPresentationViewState::Animation;
 
     // What the transitions make and read besides the screen's stores; all must outlive the coordinator.
-    struct Services {
-        StopDetailsStoreFactory& stopDetails;
-        ParkingDetailsStoreFactory& parkingDetails;
-        const CardFavourites& favourites;
-        DestinationSearchStoreFactory& destinationSearch;
-        JourneyPlannerStoreFactory& journeyPlanner;
-        GuidanceStoreFactory& guidance;
-        // Names a dropped pin.
-        backend::SearchPlaceDataSource& placeSearch;
-        // Takes the chosen journey's route id.
-        backend::UserStore& userStore;
-        // What each guidance's own map store is made with.
-        backend::MapDataSource& mapData;
-        backend::UserLocationDataSource& usersLocation;
-        map::MapStore::Configuration mapConfiguration;
-        map::MapStore::ViewServices mapViews;
-        // The signed-in user's favourites, and where sign-in ends are posted.
-        CardFavouritesSession& favouritesSession;
-        platform::NotificationCenter& notifications;
-        // The partner offers of each guidance's map store; without it the store holds none.
-        std::function<std::shared_ptr<map::OfferDiscountSource>()> makeOffers = {};
-    };
+    using Services = CardFlow::Services;
 
     // The store, the view state and the banner store must outlive the coordinator.
     CardPresentationStateCoordinator(CardPresentationStore& store, CardPresentationViewState& viewState,
@@ -109,11 +89,11 @@ public:
 
     // Clears the chosen place and closes its card; unless results are shown on the map, also removes
     // the dropped pins and redraws the favourite pins.
-    void hidePinOnMapDetailPopup();
+    void hidePinOnMapDetailPopup() override;
 
     // Shows the favourite's pin among the pins on the map (replacing the pin of the same place) and
     // hides the home card; the pin is the plain one when unFavourited.
-    void presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited);
+    void presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited) override;
     // A favourite place picked in the destination search: its pin and its card, at once.
     void quickSelectFavouriteItemForRouting(const model::FavouriteItem& item);
     // A favourite stop picked on the home card: the public-transport layer and the stop's card.
@@ -129,10 +109,6 @@ public:
     // Empty while no stop is selected.
     std::function<void()> pointOfInterestDetailsRetryAction() const;
 
-    // --- Shared with the card flows ---
-    Services& services() { return m_services; }
-    rx::CancellableSet& cancellables() { return m_cancellables; }
-    void hideBanner();
 
 private:
     // Runs each value of the source on a later turn of the main loop, on this coordinator while it
@@ -147,6 +123,8 @@ private:
     // No other full-screen mode of the home card is on: finding on the map, results on the map, a
     // dropped pin or the journey planner.
     bool shouldOnHomePage() const;
+    // Hides the banner and forgets its content; the stop and car-park cards take it too.
+    void hideBanner() override;
     void dashboardCardPresentedChanged(bool presented);
     void requiresFullScreenChanged(bool requiresFullScreen);
     void mapLoadingErrorChanged(const CardPresentationViewState::MapLoadingError& error);

@@ -11,8 +11,8 @@ namespace cards {
 // favourite action that waited for a sign-in resumed once it succeeds.
 class FavouritesSessionFlow : public CardFlow {
 public:
-    explicit FavouritesSessionFlow(CardPresentationStateCoordinator& core)
-        : CardFlow(core)
+    explicit FavouritesSessionFlow(const Shared& shared)
+        : CardFlow(shared)
     {
     }
 

@@ -7,8 +7,8 @@ namespace cards {
 // Guidance over a chosen journey, on a map store of its own.
 class GuidanceCardFlow : public CardFlow {
 public:
-    explicit GuidanceCardFlow(CardPresentationStateCoordinator& core)
-        : CardFlow(core)
+    explicit GuidanceCardFlow(const Shared& shared)
+        : CardFlow(shared)
     {
     }
 

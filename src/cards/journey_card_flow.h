@@ -10,8 +10,8 @@ namespace cards {
 // journey's end.
 class JourneyCardFlow : public CardFlow {
 public:
-    explicit JourneyCardFlow(CardPresentationStateCoordinator& core)
-        : CardFlow(core)
+    explicit JourneyCardFlow(const Shared& shared)
+        : CardFlow(shared)
     {
     }
 

@@ -11,8 +11,8 @@ namespace cards {
 // the parking layer.
 class ParkingCardFlow : public CardFlow {
 public:
-    explicit ParkingCardFlow(CardPresentationStateCoordinator& core)
-        : CardFlow(core)
+    explicit ParkingCardFlow(const Shared& shared)
+        : CardFlow(shared)
     {
     }
 

@@ -15,8 +15,8 @@ namespace cards {
 // pins, and when a long press may drop a pin.
 class PinCardFlow : public CardFlow {
 public:
-    explicit PinCardFlow(CardPresentationStateCoordinator& core)
-        : CardFlow(core)
+    explicit PinCardFlow(const Shared& shared)
+        : CardFlow(shared)
     {
     }
 

@@ -7,8 +7,8 @@ namespace cards {
 // The destination search and the chosen place's card.
 class PlaceCardFlow : public CardFlow {
 public:
-    explicit PlaceCardFlow(CardPresentationStateCoordinator& core)
-        : CardFlow(core)
+    explicit PlaceCardFlow(const Shared& shared)
+        : CardFlow(shared)
     {
     }
 

@@ -11,8 +11,8 @@ namespace cards {
 // and clears the marker when closed.
 class StopCardFlow : public CardFlow {
 public:
-    explicit StopCardFlow(CardPresentationStateCoordinator& core)
-        : CardFlow(core)
+    explicit StopCardFlow(const Shared& shared)
+        : CardFlow(shared)
     {
     }
 
