@@ -78,7 +78,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         [&opener = services.urlOpener] { return kit::MailClientView::canSendMail(opener); },
         services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
         kit::LumraStaticContent::appFlavourString(), services.analytics, services.alerts});
-    m_searchCards = std::make_unique<search::MapSearchCards>(search::MapSearchCards::Services{
+    m_placeCardSlot = std::make_unique<search::PlaceCardSlot>(search::PlaceCardSlot::Services{
         *m_coordinator, *m_controller, *m_favouriteEditFlow, m_favourites, services.defaults,
         services.features, services.isMainEdition, services.analytics, services.alerts});
     m_favouriteEditorSlot = std::make_unique<favourites::FavouriteEditorSlot>(
@@ -146,7 +146,7 @@ MapPresentationScreen::~MapPresentationScreen()
     // The cards go before the stores they read.
     m_dashboard.reset();
     m_settingsPanel.reset();
-    m_searchCards.reset();
+    m_placeCardSlot.reset();
     m_journeyCards.reset();
     m_cancellables.cancelAll();
     m_favouriteEditorSlot.reset();

@@ -18,7 +18,7 @@
 #include "map/map_store.h"
 #include "parking/map_parking_cards.h"
 #include "parking/poi_parking_details_store_factory.h"
-#include "search/map_search_cards.h"
+#include "search/place_card_slot.h"
 #include "search/search_destination_store_factory.h"
 #include "shell/main_screen.h"
 #include "shell/settings_view_state.h"
@@ -87,7 +87,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(cards::MapPresentationController* controller READ controller CONSTANT)
     Q_PROPERTY(stops::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
-    Q_PROPERTY(search::MapSearchCards* searchCards READ searchCards CONSTANT)
+    Q_PROPERTY(search::PlaceCardSlot* placeCardSlot READ placeCardSlot CONSTANT)
     Q_PROPERTY(favourites::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
     Q_PROPERTY(journeys::MapJourneyCards* journeyCards READ journeyCards CONSTANT)
     Q_PROPERTY(guidance::GuidanceSlot* guidanceSlot READ guidanceSlot CONSTANT)
@@ -176,7 +176,7 @@ public:
     stops::StopCardSlot* stopCardSlot() const { return m_stopCardSlot.get(); }
     dashboard::SettingDashBoard* settingsPanel() const { return m_settingsPanel.get(); }
     shell::SettingsViewState& settings() { return m_settings; }
-    search::MapSearchCards* searchCards() const { return m_searchCards.get(); }
+    search::PlaceCardSlot* placeCardSlot() const { return m_placeCardSlot.get(); }
     favourites::FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
     journeys::MapJourneyCards* journeyCards() const { return m_journeyCards.get(); }
     guidance::GuidanceSlot* guidanceSlot() const { return m_guidanceSlot.get(); }
@@ -221,7 +221,7 @@ private:
     // One for the screen's life: the settings page fills it and the dashboard presents its sheets.
     shell::SettingsViewState m_settings;
     std::unique_ptr<dashboard::SettingDashBoard> m_settingsPanel;
-    std::unique_ptr<search::MapSearchCards> m_searchCards;
+    std::unique_ptr<search::PlaceCardSlot> m_placeCardSlot;
     std::unique_ptr<favourites::FavouriteEditorSlot> m_favouriteEditorSlot;
     std::unique_ptr<journeys::MapJourneyCards> m_journeyCards;
     std::unique_ptr<guidance::GuidanceSlot> m_guidanceSlot;

@@ -20,7 +20,7 @@ MapPresentationView {
     animatesCards: true
     readonly property MapPresentationController screen: root.mapScreen.controller
     readonly property StopCardSlot stopCardSlot: root.mapScreen.stopCardSlot
-    readonly property MapSearchCards searchCards: root.mapScreen.searchCards
+    readonly property PlaceCardSlot placeCardSlot: root.mapScreen.placeCardSlot
     readonly property FavouriteEditorSlot favouriteEditorSlot: root.mapScreen.favouriteEditorSlot
     readonly property MapJourneyCards journeyCards: root.mapScreen.journeyCards
     readonly property GuidanceSlot guidanceSlot: root.mapScreen.guidanceSlot
