@@ -83,7 +83,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         services.features, services.isMainEdition, services.analytics, services.alerts});
     m_favouriteEditorSlot = std::make_unique<favourites::FavouriteEditorSlot>(
         favourites::FavouriteEditorSlot::Services{*m_coordinator, *m_favouriteEditFlow, m_favourites});
-    m_journeyCards = std::make_unique<journeys::MapJourneyCards>(journeys::MapJourneyCards::Services{
+    m_journeyCardSlot = std::make_unique<journeys::JourneyCardSlot>(journeys::JourneyCardSlot::Services{
         *m_coordinator, *m_controller, m_favourites, services.defaults, services.features, services.analytics,
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
                                                                  services.features.isFavouritesEnabled()),
@@ -147,7 +147,7 @@ MapPresentationScreen::~MapPresentationScreen()
     m_dashboard.reset();
     m_settingsPanel.reset();
     m_placeCardSlot.reset();
-    m_journeyCards.reset();
+    m_journeyCardSlot.reset();
     m_cancellables.cancelAll();
     m_favouriteEditorSlot.reset();
     m_guidanceSlot.reset();

@@ -11,8 +11,8 @@
 #include "favourites/favourite_manager.h"
 #include "guidance/guidance_slot.h"
 #include "guidance/turn_by_turn_store_factory.h"
+#include "journeys/journey_card_slot.h"
 #include "journeys/journey_search_store_factory.h"
-#include "journeys/map_journey_cards.h"
 #include "kit/ui/device_facilities.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
@@ -89,7 +89,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
     Q_PROPERTY(search::PlaceCardSlot* placeCardSlot READ placeCardSlot CONSTANT)
     Q_PROPERTY(favourites::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
-    Q_PROPERTY(journeys::MapJourneyCards* journeyCards READ journeyCards CONSTANT)
+    Q_PROPERTY(journeys::JourneyCardSlot* journeyCardSlot READ journeyCardSlot CONSTANT)
     Q_PROPERTY(guidance::GuidanceSlot* guidanceSlot READ guidanceSlot CONSTANT)
     Q_PROPERTY(parking::MapParkingCards* parkingCards READ parkingCards CONSTANT)
     Q_PROPERTY(dashboard::DashboardCardHost* dashboard READ dashboard CONSTANT)
@@ -178,7 +178,7 @@ public:
     shell::SettingsViewState& settings() { return m_settings; }
     search::PlaceCardSlot* placeCardSlot() const { return m_placeCardSlot.get(); }
     favourites::FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
-    journeys::MapJourneyCards* journeyCards() const { return m_journeyCards.get(); }
+    journeys::JourneyCardSlot* journeyCardSlot() const { return m_journeyCardSlot.get(); }
     guidance::GuidanceSlot* guidanceSlot() const { return m_guidanceSlot.get(); }
     parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
     dashboard::DashboardCardHost* dashboard() const { return m_dashboard.get(); }
@@ -223,7 +223,7 @@ private:
     std::unique_ptr<dashboard::SettingDashBoard> m_settingsPanel;
     std::unique_ptr<search::PlaceCardSlot> m_placeCardSlot;
     std::unique_ptr<favourites::FavouriteEditorSlot> m_favouriteEditorSlot;
-    std::unique_ptr<journeys::MapJourneyCards> m_journeyCards;
+    std::unique_ptr<journeys::JourneyCardSlot> m_journeyCardSlot;
     std::unique_ptr<guidance::GuidanceSlot> m_guidanceSlot;
     std::unique_ptr<parking::MapParkingCards> m_parkingCards;
     std::unique_ptr<dashboard::DashboardCardHost> m_dashboard;

@@ -22,7 +22,7 @@ MapPresentationView {
     readonly property StopCardSlot stopCardSlot: root.mapScreen.stopCardSlot
     readonly property PlaceCardSlot placeCardSlot: root.mapScreen.placeCardSlot
     readonly property FavouriteEditorSlot favouriteEditorSlot: root.mapScreen.favouriteEditorSlot
-    readonly property MapJourneyCards journeyCards: root.mapScreen.journeyCards
+    readonly property JourneyCardSlot journeyCardSlot: root.mapScreen.journeyCardSlot
     readonly property GuidanceSlot guidanceSlot: root.mapScreen.guidanceSlot
     readonly property MapParkingCards parkingCards: root.mapScreen.parkingCards
     // Handed down to the kit's views in the slots.
