@@ -89,7 +89,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                                                  services.features.isFavouritesEnabled()),
         services.configurationCompleted, services.urlOpener, services.mapsApp, services.alerts,
         services.disruptions, services.clock});
-    m_guidanceSlot = std::make_unique<guidance::GuidanceSlot>(guidance::GuidanceSlot::Services{
+    m_guidanceCardSlot = std::make_unique<guidance::GuidanceCardSlot>(guidance::GuidanceCardSlot::Services{
         *m_coordinator, services.tripFeedback,
         [configuration = &services.launchConfiguration] {
             const auto turnByTurn = configuration->turnByTurn();
@@ -150,7 +150,7 @@ MapPresentationScreen::~MapPresentationScreen()
     m_journeyCardSlot.reset();
     m_cancellables.cancelAll();
     m_favouriteEditorSlot.reset();
-    m_guidanceSlot.reset();
+    m_guidanceCardSlot.reset();
     m_parkingCards.reset();
     m_stopCardSlot.reset();
 }

@@ -9,7 +9,7 @@
 #include "favourites/favourite_edit_flow.h"
 #include "favourites/favourite_editor_slot.h"
 #include "favourites/favourite_manager.h"
-#include "guidance/guidance_slot.h"
+#include "guidance/guidance_card_slot.h"
 #include "guidance/turn_by_turn_store_factory.h"
 #include "journeys/journey_card_slot.h"
 #include "journeys/journey_search_store_factory.h"
@@ -90,7 +90,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(search::PlaceCardSlot* placeCardSlot READ placeCardSlot CONSTANT)
     Q_PROPERTY(favourites::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
     Q_PROPERTY(journeys::JourneyCardSlot* journeyCardSlot READ journeyCardSlot CONSTANT)
-    Q_PROPERTY(guidance::GuidanceSlot* guidanceSlot READ guidanceSlot CONSTANT)
+    Q_PROPERTY(guidance::GuidanceCardSlot* guidanceCardSlot READ guidanceCardSlot CONSTANT)
     Q_PROPERTY(parking::MapParkingCards* parkingCards READ parkingCards CONSTANT)
     Q_PROPERTY(dashboard::DashboardCardHost* dashboard READ dashboard CONSTANT)
     // Handed down to the kit's views on the screen (the mail composer, pull to refresh).
@@ -179,7 +179,7 @@ public:
     search::PlaceCardSlot* placeCardSlot() const { return m_placeCardSlot.get(); }
     favourites::FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
     journeys::JourneyCardSlot* journeyCardSlot() const { return m_journeyCardSlot.get(); }
-    guidance::GuidanceSlot* guidanceSlot() const { return m_guidanceSlot.get(); }
+    guidance::GuidanceCardSlot* guidanceCardSlot() const { return m_guidanceCardSlot.get(); }
     parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
     dashboard::DashboardCardHost* dashboard() const { return m_dashboard.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
@@ -224,7 +224,7 @@ private:
     std::unique_ptr<search::PlaceCardSlot> m_placeCardSlot;
     std::unique_ptr<favourites::FavouriteEditorSlot> m_favouriteEditorSlot;
     std::unique_ptr<journeys::JourneyCardSlot> m_journeyCardSlot;
-    std::unique_ptr<guidance::GuidanceSlot> m_guidanceSlot;
+    std::unique_ptr<guidance::GuidanceCardSlot> m_guidanceCardSlot;
     std::unique_ptr<parking::MapParkingCards> m_parkingCards;
     std::unique_ptr<dashboard::DashboardCardHost> m_dashboard;
     rx::CancellableSet m_cancellables;

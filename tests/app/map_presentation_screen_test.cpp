@@ -1447,8 +1447,8 @@ TEST_F(GuidanceSlotsTest, TheGuidanceSlotHoldsTheGuidanceScreenAndTheFeedbackSlo
 
     ASSERT_TRUE(m_screen->viewState().turnbyTurnNavigationPresented());
     // The guidance's own map store holds the partner offers, as the screen's map store does.
-    ASSERT_TRUE(m_screen->guidanceSlot()->store());
-    const auto& offers = m_screen->guidanceSlot()->store()->mapStore().offerDiscountStore();
+    ASSERT_TRUE(m_screen->guidanceCardSlot()->store());
+    const auto& offers = m_screen->guidanceCardSlot()->store()->mapStore().offerDiscountStore();
     ASSERT_TRUE(offers);
     EXPECT_FALSE(offers->offers().isEmpty());
     EXPECT_EQ(offers->offers(), m_screen->store().mapStore().offerDiscountStore()->offers());
@@ -1468,7 +1468,7 @@ TEST_F(GuidanceSlotsTest, TheGuidanceSlotHoldsTheGuidanceScreenAndTheFeedbackSlo
     m_screen->viewState().setEndOfTripFeedbackPresented(true);
     settle();
     EXPECT_TRUE(visible("trip-feedback"));
-    EXPECT_EQ(m_screen->guidanceSlot()->feedbackStore(), m_screen->guidanceSlot()->store()->feedbackStore());
+    EXPECT_EQ(m_screen->guidanceCardSlot()->feedbackStore(), m_screen->guidanceCardSlot()->store()->feedbackStore());
     EXPECT_TRUE(m_harness->find("feedback-close"));
     m_screen->controller()->actions().closeEndOfTripFeedback();
     settle();

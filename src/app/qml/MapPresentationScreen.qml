@@ -23,7 +23,7 @@ MapPresentationView {
     readonly property PlaceCardSlot placeCardSlot: root.mapScreen.placeCardSlot
     readonly property FavouriteEditorSlot favouriteEditorSlot: root.mapScreen.favouriteEditorSlot
     readonly property JourneyCardSlot journeyCardSlot: root.mapScreen.journeyCardSlot
-    readonly property GuidanceSlot guidanceSlot: root.mapScreen.guidanceSlot
+    readonly property GuidanceCardSlot guidanceCardSlot: root.mapScreen.guidanceCardSlot
     readonly property MapParkingCards parkingCards: root.mapScreen.parkingCards
     // Handed down to the kit's views in the slots.
     readonly property DeviceFacilities deviceFacilities: root.mapScreen.deviceFacilities

@@ -1,10 +1,10 @@
-#include "guidance/guidance_slot.h"
+#include "guidance/guidance_card_slot.h"
 
 #include "rx/scheduler.h"
 
 namespace guidance {
 
-GuidanceSlot::GuidanceSlot(Services services, QObject* parent)
+GuidanceCardSlot::GuidanceCardSlot(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
@@ -23,29 +23,29 @@ GuidanceSlot::GuidanceSlot(Services services, QObject* parent)
         .storeIn(m_cancellables);
 }
 
-GuidanceSlot::~GuidanceSlot()
+GuidanceCardSlot::~GuidanceCardSlot()
 {
     m_cancellables.cancelAll();
 }
 
-guidance::TurnByTurnNavigationStore* GuidanceSlot::store() const
+guidance::TurnByTurnNavigationStore* GuidanceCardSlot::store() const
 {
     return dynamic_cast<guidance::TurnByTurnNavigationStore*>(m_store.get());
 }
 
-guidance::TurnByTurnNavigationViewState* GuidanceSlot::viewState() const
+guidance::TurnByTurnNavigationViewState* GuidanceCardSlot::viewState() const
 {
     return dynamic_cast<guidance::TurnByTurnNavigationViewState*>(m_viewState.get());
 }
 
-guidance::FeedbackReasonSubmissionViewStore* GuidanceSlot::feedbackStore() const
+guidance::FeedbackReasonSubmissionViewStore* GuidanceCardSlot::feedbackStore() const
 {
     if (auto* guidance = store())
         return guidance->feedbackStore();
     return m_freshFeedback.get();
 }
 
-void GuidanceSlot::refresh()
+void GuidanceCardSlot::refresh()
 {
     cards::CardPresentationStore& cards = m_services.coordinator.store();
     const auto store = cards.turnByTurnNavigationStore();
@@ -64,7 +64,7 @@ void GuidanceSlot::refresh()
     Q_EMIT feedbackStoreChanged();
 }
 
-void GuidanceSlot::feedbackPresentedChanged(bool presented)
+void GuidanceCardSlot::feedbackPresentedChanged(bool presented)
 {
     // A sheet without a guidance gets a form of its own for each opening.
     if (!presented || store())
