@@ -81,8 +81,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     m_placeCardSlot = std::make_unique<search::PlaceCardSlot>(search::PlaceCardSlot::Services{
         *m_coordinator, *m_controller, *m_favouriteEditFlow, m_favourites, services.defaults,
         services.features, services.isMainEdition, services.analytics, services.alerts});
-    m_favouriteEditorSlot = std::make_unique<favourites::FavouriteEditorSlot>(
-        favourites::FavouriteEditorSlot::Services{*m_coordinator, *m_favouriteEditFlow, m_favourites});
+    m_favouriteEditorCardSlot = std::make_unique<favourites::FavouriteEditorCardSlot>(
+        favourites::FavouriteEditorCardSlot::Services{*m_coordinator, *m_favouriteEditFlow, m_favourites});
     m_journeyCardSlot = std::make_unique<journeys::JourneyCardSlot>(journeys::JourneyCardSlot::Services{
         *m_coordinator, *m_controller, m_favourites, services.defaults, services.features, services.analytics,
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
@@ -149,7 +149,7 @@ MapPresentationScreen::~MapPresentationScreen()
     m_placeCardSlot.reset();
     m_journeyCardSlot.reset();
     m_cancellables.cancelAll();
-    m_favouriteEditorSlot.reset();
+    m_favouriteEditorCardSlot.reset();
     m_guidanceCardSlot.reset();
     m_parkingCards.reset();
     m_stopCardSlot.reset();

@@ -7,7 +7,7 @@
 #include "dashboard/dashboard_card_host.h"
 #include "dashboard/setting_dash_board.h"
 #include "favourites/favourite_edit_flow.h"
-#include "favourites/favourite_editor_slot.h"
+#include "favourites/favourite_editor_card_slot.h"
 #include "favourites/favourite_manager.h"
 #include "guidance/guidance_card_slot.h"
 #include "guidance/turn_by_turn_store_factory.h"
@@ -88,7 +88,8 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(stops::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
     Q_PROPERTY(search::PlaceCardSlot* placeCardSlot READ placeCardSlot CONSTANT)
-    Q_PROPERTY(favourites::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
+    Q_PROPERTY(
+        favourites::FavouriteEditorCardSlot* favouriteEditorCardSlot READ favouriteEditorCardSlot CONSTANT)
     Q_PROPERTY(journeys::JourneyCardSlot* journeyCardSlot READ journeyCardSlot CONSTANT)
     Q_PROPERTY(guidance::GuidanceCardSlot* guidanceCardSlot READ guidanceCardSlot CONSTANT)
     Q_PROPERTY(parking::MapParkingCards* parkingCards READ parkingCards CONSTANT)
@@ -177,7 +178,10 @@ public:
     dashboard::SettingDashBoard* settingsPanel() const { return m_settingsPanel.get(); }
     shell::SettingsViewState& settings() { return m_settings; }
     search::PlaceCardSlot* placeCardSlot() const { return m_placeCardSlot.get(); }
-    favourites::FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
+    favourites::FavouriteEditorCardSlot* favouriteEditorCardSlot() const
+    {
+        return m_favouriteEditorCardSlot.get();
+    }
     journeys::JourneyCardSlot* journeyCardSlot() const { return m_journeyCardSlot.get(); }
     guidance::GuidanceCardSlot* guidanceCardSlot() const { return m_guidanceCardSlot.get(); }
     parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
@@ -222,7 +226,7 @@ private:
     shell::SettingsViewState m_settings;
     std::unique_ptr<dashboard::SettingDashBoard> m_settingsPanel;
     std::unique_ptr<search::PlaceCardSlot> m_placeCardSlot;
-    std::unique_ptr<favourites::FavouriteEditorSlot> m_favouriteEditorSlot;
+    std::unique_ptr<favourites::FavouriteEditorCardSlot> m_favouriteEditorCardSlot;
     std::unique_ptr<journeys::JourneyCardSlot> m_journeyCardSlot;
     std::unique_ptr<guidance::GuidanceCardSlot> m_guidanceCardSlot;
     std::unique_ptr<parking::MapParkingCards> m_parkingCards;

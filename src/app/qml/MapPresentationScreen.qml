@@ -21,7 +21,7 @@ MapPresentationView {
     readonly property MapPresentationController screen: root.mapScreen.controller
     readonly property StopCardSlot stopCardSlot: root.mapScreen.stopCardSlot
     readonly property PlaceCardSlot placeCardSlot: root.mapScreen.placeCardSlot
-    readonly property FavouriteEditorSlot favouriteEditorSlot: root.mapScreen.favouriteEditorSlot
+    readonly property FavouriteEditorCardSlot favouriteEditorCardSlot: root.mapScreen.favouriteEditorCardSlot
     readonly property JourneyCardSlot journeyCardSlot: root.mapScreen.journeyCardSlot
     readonly property GuidanceCardSlot guidanceCardSlot: root.mapScreen.guidanceCardSlot
     readonly property MapParkingCards parkingCards: root.mapScreen.parkingCards
