@@ -102,7 +102,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         services.mapsApp, services.alerts});
     const QPointer<favourites::FavouriteEditFlow> favouriteEditFlow(m_favouriteEditFlow.get());
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
-    m_dashboard = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{
+    m_homeCardSlot = std::make_unique<dashboard::HomeCardSlot>(dashboard::HomeCardSlot::Services{
         .store = *m_store,
         .viewState = *m_viewState,
         .favourites = m_favourites,
@@ -144,7 +144,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
 MapPresentationScreen::~MapPresentationScreen()
 {
     // The cards go before the stores they read.
-    m_dashboard.reset();
+    m_homeCardSlot.reset();
     m_settingsPanel.reset();
     m_placeCardSlot.reset();
     m_journeyCardSlot.reset();

@@ -4,7 +4,7 @@
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/map_presentation_controller.h"
-#include "dashboard/dashboard_card_host.h"
+#include "dashboard/home_card_slot.h"
 #include "dashboard/setting_dash_board.h"
 #include "favourites/favourite_edit_flow.h"
 #include "favourites/favourite_editor_card_slot.h"
@@ -93,7 +93,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(journeys::JourneyCardSlot* journeyCardSlot READ journeyCardSlot CONSTANT)
     Q_PROPERTY(guidance::GuidanceCardSlot* guidanceCardSlot READ guidanceCardSlot CONSTANT)
     Q_PROPERTY(parking::MapParkingCards* parkingCards READ parkingCards CONSTANT)
-    Q_PROPERTY(dashboard::DashboardCardHost* dashboard READ dashboard CONSTANT)
+    Q_PROPERTY(dashboard::HomeCardSlot* homeCardSlot READ homeCardSlot CONSTANT)
     // Handed down to the kit's views on the screen (the mail composer, pull to refresh).
     Q_PROPERTY(kit::DeviceFacilities* deviceFacilities READ deviceFacilities CONSTANT)
     // Handed down to the departure and timetable rows and to the web-page sheets in the slots.
@@ -185,7 +185,7 @@ public:
     journeys::JourneyCardSlot* journeyCardSlot() const { return m_journeyCardSlot.get(); }
     guidance::GuidanceCardSlot* guidanceCardSlot() const { return m_guidanceCardSlot.get(); }
     parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
-    dashboard::DashboardCardHost* dashboard() const { return m_dashboard.get(); }
+    dashboard::HomeCardSlot* homeCardSlot() const { return m_homeCardSlot.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
     kit::DeviceFacilities* deviceFacilities() const { return &m_facilities; }
     stops::DepartureRowPresenter* departureRows() const { return &m_departureRows; }
@@ -230,7 +230,7 @@ private:
     std::unique_ptr<journeys::JourneyCardSlot> m_journeyCardSlot;
     std::unique_ptr<guidance::GuidanceCardSlot> m_guidanceCardSlot;
     std::unique_ptr<parking::MapParkingCards> m_parkingCards;
-    std::unique_ptr<dashboard::DashboardCardHost> m_dashboard;
+    std::unique_ptr<dashboard::HomeCardSlot> m_homeCardSlot;
     rx::CancellableSet m_cancellables;
 };
 
