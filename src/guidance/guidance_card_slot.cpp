@@ -1,5 +1,6 @@
 #include "guidance/guidance_card_slot.h"
 
+#include "cards/card_slot_wiring.h"
 #include "rx/scheduler.h"
 
 namespace guidance {
@@ -55,7 +56,7 @@ void GuidanceCardSlot::refresh()
     // The screen of the previous guidance may read them until the loop turns.
     if (m_store || m_viewState) {
         QObject* keeper = new QObject;
-        connect(keeper, &QObject::destroyed, [old = m_store, oldState = m_viewState] {});
+        cards::CardSlotWiring::holdWhileAlive(keeper, m_store, m_viewState);
         keeper->deleteLater();
     }
     m_store = store;
