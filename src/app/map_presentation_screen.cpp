@@ -97,7 +97,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                                       : QList<model::FeedbackReasonCode>();
         },
         services.guidanceMap});
-    m_parkingCards = std::make_unique<parking::MapParkingCards>(parking::MapParkingCards::Services{
+    m_parkingCardSlot = std::make_unique<parking::ParkingCardSlot>(parking::ParkingCardSlot::Services{
         *m_coordinator, *m_controller, services.location, services.analytics, services.urlOpener,
         services.mapsApp, services.alerts});
     const QPointer<favourites::FavouriteEditFlow> favouriteEditFlow(m_favouriteEditFlow.get());
@@ -151,7 +151,7 @@ MapPresentationScreen::~MapPresentationScreen()
     m_cancellables.cancelAll();
     m_favouriteEditorCardSlot.reset();
     m_guidanceCardSlot.reset();
-    m_parkingCards.reset();
+    m_parkingCardSlot.reset();
     m_stopCardSlot.reset();
 }
 

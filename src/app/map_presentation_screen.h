@@ -16,7 +16,7 @@
 #include "kit/ui/device_facilities.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
-#include "parking/map_parking_cards.h"
+#include "parking/parking_card_slot.h"
 #include "parking/poi_parking_details_store_factory.h"
 #include "search/place_card_slot.h"
 #include "search/search_destination_store_factory.h"
@@ -92,7 +92,7 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
         favourites::FavouriteEditorCardSlot* favouriteEditorCardSlot READ favouriteEditorCardSlot CONSTANT)
     Q_PROPERTY(journeys::JourneyCardSlot* journeyCardSlot READ journeyCardSlot CONSTANT)
     Q_PROPERTY(guidance::GuidanceCardSlot* guidanceCardSlot READ guidanceCardSlot CONSTANT)
-    Q_PROPERTY(parking::MapParkingCards* parkingCards READ parkingCards CONSTANT)
+    Q_PROPERTY(parking::ParkingCardSlot* parkingCardSlot READ parkingCardSlot CONSTANT)
     Q_PROPERTY(dashboard::HomeCardSlot* homeCardSlot READ homeCardSlot CONSTANT)
     // Handed down to the kit's views on the screen (the mail composer, pull to refresh).
     Q_PROPERTY(kit::DeviceFacilities* deviceFacilities READ deviceFacilities CONSTANT)
@@ -184,7 +184,7 @@ public:
     }
     journeys::JourneyCardSlot* journeyCardSlot() const { return m_journeyCardSlot.get(); }
     guidance::GuidanceCardSlot* guidanceCardSlot() const { return m_guidanceCardSlot.get(); }
-    parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
+    parking::ParkingCardSlot* parkingCardSlot() const { return m_parkingCardSlot.get(); }
     dashboard::HomeCardSlot* homeCardSlot() const { return m_homeCardSlot.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
     kit::DeviceFacilities* deviceFacilities() const { return &m_facilities; }
@@ -229,7 +229,7 @@ private:
     std::unique_ptr<favourites::FavouriteEditorCardSlot> m_favouriteEditorCardSlot;
     std::unique_ptr<journeys::JourneyCardSlot> m_journeyCardSlot;
     std::unique_ptr<guidance::GuidanceCardSlot> m_guidanceCardSlot;
-    std::unique_ptr<parking::MapParkingCards> m_parkingCards;
+    std::unique_ptr<parking::ParkingCardSlot> m_parkingCardSlot;
     std::unique_ptr<dashboard::HomeCardSlot> m_homeCardSlot;
     rx::CancellableSet m_cancellables;
 };

@@ -1196,7 +1196,7 @@ TEST_F(MapPresentationScreenTest, TheCarParkCardAndTheStayPickerFillTheirSlots)
         ASSERT_TRUE(m_harness->click("parking-card-back"));
         settle();
         EXPECT_FALSE(visible("parking-card"));
-        EXPECT_FALSE(m_screen->parkingCards()->cardState());
+        EXPECT_FALSE(m_screen->parkingCardSlot()->cardState());
     }
 }
 

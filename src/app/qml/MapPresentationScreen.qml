@@ -24,7 +24,7 @@ MapPresentationView {
     readonly property FavouriteEditorCardSlot favouriteEditorCardSlot: root.mapScreen.favouriteEditorCardSlot
     readonly property JourneyCardSlot journeyCardSlot: root.mapScreen.journeyCardSlot
     readonly property GuidanceCardSlot guidanceCardSlot: root.mapScreen.guidanceCardSlot
-    readonly property MapParkingCards parkingCards: root.mapScreen.parkingCards
+    readonly property ParkingCardSlot parkingCardSlot: root.mapScreen.parkingCardSlot
     // Handed down to the kit's views in the slots.
     readonly property DeviceFacilities deviceFacilities: root.mapScreen.deviceFacilities
     // Handed down to the rows and web-page sheets in the slots.
