@@ -109,7 +109,6 @@ public:
     // Empty while no stop is selected.
     std::function<void()> pointOfInterestDetailsRetryAction() const;
 
-
 private:
     // Runs each value of the source on a later turn of the main loop, on this coordinator while it
     // exists; the subscription lasts as long as the coordinator.
