@@ -78,18 +78,18 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         [&opener = services.urlOpener] { return kit::MailClientView::canSendMail(opener); },
         services.isMainEdition, kit::LumraStaticContent::isQorinFlavour(),
         kit::LumraStaticContent::appFlavourString(), services.analytics, services.alerts});
-    m_searchCards = std::make_unique<search::MapSearchCards>(search::MapSearchCards::Services{
+    m_placeCardSlot = std::make_unique<search::PlaceCardSlot>(search::PlaceCardSlot::Services{
         *m_coordinator, *m_controller, *m_favouriteEditFlow, m_favourites, services.defaults,
         services.features, services.isMainEdition, services.analytics, services.alerts});
-    m_favouriteEditorSlot = std::make_unique<favourites::FavouriteEditorSlot>(
-        favourites::FavouriteEditorSlot::Services{*m_coordinator, *m_favouriteEditFlow, m_favourites});
-    m_journeyCards = std::make_unique<journeys::MapJourneyCards>(journeys::MapJourneyCards::Services{
+    m_favouriteEditorCardSlot = std::make_unique<favourites::FavouriteEditorCardSlot>(
+        favourites::FavouriteEditorCardSlot::Services{*m_coordinator, *m_favouriteEditFlow, m_favourites});
+    m_journeyCardSlot = std::make_unique<journeys::JourneyCardSlot>(journeys::JourneyCardSlot::Services{
         *m_coordinator, *m_controller, m_favourites, services.defaults, services.features, services.analytics,
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
                                                                  services.features.isFavouritesEnabled()),
         services.configurationCompleted, services.urlOpener, services.mapsApp, services.alerts,
         services.disruptions, services.clock});
-    m_guidanceSlot = std::make_unique<guidance::GuidanceSlot>(guidance::GuidanceSlot::Services{
+    m_guidanceCardSlot = std::make_unique<guidance::GuidanceCardSlot>(guidance::GuidanceCardSlot::Services{
         *m_coordinator, services.tripFeedback,
         [configuration = &services.launchConfiguration] {
             const auto turnByTurn = configuration->turnByTurn();
@@ -97,12 +97,12 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                                       : QList<model::FeedbackReasonCode>();
         },
         services.guidanceMap});
-    m_parkingCards = std::make_unique<parking::MapParkingCards>(parking::MapParkingCards::Services{
+    m_parkingCardSlot = std::make_unique<parking::ParkingCardSlot>(parking::ParkingCardSlot::Services{
         *m_coordinator, *m_controller, services.location, services.analytics, services.urlOpener,
         services.mapsApp, services.alerts});
     const QPointer<favourites::FavouriteEditFlow> favouriteEditFlow(m_favouriteEditFlow.get());
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
-    m_dashboard = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{
+    m_homeCardSlot = std::make_unique<dashboard::HomeCardSlot>(dashboard::HomeCardSlot::Services{
         .store = *m_store,
         .viewState = *m_viewState,
         .favourites = m_favourites,
@@ -144,14 +144,14 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
 MapPresentationScreen::~MapPresentationScreen()
 {
     // The cards go before the stores they read.
-    m_dashboard.reset();
+    m_homeCardSlot.reset();
     m_settingsPanel.reset();
-    m_searchCards.reset();
-    m_journeyCards.reset();
+    m_placeCardSlot.reset();
+    m_journeyCardSlot.reset();
     m_cancellables.cancelAll();
-    m_favouriteEditorSlot.reset();
-    m_guidanceSlot.reset();
-    m_parkingCards.reset();
+    m_favouriteEditorCardSlot.reset();
+    m_guidanceCardSlot.reset();
+    m_parkingCardSlot.reset();
     m_stopCardSlot.reset();
 }
 

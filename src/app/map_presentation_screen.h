@@ -4,21 +4,21 @@
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/map_presentation_controller.h"
-#include "dashboard/dashboard_card_host.h"
+#include "dashboard/home_card_slot.h"
 #include "dashboard/setting_dash_board.h"
 #include "favourites/favourite_edit_flow.h"
-#include "favourites/favourite_editor_slot.h"
+#include "favourites/favourite_editor_card_slot.h"
 #include "favourites/favourite_manager.h"
-#include "guidance/guidance_slot.h"
+#include "guidance/guidance_card_slot.h"
 #include "guidance/turn_by_turn_store_factory.h"
+#include "journeys/journey_card_slot.h"
 #include "journeys/journey_search_store_factory.h"
-#include "journeys/map_journey_cards.h"
 #include "kit/ui/device_facilities.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
-#include "parking/map_parking_cards.h"
+#include "parking/parking_card_slot.h"
 #include "parking/poi_parking_details_store_factory.h"
-#include "search/map_search_cards.h"
+#include "search/place_card_slot.h"
 #include "search/search_destination_store_factory.h"
 #include "shell/main_screen.h"
 #include "shell/settings_view_state.h"
@@ -87,12 +87,13 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(cards::MapPresentationController* controller READ controller CONSTANT)
     Q_PROPERTY(stops::StopCardSlot* stopCardSlot READ stopCardSlot CONSTANT)
     Q_PROPERTY(dashboard::SettingDashBoard* settingsPanel READ settingsPanel CONSTANT)
-    Q_PROPERTY(search::MapSearchCards* searchCards READ searchCards CONSTANT)
-    Q_PROPERTY(favourites::FavouriteEditorSlot* favouriteEditorSlot READ favouriteEditorSlot CONSTANT)
-    Q_PROPERTY(journeys::MapJourneyCards* journeyCards READ journeyCards CONSTANT)
-    Q_PROPERTY(guidance::GuidanceSlot* guidanceSlot READ guidanceSlot CONSTANT)
-    Q_PROPERTY(parking::MapParkingCards* parkingCards READ parkingCards CONSTANT)
-    Q_PROPERTY(dashboard::DashboardCardHost* dashboard READ dashboard CONSTANT)
+    Q_PROPERTY(search::PlaceCardSlot* placeCardSlot READ placeCardSlot CONSTANT)
+    Q_PROPERTY(
+        favourites::FavouriteEditorCardSlot* favouriteEditorCardSlot READ favouriteEditorCardSlot CONSTANT)
+    Q_PROPERTY(journeys::JourneyCardSlot* journeyCardSlot READ journeyCardSlot CONSTANT)
+    Q_PROPERTY(guidance::GuidanceCardSlot* guidanceCardSlot READ guidanceCardSlot CONSTANT)
+    Q_PROPERTY(parking::ParkingCardSlot* parkingCardSlot READ parkingCardSlot CONSTANT)
+    Q_PROPERTY(dashboard::HomeCardSlot* homeCardSlot READ homeCardSlot CONSTANT)
     // Handed down to the kit's views on the screen (the mail composer, pull to refresh).
     Q_PROPERTY(kit::DeviceFacilities* deviceFacilities READ deviceFacilities CONSTANT)
     // Handed down to the departure and timetable rows and to the web-page sheets in the slots.
@@ -176,12 +177,15 @@ public:
     stops::StopCardSlot* stopCardSlot() const { return m_stopCardSlot.get(); }
     dashboard::SettingDashBoard* settingsPanel() const { return m_settingsPanel.get(); }
     shell::SettingsViewState& settings() { return m_settings; }
-    search::MapSearchCards* searchCards() const { return m_searchCards.get(); }
-    favourites::FavouriteEditorSlot* favouriteEditorSlot() const { return m_favouriteEditorSlot.get(); }
-    journeys::MapJourneyCards* journeyCards() const { return m_journeyCards.get(); }
-    guidance::GuidanceSlot* guidanceSlot() const { return m_guidanceSlot.get(); }
-    parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
-    dashboard::DashboardCardHost* dashboard() const { return m_dashboard.get(); }
+    search::PlaceCardSlot* placeCardSlot() const { return m_placeCardSlot.get(); }
+    favourites::FavouriteEditorCardSlot* favouriteEditorCardSlot() const
+    {
+        return m_favouriteEditorCardSlot.get();
+    }
+    journeys::JourneyCardSlot* journeyCardSlot() const { return m_journeyCardSlot.get(); }
+    guidance::GuidanceCardSlot* guidanceCardSlot() const { return m_guidanceCardSlot.get(); }
+    parking::ParkingCardSlot* parkingCardSlot() const { return m_parkingCardSlot.get(); }
+    dashboard::HomeCardSlot* homeCardSlot() const { return m_homeCardSlot.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
     kit::DeviceFacilities* deviceFacilities() const { return &m_facilities; }
     stops::DepartureRowPresenter* departureRows() const { return &m_departureRows; }
@@ -221,12 +225,12 @@ private:
     // One for the screen's life: the settings page fills it and the dashboard presents its sheets.
     shell::SettingsViewState m_settings;
     std::unique_ptr<dashboard::SettingDashBoard> m_settingsPanel;
-    std::unique_ptr<search::MapSearchCards> m_searchCards;
-    std::unique_ptr<favourites::FavouriteEditorSlot> m_favouriteEditorSlot;
-    std::unique_ptr<journeys::MapJourneyCards> m_journeyCards;
-    std::unique_ptr<guidance::GuidanceSlot> m_guidanceSlot;
-    std::unique_ptr<parking::MapParkingCards> m_parkingCards;
-    std::unique_ptr<dashboard::DashboardCardHost> m_dashboard;
+    std::unique_ptr<search::PlaceCardSlot> m_placeCardSlot;
+    std::unique_ptr<favourites::FavouriteEditorCardSlot> m_favouriteEditorCardSlot;
+    std::unique_ptr<journeys::JourneyCardSlot> m_journeyCardSlot;
+    std::unique_ptr<guidance::GuidanceCardSlot> m_guidanceCardSlot;
+    std::unique_ptr<parking::ParkingCardSlot> m_parkingCardSlot;
+    std::unique_ptr<dashboard::HomeCardSlot> m_homeCardSlot;
     rx::CancellableSet m_cancellables;
 };
 

@@ -1,5 +1,12 @@
 #include "cards/card_presentation_state_coordinator.h"
 
+#include "cards/favourites_session_flow.h"
+#include "cards/guidance_card_flow.h"
+#include "cards/journey_card_flow.h"
+#include "cards/parking_card_flow.h"
+#include "cards/pin_card_flow.h"
+#include "cards/place_card_flow.h"
+#include "cards/stop_card_flow.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 
@@ -17,31 +24,76 @@ CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentat
     , m_animation(animation)
     , m_services(services)
 {
+    const CardFlow::Shared shared{*this, m_store, m_viewState, m_animation, m_services, m_cancellables};
+    m_stopFlow = std::make_unique<StopCardFlow>(shared);
+    m_parkingFlow = std::make_unique<ParkingCardFlow>(shared);
+    m_placeFlow = std::make_unique<PlaceCardFlow>(shared);
+    m_journeyFlow = std::make_unique<JourneyCardFlow>(shared);
+    m_guidanceFlow = std::make_unique<GuidanceCardFlow>(shared);
+    m_pinFlow = std::make_unique<PinCardFlow>(shared);
+    m_favouritesFlow = std::make_unique<FavouritesSessionFlow>(shared);
     // The order is part of the behaviour: rules that receive on the same turn run in this order. The
-    // rules of each group are in the file of the coordinator named after it.
-    setupDashboardCardSubscribers();               // home card, here
-    setupSelectedPointOfInterestSubscribers();     // stop and parking cards
-    setupSelectedParkingSubscribers();             // stop and parking cards
-    setupSearchDestinationSubscribers();           // search and journeys
-    setupSearchResultSubscribers();                // search and journeys
-    setupJourneySearchSubscribers();               // search and journeys
-    setupJourneyDetailsSubscribers();              // search and journeys
-    setupMapLoadingErrorSubscribers();             // the map's error, here
-    setupPickerDateTimeSubscribers();              // search and journeys
-    setupTurnByTurnSubscribers();                  // guidance
-    setupPinOnMapSubscribers();                    // pins
-    setupViewSearchItemsOnMapSubscribers();        // pins
-    setupFavouritePinOnMapSubscribers();           // pins
-    setupParkingTimeChangedSubscriber();           // parking
-    setupSortByParkingTimeChangedSubscriber();     // parking
-    setupZoomInToViewDetailSubscriber();           // parking
-    setupLongPressAllowanceSubscriber();           // parking
-    setupFavouriteDataBasedOnUserInfoSubscriber(); // favourites
+    // rules of each card family are in its flow.
+    setupDashboardCardSubscribers();                                 // home card, here
+    m_stopFlow->setupSelectedPointOfInterestSubscribers();           // stop card
+    m_parkingFlow->setupSelectedParkingSubscribers();                // parking cards
+    m_placeFlow->setupSearchDestinationSubscribers();                // place cards
+    m_placeFlow->setupSearchResultSubscribers();                     // place cards
+    m_journeyFlow->setupJourneySearchSubscribers();                  // journey cards
+    m_journeyFlow->setupJourneyDetailsSubscribers();                 // journey cards
+    setupMapLoadingErrorSubscribers();                               // the map's error, here
+    m_journeyFlow->setupPickerDateTimeSubscribers();                 // journey cards
+    m_guidanceFlow->setupTurnByTurnSubscribers();                    // guidance
+    m_pinFlow->setupPinOnMapSubscribers();                           // pins
+    m_pinFlow->setupViewSearchItemsOnMapSubscribers();               // pins
+    m_pinFlow->setupFavouritePinOnMapSubscribers();                  // pins
+    m_parkingFlow->setupParkingTimeChangedSubscriber();              // parking cards
+    m_parkingFlow->setupSortByParkingTimeChangedSubscriber();        // parking cards
+    m_parkingFlow->setupZoomInToViewDetailSubscriber();              // parking cards
+    m_pinFlow->setupLongPressAllowanceSubscriber();                  // pins
+    m_favouritesFlow->setupFavouriteDataBasedOnUserInfoSubscriber(); // favourites
     // Last, after every card's own rules.
     setupRequiresFullScreenSubscriber(); // home card, here
 }
 
 CardPresentationStateCoordinator::~CardPresentationStateCoordinator() = default;
+
+void CardPresentationStateCoordinator::hidePinOnMapDetailPopup()
+{
+    m_pinFlow->hidePinOnMapDetailPopup();
+}
+
+void CardPresentationStateCoordinator::presentFavouriteItemOnMap(const model::FavouriteItem& item,
+                                                                 bool unFavourited)
+{
+    m_pinFlow->presentFavouriteItemOnMap(item, unFavourited);
+}
+
+void CardPresentationStateCoordinator::quickSelectFavouriteItemForRouting(const model::FavouriteItem& item)
+{
+    m_journeyFlow->quickSelectFavouriteItemForRouting(item);
+}
+
+void CardPresentationStateCoordinator::quickSelectFavouritePOIItemForRouting(
+    const model::PointOfInterest& pointOfInterest)
+{
+    m_journeyFlow->quickSelectFavouritePOIItemForRouting(pointOfInterest);
+}
+
+void CardPresentationStateCoordinator::continueHandleFavouriteItemAction()
+{
+    m_favouritesFlow->continueHandleFavouriteItemAction();
+}
+
+void CardPresentationStateCoordinator::continueHandleFavouriteSeachItemAction()
+{
+    m_favouritesFlow->continueHandleFavouriteSeachItemAction();
+}
+
+std::function<void()> CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction() const
+{
+    return m_stopFlow->pointOfInterestDetailsRetryAction();
+}
 
 // --- The home card ---
 

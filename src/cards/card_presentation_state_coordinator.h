@@ -2,6 +2,7 @@
 
 #include "cards/card_favourites.h"
 #include "cards/card_favourites_session.h"
+#include "cards/card_flow.h"
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
 #include "cards/destination_search_store_factory.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -47,6 +49,14 @@ class NotificationCenter;
 
 namespace cards {
 
+class FavouritesSessionFlow;
+class GuidanceCardFlow;
+class JourneyCardFlow;
+class ParkingCardFlow;
+class PinCardFlow;
+class PlaceCardFlow;
+class StopCardFlow;
+
 // Turns every card request of the map screen into a card transition: it closes the competing cards,
 // makes the new card's store, updates the map's selection and raises the card's flag inside the shared
 // card animation. It also keeps the home card down while a full-screen card is open, and resets the
@@ -54,36 +64,16 @@ namespace cards {
 //
 // Its rules are set up in a fixed order. Requests and flag changes reach them on a later turn of the
 // main loop, where they see the completed change; at set-up every flag rule gets the flag's current
-// value on the first turn. The constructor lists that order; each group of rules has a file of its own.
-class CardPresentationStateCoordinator : public QObject {
+// value on the first turn. The constructor lists that order; each card family's rules are a flow of
+// their own (cards/<family>_card_flow).
+class CardPresentationStateCoordinator : public QObject, private CardFlow::Core {
     Q_OBJECT
 
 public:
     using Animation = CardPresentationViewState::Animation;
 
     // What the transitions make and read besides the screen's stores; all must outlive the coordinator.
-    struct Services {
-        StopDetailsStoreFactory& stopDetails;
-        ParkingDetailsStoreFactory& parkingDetails;
-        const CardFavourites& favourites;
-        DestinationSearchStoreFactory& destinationSearch;
-        JourneyPlannerStoreFactory& journeyPlanner;
-        GuidanceStoreFactory& guidance;
-        // Names a dropped pin.
-        backend::SearchPlaceDataSource& placeSearch;
-        // Takes the chosen journey's route id.
-        backend::UserStore& userStore;
-        // What each guidance's own map store is made with.
-        backend::MapDataSource& mapData;
-        backend::UserLocationDataSource& usersLocation;
-        map::MapStore::Configuration mapConfiguration;
-        map::MapStore::ViewServices mapViews;
-        // The signed-in user's favourites, and where sign-in ends are posted.
-        CardFavouritesSession& favouritesSession;
-        platform::NotificationCenter& notifications;
-        // The partner offers of each guidance's map store; without it the store holds none.
-        std::function<std::shared_ptr<map::OfferDiscountSource>()> makeOffers = {};
-    };
+    using Services = CardFlow::Services;
 
     // The store, the view state and the banner store must outlive the coordinator.
     CardPresentationStateCoordinator(CardPresentationStore& store, CardPresentationViewState& viewState,
@@ -99,11 +89,11 @@ public:
 
     // Clears the chosen place and closes its card; unless results are shown on the map, also removes
     // the dropped pins and redraws the favourite pins.
-    void hidePinOnMapDetailPopup();
+    void hidePinOnMapDetailPopup() override;
 
     // Shows the favourite's pin among the pins on the map (replacing the pin of the same place) and
     // hides the home card; the pin is the plain one when unFavourited.
-    void presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited);
+    void presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited) override;
     // A favourite place picked in the destination search: its pin and its card, at once.
     void quickSelectFavouriteItemForRouting(const model::FavouriteItem& item);
     // A favourite stop picked on the home card: the public-transport layer and the stop's card.
@@ -132,86 +122,25 @@ private:
     // No other full-screen mode of the home card is on: finding on the map, results on the map, a
     // dropped pin or the journey planner.
     bool shouldOnHomePage() const;
-    void hideBanner();
+    // Hides the banner and forgets its content; the stop and car-park cards take it too.
+    void hideBanner() override;
     void dashboardCardPresentedChanged(bool presented);
     void requiresFullScreenChanged(bool requiresFullScreen);
     void mapLoadingErrorChanged(const CardPresentationViewState::MapLoadingError& error);
-
-    // --- Stop and car-park cards ---
-    void setupSelectedPointOfInterestSubscribers();
-    void setupSelectedParkingSubscribers();
-    void presentPointOfInterestDetailsCard(const map::PointOfInterestAnnotationPtr& annotation);
-    void pointOfInterestDetailsCardClosed();
-    void presentPOIParkingDetailsCard(const map::POIParkingAnnotationPtr& annotation);
-    void pOIParkingDetailsCardClosed();
-
-    // --- Search and journeys: destination search, chosen place, journey planner and its date picker,
-    // journey details ---
-    void setupSearchDestinationSubscribers();
-    void setupSearchResultSubscribers();
-    void setupJourneySearchSubscribers();
-    void setupJourneyDetailsSubscribers();
-    void setupPickerDateTimeSubscribers();
-    void presentSearchDestinationView();
-    void presentSelectedSearchResultView(const CardPresentationViewState::LocationSearchResultPtr& result);
-    void closeSearchBehindNewCard(bool presented);
-    void presentJourneySearchView(const CardPresentationViewState::JourneySearchRequest& request);
-    void presentJourneyDetailsCard(const CardPresentationViewState::JourneyDetailItemPtr& item);
-    void journeyDetailsCardClosed();
-    void presentPickerDateTimeView();
-
-    // --- Guidance ---
-    void setupTurnByTurnSubscribers();
-    void presentTbTNavigation(const CardPresentationViewState::JourneyDetailItemPtr& item);
-
-    // --- Pins: dropped pins, results on the map and favourite pins ---
-    using DestinationResultPtr = std::shared_ptr<const model::DestinationResult>;
-
-    void setupPinOnMapSubscribers();
-    void setupViewSearchItemsOnMapSubscribers();
-    void setupFavouritePinOnMapSubscribers();
-    void presentPinOnMapCard(const CardPresentationViewState::PinOnMapCardRequest& request);
-    // Makes the place the chosen one and shows its pin and card.
-    void handleDestinationResult(const map::PinOnMapAnnotationPtr& annotation,
-                                 const DestinationResultPtr& result, bool isForReviewing);
-    // Starts the reverse place lookup of a pressed point, in place of any running one.
-    void searchDestination(const model::Coordinate& coordinate, const map::PinOnMapAnnotationPtr& annotation);
-    void placeSearchAnswered(const map::PinOnMapAnnotationPtr& annotation, const DestinationResultPtr& place);
-    void cancelPlaceSearch();
-    void presentSearchItemsOnMap(const CardPresentationViewState::SearchItemsOnMapRequest& request);
-    void presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotationPtr& annotation);
-
-    // The running reverse place lookup and the pin it names.
-    rx::Cancellable m_placeSearchCancellable;
-    map::PinOnMapAnnotationPtr m_placeSearchPin;
-
-    // --- Parking: parking time and sort, zoom hint, long press ---
-    void setupParkingTimeChangedSubscriber();
-    void setupSortByParkingTimeChangedSubscriber();
-    void setupZoomInToViewDetailSubscriber();
-    void setupLongPressAllowanceSubscriber();
-    void filterActiveChanged(map::FilterPOIType previous, map::FilterPOIType filter);
-    void parkingTimePickerPresentedChanged(bool presented);
-    void mapSearchResultChanged(const map::MapStore::LocationSearchResultPtr& previous,
-                                const map::MapStore::LocationSearchResultPtr& place);
-    // The parking of the region the map shows now, on the next turn, when the change that asks for it
-    // has been made.
-    void fetchParkingOnNextTurn(bool shouldUseUserPosition, bool forceReload);
-    // The stops of the region the map shows now, on the next turn, while they are still the layer.
-    void fetchStopsOnNextTurn();
-
-    // --- Favourites of the signed-in user ---
-    void setupFavouriteDataBasedOnUserInfoSubscriber();
-    void userChanged(const std::optional<model::User>& user);
-    void refreshStopMarks();
-    void signInSucceeded();
-    void signInAbandoned();
 
     CardPresentationStore& m_store;
     CardPresentationViewState& m_viewState;
     kit::LumraBannerStore& m_alertStore;
     const Animation m_animation;
     Services m_services;
+    // The flows go after the subscriptions that call them.
+    std::unique_ptr<StopCardFlow> m_stopFlow;
+    std::unique_ptr<ParkingCardFlow> m_parkingFlow;
+    std::unique_ptr<PlaceCardFlow> m_placeFlow;
+    std::unique_ptr<JourneyCardFlow> m_journeyFlow;
+    std::unique_ptr<GuidanceCardFlow> m_guidanceFlow;
+    std::unique_ptr<PinCardFlow> m_pinFlow;
+    std::unique_ptr<FavouritesSessionFlow> m_favouritesFlow;
     rx::CancellableSet m_cancellables;
 };
 

@@ -2,7 +2,7 @@
 
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
-#include "dashboard/dashboard_card_host.h"
+#include "dashboard/home_card_slot.h"
 #include "dashboard/partner_list.h"
 #include "map/map_store.h"
 #include "map/parking_filter_store.h"
@@ -26,7 +26,7 @@ DashboardCardViewState::~DashboardCardViewState()
         m_host->services().store.mapStore().setHomeCardLift(0);
 }
 
-void DashboardCardViewState::setHost(DashboardCardHost* host)
+void DashboardCardViewState::setHost(HomeCardSlot* host)
 {
     if (m_host || !host)
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dashboard/dashboard_card_host.h"
 #include "dashboard/dashboard_layout.h"
+#include "dashboard/home_card_slot.h"
 #include "dashboard/partner_list.h"
 #include "map/parking_filter_store.h"
 #include "model/web_view_item.h"
@@ -28,7 +28,7 @@ class DashboardCardViewState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(dashboard::DashboardCardHost* host READ host WRITE setHost NOTIFY hostChanged)
+    Q_PROPERTY(dashboard::HomeCardSlot* host READ host WRITE setHost NOTIFY hostChanged)
     // The main screen's height and its safe-area insets.
     Q_PROPERTY(qreal screenHeight READ screenHeight WRITE setScreenHeight NOTIFY layoutChanged)
     Q_PROPERTY(qreal safeTop READ safeTop WRITE setSafeTop NOTIFY layoutChanged)
@@ -77,9 +77,9 @@ public:
     explicit DashboardCardViewState(QObject* parent = nullptr);
     ~DashboardCardViewState() override;
 
-    DashboardCardHost* host() const { return m_host; }
+    HomeCardSlot* host() const { return m_host; }
     // Set once, before the card starts.
-    void setHost(DashboardCardHost* host);
+    void setHost(HomeCardSlot* host);
     DashboardLayout layout() const { return {screenHeight(), safeTop(), safeBottom(), restLift()}; }
     qreal maximumTopPadding() const { return layout().maximumTopPadding(); }
     qreal dockedHeight() const { return layout().dockedHeight(); }
@@ -134,7 +134,7 @@ private:
     void filterActiveChanged();
     void copyMapFilter();
 
-    QPointer<DashboardCardHost> m_host;
+    QPointer<HomeCardSlot> m_host;
     bool m_started = false;
     // The card rests at its lowest position, which follows the screen's size.
     bool m_atLowest = true;

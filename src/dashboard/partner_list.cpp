@@ -3,7 +3,7 @@
 #include "backend/analytics_use_case.h"
 #include "backend/features_configuration.h"
 #include "cards/card_presentation_store.h"
-#include "dashboard/dashboard_card_host.h"
+#include "dashboard/home_card_slot.h"
 #include "dashboard/offer_discount_store.h"
 #include "favourites/dashboard_favourite_route_view_state.h"
 #include "favourites/favourite_manager.h"
@@ -19,7 +19,7 @@
 
 namespace dashboard {
 
-PartnerList::PartnerList(DashboardCardHost& host, QObject* parent)
+PartnerList::PartnerList(HomeCardSlot& host, QObject* parent)
     : QObject(parent)
     , m_host(host)
 {

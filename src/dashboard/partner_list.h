@@ -20,7 +20,7 @@ class ScheduledDeparturesStore;
 
 namespace dashboard {
 
-class DashboardCardHost;
+class HomeCardSlot;
 
 // The list under the home card's search bar: the favourite places as pills with an add pill, the
 // favourite stops with their next departures and the partner offers, each where its feature is
@@ -46,7 +46,7 @@ class PartnerList final : public QObject {
 
 public:
     // The host must outlive the list.
-    explicit PartnerList(DashboardCardHost& host, QObject* parent = nullptr);
+    explicit PartnerList(HomeCardSlot& host, QObject* parent = nullptr);
     ~PartnerList() override;
 
     bool isParkingMode() const { return m_filter == map::FilterPOIType::parking; }
@@ -75,7 +75,7 @@ Q_SIGNALS:
 private:
     void rebuildStopRows();
 
-    DashboardCardHost& m_host;
+    HomeCardSlot& m_host;
     map::FilterPOIType m_filter = map::FilterPOIType::public_transport;
     std::unique_ptr<parking::OffStreetParkingList> m_offStreetList;
     struct StopRow {

@@ -10,7 +10,7 @@
 #include "backend/tbt_feedback_data_source.h"
 #include "backend/user_store.h"
 #include "favourite_sources.h"
-#include "favourites/favourite_editor_slot.h"
+#include "favourites/favourite_editor_card_slot.h"
 #include "guidance/turn_by_turn_map_services.h"
 #include "guidance/turn_by_turn_view_representable.h"
 #include "kit/localized_string.h"
@@ -1196,7 +1196,7 @@ TEST_F(MapPresentationScreenTest, TheCarParkCardAndTheStayPickerFillTheirSlots)
         ASSERT_TRUE(m_harness->click("parking-card-back"));
         settle();
         EXPECT_FALSE(visible("parking-card"));
-        EXPECT_FALSE(m_screen->parkingCards()->cardState());
+        EXPECT_FALSE(m_screen->parkingCardSlot()->cardState());
     }
 }
 
@@ -1335,7 +1335,7 @@ TEST_F(StopCardSlotTest, AFavouriteActionHeldForSignInOpensTheEditorWhoseSaveSen
     tapStop("19843");
     ASSERT_TRUE(card());
     card()->favourite();
-    EXPECT_FALSE(m_screen->favouriteEditorSlot()->viewState());
+    EXPECT_FALSE(m_screen->favouriteEditorCardSlot()->viewState());
 
     // Signing in loads the favourites and resumes the held action: the editor opens for the stop.
     m_user.setUser(model::User{"uid-1", QStringLiteral("+61400000000"), {}, {}});
@@ -1343,7 +1343,7 @@ TEST_F(StopCardSlotTest, AFavouriteActionHeldForSignInOpensTheEditorWhoseSaveSen
     settle();
     ASSERT_EQ(m_screen->favourites().favouritePlaces().size(), 1);
     EXPECT_TRUE(m_screen->viewState().editFavoutiteItemCardPresented());
-    favourites::EditFavouriteViewState* editor = m_screen->favouriteEditorSlot()->viewState();
+    favourites::EditFavouriteViewState* editor = m_screen->favouriteEditorCardSlot()->viewState();
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isPublicTransport());
     EXPECT_FALSE(editor->isEdited());
@@ -1357,7 +1357,7 @@ TEST_F(StopCardSlotTest, AFavouriteActionHeldForSignInOpensTheEditorWhoseSaveSen
     EXPECT_EQ(sent[1].toObject().value("stopId").toString(), "19843");
     EXPECT_TRUE(m_screen->favourites().isPOIFavourited("19843"));
     EXPECT_FALSE(m_screen->viewState().editFavoutiteItemCardPresented());
-    EXPECT_FALSE(m_screen->favouriteEditorSlot()->viewState());
+    EXPECT_FALSE(m_screen->favouriteEditorCardSlot()->viewState());
     EXPECT_TRUE(m_screen->viewState().pointOfInterestDetailsCardPresented());
 
     // Signing out empties the favourites.
@@ -1375,7 +1375,7 @@ TEST_F(StopCardSlotTest, AFavouriteTheBackendDoesNotTakeIsKeptOnTheDeviceAndTheU
     m_user.setUser(model::User{"uid-1", QStringLiteral("+61400000000"), {}, {}});
     m_notifications.post(QString(kit::NotificationName::signInSuccessNotification));
     settle();
-    favourites::EditFavouriteViewState* editor = m_screen->favouriteEditorSlot()->viewState();
+    favourites::EditFavouriteViewState* editor = m_screen->favouriteEditorCardSlot()->viewState();
     ASSERT_TRUE(editor);
     editor->handleAddFavouriteItem();
     settle();
@@ -1447,8 +1447,8 @@ TEST_F(GuidanceSlotsTest, TheGuidanceSlotHoldsTheGuidanceScreenAndTheFeedbackSlo
 
     ASSERT_TRUE(m_screen->viewState().turnbyTurnNavigationPresented());
     // The guidance's own map store holds the partner offers, as the screen's map store does.
-    ASSERT_TRUE(m_screen->guidanceSlot()->store());
-    const auto& offers = m_screen->guidanceSlot()->store()->mapStore().offerDiscountStore();
+    ASSERT_TRUE(m_screen->guidanceCardSlot()->store());
+    const auto& offers = m_screen->guidanceCardSlot()->store()->mapStore().offerDiscountStore();
     ASSERT_TRUE(offers);
     EXPECT_FALSE(offers->offers().isEmpty());
     EXPECT_EQ(offers->offers(), m_screen->store().mapStore().offerDiscountStore()->offers());
@@ -1468,7 +1468,8 @@ TEST_F(GuidanceSlotsTest, TheGuidanceSlotHoldsTheGuidanceScreenAndTheFeedbackSlo
     m_screen->viewState().setEndOfTripFeedbackPresented(true);
     settle();
     EXPECT_TRUE(visible("trip-feedback"));
-    EXPECT_EQ(m_screen->guidanceSlot()->feedbackStore(), m_screen->guidanceSlot()->store()->feedbackStore());
+    EXPECT_EQ(m_screen->guidanceCardSlot()->feedbackStore(),
+              m_screen->guidanceCardSlot()->store()->feedbackStore());
     EXPECT_TRUE(m_harness->find("feedback-close"));
     m_screen->controller()->actions().closeEndOfTripFeedback();
     settle();

@@ -32,7 +32,7 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition, platform::ManualC
         .publisher()
         .sink([this](rx::Unit) { ++searchRequests; })
         .storeIn(m_cancellables);
-    host = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{
+    host = std::make_unique<dashboard::HomeCardSlot>(dashboard::HomeCardSlot::Services{
         .store = *store,
         .viewState = viewState,
         .favourites = *favouriteStore,

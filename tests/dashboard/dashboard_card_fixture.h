@@ -9,7 +9,7 @@
 #include "backend/zoom_level_configuration.h"
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
-#include "dashboard/dashboard_card_host.h"
+#include "dashboard/home_card_slot.h"
 #include "favourites/favourite_manager.h"
 #include "map/offer_discount_source.h"
 #include "model/user.h"
@@ -105,7 +105,7 @@ public:
     cards::CardPresentationViewState viewState;
     shell::SettingsViewState settings;
     rx::PassthroughSubject<rx::Unit> collapse;
-    std::unique_ptr<dashboard::DashboardCardHost> host;
+    std::unique_ptr<dashboard::HomeCardSlot> host;
 
     // What the card asked of the map screen.
     int addFavouriteRequests = 0;

@@ -8,7 +8,7 @@ Item {
 
     SearchResultDestinationDetailView {
         anchors.fill: parent
-        cardState: slotView.screenView.searchCards.chosenPlace
+        cardState: slotView.screenView.placeCardSlot.chosenPlace
         mapStore: slotView.screenView.screen.mapStore
     }
 }

@@ -9,7 +9,7 @@ Item {
     required property MapPresentationScreen screenView
 
     Repeater {
-        model: slotView.screenView.searchCards.searchView ? [slotView.screenView.searchCards.searchView] : []
+        model: slotView.screenView.placeCardSlot.searchView ? [slotView.screenView.placeCardSlot.searchView] : []
         delegate: SearchDestinationView {
             required property SearchDestinationViewState modelData
             width: slotView.screenView.width

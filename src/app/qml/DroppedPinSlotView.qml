@@ -8,7 +8,7 @@ Item {
 
     PinOnMapDestinationDetailView {
         anchors.fill: parent
-        cardState: slotView.screenView.searchCards.droppedPin
+        cardState: slotView.screenView.placeCardSlot.droppedPin
         mapStore: slotView.screenView.screen.mapStore
     }
 }

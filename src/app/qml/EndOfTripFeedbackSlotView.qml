@@ -8,11 +8,11 @@ Item {
     required property MapPresentationScreen screenView
 
     Repeater {
-        model: slotView.screenView.guidanceSlot.feedbackStore ? [slotView.screenView.guidanceSlot.feedbackStore] : []
+        model: slotView.screenView.guidanceCardSlot.feedbackStore ? [slotView.screenView.guidanceCardSlot.feedbackStore] : []
         delegate: EndOfTripFeedbackView {
             width: slotView.screenView.width
             height: slotView.screenView.height
-            feedbackStore: slotView.screenView.guidanceSlot.feedbackStore
+            feedbackStore: slotView.screenView.guidanceCardSlot.feedbackStore
             bottomInset: slotView.screenView.safeAreaBottom
             closeAction: () => slotView.screenView.screen.actions.closeEndOfTripFeedback()
             skipAction: () => slotView.screenView.screen.actions.closeEndOfTripFeedback()

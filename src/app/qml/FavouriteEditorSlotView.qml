@@ -9,7 +9,7 @@ Item {
     required property MapPresentationScreen screenView
 
     Repeater {
-        model: slotView.screenView.favouriteEditorSlot.viewState ? [slotView.screenView.favouriteEditorSlot.viewState] : []
+        model: slotView.screenView.favouriteEditorCardSlot.viewState ? [slotView.screenView.favouriteEditorCardSlot.viewState] : []
         delegate: EditFavouriteView {
             required property EditFavouriteViewState modelData
             width: parent?.width ?? 0

@@ -7,16 +7,16 @@ import Lumra.Guidance
 Item {
     id: slotView
     required property MapPresentationScreen screenView
-    readonly property GuidanceSlot guidanceSlot: screenView.guidanceSlot
+    readonly property GuidanceCardSlot guidanceCardSlot: screenView.guidanceCardSlot
 
     Repeater {
-        model: slotView.guidanceSlot.store && slotView.guidanceSlot.viewState ? [slotView.guidanceSlot.store] : []
+        model: slotView.guidanceCardSlot.store && slotView.guidanceCardSlot.viewState ? [slotView.guidanceCardSlot.store] : []
         delegate: TurnByTurnNavigationView {
             width: slotView.screenView.width
             height: slotView.screenView.height
-            store: slotView.guidanceSlot.store
-            viewState: slotView.guidanceSlot.viewState
-            mapServices: slotView.guidanceSlot.mapServices
+            store: slotView.guidanceCardSlot.store
+            viewState: slotView.guidanceCardSlot.viewState
+            mapServices: slotView.guidanceCardSlot.mapServices
             safeAreaTop: slotView.screenView.safeAreaTop
             safeAreaBottom: slotView.screenView.safeAreaBottom
             endAction: finished => slotView.screenView.screen.actions.resetToHomeScreenFromTBT(finished)

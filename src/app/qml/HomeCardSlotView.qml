@@ -22,7 +22,7 @@ Item {
     DashboardCardView {
         id: dashboardCard
         anchors.fill: parent
-        host: slotView.screenView.mapScreen.dashboard
+        host: slotView.screenView.mapScreen.homeCardSlot
         facilities: slotView.screenView.deviceFacilities
         departureRows: slotView.screenView.departureRows
         webPages: slotView.screenView.webPages

@@ -9,7 +9,7 @@ Item {
     required property MapPresentationScreen screenView
 
     Repeater {
-        model: slotView.screenView.journeyCards.detailsCard ? [slotView.screenView.journeyCards.detailsCard] : []
+        model: slotView.screenView.journeyCardSlot.detailsCard ? [slotView.screenView.journeyCardSlot.detailsCard] : []
         delegate: JourneyDetailsCardView {
             id: details
             required property JourneyDetailsCardState modelData

@@ -9,7 +9,7 @@ Item {
     required property MapPresentationScreen screenView
 
     Repeater {
-        model: slotView.screenView.journeyCards.plannerView ? [slotView.screenView.journeyCards.plannerView] : []
+        model: slotView.screenView.journeyCardSlot.plannerView ? [slotView.screenView.journeyCardSlot.plannerView] : []
         delegate: JourneySearchView {
             required property JourneySearchViewState modelData
             width: slotView.screenView.width

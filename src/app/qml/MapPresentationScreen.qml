@@ -20,11 +20,11 @@ MapPresentationView {
     animatesCards: true
     readonly property MapPresentationController screen: root.mapScreen.controller
     readonly property StopCardSlot stopCardSlot: root.mapScreen.stopCardSlot
-    readonly property MapSearchCards searchCards: root.mapScreen.searchCards
-    readonly property FavouriteEditorSlot favouriteEditorSlot: root.mapScreen.favouriteEditorSlot
-    readonly property MapJourneyCards journeyCards: root.mapScreen.journeyCards
-    readonly property GuidanceSlot guidanceSlot: root.mapScreen.guidanceSlot
-    readonly property MapParkingCards parkingCards: root.mapScreen.parkingCards
+    readonly property PlaceCardSlot placeCardSlot: root.mapScreen.placeCardSlot
+    readonly property FavouriteEditorCardSlot favouriteEditorCardSlot: root.mapScreen.favouriteEditorCardSlot
+    readonly property JourneyCardSlot journeyCardSlot: root.mapScreen.journeyCardSlot
+    readonly property GuidanceCardSlot guidanceCardSlot: root.mapScreen.guidanceCardSlot
+    readonly property ParkingCardSlot parkingCardSlot: root.mapScreen.parkingCardSlot
     // Handed down to the kit's views in the slots.
     readonly property DeviceFacilities deviceFacilities: root.mapScreen.deviceFacilities
     // Handed down to the rows and web-page sheets in the slots.

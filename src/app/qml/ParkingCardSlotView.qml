@@ -9,7 +9,7 @@ Item {
     required property MapPresentationScreen screenView
 
     Repeater {
-        model: slotView.screenView.parkingCards.cardState ? [slotView.screenView.parkingCards.cardState] : []
+        model: slotView.screenView.parkingCardSlot.cardState ? [slotView.screenView.parkingCardSlot.cardState] : []
         delegate: POIParkingDetailsCardView {
             required property POIParkingDetailsCardState modelData
             cardState: modelData

@@ -9,13 +9,13 @@ Item {
     required property MapPresentationScreen screenView
 
     Repeater {
-        model: slotView.screenView.parkingCards.stayPicker ? [slotView.screenView.parkingCards.stayPicker] : []
+        model: slotView.screenView.parkingCardSlot.stayPicker ? [slotView.screenView.parkingCardSlot.stayPicker] : []
         delegate: ParkingSearchTimePicker {
             required property ParkingSearchTimePickerState modelData
             pickerState: modelData
-            stay: slotView.screenView.parkingCards.stay
+            stay: slotView.screenView.parkingCardSlot.stay
             bottomSafeAreaInset: slotView.screenView.safeAreaBottom
-            doneAction: () => slotView.screenView.parkingCards.finishStayPicker()
+            doneAction: () => slotView.screenView.parkingCardSlot.finishStayPicker()
         }
     }
 }

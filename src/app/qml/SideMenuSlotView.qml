@@ -10,7 +10,7 @@ Item {
 
     SideMenuView {
         anchors.fill: parent
-        presenter: slotView.screenView.parkingCards.filterPresenter
+        presenter: slotView.screenView.parkingCardSlot.filterPresenter
         parkingFilterStore: slotView.card.viewState.sideMenuFilter
         isOpen: slotView.card.viewState.isOpenSideMenu
         menuWidth: slotView.card.sideMenuWidth

@@ -16,7 +16,7 @@ import Lumra.Dashboard
 Item {
     id: root
 
-    required property DashboardCardHost host
+    required property HomeCardSlot host
     required property DeviceFacilities facilities
     // What the favourite stops' rows and the web-page sheet do, handed down by the slot.
     required property DepartureRowPresenter departureRows

@@ -38,7 +38,7 @@ namespace dashboard {
 // What the map screen hands its home card each time it shows it: the stores the card reads, the
 // requests it sends, the screen's collapse and refresh channels and the three favourite actions. It
 // lives as long as the map screen; the card's own state starts afresh at each showing.
-class DashboardCardHost final : public QObject {
+class HomeCardSlot final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The map screen makes the home card's host")
@@ -70,8 +70,8 @@ public:
         platform::UrlOpener& urlOpener;
     };
 
-    explicit DashboardCardHost(Services services, QObject* parent = nullptr);
-    ~DashboardCardHost() override;
+    explicit HomeCardSlot(Services services, QObject* parent = nullptr);
+    ~HomeCardSlot() override;
 
     const Services& services() const { return m_services; }
     // The screen's channel that moves the card to a top padding; the card itself sends on it.

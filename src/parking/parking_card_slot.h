@@ -31,7 +31,7 @@ namespace parking {
 // What fills the map screen's car-park card and stay picker slots: the card's state over the card
 // store's details store, made when the store comes and dropped when it goes, and the picker's scratch
 // copy of the planned stay, made each time the picker opens and dropped when it closes.
-class MapParkingCards final : public QObject {
+class ParkingCardSlot final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The map screen makes its parking cards")
@@ -59,8 +59,8 @@ public:
         kit::LumraAlert& alerts;
     };
 
-    explicit MapParkingCards(Services services, QObject* parent = nullptr);
-    ~MapParkingCards() override;
+    explicit ParkingCardSlot(Services services, QObject* parent = nullptr);
+    ~ParkingCardSlot() override;
 
     POIParkingDetailsCardState* cardState() const { return m_cardState.data(); }
     ParkingSearchTimePickerState* stayPicker() const { return m_stayPicker.data(); }

@@ -1,4 +1,4 @@
-#include "favourites/favourite_editor_slot.h"
+#include "favourites/favourite_editor_card_slot.h"
 
 #include "cards/card_slot_wiring.h"
 #include "favourites/favourite_manager.h"
@@ -7,7 +7,7 @@
 
 namespace favourites {
 
-FavouriteEditorSlot::FavouriteEditorSlot(Services services, QObject* parent)
+FavouriteEditorCardSlot::FavouriteEditorCardSlot(Services services, QObject* parent)
     : QObject(parent)
     , m_services(services)
 {
@@ -22,13 +22,13 @@ FavouriteEditorSlot::FavouriteEditorSlot(Services services, QObject* parent)
         .storeIn(m_cancellables);
 }
 
-FavouriteEditorSlot::~FavouriteEditorSlot()
+FavouriteEditorCardSlot::~FavouriteEditorCardSlot()
 {
     m_cancellables.cancelAll();
     delete m_viewState.data();
 }
 
-void FavouriteEditorSlot::presentedChanged(bool presented)
+void FavouriteEditorCardSlot::presentedChanged(bool presented)
 {
     if (!presented) {
         drop();
@@ -60,13 +60,13 @@ void FavouriteEditorSlot::presentedChanged(bool presented)
     };
     actions.rebuildFavouriteAnnotations = [&store] { store.mapStore().rebuildFavouriteAnnotationsItem(); };
 
-    m_viewState = new favourites::EditFavouriteViewState(
-        m_services.favourites, stop.has_value(), stop ? nullptr : place, stop,
-        *flow.nickNameInputModel(), std::move(actions));
+    m_viewState = new favourites::EditFavouriteViewState(m_services.favourites, stop.has_value(),
+                                                         stop ? nullptr : place, stop,
+                                                         *flow.nickNameInputModel(), std::move(actions));
     Q_EMIT viewStateChanged();
 }
 
-void FavouriteEditorSlot::drop()
+void FavouriteEditorCardSlot::drop()
 {
     if (cards::CardSlotWiring::retire(m_viewState))
         Q_EMIT viewStateChanged();

@@ -1,4 +1,4 @@
-#include "cards/card_presentation_state_coordinator.h"
+#include "cards/favourites_session_flow.h"
 
 #include "backend/user_store.h"
 #include "kit/lumra_constants.h"
@@ -13,12 +13,10 @@
 
 namespace cards {
 
-// --- Favourites of the signed-in user ---
-
-void CardPresentationStateCoordinator::setupFavouriteDataBasedOnUserInfoSubscriber()
+void FavouritesSessionFlow::setupFavouriteDataBasedOnUserInfoSubscriber()
 {
-    receiveOnMain(m_services.userStore.userPublisher(), &CardPresentationStateCoordinator::userChanged);
-    const QPointer<CardPresentationStateCoordinator> weak(this);
+    receiveOnMain(m_services.userStore.userPublisher(), &FavouritesSessionFlow::userChanged);
+    const QPointer<FavouritesSessionFlow> weak(this);
     m_services.notifications
         .observe(QString(kit::NotificationName::signInSuccessNotification),
                  [weak](const QVariant&) {
@@ -35,13 +33,13 @@ void CardPresentationStateCoordinator::setupFavouriteDataBasedOnUserInfoSubscrib
         .storeIn(m_cancellables);
 }
 
-void CardPresentationStateCoordinator::userChanged(const std::optional<model::User>& user)
+void FavouritesSessionFlow::userChanged(const std::optional<model::User>& user)
 {
     auto& favourites = m_services.favouritesSession;
     if (user) {
         // A failed fetch leaves the pins and marks as they are; the favourites store reports it.
         favourites.fetchFavouritesFromServer()
-            .sink([weak = QPointer<CardPresentationStateCoordinator>(this)](const rx::Unit&) {
+            .sink([weak = QPointer<FavouritesSessionFlow>(this)](const rx::Unit&) {
                 if (!weak)
                     return;
                 weak->m_store.mapStore().rebuildFavouriteAnnotationsItem();
@@ -61,7 +59,7 @@ void CardPresentationStateCoordinator::userChanged(const std::optional<model::Us
     refreshStopMarks();
 }
 
-void CardPresentationStateCoordinator::refreshStopMarks()
+void FavouritesSessionFlow::refreshStopMarks()
 {
     auto& mapStore = m_store.mapStore();
     const auto markers = mapStore.pointAnnotations().value_or(QList<map::PointOfInterestAnnotationPtr>());
@@ -75,7 +73,7 @@ void CardPresentationStateCoordinator::refreshStopMarks()
         mapStore.favouriteStopsChanged();
 }
 
-void CardPresentationStateCoordinator::signInSucceeded()
+void FavouritesSessionFlow::signInSucceeded()
 {
     // Each waiting action is resumed once: its mark is cleared as it is taken, so that a later sign-in
     // does not run it again.
@@ -93,13 +91,13 @@ void CardPresentationStateCoordinator::signInSucceeded()
     }
 }
 
-void CardPresentationStateCoordinator::signInAbandoned()
+void FavouritesSessionFlow::signInAbandoned()
 {
     m_viewState.setShouldContinueHandleFavouriteItem(false);
     m_viewState.setShouldContinueHandleAddFavouriteItem(false);
 }
 
-void CardPresentationStateCoordinator::continueHandleFavouriteItemAction()
+void FavouritesSessionFlow::continueHandleFavouriteItemAction()
 {
     m_viewState.setEditFavoutiteItemCardPresented(true);
     auto& mapStore = m_store.mapStore();
@@ -110,7 +108,7 @@ void CardPresentationStateCoordinator::continueHandleFavouriteItemAction()
     }
 }
 
-void CardPresentationStateCoordinator::continueHandleFavouriteSeachItemAction()
+void FavouritesSessionFlow::continueHandleFavouriteSeachItemAction()
 {
     const auto place = m_store.selectedSearchResult();
     m_store.setSelectedSearchResult(nullptr);
@@ -121,36 +119,8 @@ void CardPresentationStateCoordinator::continueHandleFavouriteSeachItemAction()
     if (!favourite)
         favourite = std::make_shared<const model::FavouriteItem>(
             model::FavouriteItem::draftItem(*place, model::FavouriteType::other));
-    presentFavouriteItemOnMap(*favourite, false);
+    m_core.presentFavouriteItemOnMap(*favourite, false);
     m_store.setSelectedSearchResult(favourite);
-}
-
-void CardPresentationStateCoordinator::quickSelectFavouritePOIItemForRouting(
-    const model::PointOfInterest& pointOfInterest)
-{
-    auto& mapStore = m_store.mapStore();
-    mapStore.setLastFilterActive(map::FilterPOIType::public_transport);
-    mapStore.setFilterActive(map::FilterPOIType::public_transport);
-
-    map::PointOfInterestAnnotationPtr marker;
-    if (const auto& markers = mapStore.pointAnnotations()) {
-        const auto found = std::find_if(markers->begin(), markers->end(),
-                                        [&pointOfInterest](const map::PointOfInterestAnnotationPtr& m) {
-                                            return m && m->pointID() == pointOfInterest.id;
-                                        });
-        if (found != markers->end())
-            marker = *found;
-    }
-    if (!marker) {
-        // Not among the loaded markers: one at the stop's own position.
-        marker = std::make_shared<map::PointOfInterestAnnotation>(pointOfInterest.type, pointOfInterest.id);
-        marker->setPointAnnotation(mapkit::PointAnnotation(
-            mapkit::LatLng{pointOfInterest.geometry.latitude, pointOfInterest.geometry.longitude},
-            pointOfInterest.id));
-    }
-    marker->setIsFavourited(true);
-    mapStore.setSelectedAnnotation(marker);
-    m_viewState.presentPointOfInterestDetailsCard().send(marker);
 }
 
 } // namespace cards

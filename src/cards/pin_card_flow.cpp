@@ -1,4 +1,4 @@
-#include "cards/card_presentation_state_coordinator.h"
+#include "cards/pin_card_flow.h"
 
 #include "backend/search_place_data_source.h"
 #include "kit/localized_string.h"
@@ -6,15 +6,13 @@
 #include "map/map_store.h"
 #include "model/favourite_item.h"
 #include "platform/console.h"
+#include "rx/combine_latest.h"
 #include "rx/scheduler.h"
 
 #include <QPointer>
 
 #include <algorithm>
 #include <chrono>
-
-// Pins on the map: dropped pins and their reverse lookup, results shown on the map and favourite
-// places' pins.
 
 namespace cards {
 
@@ -43,7 +41,7 @@ map::FavouritePlace favouritePlace(const model::FavouriteItem& item)
 
 } // namespace
 
-void CardPresentationStateCoordinator::hidePinOnMapDetailPopup()
+void PinCardFlow::hidePinOnMapDetailPopup()
 {
     m_store.setSelectedSearchResult(nullptr);
     m_viewState.setSelectedSearchResultCardPresented(false);
@@ -55,8 +53,7 @@ void CardPresentationStateCoordinator::hidePinOnMapDetailPopup()
     mapStore.reloadFavouriteAnnotations();
 }
 
-void CardPresentationStateCoordinator::presentFavouriteItemOnMap(const model::FavouriteItem& item,
-                                                                 bool unFavourited)
+void PinCardFlow::presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited)
 {
     auto pins = m_store.mapStore().pinOnMapAnnotations();
     const auto pin = map::FavouritePinOnMapAnnotation::create(favouritePlace(item), unFavourited);
@@ -74,13 +71,12 @@ void CardPresentationStateCoordinator::presentFavouriteItemOnMap(const model::Fa
     m_viewState.presentSearchItemsOnMap().send(request);
 }
 
-void CardPresentationStateCoordinator::setupPinOnMapSubscribers()
+void PinCardFlow::setupPinOnMapSubscribers()
 {
-    receiveOnMain(m_viewState.presentPinOnMapCard().publisher(),
-                  &CardPresentationStateCoordinator::presentPinOnMapCard);
+    receiveOnMain(m_viewState.presentPinOnMapCard().publisher(), &PinCardFlow::presentPinOnMapCard);
     // A closed card is never reopened by the lookup of its pin. Synchronous, so that no answer lands
     // between the close and the cancel.
-    const auto cancelWhenClosed = [weak = QPointer<CardPresentationStateCoordinator>(this)](bool presented) {
+    const auto cancelWhenClosed = [weak = QPointer<PinCardFlow>(this)](bool presented) {
         if (!presented && weak)
             weak->cancelPlaceSearch();
     };
@@ -88,8 +84,7 @@ void CardPresentationStateCoordinator::setupPinOnMapSubscribers()
     m_viewState.editFavoutiteItemCardPresentedPublisher().sink(cancelWhenClosed).storeIn(m_cancellables);
 }
 
-void CardPresentationStateCoordinator::presentPinOnMapCard(
-    const CardPresentationViewState::PinOnMapCardRequest& request)
+void PinCardFlow::presentPinOnMapCard(const CardPresentationViewState::PinOnMapCardRequest& request)
 {
     const auto& pin = request.pin;
     if (!pin)
@@ -116,9 +111,8 @@ void CardPresentationStateCoordinator::presentPinOnMapCard(
     }
 }
 
-void CardPresentationStateCoordinator::handleDestinationResult(const map::PinOnMapAnnotationPtr& annotation,
-                                                               const DestinationResultPtr& result,
-                                                               bool isForReviewing)
+void PinCardFlow::handleDestinationResult(const map::PinOnMapAnnotationPtr& annotation,
+                                          const DestinationResultPtr& result, bool isForReviewing)
 {
     auto& mapStore = m_store.mapStore();
     // Two places not named yet are not the same place.
@@ -162,12 +156,12 @@ void CardPresentationStateCoordinator::handleDestinationResult(const map::PinOnM
     mapStore.reloadFavouriteAnnotations();
 }
 
-void CardPresentationStateCoordinator::searchDestination(const model::Coordinate& coordinate,
-                                                         const map::PinOnMapAnnotationPtr& annotation)
+void PinCardFlow::searchDestination(const model::Coordinate& coordinate,
+                                    const map::PinOnMapAnnotationPtr& annotation)
 {
     cancelPlaceSearch();
     m_placeSearchPin = annotation;
-    const QPointer<CardPresentationStateCoordinator> weak(this);
+    const QPointer<PinCardFlow> weak(this);
     m_placeSearchCancellable =
         m_services.placeSearch.searchPlaceData(coordinate)
             .receiveOn(rx::Scheduler::main())
@@ -201,8 +195,8 @@ void CardPresentationStateCoordinator::searchDestination(const model::Coordinate
                 });
 }
 
-void CardPresentationStateCoordinator::placeSearchAnswered(const map::PinOnMapAnnotationPtr& annotation,
-                                                           const DestinationResultPtr& place)
+void PinCardFlow::placeSearchAnswered(const map::PinOnMapAnnotationPtr& annotation,
+                                      const DestinationResultPtr& place)
 {
     if (m_placeSearchPin == annotation)
         m_placeSearchPin = nullptr;
@@ -218,20 +212,18 @@ void CardPresentationStateCoordinator::placeSearchAnswered(const map::PinOnMapAn
         handleDestinationResult(annotation, place, false);
 }
 
-void CardPresentationStateCoordinator::cancelPlaceSearch()
+void PinCardFlow::cancelPlaceSearch()
 {
     m_placeSearchCancellable.cancel();
     m_placeSearchPin = nullptr;
 }
 
-void CardPresentationStateCoordinator::setupViewSearchItemsOnMapSubscribers()
+void PinCardFlow::setupViewSearchItemsOnMapSubscribers()
 {
-    receiveOnMain(m_viewState.presentSearchItemsOnMap().publisher(),
-                  &CardPresentationStateCoordinator::presentSearchItemsOnMap);
+    receiveOnMain(m_viewState.presentSearchItemsOnMap().publisher(), &PinCardFlow::presentSearchItemsOnMap);
 }
 
-void CardPresentationStateCoordinator::presentSearchItemsOnMap(
-    const CardPresentationViewState::SearchItemsOnMapRequest& request)
+void PinCardFlow::presentSearchItemsOnMap(const CardPresentationViewState::SearchItemsOnMapRequest& request)
 {
     auto& mapStore = m_store.mapStore();
     mapStore.setPinOnMapAnnotations({});
@@ -263,14 +255,13 @@ void CardPresentationStateCoordinator::presentSearchItemsOnMap(
         m_viewState.withAnimation(m_animation, [this] { m_viewState.setDashboardCardPresented(false); });
 }
 
-void CardPresentationStateCoordinator::setupFavouritePinOnMapSubscribers()
+void PinCardFlow::setupFavouritePinOnMapSubscribers()
 {
     receiveOnMain(m_viewState.presentFavouritedPinOnMapCard().publisher(),
-                  &CardPresentationStateCoordinator::presentFavouritedPinOnMapCard);
+                  &PinCardFlow::presentFavouritedPinOnMapCard);
 }
 
-void CardPresentationStateCoordinator::presentFavouritedPinOnMapCard(
-    const map::FavouriteItemAnnotationPtr& annotation)
+void PinCardFlow::presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotationPtr& annotation)
 {
     if (!annotation)
         return;
@@ -291,7 +282,7 @@ void CardPresentationStateCoordinator::presentFavouritedPinOnMapCard(
     mapStore.setPinOnMapAnnotations({});
     m_store.setSelectedSearchResult(nullptr);
 
-    const QPointer<CardPresentationStateCoordinator> weak(this);
+    const QPointer<PinCardFlow> weak(this);
     rx::Scheduler::main()
         .postAfter(std::chrono::milliseconds(100),
                    [weak, favourite = *found] {
@@ -306,16 +297,24 @@ void CardPresentationStateCoordinator::presentFavouritedPinOnMapCard(
         .storeIn(m_cancellables);
 }
 
-void CardPresentationStateCoordinator::quickSelectFavouriteItemForRouting(const model::FavouriteItem& item)
+// --- Long press ---
+// This rule runs in the call that changes what it watches, not on a later turn.
+
+void PinCardFlow::setupLongPressAllowanceSubscriber()
 {
     auto& mapStore = m_store.mapStore();
-    mapStore.setPinOnMapAnnotations({});
-    presentFavouriteItemOnMap(item, false);
-    const auto chosen = std::make_shared<model::FavouriteItem>(item);
-    m_store.setSelectedSearchResult(chosen);
-    mapStore.setSelectedSearchResult(chosen);
-    mapStore.reloadFavouriteAnnotations();
-    m_viewState.setPinOnMapDetailInfoCardPresented(true);
+    rx::combineLatest(m_viewState.selectedSearchResultCardPresentedPublisher(),
+                      m_viewState.dashboardCardPresentedPublisher(),
+                      m_viewState.findingOnMapPresentedPublisher(),
+                      m_viewState.pinOnMapDetailInfoCardPresentedPublisher(),
+                      [](bool searchResultCard, bool dashboard, bool findingOnMap, bool pinCard) {
+                          return !searchResultCard && (dashboard || findingOnMap || pinCard);
+                      })
+        .sink([weak = QPointer<map::MapStore>(&mapStore)](bool allowed) {
+            if (weak)
+                weak->setShouldAllowLongPress(allowed);
+        })
+        .storeIn(m_cancellables);
 }
 
 } // namespace cards

@@ -1,4 +1,4 @@
-#include "search/map_search_cards.h"
+#include "search/place_card_slot.h"
 
 #include "backend/features_configuration.h"
 #include "cards/card_favourite_actions.h"
@@ -18,7 +18,7 @@ const stops::JourneySearchEnds* plannerEnds(const cards::CardPresentationStore& 
 
 } // namespace
 
-MapSearchCards::MapSearchCards(Services services, QObject* parent)
+PlaceCardSlot::PlaceCardSlot(Services services, QObject* parent)
     : QObject(parent)
     , m_services(services)
     , m_wiring(services.coordinator, services.favourites)
@@ -67,24 +67,23 @@ MapSearchCards::MapSearchCards(Services services, QObject* parent)
             searchStoreChanged(search);
         })
         .storeIn(m_cancellables);
-    connect(&controller, &cards::MapPresentationController::layersChanged, this, &MapSearchCards::refresh);
-    connect(&controller, &cards::MapPresentationController::cardInputsChanged, this,
-            &MapSearchCards::refresh);
+    connect(&controller, &cards::MapPresentationController::layersChanged, this, &PlaceCardSlot::refresh);
+    connect(&controller, &cards::MapPresentationController::cardInputsChanged, this, &PlaceCardSlot::refresh);
 }
 
-MapSearchCards::~MapSearchCards()
+PlaceCardSlot::~PlaceCardSlot()
 {
     m_cancellables.cancelAll();
     delete m_searchView.data();
 }
 
-bool MapSearchCards::favouritesOffered() const
+bool PlaceCardSlot::favouritesOffered() const
 {
     return SearchDestinationViewState::showsFavouritesStrip(m_services.isMainEdition,
                                                             m_services.features.isFavouritesEnabled());
 }
 
-void MapSearchCards::selectedPlaceChanged(const std::shared_ptr<const model::LocationSearchResult>& place)
+void PlaceCardSlot::selectedPlaceChanged(const std::shared_ptr<const model::LocationSearchResult>& place)
 {
     const bool favourited = place && m_services.favouriteActions.isFavouritePlace(place->id());
     m_chosenPlace->setResult(place);
@@ -93,7 +92,7 @@ void MapSearchCards::selectedPlaceChanged(const std::shared_ptr<const model::Loc
     m_droppedPin->setIsFavourited(favourited);
 }
 
-void MapSearchCards::refresh()
+void PlaceCardSlot::refresh()
 {
     const bool offered = favouritesOffered();
     const auto& place = m_services.coordinator.store().selectedSearchResult();
@@ -109,7 +108,7 @@ void MapSearchCards::refresh()
     }
 }
 
-void MapSearchCards::searchStoreChanged(const std::shared_ptr<cards::DestinationSearchStore>& store)
+void PlaceCardSlot::searchStoreChanged(const std::shared_ptr<cards::DestinationSearchStore>& store)
 {
     if (store == m_searchStore)
         return;
@@ -127,7 +126,7 @@ void MapSearchCards::searchStoreChanged(const std::shared_ptr<cards::Destination
     Q_EMIT searchViewChanged();
 }
 
-SearchDestinationViewState::Host MapSearchCards::searchHost()
+SearchDestinationViewState::Host PlaceCardSlot::searchHost()
 {
     cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
     cards::CardPresentationStore& store = coordinator.store();

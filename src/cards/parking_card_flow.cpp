@@ -1,6 +1,6 @@
-#include "cards/card_presentation_state_coordinator.h"
+#include "cards/parking_card_flow.h"
 
-#include "map/map_store.h"
+#include "map/parking_time_store.h"
 #include "rx/combine_latest.h"
 #include "rx/scheduler.h"
 
@@ -8,7 +8,43 @@
 
 namespace cards {
 
-// --- Parking time and sort, zoom hint and long press ---
+// --- The car-park card ---
+
+void ParkingCardFlow::setupSelectedParkingSubscribers()
+{
+    receiveOnMain(m_viewState.presentPOIParkingDetailsCard().publisher(),
+                  &ParkingCardFlow::presentPOIParkingDetailsCard);
+    receiveOnMain(m_viewState.pOIParkingDetailsCardPresentedPublisher().filter(
+                      [](bool presented) { return !presented; }),
+                  &ParkingCardFlow::pOIParkingDetailsCardClosed);
+}
+
+void ParkingCardFlow::presentPOIParkingDetailsCard(const map::POIParkingAnnotationPtr& annotation)
+{
+    if (!annotation)
+        return;
+    auto& mapStore = m_store.mapStore();
+    m_core.hideBanner();
+    // The open car park's card stays as it is.
+    if (const auto& selected = mapStore.selectedParkingAnnotation(); selected && *selected == *annotation)
+        return;
+    mapStore.setSelectedParkingAnnotation(annotation);
+    mapStore.parkingTimeStore().resetTmpParkingTime();
+    if (const auto previous = m_store.pOIParkingDetailsStore())
+        previous->cancelFetchDetails();
+    m_store.setPOIParkingDetailsStore(
+        m_services.parkingDetails.makeStore(annotation->pointID(), annotation->type(), annotation->detailUrl,
+                                            mapStore.parkingTimeStore(), mapStore.selectedSearchResult()));
+    m_viewState.withAnimation(m_animation, [this] { m_viewState.setPOIParkingDetailsCardPresented(true); });
+}
+
+void ParkingCardFlow::pOIParkingDetailsCardClosed()
+{
+    m_store.setPOIParkingDetailsStore(nullptr);
+    m_store.mapStore().setSelectedParkingAnnotation(nullptr);
+}
+
+// --- Parking time and sort, and the zoom hint ---
 // These rules run in the call that changes what they watch, not on a later turn.
 
 namespace {
@@ -16,10 +52,10 @@ namespace {
 constexpr rx::Scheduler::Duration parkingAroundUserDelay{300};
 } // namespace
 
-void CardPresentationStateCoordinator::setupParkingTimeChangedSubscriber()
+void ParkingCardFlow::setupParkingTimeChangedSubscriber()
 {
     auto& mapStore = m_store.mapStore();
-    const QPointer<CardPresentationStateCoordinator> weak(this);
+    const QPointer<ParkingCardFlow> weak(this);
     const map::FilterPOIType initial = mapStore.filterActive();
     mapStore.filterActivePublisher()
         .withPrevious(initial)
@@ -37,8 +73,7 @@ void CardPresentationStateCoordinator::setupParkingTimeChangedSubscriber()
         .storeIn(m_cancellables);
 }
 
-void CardPresentationStateCoordinator::filterActiveChanged(map::FilterPOIType previous,
-                                                           map::FilterPOIType filter)
+void ParkingCardFlow::filterActiveChanged(map::FilterPOIType previous, map::FilterPOIType filter)
 {
     if (previous == filter)
         return;
@@ -61,24 +96,24 @@ void CardPresentationStateCoordinator::filterActiveChanged(map::FilterPOIType pr
     mapStore.repositionWithUsersLocation();
     rx::Scheduler::main()
         .postAfter(parkingAroundUserDelay,
-                   [weak = QPointer<CardPresentationStateCoordinator>(this)] {
+                   [weak = QPointer<ParkingCardFlow>(this)] {
                        if (weak)
                            weak->m_store.mapStore().retryFetchPOIParking(true, false);
                    })
         .storeIn(m_cancellables);
 }
 
-void CardPresentationStateCoordinator::parkingTimePickerPresentedChanged(bool presented)
+void ParkingCardFlow::parkingTimePickerPresentedChanged(bool presented)
 {
     // A new stay may have been picked, whatever layer is shown.
     if (!presented)
         m_store.mapStore().retryFetchPOIParking(false, true);
 }
 
-void CardPresentationStateCoordinator::setupSortByParkingTimeChangedSubscriber()
+void ParkingCardFlow::setupSortByParkingTimeChangedSubscriber()
 {
     auto& mapStore = m_store.mapStore();
-    const QPointer<CardPresentationStateCoordinator> weak(this);
+    const QPointer<ParkingCardFlow> weak(this);
     m_viewState.showSortByParkingTimePickerPresentedPublisher()
         .removeDuplicates()
         .sink([weak](bool) {
@@ -96,9 +131,8 @@ void CardPresentationStateCoordinator::setupSortByParkingTimeChangedSubscriber()
         .storeIn(m_cancellables);
 }
 
-void CardPresentationStateCoordinator::mapSearchResultChanged(
-    const map::MapStore::LocationSearchResultPtr& previous,
-    const map::MapStore::LocationSearchResultPtr& place)
+void ParkingCardFlow::mapSearchResultChanged(const map::MapStore::LocationSearchResultPtr& previous,
+                                             const map::MapStore::LocationSearchResultPtr& place)
 {
     if (m_store.mapStore().lastFilterActive() != map::FilterPOIType::parking)
         return;
@@ -109,26 +143,25 @@ void CardPresentationStateCoordinator::mapSearchResultChanged(
     fetchParkingOnNextTurn(false, true);
 }
 
-void CardPresentationStateCoordinator::fetchParkingOnNextTurn(bool shouldUseUserPosition, bool forceReload)
+void ParkingCardFlow::fetchParkingOnNextTurn(bool shouldUseUserPosition, bool forceReload)
 {
     // Called while the map store is about to change: the query reads the place and the filter it is
     // given, so it waits until they hold.
-    rx::Scheduler::main().post(
-        [weak = QPointer<CardPresentationStateCoordinator>(this), shouldUseUserPosition, forceReload] {
-            if (weak)
-                weak->m_store.mapStore().retryFetchPOIParking(shouldUseUserPosition, forceReload);
-        });
+    rx::Scheduler::main().post([weak = QPointer<ParkingCardFlow>(this), shouldUseUserPosition, forceReload] {
+        if (weak)
+            weak->m_store.mapStore().retryFetchPOIParking(shouldUseUserPosition, forceReload);
+    });
 }
 
-void CardPresentationStateCoordinator::fetchStopsOnNextTurn()
+void ParkingCardFlow::fetchStopsOnNextTurn()
 {
-    rx::Scheduler::main().post([weak = QPointer<CardPresentationStateCoordinator>(this)] {
+    rx::Scheduler::main().post([weak = QPointer<ParkingCardFlow>(this)] {
         if (weak && weak->m_store.mapStore().lastFilterActive() == map::FilterPOIType::public_transport)
             weak->m_store.mapStore().retryFetchPointsOfInterest();
     });
 }
 
-void CardPresentationStateCoordinator::setupZoomInToViewDetailSubscriber()
+void ParkingCardFlow::setupZoomInToViewDetailSubscriber()
 {
     auto& mapStore = m_store.mapStore();
     rx::combineLatest(mapStore.filterActivePublisher(), mapStore.mapRegionPublisher(),
@@ -140,23 +173,6 @@ void CardPresentationStateCoordinator::setupZoomInToViewDetailSubscriber()
         .sink([weak = QPointer<map::MapStore>(&mapStore)](bool show) {
             if (weak && weak->shouldShowZoomingToViewParkings() != show)
                 weak->setShouldShowZoomingToViewParkings(show);
-        })
-        .storeIn(m_cancellables);
-}
-
-void CardPresentationStateCoordinator::setupLongPressAllowanceSubscriber()
-{
-    auto& mapStore = m_store.mapStore();
-    rx::combineLatest(m_viewState.selectedSearchResultCardPresentedPublisher(),
-                      m_viewState.dashboardCardPresentedPublisher(),
-                      m_viewState.findingOnMapPresentedPublisher(),
-                      m_viewState.pinOnMapDetailInfoCardPresentedPublisher(),
-                      [](bool searchResultCard, bool dashboard, bool findingOnMap, bool pinCard) {
-                          return !searchResultCard && (dashboard || findingOnMap || pinCard);
-                      })
-        .sink([weak = QPointer<map::MapStore>(&mapStore)](bool allowed) {
-            if (weak)
-                weak->setShouldAllowLongPress(allowed);
         })
         .storeIn(m_cancellables);
 }

@@ -1,21 +1,17 @@
-#include "cards/card_presentation_state_coordinator.h"
+#include "cards/guidance_card_flow.h"
 
 #include "map/map_store.h"
 #include "map/parking_time_store.h"
 #include "model/journey_detail_item.h"
 
-// Guidance over a chosen journey.
-
 namespace cards {
 
-void CardPresentationStateCoordinator::setupTurnByTurnSubscribers()
+void GuidanceCardFlow::setupTurnByTurnSubscribers()
 {
-    receiveOnMain(m_viewState.presentTbTNavigation().publisher(),
-                  &CardPresentationStateCoordinator::presentTbTNavigation);
+    receiveOnMain(m_viewState.presentTbTNavigation().publisher(), &GuidanceCardFlow::presentTbTNavigation);
 }
 
-void CardPresentationStateCoordinator::presentTbTNavigation(
-    const CardPresentationViewState::JourneyDetailItemPtr& item)
+void GuidanceCardFlow::presentTbTNavigation(const CardPresentationViewState::JourneyDetailItemPtr& item)
 {
     m_viewState.withAnimation(m_animation, [this, &item] {
         if (const auto& previous = m_store.turnByTurnNavigationStore())

@@ -1,4 +1,4 @@
-#include "journeys/map_journey_cards.h"
+#include "journeys/journey_card_slot.h"
 
 #include "cards/card_favourites.h"
 #include "cards/card_presentation_state_coordinator.h"
@@ -7,7 +7,7 @@
 
 namespace journeys {
 
-MapJourneyCards::MapJourneyCards(Services services, QObject* parent)
+JourneyCardSlot::JourneyCardSlot(Services services, QObject* parent)
     : QObject(parent)
     , m_services(services)
     , m_wiring(services.coordinator, services.favourites)
@@ -33,14 +33,14 @@ MapJourneyCards::MapJourneyCards(Services services, QObject* parent)
             .storeIn(m_cancellables);
 }
 
-MapJourneyCards::~MapJourneyCards()
+JourneyCardSlot::~JourneyCardSlot()
 {
     m_cancellables.cancelAll();
     delete m_plannerView.data();
     delete m_detailsCard.data();
 }
 
-void MapJourneyCards::plannerStoreChanged(const std::shared_ptr<cards::JourneyPlannerStore>& planner)
+void JourneyCardSlot::plannerStoreChanged(const std::shared_ptr<cards::JourneyPlannerStore>& planner)
 {
     if (planner == m_plannerStore)
         return;
@@ -60,7 +60,7 @@ void MapJourneyCards::plannerStoreChanged(const std::shared_ptr<cards::JourneyPl
     Q_EMIT plannerViewChanged();
 }
 
-void MapJourneyCards::journeyChanged(const JourneyDetailsCardState::JourneyDetailItemPtr& item)
+void JourneyCardSlot::journeyChanged(const JourneyDetailsCardState::JourneyDetailItemPtr& item)
 {
     if (m_detailsCard && m_detailsCard->item() == item)
         return;
@@ -80,13 +80,14 @@ void MapJourneyCards::journeyChanged(const JourneyDetailsCardState::JourneyDetai
             [&viewState](const JourneyDetailsCardState::JourneyDetailItemPtr& journey) {
                 viewState.presentTbTNavigation().send(journey);
             };
-        m_detailsCard = new JourneyDetailsCardState(item, m_services.features, m_services.analytics,
-                                                    m_services.disruptions, m_services.clock, std::move(host));
+        m_detailsCard =
+            new JourneyDetailsCardState(item, m_services.features, m_services.analytics,
+                                        m_services.disruptions, m_services.clock, std::move(host));
     }
     Q_EMIT detailsCardChanged();
 }
 
-JourneySearchViewState::Host MapJourneyCards::plannerHost()
+JourneySearchViewState::Host JourneyCardSlot::plannerHost()
 {
     cards::CardPresentationStateCoordinator& coordinator = m_services.coordinator;
     cards::CardPresentationStore& store = coordinator.store();

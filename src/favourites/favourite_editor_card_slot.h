@@ -15,7 +15,7 @@ class FavouriteManager;
 
 // What fills the map screen's favourite editor slot: the editor's view state, made when the editor
 // opens, for the open stop card's stop or else the chosen place, and dropped when it closes.
-class FavouriteEditorSlot final : public QObject {
+class FavouriteEditorCardSlot final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The map screen makes its favourite editor slot")
@@ -31,8 +31,8 @@ public:
         favourites::FavouriteManager& favourites;
     };
 
-    explicit FavouriteEditorSlot(Services services, QObject* parent = nullptr);
-    ~FavouriteEditorSlot() override;
+    explicit FavouriteEditorCardSlot(Services services, QObject* parent = nullptr);
+    ~FavouriteEditorCardSlot() override;
 
     favourites::EditFavouriteViewState* viewState() const { return m_viewState.data(); }
 

@@ -1,4 +1,4 @@
-#include "parking/map_parking_cards.h"
+#include "parking/parking_card_slot.h"
 
 #include "backend/user_location_data_source.h"
 #include "cards/card_presentation_state_coordinator.h"
@@ -9,7 +9,7 @@
 
 namespace parking {
 
-MapParkingCards::MapParkingCards(Services services, QObject* parent)
+ParkingCardSlot::ParkingCardSlot(Services services, QObject* parent)
     : QObject(parent)
     , m_services(services)
     , m_filterPresenter(std::make_unique<ParkingFilterPresenter>())
@@ -23,23 +23,23 @@ MapParkingCards::MapParkingCards(Services services, QObject* parent)
         })
         .storeIn(m_cancellables);
     connect(&m_services.controller, &cards::MapPresentationController::layersChanged, this,
-            &MapParkingCards::layersChanged);
+            &ParkingCardSlot::layersChanged);
     layersChanged();
 }
 
-MapParkingCards::~MapParkingCards()
+ParkingCardSlot::~ParkingCardSlot()
 {
     m_cancellables.cancelAll();
     delete m_cardState.data();
     delete m_stayPicker.data();
 }
 
-QObject* MapParkingCards::stay() const
+QObject* ParkingCardSlot::stay() const
 {
     return &m_services.coordinator.store().mapStore().parkingTimeStore();
 }
 
-void MapParkingCards::storeChanged(const std::shared_ptr<cards::ParkingDetailsStore>& store)
+void ParkingCardSlot::storeChanged(const std::shared_ptr<cards::ParkingDetailsStore>& store)
 {
     if (store == m_store)
         return;
@@ -66,7 +66,7 @@ void MapParkingCards::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
     Q_EMIT cardStateChanged();
 }
 
-void MapParkingCards::layersChanged()
+void ParkingCardSlot::layersChanged()
 {
     const bool shown = m_services.controller.layers().parkingStayPicker;
     if (shown && !m_stayPicker) {
@@ -81,7 +81,7 @@ void MapParkingCards::layersChanged()
     }
 }
 
-void MapParkingCards::finishStayPicker()
+void ParkingCardSlot::finishStayPicker()
 {
     m_services.controller.actions().finishParkingStayPicker();
 }

@@ -41,7 +41,7 @@ namespace journeys {
 // state over the card store's journey search store (made anew with each store), and the details
 // card's state over the chosen journey (made anew with each journey). Tapped journeys open the details
 // card through the view state's request; the card's start button sends the guidance request.
-class MapJourneyCards final : public QObject {
+class JourneyCardSlot final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The map screen makes its journey cards")
@@ -75,8 +75,8 @@ public:
         const platform::Clock& clock;
     };
 
-    explicit MapJourneyCards(Services services, QObject* parent = nullptr);
-    ~MapJourneyCards() override;
+    explicit JourneyCardSlot(Services services, QObject* parent = nullptr);
+    ~JourneyCardSlot() override;
 
     JourneySearchViewState* plannerView() const { return m_plannerView.data(); }
     JourneyDetailsCardState* detailsCard() const { return m_detailsCard.data(); }

@@ -1,10 +1,11 @@
-#include "guidance/guidance_slot.h"
+#include "guidance/guidance_card_slot.h"
 
+#include "cards/card_slot_wiring.h"
 #include "rx/scheduler.h"
 
 namespace guidance {
 
-GuidanceSlot::GuidanceSlot(Services services, QObject* parent)
+GuidanceCardSlot::GuidanceCardSlot(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
@@ -23,29 +24,29 @@ GuidanceSlot::GuidanceSlot(Services services, QObject* parent)
         .storeIn(m_cancellables);
 }
 
-GuidanceSlot::~GuidanceSlot()
+GuidanceCardSlot::~GuidanceCardSlot()
 {
     m_cancellables.cancelAll();
 }
 
-guidance::TurnByTurnNavigationStore* GuidanceSlot::store() const
+guidance::TurnByTurnNavigationStore* GuidanceCardSlot::store() const
 {
     return dynamic_cast<guidance::TurnByTurnNavigationStore*>(m_store.get());
 }
 
-guidance::TurnByTurnNavigationViewState* GuidanceSlot::viewState() const
+guidance::TurnByTurnNavigationViewState* GuidanceCardSlot::viewState() const
 {
     return dynamic_cast<guidance::TurnByTurnNavigationViewState*>(m_viewState.get());
 }
 
-guidance::FeedbackReasonSubmissionViewStore* GuidanceSlot::feedbackStore() const
+guidance::FeedbackReasonSubmissionViewStore* GuidanceCardSlot::feedbackStore() const
 {
     if (auto* guidance = store())
         return guidance->feedbackStore();
     return m_freshFeedback.get();
 }
 
-void GuidanceSlot::refresh()
+void GuidanceCardSlot::refresh()
 {
     cards::CardPresentationStore& cards = m_services.coordinator.store();
     const auto store = cards.turnByTurnNavigationStore();
@@ -55,7 +56,7 @@ void GuidanceSlot::refresh()
     // The screen of the previous guidance may read them until the loop turns.
     if (m_store || m_viewState) {
         QObject* keeper = new QObject;
-        connect(keeper, &QObject::destroyed, [old = m_store, oldState = m_viewState] {});
+        cards::CardSlotWiring::holdWhileAlive(keeper, m_store, m_viewState);
         keeper->deleteLater();
     }
     m_store = store;
@@ -64,7 +65,7 @@ void GuidanceSlot::refresh()
     Q_EMIT feedbackStoreChanged();
 }
 
-void GuidanceSlot::feedbackPresentedChanged(bool presented)
+void GuidanceCardSlot::feedbackPresentedChanged(bool presented)
 {
     // A sheet without a guidance gets a form of its own for each opening.
     if (!presented || store())

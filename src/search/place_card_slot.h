@@ -14,7 +14,7 @@
 namespace backend {
 class AnalyticsUseCase;
 class FeaturesConfiguration;
-}
+} // namespace backend
 namespace cards {
 class CardFavouriteActions;
 class CardFavourites;
@@ -36,7 +36,7 @@ namespace search {
 // screen over the card store's search store (for a destination, without "your location", picks sent
 // to the card coordinator), and the two place cards following the chosen place, with the screen's
 // actions. Redraws of the screen refresh the favourite marks and the end being chosen.
-class MapSearchCards final : public QObject {
+class PlaceCardSlot final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The map screen makes its search cards")
@@ -62,8 +62,8 @@ public:
         kit::LumraAlert& alerts;
     };
 
-    explicit MapSearchCards(Services services, QObject* parent = nullptr);
-    ~MapSearchCards() override;
+    explicit PlaceCardSlot(Services services, QObject* parent = nullptr);
+    ~PlaceCardSlot() override;
 
     SearchDestinationViewState* searchView() const { return m_searchView.data(); }
     SearchResultDestinationDetailState* chosenPlace() const { return m_chosenPlace.get(); }

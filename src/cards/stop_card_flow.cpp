@@ -1,36 +1,29 @@
-#include "cards/card_presentation_state_coordinator.h"
+#include "cards/stop_card_flow.h"
 
 #include "map/map_store.h"
-#include "map/parking_time_store.h"
 
 #include <QPointer>
 
 #include <algorithm>
-#include <functional>
-
-// The stop card and the car-park card: each opens over a selected marker and clears it when closed.
 
 namespace cards {
 
-// --- The stop card ---
-
-void CardPresentationStateCoordinator::setupSelectedPointOfInterestSubscribers()
+void StopCardFlow::setupSelectedPointOfInterestSubscribers()
 {
     receiveOnMain(m_viewState.presentPointOfInterestDetailsCard().publisher(),
-                  &CardPresentationStateCoordinator::presentPointOfInterestDetailsCard);
+                  &StopCardFlow::presentPointOfInterestDetailsCard);
     receiveOnMain(m_viewState.pointOfInterestDetailsCardPresentedPublisher().filter(
                       [](bool presented) { return !presented; }),
-                  &CardPresentationStateCoordinator::pointOfInterestDetailsCardClosed);
+                  &StopCardFlow::pointOfInterestDetailsCardClosed);
 }
 
-void CardPresentationStateCoordinator::presentPointOfInterestDetailsCard(
-    const map::PointOfInterestAnnotationPtr& annotation)
+void StopCardFlow::presentPointOfInterestDetailsCard(const map::PointOfInterestAnnotationPtr& annotation)
 {
     if (!annotation)
         return;
     auto& mapStore = m_store.mapStore();
-    hideBanner();
-    hidePinOnMapDetailPopup();
+    m_core.hideBanner();
+    m_core.hidePinOnMapDetailPopup();
     m_viewState.setPOIParkingDetailsCardPresented(false);
     mapStore.setSelectedParkingAnnotation(nullptr);
     mapStore.setSelectedAnnotation(annotation);
@@ -71,52 +64,13 @@ void CardPresentationStateCoordinator::presentPointOfInterestDetailsCard(
     m_viewState.setEditFavoutiteItemCardPresented(false);
 }
 
-void CardPresentationStateCoordinator::pointOfInterestDetailsCardClosed()
+void StopCardFlow::pointOfInterestDetailsCardClosed()
 {
     m_store.setPointOfInterestDetailsStore(nullptr);
     m_store.mapStore().setSelectedAnnotation(nullptr);
 }
 
-// --- The car-park card ---
-
-void CardPresentationStateCoordinator::setupSelectedParkingSubscribers()
-{
-    receiveOnMain(m_viewState.presentPOIParkingDetailsCard().publisher(),
-                  &CardPresentationStateCoordinator::presentPOIParkingDetailsCard);
-    receiveOnMain(m_viewState.pOIParkingDetailsCardPresentedPublisher().filter(
-                      [](bool presented) { return !presented; }),
-                  &CardPresentationStateCoordinator::pOIParkingDetailsCardClosed);
-}
-
-void CardPresentationStateCoordinator::presentPOIParkingDetailsCard(
-    const map::POIParkingAnnotationPtr& annotation)
-{
-    if (!annotation)
-        return;
-    auto& mapStore = m_store.mapStore();
-    hideBanner();
-    // The open car park's card stays as it is.
-    if (const auto& selected = mapStore.selectedParkingAnnotation(); selected && *selected == *annotation)
-        return;
-    mapStore.setSelectedParkingAnnotation(annotation);
-    mapStore.parkingTimeStore().resetTmpParkingTime();
-    if (const auto previous = m_store.pOIParkingDetailsStore())
-        previous->cancelFetchDetails();
-    m_store.setPOIParkingDetailsStore(
-        m_services.parkingDetails.makeStore(annotation->pointID(), annotation->type(), annotation->detailUrl,
-                                            mapStore.parkingTimeStore(), mapStore.selectedSearchResult()));
-    m_viewState.withAnimation(m_animation, [this] { m_viewState.setPOIParkingDetailsCardPresented(true); });
-}
-
-void CardPresentationStateCoordinator::pOIParkingDetailsCardClosed()
-{
-    m_store.setPOIParkingDetailsStore(nullptr);
-    m_store.mapStore().setSelectedParkingAnnotation(nullptr);
-}
-
-// --- The stop card's retry ---
-
-std::function<void()> CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction() const
+std::function<void()> StopCardFlow::pointOfInterestDetailsRetryAction() const
 {
     const auto marker = m_store.mapStore().selectedAnnotation();
     if (!marker)

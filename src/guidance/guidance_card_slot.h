@@ -23,7 +23,7 @@ namespace guidance {
 // What fills the map screen's guidance and end-of-trip slots: the running guidance's store and screen
 // state, held as long as the slots may read them, and the form of the rating sheet: the guidance's own,
 // or a fresh one when the sheet opens without a guidance.
-class GuidanceSlot final : public QObject {
+class GuidanceCardSlot final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The map screen makes its guidance slot")
@@ -44,8 +44,8 @@ public:
         TurnByTurnMapServices& mapServices;
     };
 
-    explicit GuidanceSlot(Services services, QObject* parent = nullptr);
-    ~GuidanceSlot() override;
+    explicit GuidanceCardSlot(Services services, QObject* parent = nullptr);
+    ~GuidanceCardSlot() override;
 
     guidance::TurnByTurnNavigationStore* store() const;
     guidance::TurnByTurnNavigationViewState* viewState() const;

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "cards/card_favourites.h"
+#include "cards/card_favourites_session.h"
+#include "cards/card_presentation_store.h"
+#include "cards/card_presentation_view_state.h"
+#include "cards/destination_search_store_factory.h"
+#include "cards/guidance_store_factory.h"
+#include "cards/journey_planner_store_factory.h"
+#include "cards/parking_details_store_factory.h"
+#include "cards/stop_details_store_factory.h"
+#include "map/map_store.h"
+#include "model/coordinate.h"
+#include "model/favourite_item.h"
+#include "rx/cancellable.h"
+#include "rx/publisher.h"
+#include "rx/scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace backend {
+class MapDataSource;
+class SearchPlaceDataSource;
+class UserLocationDataSource;
+class UserStore;
+} // namespace backend
+namespace platform {
+class NotificationCenter;
+}
+
+namespace cards {
+
+// The rules of one card family, set up by the card coordinator, which owns the flows. A flow reaches
+// the screen's stores and the coordinator's core through what they share; its subscriptions are the
+// coordinator's and end with it.
+class CardFlow : public QObject {
+public:
+    using Animation = CardPresentationViewState::Animation;
+
+    // What the transitions make and read besides the screen's stores; all must outlive the flows.
+    struct Services {
+        StopDetailsStoreFactory& stopDetails;
+        ParkingDetailsStoreFactory& parkingDetails;
+        const CardFavourites& favourites;
+        DestinationSearchStoreFactory& destinationSearch;
+        JourneyPlannerStoreFactory& journeyPlanner;
+        GuidanceStoreFactory& guidance;
+        // Names a dropped pin.
+        backend::SearchPlaceDataSource& placeSearch;
+        // Takes the chosen journey's route id.
+        backend::UserStore& userStore;
+        // What each guidance's own map store is made with.
+        backend::MapDataSource& mapData;
+        backend::UserLocationDataSource& usersLocation;
+        map::MapStore::Configuration mapConfiguration;
+        map::MapStore::ViewServices mapViews;
+        // The signed-in user's favourites, and where sign-in ends are posted.
+        CardFavouritesSession& favouritesSession;
+        platform::NotificationCenter& notifications;
+        // The partner offers of each guidance's map store; without it the store holds none.
+        std::function<std::shared_ptr<map::OfferDiscountSource>()> makeOffers = {};
+    };
+
+    // The core's steps that another family's card takes too.
+    class Core {
+    public:
+        virtual void hideBanner() = 0;
+        virtual void hidePinOnMapDetailPopup() = 0;
+        virtual void presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited) = 0;
+
+    protected:
+        ~Core() = default;
+    };
+
+    // What every flow of one coordinator shares; all outlive the flows.
+    struct Shared {
+        Core& core;
+        CardPresentationStore& store;
+        CardPresentationViewState& viewState;
+        const Animation& animation;
+        Services& services;
+        rx::CancellableSet& cancellables;
+    };
+
+protected:
+    explicit CardFlow(const Shared& shared)
+        : m_core(shared.core)
+        , m_store(shared.store)
+        , m_viewState(shared.viewState)
+        , m_animation(shared.animation)
+        , m_services(shared.services)
+        , m_cancellables(shared.cancellables)
+    {
+    }
+
+    // Runs each value of the source on a later turn of the main loop, on this flow while it exists.
+    template <class T, class Flow, class... Args>
+    void receiveOnMain(const rx::Publisher<T>& source, void (Flow::*handler)(Args...));
+
+    // Where a search made now is centred.
+    static std::optional<model::Coordinate> mapCenterCoordinate(const map::MapStore& mapStore)
+    {
+        if (const auto& region = mapStore.mapRegion())
+            return region->centerCoordinate;
+        return std::nullopt;
+    }
+
+    Core& m_core;
+    CardPresentationStore& m_store;
+    CardPresentationViewState& m_viewState;
+    const Animation& m_animation;
+    Services& m_services;
+    rx::CancellableSet& m_cancellables;
+};
+
+template <class T, class Flow, class... Args>
+inline void CardFlow::receiveOnMain(const rx::Publisher<T>& source, void (Flow::*handler)(Args...))
+{
+    source.receiveOn(rx::Scheduler::main())
+        .sink([weak = QPointer<Flow>(static_cast<Flow*>(this)), handler](const T& value) {
+            if (!weak)
+                return;
+            if constexpr (sizeof...(Args) == 0)
+                (weak.data()->*handler)();
+            else
+                (weak.data()->*handler)(value);
+        })
+        .storeIn(m_cancellables);
+}
+
+} // namespace cards

@@ -1,0 +1,152 @@
+#include "cards/journey_card_flow.h"
+
+#include "backend/user_store.h"
+#include "kit/color_conversion.h"
+#include "kit/lumra_ui_color.h"
+#include "map/map_store.h"
+#include "model/encoded_polyline.h"
+#include "model/journey_detail_item.h"
+
+#include <algorithm>
+
+namespace cards {
+
+void JourneyCardFlow::setupJourneySearchSubscribers()
+{
+    receiveOnMain(m_viewState.presentJourneySearchView().publisher(),
+                  &JourneyCardFlow::presentJourneySearchView);
+}
+
+void JourneyCardFlow::presentJourneySearchView(const CardPresentationViewState::JourneySearchRequest& request)
+{
+    auto& mapStore = m_store.mapStore();
+    // The layer to bring back when the home card returns.
+    mapStore.setLastFilterActive(mapStore.filterActive());
+    if (const auto& previous = m_store.journeySearchStore())
+        previous->reset();
+    m_store.setJourneySearchStore(
+        m_services.journeyPlanner.makeStore(request.source, request.target, mapCenterCoordinate(mapStore)));
+    m_viewState.withAnimation(m_animation, [this] {
+        m_viewState.setJourneySearchViewPresented(true);
+        m_store.setSelectedSearchResult(nullptr);
+        m_viewState.setSelectedSearchResultCardPresented(false);
+    });
+}
+
+void JourneyCardFlow::setupJourneyDetailsSubscribers()
+{
+    receiveOnMain(m_viewState.presentJourneyDetailsCard().publisher(),
+                  &JourneyCardFlow::presentJourneyDetailsCard);
+    receiveOnMain(
+        m_viewState.journeyDetailsCardPresentedPublisher().filter([](bool presented) { return !presented; }),
+        &JourneyCardFlow::journeyDetailsCardClosed);
+}
+
+void JourneyCardFlow::presentJourneyDetailsCard(const CardPresentationViewState::JourneyDetailItemPtr& item)
+{
+    if (!item)
+        return;
+    // The distance of each instruction from the previous one, from what remains after each. Without
+    // both remaining distances the step keeps what it has; a later step never counts as behind.
+    if (auto& directions = item->directions; directions && directions->size() >= 2) {
+        const QList<model::Direction> before = *directions;
+        for (qsizetype i = 1; i < before.size(); ++i) {
+            const auto& previous = before.at(i - 1).remaining.distanceMeters;
+            const auto& current = before.at(i).remaining.distanceMeters;
+            if (previous && current)
+                (*directions)[i].setDistanceForward(std::max(0.0, *previous - *current));
+        }
+    }
+    m_services.userStore.setMainRouteId(item->routeId);
+    m_store.setJourneyDetailsItem(item);
+    auto& mapStore = m_store.mapStore();
+    mapStore.setJourneyDetailsItem(item);
+    mapStore.setFromToCoordinates(map::MapStore::FromTo{item->fromDestination, item->toDestination});
+
+    QList<map::PolylineRoute> routes;
+    for (const auto& leg : item->journeyTripChain) {
+        map::PolylineRoute route;
+        route.id = leg.id;
+        if (const auto points = model::EncodedPolyline::decode(leg.leg.encodedPolyline)) {
+            for (const auto& point : *points)
+                route.coordinates.append(mapkit::LatLng{point.latitude, point.longitude});
+        }
+        if (leg.route)
+            route.lineColor = kit::ColorConversion::fromHex(leg.route->hexColor);
+        else
+            route.setLineColor(kit::LumraUIColor::Transport::routeColor(leg.type));
+        route.type = leg.type;
+        routes.append(route);
+    }
+    mapStore.setPolylineRoutes(routes);
+    mapStore.setPreferCycleStyle(item->isOnlyCycleJourney);
+    mapStore.setFilterActive(item->isOnlyCycleJourney ? map::FilterPOIType::cycling
+                                                      : map::FilterPOIType::public_transport);
+    m_viewState.withAnimation(m_animation, [this] { m_viewState.setJourneyDetailsCardPresented(true); });
+}
+
+void JourneyCardFlow::journeyDetailsCardClosed()
+{
+    m_viewState.withAnimation(m_animation, [this] {
+        m_store.setJourneyDetailsItem(nullptr);
+        auto& mapStore = m_store.mapStore();
+        mapStore.setJourneyDetailsItem(nullptr);
+        mapStore.setFromToCoordinates(std::nullopt);
+        mapStore.setPolylineRoutes(std::nullopt);
+        mapStore.setPreferCycleStyle(false);
+    });
+}
+
+void JourneyCardFlow::setupPickerDateTimeSubscribers()
+{
+    receiveOnMain(m_viewState.presentPickerDateTimeView().publisher(),
+                  &JourneyCardFlow::presentPickerDateTimeView);
+}
+
+void JourneyCardFlow::presentPickerDateTimeView()
+{
+    m_viewState.withAnimation(m_animation, [this] { m_viewState.setPickerDateTimePresented(true); });
+}
+
+// --- Favourites picked as a journey's end ---
+
+void JourneyCardFlow::quickSelectFavouriteItemForRouting(const model::FavouriteItem& item)
+{
+    auto& mapStore = m_store.mapStore();
+    mapStore.setPinOnMapAnnotations({});
+    m_core.presentFavouriteItemOnMap(item, false);
+    const auto chosen = std::make_shared<model::FavouriteItem>(item);
+    m_store.setSelectedSearchResult(chosen);
+    mapStore.setSelectedSearchResult(chosen);
+    mapStore.reloadFavouriteAnnotations();
+    m_viewState.setPinOnMapDetailInfoCardPresented(true);
+}
+
+void JourneyCardFlow::quickSelectFavouritePOIItemForRouting(const model::PointOfInterest& pointOfInterest)
+{
+    auto& mapStore = m_store.mapStore();
+    mapStore.setLastFilterActive(map::FilterPOIType::public_transport);
+    mapStore.setFilterActive(map::FilterPOIType::public_transport);
+
+    map::PointOfInterestAnnotationPtr marker;
+    if (const auto& markers = mapStore.pointAnnotations()) {
+        const auto found = std::find_if(markers->begin(), markers->end(),
+                                        [&pointOfInterest](const map::PointOfInterestAnnotationPtr& m) {
+                                            return m && m->pointID() == pointOfInterest.id;
+                                        });
+        if (found != markers->end())
+            marker = *found;
+    }
+    if (!marker) {
+        // Not among the loaded markers: one at the stop's own position.
+        marker = std::make_shared<map::PointOfInterestAnnotation>(pointOfInterest.type, pointOfInterest.id);
+        marker->setPointAnnotation(mapkit::PointAnnotation(
+            mapkit::LatLng{pointOfInterest.geometry.latitude, pointOfInterest.geometry.longitude},
+            pointOfInterest.id));
+    }
+    marker->setIsFavourited(true);
+    mapStore.setSelectedAnnotation(marker);
+    m_viewState.presentPointOfInterestDetailsCard().send(marker);
+}
+
+} // namespace cards

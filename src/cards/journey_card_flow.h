@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cards/card_flow.h"
+#include "model/favourite_item.h"
+#include "model/point_of_interest.h"
+
+namespace cards {
+
+// The journey planner and its date picker, the journey details card, and the favourites picked as a
+// journey's end.
+class JourneyCardFlow : public CardFlow {
+public:
+    explicit JourneyCardFlow(const Shared& shared)
+        : CardFlow(shared)
+    {
+    }
+
+    void setupJourneySearchSubscribers();
+    void setupJourneyDetailsSubscribers();
+    void setupPickerDateTimeSubscribers();
+    // See the coordinator's members of the same names.
+    void quickSelectFavouriteItemForRouting(const model::FavouriteItem& item);
+    void quickSelectFavouritePOIItemForRouting(const model::PointOfInterest& pointOfInterest);
+
+private:
+    void presentJourneySearchView(const CardPresentationViewState::JourneySearchRequest& request);
+    void presentJourneyDetailsCard(const CardPresentationViewState::JourneyDetailItemPtr& item);
+    void journeyDetailsCardClosed();
+    void presentPickerDateTimeView();
+};
+
+} // namespace cards

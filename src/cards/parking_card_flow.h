@@ -1,0 +1,38 @@
+#pragma once
+
+#include "cards/card_flow.h"
+#include "map/filter_poi_type.h"
+#include "map/map_store.h"
+#include "map/poi_parking_annotation.h"
+
+namespace cards {
+
+// The car-park card, the stay and sort pickers' effects on the parking query, and the zoom hint of
+// the parking layer.
+class ParkingCardFlow : public CardFlow {
+public:
+    explicit ParkingCardFlow(const Shared& shared)
+        : CardFlow(shared)
+    {
+    }
+
+    void setupSelectedParkingSubscribers();
+    void setupParkingTimeChangedSubscriber();
+    void setupSortByParkingTimeChangedSubscriber();
+    void setupZoomInToViewDetailSubscriber();
+
+private:
+    void presentPOIParkingDetailsCard(const map::POIParkingAnnotationPtr& annotation);
+    void pOIParkingDetailsCardClosed();
+    void filterActiveChanged(map::FilterPOIType previous, map::FilterPOIType filter);
+    void parkingTimePickerPresentedChanged(bool presented);
+    void mapSearchResultChanged(const map::MapStore::LocationSearchResultPtr& previous,
+                                const map::MapStore::LocationSearchResultPtr& place);
+    // The parking of the region the map shows now, on the next turn, when the change that asks for it
+    // has been made.
+    void fetchParkingOnNextTurn(bool shouldUseUserPosition, bool forceReload);
+    // The stops of the region the map shows now, on the next turn, while they are still the layer.
+    void fetchStopsOnNextTurn();
+};
+
+} // namespace cards

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "cards/card_flow.h"
+#include "map/favourite_item_annotation.h"
+#include "map/pin_on_map_annotation.h"
+#include "model/destination_result.h"
+#include "model/favourite_item.h"
+#include "rx/cancellable.h"
+
+#include <memory>
+
+namespace cards {
+
+// Pins on the map: a dropped pin and its naming lookup, results shown on the map, favourite places'
+// pins, and when a long press may drop a pin.
+class PinCardFlow : public CardFlow {
+public:
+    explicit PinCardFlow(const Shared& shared)
+        : CardFlow(shared)
+    {
+    }
+
+    void setupPinOnMapSubscribers();
+    void setupViewSearchItemsOnMapSubscribers();
+    void setupFavouritePinOnMapSubscribers();
+    void setupLongPressAllowanceSubscriber();
+    // See the coordinator's members of the same names.
+    void hidePinOnMapDetailPopup();
+    void presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited);
+
+private:
+    using DestinationResultPtr = std::shared_ptr<const model::DestinationResult>;
+
+    void presentPinOnMapCard(const CardPresentationViewState::PinOnMapCardRequest& request);
+    // Makes the place the chosen one and shows its pin and card.
+    void handleDestinationResult(const map::PinOnMapAnnotationPtr& annotation,
+                                 const DestinationResultPtr& result, bool isForReviewing);
+    // Starts the reverse place lookup of a pressed point, in place of any running one.
+    void searchDestination(const model::Coordinate& coordinate, const map::PinOnMapAnnotationPtr& annotation);
+    void placeSearchAnswered(const map::PinOnMapAnnotationPtr& annotation, const DestinationResultPtr& place);
+    void cancelPlaceSearch();
+    void presentSearchItemsOnMap(const CardPresentationViewState::SearchItemsOnMapRequest& request);
+    void presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotationPtr& annotation);
+
+    // The running reverse place lookup and the pin it names.
+    rx::Cancellable m_placeSearchCancellable;
+    map::PinOnMapAnnotationPtr m_placeSearchPin;
+};
+
+} // namespace cards

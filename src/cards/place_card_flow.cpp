@@ -1,0 +1,78 @@
+#include "cards/place_card_flow.h"
+
+#include "map/map_store.h"
+#include "model/favourite_item.h"
+
+namespace cards {
+
+void PlaceCardFlow::setupSearchDestinationSubscribers()
+{
+    receiveOnMain(m_viewState.presentSearchDestinationView().publisher(),
+                  &PlaceCardFlow::presentSearchDestinationView);
+}
+
+void PlaceCardFlow::presentSearchDestinationView()
+{
+    // Made once and reused, so its centre stays that of the first opening.
+    if (const auto& search = m_store.searchDestinationStore()) {
+        search->cancelSearch();
+        search->setSearchText(QString());
+        search->setSearchResults({});
+    } else {
+        m_store.setSearchDestinationStore(
+            m_services.destinationSearch.makeStore(mapCenterCoordinate(m_store.mapStore())));
+    }
+    m_viewState.withAnimation(m_animation, [this] {
+        m_store.setSelectedSearchResult(nullptr);
+        m_viewState.setSelectedSearchResultCardPresented(false);
+        m_viewState.setSearchDestinationViewPresented(true);
+    });
+}
+
+void PlaceCardFlow::setupSearchResultSubscribers()
+{
+    receiveOnMain(m_viewState.presentSelectedSearchResultView().publisher(),
+                  &PlaceCardFlow::presentSelectedSearchResultView);
+    receiveOnMain(m_viewState.selectedSearchResultCardPresentedPublisher().dropFirst(),
+                  &PlaceCardFlow::closeSearchBehindNewCard);
+    receiveOnMain(m_viewState.editFavoutiteItemCardPresentedPublisher().dropFirst(),
+                  &PlaceCardFlow::closeSearchBehindNewCard);
+    // Synchronous: the map sees the chosen place in the same call that changes it.
+    m_store.selectedSearchResultPublisher()
+        .sink([&mapStore = m_store.mapStore()](const CardPresentationStore::LocationSearchResultPtr& result) {
+            mapStore.setSelectedSearchResult(result);
+        })
+        .storeIn(m_cancellables);
+}
+
+void PlaceCardFlow::presentSelectedSearchResultView(
+    const CardPresentationViewState::LocationSearchResultPtr& result)
+{
+    if (!result)
+        return;
+    m_viewState.withAnimation(m_animation, [this, &result] {
+        if (m_viewState.isAddNewFavouriteViaLocationSearch()) {
+            // The editor opens on an unsaved favourite for the place; it clears the mark itself.
+            const auto draft = std::make_shared<model::FavouriteItem>(
+                model::FavouriteItem::draftItem(*result, model::FavouriteType::other));
+            m_viewState.setEditFavoutiteItemCardPresented(true);
+            m_core.presentFavouriteItemOnMap(*draft, false);
+            m_store.setSelectedSearchResult(draft);
+            return;
+        }
+        m_store.setSelectedSearchResult(result);
+        m_viewState.setSelectedSearchResultCardPresented(true);
+    });
+}
+
+void PlaceCardFlow::closeSearchBehindNewCard(bool presented)
+{
+    if (!presented)
+        return;
+    m_viewState.withAnimation(m_animation, [this] {
+        if (m_viewState.searchDestinationViewPresented())
+            m_viewState.setSearchDestinationViewPresented(false);
+    });
+}
+
+} // namespace cards
