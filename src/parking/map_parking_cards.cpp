@@ -70,11 +70,10 @@ void MapParkingCards::layersChanged()
 {
     const bool shown = m_services.controller.layers().parkingStayPicker;
     if (shown && !m_stayPicker) {
-        map::ParkingTimeStore& stay = m_services.coordinator.store().mapStore().parkingTimeStore();
-        stay.keepNowStayCurrent();
-        m_stayPicker =
-            new ParkingSearchTimePickerState(stay.startDate(), stay.startDate(), stay.endDate(),
-                                             map::ParkingDateTimeSelectionType::arriving, stay.clock());
+        const map::ParkingTimeStore& stay = m_services.coordinator.store().mapStore().parkingTimeStore();
+        const auto [start, end] = stay.stayFrom(stay.clock().now());
+        m_stayPicker = new ParkingSearchTimePickerState(
+            start, start, end, map::ParkingDateTimeSelectionType::arriving, stay.clock());
         Q_EMIT stayPickerChanged();
     } else if (!shown && cards::CardSlotWiring::retire(m_stayPicker)) {
         Q_EMIT stayPickerChanged();

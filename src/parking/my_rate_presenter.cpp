@@ -90,8 +90,8 @@ MyRateContent MyRatePresenter::contentFor(POIParkingDetailsStore* store, map::Pa
 {
     if (!store || !store->pOIParking() || !parkingStore)
         return {};
-    return content(*store->pOIParking(), parkingStore->tmpStartDate(), parkingStore->tmpEndDate(), etaInfo,
-                   parkingStore->clock());
+    const auto [start, end] = parkingStore->stayFrom(parkingStore->clock().now());
+    return content(*store->pOIParking(), start, end, etaInfo, parkingStore->clock());
 }
 
 void MyRatePresenter::bookParkingNow(POIParkingDetailsStore* store) const

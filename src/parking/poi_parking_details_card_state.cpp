@@ -68,8 +68,7 @@ void POIParkingDetailsCardState::refresh()
 {
     if (const auto& parking = m_store.pOIParking()) {
         const map::ParkingTimeStore* stay = m_store.parkingTimeStore();
-        const QDateTime start = stay ? stay->startDate() : QDateTime();
-        const QDateTime end = stay ? stay->endDate() : QDateTime();
+        const auto [start, end] = stay ? stay->stayFrom(m_clock.now()) : map::ParkingTimeStore::Stay();
         m_content = POIParkingDetailsCardContent::make(*parking, start, end, m_clock);
     } else {
         m_content = {};
