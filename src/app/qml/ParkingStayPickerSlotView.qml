@@ -13,7 +13,6 @@ Item {
         delegate: ParkingSearchTimePicker {
             required property ParkingSearchTimePickerState modelData
             pickerState: modelData
-            stay: slotView.screenView.parkingCards.stay
             bottomSafeAreaInset: slotView.screenView.safeAreaBottom
             doneAction: () => slotView.screenView.parkingCards.finishStayPicker()
         }
