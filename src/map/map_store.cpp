@@ -343,10 +343,10 @@ void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region, bool
     m_lastQueriedMapRegion = region;
 
     const std::shared_ptr<ParkingFilterStore> filter = filterParking ? filterParking : filterParkingState();
-    m_parkingTimeStore->keepNowStayCurrent();
+    const ParkingTimeStore::Stay stay = m_parkingTimeStore->stayFrom(m_views.clock.now());
     const QTimeZone deviceZone = m_views.clock.timeZone();
-    const QString arrival = ParkingTimeStore::requestTimeText(m_parkingTimeStore->startDate(), deviceZone);
-    const QString departure = ParkingTimeStore::requestTimeText(m_parkingTimeStore->endDate(), deviceZone);
+    const QString arrival = ParkingTimeStore::requestTimeText(stay.start, deviceZone);
+    const QString departure = ParkingTimeStore::requestTimeText(stay.end, deviceZone);
 
     double latitude = region.centerCoordinate.latitude;
     double longitude = region.centerCoordinate.longitude;
@@ -377,12 +377,11 @@ void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region, bool
                              backend::LumraApi::Bounds{bounds.ne, bounds.sw},
                              std::max(minimumZoom, region.zoomLevel), filter->heightValue())
             .receiveOn(rx::Scheduler::main())
-            .map([self, polygon](const model::ParkingAnswer& answer) {
+            .map([self, polygon, stay](const model::ParkingAnswer& answer) {
                 if (!self)
                     return ParkingList();
-                return POIParkingAnnotation::pOIParkingFromData(
-                    answer, polygon, self->parkingTimeStore().startDate(), self->parkingTimeStore().endDate(),
-                    self->clock().now());
+                return POIParkingAnnotation::pOIParkingFromData(answer, polygon, stay.start, stay.end,
+                                                                self->clock().now());
             })
             .sink(
                 [self, nearby, kinds](const ParkingList& list) {
@@ -586,9 +585,10 @@ MapStore::ParkingList MapStore::sortParking(const ParkingList& list) const
         bool pricedAndOpen;
     };
     const bool byDistance = filterParkingState()->isSortBy() == model::ParkingSortType::distance;
-    const QDateTime start = m_parkingTimeStore->startDate();
-    const QDateTime end = m_parkingTimeStore->endDate();
     const QDateTime now = m_views.clock.now();
+    const ParkingTimeStore::Stay stay = m_parkingTimeStore->stayFrom(now);
+    const QDateTime& start = stay.start;
+    const QDateTime& end = stay.end;
     // Car parks mostly keep one of a few sets of hours (those of one answer share their list): each
     // set's status for the stay is worked out once.
     constexpr std::size_t maxKnownHours = 16;

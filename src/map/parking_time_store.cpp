@@ -21,8 +21,9 @@ ParkingTimeStore::ParkingTimeStore(const platform::Clock& clock, QObject* parent
     const QDateTime now = m_clock.now();
     m_startDate.set(now);
     m_endDate.set(now.addSecs(defaultStaySeconds));
-    setTmpStartDate(startDate());
-    setTmpEndDate(endDate());
+    const auto date = [](const QDateTime& value, quint64) { return value; };
+    m_tmpStartDatePublisher = rx::combineLatest(m_startDate.publisher(), m_tmpStartNotices.publisher(), date);
+    m_tmpEndDatePublisher = rx::combineLatest(m_endDate.publisher(), m_tmpEndNotices.publisher(), date);
 
     m_cancellables.insert(rx::combineLatest(m_startDate.publisher(), m_endDate.publisher(),
                                             [&clock = m_clock](const QDateTime& start, const QDateTime& end) {
@@ -46,31 +47,26 @@ void ParkingTimeStore::setStartDate(const QDateTime& date)
 {
     m_startsNow = toTheMinute(date) <= toTheMinute(m_clock.now());
     m_startDate.set(date);
-    setTmpStartDate(date);
+    Q_EMIT tmpStartDateChanged();
 }
 
 void ParkingTimeStore::setEndDate(const QDateTime& date)
 {
     m_endDate.set(date);
-    setTmpEndDate(date);
+    Q_EMIT tmpEndDateChanged();
 }
 
 void ParkingTimeStore::resetTmpParkingTime()
 {
-    setTmpStartDate(startDate());
-    setTmpEndDate(endDate());
+    m_tmpStartNotices.set(m_tmpStartNotices.value() + 1);
+    m_tmpEndNotices.set(m_tmpEndNotices.value() + 1);
 }
 
-void ParkingTimeStore::keepNowStayCurrent()
+ParkingTimeStore::Stay ParkingTimeStore::stayFrom(const QDateTime& now) const
 {
-    if (!m_startsNow)
-        return;
-    const QDateTime now = m_clock.now();
-    if (toTheMinute(startDate()) == toTheMinute(now))
-        return;
-    const QDateTime end = std::max(endDate(), now.addSecs(defaultStaySeconds));
-    setStartDate(now);
-    setEndDate(end);
+    if (!m_startsNow || toTheMinute(startDate()) == toTheMinute(now))
+        return {startDate(), endDate()};
+    return {now, std::max(endDate(), now.addSecs(defaultStaySeconds))};
 }
 
 QString ParkingTimeStore::calcParkingTimeRange(const QDateTime& start, const QDateTime& end,

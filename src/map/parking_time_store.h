@@ -13,16 +13,16 @@
 
 namespace map {
 
-// The parking stay the user plans: arrival (startDate) and departure (endDate), a copy of both for the
-// open car-park card (tmpStartDate, tmpEndDate) and a one-line summary (parkingTimeRange). Made as a
-// stay from now to 30 minutes later. Writing a date stores it, recomputes the summary at once and then
-// sets its copy.
+// The parking stay the user plans: arrival (startDate) and departure (endDate), the car-park card's view
+// of both (tmpStartDate, tmpEndDate) and a one-line summary (parkingTimeRange). Made as a stay from now
+// to 30 minutes later. Writing a date stores it, recomputes the summary at once and then tells the
+// card's view. Only the stay picker writes it.
 class ParkingTimeStore : public QObject, public rx::ObservableObject {
     Q_OBJECT
     Q_PROPERTY(QDateTime startDate READ startDate WRITE setStartDate NOTIFY startDateChanged)
     Q_PROPERTY(QDateTime endDate READ endDate WRITE setEndDate NOTIFY endDateChanged)
-    RX_PROPERTY_READONLY(QDateTime, tmpStartDate, setTmpStartDate)
-    RX_PROPERTY_READONLY(QDateTime, tmpEndDate, setTmpEndDate)
+    Q_PROPERTY(QDateTime tmpStartDate READ tmpStartDate NOTIFY tmpStartDateChanged)
+    Q_PROPERTY(QDateTime tmpEndDate READ tmpEndDate NOTIFY tmpEndDateChanged)
     RX_PUBLISHED(ParkingTimeType, parkingTimeType, setParkingTimeType, ParkingTimeType::oneHrFromNow)
     RX_PUBLISHED(ParkingTimeViewMode, parkingTimeViewMode, setParkingTimeViewMode,
                  ParkingTimeViewMode::listTimeMode)
@@ -50,16 +50,29 @@ public:
     void setEndDate(const QDateTime& date);
     const rx::Publisher<QDateTime>& endDatePublisher() const { return m_endDate.publisher(); }
 
-    // The copies take the dates again (observers are told even when nothing changes).
+    // The card's view of the stay: the stay itself, with notices of its own (each write of the date and
+    // each reset).
+    const QDateTime& tmpStartDate() const { return startDate(); }
+    const rx::Publisher<QDateTime>& tmpStartDatePublisher() const { return m_tmpStartDatePublisher; }
+    const QDateTime& tmpEndDate() const { return endDate(); }
+    const rx::Publisher<QDateTime>& tmpEndDatePublisher() const { return m_tmpEndDatePublisher; }
+
+    // Tells the card's view of the stay again, start then end; no value changes.
     Q_INVOKABLE void resetTmpParkingTime();
 
     // A stay that starts now (as made, or written with a start not after the current minute) and has not
     // been moved to a later start.
     bool startsNow() const { return m_startsNow; }
-    // A stay that starts now moves its start to the current time, keeping its end unless that would leave
-    // less than the shortest stay; a planned stay is left alone. Called wherever the stay is shown or
-    // priced, so that a stay made at launch is not priced from the launch time.
-    Q_INVOKABLE void keepNowStayCurrent();
+
+    struct Stay {
+        QDateTime start;
+        QDateTime end;
+        bool operator==(const Stay&) const = default;
+    };
+    // The stay as shown and priced at `now`: a stay that starts now starts at `now` (from a later minute
+    // than its start), keeping its end unless that would leave less than the shortest stay, so that a
+    // stay made at launch is not priced from the launch time; a planned stay as it is.
+    Stay stayFrom(const QDateTime& now) const;
 
     // The summary of a stay in the device's zone, against the current time: "Parking now for 45 min"
     // (starting this minute, lasting under an hour: its whole minutes), "Parking now for 1 hour" (exactly an
@@ -76,6 +89,8 @@ public:
 Q_SIGNALS:
     void startDateChanged();
     void endDateChanged();
+    void tmpStartDateChanged();
+    void tmpEndDateChanged();
 
 private:
     const platform::Clock& m_clock;
@@ -83,6 +98,13 @@ private:
     bool m_startsNow = true;
     rx::Published<QDateTime> m_startDate{rx::PublishedHooks{this, [this] { Q_EMIT startDateChanged(); }}};
     rx::Published<QDateTime> m_endDate{rx::PublishedHooks{this, [this] { Q_EMIT endDateChanged(); }}};
+    // Bumped by a reset only: the card's view hears it as another value of its date.
+    rx::Published<quint64> m_tmpStartNotices{
+        rx::PublishedHooks{this, [this] { Q_EMIT tmpStartDateChanged(); }}, 0};
+    rx::Published<quint64> m_tmpEndNotices{rx::PublishedHooks{this, [this] { Q_EMIT tmpEndDateChanged(); }},
+                                           0};
+    rx::Publisher<QDateTime> m_tmpStartDatePublisher;
+    rx::Publisher<QDateTime> m_tmpEndDatePublisher;
     rx::CancellableSet m_cancellables;
 };
 

@@ -60,8 +60,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     QString parkingTimeRange() const { return m_parkingTimeRange; }
-    QDateTime startParkingAt() const { return m_start; }
-    QDateTime endParkingAt() const { return m_end; }
+    QDateTime startParkingAt() const { return m_store.parkingTimeStore().stayFrom(clock().now()).start; }
+    QDateTime endParkingAt() const { return m_store.parkingTimeStore().stayFrom(clock().now()).end; }
     QString sortHeaderText() const;
     QVariant fromLoc() const;
     bool hasUserLocation() const;

@@ -34,11 +34,6 @@ ParkingCardSlot::~ParkingCardSlot()
     delete m_stayPicker.data();
 }
 
-QObject* ParkingCardSlot::stay() const
-{
-    return &m_services.coordinator.store().mapStore().parkingTimeStore();
-}
-
 void ParkingCardSlot::storeChanged(const std::shared_ptr<cards::ParkingDetailsStore>& store)
 {
     if (store == m_store)
@@ -59,8 +54,9 @@ void ParkingCardSlot::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
         makeParkingDistanceInfo(mapStore.selectedSearchResult(), mapStore.selectedParkingAnnotation(),
                                 m_services.location.usersLocation().value().has_value());
     auto* cardState = new POIParkingDetailsCardState(
-        *details, m_services.coordinator.alertStore(), m_services.analytics, m_services.urlOpener,
-        m_services.mapsApp, m_services.alerts, mapStore.clock(), distance, std::move(actions));
+        *details, mapStore.parkingTimeStore(), mapStore.selectedParkingAnnotationPublisher(),
+        m_services.coordinator.alertStore(), m_services.analytics, m_services.urlOpener, m_services.mapsApp,
+        m_services.alerts, mapStore.clock(), distance, std::move(actions));
     cards::CardSlotWiring::holdWhileAlive(cardState, store);
     m_cardState = cardState;
     Q_EMIT cardStateChanged();
@@ -71,10 +67,9 @@ void ParkingCardSlot::layersChanged()
     const bool shown = m_services.controller.layers().parkingStayPicker;
     if (shown && !m_stayPicker) {
         map::ParkingTimeStore& stay = m_services.coordinator.store().mapStore().parkingTimeStore();
-        stay.keepNowStayCurrent();
-        m_stayPicker =
-            new ParkingSearchTimePickerState(stay.startDate(), stay.startDate(), stay.endDate(),
-                                             map::ParkingDateTimeSelectionType::arriving, stay.clock());
+        const auto [start, end] = stay.stayFrom(stay.clock().now());
+        m_stayPicker = new ParkingSearchTimePickerState(
+            stay, start, start, end, map::ParkingDateTimeSelectionType::arriving, stay.clock());
         Q_EMIT stayPickerChanged();
     } else if (!shown && cards::CardSlotWiring::retire(m_stayPicker)) {
         Q_EMIT stayPickerChanged();

@@ -30,7 +30,8 @@ namespace parking {
 
 // What fills the map screen's car-park card and stay picker slots: the card's state over the card
 // store's details store, made when the store comes and dropped when it goes, and the picker's scratch
-// copy of the planned stay, made each time the picker opens and dropped when it closes.
+// copy of the planned stay, made each time the picker opens and dropped when it closes; its Done writes
+// the stay.
 class ParkingCardSlot final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -39,8 +40,6 @@ class ParkingCardSlot final : public QObject {
     Q_PROPERTY(parking::POIParkingDetailsCardState* cardState READ cardState NOTIFY cardStateChanged)
     // Null while the picker is closed.
     Q_PROPERTY(parking::ParkingSearchTimePickerState* stayPicker READ stayPicker NOTIFY stayPickerChanged)
-    // The planned stay (map::ParkingTimeStore) that Done writes.
-    Q_PROPERTY(QObject* stay READ stay CONSTANT)
     // The parking filter side menu's editing, one for the screen's life.
     Q_PROPERTY(parking::ParkingFilterPresenter* filterPresenter READ filterPresenter CONSTANT)
 
@@ -64,7 +63,6 @@ public:
 
     POIParkingDetailsCardState* cardState() const { return m_cardState.data(); }
     ParkingSearchTimePickerState* stayPicker() const { return m_stayPicker.data(); }
-    QObject* stay() const;
     ParkingFilterPresenter* filterPresenter() const { return m_filterPresenter.get(); }
 
     // Done has written the stay: both picker flags go down.

@@ -15,9 +15,11 @@ using Kind = map::ParkingDateTimeSelectionType;
 } // namespace
 
 ParkingSearchTimePickerState::ParkingSearchTimePickerState(
-    const QDateTime& pickerDate, const QDateTime& tmpArrivingDate, const QDateTime& tmpLeavingDate,
-    map::ParkingDateTimeSelectionType tmpDateSelectionType, const platform::Clock& clock, QObject* parent)
+    map::ParkingTimeStore& stay, const QDateTime& pickerDate, const QDateTime& tmpArrivingDate,
+    const QDateTime& tmpLeavingDate, map::ParkingDateTimeSelectionType tmpDateSelectionType,
+    const platform::Clock& clock, QObject* parent)
     : QObject(parent)
+    , m_stay(&stay)
     , m_clock(clock)
 {
     storePickerDate(pickerDate);
@@ -139,13 +141,13 @@ void ParkingSearchTimePickerState::pick(int dayIndex, int hour, int minute)
     setPickerDate(std::clamp(picked, first, last));
 }
 
-void ParkingSearchTimePickerState::done(map::ParkingTimeStore* stay)
+void ParkingSearchTimePickerState::done()
 {
     adjustPickedTimesIfNeeded();
-    if (!stay)
+    if (!m_stay)
         return;
-    stay->setStartDate(tmpArrivingDate());
-    stay->setEndDate(tmpLeavingDate());
+    m_stay->setStartDate(tmpArrivingDate());
+    m_stay->setEndDate(tmpLeavingDate());
 }
 
 } // namespace parking

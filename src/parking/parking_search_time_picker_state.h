@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,7 +22,7 @@ namespace parking {
 // the arriving and leaving times being picked. Every write of the wheel's time or of the end being
 // edited runs its observer, equal values too (the Now button relies on that): the wheel's time goes to
 // the end being edited, then the rules run. The rules: arriving is never in the past, and leaving is at
-// least 30 minutes after arriving. The stay itself changes only on Done.
+// least 30 minutes after arriving. The stay itself changes only on Done, which writes it.
 class ParkingSearchTimePickerState : public QObject, public rx::ObservableObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,8 +51,8 @@ public:
 
     // Stores the four values as they are: no observer runs and no rule applies. `clock` (the device's)
     // must outlive the state.
-    ParkingSearchTimePickerState(const QDateTime& pickerDate, const QDateTime& tmpArrivingDate,
-                                 const QDateTime& tmpLeavingDate,
+    ParkingSearchTimePickerState(map::ParkingTimeStore& stay, const QDateTime& pickerDate,
+                                 const QDateTime& tmpArrivingDate, const QDateTime& tmpLeavingDate,
                                  map::ParkingDateTimeSelectionType tmpDateSelectionType,
                                  const platform::Clock& clock, QObject* parent = nullptr);
     ~ParkingSearchTimePickerState() override;
@@ -84,7 +85,7 @@ public:
     // The wheels' day (an index of dayTitles), hour and minute, held within the range.
     Q_INVOKABLE void pick(int dayIndex, int hour, int minute);
     // Done: the rules once more (time may have passed), then the stay takes arriving, then leaving.
-    Q_INVOKABLE void done(map::ParkingTimeStore* stay);
+    Q_INVOKABLE void done();
 
 Q_SIGNALS:
     void selectionChanged();
@@ -95,6 +96,7 @@ private:
     QDateTime now() const { return m_clock.now(); }
     QDateTime onDevice(const QDateTime& date) const { return date.toTimeZone(m_clock.timeZone()); }
 
+    QPointer<map::ParkingTimeStore> m_stay;
     const platform::Clock& m_clock;
 
     // The range last announced: a new day list resets the day wheel, so it is announced only when it

@@ -2,7 +2,9 @@
 
 #include "model/parking_kinds.h"
 #include "model/poi_parking.h"
+#include "parking/my_rate_content.h"
 #include "parking/opening_hours_line.h"
+#include "parking/parking_eta_info.h"
 #include "platform/clock.h"
 
 #include <QDateTime>
@@ -72,8 +74,8 @@ public:
     bool operator==(const RestrictionRow&) const = default;
 };
 
-// What the car-park card shows of a loaded car park for the planned stay: the header's texts and the
-// content's sections.
+// What the car-park card shows of a loaded car park for the planned stay: the header's texts, the
+// your-rate panel and the content's sections.
 struct POIParkingDetailsCardContent {
     Q_GADGET
     QML_VALUE_TYPE(poiParkingDetailsCardContent)
@@ -93,6 +95,7 @@ struct POIParkingDetailsCardContent {
     Q_PROPERTY(QStringList goodToKnow MEMBER goodToKnow CONSTANT)
     Q_PROPERTY(bool hasPhone MEMBER hasPhone CONSTANT)
     Q_PROPERTY(QString phoneText MEMBER phoneText CONSTANT)
+    Q_PROPERTY(parking::MyRateContent myRate MEMBER myRate CONSTANT)
 
 public:
     bool isOnStreet = false;
@@ -118,13 +121,21 @@ public:
     bool hasPhone = false;
     // The number as shown; the call button dials the stored one.
     QString phoneText;
+    MyRateContent myRate;
 
     QVariantList weekRowList() const;
     QVariantList rateList() const;
     QVariantList restrictionList() const;
 
+    // `etaInfo.cost` is the price the panel falls back on when the car park's own is missing.
     static POIParkingDetailsCardContent make(const model::POIParking& parking, const QDateTime& start,
-                                             const QDateTime& end, const platform::Clock& device);
+                                             const QDateTime& end, const platform::Clock& device,
+                                             const ParkingETAInfo& etaInfo = {});
+    // The your-rate panel for the stay from start to end: its length, and the price as the backend gave
+    // it only while the car park is open for the stay.
+    static MyRateContent myRateContent(const model::POIParking& parking, const QDateTime& start,
+                                       const QDateTime& end, const ParkingETAInfo& etaInfo,
+                                       const platform::Clock& device);
 
     // The availability text: free of total spaces, free spaces, the state with the total, or the state.
     static QString getTitle(qint64 freeBays, qint64 total, model::ParkingAvailabilityType parkingType);

@@ -7,6 +7,7 @@
 #include "kit/ui/google_maps_provider.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
+#include "map/parking_time_store.h"
 #include "platform/console.h"
 #include "platform/url_opener.h"
 
@@ -15,11 +16,14 @@
 namespace parking {
 
 POIParkingDetailsCardState::POIParkingDetailsCardState(
-    POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore, backend::AnalyticsUseCase& analytics,
-    platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp, kit::LumraAlert& alerts,
-    const platform::Clock& clock, ParkingETAInfo etaInfo, Actions actions, QObject* parent)
+    POIParkingDetailsStore& store, map::ParkingTimeStore& stay,
+    const rx::Publisher<map::POIParkingAnnotationPtr>& selectedParkingAnnotation,
+    kit::LumraBannerStore& alertStore, backend::AnalyticsUseCase& analytics, platform::UrlOpener& urlOpener,
+    kit::SystemMapsApp& mapsApp, kit::LumraAlert& alerts, const platform::Clock& clock,
+    ParkingETAInfo etaInfo, Actions actions, QObject* parent)
     : QObject(parent)
     , m_store(store)
+    , m_stay(stay)
     , m_alertStore(alertStore)
     , m_analytics(analytics)
     , m_urlOpener(urlOpener)
@@ -31,10 +35,17 @@ POIParkingDetailsCardState::POIParkingDetailsCardState(
 {
     connect(&m_store, &POIParkingDetailsStore::pOIParkingChanged, this, &POIParkingDetailsCardState::refresh);
     connect(&m_store, &POIParkingDetailsStore::errorChanged, this, &POIParkingDetailsCardState::refresh);
-    if (map::ParkingTimeStore* stay = m_store.parkingTimeStore()) {
-        connect(stay, &map::ParkingTimeStore::startDateChanged, this, &POIParkingDetailsCardState::refresh);
-        connect(stay, &map::ParkingTimeStore::endDateChanged, this, &POIParkingDetailsCardState::refresh);
-    }
+    connect(&m_stay, &map::ParkingTimeStore::tmpStartDateChanged, this, &POIParkingDetailsCardState::refresh);
+    connect(&m_stay, &map::ParkingTimeStore::tmpEndDateChanged, this, &POIParkingDetailsCardState::refresh);
+    selectedParkingAnnotation
+        .sink([this](const map::POIParkingAnnotationPtr& marker) {
+            // The price the panel falls back on is the one for the stay now, not the one at opening.
+            if (!marker || marker->pointID() != m_store.pointOfInterestId() || marker->cost == m_etaInfo.cost)
+                return;
+            m_etaInfo.cost = marker->cost;
+            refresh();
+        })
+        .storeIn(m_cancellables);
     refresh();
     // The subject replays what it holds when the card comes on screen.
     m_store.presentErrorAlertPublisher()
@@ -46,11 +57,6 @@ POIParkingDetailsCardState::POIParkingDetailsCardState(
 POIParkingDetailsCardState::~POIParkingDetailsCardState()
 {
     m_cancellables.cancelAll();
-}
-
-QObject* POIParkingDetailsCardState::parkingStore() const
-{
-    return m_store.parkingTimeStore();
 }
 
 QString POIParkingDetailsCardState::errorText() const
@@ -67,10 +73,8 @@ QString POIParkingDetailsCardState::errorText() const
 void POIParkingDetailsCardState::refresh()
 {
     if (const auto& parking = m_store.pOIParking()) {
-        const map::ParkingTimeStore* stay = m_store.parkingTimeStore();
-        const QDateTime start = stay ? stay->startDate() : QDateTime();
-        const QDateTime end = stay ? stay->endDate() : QDateTime();
-        m_content = POIParkingDetailsCardContent::make(*parking, start, end, m_clock);
+        const auto [start, end] = m_stay.stayFrom(m_clock.now());
+        m_content = POIParkingDetailsCardContent::make(*parking, start, end, m_clock, m_etaInfo);
     } else {
         m_content = {};
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "map/poi_parking_annotation.h"
 #include "parking/parking_eta_info.h"
 #include "parking/poi_parking_details_card_content.h"
 #include "parking/poi_parking_details_store.h"
 #include "rx/cancellable.h"
+#include "rx/publisher.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,6 +15,10 @@
 
 namespace backend {
 class AnalyticsUseCase;
+}
+
+namespace map {
+class ParkingTimeStore;
 }
 
 namespace kit {
@@ -27,17 +33,18 @@ class UrlOpener;
 
 namespace parking {
 
-// The car-park card over its details store: what the header and the sections show for the planned
-// stay (worked out again whenever the car park, the stay or the error changes), the reaction to a
-// failed load (the update alert for a cancelled request, else the banner with a retry), and the card's
-// actions: back, retry, route to the car park, call it, and open the stay picker.
+// The car-park card over its details store: what the header, the your-rate panel and the sections show
+// for the planned stay (worked out again whenever the car park, the stay, the map's price for it or the
+// error changes), the reaction to a failed load (the update alert for a cancelled request, else the
+// banner with a retry), and the card's actions: back, retry, route to the car park, call it, and open
+// the stay picker.
 class POIParkingDetailsCardState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the map screen for each open car-park card")
     Q_PROPERTY(parking::POIParkingDetailsStore* store READ store CONSTANT)
-    Q_PROPERTY(QObject* parkingStore READ parkingStore CONSTANT)
-    Q_PROPERTY(parking::ParkingETAInfo etaInfo READ etaInfo CONSTANT)
+    // Its price follows the map's marker of the car park.
+    Q_PROPERTY(parking::ParkingETAInfo etaInfo READ etaInfo NOTIFY contentChanged)
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY contentChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY contentChanged)
     // "error_POI_API_timeout" without a connection, else "error_POI_API_error"; empty without an error.
@@ -52,17 +59,18 @@ public:
         std::function<void()> openParkingTimePicker;
     };
 
-    // The store, the banner store, the analytics, the opener (calls, the other maps app) and the
-    // system maps app must outlive the card state.
-    POIParkingDetailsCardState(POIParkingDetailsStore& store, kit::LumraBannerStore& alertStore,
-                               backend::AnalyticsUseCase& analytics, platform::UrlOpener& urlOpener,
-                               kit::SystemMapsApp& mapsApp, kit::LumraAlert& alerts,
-                               const platform::Clock& clock, ParkingETAInfo etaInfo, Actions actions,
-                               QObject* parent = nullptr);
+    // The store, the stay, the banner store, the analytics, the opener (calls, the other maps app) and the
+    // system maps app must outlive the card state. `selectedParkingAnnotation` is the map's selected car
+    // park, made afresh by each area answer: the one of this card brings the price for the stay now.
+    POIParkingDetailsCardState(POIParkingDetailsStore& store, map::ParkingTimeStore& stay,
+                               const rx::Publisher<map::POIParkingAnnotationPtr>& selectedParkingAnnotation,
+                               kit::LumraBannerStore& alertStore, backend::AnalyticsUseCase& analytics,
+                               platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp,
+                               kit::LumraAlert& alerts, const platform::Clock& clock, ParkingETAInfo etaInfo,
+                               Actions actions, QObject* parent = nullptr);
     ~POIParkingDetailsCardState() override;
 
     POIParkingDetailsStore* store() const { return &m_store; }
-    QObject* parkingStore() const;
     const ParkingETAInfo& etaInfo() const { return m_etaInfo; }
     bool isLoaded() const { return m_store.isLoaded(); }
     bool hasError() const { return m_store.hasError(); }
@@ -95,6 +103,7 @@ private:
     void handleError(const POIParkingDetailsStore::OptionalError& error);
 
     POIParkingDetailsStore& m_store;
+    map::ParkingTimeStore& m_stay;
     kit::LumraBannerStore& m_alertStore;
     backend::AnalyticsUseCase& m_analytics;
     platform::UrlOpener& m_urlOpener;

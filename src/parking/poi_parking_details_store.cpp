@@ -68,10 +68,10 @@ void POIParkingDetailsStore::fetchDetails()
     std::optional<QString> startTime;
     std::optional<QString> endTime;
     if (m_parkingTimeStore) {
-        m_parkingTimeStore->keepNowStayCurrent();
+        const auto stay = m_parkingTimeStore->stayFrom(m_parkingTimeStore->clock().now());
         const QTimeZone deviceZone = m_parkingTimeStore->clock().timeZone();
-        startTime = map::ParkingTimeStore::requestTimeText(m_parkingTimeStore->startDate(), deviceZone);
-        endTime = map::ParkingTimeStore::requestTimeText(m_parkingTimeStore->endDate(), deviceZone);
+        startTime = map::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
+        endTime = map::ParkingTimeStore::requestTimeText(stay.end, deviceZone);
     }
     std::optional<double> latitude;
     std::optional<double> longitude;

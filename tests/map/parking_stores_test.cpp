@@ -3,6 +3,7 @@
 #include "map_test_support.h"
 #include "platform/manual_clock.h"
 
+#include <QSignalSpy>
 #include <QTimeZone>
 
 using namespace map;
@@ -87,43 +88,118 @@ TEST_F(ParkingStay, AWrittenDateUpdatesTheSummaryThenItsCopy)
     EXPECT_EQ(events, QStringList{"copy 12:00 summary then Parking today from 10:00 to 12:00"});
 }
 
-TEST_F(ParkingStay, AStayThatStartsNowMovesWithTheClockAndAPlannedOneStays)
+TEST_F(ParkingStay, TheCardsViewIsTheStayAndAResetOnlyTellsItAgain)
 {
-    ParkingTimeStore store(m_clock);
-    m_clock.setNow(dec(9, 10, 12, 30));
-    store.keepNowStayCurrent();
-    // The half hour made at launch would have ended at 10:30: the shortest stay is kept.
-    EXPECT_EQ(store.startDate(), dec(9, 10, 12, 30));
-    EXPECT_EQ(store.endDate(), dec(9, 10, 42, 30));
-    EXPECT_EQ(store.tmpStartDate(), store.startDate());
-    EXPECT_EQ(store.parkingTimeRange(), "Parking now for 30 min");
+    const struct {
+        const char* name;
+        std::optional<QDateTime> start;
+        std::optional<QDateTime> end;
+    } cases[] = {
+        {"as made", {}, {}},
+        {"a new start", dec(9, 11, 0), {}},
+        {"a new end", {}, dec(9, 12, 0)},
+        {"both, as the picker writes them", dec(10, 9, 0), dec(10, 11, 0)},
+        {"the same values again", dec(9, 10, 0), dec(9, 10, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParkingTimeStore store(m_clock);
+        int startNotices = 0;
+        int endNotices = 0;
+        QStringList heard;
+        rx::CancellableSet subscriptions;
+        subscriptions.insert(store.tmpStartDatePublisher().dropFirst().sink([&](const QDateTime& date) {
+            ++startNotices;
+            heard << date.toTimeZone(melbourne).toString("d HH:mm");
+        }));
+        subscriptions.insert(store.tmpEndDatePublisher().dropFirst().sink([&](const QDateTime& date) {
+            ++endNotices;
+            heard << date.toTimeZone(melbourne).toString("d HH:mm");
+        }));
+        QSignalSpy startSignals(&store, &ParkingTimeStore::tmpStartDateChanged);
+        QSignalSpy endSignals(&store, &ParkingTimeStore::tmpEndDateChanged);
+        if (c.start)
+            store.setStartDate(*c.start);
+        if (c.end)
+            store.setEndDate(*c.end);
+        EXPECT_EQ(store.tmpStartDate(), store.startDate());
+        EXPECT_EQ(store.tmpEndDate(), store.endDate());
+        EXPECT_EQ(startNotices, c.start ? 1 : 0);
+        EXPECT_EQ(endNotices, c.end ? 1 : 0);
+        EXPECT_EQ(startSignals.count(), startNotices);
+        EXPECT_EQ(endSignals.count(), endNotices);
 
-    // Picked as "now" until 17:00: the end the user chose is kept.
-    store.setStartDate(dec(9, 10, 12, 30));
-    store.setEndDate(dec(9, 17, 0));
-    m_clock.setNow(dec(9, 11, 5));
-    store.keepNowStayCurrent();
-    EXPECT_TRUE(store.startsNow());
-    EXPECT_EQ(store.startDate(), dec(9, 11, 5));
-    EXPECT_EQ(store.endDate(), dec(9, 17, 0));
+        const QDateTime start = store.startDate();
+        const QDateTime end = store.endDate();
+        const QString summary = store.parkingTimeRange();
+        int stayWrites = 0;
+        subscriptions.insert(
+            store.startDatePublisher().dropFirst().sink([&](const QDateTime&) { ++stayWrites; }));
+        subscriptions.insert(
+            store.endDatePublisher().dropFirst().sink([&](const QDateTime&) { ++stayWrites; }));
+        heard.clear();
+        store.resetTmpParkingTime();
+        // Start, then end, each once with the value it already had.
+        EXPECT_EQ(heard, (QStringList{start.toTimeZone(melbourne).toString("d HH:mm"),
+                                      end.toTimeZone(melbourne).toString("d HH:mm")}));
+        EXPECT_EQ(startSignals.count(), startNotices);
+        EXPECT_EQ(endSignals.count(), endNotices);
+        EXPECT_EQ(store.startDate(), start);
+        EXPECT_EQ(store.endDate(), end);
+        EXPECT_EQ(store.tmpStartDate(), start);
+        EXPECT_EQ(store.tmpEndDate(), end);
+        EXPECT_EQ(store.parkingTimeRange(), summary);
+        EXPECT_EQ(stayWrites, 0);
+    }
+}
 
-    // Within the same minute nothing is written.
-    QStringList writes;
-    rx::CancellableSet subscriptions;
-    subscriptions.insert(
-        store.startDatePublisher().dropFirst().sink([&](const QDateTime&) { writes << "start"; }));
-    m_clock.setNow(dec(9, 11, 5, 40));
-    store.keepNowStayCurrent();
-    EXPECT_TRUE(writes.isEmpty());
-
-    // A stay picked for later keeps its times.
-    store.setStartDate(dec(9, 19, 0));
-    store.setEndDate(dec(9, 20, 0));
-    m_clock.setNow(dec(9, 12, 0));
-    store.keepNowStayCurrent();
-    EXPECT_FALSE(store.startsNow());
-    EXPECT_EQ(store.startDate(), dec(9, 19, 0));
-    EXPECT_EQ(store.endDate(), dec(9, 20, 0));
+TEST_F(ParkingStay, AStayThatStartsNowIsTakenFromTheCurrentTimeAndAPlannedOneAsItIs)
+{
+    const struct {
+        const char* name;
+        // Written at `writtenAt`, when given; else the stay as made at 10:00.
+        std::optional<QDateTime> writtenAt;
+        QDateTime start;
+        QDateTime end;
+        QDateTime now;
+        QDateTime shownStart;
+        QDateTime shownEnd;
+    } cases[] = {
+        // The half hour made at launch would have ended at 10:30: the shortest stay is kept.
+        {"as made, later", {}, {}, {}, dec(9, 10, 12, 30), dec(9, 10, 12, 30), dec(9, 10, 42, 30)},
+        {"as made, the same minute", {}, {}, {}, dec(9, 10, 0, 40), dec(9, 10, 0), dec(9, 10, 30)},
+        {"now until 17:00, later", dec(9, 10, 12, 30), dec(9, 10, 12, 30), dec(9, 17, 0), dec(9, 11, 5),
+         dec(9, 11, 5), dec(9, 17, 0)},
+        {"now, written with a past start", dec(9, 10, 20), dec(9, 10, 5), dec(9, 11, 0), dec(9, 10, 40),
+         dec(9, 10, 40), dec(9, 11, 10)},
+        {"planned for later", dec(9, 12, 0), dec(9, 19, 0), dec(9, 20, 0), dec(9, 12, 30), dec(9, 19, 0),
+         dec(9, 20, 0)},
+        {"planned, once under way", dec(9, 12, 0), dec(9, 19, 0), dec(9, 20, 0), dec(9, 19, 30),
+         dec(9, 19, 0), dec(9, 20, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_clock.setNow(dec(9, 10, 0));
+        ParkingTimeStore store(m_clock);
+        if (c.writtenAt) {
+            m_clock.setNow(*c.writtenAt);
+            store.setStartDate(c.start);
+            store.setEndDate(c.end);
+        }
+        const QDateTime start = store.startDate();
+        const QDateTime end = store.endDate();
+        int writes = 0;
+        rx::CancellableSet subscriptions;
+        subscriptions.insert(
+            store.startDatePublisher().dropFirst().sink([&](const QDateTime&) { ++writes; }));
+        subscriptions.insert(store.endDatePublisher().dropFirst().sink([&](const QDateTime&) { ++writes; }));
+        m_clock.setNow(c.now);
+        EXPECT_EQ(store.stayFrom(c.now), (ParkingTimeStore::Stay{c.shownStart, c.shownEnd}));
+        // Only the picker writes the stay.
+        EXPECT_EQ(writes, 0);
+        EXPECT_EQ(store.startDate(), start);
+        EXPECT_EQ(store.endDate(), end);
+    }
 }
 
 TEST(ParkingFilter, TheChosenKindsAndTheHeightMakeTheFilter)

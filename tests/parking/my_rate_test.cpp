@@ -1,13 +1,19 @@
+#include "kit/ui/lumra_banner_store.h"
+#include "kit/ui/system_maps_app.h"
 #include "map/parking_time_store.h"
 #include "parking/my_rate_presenter.h"
+#include "parking/poi_parking_details_card_state.h"
 #include "parking/poi_parking_details_store.h"
 #include "parking_view_fixture.h"
 #include "platform/recording_url_opener.h"
 #include "platform/url_opener.h"
+#include "support/outside_analytics.h"
+#include "support/qml_singletons.h"
 
 using namespace parking_test;
 using parking::MyRateContent;
 using parking::MyRatePresenter;
+using parking::POIParkingDetailsCardContent;
 
 namespace {
 
@@ -77,8 +83,8 @@ TEST_F(MyRate, ThePriceShowsOnlyWhileTheCarParkIsOpenForTheStay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const MyRateContent panel = MyRatePresenter::content(carPark(c.cost, c.hours), dec(9, 10, 0),
-                                                             dec(9, 10, 30), eta(c.etaCost), device.clock);
+        const MyRateContent panel = POIParkingDetailsCardContent::myRateContent(
+            carPark(c.cost, c.hours), dec(9, 10, 0), dec(9, 10, 30), eta(c.etaCost), device.clock);
         EXPECT_FALSE(panel.isOnStreet);
         EXPECT_EQ(panel.title, "Your rate");
         EXPECT_EQ(panel.debugInfo, "(P-301)");
@@ -95,8 +101,8 @@ TEST_F(MyRate, OnStreetReadsAsOneLine)
 {
     auto parking = carPark(2.5f, {wednesday("00:00", "00:00")}, model::POIParkingType::on_street);
     parking.bookingUrl = QStringLiteral("https://book.example/1");
-    const MyRateContent panel =
-        MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 30), eta(), device.clock);
+    const MyRateContent panel = POIParkingDetailsCardContent::myRateContent(
+        parking, dec(9, 10, 0), dec(9, 11, 30), eta(), device.clock);
     EXPECT_TRUE(panel.isOnStreet);
     EXPECT_EQ(panel.title, "Your on-street rate");
     EXPECT_EQ(panel.firstAmount, "$2.5 per 1 hr 30 min ");
@@ -107,14 +113,16 @@ TEST_F(MyRate, OnStreetReadsAsOneLine)
 
     // Only a price takes the sign.
     parking.cost = -1;
-    EXPECT_EQ(
-        MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 30), eta(), device.clock).firstAmount,
-        "No price information per 1 hr 30 min ");
+    EXPECT_EQ(POIParkingDetailsCardContent::myRateContent(parking, dec(9, 10, 0), dec(9, 11, 30), eta(),
+                                                          device.clock)
+                  .firstAmount,
+              "No price information per 1 hr 30 min ");
     parking.cost = 2.5f;
     parking.openingHours = {wednesday("12:00", "18:00")};
-    EXPECT_EQ(
-        MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 30), eta(), device.clock).firstAmount,
-        "No information available per 1 hr 30 min ");
+    EXPECT_EQ(POIParkingDetailsCardContent::myRateContent(parking, dec(9, 10, 0), dec(9, 11, 30), eta(),
+                                                          device.clock)
+                  .firstAmount,
+              "No information available per 1 hr 30 min ");
 }
 
 TEST_F(MyRate, TheLengthIsThatOfTheMinutesShown)
@@ -131,8 +139,10 @@ TEST_F(MyRate, TheLengthIsThatOfTheMinutesShown)
         {dec(9, 10, 0), dec(9, 10, 0, 30), "1 min"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MyRatePresenter::content(carPark(1, {}), c.start, c.end, eta(), device.clock).totalTime,
-                  c.total)
+        EXPECT_EQ(
+            POIParkingDetailsCardContent::myRateContent(carPark(1, {}), c.start, c.end, eta(), device.clock)
+                .totalTime,
+            c.total)
             << c.total;
 }
 
@@ -142,7 +152,8 @@ TEST_F(MyRate, TheBookingLinkOpensOnlyWhatCanBeOpened)
     auto parking = carPark(1, {});
     for (const char* link : {"", "ftp://book.example/1", "https://book.example/1"}) {
         parking.bookingUrl = QString::fromLatin1(link);
-        EXPECT_TRUE(MyRatePresenter::content(parking, dec(9, 10, 0), dec(9, 11, 0), eta(), device.clock)
+        EXPECT_TRUE(POIParkingDetailsCardContent::myRateContent(parking, dec(9, 10, 0), dec(9, 11, 0), eta(),
+                                                                device.clock)
                         .hasBookingButton);
         MyRatePresenter::handleBookParkingNow(parking, opener);
     }
@@ -165,9 +176,13 @@ protected:
     }
     bool loadPanel(const QByteArray& body, const parking::ParkingETAInfo& info)
     {
+        cardState.reset();
         store = std::make_unique<parking::POIParkingDetailsStore>(
             QStringLiteral("off_street_P-301"), model::POIParkingType::off_street, QString(), &stay, source,
             location, opener, nullptr);
+        cardState = std::make_unique<parking::POIParkingDetailsCardState>(
+            *store, stay, rx::Publisher<map::POIParkingAnnotationPtr>(), banner, analytics, opener, *mapsApp,
+            testsupport::appAlerts(), device.clock, info, parking::POIParkingDetailsCardState::Actions());
         source.requests.back().promise->resolve(body);
         settle();
         return loadQml(R"(
@@ -177,30 +192,28 @@ protected:
             import Lumra.Parking
             Rectangle {
                 id: card
-                required property POIParkingDetailsStore detailsStore
-                required property QtObject parkingStore
-                required property parkingETAInfo etaInfo
+                required property POIParkingDetailsCardState cardState
                 property int edits: 0
                 color: Theme.colors.appSystemBackground
                 MyRateView {
                     x: 16; y: 0; width: card.width - 32
-                    detailsStore: card.detailsStore
-                    parkingStore: card.parkingStore
-                    etaInfo: card.etaInfo
+                    cardState: card.cardState
                     openParkingTimePicker: () => card.edits++
                 }
             })",
-                       {{"detailsStore", QVariant::fromValue<QObject*>(store.get())},
-                        {"parkingStore", QVariant::fromValue<QObject*>(&stay)},
-                        {"etaInfo", QVariant::fromValue(info)}},
-                       {390, 260});
+                       {{"cardState", QVariant::fromValue<QObject*>(cardState.get())}}, {390, 260});
     }
 
     map::ParkingTimeStore stay{device.clock};
     FakeParkingDetails source;
     FakeLocation location;
     platform::RecordingUrlOpener opener;
+    std::unique_ptr<kit::SystemMapsApp> mapsApp = kit::SystemMapsApp::viaUrlOpener(opener);
+    kit::NetworkAvailabilitySubject network;
+    kit::LumraBannerStore banner{false, std::nullopt, std::nullopt, {}, {}, std::nullopt, network};
+    testsupport::OutsideAnalytics analytics;
     std::unique_ptr<parking::POIParkingDetailsStore> store;
+    std::unique_ptr<parking::POIParkingDetailsCardState> cardState;
 };
 
 const char* offStreetBody = R"({"id": "P-301", "description": "Market Car Park", "type": "off_street",

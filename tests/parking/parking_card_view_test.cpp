@@ -4,11 +4,13 @@
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/system_maps_app.h"
 #include "map/parking_time_store.h"
+#include "map/poi_parking_annotation.h"
 #include "parking/poi_parking_details_card_state.h"
 #include "parking/poi_parking_details_store.h"
 #include "parking_view_fixture.h"
 #include "platform/recording_url_opener.h"
 #include "platform/url_opener.h"
+#include "rx/current_value_subject.h"
 #include "support/outside_analytics.h"
 #include "support/qml_singletons.h"
 
@@ -70,17 +72,18 @@ protected:
         cardState.reset();
         store.reset();
     }
-    void open(model::POIParkingType type = model::POIParkingType::off_street)
+    void open(model::POIParkingType type = model::POIParkingType::off_street,
+              parking::ParkingETAInfo etaInfo = {})
     {
-        store = std::make_unique<POIParkingDetailsStore>(QStringLiteral("off_street_P-301"), type,
+        store = std::make_unique<POIParkingDetailsStore>(QString::fromLatin1(carParkId), type,
                                                          QStringLiteral("/detail"), &stay, source, location,
                                                          opener, nullptr);
         POIParkingDetailsCardState::Actions actions;
         actions.close = [this] { ++closed; };
         actions.openParkingTimePicker = [this] { ++pickerOpened; };
         cardState = std::make_unique<POIParkingDetailsCardState>(
-            *store, banner, analytics, opener, *mapsApp, testsupport::appAlerts(), device.clock,
-            parking::ParkingETAInfo{}, std::move(actions));
+            *store, stay, selectedMarker.publisher(), banner, analytics, opener, *mapsApp,
+            testsupport::appAlerts(), device.clock, etaInfo, std::move(actions));
     }
     bool loadCard()
     {
@@ -113,7 +116,10 @@ protected:
 
     platform::RecordingUrlOpener opener{{"tel", "maps", "https"}};
     std::unique_ptr<kit::SystemMapsApp> mapsApp = kit::SystemMapsApp::viaUrlOpener(opener);
+    static constexpr const char* carParkId = "off_street_P-301";
     map::ParkingTimeStore stay{device.clock};
+    // The map's selected car park, as each area answer makes it afresh.
+    rx::CurrentValueSubject<map::POIParkingAnnotationPtr> selectedMarker{nullptr};
     FakeParkingDetails source;
     FakeLocation location;
     // Never reports, as a machine whose network path is not known yet.
@@ -277,6 +283,42 @@ TEST_F(ParkingCardView, TheStatusFollowsTheStay)
     EXPECT_EQ(harness.text("parking-card-status"), "Closed");
     EXPECT_EQ(harness.text("parking-card-hours"),
               " \u2022 " + model::displayText(model::OpeningHourType::mon) + " 8:00am - 6:00pm");
+}
+
+// The map's answer for a new stay brings the car park's price for it: a car park whose details carry no
+// price shows that one in its your-rate panel, not the one it had when its card opened.
+TEST_F(ParkingCardView, YourRateFallsBackOnTheMapsPriceForTheStayNow)
+{
+    const auto marker = [](const char* id, float cost) {
+        auto parking = std::make_shared<map::POIParkingAnnotation>(model::POIParkingType::on_street,
+                                                                   QString::fromLatin1(id));
+        parking->cost = cost;
+        return map::POIParkingAnnotationPtr(parking);
+    };
+    selectedMarker.send(marker(carParkId, 2));
+    parking::ParkingETAInfo atOpening;
+    atOpening.cost = 2;
+    open(model::POIParkingType::on_street, atOpening);
+    ASSERT_TRUE(loadCard());
+    answer(carPark("on_street", "08:00", "18:00").replace("\"cost\": 18.5, ", ""));
+    EXPECT_EQ(harness.text("my-rate-first-amount"), "$2.0 per 30 min ");
+
+    stay.setStartDate(wed(11, 0));
+    stay.setEndDate(wed(12, 0));
+    settle();
+    EXPECT_EQ(harness.text("my-rate-first-amount"), "$2.0 per 1 hr ");
+    // Another car park's price is not this one's.
+    selectedMarker.send(marker("on_street_K-12", 9));
+    settle();
+    EXPECT_EQ(harness.text("my-rate-first-amount"), "$2.0 per 1 hr ");
+    selectedMarker.send(marker(carParkId, 4.5f));
+    settle();
+    EXPECT_EQ(harness.text("my-rate-first-amount"), "$4.5 per 1 hr ");
+    // Nor does a price for the old stay outlive an answer without one.
+    selectedMarker.send(marker(carParkId, -1));
+    settle();
+    EXPECT_EQ(harness.text("my-rate-first-amount"),
+              kit::LocalizedString::NewParking::not_any_cost_info_text() + " per 1 hr ");
 }
 
 // Every control of the card is reached by Tab and pressed by key; Escape goes back as the back button

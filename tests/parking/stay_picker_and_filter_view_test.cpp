@@ -33,24 +33,20 @@ protected:
             Item {
                 id: host
                 required property ParkingSearchTimePickerState pickerState
-                required property QtObject stay
                 property int done: 0
                 ParkingSearchTimePicker {
                     anchors.fill: parent
                     pickerState: host.pickerState
-                    stay: host.stay
                     bottomSafeAreaInset: 34
                     doneAction: () => host.done++
                 }
             })",
-                       {{"pickerState", QVariant::fromValue<QObject*>(&state)},
-                        {"stay", QVariant::fromValue<QObject*>(&stay)}},
-                       {390, 844});
+                       {{"pickerState", QVariant::fromValue<QObject*>(&state)}}, {390, 844});
     }
 
     map::ParkingTimeStore stay{device.clock};
-    parking::ParkingSearchTimePickerState state{wed(11, 0), wed(11, 0), wed(12, 0),
-                                                map::ParkingDateTimeSelectionType::arriving, device.clock};
+    parking::ParkingSearchTimePickerState state{
+        stay, wed(11, 0), wed(11, 0), wed(12, 0), map::ParkingDateTimeSelectionType::arriving, device.clock};
 };
 
 TEST_F(StayPickerView, NowAndDoneWriteTheStay)
@@ -264,7 +260,6 @@ TEST_F(StayPickerView, TheFocusGoesBackToTheOpener)
         Item {
             id: host
             required property ParkingSearchTimePickerState pickerState
-            required property QtObject stay
             property bool open: false
             Item {
                 id: opener
@@ -279,14 +274,11 @@ TEST_F(StayPickerView, TheFocusGoesBackToTheOpener)
                 shown: host.open
                 card: ParkingSearchTimePicker {
                     pickerState: host.pickerState
-                    stay: host.stay
                     doneAction: () => host.open = false
                 }
             }
         })",
-                        {{"pickerState", QVariant::fromValue<QObject*>(&state)},
-                         {"stay", QVariant::fromValue<QObject*>(&stay)}},
-                        {390, 844}));
+                        {{"pickerState", QVariant::fromValue<QObject*>(&state)}}, {390, 844}));
     QQuickWindow* window = harness.window();
     harness.find("opener")->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Return);

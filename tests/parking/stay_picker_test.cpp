@@ -23,16 +23,17 @@ protected:
     std::unique_ptr<ParkingSearchTimePickerState> open(const QDateTime& start = dec(9, 11, 0),
                                                        const QDateTime& end = dec(9, 12, 0))
     {
-        return std::make_unique<ParkingSearchTimePickerState>(start, start, end, Kind::arriving,
+        return std::make_unique<ParkingSearchTimePickerState>(stay, start, start, end, Kind::arriving,
                                                               device.clock);
     }
 
     Device device{dec(9, 10, 0), plusEleven};
+    map::ParkingTimeStore stay{device.clock};
 };
 
 TEST_F(StayPicker, OpeningAppliesNoRule)
 {
-    ParkingSearchTimePickerState state(dec(9, 9, 0), dec(9, 9, 0), dec(9, 9, 10), Kind::arriving,
+    ParkingSearchTimePickerState state(stay, dec(9, 9, 0), dec(9, 9, 0), dec(9, 9, 10), Kind::arriving,
                                        device.clock);
     EXPECT_EQ(state.tmpArrivingDate(), dec(9, 9, 0));
     EXPECT_EQ(state.tmpLeavingDate(), dec(9, 9, 10));
@@ -89,8 +90,8 @@ TEST_F(StayPicker, TheRangeRunsSevenCalendarDaysFromTheEarliestTime)
     // Across the end of summer time the clock time is kept: 7 days of 24 hours plus one.
     const QTimeZone melbourne("Australia/Melbourne");
     platform::ManualClock clock(QDateTime(QDate(2027, 4, 1), QTime(9, 0), melbourne), melbourne);
-    ParkingSearchTimePickerState autumn(clock.now(), clock.now(), clock.now().addSecs(3600), Kind::arriving,
-                                        clock);
+    ParkingSearchTimePickerState autumn(stay, clock.now(), clock.now(), clock.now().addSecs(3600),
+                                        Kind::arriving, clock);
     const auto [first, last] = autumn.dateRange();
     EXPECT_EQ(last.toTimeZone(melbourne).time(), QTime(9, 0));
     EXPECT_EQ(first.secsTo(last), 7 * 86400 + 3600);
@@ -158,20 +159,19 @@ TEST_F(StayPicker, NowGivesArrivingNowAndLeavingHalfAnHourLaterFromEitherSegment
 
 TEST_F(StayPicker, DoneMovesAPassedArrivalToNowAndWritesTheStay)
 {
-    map::ParkingTimeStore stay{device.clock};
     QStringList writes;
     auto start = stay.startDatePublisher().dropFirst().sink([&](const QDateTime&) { writes << "start"; });
     auto end = stay.endDatePublisher().dropFirst().sink([&](const QDateTime&) { writes << "end"; });
 
     auto state = open(dec(9, 10, 10), dec(9, 11, 0));
     device.clock.setNow(dec(9, 10, 40));
-    state->done(&stay);
+    state->done();
     EXPECT_EQ(stay.startDate(), dec(9, 10, 40));
     EXPECT_EQ(stay.endDate(), dec(9, 11, 10));
     EXPECT_EQ(writes, (QStringList{"start", "end"}));
 
     auto roomy = open(dec(9, 10, 10), dec(9, 12, 0));
-    roomy->done(&stay);
+    roomy->done();
     EXPECT_EQ(stay.startDate(), dec(9, 10, 40));
     EXPECT_EQ(stay.endDate(), dec(9, 12, 0));
 }

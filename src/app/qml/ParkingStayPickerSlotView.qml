@@ -13,7 +13,6 @@ Item {
         delegate: ParkingSearchTimePicker {
             required property ParkingSearchTimePickerState modelData
             pickerState: modelData
-            stay: slotView.screenView.parkingCardSlot.stay
             bottomSafeAreaInset: slotView.screenView.safeAreaBottom
             doneAction: () => slotView.screenView.parkingCardSlot.finishStayPicker()
         }

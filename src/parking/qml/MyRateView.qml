@@ -10,18 +10,13 @@ import Lumra.Cards
 Item {
     id: root
 
-    required property POIParkingDetailsStore detailsStore
-    // The map screen's stay store (map::ParkingTimeStore); the panel reads the card's copy of the stay.
-    required property QtObject parkingStore
-    required property parkingETAInfo etaInfo
+    // Its texts follow the stay and the car park's price for it.
+    required property POIParkingDetailsCardState cardState
     property var openParkingTimePicker: null
 
-    readonly property var content: {
-        root.parkingStore.tmpStartDate
-        root.parkingStore.tmpEndDate
-        root.detailsStore.isLoaded
-        return MyRatePresenter.contentFor(root.detailsStore, root.parkingStore, root.etaInfo)
-    }
+    readonly property POIParkingDetailsStore detailsStore: cardState.store
+    readonly property parkingETAInfo etaInfo: cardState.etaInfo
+    readonly property var content: cardState.content.myRate
     readonly property color secondaryColor: Theme.colors.ParkingSecondaryTextColor
     readonly property color activeLinkColor: Theme.colors.VESKAHighlightLinkColor
     // The box stays light in the dark appearance, so its texts stay dark.

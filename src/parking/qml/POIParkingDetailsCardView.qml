@@ -348,9 +348,7 @@ FocusScope {
                                         objectName: "parking-card-price"
                                         x: 18
                                         width: parent.width - 36
-                                        detailsStore: root.cardState.store
-                                        parkingStore: root.cardState.parkingStore
-                                        etaInfo: root.cardState.etaInfo
+                                        cardState: root.cardState
                                         openParkingTimePicker: root.cardState.hasTimePicker()
                                                                ? () => root.cardState.openParkingTimePicker() : null
                                     }

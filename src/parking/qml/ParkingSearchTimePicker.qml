@@ -10,8 +10,6 @@ FocusScope {
     id: root
 
     required property ParkingSearchTimePickerState pickerState
-    // The planned stay (map::ParkingTimeStore), written on Done.
-    required property QtObject stay
     // A function without arguments, run after Done has written the stay.
     property var doneAction: null
     property real bottomSafeAreaInset: 0
@@ -23,7 +21,7 @@ FocusScope {
     height: parent ? parent.height : sheet.height
 
     function done() {
-        root.pickerState.done(root.stay)
+        root.pickerState.done()
         if (typeof root.doneAction === "function")
             root.doneAction()
     }
