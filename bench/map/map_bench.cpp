@@ -18,6 +18,7 @@
 #include "map/standard_map_components.h"
 #include "mapkit/map_engine.h"
 #include "model/answer_memory.h"
+#include "parking/parking_area_store.h"
 #include "platform/console_capture.h"
 #include "platform/info_list.h"
 #include "platform/manual_clock.h"
@@ -230,6 +231,8 @@ struct MapScreen {
                         std::make_shared<map::OfferDiscountSource>(),
                         favourites,
                         map::MapStore::ViewServices{analytics, defaults, alerts, modals, clock}};
+    // The area's parking, which queries and sorts for the store as the app's does.
+    parking::ParkingAreaStore area{store, data, location, store.parkingTimeStore()};
     map::MapViewSubjects subjects;
     map::MapViewSubjects::PointOfInterestSubject stopRequests;
     map::MapViewSubjects::ParkingSubject parkingRequests;
@@ -245,6 +248,7 @@ struct MapScreen {
     {
         platform::InfoList::install({{QStringLiteral("APP_FLAVOUR"), QStringLiteral("lumra")}});
         kit::LumraStaticContent::resetCacheForTesting();
+        store.setParkingQuery(&area);
         subjects.selectedPointOfInterestAnnotation = &stopRequests;
         subjects.selectedPOIParkingAnnotation = &parkingRequests;
         subjects.selectedPinOnMapAnnotation = &pinRequests;
@@ -449,7 +453,7 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
     const auto* streets = style.source(QLatin1String(map::ParkingLayers::onStreetSourceIdentifier));
     if (!carParks || carParks->features().size() != std::size_t(carParkCount) || !streets ||
         streets->features().size() != std::size_t(streetCount) ||
-        screen.store.pOIAreaOffstreetParkingAnnotations().value_or(map::MapStore::ParkingList()).size() !=
+        screen.area.pOIAreaOffstreetParkingAnnotations().value_or(map::MapStore::ParkingList()).size() !=
             carParkCount)
         state.SkipWithError("the parking was not drawn");
     state.SetItemsProcessed(int64_t(state.iterations()) * total);

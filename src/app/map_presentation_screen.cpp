@@ -51,9 +51,13 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
         new map::ParkingTimeStore(services.clock), std::make_shared<dashboard::OfferDiscountStore>(),
         m_favourites, mapViews);
+    map::MapStore& screenMap = *mapStore;
     m_store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore), cards::CardPresentationStore::Services{services.location, services.identity,
                                                                     services.defaults, services.clock});
+    m_parkingArea = std::make_unique<parking::ParkingAreaStore>(
+        screenMap, services.mapData, services.location, screenMap.parkingTimeStore());
+    screenMap.setParkingQuery(m_parkingArea.get());
     m_viewState = std::make_unique<cards::CardPresentationViewState>();
     m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
         *m_store, *m_viewState, cardAnimation, m_alertStore,
@@ -98,12 +102,13 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         },
         services.guidanceMap});
     m_parkingCards = std::make_unique<parking::MapParkingCards>(parking::MapParkingCards::Services{
-        *m_coordinator, *m_controller, services.location, services.analytics, services.urlOpener,
-        services.mapsApp, services.alerts});
+        *m_coordinator, *m_controller, *m_parkingArea, services.location, services.analytics,
+        services.urlOpener, services.mapsApp, services.alerts});
     const QPointer<favourites::FavouriteEditFlow> favouriteEditFlow(m_favouriteEditFlow.get());
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
     m_dashboard = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{
         .store = *m_store,
+        .parkingArea = *m_parkingArea,
         .viewState = *m_viewState,
         .favourites = m_favourites,
         .features = services.features,

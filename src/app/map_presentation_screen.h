@@ -17,6 +17,7 @@
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "parking/map_parking_cards.h"
+#include "parking/parking_area_store.h"
 #include "parking/poi_parking_details_store_factory.h"
 #include "search/map_search_cards.h"
 #include "search/search_destination_store_factory.h"
@@ -181,6 +182,7 @@ public:
     journeys::MapJourneyCards* journeyCards() const { return m_journeyCards.get(); }
     guidance::GuidanceSlot* guidanceSlot() const { return m_guidanceSlot.get(); }
     parking::MapParkingCards* parkingCards() const { return m_parkingCards.get(); }
+    parking::ParkingAreaStore& parkingArea() const { return *m_parkingArea; }
     dashboard::DashboardCardHost* dashboard() const { return m_dashboard.get(); }
     favourites::FavouriteManager& favourites() { return m_favourites; }
     kit::DeviceFacilities* deviceFacilities() const { return &m_facilities; }
@@ -212,6 +214,8 @@ private:
     guidance::TurnByTurnStoreFactory m_guidance;
     kit::LumraBannerStore m_alertStore;
     std::unique_ptr<cards::CardPresentationStore> m_store;
+    // The map's parking area; it queries for the map store, so goes before it.
+    std::unique_ptr<parking::ParkingAreaStore> m_parkingArea;
     std::unique_ptr<cards::CardPresentationViewState> m_viewState;
     std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
     std::unique_ptr<cards::MapPresentationController> m_controller;

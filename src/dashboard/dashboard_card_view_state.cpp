@@ -6,6 +6,7 @@
 #include "dashboard/partner_list.h"
 #include "map/map_store.h"
 #include "map/parking_filter_store.h"
+#include "parking/parking_area_store.h"
 #include "shell/settings_view_state.h"
 
 #include <QJSEngine>
@@ -85,7 +86,7 @@ void DashboardCardViewState::start()
                 weak->filterActiveChanged();
         })
         .storeIn(m_cancellables);
-    mapStore.showNoParkingThisAreaPublisher()
+    services.parkingArea.showNoParkingThisAreaPublisher()
         .sink([weak](bool show) {
             if (weak)
                 weak->setShowNoParkingThisArea(show);
@@ -109,7 +110,7 @@ void DashboardCardViewState::start()
         .storeIn(m_cancellables);
     // The filter button follows the map's filter and the edits of it. A store tells its subscribers
     // before it keeps the new value, so the values are taken from what they are told.
-    mapStore.filterParkingStatePublisher()
+    services.parkingArea.filterParkingStatePublisher()
         .sink([weak](const std::shared_ptr<map::ParkingFilterStore>& filter) {
             if (!weak)
                 return;
@@ -193,7 +194,7 @@ void DashboardCardViewState::copyMapFilter()
 {
     if (!m_host)
         return;
-    const auto& filter = m_host->services().store.mapStore().filterParkingState();
+    const auto& filter = m_host->services().parkingArea.filterParkingState();
     m_sideMenuFilter = filter ? std::make_unique<map::ParkingFilterStore>(*filter, nullptr)
                               : std::make_unique<map::ParkingFilterStore>();
     QJSEngine::setObjectOwnership(m_sideMenuFilter.get(), QJSEngine::CppOwnership);
@@ -214,7 +215,7 @@ void DashboardCardViewState::applyParkingFilter(QObject* filter)
     if (!applied || !m_host)
         return;
     // The map keeps its own copy, so that later edits in the menu do not reach it.
-    m_host->services().store.mapStore().updateParkingFilter(
+    m_host->services().parkingArea.updateParkingFilter(
         std::make_shared<map::ParkingFilterStore>(*applied, nullptr));
 }
 

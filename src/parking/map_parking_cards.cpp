@@ -4,6 +4,8 @@
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_slot_wiring.h"
 #include "cards/map_presentation_controller.h"
+#include "map/parking_filter_store.h"
+#include "parking/parking_area_store.h"
 #include "parking/parking_distance_info.h"
 #include "rx/scheduler.h"
 
@@ -36,7 +38,7 @@ MapParkingCards::~MapParkingCards()
 
 QObject* MapParkingCards::stay() const
 {
-    return &m_services.coordinator.store().mapStore().parkingTimeStore();
+    return &m_services.area.parkingTimeStore();
 }
 
 void MapParkingCards::storeChanged(const std::shared_ptr<cards::ParkingDetailsStore>& store)
@@ -68,9 +70,20 @@ void MapParkingCards::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
 
 void MapParkingCards::layersChanged()
 {
+    const bool sortShown = m_services.controller.layers().sortPicker;
+    if (sortShown && !m_sortPickerDrawn) {
+        m_sortPickerFilter = m_services.area.filterParkingState();
+        m_sortPickerSelection =
+            m_sortPickerFilter ? m_sortPickerFilter->isSortBy() : model::ParkingSortType::price;
+        Q_EMIT sortPickerChanged();
+    } else if (!sortShown) {
+        m_sortPickerFilter.reset();
+    }
+    m_sortPickerDrawn = sortShown;
+
     const bool shown = m_services.controller.layers().parkingStayPicker;
     if (shown && !m_stayPicker) {
-        map::ParkingTimeStore& stay = m_services.coordinator.store().mapStore().parkingTimeStore();
+        map::ParkingTimeStore& stay = m_services.area.parkingTimeStore();
         stay.keepNowStayCurrent();
         m_stayPicker =
             new ParkingSearchTimePickerState(stay.startDate(), stay.startDate(), stay.endDate(),
@@ -84,6 +97,16 @@ void MapParkingCards::layersChanged()
 void MapParkingCards::finishStayPicker()
 {
     m_services.controller.actions().finishParkingStayPicker();
+}
+
+void MapParkingCards::applySortOrder(int sortType)
+{
+    const auto order = static_cast<model::ParkingSortType>(sortType);
+    if (order != model::ParkingSortType::price && order != model::ParkingSortType::distance)
+        return;
+    if (m_sortPickerFilter)
+        m_sortPickerFilter->setIsSortBy(order);
+    m_services.coordinator.viewState().setShowSortByParkingTimePickerPresented(false);
 }
 
 } // namespace parking

@@ -4,22 +4,25 @@
 #include "cards/card_presentation_view_state.h"
 #include "map/parking_filter_store.h"
 #include "map/parking_time_store.h"
+#include "parking/parking_area_store.h"
 #include "platform/string_table.h"
 
 namespace parking {
 
-OffStreetParkingList::OffStreetParkingList(map::MapStore& store, cards::CardPresentationViewState& viewState,
+OffStreetParkingList::OffStreetParkingList(map::MapStore& store, ParkingAreaStore& area,
+                                           cards::CardPresentationViewState& viewState,
                                            const backend::UserLocationDataSource& location, QObject* parent)
     : QAbstractListModel(parent)
     , m_store(store)
+    , m_area(area)
     , m_viewState(viewState)
     , m_location(location)
 {
     // Published values arrive before the store holds them: each is kept as it comes.
-    m_store.pOIAreaOffstreetParkingAnnotationsPublisher()
+    m_area.pOIAreaOffstreetParkingAnnotationsPublisher()
         .sink([this](const map::MapStore::OptionalParkingList& list) { setRows(list); })
         .storeIn(m_subscriptions);
-    m_store.filterParkingStatePublisher()
+    m_area.filterParkingStatePublisher()
         .sink([this](const std::shared_ptr<map::ParkingFilterStore>& filter) { followSortOrder(filter); })
         .storeIn(m_subscriptions);
     m_store.selectedSearchResultPublisher()
@@ -35,7 +38,7 @@ OffStreetParkingList::OffStreetParkingList(map::MapStore& store, cards::CardPres
         .sink([this](const auto&) { Q_EMIT fromLocChanged(); })
         .storeIn(m_subscriptions);
 
-    map::ParkingTimeStore& stay = m_store.parkingTimeStore();
+    map::ParkingTimeStore& stay = m_area.parkingTimeStore();
     m_start = stay.startDate();
     m_end = stay.endDate();
     stay.parkingTimeRangePublisher()
@@ -172,8 +175,7 @@ bool OffStreetParkingList::hasUserLocation() const
     return m_location.usersLocation().value().has_value();
 }
 
-ParkingETAInfo
-OffStreetParkingList::makeParkingDistanceInfo(const map::POIParkingAnnotation& parking) const
+ParkingETAInfo OffStreetParkingList::makeParkingDistanceInfo(const map::POIParkingAnnotation& parking) const
 {
     ParkingETAInfo info;
     info.nearbyDestination = m_selectedSearchResult != nullptr;

@@ -1150,7 +1150,7 @@ TEST_F(MapPresentationScreenTest, TheSortPickerAppliesTheTappedOrderAndCloses)
     }
     ASSERT_TRUE(m_harness->click("sort-picker-row-0"));
     settle();
-    EXPECT_EQ(screenStore().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
+    EXPECT_EQ(m_screen->parkingArea().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
     EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
 
     // Outside the panel: closed, the order kept.
@@ -1164,7 +1164,40 @@ TEST_F(MapPresentationScreenTest, TheSortPickerAppliesTheTappedOrderAndCloses)
                       backdrop->mapToScene({195, 30}).toPoint());
     settle();
     EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
-    EXPECT_EQ(screenStore().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
+    EXPECT_EQ(m_screen->parkingArea().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
+}
+
+TEST_F(MapPresentationScreenTest, TheSortPickerAppliesToTheFilterItOpenedWith)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    parking::MapParkingCards& cards = *m_screen->parkingCards();
+    const int price = int(model::ParkingSortType::price);
+    const int distance = int(model::ParkingSortType::distance);
+    EXPECT_EQ(m_screen->controller()->sortPickerItems(), (QList<int>{price, distance}));
+    const auto opened = m_screen->parkingArea().filterParkingState();
+    ASSERT_TRUE(opened);
+    opened->setIsSortBy(model::ParkingSortType::distance);
+
+    m_screen->viewState().setShowSortByParkingTimePickerPresented(true);
+    settle();
+    EXPECT_EQ(cards.sortPickerSelection(), distance);
+    // Cancel changes nothing but the flag.
+    m_screen->controller()->actions().cancelSortPicker();
+    EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
+    EXPECT_EQ(opened->isSortBy(), model::ParkingSortType::distance);
+    settle();
+
+    m_screen->viewState().setShowSortByParkingTimePickerPresented(true);
+    settle();
+    // The area takes another filter store while the picker is open; the pick goes to the first.
+    const auto later = std::make_shared<map::ParkingFilterStore>();
+    later->setIsSortBy(model::ParkingSortType::distance);
+    m_screen->parkingArea().setFilterParkingState(later);
+    settle();
+    cards.applySortOrder(price);
+    EXPECT_EQ(opened->isSortBy(), model::ParkingSortType::price);
+    EXPECT_EQ(later->isSortBy(), model::ParkingSortType::distance);
+    EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
 }
 
 TEST_F(MapPresentationScreenTest, TheCarParkCardAndTheStayPickerFillTheirSlots)

@@ -28,12 +28,16 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition, platform::ManualC
                                     clock});
     store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore), cards::CardPresentationStore::Services{location, *identity, defaults, clock});
+    area = std::make_unique<parking::ParkingAreaStore>(store->mapStore(), mapData, location,
+                                                       store->mapStore().parkingTimeStore());
+    store->mapStore().setParkingQuery(area.get());
     viewState.presentSearchDestinationView()
         .publisher()
         .sink([this](rx::Unit) { ++searchRequests; })
         .storeIn(m_cancellables);
     host = std::make_unique<dashboard::DashboardCardHost>(dashboard::DashboardCardHost::Services{
         .store = *store,
+        .parkingArea = *area,
         .viewState = viewState,
         .favourites = *favouriteStore,
         .features = switches,
@@ -61,6 +65,7 @@ DashboardCardFixture::~DashboardCardFixture()
 {
     m_cancellables.cancelAll();
     host.reset();
+    area.reset();
     store.reset();
     favouriteStore.reset();
     settle();
