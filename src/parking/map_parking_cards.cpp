@@ -4,9 +4,9 @@
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_slot_wiring.h"
 #include "cards/map_presentation_controller.h"
-#include "map/parking_filter_store.h"
 #include "parking/parking_area_store.h"
 #include "parking/parking_distance_info.h"
+#include "parking/parking_filter_store.h"
 #include "rx/scheduler.h"
 
 namespace parking {

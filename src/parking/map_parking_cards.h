@@ -97,7 +97,7 @@ private:
     std::unique_ptr<ParkingFilterPresenter> m_filterPresenter;
     // Taken when the sort picker opens and kept until it closes.
     bool m_sortPickerDrawn = false;
-    std::shared_ptr<map::ParkingFilterStore> m_sortPickerFilter;
+    std::shared_ptr<parking::ParkingFilterStore> m_sortPickerFilter;
     model::ParkingSortType m_sortPickerSelection = model::ParkingSortType::price;
     rx::CancellableSet m_cancellables;
 };

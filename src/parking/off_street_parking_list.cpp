@@ -2,9 +2,9 @@
 
 #include "backend/user_location_data_source.h"
 #include "cards/card_presentation_view_state.h"
-#include "map/parking_filter_store.h"
 #include "map/parking_time_store.h"
 #include "parking/parking_area_store.h"
+#include "parking/parking_filter_store.h"
 #include "platform/string_table.h"
 
 namespace parking {
@@ -23,7 +23,7 @@ OffStreetParkingList::OffStreetParkingList(map::MapStore& store, ParkingAreaStor
         .sink([this](const map::MapStore::OptionalParkingList& list) { setRows(list); })
         .storeIn(m_subscriptions);
     m_area.filterParkingStatePublisher()
-        .sink([this](const std::shared_ptr<map::ParkingFilterStore>& filter) { followSortOrder(filter); })
+        .sink([this](const std::shared_ptr<parking::ParkingFilterStore>& filter) { followSortOrder(filter); })
         .storeIn(m_subscriptions);
     m_store.selectedSearchResultPublisher()
         .sink([this](const map::MapStore::LocationSearchResultPtr& place) {
@@ -63,7 +63,7 @@ OffStreetParkingList::OffStreetParkingList(map::MapStore& store, ParkingAreaStor
 
 OffStreetParkingList::~OffStreetParkingList() = default;
 
-void OffStreetParkingList::followSortOrder(const std::shared_ptr<map::ParkingFilterStore>& filter)
+void OffStreetParkingList::followSortOrder(const std::shared_ptr<parking::ParkingFilterStore>& filter)
 {
     m_sortSubscription.cancel();
     if (!filter)

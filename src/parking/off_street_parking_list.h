@@ -1,9 +1,9 @@
 #pragma once
 
 #include "map/map_store.h"
-#include "map/parking_filter_store.h"
 #include "model/parking_sort_type.h"
 #include "parking/parking_eta_info.h"
+#include "parking/parking_filter_store.h"
 #include "rx/cancellable.h"
 
 #include <QAbstractListModel>
@@ -86,7 +86,7 @@ Q_SIGNALS:
 
 private:
     void setRows(const map::MapStore::OptionalParkingList& list);
-    void followSortOrder(const std::shared_ptr<map::ParkingFilterStore>& filter);
+    void followSortOrder(const std::shared_ptr<parking::ParkingFilterStore>& filter);
 
     map::MapStore& m_store;
     ParkingAreaStore& m_area;

@@ -78,7 +78,7 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
         return;
     mapStore->beginParkingQuery(region);
 
-    const std::shared_ptr<map::ParkingFilterStore> filter = filterParkingState();
+    const std::shared_ptr<parking::ParkingFilterStore> filter = filterParkingState();
     m_stay.keepNowStayCurrent();
     const platform::Clock& clock = mapStore->clock();
     const QTimeZone deviceZone = clock.timeZone();
@@ -226,7 +226,7 @@ void ParkingAreaStore::resortParking()
         sortParking(pOIAreaOffstreetParkingAnnotations().value_or(ParkingList())));
 }
 
-void ParkingAreaStore::updateParkingFilter(const std::shared_ptr<map::ParkingFilterStore>& filter)
+void ParkingAreaStore::updateParkingFilter(const std::shared_ptr<parking::ParkingFilterStore>& filter)
 {
     if (!filter || *filter == *filterParkingState())
         return;

@@ -3,10 +3,10 @@
 #include "backend/map_data_source.h"
 #include "backend/user_location_data_source.h"
 #include "map/map_store.h"
-#include "map/parking_filter_store.h"
 #include "map/parking_query.h"
 #include "map/parking_time_store.h"
 #include "map/poi_parking_annotation.h"
+#include "parking/parking_filter_store.h"
 #include "rx/cancellable.h"
 #include "rx/store_property.h"
 
@@ -32,8 +32,8 @@ public:
     RX_PUBLISHED(OptionalParkingList, pOIAreaOffstreetParkingAnnotations,
                  setPOIAreaOffstreetParkingAnnotations)
     // The parking filter of the query and the off-street order; replaced by updateParkingFilter().
-    RX_PUBLISHED(std::shared_ptr<map::ParkingFilterStore>, filterParkingState, setFilterParkingState,
-                 std::make_shared<map::ParkingFilterStore>())
+    RX_PUBLISHED(std::shared_ptr<parking::ParkingFilterStore>, filterParkingState, setFilterParkingState,
+                 std::make_shared<parking::ParkingFilterStore>())
     // The last answer was empty: the dashboard's no-parking notice.
     RX_PROPERTY(bool, showNoParkingThisArea, setShowNoParkingThisArea, false)
 
@@ -53,7 +53,7 @@ public:
     void retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload) override;
     void resortParking() override;
     // Adopts a filter from the side menu when its kinds or height differ, and queries again.
-    void updateParkingFilter(const std::shared_ptr<map::ParkingFilterStore>& filter);
+    void updateParkingFilter(const std::shared_ptr<parking::ParkingFilterStore>& filter);
 
 private:
     void receiveParking(const ParkingList& list, bool nearby);

@@ -1190,7 +1190,7 @@ TEST_F(MapPresentationScreenTest, TheSortPickerAppliesToTheFilterItOpenedWith)
     m_screen->viewState().setShowSortByParkingTimePickerPresented(true);
     settle();
     // The area takes another filter store while the picker is open; the pick goes to the first.
-    const auto later = std::make_shared<map::ParkingFilterStore>();
+    const auto later = std::make_shared<parking::ParkingFilterStore>();
     later->setIsSortBy(model::ParkingSortType::distance);
     m_screen->parkingArea().setFilterParkingState(later);
     settle();

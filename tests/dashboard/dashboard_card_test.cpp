@@ -2,7 +2,7 @@
 
 #include "dashboard/dashboard_card_view_state.h"
 #include "dashboard/dashboard_layout.h"
-#include "map/parking_filter_store.h"
+#include "parking/parking_filter_store.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -223,7 +223,7 @@ TEST_F(DashboardCardTest, SideMenuEditsACopyUntilApplied)
 
     card.openSideMenu();
     ASSERT_TRUE(card.isOpenSideMenu());
-    map::ParkingFilterStore* edited = card.sideMenuFilter();
+    parking::ParkingFilterStore* edited = card.sideMenuFilter();
     ASSERT_NE(edited, nullptr);
     ASSERT_NE(edited, mapFilter.get());
     edited->setHeightValue(2.2);

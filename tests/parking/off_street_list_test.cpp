@@ -9,7 +9,7 @@
 #include "map/favourites_source.h"
 #include "map/map_store.h"
 #include "map/offer_discount_source.h"
-#include "map/parking_filter_store.h"
+#include "parking/parking_filter_store.h"
 #include "map/parking_time_store.h"
 #include "map/poi_parking_annotation.h"
 #include "model/destination_result.h"

@@ -6,6 +6,7 @@ using maptest::MapStoreFixture;
 using maptest::melbourne;
 using maptest::region;
 using parking::ParkingAreaStore;
+using parking::ParkingFilterStore;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "accessible_nodes.h"
-#include "map/parking_filter_store.h"
+#include "parking/parking_filter_store.h"
 #include "map/parking_time_store.h"
 #include "parking/parking_filter_presenter.h"
 #include "parking/parking_search_time_picker_state.h"
@@ -333,7 +333,7 @@ protected:
                        {390, 844});
     }
 
-    map::ParkingFilterStore mapFilter;
+    parking::ParkingFilterStore mapFilter;
     parking::ParkingFilterPresenter presenter;
 };
 
@@ -349,7 +349,7 @@ TEST_F(FilterMenu, TheKindsToggleInTheOrderChosen)
     EXPECT_EQ(presenter.editedFilter()->parkingTypeSelect(), (QList<int>{1, 0}));
     // The map's own filter is untouched until Apply, and Apply sends the copy.
     EXPECT_EQ(mapFilter.parkingTypeSelect(), (QList<int>{0, 1}));
-    std::shared_ptr<map::ParkingFilterStore> sent;
+    std::shared_ptr<parking::ParkingFilterStore> sent;
     auto subscription = presenter.tapUpdate().publisher().sink([&](const auto& filter) { sent = filter; });
     presenter.apply();
     EXPECT_EQ(sent, presenter.editedFilter());

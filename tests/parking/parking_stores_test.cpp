@@ -1,11 +1,12 @@
-#include "map/parking_filter_store.h"
+#include "map/map_test_support.h"
 #include "map/parking_time_store.h"
-#include "map_test_support.h"
+#include "parking/parking_filter_store.h"
 #include "platform/manual_clock.h"
 
 #include <QTimeZone>
 
 using namespace map;
+using parking::ParkingFilterStore;
 
 namespace {
 
