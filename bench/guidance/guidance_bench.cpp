@@ -143,7 +143,7 @@ void BM_GuidanceFix(benchmark::State& state)
     const platform::ManualClock clock;
     auto mapStore = std::make_unique<map::MapStore>(
         backend, backend, map::MapStore::Configuration(backend), map::MapStoreType::cycling,
-        new map::ParkingTimeStore(clock), std::make_shared<map::OfferDiscountSource>(), favourites,
+        std::make_shared<map::OfferDiscountSource>(), favourites,
         map::MapStore::ViewServices{analytics, defaults, alerts, modals, clock});
     guidance::TurnByTurnNavigationStore store(
         guidance::TurnByTurnNavigationStore::Services{

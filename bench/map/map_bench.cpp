@@ -227,12 +227,12 @@ struct MapScreen {
                         location,
                         map::MapStore::Configuration(configuration),
                         map::MapStoreType::publicTransport,
-                        new map::ParkingTimeStore(clock),
                         std::make_shared<map::OfferDiscountSource>(),
                         favourites,
                         map::MapStore::ViewServices{analytics, defaults, alerts, modals, clock}};
     // The area's parking, which queries and sorts for the store as the app's does.
-    parking::ParkingAreaStore area{store, data, location, store.parkingTimeStore()};
+    map::ParkingTimeStore stay{clock};
+    parking::ParkingAreaStore area{store, data, location, stay};
     map::MapViewSubjects subjects;
     map::MapViewSubjects::PointOfInterestSubject stopRequests;
     map::MapViewSubjects::ParkingSubject parkingRequests;

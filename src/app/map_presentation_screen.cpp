@@ -36,7 +36,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
           services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
           m_favourites, services.analytics, services.clock})
-    , m_parkingDetails(services.parkingDetails, services.location, services.urlOpener)
+    , m_stay(services.clock)
+    , m_parkingDetails(services.parkingDetails, services.location, services.urlOpener, m_stay)
     , m_destinationSearch(services.placesSearch, services.location, services.clock)
     , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch, services.analytics,
                        services.clock)
@@ -49,14 +50,13 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                                services.modals, services.clock};
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
-        new map::ParkingTimeStore(services.clock), std::make_shared<dashboard::OfferDiscountStore>(),
-        m_favourites, mapViews);
+        std::make_shared<dashboard::OfferDiscountStore>(), m_favourites, mapViews);
     map::MapStore& screenMap = *mapStore;
     m_store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore), cards::CardPresentationStore::Services{services.location, services.identity,
                                                                     services.defaults, services.clock});
-    m_parkingArea = std::make_unique<parking::ParkingAreaStore>(
-        screenMap, services.mapData, services.location, screenMap.parkingTimeStore());
+    m_parkingArea =
+        std::make_unique<parking::ParkingAreaStore>(screenMap, services.mapData, services.location, m_stay);
     screenMap.setParkingQuery(m_parkingArea.get());
     m_viewState = std::make_unique<cards::CardPresentationViewState>();
     m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(

@@ -208,6 +208,8 @@ private:
     // The map store and the stop card read them, so they come first.
     favourites::FavouriteManager m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;
+    // The planned parking stay: one for the screen, which the area's query and the car-park cards read.
+    map::ParkingTimeStore m_stay;
     parking::POIParkingDetailsStoreFactory m_parkingDetails;
     search::SearchDestinationStoreFactory m_destinationSearch;
     journeys::JourneySearchStoreFactory m_journeyPlanner;

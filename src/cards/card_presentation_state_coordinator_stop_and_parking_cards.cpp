@@ -1,7 +1,6 @@
 #include "cards/card_presentation_state_coordinator.h"
 
 #include "map/map_store.h"
-#include "map/parking_time_store.h"
 
 #include <QPointer>
 
@@ -99,12 +98,10 @@ void CardPresentationStateCoordinator::presentPOIParkingDetailsCard(
     if (const auto& selected = mapStore.selectedParkingAnnotation(); selected && *selected == *annotation)
         return;
     mapStore.setSelectedParkingAnnotation(annotation);
-    mapStore.parkingTimeStore().resetTmpParkingTime();
     if (const auto previous = m_store.pOIParkingDetailsStore())
         previous->cancelFetchDetails();
-    m_store.setPOIParkingDetailsStore(
-        m_services.parkingDetails.makeStore(annotation->pointID(), annotation->type(), annotation->detailUrl,
-                                            mapStore.parkingTimeStore(), mapStore.selectedSearchResult()));
+    m_store.setPOIParkingDetailsStore(m_services.parkingDetails.makeStore(
+        annotation->pointID(), annotation->type(), annotation->detailUrl, mapStore.selectedSearchResult()));
     m_viewState.withAnimation(m_animation, [this] { m_viewState.setPOIParkingDetailsCardPresented(true); });
 }
 

@@ -34,14 +34,12 @@ model::Coordinate coordinate(double latitude, double longitude)
 
 MapStore::MapStore(backend::MapDataSource& dataSource,
                    backend::UserLocationDataSource& usersLocationDataSource, Configuration configuration,
-                   MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
-                   std::shared_ptr<OfferDiscountSource> offerDiscountStore,
+                   MapStoreType mapType, std::shared_ptr<OfferDiscountSource> offerDiscountStore,
                    const FavouritesSource& favourites, ViewServices views, QObject* parent)
     : QObject(parent)
     , m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)
     , m_configuration(configuration)
-    , m_parkingTimeStore(parkingTimeStore ? parkingTimeStore : new ParkingTimeStore(views.clock))
     , m_offerDiscountStore(std::move(offerDiscountStore))
     , m_favourites(favourites)
     , m_views(views)
@@ -50,7 +48,6 @@ MapStore::MapStore(backend::MapDataSource& dataSource,
         setFilterActive(FilterPOIType::cycling);
         setLastFilterActive(FilterPOIType::cycling);
     }
-    m_parkingTimeStore->setParent(this);
     setMapType(mapType);
     setLoadingState(LoadingState::loading);
 

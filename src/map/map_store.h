@@ -14,7 +14,6 @@
 #include "map/map_store_type.h"
 #include "map/offer_discount_source.h"
 #include "map/parking_query.h"
-#include "map/parking_time_store.h"
 #include "map/pin_on_map_annotation.h"
 #include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
@@ -23,6 +22,7 @@
 #include "model/coordinate.h"
 #include "model/location_search_result.h"
 #include "model/map_region.h"
+#include "platform/clock.h"
 #include "rx/cancellable.h"
 #include "rx/current_value_subject.h"
 #include "rx/passthrough_subject.h"
@@ -120,7 +120,7 @@ public:
         platform::UserDefaults& defaults;
         kit::LumraAlert& alerts;
         kit::ModalPresenter& modals;
-        // The device's clock: the stay, and the car parks' hours against it.
+        // The device's clock.
         const platform::Clock& clock;
     };
 
@@ -167,10 +167,10 @@ public:
 
 public:
     // Starts following the region (stop query, or the parking query once one is set) and the user's position.
-    // Takes ownership of parkingTimeStore (a new one when null); the sources, the configuration, the
+    // The sources, the configuration, the
     // favourites and the view services must outlive the store.
     MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
-             Configuration configuration, MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
+             Configuration configuration, MapStoreType mapType,
              std::shared_ptr<OfferDiscountSource> offerDiscountStore, const FavouritesSource& favourites,
              ViewServices views, QObject* parent = nullptr);
     // Resets and writes "deinit MapStore".
@@ -203,8 +203,6 @@ public:
     // A query failed: the error alert and the error state.
     void receiveFailure(const backend::BackendError& error);
 
-    // The planned parking stay, handed on to the parking list, pickers and car-park card.
-    ParkingTimeStore& parkingTimeStore() const { return *m_parkingTimeStore; }
     // Held for the dashboard.
     const std::shared_ptr<OfferDiscountSource>& offerDiscountStore() const { return m_offerDiscountStore; }
     // The favourites the map's markers look up (journey end markers, favourite pins).
@@ -302,7 +300,6 @@ private:
     backend::MapDataSource& m_dataSource;
     backend::UserLocationDataSource& m_usersLocationDataSource;
     Configuration m_configuration;
-    ParkingTimeStore* m_parkingTimeStore;
     std::shared_ptr<OfferDiscountSource> m_offerDiscountStore;
     const FavouritesSource& m_favourites;
     ViewServices m_views;

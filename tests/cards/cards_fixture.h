@@ -110,7 +110,6 @@ public:
     QString pointOfInterestId;
     model::POIParkingType parkingType = model::POIParkingType::on_street;
     QString detailUrl;
-    map::ParkingTimeStore* parkingTimeStore = nullptr;
     cards::ParkingDetailsStoreFactory::LocationSearchResultPtr selectedSearchResult;
     int cancelCount = 0;
 
@@ -123,14 +122,12 @@ public:
 
     std::shared_ptr<cards::ParkingDetailsStore>
     makeStore(const QString& pointOfInterestId, model::POIParkingType parkingType, const QString& detailUrl,
-              map::ParkingTimeStore& parkingTimeStore,
               const LocationSearchResultPtr& selectedSearchResult) override
     {
         auto store = std::make_shared<FakeParkingDetailsStore>();
         store->pointOfInterestId = pointOfInterestId;
         store->parkingType = parkingType;
         store->detailUrl = detailUrl;
-        store->parkingTimeStore = &parkingTimeStore;
         store->selectedSearchResult = selectedSearchResult;
         made.append(store);
         return store;
@@ -224,8 +221,8 @@ protected:
     {
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapData, m_location, map::MapStore::Configuration(m_configuration),
-            map::MapStoreType::publicTransport, new map::ParkingTimeStore(m_clock),
-            std::make_shared<map::OfferDiscountSource>(), m_favourites, mapViews());
+            map::MapStoreType::publicTransport, std::make_shared<map::OfferDiscountSource>(), m_favourites,
+            mapViews());
         return std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore),
             cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});
@@ -477,8 +474,8 @@ protected:
     {
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapQueries, m_location, map::MapStore::Configuration(m_configuration),
-            map::MapStoreType::publicTransport, new map::ParkingTimeStore(m_clock),
-            std::make_shared<map::OfferDiscountSource>(), m_session, mapViews());
+            map::MapStoreType::publicTransport, std::make_shared<map::OfferDiscountSource>(), m_session,
+            mapViews());
         m_store = std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore),
             cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});

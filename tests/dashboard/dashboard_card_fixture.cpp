@@ -22,14 +22,13 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition, platform::ManualC
                                                                    clock},
         user.publisher());
     auto mapStore = std::make_unique<map::MapStore>(
-        mapData, location, map::MapStore::Configuration(switches), map::MapStoreType::publicTransport,
-        new map::ParkingTimeStore(clock), offers, *favouriteStore,
+        mapData, location, map::MapStore::Configuration(switches), map::MapStoreType::publicTransport, offers,
+        *favouriteStore,
         map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(), testsupport::appModals(),
                                     clock});
     store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore), cards::CardPresentationStore::Services{location, *identity, defaults, clock});
-    area = std::make_unique<parking::ParkingAreaStore>(store->mapStore(), mapData, location,
-                                                       store->mapStore().parkingTimeStore());
+    area = std::make_unique<parking::ParkingAreaStore>(store->mapStore(), mapData, location, stay);
     store->mapStore().setParkingQuery(area.get());
     viewState.presentSearchDestinationView()
         .publisher()

@@ -104,6 +104,8 @@ public:
         std::make_shared<backend::ScriptedIdentityService>();
     platform::MemoryUserDefaults defaults;
     std::unique_ptr<cards::CardPresentationStore> store;
+    // The planned stay, as the map screen holds it.
+    map::ParkingTimeStore stay{clock};
     std::unique_ptr<parking::ParkingAreaStore> area;
     cards::CardPresentationViewState viewState;
     shell::SettingsViewState settings;

@@ -234,7 +234,7 @@ protected:
             densifyRouteLines(*item);
         auto mapStore = std::make_unique<map::MapStore>(
             mapData, location, map::MapStore::Configuration(configuration), map::MapStoreType::cycling,
-            new map::ParkingTimeStore(clock), std::make_shared<map::OfferDiscountSource>(), favourites,
+            std::make_shared<map::OfferDiscountSource>(), favourites,
             map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
                                         testsupport::appModals(), clock});
         store = std::make_unique<guidance::TurnByTurnNavigationStore>(services(), std::move(mapStore), item,

@@ -67,9 +67,8 @@ TEST_F(MapStoreState, TheZoomComesFromTheLaunchConfigurationOnceThereIsOne)
     } never;
     backend::LaunchConfigurationStore configuration(never, QStringLiteral("1.0"), std::nullopt);
     MapStore store(m_data, m_location, MapStore::Configuration(configuration), MapStoreType::publicTransport,
-                   nullptr, nullptr, m_favourites, m_views);
+                   nullptr, m_favourites, m_views);
     EXPECT_EQ(store.defaultZoomLevel(), 14.0);
-    EXPECT_EQ(store.parkingTimeStore().parent(), &store);
 
     m_configuration.zoom = 15.5;
     EXPECT_EQ(makeStore()->defaultZoomLevel(), 15.5);

@@ -9,12 +9,12 @@
 #include "map/favourites_source.h"
 #include "map/map_store.h"
 #include "map/offer_discount_source.h"
-#include "parking/parking_filter_store.h"
 #include "map/parking_time_store.h"
 #include "map/poi_parking_annotation.h"
 #include "model/destination_result.h"
 #include "parking/off_street_parking_list.h"
 #include "parking/parking_area_store.h"
+#include "parking/parking_filter_store.h"
 #include "parking_view_fixture.h"
 #include "platform/memory_user_defaults.h"
 #include "support/map_screen_fakes.h"
@@ -86,12 +86,12 @@ protected:
                         location,
                         map::MapStore::Configuration(configuration),
                         map::MapStoreType::publicTransport,
-                        new map::ParkingTimeStore(device.clock),
                         std::make_shared<map::OfferDiscountSource>(),
                         favourites,
                         map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
                                                     testsupport::appModals(), device.clock}};
-    parking::ParkingAreaStore area{store, mapData, location, store.parkingTimeStore()};
+    map::ParkingTimeStore stay{device.clock};
+    parking::ParkingAreaStore area{store, mapData, location, stay};
     cards::CardPresentationViewState viewState;
     OffStreetParkingList list{store, area, viewState, location};
     map::POIParkingAnnotationPtr a = carPark("A", "Alpha Car Park", 850, 765);

@@ -30,13 +30,13 @@ protected:
     ParkingAreaStore& area()
     {
         if (!m_area) {
-            m_area =
-                std::make_unique<ParkingAreaStore>(store(), m_data, m_location, store().parkingTimeStore());
+            m_area = std::make_unique<ParkingAreaStore>(store(), m_data, m_location, m_stay);
             store().setParkingQuery(m_area.get());
             m_scheduler.runUntilIdle();
         }
         return *m_area;
     }
+    map::ParkingTimeStore m_stay{m_clock};
     std::unique_ptr<ParkingAreaStore> m_area;
 };
 
