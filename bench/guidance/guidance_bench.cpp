@@ -7,7 +7,6 @@
 #include "map/favourites_source.h"
 #include "map/map_store.h"
 #include "map/offer_discount_source.h"
-#include "map/parking_time_store.h"
 #include "platform/console.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"

@@ -6,7 +6,7 @@
 #include "dashboard/offer_discount_store.h"
 #include "kit/lumra_static_content.h"
 #include "kit/ui/mail_client_view.h"
-#include "map/parking_time_store.h"
+#include "parking/parking_time_store.h"
 #include "rx/scheduler.h"
 
 #include <QJSEngine>

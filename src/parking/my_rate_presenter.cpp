@@ -1,9 +1,9 @@
 #include "parking/my_rate_presenter.h"
 
 #include "kit/lumra_date_formatters.h"
-#include "map/parking_time_store.h"
 #include "model/open_time_status.h"
 #include "model/parse_time_interval.h"
+#include "parking/parking_time_store.h"
 #include "parking/poi_parking_details_store.h"
 #include "platform/clock.h"
 #include "platform/string_table.h"

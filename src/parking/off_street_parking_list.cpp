@@ -2,9 +2,9 @@
 
 #include "backend/user_location_data_source.h"
 #include "cards/card_presentation_view_state.h"
-#include "map/parking_time_store.h"
 #include "parking/parking_area_store.h"
 #include "parking/parking_filter_store.h"
+#include "parking/parking_time_store.h"
 #include "platform/string_table.h"
 
 namespace parking {

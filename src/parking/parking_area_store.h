@@ -4,9 +4,9 @@
 #include "backend/user_location_data_source.h"
 #include "map/map_store.h"
 #include "map/parking_query.h"
-#include "map/parking_time_store.h"
 #include "map/poi_parking_annotation.h"
 #include "parking/parking_filter_store.h"
+#include "parking/parking_time_store.h"
 #include "rx/cancellable.h"
 #include "rx/store_property.h"
 

@@ -1,6 +1,6 @@
 #include "parking/poi_parking_details_store_factory.h"
 
-#include "map/parking_time_store.h"
+#include "parking/parking_time_store.h"
 #include "parking/poi_parking_details_store.h"
 
 namespace parking {

@@ -1,7 +1,5 @@
 #include "cards_fixture.h"
 
-#include "map/parking_time_store.h"
-
 using namespace cardstest;
 using map::FilterPOIType;
 

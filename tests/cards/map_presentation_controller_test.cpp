@@ -3,7 +3,6 @@
 #include "backend/identity_provider.h"
 #include "backend/user_store.h"
 #include "cards/map_presentation_controller.h"
-#include "map/parking_time_store.h"
 #include "platform/geodesic.h"
 
 #include "model/journey_detail_item.h"

@@ -1,7 +1,7 @@
 #include "dashboard_card_fixture.h"
 
 #include "dashboard/offer_discount_store.h"
-#include "map/parking_time_store.h"
+#include "parking/parking_time_store.h"
 #include "support/qml_singletons.h"
 
 #include <QJsonObject>

@@ -10,7 +10,6 @@
 #include "map/favourites_source.h"
 #include "map/map_store.h"
 #include "map/offer_discount_source.h"
-#include "map/parking_time_store.h"
 #include "model/encoded_polyline.h"
 #include "model/geometry.h"
 #include "model/location_search_result.h"

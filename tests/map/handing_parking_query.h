@@ -1,14 +1,15 @@
 #pragma once
 
 #include "backend/map_data_source.h"
+#include "kit/lumra_date_formatters.h"
 #include "map/map_store.h"
 #include "map/parking_query.h"
-#include "map/parking_time_store.h"
 #include "map/poi_parking_annotation.h"
 #include "rx/cancellable.h"
 #include "rx/scheduler.h"
 
 #include <QDateTime>
+#include <QUrl>
 
 namespace maptest {
 
@@ -32,8 +33,7 @@ public:
         const QList<QPointF> polygon = region.visiblePolygon;
         const auto& bounds = region.visibleCoordinateBounds;
         m_answer = m_data
-                       .fetchPOIParking(map::ParkingTimeStore::requestTimeText(start, zone),
-                                        map::ParkingTimeStore::requestTimeText(start.addSecs(30 * 60), zone),
+                       .fetchPOIParking(requestTime(start, zone), requestTime(start.addSecs(30 * 60), zone),
                                         region.centerCoordinate.latitude, region.centerCoordinate.longitude,
                                         -1, backend::LumraApi::Bounds{bounds.ne, bounds.sw},
                                         std::max(10.5, region.zoomLevel), 0)
@@ -58,6 +58,14 @@ public:
     void resortParking() override {}
 
 private:
+    // As the app writes a stay's ends in a query.
+    static QString requestTime(const QDateTime& date, const QTimeZone& zone)
+    {
+        const QString text = kit::LumraDateFormatters::API::requestOut(zone).string(date);
+        return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$&'()*,-./:;=?@_~"))
+            .replace(QStringLiteral("%2B"), QStringLiteral("%2b"));
+    }
+
     map::MapStore& m_store;
     backend::MapDataSource& m_data;
     rx::Cancellable m_answer;

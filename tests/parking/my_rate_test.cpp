@@ -1,5 +1,5 @@
-#include "map/parking_time_store.h"
 #include "parking/my_rate_presenter.h"
+#include "parking/parking_time_store.h"
 #include "parking/poi_parking_details_store.h"
 #include "parking_view_fixture.h"
 #include "platform/recording_url_opener.h"

@@ -1,6 +1,6 @@
 #include "map/map_test_support.h"
-#include "map/parking_time_store.h"
 #include "parking/parking_filter_store.h"
+#include "parking/parking_time_store.h"
 #include "platform/manual_clock.h"
 
 #include <QTimeZone>

@@ -1,6 +1,6 @@
-#include "map/parking_time_store.h"
 #include "map/poi_parking_annotation.h"
 #include "model/destination_result.h"
+#include "parking/parking_time_store.h"
 #include "parking/poi_parking_details_store.h"
 #include "parking/poi_parking_details_store_factory.h"
 #include "parking_fixture.h"

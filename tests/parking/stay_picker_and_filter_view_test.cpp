@@ -1,8 +1,8 @@
 #include "accessible_nodes.h"
-#include "parking/parking_filter_store.h"
-#include "map/parking_time_store.h"
 #include "parking/parking_filter_presenter.h"
+#include "parking/parking_filter_store.h"
 #include "parking/parking_search_time_picker_state.h"
+#include "parking/parking_time_store.h"
 #include "parking_view_fixture.h"
 
 #include <QRegularExpression>
