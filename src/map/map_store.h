@@ -59,10 +59,10 @@ struct JourneyDetailItem;
 namespace map {
 
 // The state of one journey-planner map: the selection, the markers and lines to draw, the active filter,
-// the visible region, the style type and a few layout switches, and the two region-driven queries that
-// fill the map with stops and parking. The map view draws from it and writes the region and the heading
-// back; the cards, the map screen and the dashboard read and write the selection and switches.
-// Everything runs on the main loop; query answers and stay changes arrive on a later turn of it.
+// the visible region, the style type and a few layout switches, the region-driven stop query, and the
+// parking it is handed by the parking query it forwards the regions to. The map view draws from it and
+// writes the region and the heading back; the cards, the map screen and the dashboard read and write the
+// selection and switches. Everything runs on the main loop; query answers arrive on a later turn of it.
 class MapStore : public QObject, public rx::ObservableObject {
     Q_OBJECT
 
@@ -166,9 +166,9 @@ public:
     RX_PROPERTY(bool, shouldShowZoomingToViewParkings, setShouldShowZoomingToViewParkings, false)
 
 public:
-    // Starts following the region (stop query, or the parking query once one is set) and the user's position.
-    // The sources, the configuration, the
-    // favourites and the view services must outlive the store.
+    // Starts following the region (the stop query, or the parking query once one is set) and the user's
+    // position. The sources, the configuration, the favourites and the view services must outlive the
+    // store.
     MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
              Configuration configuration, MapStoreType mapType,
              std::shared_ptr<OfferDiscountSource> offerDiscountStore, const FavouritesSource& favourites,
@@ -245,10 +245,10 @@ public:
     // calls it on the turn after each change; a store no such map draws (the guidance's cycling map)
     // keeps its type.
     void followFilter(FilterPOIType filter);
-    // Stops every query and subscription; the store no longer follows the region, position or stay.
+    // Stops the stop query and every subscription; the store no longer follows the region or position.
     void reset();
-    // Sends the recentred notice, then (with a known position) asks the map to
-    // move to the user, keeping the selected stop, else the chosen place, else the journey's ends in view.
+    // Sends the recentred notice, then (with a known position) asks the map to move to the user, keeping
+    // the selected stop, else the chosen place, else the journey's ends in view.
     void repositionWithUsersLocation();
     // One new favourite pin per favourite place, as one change.
     void rebuildFavouriteAnnotationsItem();
