@@ -7,7 +7,6 @@
 #include "map/favourites_source.h"
 #include "map/map_store.h"
 #include "map/offer_discount_source.h"
-#include "map/parking_time_store.h"
 #include "platform/console.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
@@ -143,7 +142,7 @@ void BM_GuidanceFix(benchmark::State& state)
     const platform::ManualClock clock;
     auto mapStore = std::make_unique<map::MapStore>(
         backend, backend, map::MapStore::Configuration(backend), map::MapStoreType::cycling,
-        new map::ParkingTimeStore(clock), std::make_shared<map::OfferDiscountSource>(), favourites,
+        std::make_shared<map::OfferDiscountSource>(), favourites,
         map::MapStore::ViewServices{analytics, defaults, alerts, modals, clock});
     guidance::TurnByTurnNavigationStore store(
         guidance::TurnByTurnNavigationStore::Services{

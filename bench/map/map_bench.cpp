@@ -13,11 +13,12 @@
 #include "map/map_view_subjects.h"
 #include "map/offer_discount_source.h"
 #include "map/parking_layers.h"
-#include "map/parking_time_store.h"
 #include "map/point_of_interest_annotation.h"
 #include "map/standard_map_components.h"
 #include "mapkit/map_engine.h"
 #include "model/answer_memory.h"
+#include "parking/parking_area_store.h"
+#include "parking/parking_time_store.h"
 #include "platform/console_capture.h"
 #include "platform/info_list.h"
 #include "platform/manual_clock.h"
@@ -226,10 +227,12 @@ struct MapScreen {
                         location,
                         map::MapStore::Configuration(configuration),
                         map::MapStoreType::publicTransport,
-                        new map::ParkingTimeStore(clock),
                         std::make_shared<map::OfferDiscountSource>(),
                         favourites,
                         map::MapStore::ViewServices{analytics, defaults, alerts, modals, clock}};
+    // The area's parking, which queries and sorts for the store as the app's does.
+    map::ParkingTimeStore stay{clock};
+    parking::ParkingAreaStore area{store, data, location, stay};
     map::MapViewSubjects subjects;
     map::MapViewSubjects::PointOfInterestSubject stopRequests;
     map::MapViewSubjects::ParkingSubject parkingRequests;
@@ -245,6 +248,7 @@ struct MapScreen {
     {
         platform::InfoList::install({{QStringLiteral("APP_FLAVOUR"), QStringLiteral("lumra")}});
         kit::LumraStaticContent::resetCacheForTesting();
+        store.setParkingQuery(&area);
         subjects.selectedPointOfInterestAnnotation = &stopRequests;
         subjects.selectedPOIParkingAnnotation = &parkingRequests;
         subjects.selectedPinOnMapAnnotation = &pinRequests;
@@ -457,7 +461,7 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
     const auto* streets = style.source(QLatin1String(map::ParkingLayers::onStreetSourceIdentifier));
     if (!carParks || carParks->features().size() != std::size_t(carParkCount) || !streets ||
         streets->features().size() != std::size_t(streetCount) ||
-        screen.store.pOIAreaOffstreetParkingAnnotations().value_or(map::MapStore::ParkingList()).size() !=
+        screen.area.pOIAreaOffstreetParkingAnnotations().value_or(map::MapStore::ParkingList()).size() !=
             carParkCount)
         state.SkipWithError("the parking was not drawn");
     state.SetItemsProcessed(int64_t(state.iterations()) * total);

@@ -6,7 +6,7 @@
 #include "dashboard/offer_discount_store.h"
 #include "kit/lumra_static_content.h"
 #include "kit/ui/mail_client_view.h"
-#include "map/parking_time_store.h"
+#include "parking/parking_time_store.h"
 #include "rx/scheduler.h"
 
 #include <QJSEngine>
@@ -36,7 +36,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_stopDetails(stops::PointOfInterestDetailsStore::Services{
           services.stopDetails, services.departures, services.departuresConfiguration, services.timetables,
           m_favourites, services.analytics, services.clock})
-    , m_parkingDetails(services.parkingDetails, services.location, services.urlOpener)
+    , m_stay(services.clock)
+    , m_parkingDetails(services.parkingDetails, services.location, services.urlOpener, m_stay)
     , m_destinationSearch(services.placesSearch, services.location, services.clock)
     , m_journeyPlanner(services.journeySearch, services.location, m_destinationSearch, services.analytics,
                        services.clock)
@@ -49,11 +50,14 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                                services.modals, services.clock};
     auto mapStore = std::make_unique<map::MapStore>(
         services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
-        new map::ParkingTimeStore(services.clock), std::make_shared<dashboard::OfferDiscountStore>(),
-        m_favourites, mapViews);
+        std::make_shared<dashboard::OfferDiscountStore>(), m_favourites, mapViews);
+    map::MapStore& screenMap = *mapStore;
     m_store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore), cards::CardPresentationStore::Services{services.location, services.identity,
                                                                     services.defaults, services.clock});
+    m_parkingArea =
+        std::make_unique<parking::ParkingAreaStore>(screenMap, services.mapData, services.location, m_stay);
+    screenMap.setParkingQuery(m_parkingArea.get());
     m_viewState = std::make_unique<cards::CardPresentationViewState>();
     m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
         *m_store, *m_viewState, cardAnimation, m_alertStore,
@@ -98,12 +102,13 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         },
         services.guidanceMap});
     m_parkingCardSlot = std::make_unique<parking::ParkingCardSlot>(parking::ParkingCardSlot::Services{
-        *m_coordinator, *m_controller, services.location, services.analytics, services.urlOpener,
+        *m_coordinator, *m_controller, *m_parkingArea, services.location, services.analytics, services.urlOpener,
         services.mapsApp, services.alerts});
     const QPointer<favourites::FavouriteEditFlow> favouriteEditFlow(m_favouriteEditFlow.get());
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
     m_homeCardSlot = std::make_unique<dashboard::HomeCardSlot>(dashboard::HomeCardSlot::Services{
         .store = *m_store,
+        .parkingArea = *m_parkingArea,
         .viewState = *m_viewState,
         .favourites = m_favourites,
         .features = services.features,

@@ -17,6 +17,7 @@
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "parking/parking_card_slot.h"
+#include "parking/parking_area_store.h"
 #include "parking/poi_parking_details_store_factory.h"
 #include "search/place_card_slot.h"
 #include "search/search_destination_store_factory.h"
@@ -186,6 +187,7 @@ public:
     guidance::GuidanceCardSlot* guidanceCardSlot() const { return m_guidanceCardSlot.get(); }
     parking::ParkingCardSlot* parkingCardSlot() const { return m_parkingCardSlot.get(); }
     dashboard::HomeCardSlot* homeCardSlot() const { return m_homeCardSlot.get(); }
+    parking::ParkingAreaStore& parkingArea() const { return *m_parkingArea; }
     favourites::FavouriteManager& favourites() { return m_favourites; }
     kit::DeviceFacilities* deviceFacilities() const { return &m_facilities; }
     stops::DepartureRowPresenter* departureRows() const { return &m_departureRows; }
@@ -210,12 +212,16 @@ private:
     // The map store and the stop card read them, so they come first.
     favourites::FavouriteManager m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;
+    // The planned parking stay: one for the screen, which the area's query and the car-park cards read.
+    map::ParkingTimeStore m_stay;
     parking::POIParkingDetailsStoreFactory m_parkingDetails;
     search::SearchDestinationStoreFactory m_destinationSearch;
     journeys::JourneySearchStoreFactory m_journeyPlanner;
     guidance::TurnByTurnStoreFactory m_guidance;
     kit::LumraBannerStore m_alertStore;
     std::unique_ptr<cards::CardPresentationStore> m_store;
+    // The map's parking area; it queries for the map store, so goes before it.
+    std::unique_ptr<parking::ParkingAreaStore> m_parkingArea;
     std::unique_ptr<cards::CardPresentationViewState> m_viewState;
     std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
     std::unique_ptr<cards::MapPresentationController> m_controller;

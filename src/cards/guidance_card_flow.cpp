@@ -1,7 +1,6 @@
 #include "cards/guidance_card_flow.h"
 
 #include "map/map_store.h"
-#include "map/parking_time_store.h"
 #include "model/journey_detail_item.h"
 
 namespace cards {
@@ -20,7 +19,7 @@ void GuidanceCardFlow::presentTbTNavigation(const CardPresentationViewState::Jou
         // the screen's map is left as is.
         auto mapStore = std::make_unique<map::MapStore>(
             m_services.mapData, m_services.usersLocation, m_services.mapConfiguration,
-            map::MapStoreType::cycling, new map::ParkingTimeStore(m_services.mapViews.clock),
+            map::MapStoreType::cycling,
             m_services.makeOffers ? m_services.makeOffers() : std::make_shared<map::OfferDiscountSource>(),
             m_services.favourites, m_services.mapViews);
         m_store.setTurnByTurnNavigationStore(

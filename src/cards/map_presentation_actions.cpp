@@ -4,7 +4,6 @@
 #include "backend/user_location_data_source.h"
 #include "backend/user_store.h"
 #include "cards/card_presentation_state_coordinator.h"
-#include "map/parking_filter_store.h"
 #include "platform/geodesic.h"
 #include "rx/scheduler.h"
 
@@ -76,7 +75,7 @@ void MapPresentationActions::backToDestinationOrJourneySearch()
 }
 
 void MapPresentationActions::routeToDestination(const LocationSearchResultPtr& source,
-                                                   const LocationSearchResultPtr& target)
+                                                const LocationSearchResultPtr& target)
 {
     m_viewState.setJourneySearchViewPresented(true);
     m_viewState.setPinOnMapDetailInfoCardPresented(false);
@@ -241,30 +240,6 @@ void MapPresentationActions::finishParkingStayPicker()
 void MapPresentationActions::cancelSortPicker()
 {
     m_viewState.setShowSortByParkingTimePickerPresented(false);
-}
-
-void MapPresentationActions::applySortOrder(int sortType)
-{
-    const auto order = static_cast<model::ParkingSortType>(sortType);
-    if (order != model::ParkingSortType::price && order != model::ParkingSortType::distance)
-        return;
-    if (m_sortPickerFilter)
-        m_sortPickerFilter->setIsSortBy(order);
-    m_viewState.setShowSortByParkingTimePickerPresented(false);
-}
-
-// --- The sort picker ---
-
-void MapPresentationActions::setSortPickerDrawn(bool drawn)
-{
-    if (drawn && !m_sortPickerDrawn) {
-        m_sortPickerFilter = m_store.mapStore().filterParkingState();
-        m_sortPickerSelection =
-            m_sortPickerFilter ? m_sortPickerFilter->isSortBy() : model::ParkingSortType::price;
-    } else if (!drawn) {
-        m_sortPickerFilter.reset();
-    }
-    m_sortPickerDrawn = drawn;
 }
 
 } // namespace cards

@@ -14,9 +14,6 @@ class FeaturesConfiguration;
 class UserLocationDataSource;
 class UserStore;
 } // namespace backend
-namespace map {
-class ParkingFilterStore;
-} // namespace map
 
 namespace cards {
 
@@ -83,26 +80,16 @@ public:
     Q_INVOKABLE void backFromResultsOnMap();
     // The end-of-trip form's close and skip buttons.
     Q_INVOKABLE void closeEndOfTripFeedback();
-    // The car-park card's stay button, the stay picker's done button, the sort picker's buttons.
+    // The car-park card's stay button, the stay picker's done button, the sort picker's backdrop.
     Q_INVOKABLE void openParkingTimePicker();
     Q_INVOKABLE void finishParkingStayPicker();
     Q_INVOKABLE void cancelSortPicker();
-    Q_INVOKABLE void applySortOrder(int sortType);
-
-    // Whether a redraw draws the sort picker: the filter store it applies to and the order it shows are
-    // taken when it opens and kept until it closes.
-    void setSortPickerDrawn(bool drawn);
-    // The order chosen when the sort picker opened.
-    model::ParkingSortType sortPickerSelection() const { return m_sortPickerSelection; }
 
 private:
     CardPresentationStateCoordinator& m_coordinator;
     CardPresentationStore& m_store;
     CardPresentationViewState& m_viewState;
     Services m_services;
-    bool m_sortPickerDrawn = false;
-    std::shared_ptr<map::ParkingFilterStore> m_sortPickerFilter;
-    model::ParkingSortType m_sortPickerSelection = model::ParkingSortType::price;
     rx::CancellableSet m_cancellables;
 };
 

@@ -134,7 +134,6 @@ void MapPresentationController::redraw()
         m_viewState.setPOIParkingDetailsCardPresented(false);
 
     const MapPresentationLayers layers = evaluateLayers();
-    m_actions->setSortPickerDrawn(layers.sortPicker);
     if (layers.parkingCard && !m_parkingCardFollowsSelection.isActive()) {
         m_parkingCardFollowsSelection = mapStore.selectedParkingAnnotationPublisher().sink(
             [this](const map::POIParkingAnnotationPtr& marker) {

@@ -62,10 +62,8 @@ class MapPresentationController : public QObject {
     Q_PROPERTY(cards::MapPresentationActions* actions READ actionsPointer CONSTANT)
     // The name of the chosen place, as the dropped-pin and chosen-place cards show it.
     Q_PROPERTY(QString selectedPlaceName READ selectedPlaceName NOTIFY selectedPlaceNameChanged)
-    // The sort orders the sort picker offers (model::ParkingSortType values), price first, and the one
-    // chosen when it opened.
+    // The sort orders the sort picker offers (model::ParkingSortType values), price first.
     Q_PROPERTY(QList<int> sortPickerItems READ sortPickerItems CONSTANT)
-    Q_PROPERTY(int sortPickerSelection READ sortPickerSelection NOTIFY layersChanged)
     // The open stop is one of the user's favourite stops, as of the last redraw.
     Q_PROPERTY(bool isStopFavourited READ isStopFavourited NOTIFY cardInputsChanged)
     // What the journey planner searches for, as of the last redraw.
@@ -120,7 +118,6 @@ public:
     MapPresentationActions* actionsPointer() const { return m_actions.get(); }
     QString selectedPlaceName() const;
     QList<int> sortPickerItems() const;
-    int sortPickerSelection() const { return static_cast<int>(m_actions->sortPickerSelection()); }
     bool isStopFavourited() const { return m_isStopFavourited; }
     JourneySearchType journeySearchType() const { return m_journeySearchType; }
     int cardAnimationDuration() const { return m_coordinator.animation().durationMs; }

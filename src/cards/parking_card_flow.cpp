@@ -1,6 +1,5 @@
 #include "cards/parking_card_flow.h"
 
-#include "map/parking_time_store.h"
 #include "rx/combine_latest.h"
 #include "rx/scheduler.h"
 
@@ -29,12 +28,11 @@ void ParkingCardFlow::presentPOIParkingDetailsCard(const map::POIParkingAnnotati
     if (const auto& selected = mapStore.selectedParkingAnnotation(); selected && *selected == *annotation)
         return;
     mapStore.setSelectedParkingAnnotation(annotation);
-    mapStore.parkingTimeStore().resetTmpParkingTime();
     if (const auto previous = m_store.pOIParkingDetailsStore())
         previous->cancelFetchDetails();
     m_store.setPOIParkingDetailsStore(
         m_services.parkingDetails.makeStore(annotation->pointID(), annotation->type(), annotation->detailUrl,
-                                            mapStore.parkingTimeStore(), mapStore.selectedSearchResult()));
+                                            mapStore.selectedSearchResult()));
     m_viewState.withAnimation(m_animation, [this] { m_viewState.setPOIParkingDetailsCardPresented(true); });
 }
 

@@ -8,10 +8,6 @@
 
 #include <memory>
 
-namespace map {
-class ParkingTimeStore;
-}
-
 namespace cards {
 
 // Makes the store of a car-park card; the parking subsystem implements it over the backend client and
@@ -22,11 +18,10 @@ public:
 
     virtual ~ParkingDetailsStoreFactory() = default;
 
-    // A store that starts loading the car park's details at once, for the planned stay of
-    // parkingTimeStore (which outlives it) and measured from the chosen place when there is one.
+    // A store that starts loading the car park's details at once, for the planned stay the factory
+    // holds and measured from the chosen place when there is one.
     virtual std::shared_ptr<ParkingDetailsStore>
     makeStore(const QString& pointOfInterestId, model::POIParkingType parkingType, const QString& detailUrl,
-              map::ParkingTimeStore& parkingTimeStore,
               const LocationSearchResultPtr& selectedSearchResult) = 0;
 };
 

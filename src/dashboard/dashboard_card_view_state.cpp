@@ -5,7 +5,8 @@
 #include "dashboard/home_card_slot.h"
 #include "dashboard/partner_list.h"
 #include "map/map_store.h"
-#include "map/parking_filter_store.h"
+#include "parking/parking_area_store.h"
+#include "parking/parking_filter_store.h"
 #include "shell/settings_view_state.h"
 
 #include <QJSEngine>
@@ -85,7 +86,7 @@ void DashboardCardViewState::start()
                 weak->filterActiveChanged();
         })
         .storeIn(m_cancellables);
-    mapStore.showNoParkingThisAreaPublisher()
+    services.parkingArea.showNoParkingThisAreaPublisher()
         .sink([weak](bool show) {
             if (weak)
                 weak->setShowNoParkingThisArea(show);
@@ -109,8 +110,8 @@ void DashboardCardViewState::start()
         .storeIn(m_cancellables);
     // The filter button follows the map's filter and the edits of it. A store tells its subscribers
     // before it keeps the new value, so the values are taken from what they are told.
-    mapStore.filterParkingStatePublisher()
-        .sink([weak](const std::shared_ptr<map::ParkingFilterStore>& filter) {
+    services.parkingArea.filterParkingStatePublisher()
+        .sink([weak](const std::shared_ptr<parking::ParkingFilterStore>& filter) {
             if (!weak)
                 return;
             disconnect(weak->m_filterStateConnection);
@@ -121,10 +122,11 @@ void DashboardCardViewState::start()
                     if (weak)
                         Q_EMIT weak->stateChanged();
                 };
-                weak->m_filterStateConnection = connect(
-                    filter.get(), &map::ParkingFilterStore::parkingTypeSelectChanged, weak.data(), changed);
-                weak->m_filterHeightConnection =
-                    connect(filter.get(), &map::ParkingFilterStore::heightValueChanged, weak.data(), changed);
+                weak->m_filterStateConnection =
+                    connect(filter.get(), &parking::ParkingFilterStore::parkingTypeSelectChanged, weak.data(),
+                            changed);
+                weak->m_filterHeightConnection = connect(
+                    filter.get(), &parking::ParkingFilterStore::heightValueChanged, weak.data(), changed);
             }
             Q_EMIT weak->stateChanged();
         })
@@ -179,7 +181,7 @@ bool DashboardCardViewState::isParkingMode() const
 
 QString DashboardCardViewState::filterButtonImage() const
 {
-    const std::shared_ptr<map::ParkingFilterStore> filter = m_mapFilter.lock();
+    const std::shared_ptr<parking::ParkingFilterStore> filter = m_mapFilter.lock();
     const bool differs = filter && filter->isdifferenceWithDefault();
     return differs ? QStringLiteral("icnFilter_on") : QStringLiteral("icnFilter_off");
 }
@@ -193,9 +195,9 @@ void DashboardCardViewState::copyMapFilter()
 {
     if (!m_host)
         return;
-    const auto& filter = m_host->services().store.mapStore().filterParkingState();
-    m_sideMenuFilter = filter ? std::make_unique<map::ParkingFilterStore>(*filter, nullptr)
-                              : std::make_unique<map::ParkingFilterStore>();
+    const auto& filter = m_host->services().parkingArea.filterParkingState();
+    m_sideMenuFilter = filter ? std::make_unique<parking::ParkingFilterStore>(*filter, nullptr)
+                              : std::make_unique<parking::ParkingFilterStore>();
     QJSEngine::setObjectOwnership(m_sideMenuFilter.get(), QJSEngine::CppOwnership);
     Q_EMIT sideMenuFilterChanged();
 }
@@ -209,13 +211,13 @@ void DashboardCardViewState::setIsOpenSideMenu(bool open)
 
 void DashboardCardViewState::applyParkingFilter(QObject* filter)
 {
-    auto* applied = qobject_cast<map::ParkingFilterStore*>(filter);
+    auto* applied = qobject_cast<parking::ParkingFilterStore*>(filter);
     setIsOpenSideMenu(false);
     if (!applied || !m_host)
         return;
     // The map keeps its own copy, so that later edits in the menu do not reach it.
-    m_host->services().store.mapStore().updateParkingFilter(
-        std::make_shared<map::ParkingFilterStore>(*applied, nullptr));
+    m_host->services().parkingArea.updateParkingFilter(
+        std::make_shared<parking::ParkingFilterStore>(*applied, nullptr));
 }
 
 QString DashboardCardViewState::sheet() const

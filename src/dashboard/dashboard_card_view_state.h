@@ -3,8 +3,8 @@
 #include "dashboard/dashboard_layout.h"
 #include "dashboard/home_card_slot.h"
 #include "dashboard/partner_list.h"
-#include "map/parking_filter_store.h"
 #include "model/web_view_item.h"
+#include "parking/parking_filter_store.h"
 #include "rx/cancellable.h"
 #include "rx/store_property.h"
 #include "shell/settings_view_state.h"
@@ -51,7 +51,7 @@ class DashboardCardViewState : public QObject, public QQmlParserStatus {
     // The filter button's image: on while the kinds or the height differ from the default.
     Q_PROPERTY(QString filterButtonImage READ filterButtonImage NOTIFY stateChanged)
     // The side menu edits this copy of the map's filter; the map's filter changes only when applied.
-    Q_PROPERTY(map::ParkingFilterStore* sideMenuFilter READ sideMenuFilter NOTIFY sideMenuFilterChanged)
+    Q_PROPERTY(parking::ParkingFilterStore* sideMenuFilter READ sideMenuFilter NOTIFY sideMenuFilterChanged)
     Q_PROPERTY(QObject* mapStore READ mapStore NOTIFY hostChanged)
     Q_PROPERTY(dashboard::PartnerList* partnerList READ partnerList NOTIFY hostChanged)
     // The settings sheet: "" (none), "webView" or "deactivateAccount"; the page as {title, url}.
@@ -91,7 +91,7 @@ public:
     void setIsOpenSideMenu(bool open);
     bool isParkingMode() const;
     QString filterButtonImage() const;
-    map::ParkingFilterStore* sideMenuFilter() const { return m_sideMenuFilter.get(); }
+    parking::ParkingFilterStore* sideMenuFilter() const { return m_sideMenuFilter.get(); }
     QObject* mapStore() const;
     PartnerList* partnerList() const { return m_partnerList.get(); }
     QString sheet() const;
@@ -108,7 +108,7 @@ public:
     Q_INVOKABLE void openSideMenu() { setIsOpenSideMenu(true); }
     Q_INVOKABLE void closeSideMenu() { setIsOpenSideMenu(false); }
     // The side menu's apply: the menu closes, then the map takes the filter (a QObject that is a
-    // map::ParkingFilterStore).
+    // parking::ParkingFilterStore).
     Q_INVOKABLE void applyParkingFilter(QObject* filter);
     // The sheet was dismissed.
     Q_INVOKABLE void dismissSheet();
@@ -138,8 +138,8 @@ private:
     bool m_started = false;
     // The card rests at its lowest position, which follows the screen's size.
     bool m_atLowest = true;
-    std::unique_ptr<map::ParkingFilterStore> m_sideMenuFilter;
-    std::weak_ptr<map::ParkingFilterStore> m_mapFilter;
+    std::unique_ptr<parking::ParkingFilterStore> m_sideMenuFilter;
+    std::weak_ptr<parking::ParkingFilterStore> m_mapFilter;
     std::optional<shell::SettingsSheet> m_sheet;
     std::optional<model::WebViewItem> m_webViewItem;
     std::unique_ptr<PartnerList> m_partnerList;

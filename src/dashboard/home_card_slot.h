@@ -16,6 +16,10 @@ class FeaturesConfiguration;
 class UserLocationDataSource;
 } // namespace backend
 
+namespace parking {
+class ParkingAreaStore;
+}
+
 namespace platform {
 class UrlOpener;
 }
@@ -47,6 +51,8 @@ public:
     // All must outlive the host.
     struct Services {
         cards::CardPresentationStore& store;
+        // The area's parking: the off-street list, the no-parking notice and the filter.
+        parking::ParkingAreaStore& parkingArea;
         // The card flags and requests: destination search, the stay and sort pickers, a car park's card.
         cards::CardPresentationViewState& viewState;
         favourites::FavouriteManager& favourites;

@@ -25,8 +25,8 @@ PartnerList::PartnerList(HomeCardSlot& host, QObject* parent)
 {
     const auto& services = host.services();
     map::MapStore& mapStore = services.store.mapStore();
-    m_offStreetList =
-        std::make_unique<parking::OffStreetParkingList>(mapStore, services.viewState, services.location);
+    m_offStreetList = std::make_unique<parking::OffStreetParkingList>(mapStore, services.parkingArea,
+                                                                      services.viewState, services.location);
     QJSEngine::setObjectOwnership(m_offStreetList.get(), QJSEngine::CppOwnership);
 
     const QPointer<PartnerList> weak(this);

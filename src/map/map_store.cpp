@@ -3,7 +3,6 @@
 #include "kit/fatal_error.h"
 #include "kit/lumra_static_content.h"
 #include "map/stop_marker_icons.h"
-#include "model/open_time_status.h"
 #include "platform/console.h"
 #include "platform/geodesic.h"
 #include "rx/combine_latest.h"
@@ -14,9 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <numeric>
 #include <utility>
-#include <vector>
 
 namespace map {
 
@@ -27,8 +24,6 @@ using namespace std::chrono_literals;
 constexpr auto regionDebounce = 200ms;
 constexpr double minimumZoom = 10.5;
 constexpr double parkingRequeryMetres = 50;
-constexpr qint64 nearbyRadius = 800;
-constexpr qint64 noRadius = -1;
 
 model::Coordinate coordinate(double latitude, double longitude)
 {
@@ -39,14 +34,12 @@ model::Coordinate coordinate(double latitude, double longitude)
 
 MapStore::MapStore(backend::MapDataSource& dataSource,
                    backend::UserLocationDataSource& usersLocationDataSource, Configuration configuration,
-                   MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
-                   std::shared_ptr<OfferDiscountSource> offerDiscountStore,
+                   MapStoreType mapType, std::shared_ptr<OfferDiscountSource> offerDiscountStore,
                    const FavouritesSource& favourites, ViewServices views, QObject* parent)
     : QObject(parent)
     , m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)
     , m_configuration(configuration)
-    , m_parkingTimeStore(parkingTimeStore ? parkingTimeStore : new ParkingTimeStore(views.clock))
     , m_offerDiscountStore(std::move(offerDiscountStore))
     , m_favourites(favourites)
     , m_views(views)
@@ -55,7 +48,6 @@ MapStore::MapStore(backend::MapDataSource& dataSource,
         setFilterActive(FilterPOIType::cycling);
         setLastFilterActive(FilterPOIType::cycling);
     }
-    m_parkingTimeStore->setParent(this);
     setMapType(mapType);
     setLoadingState(LoadingState::loading);
 
@@ -95,15 +87,6 @@ MapStore::MapStore(backend::MapDataSource& dataSource,
                               .publisher()
                               .map([](const std::optional<model::Coordinate>& c) { return c.has_value(); })
                               .assign(this, &MapStore::setHasUserLocation));
-
-    // A new stay preset queries the parking of the last queried region, whatever the filter.
-    m_cancellables.insert(m_parkingTimeStore->parkingTimeTypePublisher()
-                              .receiveOn(rx::Scheduler::main())
-                              .sink([self](ParkingTimeType) {
-                                  if (self && self->m_lastQueriedMapRegion)
-                                      self->fetchPointsOfInterestParking(*self->m_lastQueriedMapRegion, false,
-                                                                         false, self->filterParkingState());
-                              }));
 }
 
 MapStore& MapStore::of(MapStore* store, const char* view, const char* service)
@@ -172,17 +155,13 @@ void MapStore::followFilter(FilterPOIType filter)
 
 void MapStore::reset()
 {
-    setShowNoParkingThisArea(false);
-    m_fetchPOIParkingCancellable.cancel();
     m_fetchPointsOfInterestCancellable.cancel();
     m_cancellables.cancelAll();
 }
 
 void MapStore::repositionWithUsersLocation()
 {
-    setShowNoParkingThisArea(false);
-    if (pOIAreaOffstreetParkingAnnotations())
-        setPOIAreaOffstreetParkingAnnotations(ParkingList());
+    m_recentredPublisher.send(rx::Unit());
     const auto user = m_usersLocationDataSource.usersLocation().value();
     if (!user)
         return;
@@ -257,7 +236,7 @@ void MapStore::deliverRegion(const model::MapRegion& region)
     if (lastFilterActive() == FilterPOIType::public_transport)
         fetchPointsOfInterest(region);
     else
-        fetchPointsOfInterestParking(region, false, false, filterParkingState());
+        fetchPointsOfInterestParking(region);
 }
 
 void MapStore::retryFetchPointsOfInterest()
@@ -268,8 +247,20 @@ void MapStore::retryFetchPointsOfInterest()
 
 void MapStore::retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload)
 {
-    if (const auto region = mapRegion())
-        fetchPointsOfInterestParking(*region, shouldUseUserPosition, forceReload, nullptr);
+    if (m_parkingQuery)
+        m_parkingQuery->retryFetchPOIParking(shouldUseUserPosition, forceReload);
+}
+
+void MapStore::resortParking()
+{
+    if (m_parkingQuery)
+        m_parkingQuery->resortParking();
+}
+
+void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region)
+{
+    if (m_parkingQuery)
+        m_parkingQuery->fetchPointsOfInterestParking(region, false, false);
 }
 
 void MapStore::retryRegionQuery()
@@ -280,7 +271,7 @@ void MapStore::retryRegionQuery()
     if (lastFilterActive() == FilterPOIType::public_transport)
         fetchPointsOfInterest(*region);
     else
-        fetchPointsOfInterestParking(*region, false, false, nullptr);
+        fetchPointsOfInterestParking(*region);
 }
 
 void MapStore::fetchPointsOfInterest(const model::MapRegion& region)
@@ -327,90 +318,11 @@ void MapStore::fetchPointsOfInterest(const model::MapRegion& region)
                 });
 }
 
-void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region, bool shouldUseUserPosition,
-                                            bool forceReload,
-                                            std::shared_ptr<ParkingFilterStore> filterParking)
+void MapStore::beginParkingQuery(const model::MapRegion& region)
 {
-    if (selectedParkingAnnotation() && !forceReload)
-        return;
-    setShowNoParkingThisArea(false);
-    if (pOIAreaOffstreetParkingAnnotations())
-        setPOIAreaOffstreetParkingAnnotations(ParkingList());
-    if (!m_configuration.features.isParkingEnabled())
-        return;
     setLoadingState(LoadingState::loading);
     m_presentErrorAlertPublisher.send(std::nullopt);
     m_lastQueriedMapRegion = region;
-
-    const std::shared_ptr<ParkingFilterStore> filter = filterParking ? filterParking : filterParkingState();
-    const ParkingTimeStore::Stay stay = m_parkingTimeStore->stayFrom(m_views.clock.now());
-    const QTimeZone deviceZone = m_views.clock.timeZone();
-    const QString arrival = ParkingTimeStore::requestTimeText(stay.start, deviceZone);
-    const QString departure = ParkingTimeStore::requestTimeText(stay.end, deviceZone);
-
-    double latitude = region.centerCoordinate.latitude;
-    double longitude = region.centerCoordinate.longitude;
-    if (const auto& place = selectedSearchResult()) {
-        const model::Geometry g = place->geometry();
-        latitude = g.latitude;
-        longitude = g.longitude;
-    } else if (const auto user = m_usersLocationDataSource.usersLocation().value()) {
-        latitude = user->latitude;
-        longitude = user->longitude;
-    }
-
-    const bool nearby = (shouldUseUserPosition || m_onInitialParkingFetching) && hasUserLocation();
-    const model::MapRegion::Bounds& bounds =
-        nearby ? region.enLargeVisibleCoordinateBounds : region.visibleCoordinateBounds;
-    const QList<QPointF> polygon = nearby ? region.visibleEnlargePolygon : region.visiblePolygon;
-    if (nearby)
-        m_onInitialParkingFetching = true;
-    const qint64 radius = nearby ? nearbyRadius : noRadius;
-    m_fetchPOIParkingCancellable.cancel();
-
-    // The chosen parking kinds narrow what is shown: one kind keeps only its items.
-    const QString kinds = filter->getfilterType();
-    const QPointer<MapStore> self(this);
-    m_fetchPOIParkingCancellable =
-        m_dataSource
-            .fetchPOIParking(arrival, departure, latitude, longitude, radius,
-                             backend::LumraApi::Bounds{bounds.ne, bounds.sw},
-                             std::max(minimumZoom, region.zoomLevel), filter->heightValue())
-            .receiveOn(rx::Scheduler::main())
-            .map([self, polygon, stay](const model::ParkingAnswer& answer) {
-                if (!self)
-                    return ParkingList();
-                return POIParkingAnnotation::pOIParkingFromData(answer, polygon, stay.start, stay.end,
-                                                                self->clock().now());
-            })
-            .sink(
-                [self, nearby, kinds](const ParkingList& list) {
-                    if (!self)
-                        return;
-                    ParkingList shown = list;
-                    if (const auto kind = model::poiParkingTypeFromRawValue(kinds)) {
-                        shown.removeIf(
-                            [kind](const POIParkingAnnotationPtr& item) { return item->type() != *kind; });
-                    }
-                    self->receiveParking(shown, nearby);
-                },
-                [self, nearby](const rx::Completion<backend::BackendError>& completion) {
-                    if (!completion.isFailure())
-                        return;
-                    // An answer that is no JSON reads as an area without parking.
-                    if (const auto* unreadable = completion.error().decodingFailure()) {
-                        if (self)
-                            self->receiveParking(POIParkingAnnotation::unreadableAnswer(unreadable->error),
-                                                 nearby);
-                        return;
-                    }
-                    platform::Console::print(QStringLiteral("Map Store Error : ") +
-                                             completion.error().description());
-                    if (!self)
-                        return;
-                    self->receiveFailure(completion.error());
-                    self->m_onInitialParkingFetching = false;
-                });
 }
 
 QList<mapkit::PointAnnotation> MapStore::stopMarkers(const QList<PointOfInterestAnnotationPtr>& stops,
@@ -547,17 +459,10 @@ void MapStore::receiveStops(const QList<PointOfInterestAnnotationPtr>& stops)
     setLoadingState(LoadingState::loaded);
 }
 
-void MapStore::receiveParking(ParkingList list, bool nearby)
+void MapStore::receiveParking(const ParkingList& list, bool nearby)
 {
     setPOIParkingAnnotations(list);
-    ParkingList offStreet;
-    for (const auto& item : list) {
-        if (item->type() == model::POIParkingType::off_street)
-            offStreet.append(item);
-    }
-    setPOIAreaOffstreetParkingAnnotations(sortParking(offStreet));
-    setShowNoParkingThisArea(list.isEmpty());
-    if (!showNoParkingThisArea() && nearby)
+    if (!list.isEmpty() && nearby)
         setMakeNearestParkingVisible(true);
     if (const auto& selected = selectedParkingAnnotation()) {
         const auto fresh =
@@ -568,82 +473,12 @@ void MapStore::receiveParking(ParkingList list, bool nearby)
             setSelectedParkingAnnotation(*fresh);
     }
     setLoadingState(LoadingState::loaded);
-    m_onInitialParkingFetching = false;
 }
 
 void MapStore::receiveFailure(const backend::BackendError& error)
 {
     m_presentErrorAlertPublisher.send(error);
     setLoadingState(LoadingState::error);
-}
-
-MapStore::ParkingList MapStore::sortParking(const ParkingList& list) const
-{
-    struct Key {
-        float distance;
-        float cost;
-        bool pricedAndOpen;
-    };
-    const bool byDistance = filterParkingState()->isSortBy() == model::ParkingSortType::distance;
-    const QDateTime now = m_views.clock.now();
-    const ParkingTimeStore::Stay stay = m_parkingTimeStore->stayFrom(now);
-    const QDateTime& start = stay.start;
-    const QDateTime& end = stay.end;
-    // Car parks mostly keep one of a few sets of hours (those of one answer share their list): each
-    // set's status for the stay is worked out once.
-    constexpr std::size_t maxKnownHours = 16;
-    std::vector<std::pair<QList<model::OpeningHour>, bool>> knownHours;
-    const auto isOpen = [&](const QList<model::OpeningHour>& hours) {
-        for (const auto& [known, open] : knownHours) {
-            if (known == hours)
-                return open;
-        }
-        const bool open = model::openTimeStatus(start, end, hours, now) == model::OpenTimeStatus::open;
-        if (knownHours.size() < maxKnownHours)
-            knownHours.emplace_back(hours, open);
-        return open;
-    };
-    QList<Key> keys;
-    keys.reserve(list.size());
-    for (const auto& item : list) {
-        const float distance = item->eta ? item->eta->distance.value_or(0.0f) : 0.0f;
-        const bool pricedAndOpen = !byDistance && item->cost >= 0 && isOpen(item->openingHours);
-        keys.append(Key{distance, item->cost, pricedAndOpen});
-    }
-
-    QList<qsizetype> order(list.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys, byDistance](qsizetype i, qsizetype j) {
-        const Key& a = keys[i];
-        const Key& b = keys[j];
-        if (byDistance)
-            return a.distance != b.distance ? a.distance < b.distance : a.cost < b.cost;
-        if (a.pricedAndOpen && b.pricedAndOpen)
-            return a.cost != b.cost ? a.cost < b.cost : a.distance < b.distance;
-        if (a.pricedAndOpen != b.pricedAndOpen)
-            return a.pricedAndOpen;
-        return a.distance < b.distance;
-    });
-    ParkingList sorted;
-    sorted.reserve(list.size());
-    for (const qsizetype i : order)
-        sorted.append(list[i]);
-    return sorted;
-}
-
-void MapStore::resortParking()
-{
-    setPOIAreaOffstreetParkingAnnotations(
-        sortParking(pOIAreaOffstreetParkingAnnotations().value_or(ParkingList())));
-}
-
-void MapStore::updateParkingFilter(const std::shared_ptr<ParkingFilterStore>& filter)
-{
-    if (!filter || *filter == *filterParkingState())
-        return;
-    setFilterParkingState(filter);
-    if (const auto region = mapRegion())
-        fetchPointsOfInterestParking(*region, false, false, filterParkingState());
 }
 
 } // namespace map

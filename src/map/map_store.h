@@ -13,8 +13,7 @@
 #include "map/loading_state.h"
 #include "map/map_store_type.h"
 #include "map/offer_discount_source.h"
-#include "map/parking_filter_store.h"
-#include "map/parking_time_store.h"
+#include "map/parking_query.h"
 #include "map/pin_on_map_annotation.h"
 #include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
@@ -23,6 +22,7 @@
 #include "model/coordinate.h"
 #include "model/location_search_result.h"
 #include "model/map_region.h"
+#include "platform/clock.h"
 #include "rx/cancellable.h"
 #include "rx/current_value_subject.h"
 #include "rx/passthrough_subject.h"
@@ -59,10 +59,10 @@ struct JourneyDetailItem;
 namespace map {
 
 // The state of one journey-planner map: the selection, the markers and lines to draw, the active filter,
-// the visible region, the style type and a few layout switches, and the two region-driven queries that
-// fill the map with stops and parking. The map view draws from it and writes the region and the heading
-// back; the cards, the map screen and the dashboard read and write the selection and switches.
-// Everything runs on the main loop; query answers and stay changes arrive on a later turn of it.
+// the visible region, the style type and a few layout switches, the region-driven stop query, and the
+// parking it is handed by the parking query it forwards the regions to. The map view draws from it and
+// writes the region and the heading back; the cards, the map screen and the dashboard read and write the
+// selection and switches. Everything runs on the main loop; query answers arrive on a later turn of it.
 class MapStore : public QObject, public rx::ObservableObject {
     Q_OBJECT
 
@@ -120,7 +120,7 @@ public:
         platform::UserDefaults& defaults;
         kit::LumraAlert& alerts;
         kit::ModalPresenter& modals;
-        // The device's clock: the stay, and the car parks' hours against it.
+        // The device's clock.
         const platform::Clock& clock;
     };
 
@@ -137,9 +137,6 @@ public:
     RX_PUBLISHED(int, favouriteStopsRevision, setFavouriteStopsRevision, 0)
     // Every parking marker of the last parking answer.
     RX_PUBLISHED(OptionalParkingList, pOIParkingAnnotations, setPOIParkingAnnotations)
-    // The off-street car parks of the last parking answer, in the filter's sort order.
-    RX_PUBLISHED(OptionalParkingList, pOIAreaOffstreetParkingAnnotations,
-                 setPOIAreaOffstreetParkingAnnotations)
     // The dropped pin and the search results shown on the map.
     RX_PUBLISHED(QList<PinOnMapAnnotationPtr>, pinOnMapAnnotations, setPinOnMapAnnotations)
     // One pin per favourite place (rebuildFavouriteAnnotationsItem()).
@@ -161,24 +158,19 @@ public:
     // Whether the location source knows the user's position.
     RX_PROPERTY_READONLY(bool, hasUserLocation, setHasUserLocation, false)
     RX_PROPERTY(bool, isMapOnNorth, setIsMapOnNorth, true)
-    // The parking filter of the parking query and the off-street order; replaced by updateParkingFilter().
-    RX_PUBLISHED(std::shared_ptr<ParkingFilterStore>, filterParkingState, setFilterParkingState,
-                 std::make_shared<ParkingFilterStore>())
     RX_PUBLISHED(MapStoreType, mapType, setMapType, MapStoreType::publicTransport)
     RX_PUBLISHED(JourneyDetailItemPtr, journeyDetailsItem, setJourneyDetailsItem)
-    // The last parking answer was empty: the dashboard's no-parking notice.
-    RX_PROPERTY(bool, showNoParkingThisArea, setShowNoParkingThisArea, false)
     // Raised when an answer around the user's position arrives; never lowered here.
     RX_PROPERTY(bool, makeNearestParkingVisible, setMakeNearestParkingVisible, false)
     // The dashboard's zoom-in hint for parking.
     RX_PROPERTY(bool, shouldShowZoomingToViewParkings, setShouldShowZoomingToViewParkings, false)
 
 public:
-    // Starts following the region (stop or parking query), the user's position and the stay preset.
-    // Takes ownership of parkingTimeStore (a new one when null); the sources, the configuration, the
-    // favourites and the view services must outlive the store.
+    // Starts following the region (the stop query, or the parking query once one is set) and the user's
+    // position. The sources, the configuration, the favourites and the view services must outlive the
+    // store.
     MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
-             Configuration configuration, MapStoreType mapType, ParkingTimeStore* parkingTimeStore,
+             Configuration configuration, MapStoreType mapType,
              std::shared_ptr<OfferDiscountSource> offerDiscountStore, const FavouritesSource& favourites,
              ViewServices views, QObject* parent = nullptr);
     // Resets and writes "deinit MapStore".
@@ -194,9 +186,23 @@ public:
     {
         return m_presentErrorAlertPublisher;
     }
+    // Fires as repositionWithUsersLocation() starts: the area's parking list starts afresh.
+    rx::PassthroughSubject<rx::Unit>& recentredPublisher() { return m_recentredPublisher; }
 
-    // The planned parking stay, handed on to the parking list, pickers and car-park card.
-    ParkingTimeStore& parkingTimeStore() const { return *m_parkingTimeStore; }
+    // Who runs the parking query of the regions and the cards' retries; none queries no parking. It
+    // must outlive the store or be unset first.
+    ParkingQuery* parkingQuery() const { return m_parkingQuery; }
+    void setParkingQuery(ParkingQuery* query) { m_parkingQuery = query; }
+    // The region of the last stop or parking query.
+    const std::optional<model::MapRegion>& lastQueriedMapRegion() const { return m_lastQueriedMapRegion; }
+    // A parking query for the region starts: loading, no error.
+    void beginParkingQuery(const model::MapRegion& region);
+    // The markers of a parking answer (raising makeNearestParkingVisible when around the user and not
+    // empty); the open car park becomes its fresh marker.
+    void receiveParking(const ParkingList& list, bool nearby);
+    // A query failed: the error alert and the error state.
+    void receiveFailure(const backend::BackendError& error);
+
     // Held for the dashboard.
     const std::shared_ptr<OfferDiscountSource>& offerDiscountStore() const { return m_offerDiscountStore; }
     // The favourites the map's markers look up (journey end markers, favourite pins).
@@ -239,10 +245,10 @@ public:
     // calls it on the turn after each change; a store no such map draws (the guidance's cycling map)
     // keeps its type.
     void followFilter(FilterPOIType filter);
-    // Stops every query and subscription; the store no longer follows the region, position or stay.
+    // Stops the stop query and every subscription; the store no longer follows the region or position.
     void reset();
-    // Clears the no-parking notice and the off-street list, then (with a known position) asks the map to
-    // move to the user, keeping the selected stop, else the chosen place, else the journey's ends in view.
+    // Sends the recentred notice, then (with a known position) asks the map to move to the user, keeping
+    // the selected stop, else the chosen place, else the journey's ends in view.
     void repositionWithUsersLocation();
     // One new favourite pin per favourite place, as one change.
     void rebuildFavouriteAnnotationsItem();
@@ -272,42 +278,35 @@ public:
     bool shouldProceedWithPOIQueryOnMapRegionUpdate(const model::MapRegion& region);
     // The stop query for the current region, if any.
     void retryFetchPointsOfInterest();
-    // The parking query for the current region, if any, with the store's filter.
+    // The parking query for the current region, if any.
     void retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload);
     // The query of the user's filter for the current region, if any: stops under public transport,
     // else parking (without the user's position, not forced). For the load-error retry.
     void retryRegionQuery();
-    // Adopts a filter from the side menu when its kinds or height differ, and queries parking again.
-    void updateParkingFilter(const std::shared_ptr<ParkingFilterStore>& filter);
-    // Orders the off-street list again by the filter's sort order; no request.
+    // Orders the area's off-street list again; no request.
     void resortParking();
 
 private:
     void deliverRegion(const model::MapRegion& region);
     void fetchPointsOfInterest(const model::MapRegion& region);
-    void fetchPointsOfInterestParking(const model::MapRegion& region, bool shouldUseUserPosition,
-                                      bool forceReload, std::shared_ptr<ParkingFilterStore> filterParking);
+    void fetchPointsOfInterestParking(const model::MapRegion& region);
     void receiveStops(const QList<PointOfInterestAnnotationPtr>& stops);
-    void receiveParking(ParkingList list, bool nearby);
-    void receiveFailure(const backend::BackendError& error);
-    ParkingList sortParking(const ParkingList& list) const;
 
     rx::PassthroughSubject<Reposition> m_repositionMapForUsersLocationPublisher;
     rx::CurrentValueSubject<std::optional<backend::BackendError>> m_presentErrorAlertPublisher;
+    rx::PassthroughSubject<rx::Unit> m_recentredPublisher;
+    ParkingQuery* m_parkingQuery = nullptr;
     std::optional<model::MapRegion> m_lastQueriedMapRegion;
     backend::MapDataSource& m_dataSource;
     backend::UserLocationDataSource& m_usersLocationDataSource;
     Configuration m_configuration;
-    ParkingTimeStore* m_parkingTimeStore;
     std::shared_ptr<OfferDiscountSource> m_offerDiscountStore;
     const FavouritesSource& m_favourites;
     ViewServices m_views;
-    bool m_onInitialParkingFetching = false;
     bool m_preferCycleStyle = false;
     bool m_shouldAllowLongPress = true;
     rx::CancellableSet m_cancellables;
     rx::Cancellable m_fetchPointsOfInterestCancellable;
-    rx::Cancellable m_fetchPOIParkingCancellable;
     rx::Cancellable m_selectionEditing;
 };
 

@@ -216,7 +216,10 @@ void ParkingLayers::makeNearestParkingVisible()
     const auto user = m_location.usersLocation().value();
     if (!store || !user)
         return;
-    const ParkingList carParks = store->pOIAreaOffstreetParkingAnnotations().value_or(ParkingList());
+    ParkingList carParks = store->pOIParkingAnnotations().value_or(ParkingList());
+    carParks.removeIf([](const POIParkingAnnotationPtr& item) {
+        return item->type() != model::POIParkingType::off_street;
+    });
 
     QList<double> distances;
     distances.reserve(carParks.size());

@@ -2,25 +2,28 @@
 
 #include "backend/user_location_data_source.h"
 #include "cards/card_presentation_view_state.h"
-#include "map/parking_filter_store.h"
-#include "map/parking_time_store.h"
+#include "parking/parking_area_store.h"
+#include "parking/parking_filter_store.h"
+#include "parking/parking_time_store.h"
 #include "platform/string_table.h"
 
 namespace parking {
 
-OffStreetParkingList::OffStreetParkingList(map::MapStore& store, cards::CardPresentationViewState& viewState,
+OffStreetParkingList::OffStreetParkingList(map::MapStore& store, ParkingAreaStore& area,
+                                           cards::CardPresentationViewState& viewState,
                                            const backend::UserLocationDataSource& location, QObject* parent)
     : QAbstractListModel(parent)
     , m_store(store)
+    , m_area(area)
     , m_viewState(viewState)
     , m_location(location)
 {
     // Published values arrive before the store holds them: each is kept as it comes.
-    m_store.pOIAreaOffstreetParkingAnnotationsPublisher()
+    m_area.pOIAreaOffstreetParkingAnnotationsPublisher()
         .sink([this](const map::MapStore::OptionalParkingList& list) { setRows(list); })
         .storeIn(m_subscriptions);
-    m_store.filterParkingStatePublisher()
-        .sink([this](const std::shared_ptr<map::ParkingFilterStore>& filter) { followSortOrder(filter); })
+    m_area.filterParkingStatePublisher()
+        .sink([this](const std::shared_ptr<parking::ParkingFilterStore>& filter) { followSortOrder(filter); })
         .storeIn(m_subscriptions);
     m_store.selectedSearchResultPublisher()
         .sink([this](const map::MapStore::LocationSearchResultPtr& place) {
@@ -35,7 +38,7 @@ OffStreetParkingList::OffStreetParkingList(map::MapStore& store, cards::CardPres
         .sink([this](const auto&) { Q_EMIT fromLocChanged(); })
         .storeIn(m_subscriptions);
 
-    map::ParkingTimeStore& stay = m_store.parkingTimeStore();
+    map::ParkingTimeStore& stay = m_area.parkingTimeStore();
     m_start = stay.startDate();
     m_end = stay.endDate();
     stay.parkingTimeRangePublisher()
@@ -60,7 +63,7 @@ OffStreetParkingList::OffStreetParkingList(map::MapStore& store, cards::CardPres
 
 OffStreetParkingList::~OffStreetParkingList() = default;
 
-void OffStreetParkingList::followSortOrder(const std::shared_ptr<map::ParkingFilterStore>& filter)
+void OffStreetParkingList::followSortOrder(const std::shared_ptr<parking::ParkingFilterStore>& filter)
 {
     m_sortSubscription.cancel();
     if (!filter)
@@ -172,8 +175,7 @@ bool OffStreetParkingList::hasUserLocation() const
     return m_location.usersLocation().value().has_value();
 }
 
-ParkingETAInfo
-OffStreetParkingList::makeParkingDistanceInfo(const map::POIParkingAnnotation& parking) const
+ParkingETAInfo OffStreetParkingList::makeParkingDistanceInfo(const map::POIParkingAnnotation& parking) const
 {
     ParkingETAInfo info;
     info.nearbyDestination = m_selectedSearchResult != nullptr;
@@ -198,6 +200,16 @@ void OffStreetParkingList::select(int row)
 {
     if (row >= 0 && row < m_rows.size())
         m_viewState.presentPOIParkingDetailsCard().send(m_rows[row]);
+}
+
+QDateTime OffStreetParkingList::startParkingAt() const
+{
+    return m_area.parkingTimeStore().stayFrom(clock().now()).start;
+}
+
+QDateTime OffStreetParkingList::endParkingAt() const
+{
+    return m_area.parkingTimeStore().stayFrom(clock().now()).end;
 }
 
 } // namespace parking

@@ -3,6 +3,7 @@
 #include "map/map_store.h"
 #include "model/parking_sort_type.h"
 #include "parking/parking_eta_info.h"
+#include "parking/parking_filter_store.h"
 #include "rx/cancellable.h"
 
 #include <QAbstractListModel>
@@ -20,7 +21,9 @@ class CardPresentationViewState;
 
 namespace parking {
 
-// The off-street car parks of the visible map area, in the order the map store keeps them, with the
+class ParkingAreaStore;
+
+// The off-street car parks of the visible map area, in the order the area store keeps them, with the
 // stay summary and the sort order above them. A re-sort moves the rows, so each keeps its identity (its
 // pointID). Its headers raise the stay and sort pickers' flags; a row sends its car park to be opened.
 class OffStreetParkingList : public QAbstractListModel {
@@ -51,7 +54,8 @@ public:
     Q_ENUM(Role)
 
     // All must outlive the list.
-    OffStreetParkingList(map::MapStore& store, cards::CardPresentationViewState& viewState,
+    OffStreetParkingList(map::MapStore& store, ParkingAreaStore& area,
+                         cards::CardPresentationViewState& viewState,
                          const backend::UserLocationDataSource& location, QObject* parent = nullptr);
     ~OffStreetParkingList() override;
 
@@ -60,8 +64,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     QString parkingTimeRange() const { return m_parkingTimeRange; }
-    QDateTime startParkingAt() const { return m_store.parkingTimeStore().stayFrom(clock().now()).start; }
-    QDateTime endParkingAt() const { return m_store.parkingTimeStore().stayFrom(clock().now()).end; }
+    QDateTime startParkingAt() const;
+    QDateTime endParkingAt() const;
     QString sortHeaderText() const;
     QVariant fromLoc() const;
     bool hasUserLocation() const;
@@ -82,9 +86,10 @@ Q_SIGNALS:
 
 private:
     void setRows(const map::MapStore::OptionalParkingList& list);
-    void followSortOrder(const std::shared_ptr<map::ParkingFilterStore>& filter);
+    void followSortOrder(const std::shared_ptr<parking::ParkingFilterStore>& filter);
 
     map::MapStore& m_store;
+    ParkingAreaStore& m_area;
     cards::CardPresentationViewState& m_viewState;
     const backend::UserLocationDataSource& m_location;
     map::MapStore::ParkingList m_rows;

@@ -4,7 +4,9 @@
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_slot_wiring.h"
 #include "cards/map_presentation_controller.h"
+#include "parking/parking_area_store.h"
 #include "parking/parking_distance_info.h"
+#include "parking/parking_filter_store.h"
 #include "rx/scheduler.h"
 
 namespace parking {
@@ -54,7 +56,7 @@ void ParkingCardSlot::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
         makeParkingDistanceInfo(mapStore.selectedSearchResult(), mapStore.selectedParkingAnnotation(),
                                 m_services.location.usersLocation().value().has_value());
     auto* cardState = new POIParkingDetailsCardState(
-        *details, mapStore.parkingTimeStore(), mapStore.selectedParkingAnnotationPublisher(),
+        *details, m_services.area.parkingTimeStore(), mapStore.selectedParkingAnnotationPublisher(),
         m_services.coordinator.alertStore(), m_services.analytics, m_services.urlOpener, m_services.mapsApp,
         m_services.alerts, mapStore.clock(), distance, std::move(actions));
     cards::CardSlotWiring::holdWhileAlive(cardState, store);
@@ -64,9 +66,20 @@ void ParkingCardSlot::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
 
 void ParkingCardSlot::layersChanged()
 {
+    const bool sortShown = m_services.controller.layers().sortPicker;
+    if (sortShown && !m_sortPickerDrawn) {
+        m_sortPickerFilter = m_services.area.filterParkingState();
+        m_sortPickerSelection =
+            m_sortPickerFilter ? m_sortPickerFilter->isSortBy() : model::ParkingSortType::price;
+        Q_EMIT sortPickerChanged();
+    } else if (!sortShown) {
+        m_sortPickerFilter.reset();
+    }
+    m_sortPickerDrawn = sortShown;
+
     const bool shown = m_services.controller.layers().parkingStayPicker;
     if (shown && !m_stayPicker) {
-        map::ParkingTimeStore& stay = m_services.coordinator.store().mapStore().parkingTimeStore();
+        map::ParkingTimeStore& stay = m_services.area.parkingTimeStore();
         const auto [start, end] = stay.stayFrom(stay.clock().now());
         m_stayPicker = new ParkingSearchTimePickerState(
             stay, start, start, end, map::ParkingDateTimeSelectionType::arriving, stay.clock());
@@ -79,6 +92,16 @@ void ParkingCardSlot::layersChanged()
 void ParkingCardSlot::finishStayPicker()
 {
     m_services.controller.actions().finishParkingStayPicker();
+}
+
+void ParkingCardSlot::applySortOrder(int sortType)
+{
+    const auto order = static_cast<model::ParkingSortType>(sortType);
+    if (order != model::ParkingSortType::price && order != model::ParkingSortType::distance)
+        return;
+    if (m_sortPickerFilter)
+        m_sortPickerFilter->setIsSortBy(order);
+    m_services.coordinator.viewState().setShowSortByParkingTimePickerPresented(false);
 }
 
 } // namespace parking

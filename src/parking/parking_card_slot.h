@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/parking_sort_type.h"
 #include "parking/parking_filter_presenter.h"
 #include "parking/parking_search_time_picker_state.h"
 #include "parking/poi_parking_details_card_state.h"
@@ -28,10 +29,12 @@ class LumraAlert;
 
 namespace parking {
 
+class ParkingAreaStore;
+
 // What fills the map screen's car-park card and stay picker slots: the card's state over the card
 // store's details store, made when the store comes and dropped when it goes, and the picker's scratch
-// copy of the planned stay, made each time the picker opens and dropped when it closes; its Done writes
-// the stay.
+// copy of the planned stay, made each time the picker opens and dropped when it closes (its Done writes
+// the stay), and the sort picker's order.
 class ParkingCardSlot final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -42,12 +45,16 @@ class ParkingCardSlot final : public QObject {
     Q_PROPERTY(parking::ParkingSearchTimePickerState* stayPicker READ stayPicker NOTIFY stayPickerChanged)
     // The parking filter side menu's editing, one for the screen's life.
     Q_PROPERTY(parking::ParkingFilterPresenter* filterPresenter READ filterPresenter CONSTANT)
+    // The order the sort picker marks: the filter's when the picker opened.
+    Q_PROPERTY(int sortPickerSelection READ sortPickerSelection NOTIFY sortPickerChanged)
 
 public:
     // All must outlive the cards.
     struct Services {
         cards::CardPresentationStateCoordinator& coordinator;
         cards::MapPresentationController& controller;
+        // The area's parking: its stay and its filter.
+        ParkingAreaStore& area;
         // Whether the user's position is known, for the car-park card's distance line.
         const backend::UserLocationDataSource& location;
         backend::AnalyticsUseCase& analytics;
@@ -67,10 +74,14 @@ public:
 
     // Done has written the stay: both picker flags go down.
     Q_INVOKABLE void finishStayPicker();
+    int sortPickerSelection() const { return static_cast<int>(m_sortPickerSelection); }
+    // A row of the sort picker: the order goes to the filter the picker opened with, and it closes.
+    Q_INVOKABLE void applySortOrder(int sortType);
 
 Q_SIGNALS:
     void cardStateChanged();
     void stayPickerChanged();
+    void sortPickerChanged();
 
 private:
     void storeChanged(const std::shared_ptr<cards::ParkingDetailsStore>& store);
@@ -81,6 +92,10 @@ private:
     QPointer<POIParkingDetailsCardState> m_cardState;
     QPointer<ParkingSearchTimePickerState> m_stayPicker;
     std::unique_ptr<ParkingFilterPresenter> m_filterPresenter;
+    // Taken when the sort picker opens and kept until it closes.
+    bool m_sortPickerDrawn = false;
+    std::shared_ptr<parking::ParkingFilterStore> m_sortPickerFilter;
+    model::ParkingSortType m_sortPickerSelection = model::ParkingSortType::price;
     rx::CancellableSet m_cancellables;
 };
 

@@ -12,19 +12,19 @@ ParkingFilterPresenter::~ParkingFilterPresenter() = default;
 QStringList ParkingFilterPresenter::choiceTitles() const
 {
     // The list belongs to the store: a temporary store would be gone before the loop reads it.
-    const map::ParkingFilterStore defaults;
+    const parking::ParkingFilterStore defaults;
     QStringList titles;
     for (const auto& choice : defaults.listMultiChoice())
         titles.append(choice.second);
     return titles;
 }
 
-void ParkingFilterPresenter::edit(const map::ParkingFilterStore& filter)
+void ParkingFilterPresenter::edit(const parking::ParkingFilterStore& filter)
 {
-    m_edited = std::make_shared<map::ParkingFilterStore>(filter, nullptr);
-    connect(m_edited.get(), &map::ParkingFilterStore::parkingTypeSelectChanged, this,
+    m_edited = std::make_shared<parking::ParkingFilterStore>(filter, nullptr);
+    connect(m_edited.get(), &parking::ParkingFilterStore::parkingTypeSelectChanged, this,
             &ParkingFilterPresenter::editedChanged);
-    connect(m_edited.get(), &map::ParkingFilterStore::heightValueChanged, this,
+    connect(m_edited.get(), &parking::ParkingFilterStore::heightValueChanged, this,
             &ParkingFilterPresenter::editedChanged);
     Q_EMIT editedFilterChanged();
     Q_EMIT editedChanged();
@@ -32,7 +32,7 @@ void ParkingFilterPresenter::edit(const map::ParkingFilterStore& filter)
 
 void ParkingFilterPresenter::editFilter(QObject* filter)
 {
-    if (auto* store = qobject_cast<map::ParkingFilterStore*>(filter))
+    if (auto* store = qobject_cast<parking::ParkingFilterStore*>(filter))
         edit(*store);
 }
 

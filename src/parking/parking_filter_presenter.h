@@ -1,6 +1,6 @@
 #pragma once
 
-#include "map/parking_filter_store.h"
+#include "parking/parking_filter_store.h"
 #include "rx/passthrough_subject.h"
 
 #include <QObject>
@@ -28,9 +28,9 @@ public:
     ~ParkingFilterPresenter() override;
 
     // Receives the edited copy on Apply.
-    rx::PassthroughSubject<std::shared_ptr<map::ParkingFilterStore>>& tapUpdate() { return m_tapUpdate; }
+    rx::PassthroughSubject<std::shared_ptr<parking::ParkingFilterStore>>& tapUpdate() { return m_tapUpdate; }
 
-    const std::shared_ptr<map::ParkingFilterStore>& editedFilter() const { return m_edited; }
+    const std::shared_ptr<parking::ParkingFilterStore>& editedFilter() const { return m_edited; }
     QObject* editedFilterObject() const { return m_edited.get(); }
     QStringList choiceTitles() const;
     // Apply is off while no kind is chosen.
@@ -38,7 +38,7 @@ public:
     bool isdifferenceWithDefault() const { return m_edited && m_edited->isdifferenceWithDefault(); }
 
     // A fresh copy of the map's filter (its kinds, height and sort order) to edit.
-    void edit(const map::ParkingFilterStore& filter);
+    void edit(const parking::ParkingFilterStore& filter);
     Q_INVOKABLE void editFilter(QObject* filter);
     // A tap on a kind: a chosen one goes, another joins at the end ([0, 1] -> [1] -> [1, 0]).
     Q_INVOKABLE void toggle(int position);
@@ -54,8 +54,8 @@ Q_SIGNALS:
     void applied(QObject* filter);
 
 private:
-    std::shared_ptr<map::ParkingFilterStore> m_edited;
-    rx::PassthroughSubject<std::shared_ptr<map::ParkingFilterStore>> m_tapUpdate;
+    std::shared_ptr<parking::ParkingFilterStore> m_edited;
+    rx::PassthroughSubject<std::shared_ptr<parking::ParkingFilterStore>> m_tapUpdate;
 };
 
 } // namespace parking

@@ -1,7 +1,7 @@
 #include "parking/parking_search_time_picker_state.h"
 
 #include "kit/localized_string.h"
-#include "map/parking_time_store.h"
+#include "parking/parking_time_store.h"
 #include "platform/clock.h"
 
 #include <algorithm>

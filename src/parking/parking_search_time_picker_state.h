@@ -1,6 +1,6 @@
 #pragma once
 
-#include "map/parking_date_time_selection_type.h"
+#include "parking/parking_date_time_selection_type.h"
 #include "platform/clock.h"
 #include "rx/store_property.h"
 

@@ -7,7 +7,7 @@
 #include "kit/ui/google_maps_provider.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
-#include "map/parking_time_store.h"
+#include "parking/parking_time_store.h"
 #include "platform/console.h"
 #include "platform/url_opener.h"
 

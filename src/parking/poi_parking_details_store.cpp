@@ -1,7 +1,7 @@
 #include "parking/poi_parking_details_store.h"
 
-#include "map/parking_time_store.h"
 #include "model/destination_result.h"
+#include "parking/parking_time_store.h"
 #include "platform/console.h"
 #include "platform/geodesic.h"
 #include "rx/scheduler.h"

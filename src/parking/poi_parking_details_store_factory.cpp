@@ -1,25 +1,29 @@
 #include "parking/poi_parking_details_store_factory.h"
 
+#include "parking/parking_time_store.h"
 #include "parking/poi_parking_details_store.h"
 
 namespace parking {
 
 POIParkingDetailsStoreFactory::POIParkingDetailsStoreFactory(backend::POIParkingDetailsDataSource& dataSource,
                                                              const backend::UserLocationDataSource& location,
-                                                             platform::UrlOpener& urlOpener)
+                                                             platform::UrlOpener& urlOpener,
+                                                             map::ParkingTimeStore& stay)
     : m_dataSource(dataSource)
     , m_location(location)
     , m_urlOpener(urlOpener)
+    , m_stay(stay)
 {
 }
 
 std::shared_ptr<cards::ParkingDetailsStore>
 POIParkingDetailsStoreFactory::makeStore(const QString& pointOfInterestId, model::POIParkingType parkingType,
-                                         const QString& detailUrl, map::ParkingTimeStore& parkingTimeStore,
+                                         const QString& detailUrl,
                                          const LocationSearchResultPtr& selectedSearchResult)
 {
-    return std::make_shared<POIParkingDetailsStore>(pointOfInterestId, parkingType, detailUrl,
-                                                    &parkingTimeStore, m_dataSource, m_location, m_urlOpener,
+    m_stay.resetTmpParkingTime();
+    return std::make_shared<POIParkingDetailsStore>(pointOfInterestId, parkingType, detailUrl, &m_stay,
+                                                    m_dataSource, m_location, m_urlOpener,
                                                     selectedSearchResult);
 }
 

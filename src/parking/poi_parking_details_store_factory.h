@@ -7,29 +7,34 @@ class POIParkingDetailsDataSource;
 class UserLocationDataSource;
 } // namespace backend
 
+namespace map {
+class ParkingTimeStore;
+}
+
 namespace platform {
 class UrlOpener;
 }
 
 namespace parking {
 
-// Makes each car-park card's details store over the backend client and the device position.
+// Makes each car-park card's details store over the backend client and the device position, for the
+// planned stay.
 class POIParkingDetailsStoreFactory final : public cards::ParkingDetailsStoreFactory {
 public:
     // All must outlive the factory and every store it makes.
     POIParkingDetailsStoreFactory(backend::POIParkingDetailsDataSource& dataSource,
                                   const backend::UserLocationDataSource& location,
-                                  platform::UrlOpener& urlOpener);
+                                  platform::UrlOpener& urlOpener, map::ParkingTimeStore& stay);
 
     std::shared_ptr<cards::ParkingDetailsStore>
     makeStore(const QString& pointOfInterestId, model::POIParkingType parkingType, const QString& detailUrl,
-              map::ParkingTimeStore& parkingTimeStore,
               const LocationSearchResultPtr& selectedSearchResult) override;
 
 private:
     backend::POIParkingDetailsDataSource& m_dataSource;
     const backend::UserLocationDataSource& m_location;
     platform::UrlOpener& m_urlOpener;
+    map::ParkingTimeStore& m_stay;
 };
 
 } // namespace parking

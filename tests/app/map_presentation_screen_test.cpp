@@ -21,10 +21,10 @@
 #include "kit/ui/system_maps_app.h"
 #include "map/map_marker_list.h"
 #include "map/map_view_fixture.h"
-#include "map/parking_time_store.h"
 #include "mapkit/map_item.h"
 #include "model/journey_detail_item.h"
 #include "model/web_view_item.h"
+#include "parking/parking_time_store.h"
 #include "parking_sources.h"
 #include "platform/bug_reporting.h"
 #include "platform/clock.h"
@@ -1120,7 +1120,7 @@ TEST_F(MapPresentationScreenTest, AWrappedStayLiftsTheMapsLogoAboveTheFilterButt
     const QRectF unlifted = logoBox();
 
     // Tomorrow from 07:00 to 09:00: the summary names both days and wraps at this width.
-    map::ParkingTimeStore& times = screenStore().parkingTimeStore();
+    map::ParkingTimeStore& times = m_screen->parkingArea().parkingTimeStore();
     const QDateTime start(times.startDate().date().addDays(1), QTime(7, 0), times.startDate().timeZone());
     times.setStartDate(start);
     times.setEndDate(start.addSecs(2 * 3600));
@@ -1150,7 +1150,7 @@ TEST_F(MapPresentationScreenTest, TheSortPickerAppliesTheTappedOrderAndCloses)
     }
     ASSERT_TRUE(m_harness->click("sort-picker-row-0"));
     settle();
-    EXPECT_EQ(screenStore().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
+    EXPECT_EQ(m_screen->parkingArea().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
     EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
 
     // Outside the panel: closed, the order kept.
@@ -1164,7 +1164,40 @@ TEST_F(MapPresentationScreenTest, TheSortPickerAppliesTheTappedOrderAndCloses)
                       backdrop->mapToScene({195, 30}).toPoint());
     settle();
     EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
-    EXPECT_EQ(screenStore().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
+    EXPECT_EQ(m_screen->parkingArea().filterParkingState()->isSortBy(), model::ParkingSortType::distance);
+}
+
+TEST_F(MapPresentationScreenTest, TheSortPickerAppliesToTheFilterItOpenedWith)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    parking::ParkingCardSlot& cards = *m_screen->parkingCardSlot();
+    const int price = int(model::ParkingSortType::price);
+    const int distance = int(model::ParkingSortType::distance);
+    EXPECT_EQ(m_screen->controller()->sortPickerItems(), (QList<int>{price, distance}));
+    const auto opened = m_screen->parkingArea().filterParkingState();
+    ASSERT_TRUE(opened);
+    opened->setIsSortBy(model::ParkingSortType::distance);
+
+    m_screen->viewState().setShowSortByParkingTimePickerPresented(true);
+    settle();
+    EXPECT_EQ(cards.sortPickerSelection(), distance);
+    // Cancel changes nothing but the flag.
+    m_screen->controller()->actions().cancelSortPicker();
+    EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
+    EXPECT_EQ(opened->isSortBy(), model::ParkingSortType::distance);
+    settle();
+
+    m_screen->viewState().setShowSortByParkingTimePickerPresented(true);
+    settle();
+    // The area takes another filter store while the picker is open; the pick goes to the first.
+    const auto later = std::make_shared<parking::ParkingFilterStore>();
+    later->setIsSortBy(model::ParkingSortType::distance);
+    m_screen->parkingArea().setFilterParkingState(later);
+    settle();
+    cards.applySortOrder(price);
+    EXPECT_EQ(opened->isSortBy(), model::ParkingSortType::price);
+    EXPECT_EQ(later->isSortBy(), model::ParkingSortType::distance);
+    EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
 }
 
 TEST_F(MapPresentationScreenTest, TheCarParkCardAndTheStayPickerFillTheirSlots)

@@ -1,7 +1,5 @@
 #include "cards_fixture.h"
 
-#include "map/parking_time_store.h"
-
 using namespace cardstest;
 using map::FilterPOIType;
 
@@ -286,9 +284,6 @@ TEST_F(CoordinatorTest, ACarParkOpensOnThePlannedStayBesideAnOpenStopCard)
     const auto chosen = place("chosen");
     mapStore().setSelectedSearchResult(chosen);
     showBanner();
-    int stayCopies = 0;
-    auto copies =
-        mapStore().parkingTimeStore().tmpStartDatePublisher().dropFirst().sink([&] { ++stayCopies; });
     FlagLog flags(viewState(), m_log,
                   {"pOIParkingDetailsCardPresented", "pointOfInterestDetailsCardPresented"});
 
@@ -298,13 +293,11 @@ TEST_F(CoordinatorTest, ACarParkOpensOnThePlannedStayBesideAnOpenStopCard)
     EXPECT_EQ(takeLog(), QStringList{animated("pOIParkingDetailsCardPresented true")});
     EXPECT_FALSE(m_banner.isShowBanner());
     EXPECT_EQ(mapStore().selectedParkingAnnotation(), park);
-    EXPECT_EQ(stayCopies, 1);
     ASSERT_EQ(m_parkingFactory.made.size(), 1);
     const auto& made = *m_parkingFactory.made[0];
     EXPECT_EQ(made.pointOfInterestId, "off_street_7");
     EXPECT_EQ(made.parkingType, model::POIParkingType::off_street);
     EXPECT_EQ(made.detailUrl, "/parking/7");
-    EXPECT_EQ(made.parkingTimeStore, &mapStore().parkingTimeStore());
     EXPECT_EQ(made.selectedSearchResult, chosen);
     EXPECT_EQ(m_store->pOIParkingDetailsStore(), m_parkingFactory.made[0]);
     // The stop card and its store stay.
@@ -319,9 +312,6 @@ TEST_F(CoordinatorTest, TheOpenCarParkAgainOnlyHidesTheBannerAndAnotherReplacesI
     start();
     viewState().presentPOIParkingDetailsCard().send(carPark("7"));
     settle();
-    int stayCopies = 0;
-    auto copies =
-        mapStore().parkingTimeStore().tmpStartDatePublisher().dropFirst().sink([&] { ++stayCopies; });
 
     // A fresh marker of the same car park, as a new parking answer makes it.
     showBanner();
@@ -330,7 +320,6 @@ TEST_F(CoordinatorTest, TheOpenCarParkAgainOnlyHidesTheBannerAndAnotherReplacesI
     EXPECT_FALSE(m_banner.isShowBanner());
     EXPECT_EQ(m_parkingFactory.made.size(), 1);
     EXPECT_EQ(m_parkingFactory.made[0]->cancelCount, 0);
-    EXPECT_EQ(stayCopies, 0);
 
     const auto other = carPark("8");
     viewState().presentPOIParkingDetailsCard().send(other);

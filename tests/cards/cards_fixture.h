@@ -110,7 +110,6 @@ public:
     QString pointOfInterestId;
     model::POIParkingType parkingType = model::POIParkingType::on_street;
     QString detailUrl;
-    map::ParkingTimeStore* parkingTimeStore = nullptr;
     cards::ParkingDetailsStoreFactory::LocationSearchResultPtr selectedSearchResult;
     int cancelCount = 0;
 
@@ -123,14 +122,12 @@ public:
 
     std::shared_ptr<cards::ParkingDetailsStore>
     makeStore(const QString& pointOfInterestId, model::POIParkingType parkingType, const QString& detailUrl,
-              map::ParkingTimeStore& parkingTimeStore,
               const LocationSearchResultPtr& selectedSearchResult) override
     {
         auto store = std::make_shared<FakeParkingDetailsStore>();
         store->pointOfInterestId = pointOfInterestId;
         store->parkingType = parkingType;
         store->detailUrl = detailUrl;
-        store->parkingTimeStore = &parkingTimeStore;
         store->selectedSearchResult = selectedSearchResult;
         made.append(store);
         return store;
@@ -224,8 +221,8 @@ protected:
     {
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapData, m_location, map::MapStore::Configuration(m_configuration),
-            map::MapStoreType::publicTransport, new map::ParkingTimeStore(m_clock),
-            std::make_shared<map::OfferDiscountSource>(), m_favourites, mapViews());
+            map::MapStoreType::publicTransport, std::make_shared<map::OfferDiscountSource>(), m_favourites,
+            mapViews());
         return std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore),
             cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});
@@ -375,23 +372,21 @@ inline QString animated(const QString& change)
     return change + QStringLiteral(" animated %1 300").arg(int(QEasingCurve::InQuad));
 }
 
-// The map's backend, noting each stop and parking query: its centre and its radius (-1 for none). No
-// query answers.
+// The map's backend, noting each stop query: its centre and its radius. No query answers.
 class RecordingMapData final : public backend::MapDataSource {
 public:
-    struct ParkingQuery {
+    struct StopQuery {
         double latitude = 0;
         double longitude = 0;
         qint64 radius = 0;
 
-        friend bool operator==(const ParkingQuery&, const ParkingQuery&) = default;
-        friend void PrintTo(const ParkingQuery& q, std::ostream* os)
+        friend bool operator==(const StopQuery&, const StopQuery&) = default;
+        friend void PrintTo(const StopQuery& q, std::ostream* os)
         {
             *os << '(' << q.latitude << ", " << q.longitude << ", " << q.radius << ')';
         }
     };
-    QList<ParkingQuery> parkingQueries;
-    QList<ParkingQuery> stopQueries;
+    QList<StopQuery> stopQueries;
 
     rx::Publisher<model::StopsAnswer, backend::BackendError>
     fetchPointsOfInterest(const std::optional<QString>&, double latitude, double longitude, qint64 radius,
@@ -401,13 +396,36 @@ public:
         return {};
     }
     rx::Publisher<model::ParkingAnswer, backend::BackendError>
-    fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double latitude,
-                    double longitude, qint64 radius, const backend::LumraApi::Bounds&, double,
-                    double) override
+    fetchPOIParking(const std::optional<QString>&, const std::optional<QString>&, double, double, qint64,
+                    const backend::LumraApi::Bounds&, double, double) override
     {
-        parkingQueries.append({latitude, longitude, radius});
         return {};
     }
+};
+
+// The parking side as the cards reach it through the map store: each query asked for, in order, and
+// how many re-sorts.
+class RecordingParkingQuery final : public map::ParkingQuery {
+public:
+    QStringList queries;
+    int resorts = 0;
+
+    // "region" or "retry", then " around the user" and " forced" where asked.
+    static QString query(const char* kind, bool aroundUser = false, bool forced = false)
+    {
+        return QLatin1String(kind) + (aroundUser ? QStringLiteral(" around the user") : QString()) +
+               (forced ? QStringLiteral(" forced") : QString());
+    }
+    void fetchPointsOfInterestParking(const model::MapRegion&, bool shouldUseUserPosition,
+                                      bool forceReload) override
+    {
+        queries.append(query("region", shouldUseUserPosition, forceReload));
+    }
+    void retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload) override
+    {
+        queries.append(query("retry", shouldUseUserPosition, forceReload));
+    }
+    void resortParking() override { ++resorts; }
 };
 
 // The favourites store as the coordinator sees it: lists it reads, a log of what it was told, and a
@@ -448,19 +466,20 @@ public:
     }
 };
 
-// The card trio over a map store that notes its parking queries and reads its favourites from a
-// session fake, which the coordinator is given too.
+// The card trio over a map store that notes its stop and parking queries and reads its favourites from
+// a session fake, which the coordinator is given too.
 class MapRulesFixture : public CardsFixture {
 protected:
     MapRulesFixture()
     {
         auto mapStore = std::make_unique<map::MapStore>(
             m_mapQueries, m_location, map::MapStore::Configuration(m_configuration),
-            map::MapStoreType::publicTransport, new map::ParkingTimeStore(m_clock),
-            std::make_shared<map::OfferDiscountSource>(), m_session, mapViews());
+            map::MapStoreType::publicTransport, std::make_shared<map::OfferDiscountSource>(), m_session,
+            mapViews());
         m_store = std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore),
             cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});
+        m_store->mapStore().setParkingQuery(&m_parkingQueries);
         settle();
     }
     ~MapRulesFixture() override
@@ -486,16 +505,14 @@ protected:
         settle();
         return *m_coordinator;
     }
-    QList<RecordingMapData::ParkingQuery> takeParkingQueries()
-    {
-        return std::exchange(m_mapQueries.parkingQueries, {});
-    }
-    QList<RecordingMapData::ParkingQuery> takeStopQueries()
+    QStringList takeParkingQueries() { return std::exchange(m_parkingQueries.queries, {}); }
+    QList<RecordingMapData::StopQuery> takeStopQueries()
     {
         return std::exchange(m_mapQueries.stopQueries, {});
     }
 
     RecordingMapData m_mapQueries;
+    RecordingParkingQuery m_parkingQueries;
     FakeFavouritesSession m_session;
 };
 

@@ -209,7 +209,6 @@ TEST_F(JourneyCardsTest, EachGuidanceEndsThePreviousOneAndRunsOnACyclingMapOfIts
     EXPECT_FALSE(guidance->isRerouting);
     ASSERT_TRUE(guidance->mapStore);
     EXPECT_EQ(guidance->mapStore->mapType(), map::MapStoreType::cycling);
-    EXPECT_NE(&guidance->mapStore->parkingTimeStore(), &mapStore().parkingTimeStore());
     EXPECT_EQ(m_store->turnByTurnNavigationStore(), guidance);
     EXPECT_EQ(m_store->turnByTurnNavigationState(), m_fakes.guidance.madeViewStates.value(0));
     EXPECT_EQ(m_log, QStringList{animated("turnbyTurnNavigationPresented true")});

@@ -3,8 +3,6 @@
 #include "backend/identity_provider.h"
 #include "backend/user_store.h"
 #include "cards/map_presentation_controller.h"
-#include "map/parking_filter_store.h"
-#include "map/parking_time_store.h"
 #include "platform/geodesic.h"
 
 #include "model/journey_detail_item.h"
@@ -102,8 +100,8 @@ protected:
         if (!m_controller) {
             start();
             m_controller = std::make_unique<cards::MapPresentationController>(
-                *m_coordinator, cards::MapPresentationController::Services{
-                                    m_user, m_features, m_location, isMainEdition});
+                *m_coordinator,
+                cards::MapPresentationController::Services{m_user, m_features, m_location, isMainEdition});
             m_controller->setScreenHeight(800);
             settle();
         }
@@ -710,7 +708,9 @@ TEST_F(MapPresentationControllerTest, ReturnFromGuidanceAsksFeedbackByEditionFin
         viewState().setJourneyDetailsCardPresented(true);
         viewState().setJourneySearchViewPresented(true);
         viewState().setTurnbyTurnNavigationPresented(true);
-        mapStore().setShowNoParkingThisArea(true);
+        int recentred = 0;
+        const rx::Cancellable watch =
+            mapStore().recentredPublisher().publisher().sink([&](rx::Unit) { ++recentred; });
 
         screen.actions().resetToHomeScreenFromTBT(c.finished);
         EXPECT_FALSE(viewState().journeyDetailsCardPresented());
@@ -720,11 +720,11 @@ TEST_F(MapPresentationControllerTest, ReturnFromGuidanceAsksFeedbackByEditionFin
         EXPECT_EQ(m_user.mainRouteId().has_value(), c.routeIdKept);
         m_scheduler.advance(499);
         EXPECT_FALSE(viewState().endOfTripFeedbackPresented());
-        EXPECT_TRUE(mapStore().showNoParkingThisArea());
+        EXPECT_EQ(recentred, 0);
         m_scheduler.advance(1);
         EXPECT_EQ(viewState().endOfTripFeedbackPresented(), c.feedback);
         // The map was brought back to the user.
-        EXPECT_FALSE(mapStore().showNoParkingThisArea());
+        EXPECT_EQ(recentred, 1);
         // The guidance store stays for the feedback form.
         EXPECT_EQ(m_store->turnByTurnNavigationStore(), guidance);
     }
@@ -790,38 +790,6 @@ TEST_F(MapPresentationControllerTest, DoneClosesBothFlagsOfTheStayPicker)
     EXPECT_FALSE(viewState().pickerDateTimePresented());
     settle();
     EXPECT_FALSE(screen.layers().parkingStayPicker);
-}
-
-TEST_F(MapPresentationControllerTest, TheSortPickerAppliesToTheFilterItOpenedWith)
-{
-    auto& screen = controller();
-    const int price = int(model::ParkingSortType::price);
-    const int distance = int(model::ParkingSortType::distance);
-    EXPECT_EQ(screen.sortPickerItems(), (QList<int>{price, distance}));
-    const auto opened = mapStore().filterParkingState();
-    ASSERT_TRUE(opened);
-    opened->setIsSortBy(model::ParkingSortType::distance);
-
-    viewState().setShowSortByParkingTimePickerPresented(true);
-    settle();
-    EXPECT_EQ(screen.sortPickerSelection(), distance);
-    // Cancel changes nothing but the flag.
-    screen.actions().cancelSortPicker();
-    EXPECT_FALSE(viewState().showSortByParkingTimePickerPresented());
-    EXPECT_EQ(opened->isSortBy(), model::ParkingSortType::distance);
-    settle();
-
-    viewState().setShowSortByParkingTimePickerPresented(true);
-    settle();
-    // The map takes another filter store while the picker is open; the pick goes to the first.
-    const auto later = std::make_shared<map::ParkingFilterStore>();
-    later->setIsSortBy(model::ParkingSortType::distance);
-    mapStore().setFilterParkingState(later);
-    settle();
-    screen.actions().applySortOrder(price);
-    EXPECT_EQ(opened->isSortBy(), model::ParkingSortType::price);
-    EXPECT_EQ(later->isSortBy(), model::ParkingSortType::distance);
-    EXPECT_FALSE(viewState().showSortByParkingTimePickerPresented());
 }
 
 TEST_F(MapPresentationControllerTest, TheSettingsButtonAndTheMapErrorCard)

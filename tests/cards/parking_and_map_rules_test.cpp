@@ -5,7 +5,7 @@
 
 using namespace cardstest;
 using map::FilterPOIType;
-using Query = RecordingMapData::ParkingQuery;
+using Query = RecordingMapData::StopQuery;
 
 namespace {
 
@@ -13,9 +13,10 @@ constexpr double userLatitude = -37.80;
 constexpr double userLongitude = 144.90;
 constexpr double regionLatitude = -37.70;
 constexpr double regionLongitude = 145.10;
-// The parking query's radius with and without the user's position.
-constexpr qint64 aroundUser = 800;
-constexpr qint64 noRadius = -1;
+// The parking queries the cards ask of the map store.
+const QString retry = RecordingParkingQuery::query("retry");
+const QString retryForced = RecordingParkingQuery::query("retry", false, true);
+const QString retryAroundUser = RecordingParkingQuery::query("retry", true, false);
 
 // The map shows a region near the user, with the stops layer, before the coordinator comes.
 class ParkingRulesTest : public MapRulesFixture {
@@ -41,13 +42,9 @@ protected:
 
 TEST_F(ParkingRulesTest, AtSetUpTheClosedPickersQueryTheKnownRegionAndResortOnce)
 {
-    int resorts = 0;
-    auto counting =
-        mapStore().pOIAreaOffstreetParkingAnnotationsPublisher().dropFirst().sink([&] { ++resorts; });
-
     makeCoordinator();
-    EXPECT_EQ(takeParkingQueries(), (QList<Query>{{userLatitude, userLongitude, noRadius}}));
-    EXPECT_EQ(resorts, 1);
+    EXPECT_EQ(takeParkingQueries(), QStringList{retryForced});
+    EXPECT_EQ(m_parkingQueries.resorts, 1);
     settle();
     EXPECT_TRUE(takeParkingQueries().isEmpty());
 }
@@ -65,7 +62,7 @@ TEST_F(ParkingRulesTest, SwitchingToParkingWithoutAPlaceRecentresThenQueriesArou
     m_scheduler.advance(299);
     EXPECT_TRUE(takeParkingQueries().isEmpty());
     m_scheduler.advance(1);
-    EXPECT_EQ(takeParkingQueries(), (QList<Query>{{userLatitude, userLongitude, aroundUser}}));
+    EXPECT_EQ(takeParkingQueries(), QStringList{retryAroundUser});
 }
 
 TEST_F(ParkingRulesTest, BackOnTheStopsTheRegionShownNowIsQueriedOnceWithTheMapAtRest)
@@ -109,7 +106,7 @@ TEST_F(ParkingRulesTest, SwitchingToParkingWithAPlaceQueriesAroundThePlaceWithou
     mapStore().setActiveMap(FilterPOIType::parking);
     // On the next turn, once the map holds the new layer.
     turn();
-    EXPECT_EQ(takeParkingQueries(), (QList<Query>{{-37.60, 145.20, noRadius}}));
+    EXPECT_EQ(takeParkingQueries(), QStringList{retry});
     settle();
     EXPECT_TRUE(takeParkingQueries().isEmpty());
     EXPECT_EQ(repositions, 0);
@@ -145,7 +142,7 @@ TEST_F(ParkingRulesTest, ClosingTheStayPickerForcesAQueryOnAnyLayerAndOpeningItD
     viewState().setIsParkingTimePickerPresented(true);
     EXPECT_TRUE(takeParkingQueries().isEmpty());
     viewState().setIsParkingTimePickerPresented(false);
-    EXPECT_EQ(takeParkingQueries(), (QList<Query>{{userLatitude, userLongitude, noRadius}}));
+    EXPECT_EQ(takeParkingQueries(), QStringList{retryForced});
     // A repeated close is not a new close.
     viewState().setIsParkingTimePickerPresented(false);
     EXPECT_TRUE(takeParkingQueries().isEmpty());
@@ -154,15 +151,13 @@ TEST_F(ParkingRulesTest, ClosingTheStayPickerForcesAQueryOnAnyLayerAndOpeningItD
 TEST_F(ParkingRulesTest, OpeningAndClosingTheSortPickerEachResortOnce)
 {
     start();
-    int resorts = 0;
-    auto counting =
-        mapStore().pOIAreaOffstreetParkingAnnotationsPublisher().dropFirst().sink([&] { ++resorts; });
+    const int resorts = m_parkingQueries.resorts;
 
     viewState().setShowSortByParkingTimePickerPresented(true);
     viewState().setShowSortByParkingTimePickerPresented(true);
-    EXPECT_EQ(resorts, 1);
+    EXPECT_EQ(m_parkingQueries.resorts - resorts, 1);
     viewState().setShowSortByParkingTimePickerPresented(false);
-    EXPECT_EQ(resorts, 2);
+    EXPECT_EQ(m_parkingQueries.resorts - resorts, 2);
 }
 
 TEST_F(ParkingRulesTest, AChangedPlaceForcesAQueryAroundTheNewPlaceWhileParkingIsTheChosenLayer)
@@ -175,11 +170,11 @@ TEST_F(ParkingRulesTest, AChangedPlaceForcesAQueryAroundTheNewPlaceWhileParkingI
         std::shared_ptr<const model::LocationSearchResult> before;
         std::shared_ptr<const model::LocationSearchResult> after;
         FilterPOIType chosenLayer;
-        QList<Query> queries;
+        QStringList queries;
     } cases[] = {
-        {"chosen", nullptr, a, FilterPOIType::parking, {{-37.60, 145.20, noRadius}}},
-        {"replaced", a, b, FilterPOIType::parking, {{-37.50, 145.30, noRadius}}},
-        {"removed", a, nullptr, FilterPOIType::parking, {{userLatitude, userLongitude, noRadius}}},
+        {"chosen", nullptr, a, FilterPOIType::parking, {retryForced}},
+        {"replaced", a, b, FilterPOIType::parking, {retryForced}},
+        {"removed", a, nullptr, FilterPOIType::parking, {retryForced}},
         {"same id", a, sameA, FilterPOIType::parking, {}},
         {"chosen on another layer", nullptr, a, FilterPOIType::public_transport, {}},
     };

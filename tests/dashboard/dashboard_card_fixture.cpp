@@ -1,7 +1,7 @@
 #include "dashboard_card_fixture.h"
 
 #include "dashboard/offer_discount_store.h"
-#include "map/parking_time_store.h"
+#include "parking/parking_time_store.h"
 #include "support/qml_singletons.h"
 
 #include <QJsonObject>
@@ -22,18 +22,21 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition, platform::ManualC
                                                                    clock},
         user.publisher());
     auto mapStore = std::make_unique<map::MapStore>(
-        mapData, location, map::MapStore::Configuration(switches), map::MapStoreType::publicTransport,
-        new map::ParkingTimeStore(clock), offers, *favouriteStore,
+        mapData, location, map::MapStore::Configuration(switches), map::MapStoreType::publicTransport, offers,
+        *favouriteStore,
         map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(), testsupport::appModals(),
                                     clock});
     store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore), cards::CardPresentationStore::Services{location, *identity, defaults, clock});
+    area = std::make_unique<parking::ParkingAreaStore>(store->mapStore(), mapData, location, stay);
+    store->mapStore().setParkingQuery(area.get());
     viewState.presentSearchDestinationView()
         .publisher()
         .sink([this](rx::Unit) { ++searchRequests; })
         .storeIn(m_cancellables);
     host = std::make_unique<dashboard::HomeCardSlot>(dashboard::HomeCardSlot::Services{
         .store = *store,
+        .parkingArea = *area,
         .viewState = viewState,
         .favourites = *favouriteStore,
         .features = switches,
@@ -61,6 +64,7 @@ DashboardCardFixture::~DashboardCardFixture()
 {
     m_cancellables.cancelAll();
     host.reset();
+    area.reset();
     store.reset();
     favouriteStore.reset();
     settle();

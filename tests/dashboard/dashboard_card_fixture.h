@@ -13,6 +13,7 @@
 #include "favourites/favourite_manager.h"
 #include "map/offer_discount_source.h"
 #include "model/user.h"
+#include "parking/parking_area_store.h"
 #include "platform/console_capture.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
@@ -73,6 +74,7 @@ public:
     ~DashboardCardFixture();
 
     map::MapStore& mapStore() { return store->mapStore(); }
+    parking::ParkingAreaStore& parkingArea() { return *area; }
     // Signs a user in whose favourites are Home, Work, a gym and Flinders Street Station (a stop).
     void signInWithFavourites();
     // The configuration arrives with these switches.
@@ -102,6 +104,9 @@ public:
         std::make_shared<backend::ScriptedIdentityService>();
     platform::MemoryUserDefaults defaults;
     std::unique_ptr<cards::CardPresentationStore> store;
+    // The planned stay, as the map screen holds it.
+    map::ParkingTimeStore stay{clock};
+    std::unique_ptr<parking::ParkingAreaStore> area;
     cards::CardPresentationViewState viewState;
     shell::SettingsViewState settings;
     rx::PassthroughSubject<rx::Unit> collapse;

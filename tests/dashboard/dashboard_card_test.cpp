@@ -2,7 +2,7 @@
 
 #include "dashboard/dashboard_card_view_state.h"
 #include "dashboard/dashboard_layout.h"
-#include "map/parking_filter_store.h"
+#include "parking/parking_filter_store.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -188,7 +188,7 @@ TEST_F(DashboardCardTest, SearchBarShowsTheDestinationInParkingModeOnly)
 TEST_F(DashboardCardTest, NoticesFollowTheMap)
 {
     start();
-    f.mapStore().setShowNoParkingThisArea(true);
+    f.parkingArea().setShowNoParkingThisArea(true);
     f.mapStore().setShouldShowZoomingToViewParkings(true);
     EXPECT_TRUE(card.showNoParkingThisArea());
     EXPECT_TRUE(card.shouldShowZoomingToViewParkings());
@@ -199,7 +199,7 @@ TEST_F(DashboardCardTest, NoticesFollowTheMap)
 TEST_F(DashboardCardTest, FilterButtonIsOnWhileKindsOrHeightDiffer)
 {
     start();
-    auto& filter = *f.mapStore().filterParkingState();
+    auto& filter = *f.parkingArea().filterParkingState();
     EXPECT_EQ(card.filterButtonImage(), u"icnFilter_off");
 
     filter.setIsSortBy(model::ParkingSortType::distance);
@@ -219,11 +219,11 @@ TEST_F(DashboardCardTest, SideMenuEditsACopyUntilApplied)
     start();
     f.mapStore().setActiveMap(map::FilterPOIType::parking);
     f.settle();
-    const auto mapFilter = f.mapStore().filterParkingState();
+    const auto mapFilter = f.parkingArea().filterParkingState();
 
     card.openSideMenu();
     ASSERT_TRUE(card.isOpenSideMenu());
-    map::ParkingFilterStore* edited = card.sideMenuFilter();
+    parking::ParkingFilterStore* edited = card.sideMenuFilter();
     ASSERT_NE(edited, nullptr);
     ASSERT_NE(edited, mapFilter.get());
     edited->setHeightValue(2.2);
@@ -231,8 +231,8 @@ TEST_F(DashboardCardTest, SideMenuEditsACopyUntilApplied)
 
     card.applyParkingFilter(edited);
     EXPECT_FALSE(card.isOpenSideMenu());
-    ASSERT_NE(f.mapStore().filterParkingState(), mapFilter);
-    EXPECT_EQ(f.mapStore().filterParkingState()->heightValue(), 2.2);
+    ASSERT_NE(f.parkingArea().filterParkingState(), mapFilter);
+    EXPECT_EQ(f.parkingArea().filterParkingState()->heightValue(), 2.2);
     EXPECT_EQ(card.filterButtonImage(), u"icnFilter_on");
 
     // Opened again, the menu starts from the map's filter.
@@ -243,14 +243,14 @@ TEST_F(DashboardCardTest, SideMenuEditsACopyUntilApplied)
 TEST_F(DashboardCardTest, ApplyingTheMapsOwnFilterOnlyClosesTheMenu)
 {
     start();
-    const auto mapFilter = f.mapStore().filterParkingState();
+    const auto mapFilter = f.parkingArea().filterParkingState();
     card.openSideMenu();
     card.sideMenuFilter()->setIsSortBy(model::ParkingSortType::distance);
 
     card.applyParkingFilter(card.sideMenuFilter());
 
     EXPECT_FALSE(card.isOpenSideMenu());
-    EXPECT_EQ(f.mapStore().filterParkingState(), mapFilter);
+    EXPECT_EQ(f.parkingArea().filterParkingState(), mapFilter);
 }
 
 TEST_F(DashboardCardTest, SearchBarTapOpensDestinationSearchOnce)

@@ -196,7 +196,7 @@ TEST_F(DashboardViewTest, ParkingFilterShowsTheButtonNoticeAndOffStreetList)
         f->signInWithFavourites();
         ASSERT_TRUE(load());
         f->mapStore().setActiveMap(map::FilterPOIType::parking);
-        f->mapStore().setShowNoParkingThisArea(true);
+        f->parkingArea().setShowNoParkingThisArea(true);
         settle();
         EXPECT_TRUE(shown("dashboard-parking-filter-button"));
         EXPECT_EQ(m_harness->property(u"dashboard-parking-filter-image"_qs, "imageName").toString(),
@@ -214,7 +214,7 @@ TEST_F(DashboardViewTest, ParkingFilterShowsTheButtonNoticeAndOffStreetList)
     ASSERT_TRUE(m_harness->click(u"test-filter-apply"_qs));
     settle();
     EXPECT_FALSE(shown("test-filter-menu"));
-    EXPECT_EQ(f->mapStore().filterParkingState()->heightValue(), 2.5);
+    EXPECT_EQ(f->parkingArea().filterParkingState()->heightValue(), 2.5);
     EXPECT_EQ(m_harness->property(u"dashboard-parking-filter-image"_qs, "imageName").toString(),
               u"icnFilter_on");
 }
@@ -337,7 +337,7 @@ TEST_F(DashboardViewTest, AWrappedStaySummaryIsNeverCutAtTheBottomOfTheRestingCa
     EXPECT_DOUBLE_EQ(m_harness->root()->property("shownTopPadding").toReal(), state().maximumTopPadding());
 
     // Tomorrow from 07:00 to 09:00: "Parking from <day> 07:00 to <day> 09:00".
-    map::ParkingTimeStore& times = f->mapStore().parkingTimeStore();
+    map::ParkingTimeStore& times = f->parkingArea().parkingTimeStore();
     const QDateTime nowStart = times.startDate();
     const QDateTime nowEnd = times.endDate();
     const QDateTime start(times.startDate().date().addDays(1), QTime(7, 0), times.startDate().timeZone());

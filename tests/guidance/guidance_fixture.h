@@ -10,7 +10,6 @@
 #include "map/favourites_source.h"
 #include "map/map_store.h"
 #include "map/offer_discount_source.h"
-#include "map/parking_time_store.h"
 #include "model/encoded_polyline.h"
 #include "model/geometry.h"
 #include "model/location_search_result.h"
@@ -234,7 +233,7 @@ protected:
             densifyRouteLines(*item);
         auto mapStore = std::make_unique<map::MapStore>(
             mapData, location, map::MapStore::Configuration(configuration), map::MapStoreType::cycling,
-            new map::ParkingTimeStore(clock), std::make_shared<map::OfferDiscountSource>(), favourites,
+            std::make_shared<map::OfferDiscountSource>(), favourites,
             map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
                                         testsupport::appModals(), clock});
         store = std::make_unique<guidance::TurnByTurnNavigationStore>(services(), std::move(mapStore), item,

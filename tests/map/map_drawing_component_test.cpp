@@ -136,7 +136,7 @@ TEST_F(MapDrawingComponentTest, ASearchAroundTheUserFitsTheCarParksWithTheContro
     m_engine.setCamera({mapkit::LatLng{centreLatitude, centreLongitude}, std::nullopt, 16, 10, 0});
     // Off screen, yet near enough for the list to show it beside the user.
     const auto farAway = carPark("far", centreLatitude - 0.004, centreLongitude + 0.004);
-    store().setPOIAreaOffstreetParkingAnnotations(QList<POIParkingAnnotationPtr>{farAway});
+    store().setPOIParkingAnnotations(QList<POIParkingAnnotationPtr>{farAway});
     store().setMakeNearestParkingVisible(true);
     m_scheduler.advance(600);
 

@@ -1,3 +1,4 @@
+#include "handing_parking_query.h"
 #include "kit/ui/kit_theme.h"
 #include "map/map_marker_list.h"
 #include "map_view_fixture.h"
@@ -335,7 +336,8 @@ protected:
     bool loadUnderCard()
     {
         m_harness = std::make_unique<testsupport::QmlHarness>();
-        const bool loaded = m_harness->loadData(R"(
+        const bool loaded =
+            m_harness->loadData(R"(
             import QtQuick
             import Lumra.Map
             Item {
@@ -362,9 +364,9 @@ protected:
                 }
                 Rectangle { anchors.fill: parent; visible: root.pageShown; color: "#202020" }
             })",
-                                                {{"store", QVariant::fromValue<QObject*>(&store())},
-                                                 {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
-                                                 {"services", QVariant::fromValue<QObject*>(&m_viewServices)}});
+                                {{"store", QVariant::fromValue<QObject*>(&store())},
+                                 {"subjects", QVariant::fromValue<QObject*>(&m_subjects)},
+                                 {"services", QVariant::fromValue<QObject*>(&m_viewServices)}});
         EXPECT_TRUE(loaded) << m_harness->errors().toStdString();
         m_scheduler.runUntilIdle();
         rest();
@@ -504,6 +506,7 @@ TEST_F(MapMarkersViewTest, CarParksAreReadWithThePriceTheirPinShowsAndAClusterAs
     store().setActiveMap(map::FilterPOIType::parking);
     rest();
     // The same region as the stops': asked for again under the parking filter.
+    maptest::HandingParkingQuery parkingSide(store(), m_data);
     store().retryFetchPOIParking(false, false);
     ASSERT_FALSE(m_data.parking.isEmpty());
     answerParking(carParksAt({{"P-2", "Elizabeth St Garage", -1, {250, 300}},

@@ -128,8 +128,7 @@ protected:
     {
         return std::make_unique<map::MapStore>(
             m_data, m_location, map::MapStore::Configuration(m_configuration), type,
-            new map::ParkingTimeStore(m_clock), std::make_shared<map::OfferDiscountSource>(), m_favourites,
-            m_views);
+            std::make_shared<map::OfferDiscountSource>(), m_favourites, m_views);
     }
     // The store, made on first use and given the loop's first turn, as the app's is before the map
     // writes a region.

@@ -28,7 +28,6 @@ TEST_F(MapStoreState, EachEditionStartsOnItsFilter)
         EXPECT_TRUE(store->isMapOnNorth());
         EXPECT_TRUE(store->shouldAllowLongPress());
         EXPECT_FALSE(store->pointAnnotations());
-        EXPECT_EQ(store->filterParkingState()->isSortBy(), model::ParkingSortType::price);
     }
     platform::InfoList::install({});
     kit::LumraStaticContent::resetCacheForTesting();
@@ -68,9 +67,8 @@ TEST_F(MapStoreState, TheZoomComesFromTheLaunchConfigurationOnceThereIsOne)
     } never;
     backend::LaunchConfigurationStore configuration(never, QStringLiteral("1.0"), std::nullopt);
     MapStore store(m_data, m_location, MapStore::Configuration(configuration), MapStoreType::publicTransport,
-                   nullptr, nullptr, m_favourites, m_views);
+                   nullptr, m_favourites, m_views);
     EXPECT_EQ(store.defaultZoomLevel(), 14.0);
-    EXPECT_EQ(store.parkingTimeStore().parent(), &store);
 
     m_configuration.zoom = 15.5;
     EXPECT_EQ(makeStore()->defaultZoomLevel(), 15.5);
@@ -114,20 +112,20 @@ protected:
     }
 };
 
-TEST_F(Recentring, WithoutAPositionOnlyClearsTheParkingNotices)
+TEST_F(Recentring, WithoutAPositionOnlyTellsTheParkingAreaToStartAfresh)
 {
-    store().setShowNoParkingThisArea(true);
-    store().setPOIAreaOffstreetParkingAnnotations(MapStore::ParkingList{
-        std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, "off_street_1")});
+    int recentred = 0;
+    m_subscriptions.insert(store().recentredPublisher().publisher().sink([&](rx::Unit) {
+        ++recentred;
+        EXPECT_TRUE(m_sent.isEmpty()); // before any move
+    }));
     store().repositionWithUsersLocation();
-    EXPECT_FALSE(store().showNoParkingThisArea());
-    ASSERT_TRUE(store().pOIAreaOffstreetParkingAnnotations());
-    EXPECT_TRUE(store().pOIAreaOffstreetParkingAnnotations()->isEmpty());
+    EXPECT_EQ(recentred, 1);
     EXPECT_TRUE(m_sent.isEmpty());
-
-    store().setPOIAreaOffstreetParkingAnnotations(std::nullopt);
+    m_location.location.send(model::Coordinate{cbdLatitude, cbdLongitude});
     store().repositionWithUsersLocation();
-    EXPECT_FALSE(store().pOIAreaOffstreetParkingAnnotations()); // stays none
+    EXPECT_EQ(recentred, 2);
+    EXPECT_EQ(m_sent.size(), 1);
 }
 
 TEST_F(Recentring, KeepsTheSelectedStopElseThePlaceElseTheJourneyInView)
@@ -195,9 +193,7 @@ TEST_F(MapStoreState, FavouritePinsAreRebuiltAsOneChange)
 
 TEST_F(MapStoreState, AResetStoreFollowsNothingAndSaysGoodbyeWhenItGoes)
 {
-    store().setShowNoParkingThisArea(true);
     store().reset();
-    EXPECT_FALSE(store().showNoParkingThisArea());
     store().setMapRegion(maptest::region(cbdLatitude, cbdLongitude));
     rest();
     EXPECT_TRUE(m_data.stops.isEmpty());
@@ -207,6 +203,54 @@ TEST_F(MapStoreState, AResetStoreFollowsNothingAndSaysGoodbyeWhenItGoes)
     m_console.clear();
     m_store.reset();
     EXPECT_EQ(m_console.lines(), QStringList{"deinit MapStore"});
+}
+
+// Records what the map store hands the parking side.
+class RecordingParkingQuery final : public ParkingQuery {
+public:
+    QStringList calls;
+    void fetchPointsOfInterestParking(const model::MapRegion& region, bool shouldUseUserPosition,
+                                      bool forceReload) override
+    {
+        calls << QStringLiteral("fetch %1 %2 %3")
+                     .arg(QString::number(region.zoomLevel), flag(shouldUseUserPosition), flag(forceReload));
+    }
+    void retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload) override
+    {
+        calls << QStringLiteral("retry %1 %2").arg(flag(shouldUseUserPosition), flag(forceReload));
+    }
+    void resortParking() override { calls << QStringLiteral("resort"); }
+
+private:
+    static QString flag(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
+};
+
+TEST_F(MapStoreState, TheParkingQueryIsHandedTheRestedRegionsAndTheCardsCalls)
+{
+    // Without a parking query nothing is asked, and nothing breaks.
+    store().setActiveMap(FilterPOIType::parking);
+    store().setMapRegion(maptest::region(cbdLatitude, cbdLongitude, 14.5));
+    rest();
+    store().retryFetchPOIParking(true, true);
+    store().resortParking();
+    store().retryRegionQuery();
+    EXPECT_TRUE(m_data.parking.isEmpty());
+
+    RecordingParkingQuery query;
+    store().setParkingQuery(&query);
+    store().setMapRegion(maptest::region(cbdLatitude, cbdLongitude, 15));
+    rest();
+    store().retryFetchPOIParking(true, false);
+    store().resortParking();
+    store().retryRegionQuery();
+    // The stop layer's regions and retries go to the stop query.
+    store().setActiveMap(FilterPOIType::public_transport);
+    store().setMapRegion(maptest::region(cbdLatitude, cbdLongitude, 16));
+    rest();
+    store().retryRegionQuery();
+    EXPECT_EQ(query.calls, (QStringList{"fetch 15 no no", "retry yes no", "resort", "fetch 15 no no"}));
+    EXPECT_EQ(m_data.stops.size(), 2);
+    store().setParkingQuery(nullptr);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "backend/scoped_fatal_hook.h"
+#include "handing_parking_query.h"
 #include "kit/localized_string.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
@@ -69,6 +70,8 @@ protected:
     }
     void restOn(FilterPOIType filter)
     {
+        if (!m_parkingSide)
+            m_parkingSide = std::make_unique<maptest::HandingParkingQuery>(store(), m_data);
         store().setActiveMap(filter);
         store().setMapRegion(region(cbdLatitude, cbdLongitude));
         rest();
@@ -91,6 +94,8 @@ protected:
     rx::Cancellable m_loadingErrorSubscription = m_mapLoadingError.publisher().sink(
         [this](const std::optional<backend::BackendError>& e) { m_loadingErrors.append(e); });
     std::unique_ptr<map::LumraMapViewState> m_state;
+    // The region chain's parking queries reach the data source through it.
+    std::unique_ptr<maptest::HandingParkingQuery> m_parkingSide;
     std::unique_ptr<testsupport::QmlHarness> m_harness;
 };
 

@@ -308,8 +308,9 @@ TEST_F(ParkingLayersTest, ASearchAroundTheUserBringsTheNearestCarParksIntoViewUn
     const auto farther = carPark("farther", -37.90, 144.96);
     const auto onScreen = carPark("here", -37.8101, 144.9601);
 
-    // No position: nothing.
-    store().setPOIAreaOffstreetParkingAnnotations(QList<POIParkingAnnotationPtr>{far, near, middle});
+    // No position: nothing. Only car parks count, not the street beside the user.
+    const auto beside = street("beside", -37.8101, 144.9601, ParkingAvailabilityType::vacancies);
+    store().setPOIParkingAnnotations(QList<POIParkingAnnotationPtr>{far, beside, near, middle});
     store().setMakeNearestParkingVisible(true);
     EXPECT_TRUE(m_host->fits.isEmpty());
 
@@ -335,13 +336,13 @@ TEST_F(ParkingLayersTest, ASearchAroundTheUserBringsTheNearestCarParksIntoViewUn
               map::MapStore::parkingListZoomLevel);
 
     // None near enough to show with the user: the nearest alone.
-    store().setPOIAreaOffstreetParkingAnnotations(QList<POIParkingAnnotationPtr>{farther, far});
+    store().setPOIParkingAnnotations(QList<POIParkingAnnotationPtr>{farther, far});
     store().setMakeNearestParkingVisible(true);
     ASSERT_EQ(m_host->fits.size(), 2);
     EXPECT_EQ(m_host->fits[1].coordinates, (QList<mapkit::LatLng>{{-37.84, 144.96}}));
 
     // A car park on screen: the camera stays, unless the map is too far out for the list.
-    store().setPOIAreaOffstreetParkingAnnotations(QList<POIParkingAnnotationPtr>{far, onScreen});
+    store().setPOIParkingAnnotations(QList<POIParkingAnnotationPtr>{far, onScreen});
     m_engine.setCamera({mapkit::LatLng{-37.81, 144.96}, std::nullopt, 15, 0, 0});
     store().setMakeNearestParkingVisible(true);
     EXPECT_EQ(m_host->fits.size(), 2);
@@ -351,7 +352,7 @@ TEST_F(ParkingLayersTest, ASearchAroundTheUserBringsTheNearestCarParksIntoViewUn
     EXPECT_EQ(m_host->fits[2].coordinates, (QList<mapkit::LatLng>{{-37.81, 144.96}, {-37.8101, 144.9601}}));
 
     // Without car parks, the user alone.
-    store().setPOIAreaOffstreetParkingAnnotations(std::nullopt);
+    store().setPOIParkingAnnotations(std::nullopt);
     store().setMakeNearestParkingVisible(true);
     ASSERT_EQ(m_host->fits.size(), 4);
     EXPECT_EQ(m_host->fits[3].coordinates, (QList<mapkit::LatLng>{{-37.81, 144.96}}));

@@ -3,6 +3,7 @@
 #include "backend/network_manager.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_store.h"
+#include "handing_parking_query.h"
 #include "kit/ui/kit_theme.h"
 #include "map_view_fixture.h"
 #include "platform/device_info.h"
@@ -51,11 +52,12 @@ protected:
         // The launch configuration's switches, as the app's store has them.
         m_store = std::make_unique<map::MapStore>(
             *m_client, m_location, map::MapStore::Configuration(m_launchStore),
-            map::MapStoreType::publicTransport, nullptr, std::make_shared<map::OfferDiscountSource>(),
-            m_favourites, m_views);
+            map::MapStoreType::publicTransport, std::make_shared<map::OfferDiscountSource>(), m_favourites,
+            m_views);
         m_harness = std::make_unique<testsupport::QmlHarness>();
         m_loadedInto = m_harness.get();
-        const bool loaded = m_harness->loadData(R"(
+        const bool loaded =
+            m_harness->loadData(R"(
             import QtQuick
             import Lumra.Kit
             import Lumra.Map
@@ -163,6 +165,7 @@ TEST_F(SampleCityMapViewTest, ShowsTheCitysCarParksAndOnStreetParkingUnderThePar
         // Close enough for the on-street stretches and the car parks one by one; the card coordinator queries
         // the region as the parking filter comes on.
         map().setCamera(mapkit::CameraOptions{{}, {}, 14.5, {}, {}});
+        maptest::HandingParkingQuery parkingSide(store(), *m_client);
         store().retryFetchPOIParking(false, false);
         ASSERT_TRUE(settle([&] { return store().pOIParkingAnnotations().has_value(); })) << "no answer";
         const auto& parking = *store().pOIParkingAnnotations();

@@ -43,8 +43,8 @@ TEST_F(StalledQueryTest, AStalledStopAnswerTimesOutAsAFailureNotAsACancellation)
     m_server.setAnswer(QStringLiteral("/api/points-of-interest"),
                        testsupport::LoopbackServer::Answer::stall());
     map::MapStore store(m_client, m_location, map::MapStore::Configuration(m_configuration),
-                        map::MapStoreType::publicTransport, nullptr,
-                        std::make_shared<map::OfferDiscountSource>(), m_favourites, m_views);
+                        map::MapStoreType::publicTransport, std::make_shared<map::OfferDiscountSource>(),
+                        m_favourites, m_views);
     store.setMapRegion(region(cbdLatitude, cbdLongitude));
 
     // Virtual time runs on (the debounce, the retry's delay) while the loopback sockets turn.

@@ -1,3 +1,4 @@
+#include "handing_parking_query.h"
 #include "map_store_fixture.h"
 
 #include "model/answer_memory.h"
@@ -18,6 +19,9 @@ namespace {
 
 class StopQuery : public MapStoreFixture {
 protected:
+    // The region chain's parking queries reach the data source through it.
+    maptest::HandingParkingQuery m_parkingSide{store(), m_data};
+
     // What the region chain asked for so far, in order: "stop" or "parking".
     QStringList queries() const
     {

@@ -1,6 +1,6 @@
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/system_maps_app.h"
-#include "map/parking_time_store.h"
+#include "parking/parking_time_store.h"
 #include "parking/my_rate_presenter.h"
 #include "parking/poi_parking_details_card_state.h"
 #include "parking/poi_parking_details_store.h"

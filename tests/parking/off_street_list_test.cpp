@@ -9,11 +9,12 @@
 #include "map/favourites_source.h"
 #include "map/map_store.h"
 #include "map/offer_discount_source.h"
-#include "map/parking_filter_store.h"
-#include "map/parking_time_store.h"
 #include "map/poi_parking_annotation.h"
 #include "model/destination_result.h"
 #include "parking/off_street_parking_list.h"
+#include "parking/parking_area_store.h"
+#include "parking/parking_filter_store.h"
+#include "parking/parking_time_store.h"
 #include "parking_view_fixture.h"
 #include "platform/memory_user_defaults.h"
 #include "support/map_screen_fakes.h"
@@ -48,7 +49,7 @@ class OffStreetList : public ParkingViewTest {
 protected:
     OffStreetList()
     {
-        store.setPOIAreaOffstreetParkingAnnotations(map::MapStore::ParkingList{b, a});
+        area.setPOIAreaOffstreetParkingAnnotations(map::MapStore::ParkingList{b, a});
         device.scheduler.runUntilIdle();
     }
     ~OffStreetList() override
@@ -85,13 +86,14 @@ protected:
                         location,
                         map::MapStore::Configuration(configuration),
                         map::MapStoreType::publicTransport,
-                        new map::ParkingTimeStore(device.clock),
                         std::make_shared<map::OfferDiscountSource>(),
                         favourites,
                         map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
                                                     testsupport::appModals(), device.clock}};
+    map::ParkingTimeStore stay{device.clock};
+    parking::ParkingAreaStore area{store, mapData, location, stay};
     cards::CardPresentationViewState viewState;
-    OffStreetParkingList list{store, viewState, location};
+    OffStreetParkingList list{store, area, viewState, location};
     map::POIParkingAnnotationPtr a = carPark("A", "Alpha Car Park", 850, 765);
     map::POIParkingAnnotationPtr b = carPark("B", "Bravo Car Park", 2500, 2250);
 };
@@ -117,7 +119,7 @@ TEST_F(OffStreetList, RowsFollowTheMapStoresOrderAndKeepTheirItemsOnAResort)
 
     // Fresh markers of the same car parks, re-sorted: the rows move.
     auto freshA = carPark("A", "Alpha Car Park", 850);
-    store.setPOIAreaOffstreetParkingAnnotations(map::MapStore::ParkingList{freshA, b});
+    area.setPOIAreaOffstreetParkingAnnotations(map::MapStore::ParkingList{freshA, b});
     settle();
     EXPECT_EQ(rowNames(), (QStringList{"Alpha Car Park", "Bravo Car Park"}));
     EXPECT_EQ(harness.find("off-street-row-off_street_A"), rowA);
@@ -125,7 +127,7 @@ TEST_F(OffStreetList, RowsFollowTheMapStoresOrderAndKeepTheirItemsOnAResort)
     EXPECT_LT(rowA->y(), rowB->y());
 
     // An area query empties the list; the headers and note stay.
-    store.setPOIAreaOffstreetParkingAnnotations(std::nullopt);
+    area.setPOIAreaOffstreetParkingAnnotations(std::nullopt);
     settle();
     EXPECT_EQ(list.rowCount(), 0);
     EXPECT_TRUE(visible("off-street-stay-text"));
@@ -156,7 +158,7 @@ TEST_F(OffStreetList, HeadersRaiseThePickersAndARowOpensItsCarPark)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.front(), a);
 
-    store.filterParkingState()->setIsSortBy(model::ParkingSortType::distance);
+    area.filterParkingState()->setIsSortBy(model::ParkingSortType::distance);
     settle();
     EXPECT_EQ(harness.text("off-street-sort-text"), "Sorted by distance");
 }
@@ -195,7 +197,7 @@ TEST_F(OffStreetList, EstimatesAreOnFootFromTheChosenPlaceElseByCar)
 
 TEST_F(OffStreetList, AStayOverTwoDaysWrapsRatherThanBeingCut)
 {
-    auto& stay = store.parkingTimeStore();
+    auto& stay = area.parkingTimeStore();
     stay.setStartDate(QDateTime(QDate(2026, 12, 9), QTime(23, 0), QTimeZone(11 * 3600)));
     stay.setEndDate(QDateTime(QDate(2026, 12, 10), QTime(9, 30), QTimeZone(11 * 3600)));
     ASSERT_TRUE(loadList());
@@ -214,7 +216,7 @@ TEST_F(OffStreetList, RowsShowThePriceStatusAndHoursOfTheStay)
     b->openingHours = {{model::OpeningHourType::wed, {"08:00", "10:20"}}};
     b->address = b->name;
     location.location.send(model::Coordinate{-37.81, 144.96, -1, -1});
-    store.setPOIAreaOffstreetParkingAnnotations(map::MapStore::ParkingList{a, b});
+    area.setPOIAreaOffstreetParkingAnnotations(map::MapStore::ParkingList{a, b});
     device.scheduler.runUntilIdle();
     for (bool dark : {false, true}) {
         setDark(dark);

@@ -3,7 +3,7 @@
 #include "kit/localized_string.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/system_maps_app.h"
-#include "map/parking_time_store.h"
+#include "parking/parking_time_store.h"
 #include "map/poi_parking_annotation.h"
 #include "parking/poi_parking_details_card_state.h"
 #include "parking/poi_parking_details_store.h"

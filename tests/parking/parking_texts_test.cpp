@@ -1,6 +1,6 @@
-#include "map/parking_time_store.h"
 #include "parking/build_eta_text.h"
 #include "parking/parking_filter_texts.h"
+#include "parking/parking_time_store.h"
 #include "parking_fixture.h"
 #include "platform/string_table.h"
 

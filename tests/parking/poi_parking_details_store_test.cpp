@@ -1,6 +1,6 @@
-#include "map/parking_time_store.h"
 #include "map/poi_parking_annotation.h"
 #include "model/destination_result.h"
+#include "parking/parking_time_store.h"
 #include "parking/poi_parking_details_store.h"
 #include "parking/poi_parking_details_store_factory.h"
 #include "parking_fixture.h"
@@ -238,14 +238,22 @@ TEST_F(ParkingDetailsStoreTest, AFreshMarkerUpdatesAnOffStreetCarParksPriceAndBa
     EXPECT_EQ(store->pOIParking()->name, "Market Car Park");
 }
 
-TEST_F(ParkingDetailsStoreTest, TheFactoryMakesALoadingStoreForTheStay)
+TEST_F(ParkingDetailsStoreTest, TheFactoryMakesALoadingStoreForTheStayItHolds)
 {
-    parking::POIParkingDetailsStoreFactory factory(source, location, opener);
-    auto store = factory.makeStore(QStringLiteral("off_street_9"), model::POIParkingType::off_street, {},
-                                   stay, nullptr);
-    ASSERT_TRUE(dynamic_cast<POIParkingDetailsStore*>(store.get()));
+    parking::POIParkingDetailsStoreFactory factory(source, location, opener, stay);
+    // The your-rate pair is told the stay afresh once per card, before its store asks.
+    QStringList told;
+    auto copies = stay.tmpStartDatePublisher().dropFirst().sink(
+        [&](const QDateTime&) { told << "stay told, requests " + QString::number(source.requests.size()); });
+    auto store =
+        factory.makeStore(QStringLiteral("off_street_9"), model::POIParkingType::off_street, {}, nullptr);
+    EXPECT_EQ(told, QStringList{"stay told, requests 0"});
+    auto* details = dynamic_cast<POIParkingDetailsStore*>(store.get());
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->parkingTimeStore(), &stay);
     ASSERT_EQ(source.requests.size(), 1u);
     EXPECT_EQ(source.requests.back().parkingId, "9");
+    EXPECT_EQ(source.requests.back().startTime, "2026-12-09T14:30:00%2b11:00");
     store->cancelFetchDetails();
     answer(carPark());
     EXPECT_FALSE(static_cast<POIParkingDetailsStore*>(store.get())->isLoaded());

@@ -1,8 +1,8 @@
 #include "accessible_nodes.h"
-#include "map/parking_filter_store.h"
-#include "map/parking_time_store.h"
 #include "parking/parking_filter_presenter.h"
+#include "parking/parking_filter_store.h"
 #include "parking/parking_search_time_picker_state.h"
+#include "parking/parking_time_store.h"
 #include "parking_view_fixture.h"
 
 #include <QRegularExpression>
@@ -325,7 +325,7 @@ protected:
                        {390, 844});
     }
 
-    map::ParkingFilterStore mapFilter;
+    parking::ParkingFilterStore mapFilter;
     parking::ParkingFilterPresenter presenter;
 };
 
@@ -341,7 +341,7 @@ TEST_F(FilterMenu, TheKindsToggleInTheOrderChosen)
     EXPECT_EQ(presenter.editedFilter()->parkingTypeSelect(), (QList<int>{1, 0}));
     // The map's own filter is untouched until Apply, and Apply sends the copy.
     EXPECT_EQ(mapFilter.parkingTypeSelect(), (QList<int>{0, 1}));
-    std::shared_ptr<map::ParkingFilterStore> sent;
+    std::shared_ptr<parking::ParkingFilterStore> sent;
     auto subscription = presenter.tapUpdate().publisher().sink([&](const auto& filter) { sent = filter; });
     presenter.apply();
     EXPECT_EQ(sent, presenter.editedFilter());

@@ -1,5 +1,5 @@
-#include "map/parking_time_store.h"
 #include "parking/parking_search_time_picker_state.h"
+#include "parking/parking_time_store.h"
 #include "parking_fixture.h"
 
 #include <QSignalSpy>

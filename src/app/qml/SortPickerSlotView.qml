@@ -10,8 +10,8 @@ Item {
     ParkingSortByPickerView {
         anchors.fill: parent
         sorbyItems: [0, 1]
-        currentSelectedItem: slotView.screenView.screen.sortPickerSelection
+        currentSelectedItem: slotView.screenView.parkingCardSlot.sortPickerSelection
         cancelBtnClick: () => slotView.screenView.screen.actions.cancelSortPicker()
-        applyBtnClick: order => slotView.screenView.screen.actions.applySortOrder(order)
+        applyBtnClick: order => slotView.screenView.parkingCardSlot.applySortOrder(order)
     }
 }

@@ -10,7 +10,7 @@ FocusScope {
     id: root
 
     required property ParkingFilterPresenter presenter
-    // The map's filter in use (map::ParkingFilterStore).
+    // The map's filter in use (parking::ParkingFilterStore).
     required property QtObject parkingFilterStore
     property bool isOpen: false
     property real menuWidth: Math.min(width - 60, 330)

@@ -8,7 +8,7 @@
 #include <QPair>
 #include <QString>
 
-namespace map {
+namespace parking {
 
 // The parking filter: the parking kinds chosen (positions in listMultiChoice, in the order chosen),
 // the vehicle's entry height (below 1 m means any) and the off-street list's sort order. Two filters are
@@ -44,4 +44,4 @@ private:
     QList<Choice> m_listMultiChoice;
 };
 
-} // namespace map
+} // namespace parking

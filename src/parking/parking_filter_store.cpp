@@ -1,8 +1,8 @@
-#include "map/parking_filter_store.h"
+#include "parking/parking_filter_store.h"
 
 #include "kit/localized_string.h"
 
-namespace map {
+namespace parking {
 
 namespace {
 
@@ -45,4 +45,4 @@ QString ParkingFilterStore::getfilterType() const
     return QStringLiteral("parking");
 }
 
-} // namespace map
+} // namespace parking

@@ -1,4 +1,4 @@
-#include "map/parking_time_type.h"
+#include "parking/parking_time_type.h"
 
 #include "model/raw_value_table.h"
 

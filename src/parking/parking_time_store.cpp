@@ -1,4 +1,4 @@
-#include "map/parking_time_store.h"
+#include "parking/parking_time_store.h"
 
 #include "kit/localized_string.h"
 #include "kit/lumra_date_formatters.h"

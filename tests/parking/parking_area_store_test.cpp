@@ -1,9 +1,12 @@
-#include "map_store_fixture.h"
+#include "map/map_store_fixture.h"
+#include "parking/parking_area_store.h"
 
 using namespace map;
 using maptest::MapStoreFixture;
 using maptest::melbourne;
 using maptest::region;
+using parking::ParkingAreaStore;
+using parking::ParkingFilterStore;
 
 namespace {
 
@@ -20,10 +23,28 @@ QStringList ids(const std::optional<MapStore::ParkingList>& items)
     return out;
 }
 
-class ParkingQuery : public MapStoreFixture {
+// The area's parking over a map store, wired as the map screen wires them.
+class AreaFixture : public MapStoreFixture {
+protected:
+    // Made on first use over the store and given the loop's first turn, as the app's is.
+    ParkingAreaStore& area()
+    {
+        if (!m_area) {
+            m_area = std::make_unique<ParkingAreaStore>(store(), m_data, m_location, m_stay);
+            store().setParkingQuery(m_area.get());
+            m_scheduler.runUntilIdle();
+        }
+        return *m_area;
+    }
+    map::ParkingTimeStore m_stay{m_clock};
+    std::unique_ptr<ParkingAreaStore> m_area;
+};
+
+class ParkingQuery : public AreaFixture {
 protected:
     void SetUp() override
     {
+        area();
         store().setActiveMap(FilterPOIType::parking);
         store().setMapRegion(region(cbdLatitude, cbdLongitude, 14.7));
     }
@@ -58,7 +79,7 @@ TEST_F(ParkingQuery, StayTimesAreWrittenInTheDevicesZone)
                  {"Asia/Kolkata", "2023-05-01T06:00:00%2b05:30"}};
     for (const auto& c : cases) {
         m_clock.setTimeZone(QTimeZone(c.zone));
-        store().retryFetchPOIParking(false, false);
+        area().retryFetchPOIParking(false, false);
         EXPECT_EQ(lastRequest().startTime, c.start);
     }
 }
@@ -67,16 +88,16 @@ TEST_F(ParkingQuery, AStayThatStartsNowIsPricedFromTheCurrentMinute)
 {
     rest();
     m_clock.setNow(QDateTime(QDate(2023, 5, 1), QTime(10, 42, 20), melbourne()));
-    store().retryFetchPOIParking(false, false);
+    area().retryFetchPOIParking(false, false);
     EXPECT_EQ(lastRequest().startTime, "2023-05-01T10:42:00%2b10:00");
     EXPECT_EQ(lastRequest().endTime, "2023-05-01T11:12:00%2b10:00");
-    EXPECT_EQ(store().parkingTimeStore().parkingTimeRange(), "Parking now for 30 min");
+    EXPECT_EQ(area().parkingTimeStore().parkingTimeRange(), "Parking now for 30 min");
 
     // A stay planned for later is sent as it was picked.
-    store().parkingTimeStore().setStartDate(QDateTime(QDate(2023, 5, 1), QTime(19, 0), melbourne()));
-    store().parkingTimeStore().setEndDate(QDateTime(QDate(2023, 5, 1), QTime(20, 0), melbourne()));
+    area().parkingTimeStore().setStartDate(QDateTime(QDate(2023, 5, 1), QTime(19, 0), melbourne()));
+    area().parkingTimeStore().setEndDate(QDateTime(QDate(2023, 5, 1), QTime(20, 0), melbourne()));
     m_clock.setNow(QDateTime(QDate(2023, 5, 1), QTime(11, 0), melbourne()));
-    store().retryFetchPOIParking(false, false);
+    area().retryFetchPOIParking(false, false);
     EXPECT_EQ(lastRequest().startTime, "2023-05-01T19:00:00%2b10:00");
     EXPECT_EQ(lastRequest().endTime, "2023-05-01T20:00:00%2b10:00");
 }
@@ -84,12 +105,12 @@ TEST_F(ParkingQuery, AStayThatStartsNowIsPricedFromTheCurrentMinute)
 TEST_F(ParkingQuery, TheCentreIsTheChosenPlaceElseTheUserElseTheRegion)
 {
     m_location.location.send(model::Coordinate{-37.9, 145.1});
-    store().retryFetchPOIParking(false, false);
+    area().retryFetchPOIParking(false, false);
     EXPECT_EQ(lastRequest().latitude, -37.9);
     EXPECT_EQ(lastRequest().radius, -1); // not asked for nearby parking
 
     store().setSelectedSearchResult(maptest::place("p", -37.7, 144.8));
-    store().retryFetchPOIParking(true, false);
+    area().retryFetchPOIParking(true, false);
     EXPECT_EQ(lastRequest().latitude, -37.7);
     EXPECT_EQ(lastRequest().longitude, 144.8);
     EXPECT_EQ(lastRequest().radius, 800); // nearby mode still applies
@@ -98,22 +119,22 @@ TEST_F(ParkingQuery, TheCentreIsTheChosenPlaceElseTheUserElseTheRegion)
 
 TEST_F(ParkingQuery, NearbyModeNeedsAPositionAndLastsUntilAnAnswer)
 {
-    store().retryFetchPOIParking(true, false);
+    area().retryFetchPOIParking(true, false);
     EXPECT_EQ(lastRequest().radius, -1);
     EXPECT_EQ(lastRequest().bounds.sw, (model::Coordinate{cbdLatitude - 0.01, cbdLongitude - 0.01}));
 
     m_location.location.send(model::Coordinate{-37.81, 144.96});
-    store().retryFetchPOIParking(true, false);
+    area().retryFetchPOIParking(true, false);
     EXPECT_EQ(lastRequest().radius, 800);
     EXPECT_EQ(lastRequest().bounds.sw, (model::Coordinate{cbdLatitude - 0.02, cbdLongitude - 0.02}));
     // Replaced before its answer: the next query is still a nearby one.
-    store().retryFetchPOIParking(false, false);
+    area().retryFetchPOIParking(false, false);
     EXPECT_EQ(lastRequest().radius, 800);
     EXPECT_EQ(m_data.parking.first().answer->subscriberCount(), 0u);
 
     answerParking(streetOnly);
     EXPECT_TRUE(store().makeNearestParkingVisible()); // on-street parking only is enough
-    store().retryFetchPOIParking(false, false);
+    area().retryFetchPOIParking(false, false);
     EXPECT_EQ(lastRequest().radius, -1);
 }
 
@@ -122,9 +143,9 @@ TEST_F(ParkingQuery, AnOpenCarParkCardHoldsTheQueryUnlessForced)
     store().setSelectedParkingAnnotation(
         std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, "off_street_P-301"));
     rest();
-    store().retryFetchPOIParking(false, false);
+    area().retryFetchPOIParking(false, false);
     EXPECT_TRUE(m_data.parking.isEmpty());
-    store().retryFetchPOIParking(false, true);
+    area().retryFetchPOIParking(false, true);
     EXPECT_EQ(m_data.parking.size(), 1);
 }
 
@@ -132,13 +153,13 @@ TEST_F(ParkingQuery, WithoutTheParkingFeatureOnlyTheNoticesClear)
 {
     m_configuration.parking = false;
     store().setLoadingState(LoadingState::loaded);
-    store().setShowNoParkingThisArea(true);
-    store().setPOIAreaOffstreetParkingAnnotations(MapStore::ParkingList{
+    area().setShowNoParkingThisArea(true);
+    area().setPOIAreaOffstreetParkingAnnotations(MapStore::ParkingList{
         std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, "off_street_1")});
     rest();
     EXPECT_TRUE(m_data.parking.isEmpty());
-    EXPECT_FALSE(store().showNoParkingThisArea());
-    EXPECT_EQ(store().pOIAreaOffstreetParkingAnnotations(), MapStore::ParkingList());
+    EXPECT_FALSE(area().showNoParkingThisArea());
+    EXPECT_EQ(area().pOIAreaOffstreetParkingAnnotations(), MapStore::ParkingList());
     EXPECT_EQ(store().loadingState(), LoadingState::loaded);
 }
 
@@ -153,15 +174,15 @@ TEST_F(ParkingQuery, TheAnswerGivesTheMarkersAndTheSortedCarParks)
     EXPECT_EQ(ids(store().pOIParkingAnnotations()),
               (QStringList{"off_street_P-301", "off_street_P-302", "on_street_S-7781"}));
     // By price: the market is open for the stay and priced; the garage has no price.
-    EXPECT_EQ(ids(store().pOIAreaOffstreetParkingAnnotations()),
+    EXPECT_EQ(ids(area().pOIAreaOffstreetParkingAnnotations()),
               (QStringList{"off_street_P-301", "off_street_P-302"}));
-    EXPECT_FALSE(store().showNoParkingThisArea());
+    EXPECT_FALSE(area().showNoParkingThisArea());
     EXPECT_FALSE(store().makeNearestParkingVisible());
     EXPECT_EQ(store().loadingState(), LoadingState::loaded);
 
-    store().retryFetchPOIParking(false, false);
+    area().retryFetchPOIParking(false, false);
     answerParking(noParking);
-    EXPECT_TRUE(store().showNoParkingThisArea());
+    EXPECT_TRUE(area().showNoParkingThisArea());
     EXPECT_FALSE(store().makeNearestParkingVisible());
 }
 
@@ -170,7 +191,7 @@ TEST_F(ParkingQuery, TheSelectedParkingBecomesItsFreshMarker)
     const auto old =
         std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, "off_street_P-302");
     store().setSelectedParkingAnnotation(old);
-    store().retryFetchPOIParking(false, true);
+    area().retryFetchPOIParking(false, true);
     answerParking(maptest::readFixture("parking-locations/map_layer.json"));
     ASSERT_TRUE(store().selectedParkingAnnotation());
     EXPECT_NE(store().selectedParkingAnnotation(), old);
@@ -180,50 +201,50 @@ TEST_F(ParkingQuery, TheSelectedParkingBecomesItsFreshMarker)
 TEST_F(ParkingQuery, AFailureKeepsTheMarkersAndEndsNearbyMode)
 {
     m_location.location.send(model::Coordinate{-37.81, 144.96});
-    store().retryFetchPOIParking(false, false);
+    area().retryFetchPOIParking(false, false);
     answerParking(streetOnly);
-    store().retryFetchPOIParking(true, false);
+    area().retryFetchPOIParking(true, false);
     const backend::BackendError failure(backend::APIError::badData());
     lastRequest().answer->fail(failure);
     m_scheduler.runUntilIdle();
     EXPECT_EQ(ids(store().pOIParkingAnnotations()), QStringList{"on_street_S-1"});
-    EXPECT_EQ(store().pOIAreaOffstreetParkingAnnotations(), MapStore::ParkingList());
+    EXPECT_EQ(area().pOIAreaOffstreetParkingAnnotations(), MapStore::ParkingList());
     EXPECT_EQ(store().presentErrorAlertPublisher().value(), failure);
     EXPECT_EQ(store().loadingState(), LoadingState::error);
     EXPECT_TRUE(m_console.lines().contains("Map Store Error : " + failure.description()));
-    store().retryFetchPOIParking(false, false);
+    area().retryFetchPOIParking(false, false);
     EXPECT_EQ(lastRequest().radius, -1);
 }
 
 TEST_F(ParkingQuery, AnAnswerThatIsNoJsonLeavesNoParkingAndNoAlert)
 {
     m_location.location.send(model::Coordinate{-37.81, 144.96});
-    store().retryFetchPOIParking(false, false);
+    area().retryFetchPOIParking(false, false);
     answerParking(streetOnly);
-    store().retryFetchPOIParking(true, false);
+    area().retryFetchPOIParking(true, false);
     m_console.clear();
     answerParking("<html>");
     EXPECT_EQ(store().pOIParkingAnnotations(), MapStore::ParkingList());
-    EXPECT_TRUE(store().showNoParkingThisArea());
+    EXPECT_TRUE(area().showNoParkingThisArea());
     EXPECT_EQ(store().loadingState(), LoadingState::loaded);
     EXPECT_FALSE(store().presentErrorAlertPublisher().value());
     ASSERT_EQ(m_console.lines().size(), 1);
     EXPECT_TRUE(m_console.lines()[0].startsWith("parse pOIParkingFromData error "));
     // Nearby mode ended with the answer.
-    store().retryFetchPOIParking(false, false);
+    area().retryFetchPOIParking(false, false);
     EXPECT_EQ(lastRequest().radius, -1);
 }
 
 TEST_F(ParkingQuery, AStayPresetQueriesTheLastQueriedRegionOnALaterTurn)
 {
-    store().parkingTimeStore().setParkingTimeType(ParkingTimeType::twoHrsFromNow);
+    area().parkingTimeStore().setParkingTimeType(ParkingTimeType::twoHrsFromNow);
     m_scheduler.runUntilIdle();
     EXPECT_TRUE(m_data.parking.isEmpty()); // nothing queried yet
 
     store().setActiveMap(FilterPOIType::public_transport);
     rest(); // a stop query sets the last queried region
     ASSERT_EQ(m_data.stops.size(), 1);
-    store().parkingTimeStore().setParkingTimeType(ParkingTimeType::allDay);
+    area().parkingTimeStore().setParkingTimeType(ParkingTimeType::allDay);
     EXPECT_TRUE(m_data.parking.isEmpty());
     m_scheduler.runOneTurn();
     ASSERT_EQ(m_data.parking.size(), 1);
@@ -233,35 +254,35 @@ TEST_F(ParkingQuery, AStayPresetQueriesTheLastQueriedRegionOnALaterTurn)
 TEST_F(ParkingQuery, OnlyAChangedKindOrHeightIsAdoptedAndQueried)
 {
     rest();
-    const auto current = store().filterParkingState();
+    const auto current = area().filterParkingState();
     auto sortOnly = std::make_shared<ParkingFilterStore>(*current, nullptr);
     sortOnly->setIsSortBy(model::ParkingSortType::distance);
-    store().updateParkingFilter(sortOnly);
-    EXPECT_EQ(store().filterParkingState(), current);
+    area().updateParkingFilter(sortOnly);
+    EXPECT_EQ(area().filterParkingState(), current);
     EXPECT_EQ(m_data.parking.size(), 1);
 
     auto taller = std::make_shared<ParkingFilterStore>(*current, nullptr);
     taller->setHeightValue(2.3);
-    store().updateParkingFilter(taller);
-    EXPECT_EQ(store().filterParkingState(), taller);
+    area().updateParkingFilter(taller);
+    EXPECT_EQ(area().filterParkingState(), taller);
     ASSERT_EQ(m_data.parking.size(), 2);
     EXPECT_EQ(lastRequest().vehicleHeight, 2.3);
 }
 
 TEST_F(ParkingQuery, OneChosenKindNarrowsWhatIsShown)
 {
-    auto offStreet = std::make_shared<ParkingFilterStore>(*store().filterParkingState(), nullptr);
+    auto offStreet = std::make_shared<ParkingFilterStore>(*area().filterParkingState(), nullptr);
     offStreet->setParkingTypeSelect({0});
-    store().updateParkingFilter(offStreet);
+    area().updateParkingFilter(offStreet);
     answerParking(maptest::readFixture("parking-locations/map_layer.json"));
     EXPECT_EQ(ids(store().pOIParkingAnnotations()), (QStringList{"off_street_P-301", "off_street_P-302"}));
 
     auto onStreet = std::make_shared<ParkingFilterStore>(*offStreet, nullptr);
     onStreet->setParkingTypeSelect({1});
-    store().updateParkingFilter(onStreet);
+    area().updateParkingFilter(onStreet);
     answerParking(maptest::readFixture("parking-locations/map_layer.json"));
     EXPECT_EQ(ids(store().pOIParkingAnnotations()), QStringList{"on_street_S-7781"});
-    EXPECT_TRUE(store().pOIAreaOffstreetParkingAnnotations()->isEmpty());
+    EXPECT_TRUE(area().pOIAreaOffstreetParkingAnnotations()->isEmpty());
 }
 
 TEST_F(ParkingQuery, TheLoadErrorRetryRunsTheQueryOfTheChosenFilter)
@@ -297,7 +318,22 @@ TEST_F(ParkingQuery, TheLoadErrorRetryRunsTheQueryOfTheChosenFilter)
     EXPECT_TRUE(m_data.stops.isEmpty());
 }
 
-class ParkingOrder : public MapStoreFixture {
+TEST_F(ParkingQuery, MovingToTheUserClearsTheNoticeAndTheList)
+{
+    area().setShowNoParkingThisArea(true);
+    area().setPOIAreaOffstreetParkingAnnotations(MapStore::ParkingList{
+        std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, "off_street_1")});
+    store().repositionWithUsersLocation();
+    EXPECT_FALSE(area().showNoParkingThisArea());
+    ASSERT_TRUE(area().pOIAreaOffstreetParkingAnnotations());
+    EXPECT_TRUE(area().pOIAreaOffstreetParkingAnnotations()->isEmpty());
+
+    area().setPOIAreaOffstreetParkingAnnotations(std::nullopt);
+    store().repositionWithUsersLocation();
+    EXPECT_FALSE(area().pOIAreaOffstreetParkingAnnotations()); // stays none
+}
+
+class ParkingOrder : public AreaFixture {
 protected:
     // A car park with a price, a travel distance (none: no estimate) and hours for Monday.
     static POIParkingAnnotationPtr carPark(const QString& id, float cost, std::optional<float> distance,
@@ -315,10 +351,10 @@ protected:
     }
     QStringList sorted(model::ParkingSortType order, const MapStore::ParkingList& list)
     {
-        store().filterParkingState()->setIsSortBy(order);
-        store().setPOIAreaOffstreetParkingAnnotations(list);
-        store().resortParking();
-        return ids(store().pOIAreaOffstreetParkingAnnotations());
+        area().filterParkingState()->setIsSortBy(order);
+        area().setPOIAreaOffstreetParkingAnnotations(list);
+        area().resortParking();
+        return ids(area().pOIAreaOffstreetParkingAnnotations());
     }
 };
 
@@ -355,9 +391,10 @@ TEST_F(ParkingOrder, ByDistanceNearestFirstThenCheapest)
 
 TEST_F(ParkingOrder, ResortingWithoutAListLeavesAnEmptyOneAndSendsNothing)
 {
-    store().resortParking();
-    ASSERT_TRUE(store().pOIAreaOffstreetParkingAnnotations());
-    EXPECT_TRUE(store().pOIAreaOffstreetParkingAnnotations()->isEmpty());
+    EXPECT_EQ(area().filterParkingState()->isSortBy(), model::ParkingSortType::price);
+    area().resortParking();
+    ASSERT_TRUE(area().pOIAreaOffstreetParkingAnnotations());
+    EXPECT_TRUE(area().pOIAreaOffstreetParkingAnnotations()->isEmpty());
     EXPECT_TRUE(m_data.parking.isEmpty());
 }
 

@@ -1,12 +1,13 @@
-#include "map/parking_filter_store.h"
-#include "map/parking_time_store.h"
-#include "map_test_support.h"
+#include "map/map_test_support.h"
+#include "parking/parking_filter_store.h"
+#include "parking/parking_time_store.h"
 #include "platform/manual_clock.h"
 
 #include <QSignalSpy>
 #include <QTimeZone>
 
 using namespace map;
+using parking::ParkingFilterStore;
 
 namespace {
 

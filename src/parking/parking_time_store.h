@@ -1,8 +1,8 @@
 #pragma once
 
-#include "map/parking_date_time_selection_type.h"
-#include "map/parking_time_type.h"
-#include "map/parking_time_view_mode.h"
+#include "parking/parking_date_time_selection_type.h"
+#include "parking/parking_time_type.h"
+#include "parking/parking_time_view_mode.h"
 #include "platform/clock.h"
 #include "rx/cancellable.h"
 #include "rx/store_property.h"

@@ -1,0 +1,240 @@
+#include "parking/parking_area_store.h"
+
+#include "model/open_time_status.h"
+#include "platform/console.h"
+#include "rx/scheduler.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+namespace parking {
+
+namespace {
+
+constexpr double minimumZoom = 10.5;
+constexpr qint64 nearbyRadius = 800;
+constexpr qint64 noRadius = -1;
+
+} // namespace
+
+ParkingAreaStore::ParkingAreaStore(map::MapStore& mapStore, backend::MapDataSource& dataSource,
+                                   backend::UserLocationDataSource& usersLocationDataSource,
+                                   map::ParkingTimeStore& stay, QObject* parent)
+    : QObject(parent)
+    , m_map(&mapStore)
+    , m_dataSource(dataSource)
+    , m_usersLocationDataSource(usersLocationDataSource)
+    , m_stay(stay)
+{
+    const QPointer<ParkingAreaStore> self(this);
+
+    // Moving to the user starts the area's list afresh.
+    m_cancellables.insert(mapStore.recentredPublisher().publisher().sink([self](rx::Unit) {
+        if (!self)
+            return;
+        self->setShowNoParkingThisArea(false);
+        if (self->pOIAreaOffstreetParkingAnnotations())
+            self->setPOIAreaOffstreetParkingAnnotations(ParkingList());
+    }));
+
+    // A new stay preset queries the parking of the last queried region, whatever the filter.
+    m_cancellables.insert(
+        m_stay.parkingTimeTypePublisher().receiveOn(rx::Scheduler::main()).sink([self](map::ParkingTimeType) {
+            if (!self || !self->m_map)
+                return;
+            if (const auto region = self->m_map->lastQueriedMapRegion())
+                self->fetchPointsOfInterestParking(*region, false, false);
+        }));
+}
+
+ParkingAreaStore::~ParkingAreaStore()
+{
+    m_fetchPOIParkingCancellable.cancel();
+    m_cancellables.cancelAll();
+    if (m_map && m_map->parkingQuery() == this)
+        m_map->setParkingQuery(nullptr);
+}
+
+void ParkingAreaStore::retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload)
+{
+    if (!m_map)
+        return;
+    if (const auto region = m_map->mapRegion())
+        fetchPointsOfInterestParking(*region, shouldUseUserPosition, forceReload);
+}
+
+void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& region,
+                                                    bool shouldUseUserPosition, bool forceReload)
+{
+    map::MapStore* mapStore = m_map.data();
+    if (!mapStore || (mapStore->selectedParkingAnnotation() && !forceReload))
+        return;
+    setShowNoParkingThisArea(false);
+    if (pOIAreaOffstreetParkingAnnotations())
+        setPOIAreaOffstreetParkingAnnotations(ParkingList());
+    if (!mapStore->configuration().features.isParkingEnabled())
+        return;
+    mapStore->beginParkingQuery(region);
+
+    const std::shared_ptr<parking::ParkingFilterStore> filter = filterParkingState();
+    const platform::Clock& clock = mapStore->clock();
+    const map::ParkingTimeStore::Stay stay = m_stay.stayFrom(clock.now());
+    const QTimeZone deviceZone = clock.timeZone();
+    const QString arrival = map::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
+    const QString departure = map::ParkingTimeStore::requestTimeText(stay.end, deviceZone);
+
+    double latitude = region.centerCoordinate.latitude;
+    double longitude = region.centerCoordinate.longitude;
+    if (const auto& place = mapStore->selectedSearchResult()) {
+        const model::Geometry g = place->geometry();
+        latitude = g.latitude;
+        longitude = g.longitude;
+    } else if (const auto user = m_usersLocationDataSource.usersLocation().value()) {
+        latitude = user->latitude;
+        longitude = user->longitude;
+    }
+
+    const bool nearby = (shouldUseUserPosition || m_onInitialParkingFetching) && mapStore->hasUserLocation();
+    const model::MapRegion::Bounds& bounds =
+        nearby ? region.enLargeVisibleCoordinateBounds : region.visibleCoordinateBounds;
+    const QList<QPointF> polygon = nearby ? region.visibleEnlargePolygon : region.visiblePolygon;
+    if (nearby)
+        m_onInitialParkingFetching = true;
+    const qint64 radius = nearby ? nearbyRadius : noRadius;
+    m_fetchPOIParkingCancellable.cancel();
+
+    // The chosen parking kinds narrow what is shown: one kind keeps only its items.
+    const QString kinds = filter->getfilterType();
+    const QPointer<ParkingAreaStore> self(this);
+    m_fetchPOIParkingCancellable =
+        m_dataSource
+            .fetchPOIParking(arrival, departure, latitude, longitude, radius,
+                             backend::LumraApi::Bounds{bounds.ne, bounds.sw},
+                             std::max(minimumZoom, region.zoomLevel), filter->heightValue())
+            .receiveOn(rx::Scheduler::main())
+            .map([self, polygon, stay](const model::ParkingAnswer& answer) {
+                if (!self || !self->m_map)
+                    return ParkingList();
+                return map::POIParkingAnnotation::pOIParkingFromData(answer, polygon, stay.start, stay.end,
+                                                                     self->m_map->clock().now());
+            })
+            .sink(
+                [self, nearby, kinds](const ParkingList& list) {
+                    if (!self)
+                        return;
+                    ParkingList shown = list;
+                    if (const auto kind = model::poiParkingTypeFromRawValue(kinds)) {
+                        shown.removeIf([kind](const map::POIParkingAnnotationPtr& item) {
+                            return item->type() != *kind;
+                        });
+                    }
+                    self->receiveParking(shown, nearby);
+                },
+                [self, nearby](const rx::Completion<backend::BackendError>& completion) {
+                    if (!completion.isFailure())
+                        return;
+                    // An answer that is no JSON reads as an area without parking.
+                    if (const auto* unreadable = completion.error().decodingFailure()) {
+                        if (self)
+                            self->receiveParking(
+                                map::POIParkingAnnotation::unreadableAnswer(unreadable->error), nearby);
+                        return;
+                    }
+                    platform::Console::print(QStringLiteral("Map Store Error : ") +
+                                             completion.error().description());
+                    if (!self)
+                        return;
+                    if (self->m_map)
+                        self->m_map->receiveFailure(completion.error());
+                    self->m_onInitialParkingFetching = false;
+                });
+}
+
+void ParkingAreaStore::receiveParking(const ParkingList& list, bool nearby)
+{
+    ParkingList offStreet;
+    for (const auto& item : list) {
+        if (item->type() == model::POIParkingType::off_street)
+            offStreet.append(item);
+    }
+    setPOIAreaOffstreetParkingAnnotations(sortParking(offStreet));
+    setShowNoParkingThisArea(list.isEmpty());
+    if (m_map)
+        m_map->receiveParking(list, nearby);
+    m_onInitialParkingFetching = false;
+}
+
+ParkingAreaStore::ParkingList ParkingAreaStore::sortParking(const ParkingList& list) const
+{
+    struct Key {
+        float distance;
+        float cost;
+        bool pricedAndOpen;
+    };
+    const bool byDistance = filterParkingState()->isSortBy() == model::ParkingSortType::distance;
+    const QDateTime now = m_stay.clock().now();
+    const map::ParkingTimeStore::Stay stay = m_stay.stayFrom(now);
+    const QDateTime& start = stay.start;
+    const QDateTime& end = stay.end;
+    // Car parks mostly keep one of a few sets of hours (those of one answer share their list): each
+    // set's status for the stay is worked out once.
+    constexpr std::size_t maxKnownHours = 16;
+    std::vector<std::pair<QList<model::OpeningHour>, bool>> knownHours;
+    const auto isOpen = [&](const QList<model::OpeningHour>& hours) {
+        for (const auto& [known, open] : knownHours) {
+            if (known == hours)
+                return open;
+        }
+        const bool open = model::openTimeStatus(start, end, hours, now) == model::OpenTimeStatus::open;
+        if (knownHours.size() < maxKnownHours)
+            knownHours.emplace_back(hours, open);
+        return open;
+    };
+    QList<Key> keys;
+    keys.reserve(list.size());
+    for (const auto& item : list) {
+        const float distance = item->eta ? item->eta->distance.value_or(0.0f) : 0.0f;
+        const bool pricedAndOpen = !byDistance && item->cost >= 0 && isOpen(item->openingHours);
+        keys.append(Key{distance, item->cost, pricedAndOpen});
+    }
+
+    QList<qsizetype> order(list.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys, byDistance](qsizetype i, qsizetype j) {
+        const Key& a = keys[i];
+        const Key& b = keys[j];
+        if (byDistance)
+            return a.distance != b.distance ? a.distance < b.distance : a.cost < b.cost;
+        if (a.pricedAndOpen && b.pricedAndOpen)
+            return a.cost != b.cost ? a.cost < b.cost : a.distance < b.distance;
+        if (a.pricedAndOpen != b.pricedAndOpen)
+            return a.pricedAndOpen;
+        return a.distance < b.distance;
+    });
+    ParkingList sorted;
+    sorted.reserve(list.size());
+    for (const qsizetype i : order)
+        sorted.append(list[i]);
+    return sorted;
+}
+
+void ParkingAreaStore::resortParking()
+{
+    setPOIAreaOffstreetParkingAnnotations(
+        sortParking(pOIAreaOffstreetParkingAnnotations().value_or(ParkingList())));
+}
+
+void ParkingAreaStore::updateParkingFilter(const std::shared_ptr<parking::ParkingFilterStore>& filter)
+{
+    if (!filter || *filter == *filterParkingState())
+        return;
+    setFilterParkingState(filter);
+    if (m_map) {
+        if (const auto region = m_map->mapRegion())
+            fetchPointsOfInterestParking(*region, false, false);
+    }
+}
+
+} // namespace parking
