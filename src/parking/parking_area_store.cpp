@@ -81,6 +81,7 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
     const std::shared_ptr<parking::ParkingFilterStore> filter = filterParkingState();
     const platform::Clock& clock = mapStore->clock();
     const map::ParkingTimeStore::Stay stay = m_stay.stayFrom(clock.now());
+    m_stay.refreshParkingTimeRange();
     const QTimeZone deviceZone = clock.timeZone();
     const QString arrival = map::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
     const QString departure = map::ParkingTimeStore::requestTimeText(stay.end, deviceZone);

@@ -81,6 +81,7 @@ void ParkingCardSlot::layersChanged()
     if (shown && !m_stayPicker) {
         map::ParkingTimeStore& stay = m_services.area.parkingTimeStore();
         const auto [start, end] = stay.stayFrom(stay.clock().now());
+        stay.refreshParkingTimeRange();
         m_stayPicker = new ParkingSearchTimePickerState(
             stay, start, start, end, map::ParkingDateTimeSelectionType::arriving, stay.clock());
         Q_EMIT stayPickerChanged();

@@ -69,6 +69,12 @@ ParkingTimeStore::Stay ParkingTimeStore::stayFrom(const QDateTime& now) const
     return {now, std::max(endDate(), now.addSecs(defaultStaySeconds))};
 }
 
+void ParkingTimeStore::refreshParkingTimeRange()
+{
+    const Stay stay = stayFrom(m_clock.now());
+    setParkingTimeRange(calcParkingTimeRange(stay.start, stay.end, m_clock));
+}
+
 QString ParkingTimeStore::calcParkingTimeRange(const QDateTime& start, const QDateTime& end,
                                                const platform::Clock& device)
 {

@@ -73,6 +73,9 @@ public:
     // than its start), keeping its end unless that would leave less than the shortest stay, so that a
     // stay made at launch is not priced from the launch time; a planned stay as it is.
     Stay stayFrom(const QDateTime& now) const;
+    // The summary of the stay as read now: where a query, a card or the picker reads a stay that starts
+    // now, its summary follows the current time too.
+    void refreshParkingTimeRange();
 
     // The summary of a stay in the device's zone, against the current time: "Parking now for 45 min"
     // (starting this minute, lasting under an hour: its whole minutes), "Parking now for 1 hour" (exactly an

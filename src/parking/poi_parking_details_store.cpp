@@ -69,6 +69,7 @@ void POIParkingDetailsStore::fetchDetails()
     std::optional<QString> endTime;
     if (m_parkingTimeStore) {
         const auto stay = m_parkingTimeStore->stayFrom(m_parkingTimeStore->clock().now());
+        m_parkingTimeStore->refreshParkingTimeRange();
         const QTimeZone deviceZone = m_parkingTimeStore->clock().timeZone();
         startTime = map::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
         endTime = map::ParkingTimeStore::requestTimeText(stay.end, deviceZone);

@@ -196,11 +196,27 @@ TEST_F(ParkingStay, AStayThatStartsNowIsTakenFromTheCurrentTimeAndAPlannedOneAsI
         subscriptions.insert(store.endDatePublisher().dropFirst().sink([&](const QDateTime&) { ++writes; }));
         m_clock.setNow(c.now);
         EXPECT_EQ(store.stayFrom(c.now), (ParkingTimeStore::Stay{c.shownStart, c.shownEnd}));
+        // Read for a query, the summary follows the stay as shown.
+        store.refreshParkingTimeRange();
+        EXPECT_EQ(store.parkingTimeRange(),
+                  ParkingTimeStore::calcParkingTimeRange(c.shownStart, c.shownEnd, m_clock));
         // Only the picker writes the stay.
         EXPECT_EQ(writes, 0);
         EXPECT_EQ(store.startDate(), start);
         EXPECT_EQ(store.endDate(), end);
     }
+}
+
+TEST_F(ParkingStay, ASummaryOfAStayThatStartsNowFollowsTheTimeItIsReadAt)
+{
+    ParkingTimeStore store(m_clock);
+    m_clock.setNow(dec(9, 10, 12, 30));
+    store.setStartDate(dec(9, 10, 12, 30));
+    store.setEndDate(dec(9, 17, 0));
+    EXPECT_EQ(store.parkingTimeRange(), QStringLiteral("Parking today from 10:12 to 17:00"));
+    m_clock.setNow(dec(9, 11, 5));
+    store.refreshParkingTimeRange();
+    EXPECT_EQ(store.parkingTimeRange(), QStringLiteral("Parking today from 11:05 to 17:00"));
 }
 
 TEST(ParkingFilter, TheChosenKindsAndTheHeightMakeTheFilter)
