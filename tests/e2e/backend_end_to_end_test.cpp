@@ -281,7 +281,7 @@ TEST_F(EndToEnd, PositionBatchAndTripFeedbackAreAccepted)
 TEST_F(EndToEnd, FailuresMapToTheirErrors)
 {
     // An injected server failure: a status failure with the backend's detail, not retried.
-    server->faults().add(sample::FaultRule{u"/api/journeys"_qs, {}, 503, 0, false, false, 1});
+    server->faults().add(sample::FaultRule{u"/api/journeys"_qs, {}, 503, 0, false, false, 1, {}});
     const auto unavailable = failureOf(
         client->searchJourneyPlanner({kLatitude, kLongitude}, {kLatitude - 0.01, kLongitude}, u"walk"_qs,
                                      kNow, std::nullopt, model::SortType::sortByFastest));

@@ -128,13 +128,15 @@ TEST(ParserMemory, ALargeAnswerAsksTheHookToReleaseOnceAnswersAreQuiet)
     ASSERT_EQ(elementCount(large), 350000);
     EXPECT_EQ(asks, 1);
     scheduler.advance(500);
-    if (counted)
+    if (counted) {
         EXPECT_GT(allocatedBytes() - before, 8 * 1024 * 1024); // kept for the next answer of a burst
+    }
     ASSERT_EQ(elementCount(large), 350000);
     EXPECT_EQ(asks, 2);
     scheduler.advance(999);
-    if (counted)
+    if (counted) {
         EXPECT_GT(allocatedBytes() - before, 8 * 1024 * 1024); // the first ask went with the second
+    }
     scheduler.advance(1);
     EXPECT_LT(allocatedBytes() - before, 1024 * 1024);
 }
