@@ -39,26 +39,17 @@ OffStreetParkingList::OffStreetParkingList(map::MapStore& store, ParkingAreaStor
         .storeIn(m_subscriptions);
 
     map::ParkingTimeStore& stay = m_area.parkingTimeStore();
-    m_start = stay.startDate();
-    m_end = stay.endDate();
     stay.parkingTimeRangePublisher()
         .sink([this](const QString& summary) {
             m_parkingTimeRange = summary;
             Q_EMIT stayChanged();
         })
         .storeIn(m_subscriptions);
+    // The rows' times read the stay as shown: each written date tells them again.
     stay.startDatePublisher()
-        .sink([this](const QDateTime& start) {
-            m_start = start;
-            Q_EMIT stayChanged();
-        })
+        .sink([this](const QDateTime&) { Q_EMIT stayChanged(); })
         .storeIn(m_subscriptions);
-    stay.endDatePublisher()
-        .sink([this](const QDateTime& end) {
-            m_end = end;
-            Q_EMIT stayChanged();
-        })
-        .storeIn(m_subscriptions);
+    stay.endDatePublisher().sink([this](const QDateTime&) { Q_EMIT stayChanged(); }).storeIn(m_subscriptions);
 }
 
 OffStreetParkingList::~OffStreetParkingList() = default;

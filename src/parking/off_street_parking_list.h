@@ -96,8 +96,6 @@ private:
     map::MapStore::LocationSearchResultPtr m_selectedSearchResult;
     model::ParkingSortType m_sortBy = model::ParkingSortType::price;
     QString m_parkingTimeRange;
-    QDateTime m_start;
-    QDateTime m_end;
     rx::Cancellable m_sortSubscription;
     rx::CancellableSet m_subscriptions;
 };
