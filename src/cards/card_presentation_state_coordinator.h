@@ -1,25 +1,11 @@
 #pragma once
 
-#include "cards/card_favourites.h"
-#include "cards/card_favourites_session.h"
 #include "cards/card_flow.h"
-#include "cards/card_presentation_store.h"
-#include "cards/card_presentation_view_state.h"
-#include "cards/destination_search_store_factory.h"
-#include "cards/guidance_store_factory.h"
-#include "cards/journey_planner_store_factory.h"
-#include "cards/parking_details_store_factory.h"
-#include "cards/stop_details_store_factory.h"
 #include "map/filter_poi_type.h"
-#include "map/map_store.h"
 #include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
 #include "model/destination_result.h"
-#include "model/favourite_item.h"
 #include "model/point_of_interest.h"
-#include "rx/cancellable.h"
-#include "rx/publisher.h"
-#include "rx/scheduler.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,13 +15,6 @@
 #include <optional>
 #include <type_traits>
 
-namespace backend {
-class MapDataSource;
-class SearchPlaceDataSource;
-class UserLocationDataSource;
-class UserStore;
-} // namespace backend
-
 namespace kit {
 class LumraBannerStore;
 }
@@ -43,9 +22,6 @@ namespace model {
 class FavouriteItem;
 struct User;
 } // namespace model
-namespace platform {
-class NotificationCenter;
-}
 
 namespace cards {
 
