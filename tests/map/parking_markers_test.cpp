@@ -3,6 +3,7 @@
 #include "map_test_support.h"
 #include "platform/console_capture.h"
 #include "platform/manual_clock.h"
+#include "support/parking_features.h"
 
 #include <QTimeZone>
 
@@ -23,17 +24,11 @@ protected:
     }
     static QByteArray collection(const QStringList& features)
     {
-        return (QStringLiteral(R"({"type": "FeatureCollection", "features": [)") + features.join(',') +
-                QStringLiteral("]}"))
-            .toUtf8();
+        return testsupport::parkingCollection(features);
     }
-    // A car park at (latitude -37.81, longitude 144.96) with extra properties.
     static QString carPark(const QString& id, const QString& extra = {}, const QString& type = "off_street")
     {
-        return QStringLiteral(
-                   R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [144.96, -37.81]},
-            "properties": {"id": "%1", "type": "%2", "parking-availability": "vacancies" %3}})")
-            .arg(id, type, extra.isEmpty() ? QString() : "," + extra);
+        return testsupport::parkingFeature(id, extra, type);
     }
     static QStringList ids(const QList<POIParkingAnnotationPtr>& items)
     {
