@@ -1,10 +1,12 @@
 #include "model/answer_memory.h"
 
+#include "model/broken_texts.h"
 #include "model/json_numbers.h"
 #include "model/json_reader.h"
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,12 +64,16 @@ bool paddingReadable([[maybe_unused]] const char* data, [[maybe_unused]] size_t 
 }
 
 // Fails with badJson for bytes that are not JSON or whose top level is not an object or an array.
-// Into the given document, else the parser's own.
+// Into the given document, else the parser's own. A leading byte-order mark is passed over. An answer
+// the parser refuses for a broken text or an out-of-range number is mended and parsed again; one it
+// takes (every answer of valid texts and numbers) is parsed once, as it came.
 Element parse(QByteArrayView bytes, simdjson::dom::document* into = nullptr)
 {
     auto& parser = threadParser();
     Element root;
-    auto parseBytes = [&](const char* data, size_t size) {
+    auto parseBytes = [&](QByteArrayView view) {
+        const char* data = view.data();
+        const auto size = size_t(view.size());
         if (!paddingReadable(data, size)) {
             if (t_padded.size() < size + simdjson::SIMDJSON_PADDING)
                 t_padded.resize(size + simdjson::SIMDJSON_PADDING);
@@ -78,15 +84,35 @@ Element parse(QByteArrayView bytes, simdjson::dom::document* into = nullptr)
             return parser.parse_into_document(*into, data, size, false).get(root);
         return parser.parse(data, size, false).get(root);
     };
-    auto error = parseBytes(bytes.data(), size_t(bytes.size()));
-    if (error == simdjson::NUMBER_ERROR) {
-        if (rewriteOutOfRangeNumbers(bytes, t_rewritten))
-            error = parseBytes(t_rewritten.data(), t_rewritten.size());
+    QByteArrayView current = withoutByteOrderMark(bytes);
+    auto error = parseBytes(current);
+    // Each mending at most once: an answer may need both, in either order.
+    bool rewritten = false;
+    bool mendingTried = false;
+    std::optional<BrokenTexts::Mended> mended;
+    while (error) {
+        if (error == simdjson::NUMBER_ERROR && !rewritten) {
+            rewritten = true;
+            if (!rewriteOutOfRangeNumbers(current, t_rewritten))
+                break;
+            current = QByteArrayView(t_rewritten.data(), qsizetype(t_rewritten.size()));
+        } else if (!mendingTried) {
+            mendingTried = true;
+            mended = BrokenTexts::mend(current);
+            if (!mended)
+                break;
+            current = mended->bytes;
+        } else {
+            break;
+        }
+        error = parseBytes(current);
     }
     if (error)
         fail(DecodingError::Kind::badJson, QString::fromLatin1(simdjson::error_message(error)));
     if (!root.is_object() && !root.is_array())
         fail(DecodingError::Kind::badJson, QStringLiteral("top level is ") + typeName(root));
+    if (mended)
+        BrokenTexts::print(*mended);
     return root;
 }
 

@@ -24,7 +24,8 @@ constexpr qsizetype parserReleaseThreshold = 8 * 1024 * 1024;
 constexpr qsizetype largeAnswerBytes = 1024 * 1024;
 
 // One answer read with this thread's parser: the one way the app parses JSON. Throws badJson for bytes
-// that are not JSON or whose top level is not an object or an array. Its values live while it does
+// that are not JSON or whose top level is not an object or an array. A leading byte-order mark is passed
+// over, and a broken text does not fail the answer (see BrokenTexts). Its values live while it does
 // (and until the next parse on this thread); when it goes, the memory of a large answer is seen to.
 class ParsedAnswer {
 public:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/broken_text_entries.h"
 #include "model/decoded.h"
 #include "model/json_reader.h"
 
@@ -16,26 +15,13 @@ namespace model {
 template <class Kind>
 class RegionAnswer {
 public:
-    // Bytes that are not JSON, or whose top level is not an object or a list, fail with badJson. The
-    // parser refuses a whole answer for one lone surrogate escape: the features holding one are passed
-    // over with a console line each, and the rest read.
+    // Bytes that are not JSON, or whose top level is not an object or a list, fail with badJson.
     static Decoded<RegionAnswer> parse(QByteArrayView bytes)
     {
         try {
             return RegionAnswer(json::HeldAnswer(bytes));
         } catch (DecodingError& error) {
-            if (error.kind != DecodingError::Kind::badJson)
-                return std::move(error);
-            const auto mended = BrokenTextEntries::withoutThem(bytes);
-            if (!mended)
-                return std::move(error);
-            try {
-                RegionAnswer answer(json::HeldAnswer(mended->bytes));
-                BrokenTextEntries::printPassedOver(mended->passedOver);
-                return answer;
-            } catch (DecodingError&) {
-                return std::move(error);
-            }
+            return std::move(error);
         }
     }
 

@@ -87,12 +87,19 @@ TEST(StopAnswer, ReadsUntilABrokenFeatureAndSkipsWhatItCannotDraw)
          {"A", "B"},
          {"Passed over a feature placed off the earth: X 999.0 2.0",
           "Passed over a feature placed off the earth: Y 1.0 -1e+308"}},
-        {"a lone surrogate escape passes over its stop only",
+        {"a lone surrogate escape in a name reads as U+FFFD",
          collection(a + "," + R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [1, 2]},
                                   "properties": {"id": "S", "type": "bus_stop", "name": "Flinders \ud800St"}})" +
                     "," + b),
+         {"A", "S", "B"},
+         {"Read a broken text (not UTF-8, or a lone surrogate) with U+FFFD in its place: "
+          "features[1].properties.name"}},
+        {"a lone surrogate escape in an id passes over its stop only",
+         collection(a + "," + R"({"type": "Feature", "geometry": {"type": "Point", "coordinates": [1, 2]},
+                                  "properties": {"id": "S\ud800", "type": "bus_stop"}})" +
+                    "," + b),
          {"A", "B"},
-         {"Passed over an entry with a broken text (a lone surrogate escape): features[1]"}},
+         {"Passed over an entry whose id is broken (not UTF-8, or a lone surrogate): features[1]"}},
         {"a line is left out silently",
          collection(a + "," + R"({"type": "Feature", "properties": {"id": "L", "type": "bus_stop"},
                                   "geometry": {"type": "LineString", "coordinates": [[1, 2], [3, 4]]}})" +
