@@ -3,6 +3,7 @@
 #include "model/open_time_status.h"
 #include "model/point_of_interest.h"
 
+#include "platform/console.h"
 #include "platform/manual_clock.h"
 #include "rx/virtual_scheduler.h"
 
@@ -189,6 +190,30 @@ void BM_DecodeStops(benchmark::State& state)
 BENCHMARK(BM_DecodeStops)
     ->ArgNames({"stops", "decode"})
     ->ArgsProduct({{500, 5000, 50000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// A stops answer with one broken text (a byte that is not UTF-8 in one stop's name), decoded: the
+// parser refuses it, the answer is mended and parsed again. An answer of valid texts never takes this
+// path; beside BM_DecodeStops/decode:1 it shows what mending costs.
+void BM_DecodeBrokenText(benchmark::State& state)
+{
+    const int stops = int(state.range(0));
+    QByteArray bytes = answer(stops);
+    bytes.insert(bytes.indexOf(R"("name":"Stop )") + 8, "\xff");
+    AppMainLoop loop;
+    // Each decoding says on the console what it mended.
+    const auto sink = platform::Console::setSink([](const QString&) {});
+    decodeOnce(state, bytes, stops);
+    for (auto _ : state)
+        decodeOnce(state, bytes, stops);
+    platform::Console::setSink(sink);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_DecodeBrokenText)
+    ->ArgNames({"stops"})
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
     ->Unit(benchmark::kMillisecond);
 
 // The same two, one after the other in every iteration, and their ratio: a machine whose speed
