@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 // Inflated a piece at a time, so that a bomb is stopped a piece past the limit.
-constexpr qsizetype kInflateChunk = 64 * 1024;
+constexpr qsizetype kInflateChunk = 32 * 1024;
 // zlib counts its input in uInt.
 constexpr qsizetype kLargestFeed = std::numeric_limits<uInt>::max();
 
@@ -31,6 +31,7 @@ bool opensZlibStream(uchar cmf, uchar flg)
 struct BodyInflater::Stream {
     z_stream z{};
     bool ready = false;
+    QByteArray scratch;
 };
 
 std::optional<BodyInflater::Format> BodyInflater::formatNamed(QByteArrayView contentCoding)
@@ -127,22 +128,25 @@ bool BodyInflater::feed(QByteArrayView bytes)
         // zlib never writes through next_in.
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
         z.avail_in = uInt(size);
-        const qint64 room = m_maxBodyBytes - m_taken;
+        // Inflated through one chunk of scratch, so that a body fed in small pieces costs no chunk a
+        // piece, and appended only once it is known to stay within the limit.
+        QByteArray& scratch = m_stream->scratch;
+        if (scratch.isEmpty())
+            scratch.resize(kInflateChunk);
         for (;;) {
-            const qsizetype before = m_body.size();
-            // Grown by doubling, but never beyond the limit and one chunk.
-            if (m_body.capacity() < before + kInflateChunk)
-                m_body.reserve(
-                    qsizetype(std::min<qint64>(std::max(2 * m_body.capacity(), before + kInflateChunk),
-                                               std::max<qint64>(room, 0) + kInflateChunk)));
-            m_body.resize(before + kInflateChunk);
-            z.next_out = reinterpret_cast<Bytef*>(m_body.data() + before);
+            z.next_out = reinterpret_cast<Bytef*>(scratch.data());
             z.avail_out = uInt(kInflateChunk);
             const int status = inflate(&z, Z_NO_FLUSH);
             const bool filled = z.avail_out == 0;
-            m_body.resize(before + kInflateChunk - qsizetype(z.avail_out));
-            if (m_body.size() > room)
+            const qsizetype produced = kInflateChunk - qsizetype(z.avail_out);
+            const qint64 room = m_maxBodyBytes - m_taken - m_body.size();
+            if (produced > room)
                 return fail(tooLarge(m_maxBodyBytes));
+            // Grown by doubling, but never beyond the limit.
+            if (m_body.capacity() < m_body.size() + produced)
+                m_body.reserve(qsizetype(std::min<qint64>(
+                    std::max(2 * m_body.capacity(), m_body.size() + produced), m_body.size() + room)));
+            m_body.append(scratch.constData(), produced);
             if (status == Z_STREAM_END) {
                 m_atMemberEnd = true;
                 break;
