@@ -55,7 +55,8 @@ QByteArray coded(QByteArrayView plain, Coding coding)
     const int windowBits = coding == Coding::gzip  ? 16 + MAX_WBITS
                            : coding == Coding::raw ? -MAX_WBITS
                                                    : MAX_WBITS;
-    require(deflateInit2(&stream, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) == Z_OK, "deflateInit2");
+    // Little memory: the inputs are small, and each costs a stream.
+    require(deflateInit2(&stream, 6, Z_DEFLATED, windowBits, 1, Z_DEFAULT_STRATEGY) == Z_OK, "deflateInit2");
     QByteArray out(qsizetype(deflateBound(&stream, uLong(plain.size()))) + 32, Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
     stream.avail_in = uInt(plain.size());
@@ -74,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     const Named& named = kNamed[data[0] % kNamed.size()];
-    const qsizetype piece = 1 + data[1];
     const QByteArrayView body = fuzz::bytes(data + 2, size - 2);
+    // Small pieces, but not so many that a large seed takes the time of thousands of inputs.
+    const qsizetype piece = std::max<qsizetype>(1 + data[1], body.size() / 64);
 
     const auto whole = BodyDecoder::decoded(named.contentEncoding, body, kLimit);
     if (const auto* read = std::get_if<QByteArray>(&whole))
