@@ -1,9 +1,9 @@
 #include "backend/network_request_manager.h"
 
-#include "backend/answer_encoding.h"
 #include "backend/retry_with_delay.h"
 #include "kit/curl_command.h"
 #include "kit/log_masking.h"
+#include "platform/body_inflater.h"
 #include "platform/console.h"
 #include "rx/fail.h"
 #include "rx/just.h"
@@ -17,29 +17,26 @@ namespace {
 
 constexpr auto kRetryDelay = std::chrono::seconds(1);
 
-// One send of the request on the session: its answer, its body inflated, or the transport failure.
-// An answer too large or unreadable once inflated fails as one on the wire does, retries included.
+// One send of the request on the session: its answer, or the transport failure. The session reads the
+// body, its coding undone within its own limit, as it does for every request; an answer over the
+// runner's limit fails as one over the session's does, retries included.
 rx::Publisher<platform::HttpResponse, platform::UrlError>
 dataTask(std::shared_ptr<platform::HttpClient> session, platform::HttpRequest request, qint64 maxBodyBytes)
 {
     using Down = rx::SubscriberPtr<platform::HttpResponse, platform::UrlError>;
-    // Asked for by the client itself, so that the body arrives as sent and is inflated here, within the
-    // limit, rather than by the transport.
-    request = AnswerEncoding::acceptingGzip(std::move(request));
     return rx::Publisher<platform::HttpResponse, platform::UrlError>(
         [session, request, maxBodyBytes](Down down) {
             return session->send(request, [down, maxBodyBytes](platform::HttpResult result) {
-                if (auto* response = std::get_if<platform::HttpResponse>(&result)) {
-                    auto read = AnswerEncoding::decoded(std::move(*response), maxBodyBytes);
-                    if (auto* answer = std::get_if<platform::HttpResponse>(&read)) {
-                        down->onValue(*answer);
-                        down->onCompletion(rx::Completion<platform::UrlError>::finished());
-                        return;
-                    }
-                    result = std::get<platform::UrlError>(std::move(read));
+                if (auto* response = std::get_if<platform::HttpResponse>(&result);
+                    response && response->body.size() <= maxBodyBytes) {
+                    down->onValue(*response);
+                    down->onCompletion(rx::Completion<platform::UrlError>::finished());
+                    return;
                 }
-                down->onCompletion(
-                    rx::Completion<platform::UrlError>::failure(std::get<platform::UrlError>(result)));
+                down->onCompletion(rx::Completion<platform::UrlError>::failure(
+                    std::holds_alternative<platform::UrlError>(result)
+                        ? std::get<platform::UrlError>(result)
+                        : platform::BodyInflater::tooLarge(maxBodyBytes)));
             });
         });
 }

@@ -12,10 +12,10 @@
 
 namespace backend {
 
-// Runs every backend request: writes it to the console as a cURL line, asks for a gzip answer and
-// inflates it (an answer over maxBodyBytes once inflated fails with DataLengthExceedsMaximum, a broken
-// one with BadServerResponse), retries transport failures after a second on the main loop, and turns
-// the answer into its body or an APIError.
+// Runs every backend request: writes it to the console as a cURL line, sends it on the session (which
+// undoes the answer's coding, as for every request), fails an answer over maxBodyBytes with
+// DataLengthExceedsMaximum, retries transport failures after a second on the main loop, and turns the
+// answer into its body or an APIError.
 class NetworkRequestManager {
 public:
     using Result = rx::Publisher<QByteArray, BackendError>;

@@ -11,13 +11,16 @@ class QNetworkAccessManager;
 namespace platform {
 
 // The HTTP client over Qt Network. Every request has two limits besides its own timeout: the longest
-// wait for more data (idle) and the longest whole transfer; either one ends it as timed out. An answer
-// announcing a larger body than the limit, or passing it as it arrives (inflated), is aborted at once
-// with DataLengthExceedsMaximum. Unless the request names an Accept-Encoding of its own, the client asks
-// for gzip or deflate and inflates the body itself: one that is broken or cut short is a failed
-// transfer, never an answer. A redirect is followed only within the request's origin (scheme, host and
-// port); one that leaves it ends the request before anything is sent there. Header names go out exactly
-// as given, so HTTP/2 (which lower-cases them) is never used.
+// wait for more data (idle) and the longest whole transfer, redirects included; either one ends it as
+// timed out. An answer announcing a larger body than the limit, or passing it as it arrives (decoded),
+// is aborted at once with DataLengthExceedsMaximum. Unless the request names an Accept-Encoding of its
+// own, the client asks for gzip or deflate and undoes the coding itself (BodyDecoder), the one way every
+// answer is read: one that is broken or cut short is a failed transfer, never an answer.
+// Redirects (301, 302, 303, 307, 308) are followed here, one hop at a time, each sent once: only within
+// the request's origin (scheme, host and port; one that leaves it ends the request before anything is
+// sent there), at most five of them, 301 and 302 turning a POST into a GET and 303 any method but HEAD,
+// without the body. The caller gets the last hop's answer whole, or an error. Header names go out
+// exactly as given, so HTTP/2 (which lower-cases them) is never used.
 class NetworkHttpClient final : public HttpClient {
 public:
     struct Limits {

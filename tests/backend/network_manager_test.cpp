@@ -513,7 +513,7 @@ TEST_F(ClientFixture, AGzipAnswerReadsAsThePlainOneAndOverTheLimitFailsTheSameWa
     const QByteArray details = fixture("points-of-interest/stop_details.json");
     server.setAnswer(u"/api/points-of-interest/1"_qs, Answer::json(200, details));
     const auto plain = run(client->fetchPointOfInterestDetails(u"1"_qs));
-    EXPECT_EQ(last().header("Accept-Encoding"), QByteArray("gzip"));
+    EXPECT_EQ(last().header("Accept-Encoding"), QByteArray("gzip, deflate"));
     server.setAnswer(u"/api/points-of-interest/1"_qs,
                      Answer::respond(200, testsupport::gzipped(details),
                                      {{"Content-Type", "application/json"}, {"Content-Encoding", "gzip"}}));

@@ -1,7 +1,7 @@
 #include "backend/network_request_manager.h"
 
-#include "backend/answer_encoding.h"
 #include "gzip_bodies.h"
+#include "platform/body_inflater.h"
 #include "platform/console_capture.h"
 #include "platform/network_http_client.h"
 #include "platform/recording_http_client.h"
@@ -417,7 +417,7 @@ TEST_F(LoopbackRunnerFixture, AGzipAnswerReadsAsThePlainOneAndFailsAsItWouldOver
             ASSERT_LT(c.answer.body.size(), limit) << "on the wire, every coded body is within the limit";
         }
         const auto outcome = fetch(c.answer);
-        EXPECT_EQ(server.requests().last().header("Accept-Encoding"), QByteArray("gzip"));
+        EXPECT_EQ(server.requests().last().header("Accept-Encoding"), QByteArray("gzip, deflate"));
         if (c.result == Result::body) {
             EXPECT_TRUE(outcome.finished());
             EXPECT_EQ(outcome.value, c.body);
@@ -437,29 +437,25 @@ TEST_F(LoopbackRunnerFixture, AGzipAnswerReadsAsThePlainOneAndFailsAsItWouldOver
     }
 }
 
-TEST(AnswerEncodingTest, ABombStopsAChunkPastTheLimitWithoutHoldingItsInflatedSize)
+TEST(BodyDecoderTest, ABombStopsAChunkPastTheLimitWithoutHoldingItsInflatedSize)
 {
     constexpr qint64 limit = 1024 * 1024;
     const QByteArray bomb = gzippedZeros(256 * 1024 * 1024); // some 256 kB inflating to 256 MB
     const long before = peakResidentKiB();
-    const auto inflated = backend::AnswerEncoding::gunzip(bomb, limit);
+    const auto inflated = platform::BodyDecoder::decoded("gzip", bomb, limit);
     ASSERT_TRUE(std::holds_alternative<UrlError>(inflated));
     EXPECT_EQ(std::get<UrlError>(inflated).code, UrlError::DataLengthExceedsMaximum);
     // Inflating it whole would take 256 MB; the limit and a chunk are a MB or so.
     EXPECT_LT(peakResidentKiB() - before, 64 * 1024);
 
     // No coding, or only "identity": the body as it came, within the limit too.
-    platform::HttpResponse plain;
-    plain.status = 200;
-    plain.headers = {{"Content-Encoding", "identity"}};
-    plain.body = "{}";
-    const auto read = backend::AnswerEncoding::decoded(plain, limit);
-    ASSERT_TRUE(std::holds_alternative<platform::HttpResponse>(read));
-    EXPECT_EQ(std::get<platform::HttpResponse>(read).body, QByteArray("{}"));
-    // A HEAD answer names the coding of a body it does not carry.
-    platform::HttpResponse head;
-    head.status = 200;
-    head.headers = {{"Content-Encoding", "gzip"}};
-    EXPECT_TRUE(
-        std::holds_alternative<platform::HttpResponse>(backend::AnswerEncoding::decoded(head, limit)));
+    const auto read = platform::BodyDecoder::decoded("identity", "{}", limit);
+    ASSERT_TRUE(std::holds_alternative<QByteArray>(read));
+    EXPECT_EQ(std::get<QByteArray>(read), QByteArray("{}"));
+    // A HEAD answer names the coding of a body it does not carry, even one the app cannot undo.
+    for (const QByteArray coding : {"gzip", "br"}) {
+        const auto head = platform::BodyDecoder::decoded(coding, {}, limit);
+        ASSERT_TRUE(std::holds_alternative<QByteArray>(head)) << coding.constData();
+        EXPECT_TRUE(std::get<QByteArray>(head).isEmpty());
+    }
 }

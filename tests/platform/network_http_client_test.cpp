@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -557,38 +559,52 @@ TEST(NetworkHttpClient, ARedirectWithinTheOriginIsFollowedWithTheRequestIntact)
 }
 
 // The network hands a body over in pieces of any size: fed a byte at a time, it reads as fed whole.
-TEST(BodyInflater, ABodyFedAByteAtATimeReadsAsOneFedWhole)
+TEST(BodyDecoder, ABodyFedAByteAtATimeReadsAsOneFedWhole)
 {
-    using platform::BodyInflater;
+    using platform::BodyDecoder;
     constexpr qint64 limit = 64 * 1024;
     const QByteArray noise = testsupport::twoLetterNoise(20000);
+    // A raw deflate stream: the zlib one without its two-byte head and four-byte check.
+    const QByteArray raw = deflated(noise).sliced(2).chopped(4);
     struct Case {
         const char* what;
-        BodyInflater::Format format;
+        QByteArray coding;
         QByteArray coded;
         std::optional<int> code; // nothing: the body is read
     };
     const std::vector<Case> cases = {
-        {"two gzip members", BodyInflater::Format::gzip,
+        {"identity", "identity", noise, std::nullopt},
+        {"two gzip members", "gzip",
          testsupport::gzipped(noise.left(7000)) + testsupport::gzipped(noise.mid(7000)), std::nullopt},
-        {"deflate", BodyInflater::Format::deflate, deflated(noise), std::nullopt},
-        {"a bomb", BodyInflater::Format::gzip, testsupport::gzippedZeros(4 * limit),
+        {"deflate", "deflate", deflated(noise), std::nullopt},
+        {"raw deflate", "deflate", raw, std::nullopt},
+        {"gzip, gzip", "gzip, gzip", testsupport::gzipped(testsupport::gzipped(noise)), std::nullopt},
+        {"deflate, gzip", "deflate, gzip", testsupport::gzipped(deflated(noise)), std::nullopt},
+        {"over the limit as it came", "", QByteArray(limit + 1, 'a'), UrlError::DataLengthExceedsMaximum},
+        {"a bomb", "gzip", testsupport::gzippedZeros(4 * limit), UrlError::DataLengthExceedsMaximum},
+        {"a bomb inside gzip", "gzip, gzip", testsupport::gzipped(testsupport::gzippedZeros(4 * limit)),
          UrlError::DataLengthExceedsMaximum},
-        {"cut short", BodyInflater::Format::gzip, testsupport::gzipped(noise).chopped(1),
+        {"cut short", "gzip", testsupport::gzipped(noise).chopped(1), UrlError::BadServerResponse},
+        {"raw deflate cut short", "deflate", raw.chopped(1), UrlError::BadServerResponse},
+        {"one byte of deflate", "deflate", deflated(noise).left(1), UrlError::BadServerResponse},
+        {"junk after a member", "gzip", testsupport::gzipped(noise) + "x", UrlError::BadServerResponse},
+        {"deflate with more after its end", "deflate", deflated(noise) + deflated(noise),
          UrlError::BadServerResponse},
-        {"junk after a member", BodyInflater::Format::gzip, testsupport::gzipped(noise) + "x",
-         UrlError::BadServerResponse},
-        {"deflate with more after its end", BodyInflater::Format::deflate, deflated(noise) + deflated(noise),
-         UrlError::BadServerResponse},
+        {"an unknown coding", "gzip, br", testsupport::gzipped(noise), UrlError::BadServerResponse},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        BodyInflater whole(c.format, limit);
+        BodyDecoder whole(c.coding, limit);
         const bool wholeRead = whole.feed(c.coded) && whole.finish();
-        BodyInflater bytes(c.format, limit);
+        BodyDecoder bytes(c.coding, limit);
         bool bytesRead = true;
-        for (qsizetype i = 0; i < c.coded.size() && bytesRead; ++i)
+        QByteArray body;
+        for (qsizetype i = 0; i < c.coded.size() && bytesRead; ++i) {
             bytesRead = bytes.feed(c.coded.sliced(i, 1));
+            // Taken as it comes, as the client may.
+            if (i % 1000 == 0)
+                body += bytes.takeBody();
+        }
         bytesRead = bytesRead && bytes.finish();
         EXPECT_EQ(wholeRead, !c.code);
         EXPECT_EQ(bytesRead, !c.code);
@@ -597,12 +613,257 @@ TEST(BodyInflater, ABodyFedAByteAtATimeReadsAsOneFedWhole)
             EXPECT_EQ(whole.error()->code, *c.code);
             EXPECT_EQ(bytes.error()->code, *c.code);
         } else {
-            EXPECT_EQ(whole.body(), noise);
-            EXPECT_EQ(bytes.body(), noise);
+            EXPECT_TRUE(whole.takeBody() == noise);
+            EXPECT_TRUE(body + bytes.takeBody() == noise);
         }
     }
     // No bytes at all: the empty body of a HEAD or 204 answer that names its coding.
-    BodyInflater none(BodyInflater::Format::gzip, limit);
+    BodyDecoder none("gzip", limit);
     EXPECT_TRUE(none.finish());
-    EXPECT_TRUE(none.body().isEmpty());
+    EXPECT_TRUE(none.takeBody().isEmpty());
+}
+
+namespace {
+
+// One request as the server received it: what a redirect chain must send, hop by hop.
+struct Sent {
+    QByteArray method;
+    QString path;
+    QByteArray body;
+    bool typed = false; // with the request's Content-Type
+
+    friend bool operator==(const Sent&, const Sent&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Sent& s)
+    {
+        return out << s.method.constData() << ' ' << s.path.toStdString() << " [" << s.body.constData() << ']'
+                   << (s.typed ? " typed" : "");
+    }
+};
+
+// A chain of redirects and what the client must make of it.
+struct Chain {
+    std::string what;
+    QByteArray method;
+    // Each hop's path, its status, and the Location it names (nothing: none); the last hop, a path
+    // without a redirect, answers 200.
+    struct Hop {
+        QString path;
+        int status;
+        std::optional<QByteArray> location;
+    };
+    QList<Hop> hops;
+    QString finalPath;
+    // The requests the server receives, in order.
+    QList<Sent> sent;
+    std::optional<int> error; // nothing: the final answer comes through
+    QString errorText{};
+};
+
+// Where a redirect of this status takes a request of this method: 301 and 302 turn a POST into a GET, 303
+// anything but HEAD; the body and its type go with the change.
+std::pair<QByteArray, bool> afterRedirect(const QByteArray& method, int status)
+{
+    if (status == 303 || ((status == 301 || status == 302) && method == "POST"))
+        return {"GET", false};
+    return {method, true};
+}
+
+} // namespace
+
+TEST(NetworkHttpClient, RedirectChainsAreFollowedHopByHopEachSentOnceToTheLastAnswerOrAnError)
+{
+    LoopbackServer server;
+    RecordingListener elsewhere(QHostAddress::LocalHost, 0);
+    const QByteArray origin = QStringLiteral("http://127.0.0.1:%1").arg(server.port()).toLatin1();
+    const QByteArray elsewhereOrigin =
+        QStringLiteral("http://127.0.0.1:%1").arg(elsewhere.server.serverPort()).toLatin1();
+    const QByteArray requestBody = R"({"refreshToken":"r.t"})";
+    // Large enough to come in many pieces.
+    const QByteArray finalBody = testsupport::twoLetterNoise(200 * 1024);
+
+    std::vector<Chain> chains;
+    int next = 0;
+    // A chain of statuses along /c<n>/h0, /c<n>/h1, ...; locationOf(i, nextPath) names hop i's target.
+    const auto chainOf =
+        [&](std::string what, const QByteArray& method, const QList<int>& statuses,
+            const std::function<std::optional<QByteArray>(int, const QString&)>& locationOf) {
+            Chain c{std::move(what), method, {}, {}, {}, std::nullopt};
+            const QString base = QStringLiteral("/c%1").arg(next++);
+            QByteArray m = method;
+            bool bodied = method == "POST";
+            for (int i = 0; i < statuses.size(); ++i) {
+                const QString path = base + QStringLiteral("/h%1").arg(i);
+                c.hops.append({path, statuses[i], locationOf(i, base + QStringLiteral("/h%1").arg(i + 1))});
+                c.sent.append({m, path, bodied ? requestBody : QByteArray(), bodied});
+                const auto [after, keeps] = afterRedirect(m, statuses[i]);
+                m = after;
+                bodied = bodied && keeps;
+            }
+            c.finalPath = base + QStringLiteral("/h%1").arg(statuses.size());
+            c.sent.append({m, c.finalPath, bodied ? requestBody : QByteArray(), bodied});
+            return c;
+        };
+    using Location = std::optional<QByteArray>;
+    const auto absolute = [&](int, const QString& to) -> Location { return origin + to.toLatin1(); };
+    const auto tooMany = [](Chain c) {
+        // The sixth redirect is refused: its target is never asked for.
+        c.sent.removeLast();
+        c.error = UrlError::HttpTooManyRedirects;
+        c.errorText = u"The server redirected the request more than 5 times."_qs;
+        return c;
+    };
+
+    // Every status, both methods, one to six hops.
+    for (const int status : {301, 302, 303, 307, 308}) {
+        for (const QByteArray method : {"GET", "POST"}) {
+            for (int hops = 1; hops <= 6; ++hops) {
+                Chain c = chainOf(std::to_string(hops) + " x " + std::to_string(status) + " " +
+                                      method.toStdString(),
+                                  method, QList<int>(hops, status), absolute);
+                chains.push_back(hops <= 5 ? c : tooMany(c));
+            }
+        }
+    }
+    // Mixed chains, as servers send them.
+    for (const QByteArray method : {"GET", "POST"}) {
+        for (const QList<int>& statuses :
+             {QList<int>{302, 307}, QList<int>{307, 307}, QList<int>{307, 302, 308},
+              QList<int>{308, 303, 307}, QList<int>{301, 307, 302, 308, 303}}) {
+            std::string what = "mixed " + method.toStdString();
+            for (const int s : statuses)
+                what += " " + std::to_string(s);
+            chains.push_back(chainOf(what, method, statuses, absolute));
+        }
+    }
+    // Locations as servers write them: relative to the hop, up a folder, scheme-relative, with a query.
+    for (const int status : {302, 307}) {
+        for (const QByteArray method : {"GET", "POST"}) {
+            const std::string tail = " " + std::to_string(status) + " " + method.toStdString();
+            chains.push_back(
+                chainOf("relative" + tail, method, {status, status},
+                        [](int i, const QString&) -> Location { return "h" + QByteArray::number(i + 1); }));
+            chains.push_back(
+                chainOf("up a folder" + tail, method, {status}, [&](int, const QString& to) -> Location {
+                    return "../" + to.section(u'/', 1).toLatin1();
+                }));
+            chains.push_back(chainOf(
+                "scheme-relative" + tail, method, {status, status}, [&](int, const QString& to) -> Location {
+                    return "//127.0.0.1:" + QByteArray::number(server.port()) + to.toLatin1();
+                }));
+            chains.push_back(chainOf(
+                "absolute with spaces around" + tail, method, {status},
+                [&](int, const QString& to) -> Location { return " " + origin + to.toLatin1() + " "; }));
+        }
+    }
+    // A loop: the same address again and again, until the limit.
+    for (const int status : {302, 307}) {
+        for (const QByteArray method : {"GET", "POST"}) {
+            Chain c = chainOf("loop " + std::to_string(status) + " " + method.toStdString(), method,
+                              QList<int>(6, status), absolute);
+            const QString self = c.hops.front().path;
+            for (auto& hop : c.hops) {
+                hop.path = self;
+                hop.location = self.toLatin1();
+            }
+            for (auto& sent : c.sent)
+                sent.path = self;
+            chains.push_back(tooMany(c));
+        }
+    }
+    // A redirect that names no address, or an empty one, at the first hop and further along.
+    for (const int status : {301, 302, 303, 307, 308}) {
+        for (const QByteArray method : {"GET", "POST"}) {
+            for (const int at : {0, 2}) {
+                for (const bool empty : {false, true}) {
+                    Chain c = chainOf(
+                        "no location at hop " + std::to_string(at) + (empty ? " (empty) " : " ") +
+                            std::to_string(status) + " " + method.toStdString(),
+                        method, QList<int>(at + 1, status), [&](int i, const QString& to) -> Location {
+                            if (i < at)
+                                return origin + to.toLatin1();
+                            return empty ? Location(QByteArray()) : std::nullopt;
+                        });
+                    c.sent.removeLast();
+                    c.error = UrlError::BadServerResponse;
+                    c.errorText = u"The server redirected the request without saying where to."_qs;
+                    chains.push_back(c);
+                }
+            }
+        }
+    }
+    // Another origin at each hop of four: refused before anything is sent there.
+    for (const int status : {302, 303, 307, 308}) {
+        for (const QByteArray method : {"GET", "POST"}) {
+            for (int at = 0; at < 4; ++at) {
+                Chain c = chainOf("another origin at hop " + std::to_string(at) + " " +
+                                      std::to_string(status) + " " + method.toStdString(),
+                                  method, QList<int>(4, status), [&](int i, const QString& to) -> Location {
+                                      return (i == at ? elsewhereOrigin : origin) + to.toLatin1();
+                                  });
+                c.sent = c.sent.first(at + 1);
+                c.error = UrlError::BadServerResponse;
+                c.errorText = u"The server redirected the request to another server ("_qs +
+                              QString::fromLatin1(elsewhereOrigin) + u"), which the app does not follow."_qs;
+                chains.push_back(c);
+            }
+        }
+    }
+
+    platform::NetworkHttpClient client;
+    qsizetype expectedRequests = 0;
+    for (const auto& c : chains) {
+        SCOPED_TRACE(c.what);
+        for (const auto& hop : c.hops) {
+            LoopbackServer::Headers headers = {{"Content-Type", "text/plain"}};
+            if (hop.location)
+                headers.append({QByteArray("Location"), *hop.location});
+            // Each redirect carries a body of its own, which is not the answer.
+            server.setAnswer(hop.path, LoopbackServer::Answer::respond(hop.status, "moved along", headers));
+        }
+        server.setAnswer(c.finalPath, LoopbackServer::Answer::respond(200, finalBody));
+        const qsizetype before = server.requests().size();
+
+        HttpRequest r = get(server.url(c.hops.front().path));
+        r.method = c.method;
+        r.headers = {{"Authorization", "Bearer id.token"}};
+        if (c.method == "POST") {
+            r.headers.append({QByteArray("Content-Type"), QByteArray("application/json")});
+            r.body = requestBody;
+        }
+        const Outcome out = run(client, r);
+        ASSERT_EQ(out.deliveries, 1);
+        if (c.error) {
+            const auto* error = std::get_if<UrlError>(&*out.result);
+            if (!error) {
+                const auto& response = std::get<HttpResponse>(*out.result);
+                ADD_FAILURE() << "an answer came through: status " << response.status << ", "
+                              << response.body.size() << " bytes";
+            } else {
+                EXPECT_EQ(error->code, *c.error);
+                EXPECT_EQ(error->description, c.errorText);
+            }
+        } else {
+            const auto* response = std::get_if<HttpResponse>(&*out.result);
+            if (!response) {
+                ADD_FAILURE() << "failed: " << std::get<UrlError>(*out.result).description.toStdString();
+            } else {
+                EXPECT_EQ(response->status, 200);
+                EXPECT_TRUE(response->body == finalBody) << response->body.size() << " bytes";
+                EXPECT_EQ(response->url.path(), c.finalPath);
+            }
+        }
+        QList<Sent> sent;
+        for (const auto& request : server.requests().sliced(before)) {
+            sent.append({request.method, request.path, request.body,
+                         request.header("Content-Type") == "application/json"});
+            // The caller's credentials stay with the origin, on every hop.
+            EXPECT_EQ(request.header("Authorization"), "Bearer id.token");
+        }
+        EXPECT_EQ(sent, c.sent);
+        expectedRequests += c.sent.size();
+    }
+    // A moment more in which a repeated hop could still arrive.
+    QTest::qWait(100);
+    EXPECT_EQ(server.requests().size(), expectedRequests);
+    EXPECT_EQ(elsewhere.connections, 0) << elsewhere.received.toStdString();
 }
