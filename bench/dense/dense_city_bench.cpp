@@ -33,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -74,18 +75,40 @@ double threadCpuMs()
     return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
-// The car parks and stretches in the map's sources; none while either source is missing or empty.
+constexpr const char* parkingSources[] = {map::ClusteredParkingLayers::sourceIdentifier,
+                                          map::ParkingLayers::onStreetSourceIdentifier};
+
+// The car parks and stretches in the map's sources.
 qsizetype parkingFeatures(mapkit::MapItem* map)
 {
     qsizetype count = 0;
-    for (const char* id :
-         {map::ClusteredParkingLayers::sourceIdentifier, map::ParkingLayers::onStreetSourceIdentifier}) {
+    for (const char* id : parkingSources) {
         const auto* source = map ? map->engine().style().source(QLatin1String(id)) : nullptr;
-        if (!source || source->features().empty())
-            return 0;
-        count += qsizetype(source->features().size());
+        count += source ? qsizetype(source->features().size()) : 0;
     }
     return count;
+}
+
+// How often each parking source's data was set; -1 for a source not made yet.
+using SourceChanges = std::array<qint64, std::size(parkingSources)>;
+SourceChanges sourceChanges(mapkit::MapItem* map)
+{
+    SourceChanges changes{};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const auto* source = map ? map->engine().style().source(QLatin1String(parkingSources[i])) : nullptr;
+        changes[i] = source ? qint64(source->dataChanges()) : -1;
+    }
+    return changes;
+}
+
+// Every source set again since `before`.
+bool allSetSince(const SourceChanges& before, const SourceChanges& now)
+{
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i] < 0 || now[i] == before[i])
+            return false;
+    }
+    return true;
 }
 
 // One parking answer as the main thread meets it.
@@ -101,8 +124,8 @@ struct Answer {
 };
 
 // Watches every event the main thread delivers. An answer's events start with the one that brings the
-// parking reply's headers and end with the one after which the map's parking sources hold another number
-// of features than they held then: an answer of another view than the one before.
+// parking reply's headers and end with the one after which, the reply finished, the map's parking sources
+// have all been set again: whatever the features the answer holds, as many as the last one's or none.
 class WatchedApplication : public QGuiApplication {
 public:
     using QGuiApplication::QGuiApplication;
@@ -112,6 +135,8 @@ public:
         QObject::disconnect(m_synced);
         QObject::disconnect(m_swapped);
         m_window = window;
+        m_reply = nullptr;
+        m_finished = false;
         m_started = false;
         m_answer.reset();
         m_featuresIn = false;
@@ -157,35 +182,44 @@ public:
         const bool outermost = m_depth++ == 0;
         const bool counted = outermost && !qobject_cast<QWindow*>(receiver);
         const double arrivedAt = steadyMs();
-        const double cpuBefore = threadCpuMs();
-        const double faultsBefore = threadFaults();
         // From the event that brings the reply's headers on: the request's own start and the backend's
         // writing of it are not the app's.
-        QPointer<QNetworkReply> reply;
-        qsizetype featuresBefore = 0;
+        QNetworkReply* reply = m_reply;
         if (!m_started) {
             reply = qobject_cast<QNetworkReply*>(receiver);
-            if (reply && reply->url().path() == QLatin1String("/api/parking/locations"))
-                featuresBefore = parkingFeatures(scenarios::shownMap(m_window->contentItem()));
-            else
+            if (!reply || reply->url().path() != QLatin1String("/api/parking/locations"))
                 reply = nullptr;
         }
+        // The sources as they stood before an event that may finish the reply: what it and the events
+        // after it set is the answer's.
+        const bool mayFinish = !m_finished && (m_started || reply);
+        const SourceChanges changesBefore =
+            mayFinish ? sourceChanges(scenarios::shownMap(m_window->contentItem())) : SourceChanges{};
+        const double cpuBefore = threadCpuMs();
+        const double faultsBefore = threadFaults();
+        const QPointer<QNetworkReply> watchedReply(reply);
         const bool result = QGuiApplication::notify(receiver, event);
         --m_depth;
-        if (reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+        if (!m_started && watchedReply &&
+            watchedReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
             m_started = true;
+            m_reply = watchedReply;
             m_arrivedAt = arrivedAt;
             m_spent = {};
-            m_before = featuresBefore;
         }
         if (m_started && counted) {
             m_spent.cpuMs += threadCpuMs() - cpuBefore;
             m_spent.faults += threadFaults() - faultsBefore;
         }
-        if (m_started && outermost) {
-            const qsizetype now = parkingFeatures(scenarios::shownMap(m_window->contentItem()));
-            if (now > 0 && now != m_before) {
-                m_answer = Answer{m_spent.cpuMs, now, m_spent.faults};
+        // A reply that is deleted once finished is finished.
+        if (mayFinish && m_started && (!m_reply || m_reply->isFinished())) {
+            m_finished = true;
+            m_changesAtFinish = changesBefore;
+        }
+        if (m_finished && outermost) {
+            mapkit::MapItem* map = scenarios::shownMap(m_window->contentItem());
+            if (allSetSince(m_changesAtFinish, sourceChanges(map))) {
+                m_answer = Answer{m_spent.cpuMs, parkingFeatures(map), m_spent.faults};
                 m_featuresIn = true;
             }
         }
@@ -194,10 +228,12 @@ public:
 
 private:
     QQuickWindow* m_window = nullptr;
+    QPointer<QNetworkReply> m_reply;
     bool m_started = false;
+    bool m_finished = false;
+    SourceChanges m_changesAtFinish{};
     int m_depth = 0;
     Answer m_spent; // the thread's time and faults in the answer's events so far
-    qsizetype m_before = 0;
     std::optional<Answer> m_answer;
     double m_arrivedAt = 0;
     // Written on the render thread where there is one.

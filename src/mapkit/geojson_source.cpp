@@ -16,6 +16,7 @@ void GeoJsonSource::setData(FeatureList data)
     m_features = std::move(data);
     m_index.reset();
     m_identifierHashes.reset();
+    ++m_dataChanges;
 }
 
 const std::vector<std::size_t>& GeoJsonSource::identifierHashes() const

@@ -4,6 +4,7 @@
 #include "mapkit/feature.h"
 
 #include <QRectF>
+#include <QtGlobal>
 #include <QString>
 #include <deque>
 #include <memory>
@@ -28,6 +29,8 @@ public:
     const GeoJsonSourceOptions& options() const { return m_options; }
     const FeatureList& features() const { return m_features; }
     void setData(FeatureList data);
+    // How many times the data was set: a reader tells new data from old whatever the features it holds.
+    quint64 dataChanges() const { return m_dataChanges; }
 
     // The features drawn at this zoom inside the unit-space box. For a clustered source, clusters
     // are made into features (kept in `made`): numeric id, "cluster" true, "cluster_id" and
@@ -51,6 +54,7 @@ private:
     mutable std::vector<std::size_t> m_pointFeatures; // index of each clustered point in m_features
     mutable std::optional<std::vector<std::size_t>> m_identifierHashes;
     mutable int m_indexBuilds = 0;
+    quint64 m_dataChanges = 0;
 };
 
 } // namespace mapkit

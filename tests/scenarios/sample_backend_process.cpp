@@ -126,7 +126,7 @@ bool SampleBackendProcess::control(const QByteArray& method, const QString& path
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader(QByteArrayLiteral("X-Control-Token"), m_controlToken);
     std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, json));
-    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000)) {
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 60000)) {
         m_error = path + QStringLiteral(": no answer");
         return false;
     }
@@ -148,7 +148,7 @@ std::optional<QByteArray> SampleBackendProcess::apiGet(const QString& pathAndQue
     request.setRawHeader(QByteArrayLiteral("client_secret"),
                          QByteArray(EnvironmentSecrets::LumraClientSecret_Mobility.data()));
     std::unique_ptr<QNetworkReply> reply(network.get(request));
-    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 10000)) {
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 60000)) {
         m_error = pathAndQuery + QStringLiteral(": no answer");
         return std::nullopt;
     }

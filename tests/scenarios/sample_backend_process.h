@@ -27,7 +27,7 @@ public:
     // Starts it for the edition, with further command-line options, and waits until it listens; false
     // (with error()) when it does not or runs already. Started again after stop(), it listens on the
     // same port and keeps its data folder, as a backend back from a restart.
-    bool start(const QString& edition, const QStringList& options = {}, int timeoutMs = 10000);
+    bool start(const QString& edition, const QStringList& options = {}, int timeoutMs = 120000);
     // Ends it as a server is shut down (killed when it does not end in time); its console is kept.
     bool stop(int timeoutMs = 5000);
     // Sets its clock through its controls; false (with error()) when it refuses.

@@ -48,7 +48,9 @@ struct BusNode {
 class Scenario {
 public:
     using Timeout = std::chrono::milliseconds;
-    static constexpr Timeout defaultTimeout{20000};
+    // Only how long a failing step takes to say so: a machine busy with other work (a sanitizer build, a
+    // second CI run) brings the backend's answers and the cards' slides late, but it brings them.
+    static constexpr Timeout defaultTimeout{60000};
 
     // The window is asked for at every step: the app makes it once its engine has loaded.
     Scenario(const QString& name, std::function<QQuickWindow*()> window);

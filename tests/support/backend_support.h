@@ -49,9 +49,14 @@ void start(const rx::Publisher<T, backend::BackendError>& publisher, Outcome<T>&
                                           });
 }
 
+// How long a wait on loopback I/O may take before it counts as never: it only bounds how long a failure
+// takes to show, so a machine busy with other work still delivers what comes late.
+inline constexpr int loopbackPatienceMs = 60000;
+
 // Turns Qt's event loop (sockets, loopback servers) and the virtual main loop together until done
 // holds; false when the timeout passes first.
-inline bool settle(rx::VirtualScheduler& scheduler, const std::function<bool()>& done, int timeoutMs = 5000)
+inline bool settle(rx::VirtualScheduler& scheduler, const std::function<bool()>& done,
+                   int timeoutMs = loopbackPatienceMs)
 {
     return QTest::qWaitFor(
         [&] {
@@ -102,14 +107,14 @@ class BackendTest : public ::testing::Test {
 protected:
     BackendTest() = default;
 
-    bool settle(const std::function<bool()>& done, int timeoutMs = 5000)
+    bool settle(const std::function<bool()>& done, int timeoutMs = loopbackPatienceMs)
     {
         return testsupport::settle(scheduler, done, timeoutMs);
     }
 
     // Subscribes, then turns both loops until the publisher ends (a failure of the test if it does not).
     template <class T>
-    Outcome<T> await(const rx::Publisher<T, backend::BackendError>& publisher, int timeoutMs = 5000)
+    Outcome<T> await(const rx::Publisher<T, backend::BackendError>& publisher, int timeoutMs = loopbackPatienceMs)
     {
         Outcome<T> outcome;
         start(publisher, outcome);

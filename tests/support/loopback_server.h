@@ -89,7 +89,8 @@ public:
     const QList<Request>& requests() const { return m_requests; }
     int connectionCount() const { return m_connections; }
     // Turns the event loop until count requests have arrived or the timeout passes.
-    bool waitForRequests(qsizetype count, int timeoutMs = 5000) const;
+    // The timeout only bounds how long a failure takes to show: a busy machine's requests come late.
+    bool waitForRequests(qsizetype count, int timeoutMs = 60000) const;
 
 private:
     struct Connection;
