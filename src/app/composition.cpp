@@ -5,6 +5,7 @@
 #include "app/reachability_network_availability.h"
 #include "backend/analytics_manager.h"
 #include "backend/crash_reporting_manager.h"
+#include "backend/http_identity_service.h"
 #include "backend/identity_provider.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/lumra_api.h"
@@ -14,6 +15,8 @@
 #include "backend/reachability_service.h"
 #include "backend/social_analytics_application.h"
 #include "backend/user_store.h"
+#include "cards/card_presentation_store.h"
+#include "favourites/favourite_manager.h"
 #include "guidance/location_batch_manager.h"
 #include "guidance/turn_by_turn_map_services.h"
 #include "guidance/turn_by_turn_store_factory.h"
@@ -21,6 +24,7 @@
 #include "kit/lumra_font.h"
 #include "kit/lumra_static_content.h"
 #include "kit/lumra_ui_color.h"
+#include "kit/lumra_user_defaults.h"
 #include "kit/ui/device_facilities.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/list_appearance.h"
@@ -51,6 +55,7 @@
 #include "platform/user_defaults.h"
 #include "shell/analytics.h"
 #include "shell/app_container.h"
+#include "shell/app_container_view_state.h"
 #include "shell/app_delegate.h"
 #include "shell/app_hosting_controller.h"
 #include "shell/application.h"
@@ -121,10 +126,25 @@ Composition::Composition(Options options)
     if (!options.clock)
         m_systemClock = std::make_unique<platform::SystemClock>();
     const platform::Clock& clock = options.clock ? *options.clock : *m_systemClock;
+    // Every key the app keeps there: a damaged file keeps them under a damaged section line.
+    const QStringList settingKeys = {
+        QLatin1String(shell::AppContainerViewState::hasSeenWalkthroughKey),
+        favourites::FavouriteManager::unsavedKey,
+        QLatin1String(backend::FirebaseProvider::verificationIdKey),
+        kit::LumraUserDefaults::showPulseKey,
+        kit::LumraUserDefaults::isShownParkingLegendKey,
+        kit::LumraUserDefaults::isAppOpenAtLeastOneKey,
+        QLatin1String(backend::HttpIdentityService::sessionKey),
+        guidance::LocationBatchManager::storageKey,
+        QLatin1String(cards::CardPresentationStore::recentSearchItemsKey),
+        QLatin1String(backend::UserStore::guestUserKey),
+        platform::SystemDeviceInfo::vendorIdentifierKey,
+        QLatin1String(shell::AppDelegate::versionBuildKey),
+    };
     m_defaults = std::make_unique<platform::SettingsUserDefaults>(
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
             QStringLiteral("/UserDefaults.ini"),
-        clock);
+        clock, settingKeys);
     platform::UserDefaults& defaults = *m_defaults;
     // The secrets: the desktop's keyring is asked when a secret is first needed, and nothing waits on it.
     m_secrets = options.secrets ? std::move(options.secrets) : appSecretStore(clock);

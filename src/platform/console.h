@@ -19,10 +19,12 @@ namespace platform {
 // written with std::to_chars, so the C locale of the machine never shows in the output.
 //
 // A console line is one line that shows what it holds: any control character, line or paragraph
-// separator, format character (such as a bidirectional override) or lone surrogate left in a line is
-// written as its escape ("\n", "\u202e"), so no text can clear the screen, move the cursor, reverse or
-// hide part of a line, or forge another line. A text from the server or the user is passed through
-// escaped() besides, which also doubles its backslashes, so its escapes cannot pass for the console's.
+// separator, format character (such as a bidirectional override), private-use or unassigned code point,
+// lone surrogate, blank that is a letter (the Hangul fillers, the braille blank) or combining mark with no
+// character to sit on, left in a line, is written as its escape ("\n", "\u202e"), so no text can clear
+// the screen, move the cursor, reverse or hide part of a line, or forge another line. A text from the server
+// or the user is passed through escaped() besides, which also doubles its backslashes, so its escapes cannot
+// pass for the console's.
 class Console {
 public:
     using Sink = std::function<void(const QString& line)>;
@@ -60,7 +62,8 @@ public:
     // Hidden characters written as their escapes, the rest (backslashes too) as it is. The escapes are
     // JSON's, so a JSON text stays the same JSON.
     static QString withHiddenEscaped(QStringView text);
-    // Whether the character would change a line without showing.
+    // Whether the character would change a line without showing, wherever it stands (a combining mark
+    // hides only where it has nothing to sit on).
     static bool isHidden(char32_t c);
     static QString text(const QString& s) { return s; }
     static QString text(QStringView s) { return s.toString(); }

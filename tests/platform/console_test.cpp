@@ -1,6 +1,7 @@
 #include "platform/console.h"
 #include "platform/console_capture.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -160,4 +161,129 @@ TEST(Console, ABlockInLinesIsWrittenLineByLine)
     platform::ConsoleCapture capture;
     platform::Console::printLines("UPDATED USER", QStringLiteral("\nUser Id : u\x1b[2J\nName : A\r\n"));
     EXPECT_EQ(capture.lines(), (QStringList{"UPDATED USER ", "User Id : u\\u001b[2J", "Name : A\\r", ""}));
+}
+
+namespace {
+
+// The characters that never show as themselves, by their Unicode category, and the few letters and
+// symbols that are blanks.
+bool hiddenWherever(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return c == 0x115f || c == 0x1160 || c == 0x3164 || c == 0xffa0 || c == 0x2800 || c == 0x034f;
+    }
+}
+
+bool isCombiningMark(char32_t c)
+{
+    return QChar::category(c) == QChar::Mark_NonSpacing || QChar::category(c) == QChar::Mark_Enclosing;
+}
+
+QString escapeOf(char32_t c)
+{
+    static const char digits[] = "0123456789abcdef";
+    QString out;
+    for (const QChar unit : QString::fromUcs4(&c, 1)) {
+        out += QLatin1String("\\u");
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += QLatin1Char(digits[(unit.unicode() >> shift) & 0xf]);
+    }
+    return out;
+}
+
+} // namespace
+
+// Every code point, by its category: hidden ones are escaped wherever they stand, combining marks where
+// they have nothing to sit on (after a blank or a hidden character), and every other one is shown as it is.
+// The planes with nothing assigned but private use are walked in steps.
+TEST(Console, EveryCodePointIsShownOrEscapedByItsCategory)
+{
+    // The code point after a letter; a combining mark also after a blank and after a hidden character.
+    const auto append = [](char32_t c, QString& text, QString& shown) {
+        const QString character = QString::fromUcs4(&c, 1);
+        const QString escape = escapeOf(c);
+        text += u'a';
+        text += character;
+        shown += u'a';
+        shown += hiddenWherever(c) ? escape : character;
+        if (isCombiningMark(c)) {
+            text += u' ';
+            text += character;
+            text += u'\u200b';
+            text += character;
+            shown += u' ';
+            shown += escape;
+            shown += u"\\u200b"_qs;
+            shown += escape;
+        }
+    };
+    int wrong = 0;
+    char32_t first = 0xa0;
+    while (first <= 0x10ffff) {
+        const char32_t step = first >= 0x40000 && (first & 0xffff) != 0 && (first & 0xffff) < 0xfff0 &&
+                                      (first < 0xe0000 || first >= 0xf0000)
+                                  ? 97
+                                  : 1;
+        QString text;
+        QString shown;
+        std::vector<char32_t> walked;
+        for (int n = 0; n < 4096 && first <= 0x10ffff; ++n, first += step) {
+            if (first < 0xd800 || first > 0xdfff) { // a lone surrogate has its own case above
+                append(first, text, shown);
+                walked.push_back(first);
+            }
+        }
+        if (platform::Console::escaped(text) == shown && platform::Console::withHiddenEscaped(text) == shown)
+            continue;
+        ++wrong;
+        for (const char32_t c : walked) {
+            QString one;
+            QString oneShown;
+            append(c, one, oneShown);
+            if (platform::Console::escaped(one) != oneShown)
+                ADD_FAILURE() << "U+" << std::hex << unsigned(c) << " shows as "
+                              << platform::Console::escaped(one).toStdString();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The characters found reaching the console raw, one of each kind, as a line shows them; and the marks,
+// joiners and variation selectors a shown text needs, which stay.
+TEST(Console, InvisibleLettersAndMarksAreEscaped)
+{
+    const struct {
+        const char* what;
+        QString text;
+        const char* shown;
+    } cases[] = {
+        {"Hangul fillers", QStringView(u"a\u115f\u1160b\u3164c\uffa0").toString(),
+         R"(a\u115f\u1160b\u3164c\uffa0)"},
+        {"the braille blank", QStringView(u"id\u2800").toString(), R"(id\u2800)"},
+        {"a combining mark alone", QStringView(u"\u0336 x").toString(), R"(\u0336 x)"},
+        {"a combining mark after a blank", QStringView(u"x \u0336\u0336").toString(), R"(x \u0336\u0336)"},
+        {"the combining grapheme joiner", QStringView(u"a\u034fb").toString(), R"(a\u034fb)"},
+        {"private use", QStringView(u"\uf8ff").toString(), R"(\uf8ff)"},
+        {"noncharacters", QStringView(u"\ufffe\uffff").toString(), R"(\ufffe\uffff)"},
+        {"private use beyond the first plane", QString::fromUcs4(U"\U000F0000"), R"(\udb80\udc00)"},
+        {"marks on a letter", QStringView(u"Cafe\u0301 a\u0301\u0323").toString(),
+         "Cafe\u0301 a\u0301\u0323"},
+        {"an emoji presentation", QString::fromUcs4(U"\U0001F689\uFE0F"), "\U0001F689\uFE0F"},
+        {"Hangul syllables", QStringView(u"\ud55c\uae00").toString(), "\ud55c\uae00"},
+    };
+    for (const auto& c : cases) {
+        platform::ConsoleCapture capture;
+        platform::Console::print("id", c.text);
+        EXPECT_EQ(capture.lines(), QStringList{u"id "_qs + QString::fromUtf8(c.shown)}) << c.what;
+        EXPECT_EQ(platform::Console::escaped(c.text), QString::fromUtf8(c.shown)) << c.what;
+    }
 }

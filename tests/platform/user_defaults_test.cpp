@@ -386,14 +386,22 @@ TEST(SettingsUserDefaults, ADamagedLineLosesOnlyItsOwnSetting)
          changed("IdentityService_Session", insertAt(30, QByteArray(1, '\0'))),
          {"IdentityService_Session"},
          "(it holds zero bytes); the setting \"IdentityService_Session\" is lost"},
+        // A line of text right after a setting may be the rest of that setting's line, cut off by a stray
+        // line break: the setting is not kept with a value that may be cut short.
         {"a stray line",
          changed("deviceVendorIdentifier", strayBefore("Dear support, my phone is broken")),
+         {"UserStore_GuestUserKey"},
+         "(a line in it is not a setting); the setting \"UserStore_GuestUserKey\" is lost; the other 7 are "
+         "kept"},
+        {"a stray line at the start",
+         "Dear support, my phone is broken\n" + intact,
          {},
          "(a line in it is not a setting); no setting is lost; its 8 settings are kept"},
+        // What a line of bad bytes held cannot be told: the console does not say that nothing was lost.
         {"a stray line of bytes",
          changed("IS_OPENED_AT_LEAST_ONE_TIME", strayBefore(QByteArray("\x01\xfe\x00\x1b[2J", 7))),
          {},
-         "(it holds zero bytes); no setting is lost"},
+         "(it holds zero bytes); what 1 unreadable line held is lost; the other 8 are kept"},
         {"two damaged lines",
          changed("HAS_SHOWN_PARKING_LEGEND_ONCE", insertAt(30, "\xfe")) + "\x1b]0;x\x07=1\n",
          {"HAS_SHOWN_PARKING_LEGEND_ONCE", "\x1b]0;x\x07"},
