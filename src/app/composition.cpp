@@ -152,8 +152,9 @@ Composition::Composition(Options options)
     // The app's notices (sign-in ends, the window's activation, the keyboard).
     m_notifications = std::make_unique<platform::NotificationCenter>();
     platform::NotificationCenter& notifications = *m_notifications;
-    // The device's facilities: addresses handed out, and haptics.
+    // The device's facilities: addresses handed out, speech and haptics.
     m_urlOpener = options.urlOpener ? options.urlOpener : std::make_shared<platform::DesktopUrlOpener>();
+    m_speech = options.speech ? options.speech : std::make_shared<platform::QtSpeechSynthesizer>();
     m_mapsApp = kit::SystemMapsApp::viaUrlOpener(*m_urlOpener);
     m_haptics = std::make_unique<platform::SilentHapticFeedback>();
 
@@ -300,11 +301,7 @@ Composition::Composition(Options options)
         .launchConfiguration = *m_launchConfigurationStore,
         .favourites = *m_networkManager,
         .parkingDetails = *m_networkManager,
-        .speech = options.speech ? options.speech
-                                 : [] {
-                                       return std::unique_ptr<platform::SpeechSynthesizer>(
-                                           std::make_unique<platform::QtSpeechSynthesizer>());
-                                   },
+        .speech = *m_speech,
         .analytics = *m_analytics,
         .locationManager = *m_locationManager,
         .urlOpener = *m_urlOpener,
@@ -407,8 +404,7 @@ void Composition::makeQmlSingletons()
         m_theme->setAppearance(kit::Appearance::dark);
     m_listAppearance = std::make_unique<kit::ListAppearance>(nullptr);
     m_shellTheme = std::make_unique<shell::ShellTheme>(*m_theme);
-    m_legends =
-        std::make_unique<map::LegendServices>(*m_theme, *m_defaults, *m_modals);
+    m_legends = std::make_unique<map::LegendServices>(*m_theme, *m_defaults, *m_modals);
 }
 
 QQuickWindow* Composition::window() const

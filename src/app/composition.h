@@ -108,8 +108,9 @@ public:
     struct Options {
         // The device position; null: the platform's source (or the NMEA log that LUMRA_NMEA_LOG names).
         std::shared_ptr<platform::LocationSource> locationSource;
-        // Makes the engine that speaks guidance prompts; null: the platform's (Qt TextToSpeech).
-        std::function<std::unique_ptr<platform::SpeechSynthesizer>()> speech;
+        // The engine that speaks guidance prompts, one for the process; null: the platform's (Qt
+        // TextToSpeech).
+        std::shared_ptr<platform::SpeechSynthesizer> speech;
         // Takes the addresses the app hands out (browser, mail, dialler, maps); null: the desktop's.
         std::shared_ptr<platform::UrlOpener> urlOpener;
         // The network-path monitor; null: the machine's own.
@@ -154,6 +155,8 @@ private:
     std::shared_ptr<platform::UrlOpener> m_urlOpener;
     std::unique_ptr<kit::SystemMapsApp> m_mapsApp;
     std::unique_ptr<platform::HapticFeedback> m_haptics;
+    // Every guidance speaks through this one: two engines alive at once are not safe.
+    std::shared_ptr<platform::SpeechSynthesizer> m_speech;
     std::shared_ptr<platform::DeviceInfo> m_deviceInfo;
     std::unique_ptr<platform::NotificationCenter> m_notifications;
     std::unique_ptr<platform::UserDefaults> m_defaults;

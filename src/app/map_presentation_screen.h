@@ -145,8 +145,8 @@ public:
         backend::FavouritesDataSource& favourites;
         // The car-park cards' details.
         backend::POIParkingDetailsDataSource& parkingDetails;
-        // Makes the engine that speaks guidance prompts.
-        std::function<std::unique_ptr<platform::SpeechSynthesizer>()> speech;
+        // The engine that speaks guidance prompts, one for the process.
+        platform::SpeechSynthesizer& speech;
         // What the cards report.
         backend::AnalyticsUseCase& analytics;
         // The device position that the map's marker follows.

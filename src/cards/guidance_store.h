@@ -16,6 +16,8 @@ public:
     virtual void reset() = 0;
     // Stops recording the travelled positions. This base records none.
     virtual void stopTracking() {}
+    // Silences its prompts for good: nothing it queued or was saying is heard after. This base says none.
+    virtual void endSpeech() {}
     // Where the guided journey ends; none without a journey (as in this base).
     virtual std::optional<model::Coordinate> journeyDestination() const { return std::nullopt; }
 };

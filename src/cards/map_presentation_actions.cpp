@@ -95,8 +95,10 @@ void MapPresentationActions::resetToHomeScreenFromTBT(bool finished)
     m_viewState.setJourneySearchViewPresented(false);
     m_viewState.setTurnbyTurnNavigationPresented(false);
     const auto guidance = m_store.turnByTurnNavigationStore();
-    if (guidance)
+    if (guidance) {
         guidance->stopTracking();
+        guidance->endSpeech();
+    }
 
     bool asksFeedback = false;
     if (m_services.isMainEdition) {

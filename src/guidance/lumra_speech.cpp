@@ -4,34 +4,56 @@
 
 namespace guidance {
 
-LumraSpeech::LumraSpeech(std::unique_ptr<platform::SpeechSynthesizer> speaker)
-    : m_speaker(std::move(speaker))
+LumraSpeech::LumraSpeech(platform::SpeechSynthesizer& speaker)
+    : m_speaker(speaker)
 {
-    m_speaker->setCallbacks([this] { didFinish(); }, [this] { didCancel(); },
-                            [this](const QString& reason) { didFail(reason); });
-    if (auto error = m_speaker->setAudioCategory()) {
+    // A run that was not ended goes quiet here: one guidance speaks at a time.
+    if (m_speaker.isSpeaking())
+        m_speaker.stopSpeaking();
+    m_speaker.setCallbacks([this] { didFinish(); }, [this] { didCancel(); },
+                           [this](const QString& reason) { didFail(reason); });
+    m_listener = m_speaker.listener();
+    if (auto error = m_speaker.setAudioCategory()) {
         platform::Console::print(*error);
         return;
     }
-    if (auto error = m_speaker->activateAudioSession())
+    if (auto error = m_speaker.activateAudioSession())
         platform::Console::print(*error);
 }
 
 LumraSpeech::~LumraSpeech()
 {
-    m_speaker->setCallbacks({}, {});
+    end();
+}
+
+bool LumraSpeech::ownsSpeaker() const
+{
+    return !m_ended && m_speaker.listener() == m_listener;
+}
+
+void LumraSpeech::end()
+{
+    const bool owned = ownsSpeaker();
+    m_ended = true;
+    m_speechTextList.clear();
+    if (!owned)
+        return;
+    // Callbacks first: the cut-off utterance reports to no one.
+    m_speaker.setCallbacks({}, {});
+    m_speaker.stopSpeaking();
+    (void)m_speaker.deactivateAudioSession();
 }
 
 void LumraSpeech::textToSpeech(const QString& text, bool isSpeechImmediately, bool isCanSkip)
 {
-    if (!m_isPlaySoundOpen)
+    if (!m_isPlaySoundOpen || !ownsSpeaker())
         return;
-    if (auto error = m_speaker->activateAudioSession())
+    if (auto error = m_speaker.activateAudioSession())
         platform::Console::print("SPEECH TO TEXT ERROR: " + *error);
     if (isCanSkip && !m_speechTextList.isEmpty())
         return;
     if (isSpeechImmediately) {
-        m_speaker->stopSpeaking();
+        m_speaker.stopSpeaking();
         m_speechTextList.clear();
     }
     if (!m_speechTextList.isEmpty()) {
@@ -44,23 +66,26 @@ void LumraSpeech::textToSpeech(const QString& text, bool isSpeechImmediately, bo
 
 void LumraSpeech::stopSound()
 {
-    m_speaker->stopSpeaking();
     m_speechTextList.clear();
+    if (ownsSpeaker())
+        m_speaker.stopSpeaking();
 }
 
 void LumraSpeech::pauseSound()
 {
-    m_speaker->pauseSpeaking();
+    if (ownsSpeaker())
+        m_speaker.pauseSpeaking();
 }
 
 void LumraSpeech::resumeSound()
 {
-    m_speaker->continueSpeaking();
+    if (ownsSpeaker())
+        m_speaker.continueSpeaking();
 }
 
 void LumraSpeech::speakFirst()
 {
-    m_speaker->speak(m_speechTextList.first(), language, speechRate);
+    m_speaker.speak(m_speechTextList.first(), language, speechRate);
 }
 
 void LumraSpeech::didFinish()
@@ -88,8 +113,8 @@ void LumraSpeech::speakNext()
             return;
         }
     }
-    if (!m_speaker->isSpeaking())
-        (void)m_speaker->deactivateAudioSession();
+    if (!m_speaker.isSpeaking())
+        (void)m_speaker.deactivateAudioSession();
 }
 
 void LumraSpeech::didCancel()

@@ -33,7 +33,7 @@ TurnByTurnNavigationStore::TurnByTurnNavigationStore(Services services,
     : QObject(parent)
     , m_services(std::move(services))
     , m_mapStore(std::move(mapStore))
-    , m_lumraSpeech(std::make_unique<LumraSpeech>(m_services.makeSpeaker()))
+    , m_lumraSpeech(std::make_unique<LumraSpeech>(m_services.speaker))
     , m_feedbackStore(std::make_unique<FeedbackReasonSubmissionViewStore>(m_services.feedbackReasons,
                                                                           m_services.feedback))
 {
@@ -72,8 +72,7 @@ void TurnByTurnNavigationStore::setIsPlaySoundOpen(bool open)
 {
     storeIsPlaySoundOpen(open);
     m_lumraSpeech->setIsPlaySoundOpen(open);
-    m_lumraSpeech->speaker().stopSpeaking();
-    m_lumraSpeech->clearSpeechTextList();
+    m_lumraSpeech->stopSound();
 }
 
 void TurnByTurnNavigationStore::setPoylineRoutes(const OptionalRoutes& routes)
@@ -314,8 +313,14 @@ void TurnByTurnNavigationStore::stopTracking()
     m_locationBatchTrackingTimer.stop();
 }
 
+void TurnByTurnNavigationStore::endSpeech()
+{
+    m_lumraSpeech->end();
+}
+
 void TurnByTurnNavigationStore::reset()
 {
+    endSpeech();
     m_mapStore->reset();
     m_answersReroutes = false;
     m_rerouteCancelable.cancel();

@@ -66,7 +66,8 @@ public:
         // Read once, when the store is made.
         GuidanceTunables tunables;
         QList<model::FeedbackReasonCode> feedbackReasons;
-        std::function<std::unique_ptr<platform::SpeechSynthesizer>()> makeSpeaker;
+        // The process's one speaker, taken over by each guidance in turn.
+        platform::SpeechSynthesizer& speaker;
         DetailItemMaker makeDetailItem;
     };
 
@@ -130,6 +131,7 @@ public:
     // cards::GuidanceStore
     void reset() override;
     void stopTracking() override;
+    void endSpeech() override;
     std::optional<model::Coordinate> journeyDestination() const override;
 
     // The coloured lines of a journey, one per leg.

@@ -37,7 +37,7 @@ TurnByTurnStoreFactory::makeStore(std::unique_ptr<map::MapStore> mapStore,
         .mainRouteId = [userStore = &m_services.userStore] { return userStore->mainRouteId(); },
         .tunables = tunables(m_services.configuration),
         .feedbackReasons = reasons,
-        .makeSpeaker = m_services.makeSpeaker,
+        .speaker = m_services.speaker,
         .makeDetailItem =
             [clock = &m_services.clock](const model::Journey& journey, const model::JourneyRoutes& answer,
                                         TurnByTurnNavigationStore::LocationSearchResultPtr from,

@@ -29,8 +29,8 @@ public:
         const platform::Clock& clock;
         backend::UserStore& userStore;
         const backend::LaunchConfigurationStore& configuration;
-        // A new speaker for each guidance run.
-        std::function<std::unique_ptr<platform::SpeechSynthesizer>()> makeSpeaker;
+        // The process's one speaker, handed to each guidance in turn.
+        platform::SpeechSynthesizer& speaker;
     };
 
     // The services must outlive the factory and its stores.

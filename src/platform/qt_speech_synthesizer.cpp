@@ -11,21 +11,31 @@ namespace platform {
 
 QtSpeechSynthesizer::QtSpeechSynthesizer(const std::optional<QString>& engine, QObject* parent)
     : QObject(parent)
+    , m_engine(engine)
 {
-    QString chosen = engine.value_or(QString());
-    if (!engine && QTextToSpeech::availableEngines().contains(QLatin1String(preferredEngine)))
-        chosen = QString::fromLatin1(preferredEngine);
-    m_speech = std::make_unique<QTextToSpeech>(chosen);
-    connect(m_speech.get(), &QTextToSpeech::stateChanged, this,
-            [this](QTextToSpeech::State state) { engineStateChanged(int(state)); });
-    connect(m_speech.get(), &QTextToSpeech::errorOccurred, this,
-            [this](QTextToSpeech::ErrorReason, const QString& error) { engineErrorOccurred(error); });
 }
 
 QtSpeechSynthesizer::~QtSpeechSynthesizer()
 {
     *m_alive = false;
-    m_speech->disconnect(this);
+    if (m_speech)
+        m_speech->disconnect(this);
+}
+
+QTextToSpeech& QtSpeechSynthesizer::speech() const
+{
+    if (m_speech)
+        return *m_speech;
+    QString chosen = m_engine.value_or(QString());
+    if (!m_engine && QTextToSpeech::availableEngines().contains(QLatin1String(preferredEngine)))
+        chosen = QString::fromLatin1(preferredEngine);
+    m_speech = std::make_unique<QTextToSpeech>(chosen);
+    auto* self = const_cast<QtSpeechSynthesizer*>(this);
+    connect(m_speech.get(), &QTextToSpeech::stateChanged, self,
+            [self](QTextToSpeech::State state) { self->engineStateChanged(int(state)); });
+    connect(m_speech.get(), &QTextToSpeech::errorOccurred, self,
+            [self](QTextToSpeech::ErrorReason, const QString& error) { self->engineErrorOccurred(error); });
+    return *m_speech;
 }
 
 double QtSpeechSynthesizer::qtRate(float rate)
@@ -35,22 +45,22 @@ double QtSpeechSynthesizer::qtRate(float rate)
 
 QString QtSpeechSynthesizer::engine() const
 {
-    return m_speech->engine();
+    return speech().engine();
 }
 
 QLocale QtSpeechSynthesizer::currentLocale() const
 {
-    return m_speech->locale();
+    return speech().locale();
 }
 
 QString QtSpeechSynthesizer::currentVoiceName() const
 {
-    return m_speech->voice().name();
+    return speech().voice().name();
 }
 
 bool QtSpeechSynthesizer::usable() const
 {
-    return m_speech->state() != QTextToSpeech::Error;
+    return speech().state() != QTextToSpeech::Error;
 }
 
 void QtSpeechSynthesizer::selectLanguage(const QString& language)
@@ -59,7 +69,7 @@ void QtSpeechSynthesizer::selectLanguage(const QString& language)
         return;
     m_language = language;
     const QLocale wanted(language);
-    const QList<QLocale> locales = m_speech->availableLocales();
+    const QList<QLocale> locales = speech().availableLocales();
     QLocale chosen = wanted;
     if (!locales.contains(wanted)) {
         const auto sameLanguage = std::find_if(locales.begin(), locales.end(), [&](const QLocale& l) {
@@ -70,39 +80,40 @@ void QtSpeechSynthesizer::selectLanguage(const QString& language)
         else if (!locales.isEmpty())
             chosen = locales.first();
     }
-    if (m_speech->locale() != chosen)
-        m_speech->setLocale(chosen);
-    const QList<QVoice> voices = m_speech->availableVoices();
+    if (speech().locale() != chosen)
+        speech().setLocale(chosen);
+    const QList<QVoice> voices = speech().availableVoices();
     const auto voice = std::find_if(voices.begin(), voices.end(), [&](const QVoice& v) {
         return v.locale().language() == wanted.language();
     });
     if (voice != voices.end())
-        m_speech->setVoice(*voice);
+        speech().setVoice(*voice);
 }
 
 bool QtSpeechSynthesizer::engineLoaded() const
 {
-    return !(m_speech->state() == QTextToSpeech::Error &&
-             m_speech->errorReason() == QTextToSpeech::ErrorReason::Initialization);
+    return !(speech().state() == QTextToSpeech::Error &&
+             speech().errorReason() == QTextToSpeech::ErrorReason::Initialization);
 }
 
 void QtSpeechSynthesizer::speak(const QString& text, const QString& language, float rate)
 {
     // Neither gives any signal back: the utterance ends here.
     if (!engineLoaded()) {
-        const QString error = m_speech->errorString();
-        deliver(Outcome::failed,
+        const QString error = speech().errorString();
+        deliver(Outcome::failed, listener(),
                 error.isEmpty() ? QStringLiteral("the speech engine could not be loaded") : error);
         return;
     }
     if (text.trimmed().isEmpty()) {
-        deliver(Outcome::finished);
+        deliver(Outcome::finished, listener());
         return;
     }
     selectLanguage(language);
-    m_speech->setRate(qtRate(rate));
+    speech().setRate(qtRate(rate));
     m_speaking = true;
-    m_speech->say(text);
+    m_utteranceListener = listener();
+    speech().say(text);
 }
 
 void QtSpeechSynthesizer::stopSpeaking()
@@ -110,34 +121,37 @@ void QtSpeechSynthesizer::stopSpeaking()
     if (!m_speaking)
         return;
     m_speaking = false;
-    if (m_speech->state() == QTextToSpeech::Error) {
+    if (speech().state() == QTextToSpeech::Error) {
         // Nothing is being said, so no return to ready will tell of the stop.
-        deliver(Outcome::cancelled);
+        deliver(Outcome::cancelled, m_utteranceListener);
         return;
     }
     m_stopPending = true;
-    m_speech->stop(QTextToSpeech::BoundaryHint::Immediate);
+    m_stopListener = m_utteranceListener;
+    speech().stop(QTextToSpeech::BoundaryHint::Immediate);
 }
 
 void QtSpeechSynthesizer::pauseSpeaking()
 {
-    m_speech->pause(QTextToSpeech::BoundaryHint::Immediate);
+    if (m_speech)
+        m_speech->pause(QTextToSpeech::BoundaryHint::Immediate);
 }
 
 void QtSpeechSynthesizer::continueSpeaking()
 {
-    m_speech->resume();
+    if (m_speech)
+        m_speech->resume();
 }
 
 bool QtSpeechSynthesizer::isSpeaking() const
 {
-    return m_speech->state() == QTextToSpeech::Speaking;
+    return m_speech && m_speech->state() == QTextToSpeech::Speaking;
 }
 
 void QtSpeechSynthesizer::engineStateChanged(int state)
 {
     if (state == QTextToSpeech::Error)
-        endUtterance(Outcome::failed, m_speech->errorString());
+        endUtterance(Outcome::failed, speech().errorString());
     else if (state == QTextToSpeech::Ready)
         endUtterance(Outcome::finished);
 }
@@ -152,17 +166,17 @@ void QtSpeechSynthesizer::endUtterance(Outcome outcome, const QString& reason)
     // A stop that was asked for ends as a cancellation, and leaves alone an utterance handed over since.
     if (m_stopPending) {
         m_stopPending = false;
-        deliver(Outcome::cancelled);
+        deliver(Outcome::cancelled, m_stopListener);
     } else if (m_speaking) {
         m_speaking = false;
-        deliver(outcome, reason);
+        deliver(outcome, m_utteranceListener, reason);
     }
 }
 
-void QtSpeechSynthesizer::deliver(Outcome outcome, const QString& reason)
+void QtSpeechSynthesizer::deliver(Outcome outcome, quint64 listener, const QString& reason)
 {
-    rx::Scheduler::main().post([alive = std::weak_ptr<bool>(m_alive), this, outcome, reason] {
-        if (alive.expired() || !*alive.lock())
+    rx::Scheduler::main().post([alive = std::weak_ptr<bool>(m_alive), this, outcome, listener, reason] {
+        if (alive.expired() || !*alive.lock() || listener != this->listener())
             return;
         switch (outcome) {
         case Outcome::finished:

@@ -16,7 +16,8 @@ namespace platform {
 // scale of the prompts (0.5 normal) is mapped onto it. There is no audio session to manage here: its
 // calls succeed and do nothing. Every utterance ends exactly once: finished, cancelled, or failed when
 // the engine cannot say it (no engine, no audio output), for the engine stays in its error state and
-// reports nothing more than an error for the next one.
+// reports nothing more than an error for the next one. The engine is loaded on first use, so a run
+// without guidance never starts it; one engine serves the process, for two alive at once are not safe.
 class QtSpeechSynthesizer final : public QObject, public SpeechSynthesizer {
     Q_OBJECT
 public:
@@ -58,12 +59,17 @@ private:
     // Ends the utterance that is out, if any.
     void endUtterance(Outcome outcome, const QString& reason = QString());
     // The outcome heard on a later turn of the loop, never inside a call to the engine.
-    void deliver(Outcome outcome, const QString& reason = QString());
+    // Heard only by the callbacks that were current when the utterance was handed over.
+    void deliver(Outcome outcome, quint64 listener, const QString& reason = QString());
+    QTextToSpeech& speech() const;
 
-    std::unique_ptr<QTextToSpeech> m_speech;
+    std::optional<QString> m_engine;
+    mutable std::unique_ptr<QTextToSpeech> m_speech;
     QString m_language;
     bool m_stopPending = false;
     bool m_speaking = false;
+    quint64 m_utteranceListener = 0;
+    quint64 m_stopListener = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -30,12 +30,15 @@ public:
         m_log->language = language;
         m_log->rate = rate;
         speaking = true;
+        m_utteranceListener = listener();
     }
     void stopSpeaking() override
     {
         m_log->calls.append(QStringLiteral("stop"));
-        if (speaking)
+        if (speaking) {
             stopPending = true;
+            m_stoppedListener = m_utteranceListener;
+        }
         speaking = false;
     }
     void pauseSpeaking() override { m_log->calls.append(QStringLiteral("pause")); }
@@ -53,23 +56,27 @@ public:
         return std::nullopt;
     }
 
-    // The current utterance ends by itself.
+    // The current utterance ends by itself. Like every outcome here, heard only by the callbacks that
+    // handed the utterance over.
     void finishUtterance()
     {
         speaking = false;
-        reportFinished();
+        if (m_utteranceListener == listener())
+            reportFinished();
     }
     // The engine cannot say the current utterance.
     void failUtterance(const QString& reason)
     {
         speaking = false;
-        reportFailed(reason);
+        if (m_utteranceListener == listener())
+            reportFailed(reason);
     }
     // The cut-off utterance reports its cancellation.
     void deliverCancellation()
     {
         stopPending = false;
-        reportCancelled();
+        if (m_stoppedListener == listener())
+            reportCancelled();
     }
 
     bool speaking = false;
@@ -77,6 +84,8 @@ public:
 
 private:
     std::shared_ptr<Log> m_log;
+    quint64 m_utteranceListener = 0;
+    quint64 m_stoppedListener = 0;
 };
 
 } // namespace platform

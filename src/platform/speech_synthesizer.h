@@ -9,7 +9,8 @@ namespace platform {
 
 // The device's speech synthesiser and audio output as the guidance prompts use them. One utterance at
 // a time: speak() replaces whatever is being said. The callbacks come on the main loop, never inside a
-// call to the synthesiser.
+// call to the synthesiser. One synthesiser serves the whole process: each guidance takes it over by
+// setting its callbacks, and an utterance handed over before that never reports to the new ones.
 class SpeechSynthesizer {
 public:
     virtual ~SpeechSynthesizer() = default;
@@ -35,7 +36,10 @@ public:
         m_didFinish = std::move(didFinish);
         m_didCancel = std::move(didCancel);
         m_didFail = std::move(didFail);
+        ++m_listener;
     }
+    // Which setting of the callbacks is current; each setCallbacks makes a new one.
+    quint64 listener() const { return m_listener; }
 
 protected:
     void reportFinished()
@@ -60,6 +64,7 @@ private:
     std::function<void()> m_didFinish;
     std::function<void()> m_didCancel;
     std::function<void(const QString&)> m_didFail;
+    quint64 m_listener = 0;
 };
 
 } // namespace platform

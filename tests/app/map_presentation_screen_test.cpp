@@ -177,7 +177,7 @@ protected:
             .launchConfiguration = m_launchStore,
             .favourites = m_favouriteSources,
             .parkingDetails = m_parkingSources,
-            .speech = [] { return std::make_unique<platform::RecordingSpeechSynthesizer>(); },
+            .speech = m_speech,
             .analytics = m_analytics,
             .locationManager = m_locationManager,
             .urlOpener = m_urlOpener,
@@ -262,6 +262,7 @@ protected:
         backend::FirebaseProvider::create(m_identity, m_defaults, backend::FirebaseProvider::Options{true});
     backend::UserStore m_user{m_provider, m_defaults};
     platform::RecordingUrlOpener m_urlOpener{{"http", "https", "tel", "maps"}};
+    platform::RecordingSpeechSynthesizer m_speech;
     platform::ConsoleInAppMessaging m_messaging;
     platform::RecordingBugReporting m_bugReporting;
     platform::FixedDeviceInfo m_device;

@@ -213,7 +213,7 @@ protected:
             .mainRouteId = [this] { return mainRouteId; },
             .tunables = tunables,
             .feedbackReasons = {},
-            .makeSpeaker = [this] { return std::make_unique<RecordingSpeechSynthesizer>(speech); },
+            .speaker = speaker,
             .makeDetailItem =
                 [](const model::Journey& j, const model::JourneyRoutes&,
                    guidance::TurnByTurnNavigationStore::LocationSearchResultPtr from,
@@ -315,6 +315,7 @@ protected:
     guidance::GuidanceTunables tunables;
     std::shared_ptr<RecordingSpeechSynthesizer::Log> speech =
         std::make_shared<RecordingSpeechSynthesizer::Log>();
+    RecordingSpeechSynthesizer speaker{speech};
     RecordingGuidanceMap map;
     std::shared_ptr<rx::PassthroughSubject<bool>> arrived = std::make_shared<rx::PassthroughSubject<bool>>();
     std::unique_ptr<guidance::TurnByTurnNavigationStore> store;

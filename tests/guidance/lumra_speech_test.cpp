@@ -15,14 +15,13 @@ namespace {
 struct SpeechFixture : ::testing::Test {
     SpeechFixture()
     {
-        auto fake = std::make_unique<RecordingSpeechSynthesizer>(log);
-        synthesizer = fake.get();
-        speech = std::make_unique<LumraSpeech>(std::move(fake));
+        speech = std::make_unique<LumraSpeech>(*synthesizer);
         log->calls.clear();
     }
     std::shared_ptr<RecordingSpeechSynthesizer::Log> log =
         std::make_shared<RecordingSpeechSynthesizer::Log>();
-    RecordingSpeechSynthesizer* synthesizer = nullptr;
+    std::unique_ptr<RecordingSpeechSynthesizer> synthesizer =
+        std::make_unique<RecordingSpeechSynthesizer>(log);
     std::unique_ptr<LumraSpeech> speech;
 };
 
@@ -116,6 +115,43 @@ TEST_F(SpeechFixture, PromptsTheEngineCannotSayAreLetGoAndTheFailureIsLoggedOnce
     EXPECT_EQ(console.lines().size(), 2);
 }
 
+// One speaker serves every guidance of the process. A run that ended, or that a later one took the
+// speaker from, says nothing more however long its store lingers, and neither the end nor the late
+// report of its cut-off prompt touches the run that speaks now.
+TEST_F(SpeechFixture, AnEndedRunIsSilentForGoodAndLeavesTheSpeakerToTheNextRun)
+{
+    speech->textToSpeech("first trip", false, false);
+    speech->textToSpeech("first trip, queued", false, false);
+    speech->end();
+    EXPECT_TRUE(speech->hasEnded());
+    EXPECT_TRUE(speech->speechTextList().isEmpty());
+    EXPECT_EQ(log->calls.mid(log->calls.size() - 2), (QStringList{"stop", "deactivate"}));
+    EXPECT_FALSE(synthesizer->speaking);
+
+    speech->textToSpeech("after the end", true, false);
+    auto next = std::make_unique<LumraSpeech>(*synthesizer);
+    next->textToSpeech("second trip", false, false);
+    next->textToSpeech("second trip, queued", false, false);
+    // The first trip's cut-off prompt reports late; the second trip's queue stands.
+    synthesizer->deliverCancellation();
+    EXPECT_EQ(next->speechTextList(), (QStringList{"second trip", "second trip, queued"}));
+    // Its store goes only now: the second trip is not cut off.
+    speech.reset();
+    EXPECT_TRUE(synthesizer->speaking);
+    synthesizer->finishUtterance();
+    EXPECT_EQ(log->spoken, (QStringList{"first trip", "second trip", "second trip, queued"}));
+
+    // A run that was never ended is silenced by the one that takes the speaker over.
+    auto third = std::make_unique<LumraSpeech>(*synthesizer);
+    EXPECT_FALSE(synthesizer->speaking);
+    next->textToSpeech("second trip, late", false, false);
+    EXPECT_FALSE(synthesizer->speaking);
+    next.reset();
+    third->textToSpeech("third trip", false, false);
+    EXPECT_EQ(log->spoken.last(), "third trip");
+    EXPECT_TRUE(synthesizer->speaking);
+}
+
 // Qt's engine without an audio output: the first utterance turns it to its error state with two
 // errors; every later one gets the two errors alone, with no change of state. Where the machine has no
 // audio either, the engine's own reports come too; each utterance still ends once.
@@ -128,7 +164,7 @@ TEST(QtSpeechSynthesizerTest, AnEngineWithoutAudioFailsEachUtteranceOnceAndTheQu
     platform::ConsoleCapture console;
     auto owned = std::make_unique<platform::QtSpeechSynthesizer>();
     auto* engine = owned.get();
-    LumraSpeech speech(std::move(owned));
+    LumraSpeech speech(*owned);
     speech.textToSpeech("one", false, false);
     speech.textToSpeech("two", false, false);
     speech.textToSpeech("three", false, false);
@@ -153,13 +189,32 @@ TEST(QtSpeechSynthesizerTest, AnEngineThatCannotBeLoadedFailsEveryUtteranceAtOnc
     rx::VirtualScheduler scheduler;
     rx::ScopedMainScheduler main(scheduler);
     platform::ConsoleCapture console;
-    LumraSpeech speech(std::make_unique<platform::QtSpeechSynthesizer>(QStringLiteral("no-such-engine")));
+    platform::QtSpeechSynthesizer engine(QStringLiteral("no-such-engine"));
+    LumraSpeech speech(engine);
     speech.textToSpeech("one", false, false);
     speech.textToSpeech("two", false, false);
     scheduler.runUntilIdle();
     EXPECT_TRUE(speech.speechTextList().isEmpty());
     EXPECT_EQ(console.lines().filter("SPEECH TO TEXT ERROR").size(), 1)
         << console.lines().join("\n").toStdString();
+}
+
+TEST(QtSpeechSynthesizerTest, AnOutcomeReachesOnlyTheCallbacksThatHandedTheUtteranceOver)
+{
+    rx::VirtualScheduler scheduler;
+    rx::ScopedMainScheduler main(scheduler);
+    platform::QtSpeechSynthesizer engine(QStringLiteral("no-such-engine"));
+    QStringList heard;
+    engine.setCallbacks([&] { heard << "first finished"; }, [&] { heard << "first cancelled"; },
+                        [&](const QString&) { heard << "first failed"; });
+    engine.speak("one", LumraSpeech::language, LumraSpeech::speechRate);
+    engine.setCallbacks([&] { heard << "second finished"; }, [&] { heard << "second cancelled"; },
+                        [&](const QString&) { heard << "second failed"; });
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(heard.isEmpty()) << heard.join(", ").toStdString();
+    engine.speak("two", LumraSpeech::language, LumraSpeech::speechRate);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(heard, QStringList{"second failed"});
 }
 
 TEST(QtSpeechSynthesizerTest, RateMapsOntoQtScale)

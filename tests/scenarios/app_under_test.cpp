@@ -106,7 +106,8 @@ bool AppUnderTest::startApp(const QUrl& apiBase, const QUrl& identityBase)
     options.reachability = m_reachability;
     options.clock = &m_clock;
     options.secrets = m_secrets;
-    options.speech = [spoken = m_spoken] { return std::make_unique<RecordingSpeech>(spoken); };
+    if (!m_speakAloud)
+        options.speech = std::make_shared<RecordingSpeech>(m_speech);
 #ifdef LUMRA_HAS_WEBENGINE
     // As the app's main: the web-page sheet shows pages, in the context they share, which the test main
     // started making.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "live_nmea_feed.h"
+#include "recording_speech.h"
 #include "sample_backend_process.h"
 
 #include "platform/manual_clock.h"
@@ -70,7 +71,12 @@ public:
     }
 
     // What the app spoke, in order (the speech engine writes it down instead of speaking).
-    QStringList spokenPrompts() const { return *m_spoken; }
+    QStringList spokenPrompts() const { return m_speech->spoken; }
+    RecordingSpeech::Log& speech() { return *m_speech; }
+    // The app speaks through the machine's own engine from then on, as ./run does, and nothing is
+    // written down; call before startApp.
+    void speakAloud() { m_speakAloud = true; }
+    bool spokenAloud() const { return m_speakAloud; }
 
     // What the app handed to other apps (browser, dialler, maps): recorded here, never opened.
     QList<QUrl> openedUrls() const;
@@ -91,7 +97,8 @@ private:
     LiveNmeaFeed* m_liveFeed = nullptr;
     std::shared_ptr<platform::RecordingUrlOpener> m_urls;
     std::shared_ptr<platform::Reachability> m_reachability;
-    std::shared_ptr<QStringList> m_spoken = std::make_shared<QStringList>();
+    std::shared_ptr<RecordingSpeech::Log> m_speech = std::make_shared<RecordingSpeech::Log>();
+    bool m_speakAloud = false;
     std::unique_ptr<LiveNmeaFeed> m_ownFeed;
     bool m_drewSplash = false;
     QMetaObject::Connection m_splashWatch;

@@ -112,6 +112,35 @@ QList<QJsonObject> logEntries(const QString& log)
     return entries;
 }
 
+// From the map, as its user does: the town hall found by name, a journey there planned by bicycle, the
+// ride's card opened and pulled up to its start button.
+bool planRideToTownHall(Scenario& s)
+{
+    if (!s.tap("open the search", "dashboard-search-bar") ||
+        !s.type("type the place", "search-bar-text-field-input", "Town Hall") ||
+        !s.tap("choose it", "search-result-row-0") ||
+        !s.tap("plan a journey there", "search-result-card-route") ||
+        !s.see("the planner", "journey-planner"))
+        return false;
+    // The planner may keep the mode of the last plan: a second tap would clear it.
+    if (!s.property(QStringLiteral("filter-transport-bicycle"), "selected").toBool() &&
+        !s.tap("cycling only", "filter-transport-bicycle"))
+        return false;
+    QQuickItem* ride = nullptr;
+    if (!s.waitUntil("a ride", "a cycling journey listed", [&] {
+            ride = nullptr;
+            for (QQuickItem* row : s.tappable(QRegularExpression(QStringLiteral("journey-result-\\d+"))))
+                if (!ride && !handsOffToMaps(*row))
+                    ride = row;
+            return ride != nullptr;
+        }))
+        return false;
+    // Its card opens minimized, its summary showing: a finger pulls it up, the start button with it.
+    return s.tap("open the ride", ride->objectName()) && s.see("its card", "journey-details") &&
+           s.drag("pull the card up", "journey-expandable-card-body", QPointF(0, -400)) &&
+           s.see("the card pulled up", "journey-start-button");
+}
+
 // A cycling trip guided from its start, leaving the route once on the way: the prompts spoken, a new
 // route, arrival, a rating with its reasons; the backend keeps the trip's positions and the rating. In
 // the "vesk" edition, which asks for the rating (the main edition does not) and shares the town of Lumra.
@@ -141,25 +170,7 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
                             [&] { return app.drewSplash(); }));
     ASSERT_TRUE(s.waitUntil("the stops", "stop markers on the map",
                             [&] { return DrawnMap(app.window()).stopMarkers() > 0; }));
-    ASSERT_TRUE(s.tap("open the search", "dashboard-search-bar"));
-    ASSERT_TRUE(s.type("type the place", "search-bar-text-field-input", "Town Hall"));
-    ASSERT_TRUE(s.tap("choose it", "search-result-row-0"));
-    ASSERT_TRUE(s.tap("plan a journey there", "search-result-card-route"));
-    ASSERT_TRUE(s.see("the planner", "journey-planner"));
-    ASSERT_TRUE(s.tap("cycling only", "filter-transport-bicycle"));
-    QQuickItem* ride = nullptr;
-    ASSERT_TRUE(s.waitUntil("a ride", "a cycling journey listed", [&] {
-        ride = nullptr;
-        for (QQuickItem* row : s.tappable(QRegularExpression(QStringLiteral("journey-result-\\d+"))))
-            if (!ride && !handsOffToMaps(*row))
-                ride = row;
-        return ride != nullptr;
-    }));
-    ASSERT_TRUE(s.tap("open the ride", ride->objectName()));
-    // Its card opens minimized, its summary showing: a finger pulls it up, the start button with it.
-    ASSERT_TRUE(s.see("its card", "journey-details"));
-    ASSERT_TRUE(s.drag("pull the card up", "journey-expandable-card-body", QPointF(0, -400)));
-    ASSERT_TRUE(s.see("the card pulled up", "journey-start-button"));
+    ASSERT_TRUE(planRideToTownHall(s));
     ASSERT_TRUE(s.tap("start guidance", "journey-start-button"));
     ASSERT_TRUE(s.see("guidance", "guidance-view"));
     ASSERT_TRUE(s.waitUntil("the first instruction", "a spoken prompt", [&] {
@@ -213,6 +224,134 @@ TEST(Scenario, AGuidedCyclingTripLeavesTheRouteOnceArrivesAndIsRated)
 
     Figures::reportResidentMemory(QStringLiteral("vesk-guided-trip"),
                                   QStringLiteral("resident memory after the guided trip"));
+}
+
+// What a scenario of several guided trips checks of the speech of each trip it ended: a prompt still
+// being said was cut off at the end, and nothing more was said or finished until the next trip started.
+// The marks "end <n>" and "start <n>" stand in the speech log where the user acted.
+QStringList heardAfterTheirEnd(const QStringList& events)
+{
+    QStringList faults;
+    bool speaking = false;
+    QString ended;
+    for (const QString& event : events) {
+        if (event.startsWith(u"end ")) {
+            ended = event;
+            // A prompt still being said must be cut off before anything else.
+            if (speaking)
+                ended += QStringLiteral(" (speaking)");
+            continue;
+        }
+        if (event.startsWith(u"start ")) {
+            if (ended.endsWith(u"(speaking)"))
+                faults << ended + QStringLiteral(": the prompt being said was never cut off");
+            ended.clear();
+            continue;
+        }
+        if (!ended.isEmpty()) {
+            if (event == u"stop" && ended.endsWith(u"(speaking)"))
+                ended.chop(QStringLiteral(" (speaking)").size());
+            else
+                faults << ended + QStringLiteral(": then ") + event;
+        }
+        speaking = event.startsWith(u"speak ");
+    }
+    if (ended.endsWith(u"(speaking)"))
+        faults << ended + QStringLiteral(": the prompt being said was never cut off");
+    return faults;
+}
+
+// Four guided trips in one run of the "vesk" edition, as a person tries the app out: three ended early at
+// different points of the ride, the fourth ridden to its end. Each trip starts with its own first prompt
+// and is silent once ended; the app lives through all four.
+void takeFourGuidedTrips(AppUnderTest& app, const QString& name)
+{
+    LiveNmeaFeed& positions = app.feedPositionsLive();
+    ASSERT_TRUE(app.startBackend()) << app.error().toStdString();
+    const auto hall = townHall(app.backend());
+    ASSERT_TRUE(hall) << app.backend().error().toStdString();
+    const QList<model::Coordinate> line = cyclingLine(app.backend(), start, *hall);
+    ASSERT_GE(line.size(), 2) << app.backend().error().toStdString();
+    ASSERT_TRUE(app.startApp(app.backend().apiBase(), app.backend().identityBase()))
+        << app.error().toStdString();
+    Scenario s(name, [&app] { return app.window(); });
+    RecordingSpeech::Log& speech = app.speech();
+
+    int second = 0;
+    QTimer standing;
+    QObject::connect(&standing, &QTimer::timeout,
+                     [&] { positions.send(fix(start, line.at(1), second++, 0)); });
+    standing.start(200);
+    ASSERT_TRUE(s.waitUntil("the stops", "stop markers on the map",
+                            [&] { return DrawnMap(app.window()).stopMarkers() > 0; }));
+    const QList<model::Coordinate> trip = guidance::NmeaTripWriter::positions(line, cyclingSpeed);
+    const auto arrived = [&s] {
+        const QQuickItem* card = s.item(QStringLiteral("guidance-arrived"));
+        return card && card->isVisible();
+    };
+    for (int run = 1; run <= 4; ++run) {
+        const QString number = QString::number(run);
+        const bool last = run == 4;
+        // A slow speaker: on the trips ended early a prompt is still being said when the user ends it.
+        speech.holdUtterances = !last;
+        standing.start(200);
+        ASSERT_TRUE(planRideToTownHall(s)) << "trip " << run;
+        const qsizetype spokenBefore = speech.spoken.size();
+        speech.events << QStringLiteral("start ") + number;
+        ASSERT_TRUE(s.tap("start trip " + number, "journey-start-button"));
+        ASSERT_TRUE(s.see("guidance of trip " + number, "guidance-view"));
+        if (!app.spokenAloud()) {
+            ASSERT_TRUE(s.waitUntil("the first prompt of trip " + number, "a spoken prompt",
+                                    [&] { return speech.spoken.size() > spokenBefore; }))
+                << "trip " << run << " said nothing";
+        }
+        standing.stop();
+        // Each trip ends further along the ride than the one before.
+        const qsizetype ridden = last ? trip.size() : std::min<qsizetype>(trip.size() / 2, (run - 1) * 30);
+        for (qsizetype i = 0; i < ridden && !arrived(); ++i) {
+            positions.send(
+                fix(trip.at(i), trip.at(std::min(i + 1, trip.size() - 1)), second++, cyclingSpeed));
+            QTest::qWait(15);
+        }
+        if (last) {
+            ASSERT_TRUE(s.see("arrival", "guidance-arrived"));
+            speech.events << QStringLiteral("end ") + number;
+            ASSERT_TRUE(s.tap("done", "guidance-arrived-done"));
+            ASSERT_TRUE(s.see("the rating", "trip-feedback"));
+            ASSERT_TRUE(s.tap("no rating", "feedback-close"));
+        } else {
+            speech.events << QStringLiteral("end ") + number;
+            ASSERT_TRUE(s.tap("end trip " + number, "guidance-end-button"));
+        }
+        ASSERT_TRUE(s.see("the map again after trip " + number, "dashboard-search-bar"));
+    }
+    // Positions go on after the last trip, as the phone moves on.
+    standing.start(200);
+    ASSERT_TRUE(s.waitUntil("the map after a while", "some positions taken after the last trip",
+                            [&, until = second + 10] { return second >= until; }));
+    if (app.spokenAloud())
+        return;
+    EXPECT_EQ(speech.engines, 1) << "every trip speaks through the one engine";
+    const QStringList faults = heardAfterTheirEnd(speech.events);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString() << "\nin\n"
+                                  << speech.events.join("\n").toStdString();
+    EXPECT_GE(speech.events.filter(QRegularExpression("^speak ")).size(), 4 + 2)
+        << speech.events.join("\n").toStdString();
+}
+
+// The speech of every trip on a speaker that writes down what it is asked.
+TEST(Scenario, FourGuidedTripsInOneRunEachFallSilentAtItsEnd)
+{
+    AppUnderTest app(QStringLiteral("vesk"));
+    takeFourGuidedTrips(app, QStringLiteral("vesk-four-guided-trips"));
+}
+
+// The same trips spoken aloud by the machine's engine, as ./run speaks them.
+TEST(Scenario, FourGuidedTripsInOneRunSpokenAloud)
+{
+    AppUnderTest app(QStringLiteral("vesk"));
+    app.speakAloud();
+    takeFourGuidedTrips(app, QStringLiteral("vesk-four-guided-trips-aloud"));
 }
 
 } // namespace
