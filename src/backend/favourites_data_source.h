@@ -40,6 +40,13 @@ public:
         Q_UNUSED(entityTag);
         return saveFavourites(favourites).map([](const rx::Unit&) { return QByteArray(); });
     }
+    // Saves only where the backend holds no list at all; one that holds a list refuses with status 412.
+    // Gives the saved list's tag, if any. A backend without preconditions saves whatever it holds.
+    virtual rx::Publisher<QByteArray, BackendError>
+    saveFavouritesIfNoneExists(const QList<model::Favouritable>& favourites)
+    {
+        return saveFavouritesIfMatch(favourites, {});
+    }
 };
 
 } // namespace backend

@@ -653,6 +653,21 @@ NetworkManager::saveFavouritesIfMatch(const QList<model::Favouritable>& favourit
     platform::HttpHeaders headers = securityHeaders();
     if (!entityTag.isEmpty())
         setHeader(headers, "If-Match", entityTag);
+    return saveFavouritesWith(favourites, std::move(headers));
+}
+
+rx::Publisher<QByteArray, BackendError>
+NetworkManager::saveFavouritesIfNoneExists(const QList<model::Favouritable>& favourites)
+{
+    platform::HttpHeaders headers = securityHeaders();
+    setHeader(headers, "If-None-Match", "*");
+    return saveFavouritesWith(favourites, std::move(headers));
+}
+
+rx::Publisher<QByteArray, BackendError>
+NetworkManager::saveFavouritesWith(const QList<model::Favouritable>& favourites,
+                                   platform::HttpHeaders headers)
+{
     return perform(Call{.address = rebased(LumraApi::favouritesUrl()),
                         .method = "PUT",
                         .headers = std::move(headers),

@@ -118,6 +118,9 @@ public:
     // Sends "If-Match" with the tag, when there is one.
     rx::Publisher<QByteArray, BackendError>
     saveFavouritesIfMatch(const QList<model::Favouritable>& favourites, const QByteArray& entityTag) override;
+    // Sends "If-None-Match: *".
+    rx::Publisher<QByteArray, BackendError>
+    saveFavouritesIfNoneExists(const QList<model::Favouritable>& favourites) override;
 
     // The base address every endpoint starts with.
     QString apiBase() const;
@@ -161,6 +164,9 @@ private:
 
     rx::Publisher<QString, BackendError> establishUserAuthentication(bool forceRefresh = false);
     platform::HttpHeaders securityHeaders() const;
+    // A favourites PUT with these headers; gives the saved list's tag.
+    rx::Publisher<QByteArray, BackendError> saveFavouritesWith(const QList<model::Favouritable>& favourites,
+                                                               platform::HttpHeaders headers);
     void setDeviceIdHeader(platform::HttpHeaders& h) const;
     void setSessionHeaders(platform::HttpHeaders& h) const;
     // The builder's address on this client's base.

@@ -7,6 +7,7 @@
 #include "rx/future.h"
 #include "rx/scheduler.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -23,12 +24,57 @@ bool sameKind(const model::FavouriteItem& a, const model::FavouriteItem& b)
 
 // Rounds of read, join and conditional send before a save gives up for now.
 constexpr int kSaveRounds = 3;
+// Reads in one round while the answers come without an entity tag.
+constexpr int kUntaggedReads = 4;
 
-QList<model::Favouritable> readList(const QJsonValue& value, bool& ok)
+// Whether a text of the value, or a key, holds a lone surrogate: such a text cannot be sent.
+bool hasBrokenText(const QJsonValue& value)
 {
-    const auto read = model::decodeFavouritableResults(QJsonDocument(value.toArray()).toJson());
-    ok = ok && read.ok() && value.isArray();
-    return read.ok() ? read.value() : QList<model::Favouritable>();
+    if (value.isString())
+        return !value.toString().isValidUtf16();
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        return std::any_of(array.begin(), array.end(), [](const QJsonValue& v) { return hasBrokenText(v); });
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!it.key().isValidUtf16() || hasBrokenText(it.value()))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A list kept on the device, entry by entry: one that does not read is passed over and named in
+// `dropped`, the others are kept.
+QList<model::Favouritable> readKeptList(const QJsonValue& value, const QString& name, QStringList& dropped)
+{
+    if (!value.isArray()) {
+        dropped.append(name + QStringLiteral(" (not a list)"));
+        return {};
+    }
+    QList<model::Favouritable> list;
+    const QJsonArray entries = value.toArray();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString where = name + u'[' + QString::number(i) + u']';
+        if (!entries[i].isObject()) {
+            dropped.append(where + QStringLiteral(" (not an object)"));
+            continue;
+        }
+        if (hasBrokenText(entries[i])) {
+            dropped.append(where + QStringLiteral(" (a text that is not valid Unicode)"));
+            continue;
+        }
+        const auto read = model::decodeFavouritableResults(QJsonDocument(QJsonArray{entries[i]}).toJson());
+        if (!read.ok() || read->size() != 1) {
+            dropped.append(
+                where + (read.ok() ? QString() : QStringLiteral(" (") + read.error().description() + u')'));
+            continue;
+        }
+        list.append(read->first());
+    }
+    return list;
 }
 
 } // namespace
@@ -95,6 +141,10 @@ void FavouriteManager::userChanged(const OptionalUser& user)
         m_toldUnsaved = false;
         ++m_saveNumber;
         m_saveFavouritesCancellable.cancel();
+        m_sending = false;
+        m_waitingSave.reset();
+        m_unread.clear();
+        m_asRead.clear();
         if (status() != Status::idle)
             setStatus(Status::idle);
     }
@@ -114,20 +164,36 @@ void FavouriteManager::userChanged(const OptionalUser& user)
 
 std::optional<FavouriteManager::Unsaved> FavouriteManager::readUnsaved() const
 {
-    if (!m_device.defaults || m_userId.isEmpty())
+    if (!m_device.defaults || m_userId.isEmpty() || !m_device.defaults->contains(unsavedKey))
         return std::nullopt;
-    const QJsonObject all = QJsonDocument::fromJson(m_device.defaults->string(unsavedKey).toUtf8()).object();
-    const QJsonValue kept = all.value(m_userId);
-    if (!kept.isObject())
-        return std::nullopt;
-    bool ok = true;
-    Unsaved unsaved;
-    unsaved.base = readList(kept.toObject().value(u"base"), ok);
-    unsaved.local = readList(kept.toObject().value(u"local"), ok);
-    if (!ok) {
-        platform::Console::print("The favourites kept on this device could not be read; they are dropped");
+    QJsonParseError error;
+    const QJsonDocument document =
+        QJsonDocument::fromJson(m_device.defaults->string(unsavedKey).toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        platform::Console::print("The unsaved favourites kept on this device could not be read; every "
+                                 "user's unsaved changes are dropped");
         return std::nullopt;
     }
+    const QJsonValue kept = document.object().value(m_userId);
+    if (kept.isUndefined())
+        return std::nullopt;
+    if (!kept.isObject()) {
+        platform::Console::print("The unsaved favourites kept on this device for this user could not be "
+                                 "read; they are dropped");
+        return std::nullopt;
+    }
+    // Each entry that reads is kept. Without the list they were made on, the changes are joined as
+    // additions: a removal may come back, but nothing made here is lost.
+    QStringList dropped;
+    Unsaved unsaved;
+    unsaved.base = readKeptList(kept.toObject().value(u"base"), QStringLiteral("base"), dropped);
+    unsaved.local = readKeptList(kept.toObject().value(u"local"), QStringLiteral("local"), dropped);
+    if (!dropped.isEmpty())
+        platform::Console::print("Unsaved favourites kept on this device that could not be read are dropped;"
+                                 " the others are kept:",
+                                 dropped.join(QStringLiteral(", ")));
+    if (!kept.toObject().value(u"local").isArray())
+        return std::nullopt;
     return unsaved;
 }
 
@@ -135,6 +201,8 @@ void FavouriteManager::restoreUnsaved(const Unsaved& unsaved)
 {
     platform::Console::print("Favourites not saved in an earlier session, to be sent:", unsaved.local.size());
     m_lastRead = unsaved.base;
+    rememberAsRead(unsaved.base);
+    rememberAsRead(unsaved.local);
     m_unsaved = true;
     m_restored = true;
     applyList(unsaved.local);
@@ -256,18 +324,33 @@ void FavouriteManager::applyLoaded(const QList<model::Favouritable>& list)
         applyList(list);
     }
     m_lastRead = list;
+    rememberAsRead(list);
     m_restored = false;
+}
+
+void FavouriteManager::rememberAsRead(const QList<model::Favouritable>& list)
+{
+    for (const model::Favouritable& entry : list) {
+        const auto* place = std::get_if<model::FavouriteAddress>(&entry);
+        const auto* stop = std::get_if<model::FavouriteTransport>(&entry);
+        const QJsonObject& asRead = place ? place->asRead : stop ? stop->asRead : QJsonObject();
+        if (!asRead.isEmpty())
+            m_asRead.insert(FavouritesMerge::key(entry), asRead);
+    }
 }
 
 void FavouriteManager::applyList(const QList<model::Favouritable>& list)
 {
     Places places;
     Stops stops;
+    m_unread.clear();
     for (const model::Favouritable& entry : list) {
         if (const auto* place = std::get_if<model::FavouriteAddress>(&entry))
             places.append(placeFrom(*place));
         else if (const auto* stop = std::get_if<model::FavouriteTransport>(&entry))
             stops.append(stopFrom(*stop));
+        else
+            m_unread.append(std::get<model::UnreadFavourite>(entry));
     }
     setFavouriteStops(stops);
     setFavouritePlaces(places);
@@ -333,10 +416,16 @@ QList<model::Favouritable> FavouriteManager::wireList() const
         address.id = place.id();
         address.address = place.address().value_or(QString());
         address.coordinate = model::Coordinate{place.lat(), place.lng(), -1, -1};
+        address.asRead = m_asRead.value(FavouritesMerge::key(address));
         list.append(address);
     }
-    for (const model::PointOfInterest& stop : favouriteStops())
-        list.append(stop.toCompactFavourite());
+    for (const model::PointOfInterest& stop : favouriteStops()) {
+        model::Favouritable entry = stop.toCompactFavourite();
+        std::get<model::FavouriteTransport>(entry).asRead = m_asRead.value(FavouritesMerge::key(entry));
+        list.append(entry);
+    }
+    for (const model::UnreadFavourite& entry : m_unread)
+        list.append(entry);
     return list;
 }
 
@@ -347,12 +436,33 @@ void FavouriteManager::saveFavouritesToServer(std::function<void()> onSuccess)
         refuseSave();
         return;
     }
-    m_saveFavouritesCancellable.cancel();
     setStatus(Status::savingFavourites);
-    saveRound(++m_saveNumber, 1, std::make_shared<std::function<void()>>(std::move(onSuccess)));
+    auto handler = std::make_shared<std::function<void()>>(std::move(onSuccess));
+    const quint64 save = ++m_saveNumber;
+    if (m_sending) {
+        // Left unseen, a list on its way might land after this save's read, and its part would be taken
+        // for changes made here since: it lands or fails first, and this save goes then.
+        m_waitingSave = handler;
+        return;
+    }
+    m_saveFavouritesCancellable.cancel();
+    saveRound(save, 1, 1, handler);
 }
 
-void FavouriteManager::saveRound(quint64 save, int round, std::shared_ptr<std::function<void()>> onSuccess)
+void FavouriteManager::sendWaitingSave()
+{
+    if (!m_waitingSave)
+        return;
+    const SuccessHandler handler = std::exchange(m_waitingSave, nullptr);
+    const QPointer<FavouriteManager> weak(this);
+    // Not from inside the send's own delivery, which the read's subscription replaces.
+    rx::Scheduler::main().post([weak, save = m_saveNumber, handler] {
+        if (weak && weak->m_saveNumber == save && !weak->m_sending)
+            weak->saveRound(save, 1, 1, handler);
+    });
+}
+
+void FavouriteManager::saveRound(quint64 save, int round, int read, SuccessHandler onSuccess)
 {
     auto remote = std::make_shared<std::optional<backend::TaggedFavourites>>();
     const QPointer<FavouriteManager> weak(this);
@@ -360,12 +470,35 @@ void FavouriteManager::saveRound(quint64 save, int round, std::shared_ptr<std::f
         m_dataSource.fetchTaggedFavourites()
             .receiveOn(rx::Scheduler::main())
             .sink([remote](const backend::TaggedFavourites& value) { *remote = value; },
-                  [weak, save, round, remote,
+                  [weak, save, round, read, remote,
                    onSuccess](const rx::Completion<backend::BackendError>& completion) {
                       if (!weak || weak->m_saveNumber != save)
                           return;
                       if (completion.isFailure() && completion.error().statusCode() != 404) {
                           weak->saveFailed(completion.error().description());
+                          return;
+                      }
+                      const bool untagged = *remote && (*remote)->entityTag.isEmpty();
+                      if (*remote && !untagged)
+                          weak->m_backendTags = true;
+                      if (untagged && read < kUntaggedReads) {
+                          // Nothing to make the save conditional on: the list may change before it
+                          // lands. Another read may carry the tag.
+                          platform::Console::print("The favourites came without an entity tag; reading "
+                                                   "them again before saving");
+                          rx::Scheduler::main().post([weak, save, round, read, onSuccess] {
+                              if (weak && weak->m_saveNumber == save)
+                                  weak->saveRound(save, round, read + 1, onSuccess);
+                          });
+                          return;
+                      }
+                      if (untagged && weak->m_backendTags) {
+                          weak->saveFailed(QStringLiteral("The favourites came without an entity tag ") +
+                                           QString::number(read) +
+                                           QStringLiteral(" times; not saved now, so that no other "
+                                                          "device's change is overwritten. The changes "
+                                                          "stay on this device and go at the next "
+                                                          "chance."));
                           return;
                       }
                       // Not from inside the read's own delivery, which the send's subscription replaces.
@@ -378,13 +511,14 @@ void FavouriteManager::saveRound(quint64 save, int round, std::shared_ptr<std::f
 
 void FavouriteManager::sendJoined(quint64 save, int round,
                                   const std::optional<backend::TaggedFavourites>& remote,
-                                  std::shared_ptr<std::function<void()>> onSuccess)
+                                  SuccessHandler onSuccess)
 {
     // No list on the backend at all says nothing of what changed there; an empty list is one emptied
     // there, a change like any other.
     const QList<model::Favouritable> there = remote ? remote->favourites : m_lastRead;
     const QList<model::Favouritable> local = wireList();
     const QList<FavouritesMerge::Pick> picks = FavouritesMerge::merge(m_lastRead, local, there);
+    rememberAsRead(there);
     if (!FavouritesMerge::isLocalAsItStands(picks, local.size()))
         applyJoined(picks, there);
     // The lists now hold what was read: the next join, after a refusal of this save too, starts there.
@@ -392,26 +526,40 @@ void FavouriteManager::sendJoined(quint64 save, int round,
     keepUnsaved();
 
     const QList<model::Favouritable> list = wireList();
+    // Only onto the list read: the one its tag names, or none at all after a 404. A backend that never
+    // gives a tag takes the list unconditionally, right after it was read.
+    const auto send = !remote ? m_dataSource.saveFavouritesIfNoneExists(list)
+                      : remote->entityTag.isEmpty()
+                          ? m_dataSource.saveFavouritesIfMatch(list, {})
+                          : m_dataSource.saveFavouritesIfMatch(list, remote->entityTag);
     const QPointer<FavouriteManager> weak(this);
+    m_sending = true;
     m_saveFavouritesCancellable =
-        m_dataSource.saveFavouritesIfMatch(list, remote ? remote->entityTag : QByteArray())
-            .receiveOn(rx::Scheduler::main())
+        send.receiveOn(rx::Scheduler::main())
             .sink(
-                [weak, list, onSuccess](const QByteArray&) {
+                [weak, save, list, onSuccess](const QByteArray& tag) {
                     if (!weak)
                         return;
+                    if (!tag.isEmpty())
+                        weak->m_backendTags = true;
+                    // Landed, whether or not a newer save waits: the backend holds it now.
                     weak->m_lastRead = list;
                     if (model::toJsonArray(weak->wireList()) == model::toJsonArray(list)) {
                         weak->m_unsaved = false;
                         weak->m_toldUnsaved = false;
                     }
                     weak->keepUnsaved();
-                    if (*onSuccess)
+                    if (weak->m_saveNumber == save && *onSuccess)
                         (*onSuccess)();
                 },
                 [weak, save, round, onSuccess](const rx::Completion<backend::BackendError>& completion) {
-                    if (!weak || weak->m_saveNumber != save)
+                    if (!weak)
                         return;
+                    weak->m_sending = false;
+                    if (weak->m_saveNumber != save) {
+                        weak->sendWaitingSave();
+                        return;
+                    }
                     if (completion.isFinished()) {
                         weak->setStatus(Status::idle);
                         return;
@@ -432,7 +580,7 @@ void FavouriteManager::sendJoined(quint64 save, int round,
                     platform::Console::print("Favourites changed on the server while saving; joining again");
                     rx::Scheduler::main().post([weak, save, round, onSuccess] {
                         if (weak && weak->m_saveNumber == save)
-                            weak->saveRound(save, round + 1, onSuccess);
+                            weak->saveRound(save, round + 1, 1, onSuccess);
                     });
                 });
 }
@@ -450,24 +598,31 @@ void FavouriteManager::applyJoined(const QList<FavouritesMerge::Pick>& picks,
 {
     const Places localPlaces = favouritePlaces();
     const Stops localStops = favouriteStops();
+    const QList<model::UnreadFavourite> localUnread = m_unread;
     Places places;
     Stops stops;
+    QList<model::UnreadFavourite> unread;
     QList<bool> stopFromRemote;
     for (const FavouritesMerge::Pick& pick : picks) {
         if (pick.local) {
             if (pick.index < localPlaces.size()) {
                 places.append(localPlaces[pick.index]);
-            } else {
+            } else if (pick.index < localPlaces.size() + localStops.size()) {
                 stops.append(localStops[pick.index - localPlaces.size()]);
                 stopFromRemote.append(false);
+            } else {
+                unread.append(localUnread[pick.index - localPlaces.size() - localStops.size()]);
             }
         } else if (const auto* place = std::get_if<model::FavouriteAddress>(&remote[pick.index])) {
             places.append(placeFrom(*place));
-        } else {
-            stops.append(stopFrom(std::get<model::FavouriteTransport>(remote[pick.index])));
+        } else if (const auto* stop = std::get_if<model::FavouriteTransport>(&remote[pick.index])) {
+            stops.append(stopFrom(*stop));
             stopFromRemote.append(true);
+        } else {
+            unread.append(std::get<model::UnreadFavourite>(remote[pick.index]));
         }
     }
+    m_unread = unread;
     // A stop still held keeps its store; a stop changed on the backend gets its new first route.
     StopStores previous = favouriteStopStores();
     StopStores stores;

@@ -15,6 +15,8 @@
 #include "rx/store_property.h"
 #include "stops/favourite_stops.h"
 
+#include <QHash>
+#include <QJsonObject>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -46,7 +48,13 @@ namespace favourites {
 // since this device last read it. So each save reads the list first and joins it with this device's
 // changes since the last read (FavouritesMerge), then sends the joined list on the condition that the
 // backend still holds what was read; when another save came in between, it reads, joins and sends again,
-// a few times at most. The local lists keep every change whatever the outcome.
+// a few times at most. A save never overwrites a list it has not read: after a 404 it only creates a
+// list where none exists, and an answer without an entity tag is read again before anything is sent.
+// A list on its way is let land before the next one goes. The local lists keep every change whatever
+// the outcome.
+//
+// What the app cannot read or does not use of the list goes back as it came: the entries passed over
+// on reading, and the members of an entry the app does not know.
 //
 // A change the backend has not taken yet is kept on the device, with the list it was made on, until it
 // is: it goes again at the next chance (the next start, the network coming back, the next change), and
@@ -182,11 +190,17 @@ private:
     void tellUnsaved();
     // The lists in the form sent, places first.
     QList<model::Favouritable> wireList() const;
-    // One round of a save: read the backend's list, join, send on condition.
-    void saveRound(quint64 save, int round, std::shared_ptr<std::function<void()>> onSuccess);
+    using SuccessHandler = std::shared_ptr<std::function<void()>>;
+    // One round of a save: read the backend's list, join, send on condition. `read` counts the reads
+    // of this round, which an answer without an entity tag repeats.
+    void saveRound(quint64 save, int round, int read, SuccessHandler onSuccess);
     // remote: none when the backend holds no list at all (404).
     void sendJoined(quint64 save, int round, const std::optional<backend::TaggedFavourites>& remote,
-                    std::shared_ptr<std::function<void()>> onSuccess);
+                    SuccessHandler onSuccess);
+    // A list on its way has landed or failed: the save asked for meanwhile goes now.
+    void sendWaitingSave();
+    // Keeps what the app does not use of each entry as read, to send it back.
+    void rememberAsRead(const QList<model::Favouritable>& list);
     void saveFailed(const QString& description);
     // Makes the lists the joined ones, keeping the store of every stop still held.
     void applyJoined(const QList<FavouritesMerge::Pick>& picks, const QList<model::Favouritable>& remote);
@@ -216,6 +230,15 @@ private:
     bool m_toldUnsaved = false;
     // The running save; a newer one makes an older one's late steps do nothing.
     quint64 m_saveNumber = 0;
+    // A list is on its way to the backend; a save asked for meanwhile waits for it, with its handler.
+    bool m_sending = false;
+    SuccessHandler m_waitingSave;
+    // The backend has given an entity tag: an answer without one is a fault, not a backend without tags.
+    bool m_backendTags = false;
+    // The entries the app passed over on reading, sent back after the places and stops.
+    QList<model::UnreadFavourite> m_unread;
+    // Each entry as last read, by its join key.
+    QHash<QString, QJsonObject> m_asRead;
     rx::Cancellable m_fetchFavouritesCancellable;
     rx::Cancellable m_saveFavouritesCancellable;
     rx::Cancellable m_userCancellable;

@@ -1,6 +1,7 @@
 #include "favourites/favourites_merge.h"
 
 #include <QHash>
+#include <QJsonDocument>
 #include <QSet>
 
 namespace favourites {
@@ -32,6 +33,10 @@ QString FavouritesMerge::key(const model::Favouritable& favourite)
 {
     if (const auto* stop = std::get_if<model::FavouriteTransport>(&favourite))
         return QStringLiteral("stop:") + stop->id;
+    // Nothing of it is read: it is known by all of it.
+    if (const auto* unread = std::get_if<model::UnreadFavourite>(&favourite))
+        return QStringLiteral("unread:") +
+               QString::fromUtf8(QJsonDocument(unread->entry).toJson(QJsonDocument::Compact));
     const auto& place = std::get<model::FavouriteAddress>(favourite);
     const QString kind = QStringLiteral("place:") + model::rawValue(place.type);
     if (isSingleKind(place.type))

@@ -20,8 +20,8 @@ public:
     };
 
     // The joined list: this device's entries in their order, then those added on the backend in its
-    // order. An entry is known by its stop id, by its kind for a home, work or education, and by its
-    // kind and position for any other place.
+    // order. An entry is known by its stop id, by its kind for a home, work or education, by its kind
+    // and position for any other place, and by all of it for an entry the app does not read.
     static QList<Pick> merge(const QList<model::Favouritable>& base, const QList<model::Favouritable>& local,
                              const QList<model::Favouritable>& remote);
 

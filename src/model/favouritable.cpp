@@ -58,6 +58,7 @@ QList<Favouritable> readEntries(json::Element root)
                     QStringLiteral("Passed over a favourite without a readable position:"),
                     QLatin1Char('[') + QString::number(index) + QStringLiteral("].coordinate.") +
                         json::toQString(*member));
+                entries.append(UnreadFavourite{favouriteAsRead(element)});
             } else {
                 entries.append(FavouriteAddress::fromJson(element));
             }
@@ -66,6 +67,7 @@ QList<Favouritable> readEntries(json::Element root)
             if (error.kind != DecodingError::Kind::positionOffEarth)
                 throw;
             json::printPassedOver(error);
+            entries.append(UnreadFavourite{favouriteAsRead(element)});
         }
         ++index;
     }

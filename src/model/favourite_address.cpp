@@ -6,13 +6,16 @@ namespace model {
 
 QJsonObject FavouriteAddress::toJson() const
 {
-    return QJsonObject{
-        {QStringLiteral("label"), label},
-        {QStringLiteral("type"), rawValue(type)},
-        {QStringLiteral("address"), address},
-        {QStringLiteral("coordinate"), QJsonObject{{QStringLiteral("latitude"), coordinate.latitude},
-                                                   {QStringLiteral("longitude"), coordinate.longitude}}},
-        {QStringLiteral("order"), 1}};
+    QJsonObject entry = asRead;
+    QJsonObject position = asRead.value(u"coordinate").toObject();
+    position.insert(QStringLiteral("latitude"), coordinate.latitude);
+    position.insert(QStringLiteral("longitude"), coordinate.longitude);
+    entry.insert(QStringLiteral("label"), label);
+    entry.insert(QStringLiteral("type"), wireType(type, asRead));
+    entry.insert(QStringLiteral("address"), address);
+    entry.insert(QStringLiteral("coordinate"), position);
+    entry.insert(QStringLiteral("order"), 1);
+    return entry;
 }
 
 FavouriteAddress FavouriteAddress::fromJson(json::Element value)
@@ -25,6 +28,7 @@ FavouriteAddress FavouriteAddress::fromJson(json::Element value)
     place.coordinate = object.required<Coordinate>("coordinate");
     place.order = object.required<qint64>("order");
     place.id = coordinateId(place.coordinate.latitude, place.coordinate.longitude);
+    place.asRead = favouriteAsRead(value);
     return place;
 }
 

@@ -16,8 +16,12 @@ struct FavouriteAddress {
     QString id; // not on the wire; read back as the coordinate form
     QString address;
     Coordinate coordinate;
+    // The entry as the backend gave it, if it did: members the app does not use (in the entry and its
+    // coordinate) and a kind it does not know are written back as they came.
+    QJsonObject asRead;
 
-    // {"label", "type", "address", "coordinate": {"latitude", "longitude"}, "order": 1}; no "id".
+    // {"label", "type", "address", "coordinate": {"latitude", "longitude"}, "order": 1} over what was
+    // read; no "id" of its own.
     QJsonObject toJson() const;
     // Requires "label", "address", "coordinate" and a whole "order"; a "type" that names no kind is
     // `other`.

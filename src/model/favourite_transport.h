@@ -15,8 +15,12 @@ struct FavouriteTransport {
     qint64 order = 1;
     QString id; // "stopId" on the wire
     QList<Stop> favouriteRoutes;
+    // The entry as the backend gave it, if it did: members the app does not use (in the entry and its
+    // routes) and a kind it does not know are written back as they came.
+    QJsonObject asRead;
 
-    // {"label", "type", "order": 1, "routes": [{"id"}], "stopId"}; "order" is always 1.
+    // {"label", "type", "order": 1, "routes": [{"id"}], "stopId"} over what was read; "order" is always
+    // 1.
     QJsonObject toJson() const;
     // Requires a non-empty "stopId", "label", "routes" of {"id"} and a whole "order"; a "type" that
     // names no kind is `other`.

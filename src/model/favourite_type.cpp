@@ -2,7 +2,10 @@
 
 #include "model/raw_value_table.h"
 
+#include <QJsonDocument>
+
 #include <array>
+#include <string>
 
 namespace model {
 
@@ -38,6 +41,21 @@ FavouriteType favouriteTypeFromWire(const json::Object& entry)
 {
     const auto text = entry.lenient<QString>("type");
     return text ? favouriteTypeFromRawValue(*text).value_or(FavouriteType::other) : FavouriteType::other;
+}
+
+QJsonValue wireType(FavouriteType type, const QJsonObject& asRead)
+{
+    const QJsonValue came = asRead.value(u"type");
+    if (type == FavouriteType::other && !came.isUndefined() &&
+        !(came.isString() && favouriteTypeFromRawValue(came.toString())))
+        return came;
+    return rawValue(type);
+}
+
+QJsonObject favouriteAsRead(json::Element entry)
+{
+    const std::string text = simdjson::minify(entry);
+    return QJsonDocument::fromJson(QByteArray(text.data(), qsizetype(text.size()))).object();
 }
 
 } // namespace model

@@ -2,6 +2,8 @@
 
 #include "model/json_reader.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -15,5 +17,10 @@ QString rawValue(FavouriteType type);
 std::optional<FavouriteType> favouriteTypeFromRawValue(QStringView text);
 // The "type" of a favourite entry: missing, null, not a text or no kind's text reads as `other`.
 FavouriteType favouriteTypeFromWire(const json::Object& entry);
+// The "type" to write for an entry read as `asRead`: a kind the app does not know, read as `other`,
+// goes back as it came while the entry is still `other`.
+QJsonValue wireType(FavouriteType type, const QJsonObject& asRead);
+// A favourite entry as it came, to send back what the app does not use of it.
+QJsonObject favouriteAsRead(json::Element entry);
 
 } // namespace model

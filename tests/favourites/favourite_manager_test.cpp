@@ -218,9 +218,12 @@ TEST_F(FavouritesTest, OnlyTheLastOfTwoSavesReports)
     scheduler.runUntilIdle();
     store->saveFavouritesToServer();
     scheduler.runUntilIdle();
-    ASSERT_EQ(backend.saves.size(), 2u);
+    // The first list is on its way: the second save waits for it to land before it reads.
+    ASSERT_EQ(backend.saves.size(), 1u);
     statuses.clear();
     backend.saves[0].resolve(QByteArray("[]"));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 2u);
     backend.saves[1].reject(statusError(500));
     scheduler.runUntilIdle();
     EXPECT_FALSE(firstSucceeded);
@@ -392,13 +395,74 @@ TEST_F(FavouritesTest, ASaveWhoseReadFailsSendsNothingAndKeepsTheChange)
     EXPECT_EQ(store->status(), Status::hasSavingError);
     EXPECT_EQ(store->favouritePlaces().size(), 2);
 
-    // No list on the server (404): this device's list goes as it stands.
+    // No list on the server (404): this device's list goes as it stands, only where none exists.
     store->adddFavouritePOIItem(stop(u"S"_qs));
     backend.reads.back().reject(statusError(404));
     scheduler.runUntilIdle();
     ASSERT_EQ(backend.saves.size(), 1u);
     EXPECT_EQ(labels(backend.saves.back().body), (QStringList{u"Home"_qs, u"Work"_qs, u"Stop S"_qs}));
+    EXPECT_TRUE(backend.saves.back().ifNoneExists);
     EXPECT_TRUE(backend.saves.back().ifMatch.isEmpty());
+
+    // There was one after all (that 404 was a fault): refused, read again, joined, sent on its tag.
+    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0), stopEntry(u"Central"_qs, u"C"_qs, {})};
+    backend.tag = "\"v7\"";
+    backend.saves.back().reject(statusError(412));
+    scheduler.runUntilIdle();
+    ASSERT_FALSE(backend.reads.empty());
+    backend.reads.back().resolve(QJsonDocument(backend.onServer).toJson());
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 2u);
+    EXPECT_FALSE(backend.saves.back().ifNoneExists);
+    EXPECT_EQ(backend.saves.back().ifMatch, QByteArray("\"v7\""));
+    EXPECT_EQ(labels(backend.saves.back().body),
+              (QStringList{u"Home"_qs, u"Work"_qs, u"Stop S"_qs, u"Central"_qs}));
+}
+
+// A read before a save answered without an entity tag: nothing goes unconditionally to a backend that
+// gives tags; it reads again, and saves on the tag of a read that has one.
+TEST_F(FavouritesTest, AReadWithoutAnEntityTagIsReadAgainBeforeAnythingIsSent)
+{
+    load({placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0)});
+    backend.onServer = {placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0)};
+    store->addFavouriteItem(place(u"w"_qs, Type::work, u"Work"_qs, 5, 6));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 1u);
+    EXPECT_EQ(backend.saves.back().ifMatch, QByteArray("\"v0\""));
+    backend.saves.back().resolve(QByteArray("\"v1\""));
+    scheduler.runUntilIdle();
+
+    // An untagged answer, then a tagged one: it waits for the tag.
+    backend.answerReadsAtOnce = false;
+    backend.tag.clear();
+    store->adddFavouritePOIItem(stop(u"S"_qs));
+    ASSERT_EQ(backend.reads.size(), 1u);
+    backend.tag = "\"v2\"";
+    backend.reads.back().resolve(QJsonDocument(backend.onServer).toJson());
+    scheduler.runUntilIdle();
+    EXPECT_EQ(backend.saves.size(), 1u) << "nothing sent on an untagged read";
+    ASSERT_EQ(backend.reads.size(), 2u);
+    backend.reads.back().resolve(QJsonDocument(backend.onServer).toJson());
+    scheduler.runUntilIdle();
+    ASSERT_EQ(backend.saves.size(), 2u);
+    EXPECT_EQ(backend.saves.back().ifMatch, QByteArray("\"v2\""));
+    backend.saves.back().resolve(QByteArray());
+    scheduler.runUntilIdle();
+
+    // Never a tag: a few reads, then given up for now, the change kept, nothing sent.
+    backend.tag.clear();
+    store->adddFavouritePOIItem(stop(u"T"_qs));
+    int reads = 0;
+    while (store->status() == Status::savingFavourites && reads < 10) {
+        backend.reads.back().resolve(QJsonDocument(backend.onServer).toJson());
+        scheduler.runUntilIdle();
+        ++reads;
+    }
+    EXPECT_GT(reads, 1);
+    EXPECT_EQ(backend.saves.size(), 2u);
+    EXPECT_EQ(store->status(), Status::hasSavingError);
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_TRUE(store->isPOIFavourited(u"T"_qs));
 }
 
 // Read [s1, s2]; another device adds s4; this one adds s3 and joins [s1, s2, s3, s4], but a third removes
@@ -507,4 +571,180 @@ TEST_F(FavouritesTest, UnsavedChangesBelongToTheirUserAndGoWhenTheNetworkComesBa
     scheduler.runUntilIdle();
     ASSERT_EQ(backend.saves.size(), 1u);
     EXPECT_EQ(labels(backend.saves.back().body), (QStringList{u"Home"_qs, u"Work"_qs}));
+}
+
+// What the app passes over on load, or does not use of an entry, goes back as it came with the next
+// change, also with the entry itself changed or joined with another device's list.
+TEST_F(FavouritesTest, ALoadChangeSaveRoundSendsBackWhatTheAppCannotReadOrDoesNotUse)
+{
+    const auto withCoordinate = [](QJsonObject entry, const QJsonValue& coordinate) {
+        entry.insert(u"coordinate"_qs, coordinate);
+        return entry;
+    };
+    const auto with = [](QJsonObject entry, const QString& key, const QJsonValue& value) {
+        entry.insert(key, value);
+        return entry;
+    };
+    const QJsonObject gym = placeEntry(u"Gym"_qs, u"other"_qs, -37.7, 144.8);
+    const QJsonObject central = stopEntry(u"Central"_qs, u"C"_qs, {u"R1"_qs, u"R2"_qs});
+    const struct {
+        const char* label;
+        QJsonObject entry;
+    } cases[] = {
+        {"a latitude as text",
+         withCoordinate(gym, QJsonObject{{u"latitude"_qs, u"-37.7"_qs}, {u"longitude"_qs, 144.8}})},
+        {"a null latitude",
+         withCoordinate(gym, QJsonObject{{u"latitude"_qs, QJsonValue()}, {u"longitude"_qs, 144.8}})},
+        {"no coordinate numbers", withCoordinate(gym, QJsonObject{{u"lat"_qs, -37.7}})},
+        {"a latitude off the earth",
+         withCoordinate(gym, QJsonObject{{u"latitude"_qs, 95}, {u"longitude"_qs, 144.8}})},
+        {"a note on a place", with(gym, u"note"_qs, u"locker 12"_qs)},
+        {"the backend's id of a place", with(gym, u"id"_qs, u"srv-7"_qs)},
+        {"a kind the app does not know", with(gym, u"type"_qs, u"gym"_qs)},
+        {"an altitude",
+         withCoordinate(
+             gym, QJsonObject{{u"latitude"_qs, -37.7}, {u"longitude"_qs, 144.8}, {u"altitude"_qs, 30}})},
+        {"a note on a stop", with(central, u"note"_qs, u"front car"_qs)},
+        {"a route's name", with(central, u"routes"_qs,
+                                QJsonArray{QJsonObject{{u"id"_qs, u"R1"_qs}, {u"name"_qs, u"Tram 1"_qs}},
+                                           QJsonObject{{u"id"_qs, u"R2"_qs}}})},
+    };
+    const QJsonObject home = placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        defaults.remove(favourites::FavouriteManager::unsavedKey);
+        restart();
+        backend.saves.clear();
+        backend.tag = "\"v0\"";
+        load({home, c.entry});
+
+        // A change of its own.
+        store->adddFavouritePOIItem(stop(u"S"_qs));
+        scheduler.runUntilIdle();
+        ASSERT_FALSE(backend.saves.empty());
+        QJsonArray body = backend.saves.back().body;
+        EXPECT_TRUE(body.contains(c.entry)) << QJsonDocument(body).toJson().toStdString();
+        EXPECT_TRUE(body.contains(home));
+        EXPECT_EQ(body.size(), 3);
+        backend.onServer = body;
+        backend.saves.back().resolve(QByteArray("\"v1\""));
+        scheduler.runUntilIdle();
+
+        // The entry itself changed here (the stop's routes, the place renamed), joined with another
+        // device's change: what the app does not use stays with it.
+        backend.onServer.append(stopEntry(u"Other"_qs, u"O"_qs, {}));
+        backend.tag = "\"v2\"";
+        for (const auto& place : store->favouritePlaces()) {
+            if (place.name() == u"Gym"_qs)
+                store->addFavouriteItem(model::FavouriteItem(place.id(), u"Pool"_qs, u"Pool"_qs,
+                                                             place.address(), place.lat(), place.lng(),
+                                                             place.type()));
+        }
+        if (store->isPOIFavourited(u"C"_qs))
+            store->adddFavouritePOIItem(stop(u"C"_qs, {route(u"R2"_qs), route(u"R1"_qs)}));
+        store->adddFavouritePOIItem(stop(u"T"_qs));
+        scheduler.runUntilIdle();
+        body = backend.saves.back().body;
+        EXPECT_EQ(body.size(), 5);
+        bool found = false;
+        for (const QJsonValue& value : body) {
+            QJsonObject sent = value.toObject();
+            if (sent.value(u"stopId") == u"C"_qs) {
+                // The routes as chosen now, each with what came with it.
+                const QJsonArray read = c.entry.value(u"routes").toArray();
+                const QJsonArray routes{read[1], read[0]};
+                EXPECT_EQ(sent.value(u"routes").toArray(), routes);
+                sent.insert(u"routes"_qs, c.entry.value(u"routes"));
+                // Its name as the stop card gave it.
+                EXPECT_EQ(sent.value(u"label"), u"Stop C"_qs);
+                sent.insert(u"label"_qs, c.entry.value(u"label"));
+            } else if (sent.value(u"label") == u"Pool"_qs) {
+                sent.insert(u"label"_qs, u"Gym"_qs);
+            }
+            found = found || sent == c.entry;
+        }
+        EXPECT_TRUE(found) << QJsonDocument(body).toJson().toStdString();
+    }
+}
+
+// The unsaved changes kept on the device, damaged: only what does not read is passed over, and the
+// console says what.
+TEST_F(FavouritesTest, ADamagedUnsavedValueLosesOnlyWhatDoesNotRead)
+{
+    const QByteArray home =
+        QJsonDocument(placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0)).toJson(QJsonDocument::Compact);
+    const QByteArray work =
+        QJsonDocument(placeEntry(u"Work"_qs, u"work"_qs, 5, 6)).toJson(QJsonDocument::Compact);
+    const QByteArray s =
+        QJsonDocument(stopEntry(u"S"_qs, u"S"_qs, {u"R1"_qs})).toJson(QJsonDocument::Compact);
+    const QByteArray loneSurrogate =
+        R"({"label":"Caf\ud800","type":"other","address":"","coordinate":{"latitude":3,"longitude":4},"order":1})";
+    const auto kept = [](const QByteArray& base, const QByteArray& local) {
+        return R"({"uid-2":{"base":[],"local":[]},"uid-1":{"base":)" + base + R"(,"local":)" + local + "}}";
+    };
+    const struct {
+        const char* label;
+        QByteArray value;
+        QStringList places; // restored, by name
+        bool stop;
+        const char* console; // the line about what was dropped, if one
+    } cases[] = {
+        {"intact",
+         kept("[" + home + "]", "[" + home + "," + work + "," + s + "]"),
+         {u"Home"_qs, u"Work"_qs},
+         true,
+         nullptr},
+        {"a lone surrogate in one label",
+         kept("[" + home + "]", "[" + home + "," + loneSurrogate + "," + s + "]"),
+         {u"Home"_qs},
+         true,
+         "local[1] (a text that is not valid Unicode)"},
+        {"base not a list",
+         kept("{}", "[" + home + "," + work + "," + s + "]"),
+         {u"Home"_qs, u"Work"_qs},
+         true,
+         "base (not a list)"},
+        {"one base entry not an object",
+         kept("[7," + home + "]", "[" + work + "]"),
+         {u"Work"_qs},
+         false,
+         "base[0] (not an object)"},
+        {"one entry without its label",
+         kept("[]", R"([{"type":"work"},)" + home + "]"),
+         {u"Home"_qs},
+         false,
+         "local[0] ("},
+        {"local not a list", kept("[]", "null"), {}, false, "local (not a list)"},
+        {"this user's value not an object",
+         R"({"uid-1":[1,2]})",
+         {},
+         false,
+         "for this user could not be read"},
+        {"not JSON at all",
+         R"({"uid-1":{"base":[],"lo)",
+         {},
+         false,
+         "every user's unsaved changes are dropped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        defaults.setString(favourites::FavouriteManager::unsavedKey, QString::fromUtf8(c.value));
+        console.clear();
+        restart();
+        scheduler.runUntilIdle();
+        QStringList names;
+        for (const auto& place : store->favouritePlaces())
+            names.append(place.name());
+        EXPECT_EQ(names, c.places);
+        EXPECT_EQ(store->isPOIFavourited(u"S"_qs), c.stop);
+        EXPECT_EQ(store->hasUnsavedChanges(), !c.places.isEmpty() || c.stop);
+        const QStringList dropped = console.lines().filter(u"dropped"_qs);
+        if (c.console) {
+            ASSERT_EQ(dropped.size(), 1) << console.lines().join(u'\n').toStdString();
+            EXPECT_TRUE(dropped.first().contains(QString::fromUtf8(c.console)))
+                << dropped.first().toStdString();
+        } else {
+            EXPECT_TRUE(dropped.isEmpty()) << dropped.join(u'\n').toStdString();
+        }
+    }
 }

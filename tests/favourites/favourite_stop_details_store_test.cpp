@@ -103,7 +103,10 @@ TEST_F(FavouritesTest, LoadedDetailsTakeThePlaceOfTheBareEntryWithTheChosenRoute
         EXPECT_EQ(place->type(), std::optional<QString>(QString()));
         EXPECT_DOUBLE_EQ(place->geometry().latitude, -37.8136);
 
-        // The next save keeps the user's choice.
+        // The next save keeps the user's choice (once the lists on their way have landed).
+        for (const auto& save : backend.saves)
+            save.resolve(QByteArray());
+        scheduler.runUntilIdle();
         store->saveFavouritesToServer();
         scheduler.runUntilIdle();
         QStringList sent;

@@ -62,6 +62,12 @@ struct FavouritesEndToEnd : testsupport::SampleBackendSession {
     }
 };
 
+// The next `times` favourites calls of this method are answered with `status`.
+sample::FaultRule favouritesFault(const QByteArray& method, int status, int times)
+{
+    return sample::FaultRule{u"/api/user/favourites"_qs, method, status, 0, false, false, times, QString()};
+}
+
 // The user's home, as a favourite place on the wire.
 model::FavouriteAddress homeAt(const QString& address)
 {
@@ -90,7 +96,7 @@ TEST_F(FavouritesEndToEnd, AnAddAfterAFailedLoadKeepsEveryFavouriteOnTheServer)
         userStore->userPublisher());
 
     // The load at sign-in fails.
-    server->faults().add(sample::FaultRule{u"/api/user/favourites"_qs, "GET", 503, 0, false, false, 1});
+    server->faults().add(favouritesFault("GET", 503, 1));
     auto failed = await(store.fetchFavouritesFromServer(), 10000);
     ASSERT_TRUE(failed.error);
     EXPECT_EQ(store.status(), Status::hasFetchingError);
@@ -337,7 +343,7 @@ TEST_F(FavouritesEndToEnd, ASaveGivenUpOnIsSentAtTheNextStart)
     ASSERT_TRUE(await(store->fetchFavouritesFromServer(), 10000).value);
 
     // Every save is refused as if another device always saved first.
-    server->faults().add(sample::FaultRule{u"/api/user/favourites"_qs, "PUT", 412, 0, false, false, 3});
+    server->faults().add(favouritesFault("PUT", 412, 3));
     store->addFavouriteItem(placeAt(u"Work"_qs, model::FavouriteType::work, -37.81, 144.97));
     ASSERT_TRUE(settle([&] { return store->status() == Status::hasSavingError; }, 10000))
         << int(store->status());
@@ -369,7 +375,7 @@ TEST_F(FavouritesEndToEnd, ABearerTokenRefusedBeforeASaveIsRefreshedOnce)
         userStore->userPublisher());
     ASSERT_TRUE(await(store.fetchFavouritesFromServer(), 10000).value);
 
-    server->faults().add(sample::FaultRule{u"/api/user/favourites"_qs, "GET", 401, 0, false, false, 1});
+    server->faults().add(favouritesFault("GET", 401, 1));
     store.addFavouriteItem(placeAt(u"Work"_qs, model::FavouriteType::work, -37.81, 144.97));
     ASSERT_TRUE(settle([&] { return store.status() != Status::savingFavourites; }, 10000))
         << console.lines().join(u'\n').toStdString();
@@ -377,9 +383,39 @@ TEST_F(FavouritesEndToEnd, ABearerTokenRefusedBeforeASaveIsRefreshedOnce)
     EXPECT_EQ(labelsOnServer(), (QStringList{u"Home"_qs, u"Work"_qs}));
 
     // Refused again after the refresh: given up, not tried a third time.
-    server->faults().add(sample::FaultRule{u"/api/user/favourites"_qs, "GET", 401, 0, false, false, 2});
+    server->faults().add(favouritesFault("GET", 401, 2));
     store.deleteFavouriteItem(placeAt(u"Work"_qs, model::FavouriteType::work, -37.81, 144.97));
     ASSERT_TRUE(settle([&] { return store.status() != Status::savingFavourites; }, 10000));
     EXPECT_EQ(store.status(), Status::hasSavingError);
     EXPECT_EQ(console.lines().filter(u"refreshing it once"_qs).size(), 2);
+}
+
+// The tablet adds a stop; the phone's read before its save is answered 404 once. The phone may then only
+// create a list, the backend holds one and refuses, and the phone reads again and joins: both stay.
+TEST_F(FavouritesEndToEnd, A404BeforeASaveNeverOverwritesAnotherDevicesChange)
+{
+    ASSERT_TRUE(await(client->saveFavourites({homeAt({})}), 10000).finished());
+    const auto tabletClient = makeClient(std::nullopt);
+    favourites::FavouriteManager phone(
+        *client, favourites::FavouritePointOfInterestDetailsStore::Services{*client, *client, polling, clock},
+        userStore->userPublisher());
+    favourites::FavouriteManager tablet(*tabletClient,
+                                        favourites::FavouritePointOfInterestDetailsStore::Services{
+                                            *tabletClient, *tabletClient, polling, clock},
+                                        userStore->userPublisher());
+    ASSERT_TRUE(await(phone.fetchFavouritesFromServer(), 10000).value);
+    ASSERT_TRUE(await(tablet.fetchFavouritesFromServer(), 10000).value);
+
+    tablet.adddFavouritePOIItem(stopNamed(u"s1"_qs, u"Central"_qs));
+    ASSERT_TRUE(settle([&] { return tablet.status() == Status::idle; }, 10000)) << int(tablet.status());
+
+    server->faults().add(favouritesFault("GET", 404, 1));
+    phone.addFavouriteItem(placeAt(u"Work"_qs, model::FavouriteType::work, -37.81, 144.97));
+    ASSERT_TRUE(settle([&] { return phone.status() != Status::savingFavourites; }, 10000));
+    EXPECT_EQ(phone.status(), Status::idle) << console.lines().join(u'\n').toStdString();
+    QStringList onServer = labelsOnServer();
+    onServer.sort();
+    EXPECT_EQ(onServer, (QStringList{u"Central"_qs, u"Home"_qs, u"Work"_qs}));
+    EXPECT_TRUE(phone.isPOIFavourited(u"s1"_qs));
+    EXPECT_EQ(console.lines().filter(u"joining again"_qs).size(), 1);
 }

@@ -54,16 +54,18 @@ rx::Publisher<T, backend::BackendError> pending(PendingRequest<T>& request)
 struct SaveRequest : PendingRequest<QByteArray> {
     QJsonArray body;
     QByteArray ifMatch;
+    // Only where the backend holds no list ("If-None-Match: *").
+    bool ifNoneExists = false;
 };
 
 // The favourites endpoint: every load and save is kept for the test to answer. The read that comes
-// before each save is answered at once with `onServer` and its tag, or kept in `reads` when
-// `answerReadsAtOnce` is false.
+// before each save is answered at once with `onServer` and its tag (none when empty), or kept in `reads`
+// when `answerReadsAtOnce` is false.
 struct FakeFavourites : backend::FavouritesDataSource {
     std::deque<PendingRequest<QByteArray>> loads;
     std::deque<SaveRequest> saves;
     QJsonArray onServer;
-    QByteArray tag;
+    QByteArray tag = "\"v0\"";
     bool answerReadsAtOnce = true;
     std::deque<PendingRequest<QByteArray>> reads;
 
@@ -94,6 +96,14 @@ struct FakeFavourites : backend::FavouritesDataSource {
         auto& save = saves.emplace_back();
         save.body = model::toJsonArray(favourites);
         save.ifMatch = entityTag;
+        return pending(save);
+    }
+    rx::Publisher<QByteArray, backend::BackendError>
+    saveFavouritesIfNoneExists(const QList<model::Favouritable>& favourites) override
+    {
+        auto& save = saves.emplace_back();
+        save.body = model::toJsonArray(favourites);
+        save.ifNoneExists = true;
         return pending(save);
     }
 };

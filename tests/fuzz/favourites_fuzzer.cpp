@@ -1,5 +1,6 @@
 // The favourites answer, and the body the app writes from what it read: that body must read back as
-// the same favourites, and write the same bytes again.
+// the same favourites (an entry passed over, as the same entry passed over again), and write the same
+// bytes again.
 #include "model/favouritable.h"
 #include "fuzz/fuzz_input.h"
 
@@ -36,6 +37,8 @@ bool sameOnTheWire(const model::Favouritable& sent, const model::Favouritable& r
                a->coordinate.latitude == b.coordinate.latitude &&
                a->coordinate.longitude == b.coordinate.longitude && a->id == b.id && b.order == 1;
     }
+    if (const auto* a = std::get_if<UnreadFavourite>(&sent))
+        return a->entry == std::get<UnreadFavourite>(read).entry;
     const auto& a = std::get<FavouriteTransport>(sent);
     const auto& b = std::get<FavouriteTransport>(read);
     return a.label == b.label && a.type == b.type && a.id == b.id && a.favouriteRoutes == b.favouriteRoutes &&

@@ -333,6 +333,8 @@ QJsonObject of(const QList<model::Favouritable>& entries)
                                            {"speed", num(c.speed)},
                                            {"horizontalAccuracy", num(c.horizontalAccuracy)}}}};
         }
+        if (const auto* unread = std::get_if<model::UnreadFavourite>(&f))
+            return QJsonObject{{"kind", "unread"}, {"entry", unread->entry}};
         const auto& stop = std::get<model::FavouriteTransport>(f);
         return QJsonObject{{"kind", "stop"},
                            {"label", stop.label},

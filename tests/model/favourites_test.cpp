@@ -5,6 +5,7 @@
 #include "model/point_of_interest.h"
 #include "platform/console_capture.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
@@ -64,7 +65,8 @@ TEST(FavouritesAnswer, OneBadEntryFailsTheWholeAnswerAsBadData)
     }
 }
 
-// As the map's readers pass over a feature without a readable position, not the whole answer.
+// As the map's readers pass over a feature without a readable position, not the whole answer; the
+// entry is kept as it came.
 TEST(FavouritesAnswer, APlaceWithoutANumberForItsPositionIsPassedOverAndTheRestRead)
 {
     const auto entry = [](const char* label, const char* coordinate) {
@@ -88,13 +90,94 @@ TEST(FavouritesAnswer, APlaceWithoutANumberForItsPositionIsPassedOverAndTheRestR
         platform::ConsoleCapture console;
         const auto read = decodeFavouritableResults(bytes);
         ASSERT_TRUE(read.ok()) << read.error().description().toStdString();
-        ASSERT_EQ(read->size(), 2);
+        ASSERT_EQ(read->size(), 3);
         EXPECT_EQ(std::get<FavouriteAddress>(read->at(0)).label, u"Home"_qs);
-        EXPECT_EQ(std::get<FavouriteTransport>(read->at(1)).id, u"1"_qs);
+        // Not shown, but kept as it came, to be sent back.
+        EXPECT_EQ(std::get<UnreadFavourite>(read->at(1)).entry,
+                  QJsonDocument::fromJson(entry("Bad", c.coordinate)).object());
+        EXPECT_EQ(std::get<FavouriteTransport>(read->at(2)).id, u"1"_qs);
         EXPECT_EQ(console.lines(),
                   QStringList{u"Passed over a favourite without a readable position: [1].coordinate."_qs +
                               QString::fromLatin1(c.member)});
     }
+}
+
+// What the app cannot read or does not use of an entry is written back as it came: members it does
+// not know at every level, a kind it does not know, and whole entries it passed over.
+TEST(FavouritesAnswer, WhatTheAppDoesNotReadOrUseIsWrittenBackAsItCame)
+{
+    const QByteArray place = R"("label": "Gym", "address": "1 Gym Lane", "order": 1)";
+    const QByteArray at = R"("coordinate": {"latitude": -37.8, "longitude": 144.9})";
+    const QByteArray stop = R"("label": "Central", "stopId": "19843", "order": 1)";
+    const struct {
+        const char* label;
+        QByteArray entry;
+        bool passedOver;
+    } cases[] = {
+        {"a note on a place", "{" + place + ", " + at + R"(, "type": "other", "note": "gate 4"})", false},
+        {"the backend's own id", "{" + place + ", " + at + R"(, "type": "home", "id": "srv-7"})", false},
+        {"a nested object", "{" + place + ", " + at + R"(, "type": "work", "meta": {"by": "web", "n": [1]}})",
+         false},
+        {"an altitude in the coordinate",
+         "{" + place +
+             R"(, "type": "other", "coordinate": {"latitude": -37.8, "longitude": 144.9, "altitude": 12}})",
+         false},
+        {"a kind the app does not know", "{" + place + ", " + at + R"(, "type": "gym"})", false},
+        {"a kind that is not a text", "{" + place + ", " + at + R"(, "type": 7})", false},
+        {"a null kind", "{" + place + ", " + at + R"(, "type": null})", false},
+        {"a note on a stop", "{" + stop + R"(, "type": "public-transport", "routes": [], "note": "n"})",
+         false},
+        {"a route's own members",
+         "{" + stop +
+             R"(, "type": "public-transport", "routes": [{"id": "R1", "name": "Tram 1"}, {"id": "R2"}]})",
+         false},
+        {"a latitude as text",
+         "{" + place + R"(, "type": "other", "coordinate": {"latitude": "NaN", "longitude": 144.9}})", true},
+        {"a null latitude",
+         "{" + place +
+             R"(, "type": "other", "coordinate": {"latitude": null, "longitude": 144.9}, "note": "x"})",
+         true},
+        {"no longitude", "{" + place + R"(, "type": "other", "coordinate": {"latitude": -37.8}})", true},
+        {"a latitude off the earth",
+         "{" + place + R"(, "type": "other", "coordinate": {"latitude": 91, "longitude": 144.9}})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QByteArray home = R"({"label": "Home", "address": "", "type": "home", "order": 1, )" + at + "}";
+        platform::ConsoleCapture console;
+        const auto read = decodeFavouritableResults("[" + home + ", " + c.entry + "]");
+        ASSERT_TRUE(read.ok()) << read.error().description().toStdString();
+        ASSERT_EQ(read->size(), 2);
+        EXPECT_EQ(std::holds_alternative<UnreadFavourite>(read->at(1)), c.passedOver);
+        EXPECT_EQ(console.lines().size(), c.passedOver ? 1 : 0);
+        const QJsonArray written = toJsonArray(read.value());
+        EXPECT_EQ(written[1].toObject(), QJsonDocument::fromJson(c.entry).object());
+        EXPECT_EQ(written[0].toObject(), QJsonDocument::fromJson(home).object()) << "nothing is added";
+    }
+
+    // A change the app makes goes over what came: the note stays with the renamed place, and a kind
+    // it sets replaces the one it did not know.
+    const auto read =
+        decodeFavouritableResults("[{" + place + ", " + at + R"(, "type": "gym", "note": "gate 4"}])");
+    ASSERT_TRUE(read.ok());
+    FavouriteAddress gym = std::get<FavouriteAddress>(read->at(0));
+    EXPECT_EQ(gym.type, FavouriteType::other);
+    gym.label = "Pool";
+    EXPECT_EQ(gym.toJson().value("label"), "Pool");
+    EXPECT_EQ(gym.toJson().value("note"), "gate 4");
+    EXPECT_EQ(gym.toJson().value("type"), "gym");
+    gym.type = FavouriteType::work;
+    EXPECT_EQ(gym.toJson().value("type"), "work");
+    FavouriteTransport central;
+    central.label = "Central";
+    central.id = "19843";
+    central.favouriteRoutes = {{"R2"}, {"R1"}};
+    central.asRead =
+        QJsonDocument::fromJson("{" + stop + R"(, "routes": [{"id": "R1", "name": "Tram 1"}, {"id": "R2"}]})")
+            .object();
+    EXPECT_EQ(central.toJson().value("routes"),
+              (QJsonArray{QJsonObject{{"id", "R2"}}, QJsonObject{{"id", "R1"}, {"name", "Tram 1"}}}))
+        << "a route's members go with it";
 }
 
 TEST(FavouritesAnswer, WrittenBodyReadsBack)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -51,8 +52,13 @@ Outcome journeySteps(const QByteArray& bytes)
 
 Outcome favourites(const QByteArray& bytes)
 {
-    return outcomeOf<QList<model::Favouritable>>(model::decodeFavouritableResults(bytes),
-                                                 [](const auto& list) { return list.size(); });
+    // An entry passed over is kept as it came, to be sent back; it is not read.
+    return outcomeOf<QList<model::Favouritable>>(
+        model::decodeFavouritableResults(bytes), [](const auto& list) {
+            return qsizetype(std::count_if(list.begin(), list.end(), [](const model::Favouritable& f) {
+                return !std::holds_alternative<model::UnreadFavourite>(f);
+            }));
+        });
 }
 
 Outcome places(const QByteArray& bytes)

@@ -157,6 +157,55 @@ TEST_F(IdentityAndFavourites, AFavouritesSaveOnAStaleReadIsRefused)
     EXPECT_TRUE(send("GET", path, {}, Credentials::Security, bearer(jwt)).body.contains(work));
 }
 
+// A save meant to create the list (after a read that found none) must not replace one made meanwhile.
+TEST_F(IdentityAndFavourites, AFavouritesSaveThatOnlyCreatesIsRefusedWhereAListExists)
+{
+    const QJsonObject session = signIn(QStringLiteral("+61400000000"));
+    const QJsonValue jwt = post(QStringLiteral("/api/authenticate"),
+                                {{QStringLiteral("method"), QStringLiteral("maas-firebase")},
+                                 {QStringLiteral("jwtToken"), session.value(u"idToken")}},
+                                Credentials::Security)
+                               .json()
+                               .value(u"jwtToken");
+    const QString path = QStringLiteral("/api/user/favourites");
+    const auto put = [&](const QByteArray& list, const QByteArray& ifNoneMatch) {
+        auto headers = bearer(jwt);
+        headers.append({"If-None-Match", ifNoneMatch});
+        return send("PUT", path, list, Credentials::Security, headers);
+    };
+    const auto stored = [&] { return send("GET", path, {}, Credentials::Security, bearer(jwt)); };
+    const QByteArray home =
+        R"([{"label":"Home","type":"home","address":"","coordinate":{"latitude":-37.8,"longitude":144.9},"order":1}])";
+    const QByteArray work =
+        R"([{"label":"Work","type":"work","address":"","coordinate":{"latitude":-37.7,"longitude":144.9},"order":1}])";
+
+    // None saved yet: created once.
+    const Reply created = put(home, "*");
+    ASSERT_EQ(created.status, 200) << created.body.toStdString();
+    const QByteArray tag = stored().entityTag;
+    const struct {
+        const char* label;
+        QByteArray ifNoneMatch;
+        int status;
+    } cases[] = {
+        {"a list exists", "*", 412},
+        {"its tag", tag, 412},
+        {"its tag among others", "\"other\", " + tag, 412},
+        {"its tag, weak", "W/" + tag, 412},
+        {"another tag", "\"other\"", 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Reply reply = put(work, c.ifNoneMatch);
+        EXPECT_EQ(reply.status, c.status) << reply.body.toStdString();
+        EXPECT_TRUE(stored().body.contains(c.status == 200 ? work : home));
+        if (c.status == 200)
+            ASSERT_EQ(send("PUT", path, home, Credentials::Security, bearer(jwt)).status, 200);
+        else
+            EXPECT_TRUE(isErrorBody(reply.body)) << reply.body.toStdString();
+    }
+}
+
 TEST_F(IdentityAndFavourites, FavouritesAndTheExchangeRefuseBadTokensAndBodies)
 {
     const QJsonObject session = signIn();

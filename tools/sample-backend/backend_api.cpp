@@ -605,10 +605,11 @@ HttpReply BackendApi::favourites(const ApiRequest& request)
                               readable.error().detail +
                               QStringLiteral("); send UTF-8 JSON without a byte-order mark or lone "
                                              "surrogates, with entries the app writes."));
-        // A save made on a list read before another device's save would drop that device's change.
-        if (const auto ifMatch = request.header("If-Match");
-            ifMatch &&
-            !FavouritesStore::matches(*ifMatch, FavouritesStore::entityTag(m_favourites.load(uid))))
+        // A save made on a list read before another device's save would drop that device's change, and
+        // one meant to create the list would drop a list made meanwhile.
+        const std::optional<QByteArray> stored =
+            m_favourites.exists(uid) ? std::optional<QByteArray>(m_favourites.load(uid)) : std::nullopt;
+        if (!FavouritesStore::mayReplace(stored, request.header("If-Match"), request.header("If-None-Match")))
             return HttpReply::error(412, QStringLiteral("Precondition failed"),
                                     QStringLiteral("The favourites changed since they were read; read them "
                                                    "again and send the merged list."));

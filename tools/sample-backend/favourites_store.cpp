@@ -31,6 +31,11 @@ QByteArray FavouritesStore::load(const QString& uid) const
     return file.readAll();
 }
 
+bool FavouritesStore::exists(const QString& uid) const
+{
+    return QFile::exists(pathFor(uid));
+}
+
 bool FavouritesStore::save(const QString& uid, const QByteArray& favourites)
 {
     PrivateFiles::makeFolder(QDir(m_directory).filePath(QStringLiteral("favourites")));
@@ -55,6 +60,31 @@ bool FavouritesStore::matches(const QByteArray& ifMatch, const QByteArray& tag)
             return true;
     }
     return false;
+}
+
+bool FavouritesStore::mayReplace(const std::optional<QByteArray>& stored,
+                                 const std::optional<QByteArray>& ifMatch,
+                                 const std::optional<QByteArray>& ifNoneMatch)
+{
+    const QByteArray tag = entityTag(stored.value_or(QByteArrayLiteral("[]")));
+    if (ifMatch && !matches(*ifMatch, tag))
+        return false;
+    if (!ifNoneMatch)
+        return true;
+    for (const QByteArray& candidate : ifNoneMatch->split(',')) {
+        QByteArray trimmed = candidate.trimmed();
+        if (trimmed == "*") {
+            if (stored)
+                return false;
+            continue;
+        }
+        // Weak comparison, as this header has it.
+        if (trimmed.startsWith("W/"))
+            trimmed = trimmed.mid(2);
+        if (trimmed == tag)
+            return false;
+    }
+    return true;
 }
 
 } // namespace sample
