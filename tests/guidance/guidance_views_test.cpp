@@ -493,13 +493,15 @@ TEST_F(FeedbackSheetTest, TheKeyboardRatesChoosesAReasonAndSubmits)
     EXPECT_EQ(form.feedbackScore(), guidance::FeedbackScore::fine);
     EXPECT_EQ(focusedName(window), "feedback-reason-0");
     EXPECT_EQ(accessibleActions(harness.find("feedback-reason-0")), choiceActions());
-    EXPECT_EQ(accessibleActions(harness.find("feedback-submit")), buttonActions());
+    // Submit takes nothing until a reason is chosen.
+    EXPECT_EQ(accessibleActions(harness.find("feedback-submit")), QStringList());
 
     ASSERT_TRUE(tabTo(window, "feedback-reason-1", wait));
     QTest::keyClick(window, Qt::Key_Space);
     settle();
     EXPECT_EQ(form.reasonID(), "B");
     ASSERT_TRUE(tabTo(window, "feedback-submit", wait));
+    EXPECT_EQ(accessibleActions(harness.find("feedback-submit")), buttonActions());
     QTest::keyClick(window, Qt::Key_Return);
     settle();
     ASSERT_EQ(backend.feedbacks.size(), 1u);

@@ -21,6 +21,8 @@ Item {
 
     objectName: "feedback-reasons"
 
+    // Sent, the submit button goes: the keyboard goes on to the thanks' close button.
+    onThankedChanged: if (thanked && visible) takeFocus()
     // The first reason, or the close button once thanked.
     function takeFocus() {
         const first = reasonRows.itemAt(0)
