@@ -360,6 +360,9 @@ TEST_F(ParkingCardView, TheKeyboardReachesEveryControl)
                          "my-rate-edit-time"};
     if (visible("my-rate-book-now"))
         expected << "my-rate-book-now";
+    // The rates' "View more", once left to a finger.
+    if (visible("parking-rates-more"))
+        expected << "parking-rates-more";
     expected << "parking-call-button";
     EXPECT_EQ(ours, expected) << reached.join(", ").toStdString();
 
