@@ -7,6 +7,7 @@
 #include "guidance_fixture.h"
 #include "kit/ui/kit_theme.h"
 #include "platform/scripted_location_source.h"
+#include "support/keyboard_walk.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 #include "support/wcag_contrast.h"
@@ -327,6 +328,40 @@ TEST_F(GuidanceScreenTest, TheSoundButtonTogglesThePromptsAndTheRecentreButtonNe
     EXPECT_FALSE(shown("guidance-recenter-button"));
 }
 
+// A person on the keyboard alone: guidance opens on END; Tab and Shift+Tab reach "Show my location"
+// and Mute, and Return or Space presses each; at the destination the arrival card takes the focus on
+// its done button. Each button offers a screen reader its press once.
+TEST_F(GuidanceScreenTest, TheKeyboardReachesEveryButtonAndTheArrivalCardTakesTheFocus)
+{
+    using namespace testsupport;
+    ASSERT_TRUE(loadScreen());
+    QQuickWindow* window = harness.window();
+    const auto wait = [this] { settle(); };
+    EXPECT_EQ(focusedName(window), "guidance-end-button");
+    for (const char* name : {"guidance-end-button", "guidance-recenter-button", "guidance-sound-button"})
+        EXPECT_EQ(accessibleActions(harness.find(name)), buttonActions()) << name;
+
+    ASSERT_TRUE(tabTo(window, "guidance-sound-button", wait));
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(store->isPlaySoundOpen());
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(store->isPlaySoundOpen());
+    ASSERT_TRUE(tabTo(window, "guidance-recenter-button", wait, true));
+    ASSERT_TRUE(tabTo(window, "guidance-end-button", wait));
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(ended(), QVariantList{false});
+
+    viewState.showArrivedView()->send(true);
+    settle();
+    EXPECT_EQ(focusedName(window), "guidance-arrived-done");
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(ended(), (QVariantList{false, true}));
+}
+
 TEST(TbTDirectionRowsTest, ListsTheOriginWhileNothingIsPassedTheStepsAheadAndTheDestination)
 {
     const auto ride = straightRide();
@@ -420,6 +455,8 @@ TEST_F(FeedbackSheetTest, PerfectIsSentOnceAndThankedWithoutATextInput)
     form.updateFocusReasonId("C");
     ASSERT_TRUE(tap("feedback-star-2"));
 
+    // The keyboard goes with the sheet, to the thanks' close button.
+    EXPECT_EQ(testsupport::focusedName(harness.window()), "feedback-panel-close");
     ASSERT_EQ(backend.feedbacks.size(), 1u);
     EXPECT_EQ(backend.feedbacks[0].score, 10);
     EXPECT_EQ(backend.feedbacks[0].code, "");
@@ -436,6 +473,46 @@ TEST_F(FeedbackSheetTest, PerfectIsSentOnceAndThankedWithoutATextInput)
     EXPECT_EQ(backend.feedbacks.size(), 1u);
 }
 
+// The sheet by keyboard alone: Tab reaches the three scores and Close; Return on a score raises the
+// reasons with the focus on the first; Space chooses one, Return on Submit sends it and the focus goes
+// to the thanks' close button, whose Return closes the sheet. Each control offers a screen reader its
+// press once (and a reason its toggle).
+TEST_F(FeedbackSheetTest, TheKeyboardRatesChoosesAReasonAndSubmits)
+{
+    using namespace testsupport;
+    ASSERT_TRUE(loadSheet(form));
+    QQuickWindow* window = harness.window();
+    const auto wait = [this] { settle(); };
+    for (const char* name : {"feedback-star-0", "feedback-star-1", "feedback-star-2", "feedback-close"}) {
+        EXPECT_TRUE(tabTo(window, name, wait)) << name;
+        EXPECT_EQ(accessibleActions(harness.find(name)), buttonActions()) << name;
+    }
+    ASSERT_TRUE(tabTo(window, "feedback-star-1", wait, true));
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(form.feedbackScore(), guidance::FeedbackScore::fine);
+    EXPECT_EQ(focusedName(window), "feedback-reason-0");
+    EXPECT_EQ(accessibleActions(harness.find("feedback-reason-0")), choiceActions());
+    // Submit takes nothing until a reason is chosen.
+    EXPECT_EQ(accessibleActions(harness.find("feedback-submit")), QStringList());
+
+    ASSERT_TRUE(tabTo(window, "feedback-reason-1", wait));
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(form.reasonID(), "B");
+    ASSERT_TRUE(tabTo(window, "feedback-submit", wait));
+    EXPECT_EQ(accessibleActions(harness.find("feedback-submit")), buttonActions());
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(backend.feedbacks.size(), 1u);
+    EXPECT_EQ(backend.feedbacks[0].score, 5);
+    EXPECT_EQ(backend.feedbacks[0].code, "B");
+    EXPECT_EQ(focusedName(window), "feedback-panel-close");
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(closed(), 1);
+}
+
 // The faces are our own drawings: their lines read at 4.5:1 on the rating disc and on the face itself,
 // in both appearances.
 TEST_F(FeedbackSheetTest, TheRatingFacesStandOutOnTheirDiscs)
@@ -445,10 +522,8 @@ TEST_F(FeedbackSheetTest, TheRatingFacesStandOutOnTheirDiscs)
         testsupport::appTheme().setIsDark(dark);
         ASSERT_TRUE(loadSheet(form));
         for (int index = 0; index < 3; ++index) {
-            QQuickItem* rating = harness.find("feedback-star-" + QString::number(index));
-            ASSERT_TRUE(rating && !rating->childItems().isEmpty());
-            QQuickItem* disc = rating->childItems().first();
-            ASSERT_FALSE(disc->childItems().isEmpty());
+            QQuickItem* disc = harness.find("feedback-star-" + QString::number(index) + "-disc");
+            ASSERT_TRUE(disc && !disc->childItems().isEmpty());
             const QUrl face = disc->childItems().first()->property("source").toUrl();
             const QList<QColor> lines = testsupport::drawingColours(face, {}, {"stroke"});
             QList<QColor> fills = testsupport::drawingColours(face, {}, {"fill"});
@@ -501,6 +576,8 @@ TEST_F(FeedbackSheetTest, SkippingThePanelKeepsTheReasonForTheNextRating)
     ASSERT_TRUE(tap("feedback-panel-close"));
     EXPECT_FALSE(shown("feedback-reasons"));
     EXPECT_EQ(closed(), 0);
+    // Back on the score that raised the panel.
+    EXPECT_EQ(testsupport::focusedName(harness.window()), "feedback-star-0");
 
     ASSERT_TRUE(tap("feedback-star-1"));
     EXPECT_TRUE(shown("feedback-reasons"));

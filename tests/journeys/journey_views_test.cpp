@@ -5,15 +5,18 @@
 #include "journeys/journey_details_card_state.h"
 #include "journeys/journey_maps_hand_off.h"
 #include "journeys/journey_search_view_state.h"
+#include "journeys/transport_filter_chips.h"
 #include "kit-ui/drawn_contrast.h"
 #include "kit/lumra_ui_color.h"
 #include "kit/system_color.h"
 #include "kit/ui/device_facilities.h"
 #include "kit/ui/kit_theme.h"
+#include "kit/ui/modal_presenter.h"
 #include "kit/ui/system_maps_app.h"
 #include "platform/recording_url_opener.h"
 #include "stops/disruption_alerts.h"
 #include "support/drawn_scene.h"
+#include "support/keyboard_walk.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 #include "support/scoped_edition.h"
@@ -303,6 +306,38 @@ TEST_F(JourneyViewsTest, ThePlannerReadsEachJourneyAsOneButtonAndItsChipsOnOrOff
     }
 }
 
+// Every mode chip by the keyboard: Tab reaches each in turn, Space or Return chooses it, and a screen
+// reader is offered its toggle and press once each.
+TEST_F(JourneyViewsTest, TabReachesEveryModeChipAndSpaceOrReturnChoosesIt)
+{
+    plan();
+    load(QStringLiteral("JourneySearchView"),
+         {{QStringLiteral("viewState"), QVariant::fromValue<QObject*>(view.get())}});
+    QQuickWindow* window = harness.window();
+    const journeys::TransportFilterChips rules;
+    const QStringList chips = rules.chips();
+    ASSERT_GE(chips.size(), 5);
+    QQuickItem* row = harness.find(QStringLiteral("filter-transport"));
+    ASSERT_TRUE(row);
+    const auto selection = [row] { return row->property("activeFilters").toStringList(); };
+    harness.find(QStringLiteral("journey-time-row"))->forceActiveFocus(Qt::BacktabFocusReason);
+    for (qsizetype i = 0; i < chips.size(); ++i) {
+        const QString chip = QStringLiteral("filter-transport-") + chips[i];
+        SCOPED_TRACE(chip.toStdString());
+        ASSERT_TRUE(testsupport::tabTo(window, chip, [this] { settle(); }));
+        EXPECT_EQ(testsupport::accessibleActions(window->activeFocusItem()), testsupport::choiceActions());
+        const QStringList before = selection();
+        QTest::keyClick(window, i % 2 ? Qt::Key_Return : Qt::Key_Space);
+        settle();
+        EXPECT_EQ(selection(), rules.tap(before, chips[i]));
+        // The chip stays in sight in the row that scrolls it.
+        QQuickItem* item = harness.find(chip);
+        const QRectF inRow = item->mapRectToItem(row, QRectF(0, 0, item->width(), item->height()));
+        EXPECT_GE(inRow.left(), 0);
+        EXPECT_LE(inRow.right(), row->width());
+    }
+}
+
 TEST_F(JourneyViewsTest, TheTimeRowOpensThePickerOverThePlanner)
 {
     plan();
@@ -469,6 +504,15 @@ TEST_F(JourneyViewsTest, TheCyclingFaceShowsItsDirectionsAndStartsGuidance)
     ASSERT_TRUE(harness.click(QStringLiteral("journey-start-button")));
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started.first(), item);
+
+    // START by the keyboard: Tab reaches it, Return and Space start; a screen reader has one press.
+    QQuickWindow* window = harness.window();
+    ASSERT_TRUE(testsupport::tabTo(window, QStringLiteral("journey-start-button"), [this] { settle(); }));
+    EXPECT_EQ(testsupport::accessibleActions(window->activeFocusItem()), testsupport::buttonActions());
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(started.size(), 3);
 }
 
 TEST_F(JourneyViewsTest, EmptyDirectionsDrawNoRows)
@@ -496,6 +540,30 @@ TEST_F(JourneyViewsTest, TheOtherFaceShowsTheLegsAndClosesWithoutAnimation)
     EXPECT_EQ(harness.text(QStringLiteral("journey-details-destination")), work->name());
     ASSERT_TRUE(harness.click(QStringLiteral("journey-details-back")));
     EXPECT_EQ(presented, (QList<std::pair<bool, bool>>{{false, true}}));
+}
+
+// A leg's "Alerts (1)" by the keyboard: Tab reaches it, Return and Space open the leg's alerts; a
+// screen reader has one press.
+TEST_F(JourneyViewsTest, TheKeyboardOpensALegsAlerts)
+{
+    plan();
+    QList<kit::Modal> modals;
+    rx::CancellableSet subscriptions;
+    testsupport::appModals()
+        .presentModalPublisher()
+        .publisher()
+        .sink([&](const kit::Modal& modal) { modals.append(modal); })
+        .storeIn(subscriptions);
+    openCard(detailOf(2), QString(), CardRest::fullScreen);
+    QQuickWindow* window = harness.window();
+    ASSERT_TRUE(testsupport::tabTo(window, QStringLiteral("journey-leg-disruptions"), [this] { settle(); }));
+    EXPECT_EQ(testsupport::accessibleActions(window->activeFocusItem()), testsupport::buttonActions());
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(modals.size(), 1);
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(modals.size(), 2);
 }
 
 } // namespace

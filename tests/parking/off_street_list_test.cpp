@@ -236,8 +236,9 @@ TEST_F(OffStreetList, RowsShowThePriceStatusAndHoursOfTheStay)
     }
 }
 
-// Tab reaches the two headers and one row; Up and Down move along the rows, Return opens one, and each
-// row is read once, as a person would say it.
+// Tab reaches the two headers and every row, as in every list of the app; Up and Down move along the
+// rows too, Return opens one, and each row is read once, as a person would say it and offered to a
+// screen reader with one press.
 TEST_F(OffStreetList, TheKeyboardMovesAlongTheRowsAndOpensOne)
 {
     ASSERT_TRUE(loadList());
@@ -253,13 +254,27 @@ TEST_F(OffStreetList, TheKeyboardMovesAlongTheRowsAndOpensOne)
     };
     harness.find("off-street-list")->forceActiveFocus();
     QStringList reached;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTest::keyClick(window, Qt::Key_Tab);
         settle();
         reached << focused();
     }
     EXPECT_EQ(reached, (QStringList{"off-street-stay-button", "off-street-sort-button",
-                                    "off-street-row-off_street_B-tap", "off-street-stay-button"}));
+                                    "off-street-row-off_street_B-tap", "off-street-row-off_street_A-tap",
+                                    "off-street-stay-button"}));
+    for (const char* row : {"off-street-row-off_street_B-tap", "off-street-row-off_street_A-tap"})
+        EXPECT_EQ(actionsOf(harness.find(row)), (QStringList{"Press", "SetFocus"})) << row;
+    QTest::keyClick(window, Qt::Key_Backtab);
+    settle();
+    EXPECT_EQ(focused(), "off-street-row-off_street_A-tap");
+    QTest::keyClick(window, Qt::Key_Backtab);
+    settle();
+    EXPECT_EQ(focused(), "off-street-row-off_street_B-tap");
+    QTest::keyClick(window, Qt::Key_Backtab);
+    settle();
+    EXPECT_EQ(focused(), "off-street-sort-button");
+    QTest::keyClick(window, Qt::Key_Backtab);
+    settle();
     QTest::keyClick(window, Qt::Key_Space);
     settle();
     EXPECT_TRUE(viewState.isParkingTimePickerPresented());

@@ -3,20 +3,22 @@
 #include "kit/localized_string.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/system_maps_app.h"
-#include "parking/parking_time_store.h"
 #include "map/poi_parking_annotation.h"
+#include "parking/parking_time_store.h"
 #include "parking/poi_parking_details_card_state.h"
 #include "parking/poi_parking_details_store.h"
 #include "parking_view_fixture.h"
 #include "platform/recording_url_opener.h"
 #include "platform/url_opener.h"
 #include "rx/current_value_subject.h"
+#include "support/keyboard_walk.h"
 #include "support/outside_analytics.h"
 #include "support/qml_singletons.h"
 
 #include "support/wcag_contrast.h"
 
 #include <QQmlProperty>
+#include <QTest>
 
 using namespace parking_test;
 using parking::POIParkingDetailsCardState;
@@ -210,6 +212,17 @@ TEST_F(ParkingCardView, SectionsFollowTheKindOfParking)
     screenshots("rates");
     ASSERT_TRUE(clickAt("parking-rates-more", {5, 5}));
     EXPECT_FALSE(visible("parking-rate-1"));
+    // "View more" by the keyboard: Tab reaches it, Return and Space open and close the table; a
+    // screen reader has one press.
+    QQuickWindow* window = harness.window();
+    ASSERT_TRUE(testsupport::tabTo(window, "parking-rates-more", [this] { settle(); }));
+    EXPECT_EQ(testsupport::accessibleActions(window->activeFocusItem()), testsupport::buttonActions());
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(visible("parking-rate-1"));
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(visible("parking-rate-1"));
 
     delete harness.root();
     settle();
@@ -347,6 +360,9 @@ TEST_F(ParkingCardView, TheKeyboardReachesEveryControl)
                          "my-rate-edit-time"};
     if (visible("my-rate-book-now"))
         expected << "my-rate-book-now";
+    // The rates' "View more", once left to a finger.
+    if (visible("parking-rates-more"))
+        expected << "parking-rates-more";
     expected << "parking-call-button";
     EXPECT_EQ(ours, expected) << reached.join(", ").toStdString();
 

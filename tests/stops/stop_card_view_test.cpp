@@ -6,6 +6,7 @@
 #include "platform/recording_url_opener.h"
 #include "shell/app_hosting_controller.h"
 #include "stop_card_fixture.h"
+#include "support/keyboard_walk.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
@@ -436,6 +437,39 @@ TEST_F(StopCardViewTest, DisruptionAlertsFromTheStopCard)
     EXPECT_TRUE(marketing.trackedStates().contains(u"lumra:disruption:home"_qs));
 }
 
+// A departure's "Alerts" button, the alert's "Learn more" link and its OK: each reached by Tab, pressed
+// by Return or Space, and offered to a screen reader with one press.
+TEST_F(StopCardViewTest, TheKeyboardOpensADeparturesAlertsAndWorksTheAlert)
+{
+    using namespace testsupport;
+    openCard();
+    QQuickWindow* window = harness.window();
+    const auto wait = [this] { settle(); };
+    modals.clear();
+    ASSERT_TRUE(tabTo(window, u"departure-alerts"_qs, wait));
+    EXPECT_EQ(accessibleActions(window->activeFocusItem()), buttonActions());
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(modals.size(), 1);
+    const kit::Modal modal = modals.first();
+    delete harness.root();
+    settle();
+
+    ASSERT_TRUE(load(u"DisruptionAlertsView"_qs, modal.viewProperties, QSize(390, 844)));
+    window = harness.window();
+    ASSERT_TRUE(tabTo(window, u"disruption-0-link"_qs, wait));
+    EXPECT_EQ(accessibleActions(window->activeFocusItem()), buttonActions());
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(opener.openedUrls().size(), 1);
+    ASSERT_TRUE(tabTo(window, u"disruption-alerts-ok"_qs, wait));
+    EXPECT_EQ(accessibleActions(window->activeFocusItem()), buttonActions());
+    const int before = dismissals;
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(dismissals, before + 1);
+}
+
 TEST_F(StopCardViewTest, DisruptionAlertsCardFitsItsContentBetweenItsMargins)
 {
     struct Case {
@@ -610,7 +644,8 @@ TEST_F(StopCardViewTest, AScreenReaderHearsTheCardInDrawingOrderAndPressesItsCon
     const auto at = [&heard](const QString& name) { return heard.indexOf(name); };
     ASSERT_GE(at(u"Add to favourites"_qs), 0) << heard.join(u" | "_qs).toStdString();
     ASSERT_GE(at(u"86"_qs), 0) << heard.join(u" | "_qs).toStdString();
-    EXPECT_LT(at(u"Add to favourites"_qs), at(u"Flinders Street Station"_qs)) << "drawn at the top, beside Close";
+    EXPECT_LT(at(u"Add to favourites"_qs), at(u"Flinders Street Station"_qs))
+        << "drawn at the top, beside Close";
     EXPECT_LT(at(u"Flinders Street Station"_qs), at(u"86"_qs));
     EXPECT_EQ(heard.count(u"86"_qs), 1) << "a capsule is heard once, not again through its label";
 
@@ -658,7 +693,8 @@ TEST_F(StopCardViewTest, TheExpanderIsReadByTheStopAndByTheDepartureFocused)
     settle();
     ASSERT_TRUE(card->focusedDeparture());
     const QString focused = expander->text(QAccessible::Name);
-    EXPECT_TRUE(focused.startsWith(card->focusedDeparture()->routeName() + u", "_qs)) << focused.toStdString();
+    EXPECT_TRUE(focused.startsWith(card->focusedDeparture()->routeName() + u", "_qs))
+        << focused.toStdString();
     EXPECT_GT(focused.size(), card->focusedDeparture()->routeName().size() + 2) << "with its direction";
 }
 
@@ -697,7 +733,8 @@ TEST_F(StopCardViewTest, TheKeyboardWorksTheCapsulesTheDeparturesAndTheTimetable
     key(Qt::Key_Return);
     ASSERT_TRUE(card->focusedDeparture());
     EXPECT_TRUE(visible(u"stop-card-focused"_qs));
-    EXPECT_TRUE(harness.find(u"stop-card-focused"_qs)->hasActiveFocus()) << "the focus went into the timetable";
+    EXPECT_TRUE(harness.find(u"stop-card-focused"_qs)->hasActiveFocus())
+        << "the focus went into the timetable";
     key(Qt::Key_Escape);
     EXPECT_EQ(card->focusedDeparture(), nullptr);
     EXPECT_EQ(closes, 0) << "Escape closed only the timetable";

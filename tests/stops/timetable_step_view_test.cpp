@@ -1,6 +1,7 @@
 #include "platform/recording_analytics.h"
 #include "stops/timetable_step_actions.h"
 #include "stops_fixture.h"
+#include "support/keyboard_walk.h"
 #include "support/outside_analytics.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
@@ -8,6 +9,7 @@
 #include <QColor>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace stops_test;
@@ -103,6 +105,17 @@ TEST(TimetableStepView, ExpandButtonTogglesThroughItsOwnerAndReportsEveryTap)
     ASSERT_EQ(measurement.events().size(), 2);
     EXPECT_EQ(measurement.events()[1].name, u"PT_see_trip_details_tapped"_qs);
     EXPECT_EQ(measurement.events()[1].parameters->value(u"button_label"_qs), u"Parliament"_qs);
+
+    // The keyboard: Tab reaches it, Return and Space toggle it as a tap does; a screen reader is offered
+    // one press.
+    QQuickWindow* window = harness.window();
+    ASSERT_TRUE(testsupport::tabTo(window, u"timetable-expand-button"_qs, [] {}));
+    EXPECT_EQ(testsupport::accessibleActions(window->activeFocusItem()), testsupport::buttonActions());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(harness.root()->property("isExpanded").toBool());
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_FALSE(harness.root()->property("isExpanded").toBool());
+    EXPECT_EQ(measurement.events().size(), 4);
 
     // Without an expanded state to toggle: the texts, still without a circle.
     testsupport::QmlHarness plain;

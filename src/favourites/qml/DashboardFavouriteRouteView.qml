@@ -54,12 +54,9 @@ Item {
                         width: shown ? capsule.width : 0
                         height: capsule.height
                         // One route's departure is shown at a time.
-                        Accessible.role: Accessible.RadioButton
                         Accessible.name: capsule.Accessible.name
                         Accessible.checkable: true
                         Accessible.checked: routeItem.index === root.activeFilter
-                        Accessible.onPressAction: root.viewState?.focusOnRoute(routeItem.index)
-                        Accessible.onToggleAction: root.viewState?.focusOnRoute(routeItem.index)
 
                         RouteCapsuleView {
                             id: capsule
@@ -74,9 +71,10 @@ Item {
                             padding: Qt.size(6, 2)
                             maxWidth: root.screenWidth - 132
                         }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: root.viewState?.focusOnRoute(routeItem.index)
+                        Pressable {
+                            radius: capsule.height / 2
+                            role: Accessible.RadioButton
+                            onActivated: root.viewState?.focusOnRoute(routeItem.index)
                         }
                     }
                 }

@@ -21,6 +21,17 @@ Item {
 
     objectName: "feedback-reasons"
 
+    // Sent, the submit button goes: the keyboard goes on to the thanks' close button.
+    onThankedChanged: if (thanked && visible) takeFocus()
+    // The first reason, or the close button once thanked.
+    function takeFocus() {
+        const first = reasonRows.itemAt(0)
+        if (!root.thanked && first)
+            first.reason.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            panelClose.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     Behavior on kbHeight {
         NumberAnimation { duration: 250 }
     }
@@ -142,13 +153,16 @@ Item {
                     id: reasonColumn
                     width: parent.width
                     Repeater {
+                        id: reasonRows
                         model: root.feedbackStore.reasonCodes
                         delegate: Column {
                             id: reasonEntry
                             required property string modelData
                             required property int index
                             width: reasonColumn.width
+                            readonly property alias reason: reasonRow
                             ReasonRowView {
+                                id: reasonRow
                                 objectName: "feedback-reason-" + reasonEntry.index
                                 width: parent.width
                                 reasonId: reasonEntry.modelData
@@ -212,6 +226,10 @@ Item {
                         wrapMode: TextEdit.Wrap
                         Accessible.role: Accessible.EditableText
                         Accessible.name: Theme.text("end_of_trip_submission_reason_other_placeholder")
+                        // Tab moves on from the field, as from every other control; it types no tab.
+                        activeFocusOnTab: true
+                        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                         onTextChanged: if (text !== root.feedbackStore.otherText) root.feedbackStore.updateOtherText(text)
                     }
                 }
@@ -237,9 +255,9 @@ Item {
                     radius: 21.5
                     color: Theme.colors.appTextColor
                     opacity: root.feedbackStore.ableToSubmit ? 1 : 0.3
-                    Accessible.role: Accessible.Button
+                    // A dimmed button takes nothing, unless there is no reason to choose.
+                    enabled: root.feedbackStore.isSubmitTaken
                     Accessible.name: submitLabel.text
-                    Accessible.onPressAction: if (root.feedbackStore.isSubmitTaken) root.feedbackStore.handleSubmit()
 
                     Text {
                         id: submitLabel
@@ -248,11 +266,9 @@ Item {
                         color: Theme.colors.appSystemBackground
                         font: Theme.font(15, "semibold")
                     }
-                    // A dimmed button takes no taps, unless there is no reason to choose.
-                    MouseArea {
-                        anchors.fill: parent
-                        enabled: root.feedbackStore.isSubmitTaken
-                        onClicked: {
+                    Pressable {
+                        radius: 21.5
+                        onActivated: {
                             FirstResponder.resign()
                             root.feedbackStore.handleSubmit()
                         }
@@ -262,6 +278,7 @@ Item {
         }
 
         FeedbackCloseButton {
+            id: panelClose
             objectName: "feedback-panel-close"
             anchors.right: parent.right
             closeAction: () => {

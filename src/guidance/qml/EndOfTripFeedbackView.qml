@@ -29,13 +29,25 @@ Item {
         NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
     }
 
+    // The keyboard follows the sheet: to the reasons (or the thanks) once the panel is up, back to the
+    // score that raised it when the panel goes down again.
+    property int ratedIndex: 0
+    onPanelCoversChanged: {
+        if (panelCovers)
+            panel.takeFocus()
+        else if (ratingRows.itemAt(root.ratedIndex))
+            ratingRows.itemAt(root.ratedIndex).forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     function rate(score) {
+        root.ratedIndex = score === 0 ? 0 : 1
         root.feedbackStore.feedbackScore = score
         root.animatesPanel = true
         root.showThankyou = false
         root.submissionViewOffSet = 0
     }
     function ratePerfect() {
+        root.ratedIndex = 2
         root.animatesPanel = false
         root.showThankyou = true
         root.submissionViewOffSet = 0
@@ -147,46 +159,52 @@ Item {
                     spacing: 44
 
                     Repeater {
+                        id: ratingRows
                         model: [
                             { title: "end_of_trip_rate_bad", image: "bad_ic", score: 0 },
                             { title: "end_of_trip_rate_fine", image: "fine_ic", score: 5 },
                             { title: "end_of_trip_rate_perfect", image: "perfect_ic", score: 10 }
                         ]
-                        delegate: Column {
+                        delegate: Item {
                             id: rating
                             required property var modelData
                             required property int index
                             objectName: "feedback-star-" + index
-                            spacing: 10
-                            Accessible.role: Accessible.Button
+                            width: face.width
+                            height: face.height
                             Accessible.name: Theme.text(rating.modelData.title)
-                            Accessible.onPressAction: rating.modelData.score === 10 ? root.ratePerfect()
-                                                                                    : root.rate(rating.modelData.score)
 
-                            Rectangle {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                width: 57
-                                height: 57
-                                radius: 28.5
-                                color: Theme.colors.Close
-                                Image {
-                                    anchors.centerIn: parent
-                                    width: 40
-                                    height: 40
-                                    fillMode: Image.PreserveAspectFit
-                                    source: Theme.image(rating.modelData.image)
+                            Pressable {
+                                radius: 8
+                                onActivated: rating.modelData.score === 10 ? root.ratePerfect()
+                                                                           : root.rate(rating.modelData.score)
+                            }
+                            Column {
+                                id: face
+                                spacing: 10
+
+                                Rectangle {
+                                    objectName: rating.objectName + "-disc"
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    width: 57
+                                    height: 57
+                                    radius: 28.5
+                                    color: Theme.colors.Close
+                                    Image {
+                                        anchors.centerIn: parent
+                                        width: 40
+                                        height: 40
+                                        fillMode: Image.PreserveAspectFit
+                                        source: Theme.image(rating.modelData.image)
+                                    }
                                 }
-                            }
-                            SpacedText {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                lineSpacing: 5
-                                text: Theme.text(rating.modelData.title)
-                                color: Theme.colors.appTextColor
-                                font: Theme.font(17)
-                            }
-                            TapHandler {
-                                onTapped: rating.modelData.score === 10 ? root.ratePerfect()
-                                                                         : root.rate(rating.modelData.score)
+                                SpacedText {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    lineSpacing: 5
+                                    text: Theme.text(rating.modelData.title)
+                                    color: Theme.colors.appTextColor
+                                    font: Theme.font(17)
+                                }
                             }
                         }
                     }

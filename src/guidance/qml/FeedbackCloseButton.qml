@@ -8,14 +8,17 @@ Item {
 
     // A function without arguments.
     property var closeAction: null
+    // Escape in the sheet presses it.
+    readonly property bool closesCard: true
 
     implicitWidth: 52
     implicitHeight: 52
     z: 1
-    Accessible.role: Accessible.Button
     Accessible.name: Theme.text("shared_close")
-    Accessible.onPressAction: root.close()
 
+    function run() {
+        root.close()
+    }
     function close() {
         if (typeof root.closeAction === "function")
             root.closeAction()
@@ -29,8 +32,8 @@ Item {
         source: Theme.symbol("xmark.circle.fill")
         color: Theme.colors.Close
     }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: root.close()
+    Pressable {
+        radius: 26
+        onActivated: root.close()
     }
 }

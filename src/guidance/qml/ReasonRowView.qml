@@ -14,12 +14,9 @@ Item {
 
     implicitHeight: Math.max(52, label.implicitHeight + 22)
     // One reason is chosen at a time.
-    Accessible.role: Accessible.RadioButton
     Accessible.name: root.title
     Accessible.checkable: true
     Accessible.checked: root.focused
-    Accessible.onPressAction: root.choose()
-    Accessible.onToggleAction: root.choose()
 
     function choose() {
         root.formStore.updateFocusReasonId(root.reasonId)
@@ -63,8 +60,9 @@ Item {
         lineSpacing: 5
         wrapMode: Text.WordWrap
     }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: root.choose()
+    Pressable {
+        radius: 4
+        role: Accessible.RadioButton
+        onActivated: root.choose()
     }
 }

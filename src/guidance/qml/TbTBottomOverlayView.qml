@@ -13,6 +13,10 @@ Item {
     required property TurnByTurnNavigationStore store
     // A function without arguments, run by the end button; or null.
     property var endAction: null
+
+    function focusEnd() {
+        header.focusEnd()
+    }
     // The low rest's top, from the top of the screen.
     required property real lowPadding
     readonly property real fullPadding: 116

@@ -15,6 +15,10 @@ Rectangle {
     property var endAction: null
 
     objectName: "guidance-header"
+
+    function focusEnd() {
+        endButton.forceActiveFocus(Qt.OtherFocusReason)
+    }
     height: 108
     color: Theme.colors.HeaderCarBG
 
@@ -86,9 +90,7 @@ Rectangle {
             height: 44
             radius: 22
             color: Theme.colors.red
-            Accessible.role: Accessible.Button
             Accessible.name: label.text
-            Accessible.onPressAction: root.endAction()
 
             Text {
                 id: label
@@ -97,9 +99,9 @@ Rectangle {
                 color: "white"
                 font: Theme.font(15, "semibold")
             }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: if (typeof root.endAction === "function") root.endAction()
+            Pressable {
+                radius: 22
+                onActivated: if (typeof root.endAction === "function") root.endAction()
             }
         }
     }

@@ -25,8 +25,6 @@ Item {
         signal tapped()
         width: 40
         height: 40
-        Accessible.role: Accessible.Button
-        Accessible.onPressAction: button.tapped()
 
         Rectangle {
             anchors.fill: parent
@@ -43,9 +41,9 @@ Item {
             source: button.icon
             color: Theme.colors.appTextColor
         }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: button.tapped()
+        Pressable {
+            radius: 20
+            onActivated: button.tapped()
         }
     }
 

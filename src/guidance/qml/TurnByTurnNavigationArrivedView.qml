@@ -15,6 +15,10 @@ DockedCardView {
     property var endAction: null
 
     objectName: "guidance-arrived"
+
+    function focusDone() {
+        done.forceActiveFocus(Qt.OtherFocusReason)
+    }
     topPadding: 0
 
     Rectangle {
@@ -104,6 +108,7 @@ DockedCardView {
                 width: parent.width
                 height: 44 + 32
                 LargeRoundedButton {
+                    id: done
                     objectName: "guidance-arrived-done"
                     x: 16
                     y: 16

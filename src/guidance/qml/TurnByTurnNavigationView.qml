@@ -21,6 +21,17 @@ Item {
 
     objectName: "guidance-view"
 
+    // Guidance opens with the keyboard on END, and the arrival card on its done button: the card's
+    // first control would be a map button, which is no place to start a trip from.
+    function placeFocus() {
+        if (root.arrived)
+            arrivedView.focusDone()
+        else
+            bottomOverlay.focusEnd()
+    }
+    Component.onCompleted: Qt.callLater(root.placeFocus)
+    onArrivedChanged: Qt.callLater(root.placeFocus)
+
     function end(finished) {
         if (typeof root.endAction === "function")
             root.endAction(finished)
@@ -62,6 +73,7 @@ Item {
             }
         }
         TbTBottomOverlayView {
+            id: bottomOverlay
             anchors.fill: parent
             store: root.store
             lowPadding: Math.max(fullPadding, root.height - root.topTBTPaddingForFullscreen - root.safeAreaTop)
@@ -70,6 +82,7 @@ Item {
     }
 
     TurnByTurnNavigationArrivedView {
+        id: arrivedView
         anchors.fill: parent
         visible: root.arrived
         z: 3

@@ -28,12 +28,9 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    Accessible.role: Accessible.RadioButton
     Accessible.name: TransportFilterChips.title(filterItem)
     Accessible.checkable: true
     Accessible.checked: selected
-    Accessible.onPressAction: root.tapped()
-    Accessible.onToggleAction: root.tapped()
 
     // A glow six points wide around the chip.
     BlurredShadow {
@@ -85,9 +82,10 @@ Item {
         }
     }
 
-    MouseArea {
+    Pressable {
         id: tap
-        anchors.fill: parent
-        onClicked: root.tapped()
+        radius: 22
+        role: Accessible.RadioButton
+        onActivated: root.tapped()
     }
 }

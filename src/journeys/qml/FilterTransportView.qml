@@ -24,6 +24,15 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
+    // Scrolls the row so that the chip, with the row's padding, is in sight: Tab reaches the chips past
+    // its edge too.
+    function bringIntoView(chip) {
+        if (chip.x - row.leftPadding < contentX)
+            contentX = Math.max(0, chip.x - row.leftPadding)
+        else if (chip.x + chip.width + row.rightPadding > contentX + width)
+            contentX = Math.min(Math.max(0, contentWidth - width), chip.x + chip.width + row.rightPadding - width)
+    }
+
     Row {
         id: row
         spacing: 8
@@ -36,9 +45,11 @@ Flickable {
             model: TransportFilterChips.chips()
 
             FilterTransportItemView {
+                id: chip
                 required property string modelData
                 filterItem: modelData
                 currentSelectedTypes: root.activeFilters
+                onActiveFocusChanged: if (activeFocus) root.bringIntoView(chip)
                 onTapped: {
                     root.activeFilters = TransportFilterChips.tap(root.activeFilters, modelData)
                     root.activeFilterChanged(root.activeFilters)

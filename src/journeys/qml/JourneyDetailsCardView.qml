@@ -215,9 +215,7 @@ Item {
                     color: Theme.colors.appTextColor
                     border.width: 2
                     border.color: Theme.colors.appTextColor
-                    Accessible.role: Accessible.Button
                     Accessible.name: startLabel.text
-                    Accessible.onPressAction: root.cardState.start()
 
                     Row {
                         anchors.centerIn: parent
@@ -240,9 +238,9 @@ Item {
                             color: Theme.colors.whiteTextColor
                         }
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: root.cardState.start()
+                    Pressable {
+                        radius: 22
+                        onActivated: root.cardState.start()
                     }
                 }
             }

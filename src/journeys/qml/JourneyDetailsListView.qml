@@ -160,9 +160,7 @@ ListView {
                 visible: shown
                 width: parent.width
                 height: shown ? disruptions.height + 12 : 0
-                Accessible.role: Accessible.Button
                 Accessible.name: row.leg.disruptionLabel ?? ""
-                Accessible.onPressAction: root.showDisruptions(row.leg.legIndex)
                 Row {
                     id: disruptions
                     x: 12
@@ -181,9 +179,9 @@ ListView {
                         color: Theme.colors.appTextColor
                     }
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.showDisruptions(row.leg.legIndex)
+                Pressable {
+                    radius: 4
+                    onActivated: root.showDisruptions(row.leg.legIndex)
                 }
             }
         }

@@ -153,13 +153,20 @@ FocusScope {
                     Accessible.name: modelData
                     Accessible.selectable: true
                     Accessible.selected: option.index === wheel.currentIndex
-                    Accessible.onPressAction: wheel.currentIndex = option.index
                     text: modelData
                     font: Theme.font(15, "regular")
                     color: "black"
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
+                    // A screen reader's press picks the order; a finger turns the wheel, the keyboard
+                    // turns it from the list.
+                    Pressable {
+                        role: Accessible.ListItem
+                        focusable: false
+                        tappable: false
+                        onActivated: wheel.currentIndex = option.index
+                    }
                 }
             }
         }

@@ -50,9 +50,7 @@ Rectangle {
             width: Math.min(parent.width, label.implicitWidth + 16)
             height: label.implicitHeight + 16
 
-            Accessible.role: Accessible.Button
             Accessible.name: button.title
-            Accessible.onPressAction: root.retryClosure()
 
             Text {
                 id: label
@@ -74,10 +72,10 @@ Rectangle {
                 }
             }
 
-            MouseArea {
+            Pressable {
                 id: tap
-                anchors.fill: parent
-                onClicked: root.retryClosure()
+                radius: 4
+                onActivated: root.retryClosure()
             }
         }
     }

@@ -172,7 +172,9 @@ Item {
         clip: true
         model: root.list
         boundsBehavior: Flickable.StopAtBounds
-        // One stop of the keyboard's Tab: the current row; Up and Down move along the rows.
+        // Every row is a stop of the keyboard's Tab, as in every list of the app; Up and Down move along
+        // the rows too. The list makes only the rows in sight and near it, in no fixed order, so Tab
+        // and Shift+Tab step from row to row themselves and leave the list at its ends.
         function focusRow(index) {
             if (index < 0 || index >= count)
                 return
@@ -180,7 +182,23 @@ Item {
             positionViewAtIndex(index, ListView.Contain)
             const row = itemAtIndex(index)
             if (row)
-                row.tapArea.forceActiveFocus()
+                row.tapArea.forceActiveFocus(Qt.TabFocusReason)
+        }
+        // Moves the focus to the first control past the list's end (forward) or before its start.
+        function leave(forward) {
+            let item = rows
+            for (let step = 0; step < 10000; ++step) {
+                item = item.nextItemInFocusChain(forward)
+                if (!item || item === rows)
+                    return
+                let inside = false
+                for (let up = item.parent; up && !inside; up = up.parent)
+                    inside = up === rows
+                if (!inside) {
+                    item.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                    return
+                }
+            }
         }
         delegate: Item {
             id: row
@@ -230,10 +248,11 @@ Item {
                 Accessible.name: loader.item?.spokenText ?? row.name
                 Keys.onUpPressed: rows.focusRow(row.index - 1)
                 Keys.onDownPressed: rows.focusRow(row.index + 1)
+                Keys.onTabPressed: row.index + 1 < rows.count ? rows.focusRow(row.index + 1) : rows.leave(true)
+                Keys.onBacktabPressed: row.index > 0 ? rows.focusRow(row.index - 1) : rows.leave(false)
                 Pressable {
                     radius: 4
                     ring.anchors.margins: 2
-                    focusable: row.index === Math.max(0, rows.currentIndex)
                     onActivated: root.list.select(row.index)
                 }
             }

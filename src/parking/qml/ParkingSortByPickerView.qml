@@ -67,9 +67,13 @@ FocusScope {
             objectName: "sort-picker-close-area"
             width: parent.width
             height: panel.y
-            Accessible.role: Accessible.Button
             Accessible.name: Theme.text("shared_close")
-            Accessible.onPressAction: root.cancel()
+            // Escape closes the picker from the keyboard; the backdrop above takes a finger's tap.
+            Pressable {
+                focusable: false
+                tappable: false
+                onActivated: root.cancel()
+            }
         }
     }
 

@@ -37,35 +37,39 @@ Item {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Row {
+            Item {
                 id: link
                 objectName: "parking-rates-more"
                 visible: root.showMore || root.parkingOptions.length >= 2
                 anchors.right: parent.right
                 y: 5
-                spacing: 4
-                Accessible.role: Accessible.Button
+                width: linkRow.width
+                height: linkRow.height
                 Accessible.name: linkText.text
-                Accessible.onPressAction: root.showMore = !root.showMore
 
-                ParkingText {
-                    id: linkText
-                    objectName: "parking-rates-more-text"
-                    text: Theme.text(root.showMore ? "title_less" : "parking_detail_view_more")
-                    font: Theme.font(13)
-                    color: root.linkColor
+                Pressable {
+                    radius: 4
+                    onActivated: root.showMore = !root.showMore
                 }
-                TintedImage {
-                    objectName: "parking-rates-more-arrow"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 8
-                    height: 6
-                    rotation: root.showMore ? 180 : 0
-                    source: Theme.image("Arrow_down")
-                    color: root.linkColor
-                }
-                TapHandler {
-                    onTapped: root.showMore = !root.showMore
+                Row {
+                    id: linkRow
+                    spacing: 4
+                    ParkingText {
+                        id: linkText
+                        objectName: "parking-rates-more-text"
+                        text: Theme.text(root.showMore ? "title_less" : "parking_detail_view_more")
+                        font: Theme.font(13)
+                        color: root.linkColor
+                    }
+                    TintedImage {
+                        objectName: "parking-rates-more-arrow"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 8
+                        height: 6
+                        rotation: root.showMore ? 180 : 0
+                        source: Theme.image("Arrow_down")
+                        color: root.linkColor
+                    }
                 }
             }
         }

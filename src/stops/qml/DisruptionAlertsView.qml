@@ -167,30 +167,36 @@ Item {
                                 width: parent.width
                                 height: shown ? link.height + 8 : 0
 
-                                Row {
+                                Item {
                                     id: link
                                     objectName: entry.objectName + "-link"
                                     anchors.right: parent.right
                                     y: 8
-                                    spacing: 4
-                                    Accessible.role: Accessible.Link
+                                    width: linkRow.width
+                                    height: linkRow.height
                                     Accessible.name: learnMore.text
-                                    Accessible.onPressAction: root.actions.openLink(entry.modelData.link)
-                                    Text {
-                                        id: learnMore
-                                        text: Theme.text("disruption_learn_more")
-                                        font: Theme.font(13, "regular")
-                                        color: Theme.colors.blue
+
+                                    Pressable {
+                                        radius: 4
+                                        role: Accessible.Link
+                                        onActivated: root.actions.openLink(entry.modelData.link)
                                     }
-                                    TintedImage {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        width: 12
-                                        height: 12
-                                        source: Theme.image("icnExternalLink")
-                                        color: Theme.colors.blue
-                                    }
-                                    TapHandler {
-                                        onTapped: root.actions.openLink(entry.modelData.link)
+                                    Row {
+                                        id: linkRow
+                                        spacing: 4
+                                        Text {
+                                            id: learnMore
+                                            text: Theme.text("disruption_learn_more")
+                                            font: Theme.font(13, "regular")
+                                            color: Theme.colors.blue
+                                        }
+                                        TintedImage {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: 12
+                                            height: 12
+                                            source: Theme.image("icnExternalLink")
+                                            color: Theme.colors.blue
+                                        }
                                     }
                                 }
                             }
@@ -218,9 +224,7 @@ Item {
             y: card.height - height
             width: card.width
             height: okText.implicitHeight + 32
-            Accessible.role: Accessible.Button
             Accessible.name: okText.text
-            Accessible.onPressAction: root.actions.dismiss()
 
             Text {
                 id: okText
@@ -231,10 +235,10 @@ Item {
                 color: Theme.colors.blue
                 opacity: okTap.pressed ? 0.5 : 1
             }
-            MouseArea {
+            Pressable {
                 id: okTap
-                anchors.fill: parent
-                onClicked: root.actions.dismiss()
+                radius: 4
+                onActivated: root.actions.dismiss()
             }
         }
     }

@@ -38,22 +38,20 @@ Item {
                       departingIn.Accessible.name].filter(part => part !== "").join(", ")
 
     // The row reads its content as one element; a list item rather than a button, so that its alerts
-    // button stays reachable inside it. Its list moves the keyboard's focus along the rows; a tap is
-    // its own (below).
+    // button stays reachable inside it. Its list moves the keyboard's focus along the rows.
     Pressable {
         radius: 8
         ring.anchors.margins: 2
         role: Accessible.ListItem
         focusable: false
-        tappable: false
-        onActivated: root.pressFromKeyboard()
+        onActivated: tapping ? root.tapped() : root.pressFromKeyboard()
     }
 
     // True while a press from the keyboard or a screen reader runs the focus action.
     property bool pressingByKeyboard: false
 
     function tapped() {
-        if (typeof root.focusAction === "function")
+        if (!root.inert && typeof root.focusAction === "function")
             root.focusAction(root.scheduledDeparture)
     }
     // As a tap does: a departed row in the stop card does nothing.
@@ -136,9 +134,14 @@ Item {
                     width: alertsLabel.width
                     height: alertsLabel.height
                     opacity: alertsTap.pressed ? 0.5 : 1
-                    Accessible.role: Accessible.Button
+                    enabled: !root.inert
                     Accessible.name: alertsText.text
-                    Accessible.onPressAction: if (!root.inert) root.departureRows.viewAlert(root.scheduledDeparture)
+
+                    Pressable {
+                        id: alertsTap
+                        radius: 4
+                        onActivated: root.departureRows.viewAlert(root.scheduledDeparture)
+                    }
 
                     Row {
                         id: alertsLabel
@@ -157,12 +160,6 @@ Item {
                             font: Theme.font(12, "bold")
                             color: Theme.colors.Disruption_Orange
                         }
-                    }
-                    MouseArea {
-                        id: alertsTap
-                        anchors.fill: parent
-                        enabled: !root.inert
-                        onClicked: root.departureRows.viewAlert(root.scheduledDeparture)
                     }
                 }
             }
@@ -231,14 +228,6 @@ Item {
         width: root.width + 32
         height: content.height + 12
         color: Qt.rgba(0, 0, 0, 0.1)
-    }
-
-    MouseArea {
-        objectName: root.objectName + "-tap"
-        anchors.fill: parent
-        z: -1
-        enabled: !root.inert
-        onClicked: root.tapped()
     }
 
     // In the stop card a departed row is shaded over its whole padded area.

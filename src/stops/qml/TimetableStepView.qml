@@ -68,41 +68,43 @@ Item {
             isPreviousInPast: root.isPreviousInPast
         }
 
-        Row {
+        Item {
             objectName: "timetable-expand-button"
             visible: root.isExpandButton && root.isExpandable
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
+            width: expandRow.width
+            height: expandRow.height
             opacity: root.textOpacity
-            Accessible.role: Accessible.Button
             Accessible.name: root.title
-            Accessible.onPressAction: {
-                root.expandToggled(!root.isExpanded)
-                root.timetableSteps.expandTapped(root.title)
-            }
 
-            Text {
-                text: root.title
-                font: root.font
-                color: root.lineColor
-                maximumLineCount: 1
-            }
-            TintedImage {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 10
-                height: 10
-                source: Theme.symbol("chevron.down")
-                color: root.lineColor
-                rotation: root.isExpanded ? 180 : 0
-                Behavior on rotation {
-                    enabled: root.animated
-                    NumberAnimation { duration: 250 }
-                }
-            }
-            TapHandler {
-                onTapped: {
+            Pressable {
+                radius: 4
+                onActivated: {
                     root.expandToggled(!root.isExpanded)
                     root.timetableSteps.expandTapped(root.title)
+                }
+            }
+            Row {
+                id: expandRow
+                spacing: 8
+
+                Text {
+                    text: root.title
+                    font: root.font
+                    color: root.lineColor
+                    maximumLineCount: 1
+                }
+                TintedImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 10
+                    height: 10
+                    source: Theme.symbol("chevron.down")
+                    color: root.lineColor
+                    rotation: root.isExpanded ? 180 : 0
+                    Behavior on rotation {
+                        enabled: root.animated
+                        NumberAnimation { duration: 250 }
+                    }
                 }
             }
         }

@@ -23,6 +23,9 @@ PressHandler {
     property Item ringAround: press
     // Whether a finger is down on it.
     readonly property bool pressed: area.pressed
+    // True while the activation a tap brought runs, for a control that answers a tap otherwise than
+    // a key or a screen reader's press.
+    readonly property bool tapping: area.tapping
     readonly property alias ring: ring
 
     anchors.fill: parent
@@ -39,7 +42,12 @@ PressHandler {
         z: press.z
         visible: press.tappable
         enabled: press.tappable
-        onClicked: press.activate()
+        property bool tapping: false
+        onClicked: {
+            tapping = true
+            press.activate()
+            tapping = false
+        }
     }
     // Both go among the control's own children once it is known, the ring over them and the tap area
     // with this item: the tap area stands for the control it lies in. Anchored before, each would be
