@@ -14,8 +14,8 @@ namespace backend {
 
 // Runs every backend request: writes it to the console as a cURL line, asks for a gzip answer and
 // inflates it (an answer over maxBodyBytes once inflated fails with DataLengthExceedsMaximum, a broken
-// one with BadServerResponse), retries transport failures after a second on the main loop, and turns
-// the answer into its body or an APIError.
+// one with BadServerResponse), retries transport failures after a second on the main loop (never an
+// answer over the limit, which fails at once), and turns the answer into its body or an APIError.
 class NetworkRequestManager {
 public:
     using Result = rx::Publisher<QByteArray, BackendError>;
