@@ -13,8 +13,12 @@
 #include "favourites/favourite_editor_card_slot.h"
 #include "guidance/turn_by_turn_map_services.h"
 #include "guidance/turn_by_turn_view_representable.h"
+#include "journeys/journey_search_store.h"
+#include "journeys/journey_search_view_state.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_constants.h"
+#include "kit/ui/keyboard_notifications.h"
+#include "kit/ui/keyboard_observer.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
@@ -191,6 +195,7 @@ protected:
             .webPages = testsupport::appRootViews().webPages,
             .disruptions = testsupport::appDisruptionAlerts(),
             .guidanceMap = m_guidanceMap,
+            .keyboard = m_keyboard,
         });
         m_scheduler.runUntilIdle();
     }
@@ -253,6 +258,8 @@ protected:
     SilentPlaceSearch m_placeSearch;
     NoGuidanceBackend m_guidanceBackend;
     platform::NotificationCenter m_notifications;
+    // The screens' keyboard frame, as the composition root makes it over the app's notices.
+    kit::KeyboardObserver m_keyboard{false, m_notifications};
     LaunchConfigurationWithParking m_launchAnswers;
     backend::LaunchConfigurationStore m_launchStore{m_launchAnswers, QStringLiteral("2.4"),
                                                     QStringLiteral("118")};
@@ -432,6 +439,69 @@ TEST_F(MapPresentationScreenTest, TheDestinationSearchLeadsToTheMapAndToTheChose
     settle();
     EXPECT_FALSE(m_screen->store().selectedSearchResult());
     EXPECT_FALSE(visible("search-result-card"));
+}
+
+// The on-screen keyboard as the input method reports it on the app's notices: the destination search and
+// the planner's place search keep their results above it, and take the whole height back when it hides.
+TEST_F(MapPresentationScreenTest, TheSearchScreensKeepTheirResultsAboveTheKeyboard)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    kit::KeyboardNotifications keyboard(nullptr, m_notifications);
+    const auto bottomInset = [this] {
+        const QQuickItem* view = m_harness->find("search-destination-view");
+        const QQuickItem* scroll = m_harness->find("search-scroll");
+        return view && scroll ? view->height() - scroll->mapToItem(view, QPointF(0, scroll->height())).y()
+                              : -1;
+    };
+    const auto place = std::make_shared<NamedPlace>();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"destination search",
+         [this] { m_screen->viewState().presentSearchDestinationView().send(rx::Unit()); }},
+        {"the planner's place search",
+         [this, place] {
+             m_screen->viewState().presentJourneySearchView().send({place, place});
+             settle();
+             ASSERT_TRUE(m_screen->journeyCardSlot()->plannerView());
+             m_screen->journeyCardSlot()->plannerView()->store()->presentSearchFor(
+                 journeys::JourneySearchStore::SearchResultFor::to);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        settle();
+        ASSERT_TRUE(visible("search-destination-view"));
+        EXPECT_EQ(bottomInset(), 0);
+
+        keyboard.keyboardVisibilityChanged(true, QRectF(0, 544, 390, 300));
+        settle();
+        EXPECT_EQ(bottomInset(), 300);
+        keyboard.keyboardVisibilityChanged(false, QRectF());
+        settle();
+        EXPECT_EQ(bottomInset(), 0);
+        m_harness->click("search-back-button");
+        settle();
+    }
+
+    // The end-of-trip rating's reasons panel rises above the keyboard too.
+    m_screen->viewState().setEndOfTripFeedbackPresented(true);
+    settle();
+    ASSERT_TRUE(m_harness->click("feedback-star-0"));
+    settle();
+    const auto panelBottom = [this] {
+        const QQuickItem* body = m_harness->find("feedback-reasons-body");
+        return body ? body->mapToScene(QPointF(0, body->height())).y() : -1;
+    };
+    const qreal resting = panelBottom();
+    ASSERT_GT(resting, 0);
+    keyboard.keyboardVisibilityChanged(true, QRectF(0, 544, 390, 300));
+    settle();
+    EXPECT_EQ(panelBottom(), resting - 300);
 }
 
 TEST_F(MapPresentationScreenTest, TheJourneySlotsHoldThePlannerAndTheChosenJourneysCard)

@@ -461,8 +461,9 @@ TEST_F(AppContainerTest, SheetsOverTheScreenTakeTheFocusAndEscapeHandsItBack)
     platform::ConsoleBugReporting bugReporting;
     bugReporting.start(QStringLiteral("token"), 0);
     shell::BugReporter bugReporter{bugReporting};
-    makeRoot(std::nullopt, shell::RootViewServices{qmlAnalytics, signInActions, helpMessenger, bugReporter,
-                                                   rootViews.webPages, rootViews.timers});
+    makeRoot(std::nullopt,
+             shell::RootViewServices{qmlAnalytics, signInActions, helpMessenger, bugReporter,
+                                     rootViews.webPages, rootViews.timers, rootViews.signInKeyboard});
     ASSERT_TRUE(loadRoot());
     settleSession();
     launchSource.succeed(allowingConfiguration());
