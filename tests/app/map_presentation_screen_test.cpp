@@ -4,6 +4,7 @@
 #include "backend/journey_search_data_source.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/lumra_location_manager.h"
+#include "backend/network_manager.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/search_destination_data_source.h"
 #include "backend/search_place_data_source.h"
@@ -36,6 +37,7 @@
 #include "platform/in_app_messaging.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
+#include "platform/network_http_client.h"
 #include "platform/notification_center.h"
 #include "platform/recording_speech_synthesizer.h"
 #include "platform/recording_url_opener.h"
@@ -48,7 +50,9 @@
 #include "stops/stop_card_view_state.h"
 #include "support/documents_read.h"
 #include "support/drawn_scene.h"
+#include "support/loopback_server.h"
 #include "support/outside_analytics.h"
+#include "support/parking_features.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 #include "support/stops_view_services.h"
@@ -136,6 +140,38 @@ public:
     }
 };
 
+// The map's stops from the fakes, its parking from the app's own backend client; counts the parking
+// queries the map asks for.
+class ParkingFromBackend final : public backend::MapDataSource {
+public:
+    ParkingFromBackend(backend::MapDataSource& stops, backend::MapDataSource& parking)
+        : m_stops(stops)
+        , m_parking(parking)
+    {
+    }
+    rx::Publisher<model::StopsAnswer, backend::BackendError>
+    fetchPointsOfInterest(const std::optional<QString>& type, double latitude, double longitude,
+                          qint64 radius, double zoom) override
+    {
+        return m_stops.fetchPointsOfInterest(type, latitude, longitude, radius, zoom);
+    }
+    rx::Publisher<model::ParkingAnswer, backend::BackendError>
+    fetchPOIParking(const std::optional<QString>& startTime, const std::optional<QString>& endTime,
+                    double latitude, double longitude, qint64 radius, const backend::LumraApi::Bounds& bounds,
+                    double zoom, double vehicleHeight) override
+    {
+        ++asked;
+        return m_parking.fetchPOIParking(startTime, endTime, latitude, longitude, radius, bounds, zoom,
+                                         vehicleHeight);
+    }
+
+    int asked = 0;
+
+private:
+    backend::MapDataSource& m_stops;
+    backend::MapDataSource& m_parking;
+};
+
 class MapPresentationScreenTest : public MapViewFixture {
 protected:
     MapPresentationScreenTest() { m_scheduler.runUntilIdle(); }
@@ -154,7 +190,7 @@ protected:
         m_harness.reset();
         m_screen.reset();
         m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
-            .mapData = m_data,
+            .mapData = m_mapData ? *m_mapData : static_cast<backend::MapDataSource&>(m_data),
             .placeSearch = m_placeSearch,
             .location = m_location,
             .stopDetails = m_stopSources,
@@ -278,6 +314,8 @@ protected:
     // Never reports, as a machine whose network path is not known yet.
     kit::NetworkAvailabilitySubject m_network;
     guidance::TurnByTurnMapServices m_guidanceMap{[this] { return guidanceMapServices(); }};
+    // Where the map's queries go when not to the fakes.
+    backend::MapDataSource* m_mapData = nullptr;
     std::unique_ptr<app::MapPresentationScreen> m_screen;
     std::unique_ptr<testsupport::QmlHarness> m_harness;
 };
@@ -1204,6 +1242,81 @@ TEST_F(MapPresentationScreenTest, AWrappedStayLiftsTheMapsLogoAboveTheFilterButt
     EXPECT_LT(logoBox().top(), unlifted.top()) << "the logo stays where the unlifted card left it";
     EXPECT_FALSE(logoBox().intersects(buttonBox)) << "the lifted filter button covers the map's logo";
     screenshot("app-layout-parking-stay-wrapped", kit::Appearance::light);
+}
+
+// An area with more parking than one answer may carry: the answer passes the client's limit. Asking again
+// meets the same limit, so it is asked for once, and the card says what helps, zooming in, instead of a
+// retry banner; an answer that fits, once zoomed in, lists the car parks again.
+TEST_F(MapPresentationScreenTest, AParkingAnswerOverTheLimitIsAskedForOnceAndAsksToZoomIn)
+{
+    using Answer = testsupport::LoopbackServer::Answer;
+    testsupport::LoopbackServer server;
+    const QString path = QStringLiteral("/api/parking/locations");
+    QStringList features;
+    const QString filler = QString(900, u'x');
+    for (int i = 0; features.size() * 1000 <= platform::HttpClient::maxBodyBytes; ++i)
+        features << testsupport::parkingFeature(QStringLiteral("P-%1").arg(i),
+                                                QStringLiteral(R"("note": "%1")").arg(filler));
+    const QByteArray tooLarge = testsupport::parkingCollection(features);
+    ASSERT_GT(tooLarge.size(), platform::HttpClient::maxBodyBytes);
+    server.setAnswer(path, Answer::json(200, tooLarge));
+    backend::NetworkManager client(std::make_shared<platform::NetworkHttpClient>(), std::nullopt, m_user,
+                                   m_provider, std::make_shared<platform::FixedDeviceInfo>(), m_clock,
+                                   server.url(QStringLiteral("/api")).toString());
+    ParkingFromBackend data(m_data, client);
+    m_mapData = &data;
+    // The screen goes before the client and the server it asks.
+    const auto dropScreen = qScopeGuard([this] {
+        m_harness.reset();
+        m_screen.reset();
+    });
+    const auto parkingRequests = [&] {
+        return std::count_if(server.requests().cbegin(), server.requests().cend(),
+                             [&](const auto& r) { return r.path == path; });
+    };
+    // Virtual time runs on (the retry's delay, were there one) while the loopback sockets turn.
+    const auto runFor = [this](int ms, const std::function<bool()>& until = {}) {
+        return QTest::qWaitFor(
+            [&] {
+                m_scheduler.advance(50);
+                settle();
+                return until && until();
+            },
+            ms);
+    };
+
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
+    ASSERT_TRUE(chips);
+    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
+    // Close enough in for the card to list the car parks rather than ask to zoom in.
+    mapItem()->engine().setCamera(mapkit::CameraOptions{{}, {}, 16.0, {}, {}});
+    settle();
+    ASSERT_TRUE(runFor(20000, [&] { return screenStore().parkingAnswerTooLarge(); }))
+        << "the answer was never refused";
+    runFor(3000);
+    ASSERT_GE(data.asked, 1);
+    EXPECT_EQ(parkingRequests(), data.asked) << "each query asked once, none again";
+    EXPECT_TRUE(m_console.lines().join(u'\n').contains(
+        QStringLiteral("The server's answer is larger than the limit of 8388608 bytes")));
+    EXPECT_TRUE(screenStore().shouldShowZoomingToViewParkings());
+    EXPECT_TRUE(visible("dashboard-zoom-in-notice"));
+    EXPECT_EQ(m_harness->text("zoom-in-notice-title"),
+              kit::LocalizedString::NewParking::nearby_parking_zooming());
+    EXPECT_FALSE(m_screen->alertStore()->isShowBanner()) << "no retry banner";
+    EXPECT_FALSE(screenStore().presentErrorAlertPublisher().value());
+    EXPECT_EQ(screenStore().loadingState(), map::LoadingState::loaded);
+
+    // Zoomed in, the area's answer fits: the card lists it again.
+    server.setAnswer(path, Answer::json(200, testsupport::parkingCollection(
+                                                 {testsupport::parkingFeature(QStringLiteral("P-1"))})));
+    const int askedBefore = data.asked;
+    mapItem()->engine().setCamera(mapkit::CameraOptions{{}, {}, 17.5, {}, {}});
+    ASSERT_TRUE(runFor(20000, [&] { return !screenStore().parkingAnswerTooLarge(); }));
+    EXPECT_GT(data.asked, askedBefore);
+    EXPECT_FALSE(screenStore().shouldShowZoomingToViewParkings());
+    EXPECT_FALSE(visible("dashboard-zoom-in-notice"));
 }
 
 TEST_F(MapPresentationScreenTest, TheSortPickerAppliesTheTappedOrderAndCloses)
