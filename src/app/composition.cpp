@@ -26,6 +26,8 @@
 #include "kit/lumra_ui_color.h"
 #include "kit/lumra_user_defaults.h"
 #include "kit/ui/device_facilities.h"
+#include "kit/ui/keyboard_notifications.h"
+#include "kit/ui/keyboard_observer.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/list_appearance.h"
 #include "kit/ui/lumra_alert.h"
@@ -152,6 +154,12 @@ Composition::Composition(Options options)
     // The app's notices (sign-in ends, the window's activation, the keyboard).
     m_notifications = std::make_unique<platform::NotificationCenter>();
     platform::NotificationCenter& notifications = *m_notifications;
+    // The on-screen keyboard, as the input method reports it, posted there; the screens' observer takes
+    // its frame once it has shown, the sign-in flow's as it is about to.
+    m_keyboardNotices =
+        std::make_unique<kit::KeyboardNotifications>(QGuiApplication::inputMethod(), notifications);
+    m_keyboard = std::make_unique<kit::KeyboardObserver>(false, notifications);
+    m_signInKeyboard = std::make_unique<kit::KeyboardObserver>(true, notifications);
     // The device's facilities: addresses handed out, speech and haptics.
     m_urlOpener = options.urlOpener ? options.urlOpener : std::make_shared<platform::DesktopUrlOpener>();
     m_speech = options.speech ? options.speech : std::make_shared<platform::QtSpeechSynthesizer>();
@@ -315,6 +323,7 @@ Composition::Composition(Options options)
         .webPages = *m_webPages,
         .disruptions = *m_disruptionAlerts,
         .guidanceMap = *m_guidanceMap,
+        .keyboard = *m_keyboard,
     };
     m_mainScreen = std::make_unique<MapPresentationScreen>(screen);
     shell::MainScreen& mainScreen = *m_mainScreen;
@@ -339,7 +348,7 @@ Composition::Composition(Options options)
                                        *m_modals, *m_networkAvailability, notifications, *m_inAppMessaging,
                                        shell::RootViewServices{*m_qmlAnalytics, *m_signInActions,
                                                                *m_messenger, *m_bugReporter, *m_webPages,
-                                                               *m_timers}},
+                                                               *m_timers, *m_signInKeyboard}},
         [engine = m_engine.get(), beforeFirstFrame = std::move(options.beforeFirstFrame)](
             shell::AppHostingController& rootViewController) {
             engine->setInitialProperties(

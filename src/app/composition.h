@@ -56,6 +56,8 @@ class TurnByTurnMapServices;
 
 namespace kit {
 class DeviceFacilities;
+class KeyboardNotifications;
+class KeyboardObserver;
 class KitTheme;
 class ListAppearance;
 class LumraAlert;
@@ -159,6 +161,10 @@ private:
     std::shared_ptr<platform::SpeechSynthesizer> m_speech;
     std::shared_ptr<platform::DeviceInfo> m_deviceInfo;
     std::unique_ptr<platform::NotificationCenter> m_notifications;
+    // The on-screen keyboard's notices, and the observers of its frame: the screens' and the sign-in flow's.
+    std::unique_ptr<kit::KeyboardNotifications> m_keyboardNotices;
+    std::unique_ptr<kit::KeyboardObserver> m_keyboard;
+    std::unique_ptr<kit::KeyboardObserver> m_signInKeyboard;
     std::unique_ptr<platform::UserDefaults> m_defaults;
     std::shared_ptr<platform::SecretStore> m_secrets;
     // The outside services' clients.

@@ -27,6 +27,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     , m_departureRows(services.departureRows)
     , m_timetableSteps(services.timetableSteps)
     , m_webPages(services.webPages)
+    , m_keyboard(services.keyboard)
     , m_favourites(
           services.favourites,
           favourites::FavouritePointOfInterestDetailsStore::Services{

@@ -14,6 +14,7 @@
 #include "journeys/journey_card_slot.h"
 #include "journeys/journey_search_store_factory.h"
 #include "kit/ui/device_facilities.h"
+#include "kit/ui/keyboard_observer.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "parking/parking_card_slot.h"
@@ -101,6 +102,9 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(stops::DepartureRowPresenter* departureRows READ departureRows CONSTANT)
     Q_PROPERTY(stops::TimetableStepActions* timetableSteps READ timetableSteps CONSTANT)
     Q_PROPERTY(shell::WebPages* webPages READ webPages CONSTANT)
+    // The keyboard's frame, which destination search, the planner's search sheet and the end-of-trip
+    // rating keep their content clear of.
+    Q_PROPERTY(kit::KeyboardObserver* keyboardObserver READ keyboardObserver CONSTANT)
 
 public:
     // What the screen is built from; all must outlive it.
@@ -166,6 +170,8 @@ public:
         const stops::DisruptionAlerts& disruptions;
         // What the guidance screen's map is made with.
         guidance::TurnByTurnMapServices& guidanceMap;
+        // The on-screen keyboard's frame, once it has shown.
+        kit::KeyboardObserver& keyboard;
     };
 
     explicit MapPresentationScreen(Services services, QObject* parent = nullptr);
@@ -193,6 +199,7 @@ public:
     stops::DepartureRowPresenter* departureRows() const { return &m_departureRows; }
     stops::TimetableStepActions* timetableSteps() const { return &m_timetableSteps; }
     shell::WebPages* webPages() const { return &m_webPages; }
+    kit::KeyboardObserver* keyboardObserver() const { return &m_keyboard; }
 
     QUrl view() const override;
     QVariantMap viewProperties() const override;
@@ -209,6 +216,7 @@ private:
     stops::DepartureRowPresenter& m_departureRows;
     stops::TimetableStepActions& m_timetableSteps;
     shell::WebPages& m_webPages;
+    kit::KeyboardObserver& m_keyboard;
     // The map store and the stop card read them, so they come first.
     favourites::FavouriteManager m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;

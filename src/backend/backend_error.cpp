@@ -31,6 +31,12 @@ bool BackendError::isCancelledURLError() const
     return url && backend::isCancelledURLError(*url);
 }
 
+bool BackendError::isAnswerTooLarge() const
+{
+    const auto* url = urlError();
+    return url && url->isAnswerTooLarge();
+}
+
 std::optional<int> BackendError::statusCode() const
 {
     if (const auto* api = apiError())

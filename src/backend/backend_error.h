@@ -63,6 +63,9 @@ public:
     // A URL-loading failure whose code is the cancelled load (-999): a task cancelled by the program or
     // a server refused by the pinning check.
     bool isCancelledURLError() const;
+    // An answer refused for its size (UrlError::DataLengthExceedsMaximum): no retry repeats it, and the
+    // screens offer none.
+    bool isAnswerTooLarge() const;
     // The status of an APIError.statusCode failure.
     std::optional<int> statusCode() const;
 

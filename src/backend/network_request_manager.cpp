@@ -94,7 +94,8 @@ NetworkRequestManager::requestResponse(const platform::HttpRequest& request, int
         [retryCount](const platform::UrlError& e) {
             platform::Console::print(QStringLiteral("retryWithDelay error"), e.code,
                                      platform::Console::escaped(e.description));
-            return retryCount > 0;
+            // An answer refused for its size would be refused again.
+            return retryCount > 0 && !e.isAnswerTooLarge();
         };
     using Answer = rx::Publisher<platform::HttpResponse, BackendError>;
     // The main loop is looked up at each subscription, as the retry delay runs there.

@@ -14,8 +14,8 @@ namespace backend {
 
 // Runs every backend request: writes it to the console as a cURL line, sends it on the session (which
 // undoes the answer's coding, as for every request), fails an answer over maxBodyBytes with
-// DataLengthExceedsMaximum, retries transport failures after a second on the main loop, and turns the
-// answer into its body or an APIError.
+// DataLengthExceedsMaximum, retries transport failures after a second on the main loop (never an answer
+// over the limit, which fails at once), and turns the answer into its body or an APIError.
 class NetworkRequestManager {
 public:
     using Result = rx::Publisher<QByteArray, BackendError>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rx/deferred.h"
 #include "rx/publisher.h"
 #include "rx/scheduler.h"
 
@@ -65,13 +66,24 @@ rx::Publisher<T, E> delayIfFailure(const rx::Publisher<T, E>& upstream, rx::Sche
 }
 
 // Tries again after a failure for which condition is true, at most retries times, each try delay after
-// the failure; the last failure too reaches the subscriber one delay after it happened.
+// the failure; the last such failure too reaches the subscriber one delay after it happened. A failure
+// for which it is false reaches the subscriber at once and is not tried again. The condition is asked
+// once per failure.
 template <class T, class E>
 rx::Publisher<T, E> retryWithDelay(const rx::Publisher<T, E>& upstream, int retries,
                                    rx::Scheduler::Duration delay, rx::Scheduler& scheduler,
                                    std::function<bool(const E&)> condition)
 {
-    return delayIfFailure(upstream, delay, scheduler, std::move(condition)).retry(retries);
+    return rx::Deferred<T, E>([upstream, retries, delay, s = &scheduler, condition] {
+        // The condition's answer for the failure being held, which the retry then reads.
+        auto worthAnotherTry = std::make_shared<bool>(false);
+        return delayIfFailure(upstream, delay, *s,
+                              std::function<bool(const E&)>([condition, worthAnotherTry](const E& error) {
+                                  *worthAnotherTry = !condition || condition(error);
+                                  return *worthAnotherTry;
+                              }))
+            .retry(retries, [worthAnotherTry](const E&) { return *worthAnotherTry; });
+    });
 }
 
 } // namespace backend

@@ -162,12 +162,15 @@ void ParkingCardFlow::fetchStopsOnNextTurn()
 void ParkingCardFlow::setupZoomInToViewDetailSubscriber()
 {
     auto& mapStore = m_store.mapStore();
-    rx::combineLatest(mapStore.filterActivePublisher(), mapStore.mapRegionPublisher(),
-                      [](map::FilterPOIType filter, const std::optional<model::MapRegion>& region) {
-                          // A zoom level that is not a number compares false.
-                          return filter == map::FilterPOIType::parking && region &&
-                                 region->zoomLevel <= map::MapStore::parkingListZoomLevel;
-                      })
+    // Also while the area's parking is more than one answer carries: zooming in is what helps there too.
+    rx::combineLatest(
+        mapStore.filterActivePublisher(), mapStore.mapRegionPublisher(),
+        mapStore.parkingAnswerTooLargePublisher(),
+        [](map::FilterPOIType filter, const std::optional<model::MapRegion>& region, bool tooLarge) {
+            // A zoom level that is not a number compares false.
+            return filter == map::FilterPOIType::parking &&
+                   (tooLarge || (region && region->zoomLevel <= map::MapStore::parkingListZoomLevel));
+        })
         .sink([weak = QPointer<map::MapStore>(&mapStore)](bool show) {
             if (weak && weak->shouldShowZoomingToViewParkings() != show)
                 weak->setShouldShowZoomingToViewParkings(show);

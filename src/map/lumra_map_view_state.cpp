@@ -79,6 +79,11 @@ void LumraMapViewState::present(const std::optional<backend::BackendError>& erro
     }
     if (!m_bannerViewStore)
         return;
+    // An answer refused for its size would be refused again: its banner only closes.
+    if (error->isAnswerTooLarge()) {
+        m_bannerViewStore->showGenericBanner(*error, {}, std::nullopt);
+        return;
+    }
     m_bannerViewStore->showGenericBanner(
         *error,
         [self] {

@@ -461,6 +461,7 @@ void MapStore::receiveStops(const QList<PointOfInterestAnnotationPtr>& stops)
 
 void MapStore::receiveParking(const ParkingList& list, bool nearby)
 {
+    setParkingAnswerTooLarge(false);
     setPOIParkingAnnotations(list);
     if (!list.isEmpty() && nearby)
         setMakeNearestParkingVisible(true);
@@ -477,8 +478,15 @@ void MapStore::receiveParking(const ParkingList& list, bool nearby)
 
 void MapStore::receiveFailure(const backend::BackendError& error)
 {
+    setParkingAnswerTooLarge(false);
     m_presentErrorAlertPublisher.send(error);
     setLoadingState(LoadingState::error);
+}
+
+void MapStore::receiveParkingTooLarge()
+{
+    setParkingAnswerTooLarge(true);
+    setLoadingState(LoadingState::loaded);
 }
 
 } // namespace map

@@ -164,6 +164,9 @@ public:
     RX_PROPERTY(bool, makeNearestParkingVisible, setMakeNearestParkingVisible, false)
     // The dashboard's zoom-in hint for parking.
     RX_PROPERTY(bool, shouldShowZoomingToViewParkings, setShouldShowZoomingToViewParkings, false)
+    // The last parking answer was refused for its size: the area holds more parking than one answer
+    // carries, and zooming in asks for less. Until the next parking answer or failure.
+    RX_PROPERTY_READONLY_DISTINCT(bool, parkingAnswerTooLarge, setParkingAnswerTooLarge, false)
 
 public:
     // Starts following the region (the stop query, or the parking query once one is set) and the user's
@@ -202,6 +205,8 @@ public:
     void receiveParking(const ParkingList& list, bool nearby);
     // A query failed: the error alert and the error state.
     void receiveFailure(const backend::BackendError& error);
+    // The parking answer was refused for its size: no alert, the markers kept, parkingAnswerTooLarge.
+    void receiveParkingTooLarge();
 
     // Held for the dashboard.
     const std::shared_ptr<OfferDiscountSource>& offerDiscountStore() const { return m_offerDiscountStore; }

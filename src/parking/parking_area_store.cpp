@@ -147,7 +147,11 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
                                              completion.error().description());
                     if (!self)
                         return;
-                    if (self->m_map)
+                    // More parking than one answer carries: asking again gets the same answer, zooming
+                    // in asks for less, so the map says that instead of offering a retry.
+                    if (self->m_map && completion.error().isAnswerTooLarge())
+                        self->m_map->receiveParkingTooLarge();
+                    else if (self->m_map)
                         self->m_map->receiveFailure(completion.error());
                     self->m_onInitialParkingFetching = false;
                 });

@@ -43,6 +43,9 @@ struct UrlError {
     }
 
     bool isCancelled() const { return code == Cancelled; }
+    // The answer passed the client's body limit: the same request meets the same limit again, so it is
+    // never worth another try.
+    bool isAnswerTooLarge() const { return code == DataLengthExceedsMaximum; }
     // The usual wording for a code.
     static QString describe(int code);
 

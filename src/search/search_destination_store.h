@@ -58,16 +58,18 @@ public:
     static std::optional<model::Coordinate> editionCenterCoordinate();
 
     // The text the field shows; the owners write it too.
-    RX_PROPERTY(QString, searchText, setSearchText)
+    RX_PROPERTY_CUSTOM_SETTER(QString, searchText, setSearchText, storeSearchText)
     // True once an answer has been shown for the current non-empty text.
-    RX_PROPERTY_READONLY(bool, hasPerformedSearch, setHasPerformedSearch, false)
+    Q_PROPERTY(bool hasPerformedSearch READ hasPerformedSearch NOTIFY hasPerformedSearchChanged)
 
 Q_SIGNALS:
+    void hasPerformedSearchChanged();
     void searchResultsChanged();
     void errorChanged();
     void userLocationResultChanged();
 
-    RX_PUBLISHED_NOTIFY(Rows, searchResults, setSearchResults, searchResultsChanged)
+    RX_PUBLISHED_NOTIFY(bool, hasPerformedSearch, storeHasPerformedSearch, hasPerformedSearchChanged, false)
+    RX_PUBLISHED_NOTIFY(Rows, searchResults, storeSearchResults, searchResultsChanged)
     // The failure of the last search; kept until the next search starts.
     RX_PUBLISHED_NOTIFY(OptionalError, error, setError, errorChanged)
     RX_PUBLISHED_NOTIFY(UserLocationResultPtr, userLocationResult, setUserLocationResult,
@@ -87,10 +89,12 @@ public:
     // The device's clock: the distances' digits.
     const platform::Clock& clock() const { return m_clock; }
 
-    // Stops all work: the search in flight and every subscription; the values stay as they are.
-    void forceReset();
-
     // cards::DestinationSearchStore
+    void setSearchText(const QString& text) override { storeSearchText(text); }
+    void setSearchResults(const Rows& results) override { storeSearchResults(results); }
+    void setHasPerformedSearch(const bool& performed) override { storeHasPerformedSearch(performed); }
+    // Stops all work: the search in flight and every subscription; the values stay as they are.
+    void forceReset() override;
     void cancelSearch() override;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/keyboard_observer.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "rx/cancellable.h"
 #include "shell/analytics.h"
@@ -52,6 +53,7 @@ class AppContainer : public QObject {
     Q_PROPERTY(shell::BugReporter* bugReporter READ bugReporter CONSTANT)
     Q_PROPERTY(shell::WebPages* webPages READ webPages CONSTANT)
     Q_PROPERTY(shell::Timers* timers READ timers CONSTANT)
+    Q_PROPERTY(kit::KeyboardObserver* signInKeyboard READ signInKeyboard CONSTANT)
 
 public:
     enum class Screen {
@@ -96,6 +98,7 @@ public:
     BugReporter* bugReporter() const { return &m_views.bugReporter; }
     WebPages* webPages() const { return &m_views.webPages; }
     Timers* timers() const { return &m_views.timers; }
+    kit::KeyboardObserver* signInKeyboard() const { return &m_views.signInKeyboard; }
 
     // The root came on screen: the one-shot wait for the in-app messenger starts (once).
     Q_INVOKABLE void rootShown();

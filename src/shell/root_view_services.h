@@ -1,5 +1,9 @@
 #pragma once
 
+namespace kit {
+class KeyboardObserver;
+}
+
 namespace shell {
 
 class Analytics;
@@ -18,6 +22,8 @@ struct RootViewServices {
     BugReporter& bugReporter;
     WebPages& webPages;
     Timers& timers;
+    // The sign-in flow's keyboard frame, taken as the keyboard is about to show.
+    kit::KeyboardObserver& signInKeyboard;
 };
 
 } // namespace shell

@@ -4,6 +4,7 @@
 #include "backend/journey_search_data_source.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/lumra_location_manager.h"
+#include "backend/network_manager.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/search_destination_data_source.h"
 #include "backend/search_place_data_source.h"
@@ -13,8 +14,12 @@
 #include "favourites/favourite_editor_card_slot.h"
 #include "guidance/turn_by_turn_map_services.h"
 #include "guidance/turn_by_turn_view_representable.h"
+#include "journeys/journey_search_store.h"
+#include "journeys/journey_search_view_state.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_constants.h"
+#include "kit/ui/keyboard_notifications.h"
+#include "kit/ui/keyboard_observer.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
@@ -32,6 +37,7 @@
 #include "platform/in_app_messaging.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
+#include "platform/network_http_client.h"
 #include "platform/notification_center.h"
 #include "platform/recording_speech_synthesizer.h"
 #include "platform/recording_url_opener.h"
@@ -44,7 +50,9 @@
 #include "stops/stop_card_view_state.h"
 #include "support/documents_read.h"
 #include "support/drawn_scene.h"
+#include "support/loopback_server.h"
 #include "support/outside_analytics.h"
+#include "support/parking_features.h"
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 #include "support/stops_view_services.h"
@@ -132,6 +140,38 @@ public:
     }
 };
 
+// The map's stops from the fakes, its parking from the app's own backend client; counts the parking
+// queries the map asks for.
+class ParkingFromBackend final : public backend::MapDataSource {
+public:
+    ParkingFromBackend(backend::MapDataSource& stops, backend::MapDataSource& parking)
+        : m_stops(stops)
+        , m_parking(parking)
+    {
+    }
+    rx::Publisher<model::StopsAnswer, backend::BackendError>
+    fetchPointsOfInterest(const std::optional<QString>& type, double latitude, double longitude,
+                          qint64 radius, double zoom) override
+    {
+        return m_stops.fetchPointsOfInterest(type, latitude, longitude, radius, zoom);
+    }
+    rx::Publisher<model::ParkingAnswer, backend::BackendError>
+    fetchPOIParking(const std::optional<QString>& startTime, const std::optional<QString>& endTime,
+                    double latitude, double longitude, qint64 radius, const backend::LumraApi::Bounds& bounds,
+                    double zoom, double vehicleHeight) override
+    {
+        ++asked;
+        return m_parking.fetchPOIParking(startTime, endTime, latitude, longitude, radius, bounds, zoom,
+                                         vehicleHeight);
+    }
+
+    int asked = 0;
+
+private:
+    backend::MapDataSource& m_stops;
+    backend::MapDataSource& m_parking;
+};
+
 class MapPresentationScreenTest : public MapViewFixture {
 protected:
     MapPresentationScreenTest() { m_scheduler.runUntilIdle(); }
@@ -150,7 +190,7 @@ protected:
         m_harness.reset();
         m_screen.reset();
         m_screen = std::make_unique<app::MapPresentationScreen>(app::MapPresentationScreen::Services{
-            .mapData = m_data,
+            .mapData = m_mapData ? *m_mapData : static_cast<backend::MapDataSource&>(m_data),
             .placeSearch = m_placeSearch,
             .location = m_location,
             .stopDetails = m_stopSources,
@@ -191,6 +231,7 @@ protected:
             .webPages = testsupport::appRootViews().webPages,
             .disruptions = testsupport::appDisruptionAlerts(),
             .guidanceMap = m_guidanceMap,
+            .keyboard = m_keyboard,
         });
         m_scheduler.runUntilIdle();
     }
@@ -253,6 +294,8 @@ protected:
     SilentPlaceSearch m_placeSearch;
     NoGuidanceBackend m_guidanceBackend;
     platform::NotificationCenter m_notifications;
+    // The screens' keyboard frame, as the composition root makes it over the app's notices.
+    kit::KeyboardObserver m_keyboard{false, m_notifications};
     LaunchConfigurationWithParking m_launchAnswers;
     backend::LaunchConfigurationStore m_launchStore{m_launchAnswers, QStringLiteral("2.4"),
                                                     QStringLiteral("118")};
@@ -272,6 +315,8 @@ protected:
     // Never reports, as a machine whose network path is not known yet.
     kit::NetworkAvailabilitySubject m_network;
     guidance::TurnByTurnMapServices m_guidanceMap{[this] { return guidanceMapServices(); }};
+    // Where the map's queries go when not to the fakes.
+    backend::MapDataSource* m_mapData = nullptr;
     std::unique_ptr<app::MapPresentationScreen> m_screen;
     std::unique_ptr<testsupport::QmlHarness> m_harness;
 };
@@ -433,6 +478,69 @@ TEST_F(MapPresentationScreenTest, TheDestinationSearchLeadsToTheMapAndToTheChose
     settle();
     EXPECT_FALSE(m_screen->store().selectedSearchResult());
     EXPECT_FALSE(visible("search-result-card"));
+}
+
+// The on-screen keyboard as the input method reports it on the app's notices: the destination search and
+// the planner's place search keep their results above it, and take the whole height back when it hides.
+TEST_F(MapPresentationScreenTest, TheSearchScreensKeepTheirResultsAboveTheKeyboard)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    kit::KeyboardNotifications keyboard(nullptr, m_notifications);
+    const auto bottomInset = [this] {
+        const QQuickItem* view = m_harness->find("search-destination-view");
+        const QQuickItem* scroll = m_harness->find("search-scroll");
+        return view && scroll ? view->height() - scroll->mapToItem(view, QPointF(0, scroll->height())).y()
+                              : -1;
+    };
+    const auto place = std::make_shared<NamedPlace>();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"destination search",
+         [this] { m_screen->viewState().presentSearchDestinationView().send(rx::Unit()); }},
+        {"the planner's place search",
+         [this, place] {
+             m_screen->viewState().presentJourneySearchView().send({place, place});
+             settle();
+             ASSERT_TRUE(m_screen->journeyCardSlot()->plannerView());
+             m_screen->journeyCardSlot()->plannerView()->store()->presentSearchFor(
+                 journeys::JourneySearchStore::SearchResultFor::to);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        settle();
+        ASSERT_TRUE(visible("search-destination-view"));
+        EXPECT_EQ(bottomInset(), 0);
+
+        keyboard.keyboardVisibilityChanged(true, QRectF(0, 544, 390, 300));
+        settle();
+        EXPECT_EQ(bottomInset(), 300);
+        keyboard.keyboardVisibilityChanged(false, QRectF());
+        settle();
+        EXPECT_EQ(bottomInset(), 0);
+        m_harness->click("search-back-button");
+        settle();
+    }
+
+    // The end-of-trip rating's reasons panel rises above the keyboard too.
+    m_screen->viewState().setEndOfTripFeedbackPresented(true);
+    settle();
+    ASSERT_TRUE(m_harness->click("feedback-star-0"));
+    settle();
+    const auto panelBottom = [this] {
+        const QQuickItem* body = m_harness->find("feedback-reasons-body");
+        return body ? body->mapToScene(QPointF(0, body->height())).y() : -1;
+    };
+    const qreal resting = panelBottom();
+    ASSERT_GT(resting, 0);
+    keyboard.keyboardVisibilityChanged(true, QRectF(0, 544, 390, 300));
+    settle();
+    EXPECT_EQ(panelBottom(), resting - 300);
 }
 
 TEST_F(MapPresentationScreenTest, TheJourneySlotsHoldThePlannerAndTheChosenJourneysCard)
@@ -1135,6 +1243,81 @@ TEST_F(MapPresentationScreenTest, AWrappedStayLiftsTheMapsLogoAboveTheFilterButt
     EXPECT_LT(logoBox().top(), unlifted.top()) << "the logo stays where the unlifted card left it";
     EXPECT_FALSE(logoBox().intersects(buttonBox)) << "the lifted filter button covers the map's logo";
     screenshot("app-layout-parking-stay-wrapped", kit::Appearance::light);
+}
+
+// An area with more parking than one answer may carry: the answer passes the client's limit. Asking again
+// meets the same limit, so it is asked for once, and the card says what helps, zooming in, instead of a
+// retry banner; an answer that fits, once zoomed in, lists the car parks again.
+TEST_F(MapPresentationScreenTest, AParkingAnswerOverTheLimitIsAskedForOnceAndAsksToZoomIn)
+{
+    using Answer = testsupport::LoopbackServer::Answer;
+    testsupport::LoopbackServer server;
+    const QString path = QStringLiteral("/api/parking/locations");
+    QStringList features;
+    const QString filler = QString(900, u'x');
+    for (int i = 0; features.size() * 1000 <= platform::HttpClient::maxBodyBytes; ++i)
+        features << testsupport::parkingFeature(QStringLiteral("P-%1").arg(i),
+                                                QStringLiteral(R"("note": "%1")").arg(filler));
+    const QByteArray tooLarge = testsupport::parkingCollection(features);
+    ASSERT_GT(tooLarge.size(), platform::HttpClient::maxBodyBytes);
+    server.setAnswer(path, Answer::json(200, tooLarge));
+    backend::NetworkManager client(std::make_shared<platform::NetworkHttpClient>(), std::nullopt, m_user,
+                                   m_provider, std::make_shared<platform::FixedDeviceInfo>(), m_clock,
+                                   server.url(QStringLiteral("/api")).toString());
+    ParkingFromBackend data(m_data, client);
+    m_mapData = &data;
+    // The screen goes before the client and the server it asks.
+    const auto dropScreen = qScopeGuard([this] {
+        m_harness.reset();
+        m_screen.reset();
+    });
+    const auto parkingRequests = [&] {
+        return std::count_if(server.requests().cbegin(), server.requests().cend(),
+                             [&](const auto& r) { return r.path == path; });
+    };
+    // Virtual time runs on (the retry's delay, were there one) while the loopback sockets turn.
+    const auto runFor = [this](int ms, const std::function<bool()>& until = {}) {
+        return QTest::qWaitFor(
+            [&] {
+                m_scheduler.advance(50);
+                settle();
+                return until && until();
+            },
+            ms);
+    };
+
+    ASSERT_TRUE(load(kit::Appearance::light));
+    rest();
+    QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
+    ASSERT_TRUE(chips);
+    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
+    // Close enough in for the card to list the car parks rather than ask to zoom in.
+    mapItem()->engine().setCamera(mapkit::CameraOptions{{}, {}, 16.0, {}, {}});
+    settle();
+    ASSERT_TRUE(runFor(20000, [&] { return screenStore().parkingAnswerTooLarge(); }))
+        << "the answer was never refused";
+    runFor(3000);
+    ASSERT_GE(data.asked, 1);
+    EXPECT_EQ(parkingRequests(), data.asked) << "each query asked once, none again";
+    EXPECT_TRUE(m_console.lines().join(u'\n').contains(
+        QStringLiteral("The server's answer is larger than the limit of 8388608 bytes")));
+    EXPECT_TRUE(screenStore().shouldShowZoomingToViewParkings());
+    EXPECT_TRUE(visible("dashboard-zoom-in-notice"));
+    EXPECT_EQ(m_harness->text("zoom-in-notice-title"),
+              kit::LocalizedString::NewParking::nearby_parking_zooming());
+    EXPECT_FALSE(m_screen->alertStore()->isShowBanner()) << "no retry banner";
+    EXPECT_FALSE(screenStore().presentErrorAlertPublisher().value());
+    EXPECT_EQ(screenStore().loadingState(), map::LoadingState::loaded);
+
+    // Zoomed in, the area's answer fits: the card lists it again.
+    server.setAnswer(path, Answer::json(200, testsupport::parkingCollection(
+                                                 {testsupport::parkingFeature(QStringLiteral("P-1"))})));
+    const int askedBefore = data.asked;
+    mapItem()->engine().setCamera(mapkit::CameraOptions{{}, {}, 17.5, {}, {}});
+    ASSERT_TRUE(runFor(20000, [&] { return !screenStore().parkingAnswerTooLarge(); }));
+    EXPECT_GT(data.asked, askedBefore);
+    EXPECT_FALSE(screenStore().shouldShowZoomingToViewParkings());
+    EXPECT_FALSE(visible("dashboard-zoom-in-notice"));
 }
 
 TEST_F(MapPresentationScreenTest, TheSortPickerAppliesTheTappedOrderAndCloses)

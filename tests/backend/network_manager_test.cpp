@@ -543,6 +543,61 @@ TEST_F(ClientFixture, AGzipAnswerReadsAsThePlainOneAndOverTheLimitFailsTheSameWa
     }
 }
 
+// Asked again, an answer refused for its size meets the same limit: on every path it is asked for once
+// and its failure comes at once, where a lost connection is tried again a second later.
+TEST_F(ClientFixture, AnAnswerOverTheLimitIsAskedForOnceOnEveryPath)
+{
+    server.setDefaultAnswer(Answer::respond(200, QByteArray(platform::HttpClient::maxBodyBytes + 1, 'x')));
+    userStore.setMainRouteId(u"J-9"_qs);
+    using Op = std::function<rx::Publisher<bool, BackendError>()>;
+    const auto done = []<class T>(const rx::Publisher<T, BackendError>& p) {
+        return p.map([](const T&) { return true; });
+    };
+    model::LocationBatch batch;
+    batch.mainRouteId = u"J-1001"_qs;
+    const backend::LumraApi::Bounds bounds{{-37.8, 145.0}, {-37.82, 144.95}};
+    const std::pair<const char*, Op> cases[] = {
+        {"launch configuration", [&] { return done(client->fetchLaunchConfiguration()); }},
+        {"stops of a region",
+         [&] { return done(client->fetchPointsOfInterest(std::nullopt, 1, 2, 100, 14)); }},
+        {"parking of a region",
+         [&] { return done(client->fetchPOIParking(std::nullopt, std::nullopt, 1, 2, 0, bounds, 15, 0)); }},
+        {"stop details", [&] { return done(client->fetchPointOfInterestDetails(u"1"_qs)); }},
+        {"car-park details",
+         [&] {
+             return done(client->fetchPOIParkingDetails(u"77"_qs, u"off_street"_qs, std::nullopt,
+                                                        std::nullopt, std::nullopt, std::nullopt));
+         }},
+        {"departures", [&] { return done(client->fetchScheduledDepartures(u"19843"_qs, {}, 20)); }},
+        {"timetable", [&] { return done(client->fetchDepartureTimetable(u"/runs/run-951/timetable"_qs)); }},
+        {"place search", [&] { return done(client->searchDestinationsData(u"Town"_qs, std::nullopt)); }},
+        {"reverse lookup",
+         [&] {
+             return done(client->searchPlaceData({0, 45}));
+         }},
+        {"journeys",
+         [&] {
+             return done(client->searchJourneyPlanner(
+                 {1, 2}, {3, 4}, u"walk"_qs, QDateTime(QDate(2023, 5, 1), QTime(8, 30), QTimeZone(36000)),
+                 std::nullopt, model::SortType::sortByFastest));
+         }},
+        {"position batch", [&] { return done(client->trackUserLocation(batch)); }},
+        {"trip rating", [&] { return done(client->feedback(5, u"perfect"_qs, {})); }},
+    };
+    for (const auto& [what, op] : cases) {
+        SCOPED_TRACE(what);
+        const auto before = server.requests().size();
+        const auto started = scheduler.now();
+        const auto outcome = run(op(), 20000);
+        ASSERT_TRUE(outcome.error && outcome.error->urlError());
+        EXPECT_TRUE(outcome.error->isAnswerTooLarge()) << outcome.error->description().toStdString();
+        EXPECT_EQ(scheduler.now(), started) << "held back for a retry";
+        scheduler.advance(5000);
+        ASSERT_TRUE(drain());
+        EXPECT_EQ(server.requests().size(), before + 1);
+    }
+}
+
 TEST_F(ClientFixture, JourneySearchNamesATimeAndAProfile)
 {
     server.setAnswer(u"/api/journeys"_qs, Answer::json(200, fixture("journeys/public_transport.json")));

@@ -319,6 +319,31 @@ TEST_F(RunnerFixture, SuccessAfterARetryAndStatusFailuresAreNeverRetried)
     EXPECT_EQ(http->requests().size(), 3);
 }
 
+TEST_F(RunnerFixture, AnAnswerOverTheLimitFailsAtOnceAndIsNeverTriedAgain)
+{
+    for (const int retries : {0, 1, 3}) {
+        SCOPED_TRACE(retries);
+        const auto before = http->requests().size();
+        Outcome o;
+        auto c = run(runner.request(makeRequest(), retries), o);
+        http->respond(backend::AnswerEncoding::tooLarge(platform::HttpClient::maxBodyBytes));
+        ASSERT_TRUE(o.error);
+        EXPECT_TRUE(o.error->isAnswerTooLarge());
+        EXPECT_EQ(o.at, scheduler.now()) << "held back for a retry";
+        EXPECT_EQ(scheduler.pendingTimers(), 0u);
+        scheduler.advance(10000);
+        EXPECT_EQ(http->requests().size(), before + 1);
+    }
+    // Any other failure of the same request is still tried again.
+    Outcome o;
+    auto c = run(runner.request(makeRequest(), 1), o);
+    http->respond(UrlError(UrlError::BadServerResponse));
+    scheduler.advance(1000);
+    http->respond(backend::AnswerEncoding::tooLarge(platform::HttpClient::maxBodyBytes));
+    ASSERT_TRUE(o.error);
+    EXPECT_TRUE(o.error->isAnswerTooLarge());
+}
+
 TEST_F(RunnerFixture, CancellingDropsTheHeldFailureAndTheNextTry)
 {
     Outcome o;
@@ -352,12 +377,12 @@ struct LoopbackRunnerFixture : testsupport::BackendTest {
         std::make_shared<platform::NetworkHttpClient>(platform::NetworkHttpClient::Limits{20s, 20s, limit}),
         limit};
 
-    testsupport::Outcome<QByteArray> fetch(const LoopbackServer::Answer& answer)
+    testsupport::Outcome<QByteArray> fetch(const LoopbackServer::Answer& answer, int retries = 0)
     {
         server.setAnswer(u"/pois"_qs, answer);
         platform::HttpRequest request;
         request.url = server.url(u"/pois"_qs);
-        return await(runner.request(request, 0));
+        return await(runner.request(request, retries));
     }
 };
 
@@ -429,6 +454,12 @@ TEST_F(LoopbackRunnerFixture, AGzipAnswerReadsAsThePlainOneAndFailsAsItWouldOver
         if (c.result == Result::tooLarge) {
             EXPECT_EQ(error->code, UrlError::DataLengthExceedsMaximum) << error->description.toStdString();
             EXPECT_EQ(error->description, u"The server's answer is larger than the limit of 65536 bytes."_qs);
+            // However it came over the limit, it is asked for once, retries allowed or not.
+            const auto before = server.requests().size();
+            const auto again = fetch(c.answer, 3);
+            ASSERT_TRUE(again.error && again.error->urlError());
+            EXPECT_EQ(again.error->urlError()->code, UrlError::DataLengthExceedsMaximum);
+            EXPECT_EQ(server.requests().size(), before + 1);
         } else {
             EXPECT_EQ(error->code, UrlError::BadServerResponse) << error->description.toStdString();
             EXPECT_TRUE(

@@ -211,6 +211,13 @@ TEST(CardDragTest, EveryCardFollowsTheFingerAndRestsWhereItsRulesSay)
         {"long up from the middle maximizes", C::Dockable, 1, {{-200, 0}}, 300, 0, 0, 40, true, false, 0},
         {"short down from the middle returns", C::Dockable, 1, {{100, 0}}, 600, 0, 1, 500, true, false, -1},
         {"long down from the middle minimizes", C::Dockable, 1, {{200, 0}}, 700, 0, 2, 700, true, false, 2},
+        // The home card's boundary: a drag of 150 points is not longer than 150.
+        {"150 down from the middle returns", C::Dockable, 1, {{150, 0}}, 650, 0, 1, 500, true, false, -1},
+        {"151 down from the middle minimizes", C::Dockable, 1, {{151, 0}}, 651, 0, 2, 700, true, false, 2},
+        {"150 up from the middle returns", C::Dockable, 1, {{-150, 0}}, 350, 0, 1, 500, true, false, -1},
+        {"151 up from the middle maximizes", C::Dockable, 1, {{-151, 0}}, 349, 0, 0, 40, true, false, 0},
+        {"150 down from maximized returns", C::Dockable, 0, {{150, 0}}, 190, 0, 0, 40, true, false, -1},
+        {"151 down from maximized docks", C::Dockable, 0, {{151, 0}}, 191, 0, 1, 500, true, false, 1},
         {"down from maximized docks", C::Dockable, 0, {{200, 0}}, 240, 0, 1, 500, true, false, 1},
         {"far down from maximized minimizes", C::Dockable, 0, {{600, 0}}, 640, 0, 2, 700, true, false, 2},
         {"held at the top", C::Dockable, 0, {{-100, 0}}, 40, 0, 0, 40, true, false, -1},

@@ -126,6 +126,7 @@ TEST_F(JourneySearchStoreTest, OpeningThePlaceSearchPreparesItForTheEditedEnd)
         {"to absent, origin set, position known", home, nullptr, true, SearchResultFor::to, true, ""},
         {"origin is me, destination a place", me, work, true, SearchResultFor::to, false, "Place work"},
         {"editing my own origin", me, work, true, SearchResultFor::from, true, ""},
+        {"editing my own origin, no destination", me, nullptr, true, SearchResultFor::from, false, ""},
         {"no position, no end is me", home, work, false, SearchResultFor::from, true, "Place home"},
         {"no position, destination is me", home, me, false, SearchResultFor::from, false, "Place home"},
     };

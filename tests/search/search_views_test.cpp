@@ -426,6 +426,19 @@ TEST_F(SearchViewsTest, TheFindOnMapOverlayAsksForALongPress)
     EXPECT_TRUE(visible(u"finding-on-map-card"_qs));
     EXPECT_EQ(harness.text(u"finding-on-map-title"_qs),
               kit::LocalizedString::Map::FindingOnMap::choose_on_map());
+    // From the card's top: a 27-point space, then the hand, the title and the hint each after the stack's
+    // 8 points; the hint keeps 30 points to the card's foot.
+    const QQuickItem* card = harness.find(u"finding-on-map-card"_qs);
+    const QQuickItem* icon = harness.find(u"finding-on-map-icon"_qs);
+    const QQuickItem* title = harness.find(u"finding-on-map-title"_qs);
+    const QQuickItem* hint = harness.find(u"finding-on-map-hint"_qs);
+    ASSERT_TRUE(card && icon && title && hint);
+    const auto top = [card](const QQuickItem* item) { return item->mapToItem(card, QPointF()).y(); };
+    EXPECT_EQ(top(icon), 27 + 8);
+    EXPECT_EQ(icon->height(), 29);
+    EXPECT_EQ(top(title), top(icon) + 29 + 8);
+    EXPECT_EQ(top(hint), top(title) + title->height() + 8);
+    EXPECT_EQ(card->height() - top(hint) - hint->height(), 30);
 }
 
 } // namespace

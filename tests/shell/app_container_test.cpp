@@ -9,6 +9,7 @@
 #include "support/documents_read.h"
 
 #include <QAccessible>
+#include <QEasingCurve>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -171,6 +172,45 @@ TEST_F(QorinRootTest, AWindowThatOpensAfterTheTickIsLeftAlone)
     EXPECT_EQ(hideRequests(), 1);
     EXPECT_EQ(container->screen(), Screen::MapScreen);
 }
+
+class AnimatedSplashLeavingTest : public AppContainerTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    AnimatedSplashLeavingTest()
+        : AppContainerTest(QString::fromLatin1(GetParam()))
+    {
+    }
+};
+
+TEST_P(AnimatedSplashLeavingTest, TheSplashFadesOutOverTheNextScreenInATenthOfASecond)
+{
+    makeRoot(true);
+    ASSERT_TRUE(loadRoot());
+    settleSession();
+    userStore->setIsGuestUser(true);
+    launchSource.succeed(allowingConfiguration());
+    runUntilIdle();
+    ASSERT_EQ(container->screen(), Screen::AnimatedQorinSplash);
+    ASSERT_TRUE(harness.find("animated-qorin-splash-screen"));
+
+    viewState->setShowAnimatedSplash(false);
+    runUntilIdle();
+    ASSERT_NE(container->screen(), Screen::AnimatedQorinSplash);
+    // The next screen is made at once, under the splash, which is not taken away at once but fades out.
+    EXPECT_TRUE(harness.property("app-container-screen", "item").value<QObject*>());
+    EXPECT_TRUE(harness.find("animated-qorin-splash-screen"));
+    const QObject* fade = harness.root()->findChild<QObject*>("animated-splash-fade");
+    ASSERT_TRUE(fade);
+    EXPECT_TRUE(fade->property("running").toBool());
+    EXPECT_EQ(fade->property("duration").toInt(), 100);
+    EXPECT_EQ(fade->property("easing").value<QEasingCurve>().type(), QEasingCurve::InOutQuad);
+
+    harness.advanceAnimations(100);
+    EXPECT_FALSE(harness.property("animated-splash-layer", "active").toBool());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(harness.find("animated-qorin-splash-screen"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, AnimatedSplashLeavingTest, ::testing::Values("qorin", "vesk"));
 
 TEST_F(AppContainerTest, TheMainEditionStillTicksOnceAndNothingChanges)
 {
@@ -421,8 +461,9 @@ TEST_F(AppContainerTest, SheetsOverTheScreenTakeTheFocusAndEscapeHandsItBack)
     platform::ConsoleBugReporting bugReporting;
     bugReporting.start(QStringLiteral("token"), 0);
     shell::BugReporter bugReporter{bugReporting};
-    makeRoot(std::nullopt, shell::RootViewServices{qmlAnalytics, signInActions, helpMessenger, bugReporter,
-                                                   rootViews.webPages, rootViews.timers});
+    makeRoot(std::nullopt,
+             shell::RootViewServices{qmlAnalytics, signInActions, helpMessenger, bugReporter,
+                                     rootViews.webPages, rootViews.timers, rootViews.signInKeyboard});
     ASSERT_TRUE(loadRoot());
     settleSession();
     launchSource.succeed(allowingConfiguration());

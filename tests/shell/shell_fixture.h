@@ -6,6 +6,7 @@
 #include "backend/launch_configuration_store.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_store.h"
+#include "kit/ui/keyboard_observer.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/modal_presenter.h"
 #include "kit/ui/network_availability.h"
@@ -111,13 +112,16 @@ protected:
     kit::LumraAlert& alerts = testsupport::appAlerts();
     shell::SignInActions signInActions{alerts, notifications};
     testsupport::ScopedHandOver handSignInActions{QStringLiteral("signInActions"), signInActions};
+    // The sign-in flow's keyboard frame, from the fixture's notices.
+    kit::KeyboardObserver signInKeyboard{true, notifications};
     // What the root view hands down: the fixture's own, and the test process's for the rest.
     shell::RootViewServices rootViews{qmlAnalytics,
                                       signInActions,
                                       messenger,
                                       testsupport::appRootViews().bugReporter,
                                       testsupport::appRootViews().webPages,
-                                      testsupport::appRootViews().timers};
+                                      testsupport::appRootViews().timers,
+                                      signInKeyboard};
     kit::ModalPresenter& modals = testsupport::appModals();
 
     std::shared_ptr<backend::ScriptedIdentityService> identity;

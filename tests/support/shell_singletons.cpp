@@ -1,3 +1,4 @@
+#include "kit/ui/keyboard_observer.h"
 #include "kit/ui/kit_theme.h"
 #include "platform/bug_reporting.h"
 #include "platform/in_app_messaging.h"
@@ -31,6 +32,7 @@ const shell::RootViewServices& appRootViews()
         // No web engine was set up in a test process.
         *new shell::WebPages(false, appFacilities()),
         *new shell::Timers(nullptr),
+        *new kit::KeyboardObserver(true, *new platform::NotificationCenter),
     };
     return *views;
 }

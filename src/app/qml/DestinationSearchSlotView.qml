@@ -16,6 +16,7 @@ Item {
             height: slotView.screenView.height
             viewState: modelData
             topInset: slotView.screenView.safeAreaTop
+            keyboardObserver: slotView.screenView.mapScreen.keyboardObserver
         }
     }
 }

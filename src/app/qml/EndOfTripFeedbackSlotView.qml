@@ -14,6 +14,7 @@ Item {
             height: slotView.screenView.height
             feedbackStore: slotView.screenView.guidanceCardSlot.feedbackStore
             bottomInset: slotView.screenView.safeAreaBottom
+            keyboardObserver: slotView.screenView.mapScreen.keyboardObserver
             closeAction: () => slotView.screenView.screen.actions.closeEndOfTripFeedback()
             skipAction: () => slotView.screenView.screen.actions.closeEndOfTripFeedback()
         }

@@ -18,6 +18,7 @@ Item {
             facilities: slotView.screenView.deviceFacilities
             topInset: slotView.screenView.safeAreaTop
             bottomInset: slotView.screenView.safeAreaBottom
+            keyboardObserver: slotView.screenView.mapScreen.keyboardObserver
         }
     }
 }

@@ -35,14 +35,19 @@ Item {
     Behavior on kbHeight {
         NumberAnimation { duration: 250 }
     }
+    // The frame the observer holds when the panel comes, and each later one.
+    function followKeyboard() {
+        if (!root.keyboardObserver)
+            return
+        const rect = root.keyboardObserver.keyboardRect
+        if (rect.x === -1 && rect.y === -1 && rect.width === -1 && rect.height === -1)
+            return
+        root.kbHeight = rect.height
+    }
+    Component.onCompleted: root.followKeyboard()
     Connections {
         target: root.keyboardObserver
-        function onKeyboardRectChanged() {
-            const rect = root.keyboardObserver.keyboardRect
-            if (rect.x === -1 && rect.y === -1 && rect.width === -1 && rect.height === -1)
-                return
-            root.kbHeight = rect.height
-        }
+        function onKeyboardRectChanged() { root.followKeyboard() }
     }
 
     Rectangle {

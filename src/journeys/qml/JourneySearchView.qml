@@ -16,6 +16,8 @@ Rectangle {
     required property DeviceFacilities facilities
     property real topInset: 0
     property real bottomInset: 0
+    // The host's keyboard observer, handed to the place search sheet.
+    property KeyboardObserver keyboardObserver: null
     readonly property JourneySearchStore store: viewState.store
     readonly property int resultArea: viewState.resultArea
 
@@ -310,6 +312,7 @@ Rectangle {
         sourceComponent: SearchDestinationView {
             viewState: root.viewState.searchView
             topInset: root.topInset
+            keyboardObserver: root.keyboardObserver
         }
     }
 }

@@ -68,10 +68,15 @@ Item {
                 id: hint
                 width: parent.width
                 spacing: 8
-                topPadding: 27
                 bottomPadding: 30
 
+                // A spacer, so that the stack's spacing follows it as it follows every child.
+                Item {
+                    width: 1
+                    height: 27
+                }
                 Image {
+                    objectName: "finding-on-map-icon"
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 24
                     height: 29

@@ -24,21 +24,28 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.name: Theme.text("accessibility_search")
 
-    Component.onCompleted: root.viewState.appeared()
+    Component.onCompleted: {
+        root.viewState.appeared()
+        root.followKeyboard()
+    }
 
     // Taps on the screen stay on it.
     MouseArea {
         anchors.fill: parent
     }
+    // The frame the observer holds when the screen comes, and each later one.
+    function followKeyboard() {
+        if (!root.keyboardObserver)
+            return
+        const rect = root.keyboardObserver.keyboardRect
+        // Until the first keyboard notice the frame is unknown.
+        if (rect.x === -1 && rect.y === -1 && rect.width === -1 && rect.height === -1)
+            return
+        root.kbHeight = rect.height
+    }
     Connections {
         target: root.keyboardObserver
-        function onKeyboardRectChanged() {
-            const rect = root.keyboardObserver.keyboardRect
-            // Until the first keyboard notice the frame is unknown.
-            if (rect.x === -1 && rect.y === -1 && rect.width === -1 && rect.height === -1)
-                return
-            root.kbHeight = rect.height
-        }
+        function onKeyboardRectChanged() { root.followKeyboard() }
     }
 
     Column {

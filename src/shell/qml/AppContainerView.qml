@@ -91,12 +91,52 @@ Item {
                 switch (root.container.screen) {
                 case AppContainer.StaticSplash: return staticSplash
                 case AppContainer.AnimatedSplash: return animatedSplash
-                case AppContainer.AnimatedQorinSplash: return animatedQorinSplash
+                // Drawn by its own layer above, from which it fades out.
+                case AppContainer.AnimatedQorinSplash: return null
                 case AppContainer.Walkthrough: return walkthrough
                 case AppContainer.UserOnboarding: return userOnboarding
                 case AppContainer.MapScreen: return mainScreen
                 }
                 return loadingPage
+            }
+        }
+
+        // The animated splash of "qorin" and "vesk" lies over the screen the root chooses next, and once
+        // cleared fades out over it with an ease in and out of a tenth of a second.
+        Loader {
+            id: animatedQorinSplashLayer
+            objectName: "animated-splash-layer"
+            anchors.fill: parent
+            z: 0.5
+            active: false
+            visible: !root.signInCoversScreen && !root.serviceWindowShown
+            sourceComponent: animatedQorinSplash
+            // Leaving, it takes no taps: the screen below is the one shown.
+            enabled: !splashFade.running
+
+            function follow() {
+                if (root.container.screen === AppContainer.AnimatedQorinSplash) {
+                    splashFade.stop()
+                    opacity = 1
+                    active = true
+                } else if (active && !splashFade.running) {
+                    splashFade.start()
+                }
+            }
+            Component.onCompleted: follow()
+            Connections {
+                target: root.container
+                function onContentRebuilt() { animatedQorinSplashLayer.follow() }
+            }
+            NumberAnimation {
+                id: splashFade
+                objectName: "animated-splash-fade"
+                target: animatedQorinSplashLayer
+                property: "opacity"
+                to: 0
+                duration: 100
+                easing.type: Easing.InOutQuad
+                onFinished: animatedQorinSplashLayer.active = false
             }
         }
 

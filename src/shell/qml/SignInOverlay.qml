@@ -38,6 +38,7 @@ FocusScope {
         messenger: overlay.host.container.messenger
         timers: overlay.host.container.timers
         webPages: overlay.host.container.webPages
+        keyboardObserver: overlay.host.container.signInKeyboard
     }
     NumberAnimation on y {
         objectName: "sign-in-overlay-entry"

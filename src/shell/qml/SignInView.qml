@@ -17,8 +17,10 @@ Rectangle {
     required property Messenger messenger
     required property Timers timers
     required property WebPages webPages
-    // The keyboard rectangle handed to the steps. The system lifts content above the keyboard itself,
-    // so it keeps its starting value.
+    // The flow's own keyboard observer. Nothing here lifts content above an on-screen keyboard by
+    // itself, so the steps follow its frame.
+    property KeyboardObserver keyboardObserver: null
+    // The keyboard rectangle handed to the steps; zero until the keyboard first shows.
     property rect keyboardRect: Qt.rect(0, 0, 0, 0)
 
     readonly property string step: !viewState ? "loading"
@@ -36,6 +38,11 @@ Rectangle {
     SignInErrorAlertRelay {
         userStore: root.enabled && root.userStore ? root.userStore : null
         actions: root.signInActions
+    }
+
+    Connections {
+        target: root.keyboardObserver
+        function onKeyboardRectChanged() { root.keyboardRect = root.keyboardObserver.keyboardRect }
     }
 
     // A tap on the background only ends typing: no control.
