@@ -326,7 +326,7 @@ TEST_F(RunnerFixture, AnAnswerOverTheLimitFailsAtOnceAndIsNeverTriedAgain)
         const auto before = http->requests().size();
         Outcome o;
         auto c = run(runner.request(makeRequest(), retries), o);
-        http->respond(backend::AnswerEncoding::tooLarge(platform::HttpClient::maxBodyBytes));
+        http->respond(platform::BodyInflater::tooLarge(platform::HttpClient::maxBodyBytes));
         ASSERT_TRUE(o.error);
         EXPECT_TRUE(o.error->isAnswerTooLarge());
         EXPECT_EQ(o.at, scheduler.now()) << "held back for a retry";
@@ -339,7 +339,7 @@ TEST_F(RunnerFixture, AnAnswerOverTheLimitFailsAtOnceAndIsNeverTriedAgain)
     auto c = run(runner.request(makeRequest(), 1), o);
     http->respond(UrlError(UrlError::BadServerResponse));
     scheduler.advance(1000);
-    http->respond(backend::AnswerEncoding::tooLarge(platform::HttpClient::maxBodyBytes));
+    http->respond(platform::BodyInflater::tooLarge(platform::HttpClient::maxBodyBytes));
     ASSERT_TRUE(o.error);
     EXPECT_TRUE(o.error->isAnswerTooLarge());
 }
