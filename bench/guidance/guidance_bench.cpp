@@ -144,6 +144,7 @@ void BM_GuidanceFix(benchmark::State& state)
         backend, backend, map::MapStore::Configuration(backend), map::MapStoreType::cycling,
         std::make_shared<map::OfferDiscountSource>(), favourites,
         map::MapStore::ViewServices{analytics, defaults, alerts, modals, clock});
+    Silent speaker;
     guidance::TurnByTurnNavigationStore store(
         guidance::TurnByTurnNavigationStore::Services{
             backend,
@@ -154,7 +155,7 @@ void BM_GuidanceFix(benchmark::State& state)
             [] { return std::optional<QString>(QStringLiteral("main")); },
             guidance::GuidanceTunables{},
             {},
-            [] { return std::make_unique<Silent>(); },
+            speaker,
             {}},
         std::move(mapStore), item, false, false);
     store.setUserDirection(directions.first());
