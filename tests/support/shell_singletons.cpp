@@ -22,17 +22,18 @@ namespace testsupport {
 const shell::RootViewServices& appRootViews()
 {
     installKitUiSingletons();
-    // Process-wide, as in the app: never deleted.
+    // Process-wide, as in the app: never deleted. One notification centre, as the app has.
+    static auto* notices = new platform::NotificationCenter;
     static const auto* views = new shell::RootViewServices{
         *new shell::Analytics(*new OutsideAnalytics),
-        *new shell::SignInActions(appAlerts(), *new platform::NotificationCenter),
+        *new shell::SignInActions(appAlerts(), *notices),
         *new shell::InAppMessenger(*new platform::ConsoleInAppMessaging),
         // The bug-reporting service the tests see unless they hand over one: the app's console stand-in.
         *new shell::BugReporter(*new platform::ConsoleBugReporting),
         // No web engine was set up in a test process.
         *new shell::WebPages(false, appFacilities()),
         *new shell::Timers(nullptr),
-        *new kit::KeyboardObserver(true, *new platform::NotificationCenter),
+        *new kit::KeyboardObserver(true, *notices),
     };
     return *views;
 }

@@ -1,6 +1,7 @@
 #include "backend_api.h"
 
 #include "city_json.h"
+#include "model/broken_texts.h"
 #include "model/favouritable.h"
 #include "private_files.h"
 
@@ -599,7 +600,15 @@ HttpReply BackendApi::favourites(const ApiRequest& request)
         // Kept byte for byte, as the app owns the format of its entries; but only what the app's
         // own reader takes in the answer it will get, or every later load would fail for good.
         const QByteArray list = request.body.trimmed();
+        // The app reads a broken text with U+FFFD in its place, which is not what was sent: refused.
+        const bool broken = model::withoutByteOrderMark(list).size() != list.size() ||
+                            model::BrokenTexts::mend(list).has_value();
         const auto readable = model::decodeFavouritableResults(favouritesAnswer(list));
+        if (broken)
+            return badRequest(QStringLiteral("The app would not read this favourites list back as it was sent "
+                                             "(a text that is not UTF-8, or a lone surrogate); send UTF-8 "
+                                             "JSON without a byte-order mark or lone surrogates, with entries "
+                                             "the app writes."));
         if (!readable)
             return badRequest(QStringLiteral("The app could not read this favourites list back (") +
                               readable.error().detail +
