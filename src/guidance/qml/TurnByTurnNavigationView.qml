@@ -23,11 +23,14 @@ Item {
 
     // Guidance opens with the keyboard on END, and the arrival card on its done button: the card's
     // first control would be a map button, which is no place to start a trip from.
+    // Run a turn later, when the view may be on its way out (a trip ended at once): then it does nothing.
     function placeFocus() {
-        if (root.arrived)
-            arrivedView.focusDone()
-        else
+        if (root.arrived) {
+            if (arrivedView && typeof arrivedView.focusDone === "function")
+                arrivedView.focusDone()
+        } else if (bottomOverlay && typeof bottomOverlay.focusEnd === "function") {
             bottomOverlay.focusEnd()
+        }
     }
     Component.onCompleted: Qt.callLater(root.placeFocus)
     onArrivedChanged: Qt.callLater(root.placeFocus)
