@@ -224,9 +224,11 @@ std::optional<BrokenTexts::Mended> BrokenTexts::mend(QByteArrayView bytes)
                 continue;
             foundBroken = true;
             // An id: the member's key, or the key of the list it is an element of.
-            const bool inList = frames.back().isList;
-            const bool isId = !isKey && (inList ? frames.size() >= 2 && isIdKey(frames[frames.size() - 2].key)
-                                                : isIdKey(frames.back().key));
+            // A text outside every object and list (a whole answer that is one text) is no id.
+            const bool inList = !frames.empty() && frames.back().isList;
+            const bool isId = !isKey && !frames.empty() &&
+                              (inList ? frames.size() >= 2 && isIdKey(frames[frames.size() - 2].key)
+                                      : isIdKey(frames.back().key));
             if (!isId) {
                 mended.replaced.append(pathOf(frames, frames.size()));
                 continue;

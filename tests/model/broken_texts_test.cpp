@@ -35,6 +35,8 @@ TEST(BrokenTexts, ABrokenTextIsReplacedAndABrokenIdCutsItsEntry)
         QStringList passedOver;
     };
     const Case cases[] = {
+        {"a text outside every object and list", R"("\ud800")", R"("\ufffd")", {""}, {}},
+        {"a text after the answer's object closed", R"({"id":"a"}"\ud800")", R"({"id":"a"}"\ufffd")", {""}, {}},
         {"a lone high surrogate in a feature's name",
          R"({"features":[{"id":"a"},{"id":"b","name":"Flinders \ud800St"},{"id":"c"}]})",
          R"({"features":[{"id":"a"},{"id":"b","name":"Flinders \ufffdSt"},{"id":"c"}]})",
