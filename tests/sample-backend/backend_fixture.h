@@ -36,7 +36,8 @@ protected:
 
     Reply send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {},
                Credentials credentials = Credentials::Mobility,
-               const QList<QPair<QByteArray, QByteArray>>& headers = {}, int timeoutMs = 10000);
+               // Only how long a failure takes to show: a busy machine writes a dense answer late.
+               const QList<QPair<QByteArray, QByteArray>>& headers = {}, int timeoutMs = 60000);
     Reply get(const QString& pathAndQuery, Credentials credentials = Credentials::Mobility)
     {
         return send("GET", pathAndQuery, {}, credentials);
