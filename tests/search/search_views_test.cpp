@@ -423,6 +423,8 @@ TEST_F(SearchViewsTest, TheFindOnMapOverlayAsksForALongPress)
         load(u"FindingOnMapView"_qs,
              {{u"mapStore"_qs, QVariant::fromValue<QObject*>(&mapStore)}, {u"backAction"_qs, QVariant()}});
     });
+    // Read once the card has come to rest: its rise would move what is measured below.
+    settle();
     EXPECT_TRUE(visible(u"finding-on-map-card"_qs));
     EXPECT_EQ(harness.text(u"finding-on-map-title"_qs),
               kit::LocalizedString::Map::FindingOnMap::choose_on_map());
