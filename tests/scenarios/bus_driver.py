@@ -17,6 +17,8 @@ the whole name in any case. Only showing nodes are taken unless "showing": false
   {"op": "focused"}                            the node that holds the focus
   {"op": "hear", "text": "..."}                the first showing node whose name, description, text
                                                or value reads that text (any case and spacing)
+  {"op": "at", "indices": [0, 3, 1]}           the node reached from the application by those child
+                                               indices, one per level (cheap: no walk of the tree)
 
 With "editable": true only nodes with the editable-text interface are taken.
 
@@ -191,6 +193,14 @@ def handle(app, request):
         return {"ok": False, "error": "no node holds the focus"}
     if op == "hear":
         return hear(app, request.get("text", ""))
+    if op == "at":
+        app.clear_cache()
+        acc = app
+        for index in request.get("indices", []):
+            acc = safe(lambda index=index: acc.get_child_at_index(index), None)
+            if acc is None:
+                return {"ok": False, "error": "no node at %s" % request.get("indices")}
+        return {"ok": True, "node": describe(acc)}
     acc, near = find(app, request)
     if acc is None:
         return {"ok": False, "error": "%s is not on the bus" % wanted(request), "near": near}

@@ -218,7 +218,7 @@ Window {
     Column {
         y: 10; spacing: 10
         Rectangle {
-            width: 100; height: 40; activeFocusOnTab: true
+            width: 100; height: 40; activeFocusOnTab: true; focus: true
             Accessible.role: Accessible.Button; Accessible.name: "First"
             Accessible.onPressAction: ++presses
             Keys.onReturnPressed: ++presses

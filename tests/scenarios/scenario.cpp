@@ -84,6 +84,99 @@ bool holdsTheMap(const QQuickItem* item)
                        [](const QQuickItem* child) { return holdsTheMap(child); });
 }
 
+using testsupport::DrawnScene;
+
+bool shows(const DrawnScene::Drawn* drawn)
+{
+    return drawn && drawn->rect.width() >= 1 && drawn->rect.height() >= 1;
+}
+
+// The first control the keyboard's focus could go to: one Tab stops at, enabled, shown with nothing
+// over it; null when the screen holds none (a splash).
+const QQuickItem* firstTabStop(const QQuickWindow& window, const DrawnScene& scene)
+{
+    const QQuickItem* found = nullptr;
+    testsupport::walkItems(window.contentItem(), true, [&](QQuickItem* item) {
+        if (!item->activeFocusOnTab() || !item->isEnabled())
+            return false;
+        const DrawnScene::Drawn* drawn = scene.find(item);
+        if (!shows(drawn) || scene.covers(*drawn))
+            return false;
+        found = item;
+        return true;
+    });
+    return found;
+}
+
+// Whether a Flickable round the item could scroll it into the window.
+bool scrollsIn(const QQuickItem* item)
+{
+    for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->inherits("QQuickFlickable"))
+            return true;
+    }
+    return false;
+}
+
+// The nodes of the accessibility tree under the node, depth first, as a screen reader walks them.
+void walkNodes(QAccessibleInterface* node, int depth, int& left,
+               const std::function<void(QAccessibleInterface*)>& visit)
+{
+    if (!node || depth > 64 || left-- <= 0)
+        return;
+    visit(node);
+    const int count = node->childCount();
+    for (int i = 0; i < count; ++i)
+        walkNodes(node->child(i), depth + 1, left, visit);
+}
+
+// The nodes the accessibility tree shows as usable (showing, enabled) that a person cannot see there:
+// under a view that covers them, not drawn where they lie, or a Tab stop outside the window that no
+// list could scroll in.
+QStringList hiddenUsableNodes(const QQuickWindow& window, const DrawnScene& scene)
+{
+    QStringList found;
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(const_cast<QQuickWindow*>(&window));
+    const QRectF viewport(QPointF(0, 0), QSizeF(window.size()));
+    int left = 5000;
+    walkNodes(root, 0, left, [&](QAccessibleInterface* node) {
+        auto* item = qobject_cast<QQuickItem*>(node->object());
+        if (!item || item == window.contentItem() || item->window() != &window)
+            return;
+        const QAccessible::State state = node->state();
+        if (state.invisible || state.disabled)
+            return;
+        const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const QString name = node->text(QAccessible::Name).simplified();
+        const QString what = (name.isEmpty() ? QStringLiteral("a node")
+                                             : QLatin1Char('"') + name.left(50) + QLatin1Char('"')) +
+                             QStringLiteral(" at (%1, %2) [").arg(qRound(at.x())).arg(qRound(at.y())) +
+                             DrawnScene::describe(item) + QLatin1Char(']');
+        if (!at.intersects(viewport)) {
+            if (item->activeFocusOnTab() && !scrollsIn(item))
+                found.append(what + QStringLiteral(", which Tab reaches, outside the window"));
+            return;
+        }
+        const DrawnScene::Drawn* drawn = scene.find(item);
+        if (!drawn)
+            found.append(what + QStringLiteral(", not drawn"));
+        else if (const DrawnScene::Drawn* cover = scene.coverOf(*drawn))
+            found.append(what + QStringLiteral(" under ") + DrawnScene::describe(cover->item));
+    });
+    return found;
+}
+
+// Whether Tab could have taken the focus to the item: it, or the control or list it lies in, is a Tab
+// stop (a list's rows are reached by its arrows once Tab is on it).
+bool reachedByTab(const QQuickItem* item, const QQuickItem* top)
+{
+    for (; item && item != top; item = item->parentItem()) {
+        if (item->activeFocusOnTab())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Scenario::Scenario(const QString& name, std::function<QQuickWindow*()> window)
@@ -209,8 +302,9 @@ QString Scenario::whyNotTappable(const QQuickItem& control, const testsupport::D
     const testsupport::DrawnScene::Drawn* drawn = scene.find(&control);
     if (!drawn || drawn->rect.width() < 1 || drawn->rect.height() < 1) {
         const QRectF at = control.mapRectToScene(QRectF(0, 0, control.width(), control.height()));
-        return QStringLiteral("it is not drawn inside the window or the part of its list that shows; it is at "
-                              "%1,%2 %3x%4")
+        return QStringLiteral(
+                   "it is not drawn inside the window or the part of its list that shows; it is at "
+                   "%1,%2 %3x%4")
             .arg(at.x())
             .arg(at.y())
             .arg(at.width())
@@ -764,7 +858,8 @@ std::optional<QJsonObject> Scenario::busFocusedNode()
 {
     if (!onRealWindow())
         return std::nullopt;
-    const BusDriver::Answer answer = bus().ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("focused")}});
+    const BusDriver::Answer answer =
+        bus().ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("focused")}});
     return answer.ok ? std::optional<QJsonObject>(answer.node) : std::nullopt;
 }
 
@@ -778,6 +873,12 @@ QString Scenario::focusName() const
         if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item)) {
             if (const QString name = iface->text(QAccessible::Name).trimmed(); !name.isEmpty())
                 return name;
+        }
+        // Where no screen reader has asked (offscreen), a button of Qt Quick Controls has no node yet:
+        // its text is the name the bus gives it.
+        if (item->inherits("QQuickAbstractButton")) {
+            if (const QString text = item->property("text").toString().trimmed(); !text.isEmpty())
+                return text;
         }
     }
     return {};
@@ -805,6 +906,18 @@ bool Scenario::key(const QString& step, const QString& keys, const QString& focu
     if (m_failed || !xOnly(step, QStringLiteral("the keys ") + keys))
         return false;
     QString error;
+    // A control the keys press is one Tab reaches: a person has no other way to it.
+    static const QRegularExpression presses(QStringLiteral("(^|\\s)(Return|KP_Enter|space)(\\s|$)"));
+    if (presses.match(keys).hasMatch()) {
+        QQuickWindow* shown = window();
+        const QQuickItem* pressed = shown->activeFocusItem();
+        if (pressed && pressed != shown->contentItem() && !reachedByTab(pressed, shown->contentItem()))
+            return finish(step, false,
+                          QStringLiteral("a control to press by ") + keys +
+                              QStringLiteral(" that Tab reaches; the focus is on \"") + this->focusName() +
+                              QStringLiteral("\" [") + DrawnScene::describe(pressed) +
+                              QStringLiteral("], which no Tab stop holds"));
+    }
     if (!sendToX(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} +
                      keys.split(QLatin1Char(' '), Qt::SkipEmptyParts),
                  &error))
@@ -945,8 +1058,122 @@ bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
                       << "\" failed: the screen it shows has controls to tap with no name a person would say "
                          "(an Accessible.name that is not an identifier):"
                       << controls.toStdString() << "\n  screenshot: " << path.toStdString();
+        return false;
     }
-    return unlabelled.isEmpty();
+    if (const QString fault = settledFocusOrCoverFault(); !fault.isEmpty()) {
+        m_failed = true;
+        ADD_FAILURE() << "scenario \"" << m_name.toStdString() << "\", step " << m_steps << " \""
+                      << step.toStdString() << "\" failed: what it left breaks what every step keeps for "
+                      << "a keyboard's or screen reader's user: " << fault.toStdString()
+                      << "\n  screenshot: " << screenshot(step + QStringLiteral(" focus")).toStdString();
+        return false;
+    }
+    return true;
+}
+
+QString Scenario::focusOrCoverFault() const
+{
+    QQuickWindow* shown = window();
+    if (!shown || !shown->isVisible() || !shown->contentItem())
+        return {};
+    const DrawnScene scene(*shown);
+    QQuickItem* focused = shown->activeFocusItem();
+    if (!focused || focused == shown->contentItem()) {
+        // Nowhere is the place for the focus only on a screen with nothing to focus (a splash).
+        if (const QQuickItem* could = firstTabStop(*shown, scene)) {
+            QString name;
+            if (QAccessibleInterface* iface =
+                    QAccessible::queryAccessibleInterface(const_cast<QQuickItem*>(could)))
+                name = iface->text(QAccessible::Name);
+            return QStringLiteral("the focus is on nothing, though \"") + name + QStringLiteral("\" [") +
+                   DrawnScene::describe(could) + QStringLiteral("] could take it");
+        }
+    } else {
+        const DrawnScene::Drawn* drawn = scene.find(focused);
+        if (!shows(drawn))
+            return QStringLiteral("the focus is on \"") + focusName() + QStringLiteral("\" [") +
+                   DrawnScene::describe(focused) + QStringLiteral("], which does not show");
+        if (const DrawnScene::Drawn* cover = scene.coverOf(*drawn))
+            return QStringLiteral("the focus is on \"") + focusName() + QStringLiteral("\" [") +
+                   DrawnScene::describe(focused) + QStringLiteral("], under ") +
+                   DrawnScene::describe(cover->item);
+        // A screen with nothing to focus (a splash) may leave it on its own nameless scope.
+        if (focusName().isEmpty() && firstTabStop(*shown, scene))
+            return QStringLiteral("the focus is on [") + DrawnScene::describe(focused) +
+                   QStringLiteral("], which has no name");
+    }
+    // What the tree shows under a covering view is printed, not yet failed: the map's markers and the map
+    // under a raised card or its header are still on it (the markers' cover ignores the cards' headers).
+    if (const QStringList hidden = hiddenUsableNodes(*shown, scene); !hidden.isEmpty())
+        std::cout << "[ covered ] " << m_name.toStdString() << ": " << hidden.size() << " node(s), first "
+                  << hidden.first().toStdString() << std::endl;
+    return {};
+}
+
+QString Scenario::settledFocusOrCoverFault()
+{
+    QQuickWindow* shown = window();
+    if (!shown)
+        return {};
+    // The keyboard's focus is the active window's: a window the X server has not given it yet holds none.
+    if (!shown->isActive() && shown->isVisible()) {
+        shown->requestActivate();
+        (void)QTest::qWaitForWindowActive(shown, 2000);
+    }
+    // What the step set moving (a card sliding in, a fence taking the focus a turn later) is judged once
+    // it has had the time to settle.
+    QString fault;
+    (void)QTest::qWaitFor(
+        [&] {
+            fault = focusOrCoverFault();
+            if (fault.isEmpty() && onRealWindow())
+                fault = busFocusFault();
+            return fault.isEmpty();
+        },
+        5000);
+    return fault;
+}
+
+QString Scenario::busFocusFault()
+{
+    QQuickWindow* shown = window();
+    QQuickItem* focused = shown ? shown->activeFocusItem() : nullptr;
+    if (!focused || focused == shown->contentItem())
+        return {};
+    // The node that stands for the focused item, and its way down from the application, one child index
+    // per level: a screen reader is told of it by the focus event and reads it alone.
+    QAccessibleInterface* node = nullptr;
+    for (QQuickItem* item = focused; item && !node; item = item->parentItem())
+        node = QAccessible::queryAccessibleInterface(item);
+    if (!node)
+        return {};
+    QJsonArray indices;
+    for (QAccessibleInterface* at = node; at;) {
+        QAccessibleInterface* parent = at->parent();
+        if (!parent)
+            break;
+        const int index = parent->indexOfChild(at);
+        if (index < 0)
+            return {};
+        indices.prepend(index);
+        if (parent->role() == QAccessible::Application)
+            break;
+        at = parent;
+    }
+    const BusDriver::Answer answer = bus().ask(
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("at")}, {QStringLiteral("indices"), indices}});
+    if (!answer.ok)
+        return QStringLiteral("the focused node on the bus: ") + answer.error;
+    const QJsonArray states = answer.node.value(QLatin1String("states")).toArray();
+    const QString reads = BusDriver::describe(answer.node);
+    if (!states.contains(QStringLiteral("showing")))
+        return QStringLiteral("the focused node on the bus does not show: ") + reads;
+    // An item with no node of its own (a field's inner text input) is read through the node around it.
+    if (node->object() == focused && !states.contains(QStringLiteral("focused")))
+        return QStringLiteral("the node of the focused item is not focused on the bus: ") + reads;
+    if (answer.node.value(QLatin1String("name")).toString().trimmed().isEmpty() && focusName().isEmpty())
+        return QStringLiteral("the focused node on the bus has no name: ") + reads;
+    return {};
 }
 
 QString Scenario::screenshot(const QString& step)

@@ -182,6 +182,17 @@ private:
     // control lies. Off it, every control counts as drawn.
     bool isDrawn(QQuickItem* control);
     bool finish(const QString& step, bool ok, const QString& lookedFor);
+    // What every settled step must leave, as a keyboard or screen reader's user meets it: the focus on a
+    // control that shows and has a name (on nothing only where no control could take it), and nothing
+    // showing on the accessibility tree, enabled, under a view that covers it or outside the window.
+    // Empty when it holds; else what breaks it, in words.
+    QString focusOrCoverFault() const;
+    // The same, waited for while what the step set moving settles; on the real window the focused
+    // node is read back through the accessibility bus too.
+    QString settledFocusOrCoverFault();
+    // What the bus reads of the node of the item with the keyboard's focus: empty when it shows, holds the
+    // focus and has a name (or no node stands for the item); else what is wrong.
+    QString busFocusFault();
     QString screenshot(const QString& step);
 
     bool busStep(const QString& step, const QString& what, Timeout timeout,

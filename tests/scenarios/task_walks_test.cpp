@@ -127,8 +127,9 @@ bool keyWheelTo(Scenario& s, const QString& wheel, const QString& reading, int s
 // Past the walkthrough, as a guest, by the bus alone.
 bool continueAsGuestByBus(Scenario& s, bool walkthrough = true)
 {
-    return (!walkthrough || (s.hear("the walkthrough heard", QStringLiteral("1 of 3")) &&
-                             s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))))) &&
+    return (!walkthrough ||
+            (s.hear("the walkthrough heard", QStringLiteral("1 of 3")) &&
+             s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))))) &&
            s.hear("the choice heard", QStringLiteral("Continue as guest")) &&
            s.busPress("continue as guest", BusNode::named(button, QStringLiteral("Continue as guest"))) &&
            s.hear("the map heard", QStringLiteral("Where to?"));
@@ -164,9 +165,8 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     // The card's expander is read by the card's heading, the place the journey goes to.
     const BusNode details = BusNode::matching(button, QStringLiteral("Town Hall.*"));
     ASSERT_TRUE(s.busAct("expand its details", details, QStringLiteral("Expand")));
-    ASSERT_TRUE(s.busRead(
-        "its details expanded", details,
-        QStringLiteral("expanded"), [](const QJsonObject& node) {
+    ASSERT_TRUE(
+        s.busRead("its details expanded", details, QStringLiteral("expanded"), [](const QJsonObject& node) {
             return node.value(QLatin1String("states")).toArray().contains(QStringLiteral("expanded"));
         }));
     ASSERT_TRUE(s.hear("its legs heard", QStringLiteral("Walk")));
@@ -205,7 +205,8 @@ TEST_P(TaskWalk, AScreenReadersUserFindsAJourneyAStopsDeparturesACarParksPriceAn
     ASSERT_TRUE(s.busPress("leaving", BusNode::named({}, QStringLiteral("Leaving"))));
     // Turning the arriving hour round past midnight pushed leaving on to the day after: it comes back a
     // day, to tomorrow.
-    ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Day"), QStringLiteral("Tomorrow"), 7, QStringLiteral("Decrease")));
+    ASSERT_TRUE(
+        turnWheelTo(s, QStringLiteral("Day"), QStringLiteral("Tomorrow"), 7, QStringLiteral("Decrease")));
     ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Hour"), QStringLiteral("9")));
     ASSERT_TRUE(turnWheelTo(s, QStringLiteral("Minute"), QStringLiteral("00")));
     ASSERT_TRUE(s.busPress("done", BusNode::named(button, QStringLiteral("Done"))));
@@ -263,8 +264,7 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.key("plan a journey there", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the planner", "journey-planner"));
     ASSERT_TRUE(s.waitUntil("the options", "a journey listed", [&] { return s.item("journey-result-0"); }));
-    ASSERT_TRUE(
-        s.keyTo("to a journey", QStringLiteral("Tab"), QRegularExpression(transitJourney)));
+    ASSERT_TRUE(s.keyTo("to a journey", QStringLiteral("Tab"), QRegularExpression(transitJourney)));
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("its details", "journey-details"));
     ASSERT_TRUE(s.waitUntil("its legs", "the card's first leg or direction", [&] {
@@ -305,11 +305,11 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.see("the stop's card", "stop-card"));
     // Each row reads its scheduled time; the clock runs on, so the first may have left by now.
     ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Scheduled")));
-    ASSERT_TRUE(
-        s.keyTo("to the departures", QStringLiteral("Tab"), QRegularExpression(QStringLiteral(".*, Scheduled .*"))));
+    ASSERT_TRUE(s.keyTo("to the departures", QStringLiteral("Tab"),
+                        QRegularExpression(QStringLiteral(".*, Scheduled .*"))));
     // The list is one stop for Tab; its arrows move along it, to a run that has not left.
-    ASSERT_TRUE(
-        s.keyTo("to a departure", QStringLiteral("Down"), QRegularExpression(QStringLiteral(".*Departing .*")), 10));
+    ASSERT_TRUE(s.keyTo("to a departure", QStringLiteral("Down"),
+                        QRegularExpression(QStringLiteral(".*Departing .*")), 10));
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.waitUntil("its timetable", "the timetable list with its stops", [&] {
         return s.item("timetable-list") && s.item("timetable-list")->isVisible() &&
@@ -369,7 +369,8 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.waitUntil("the page", "the Terms loaded in their sheet", [&] {
         const QQuickItem* page = s.item(QStringLiteral("web-view-page"));
         const QQuickItem* words = s.item(QStringLiteral("web-view-page-text"));
-        return page && page->isVisible() && !page->property("loading").toBool() && words && words->isVisible();
+        return page && page->isVisible() && !page->property("loading").toBool() && words &&
+               words->isVisible();
     }));
     ASSERT_TRUE(s.key("close the Terms", QStringLiteral("Escape")));
     ASSERT_TRUE(
@@ -457,7 +458,8 @@ TEST_P(TaskWalk, AKeyboardUserSignsUpAndStarsAStop)
     ASSERT_TRUE(s.typeKeys("the name", QStringLiteral("Ada Tester")));
     ASSERT_TRUE(s.keyTo("to the email", QStringLiteral("Tab"), QStringLiteral("Email")));
     ASSERT_TRUE(s.typeKeys("the email", QStringLiteral("ada@example.com")));
-    ASSERT_TRUE(s.keyTo("to the consent", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Send me news.*"))));
+    ASSERT_TRUE(s.keyTo("to the consent", QStringLiteral("Tab"),
+                        QRegularExpression(QStringLiteral("Send me news.*"))));
     ASSERT_TRUE(s.key("agree to the news", QStringLiteral("space")));
     ASSERT_TRUE(s.keyTo("to create", QStringLiteral("Tab"), QStringLiteral("Create account")));
     ASSERT_TRUE(s.key("create the account", QStringLiteral("Return")));
@@ -622,8 +624,8 @@ TEST_P(TaskWalk, AKeyboardUserFiltersAndSortsTheCarParksAndSearchesWithTheFocusR
     ASSERT_TRUE(s.keyTo("to Apply", QStringLiteral("Tab"), QStringLiteral("Apply"), 20));
     ASSERT_TRUE(s.key("apply", QStringLiteral("Return"), QStringLiteral("Filter")));
 
-    ASSERT_TRUE(
-        s.keyTo("to the order", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Sorted by.*")), 60));
+    ASSERT_TRUE(s.keyTo("to the order", QStringLiteral("Tab"),
+                        QRegularExpression(QStringLiteral("Sorted by.*")), 60));
     const QString order = s.focusName();
     ASSERT_TRUE(s.key("choose the order", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the sort picker", "sort-picker-row-1"));
@@ -763,6 +765,229 @@ TEST_P(TaskWalk, AScreenReadersUserOpensAndClosesTheBugReport)
         return node.value(QLatin1String("name")).toString() == before;
     }));
     ASSERT_TRUE(s.hear("the settings heard again", QStringLiteral("Report a bug")));
+}
+
+// Destination search's results on the map and back, by the keyboard: "View on map" leaves the focus on
+// a control of the map's screen, Escape goes back to the search, and closing the search hands the focus
+// back to the "Where to?" bar that opened it.
+TEST_P(TaskWalk, AKeyboardUserViewsSearchResultsOnTheMapAndGoesBack)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-view-on-map")), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsGuestByKeys(s));
+    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120));
+    ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the search", "search-destination-view"));
+    ASSERT_TRUE(s.typeKeys("type a name", QStringLiteral("Town Hall")));
+    ASSERT_TRUE(s.keyTo("to the map's view", QStringLiteral("Tab"), QStringLiteral("View on map"), 20));
+    ASSERT_TRUE(s.key("view them on the map", QStringLiteral("Return")));
+    ASSERT_TRUE(s.waitUntil("the results on the map", "no search screen", [&] {
+        const QQuickItem* search = s.item(QStringLiteral("search-destination-view"));
+        return !search || !search->isVisible();
+    }));
+    ASSERT_TRUE(s.key("back to the search", QStringLiteral("Escape")));
+    ASSERT_TRUE(s.see("the search again", "search-destination-view"));
+    ASSERT_TRUE(s.key("close the search", QStringLiteral("Escape"), QStringLiteral("Where to?")));
+    ASSERT_TRUE(s.see("the map again", "dashboard-search-bar"));
+}
+
+// The same by the bus alone: the focus after "View on map" and after each Back is on a control that
+// shows, and the search's Back hands it to the bar that opened the search.
+TEST_P(TaskWalk, AScreenReadersUserViewsSearchResultsOnTheMapAndGoesBack)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("bus-walk-view-on-map")), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsGuestByBus(s));
+    const auto focusShowing = [](const QJsonObject& node) {
+        return !node.value(QLatin1String("name")).toString().isEmpty() &&
+               node.value(QLatin1String("states")).toArray().contains(QStringLiteral("showing"));
+    };
+    ASSERT_TRUE(s.busPress("open the search", BusNode::named({}, QStringLiteral("Where to?"))));
+    ASSERT_TRUE(s.see("the search", "search-destination-view"));
+    ASSERT_TRUE(s.busType("type a name", QStringLiteral("Where to?"), QStringLiteral("Town Hall")));
+    ASSERT_TRUE(s.busPress("view them on the map", BusNode::named({}, QStringLiteral("View on map"))));
+    ASSERT_TRUE(s.busFocus("the focus on the map's screen", "on a named control that shows", focusShowing));
+    ASSERT_TRUE(s.hear("only the map's screen heard"));
+    ASSERT_TRUE(s.busPress("back to the search", BusNode::named(button, QStringLiteral("Back"))));
+    ASSERT_TRUE(s.see("the search again", "search-destination-view"));
+    ASSERT_TRUE(s.busFocus("the focus in the search", "on a named control that shows", focusShowing));
+    ASSERT_TRUE(s.busPress("close the search", BusNode::named(button, QStringLiteral("Back"))));
+    ASSERT_TRUE(s.busFocus("the focus back on the bar", "on \"Where to?\"", [](const QJsonObject& node) {
+        return node.value(QLatin1String("name")).toString() == QLatin1String("Where to?");
+    }));
+}
+
+// A car park's rates by the keyboard: "View more" opens the rest of its rates and reads "View less".
+TEST_P(TaskWalk, AKeyboardUserOpensACarParksOtherRates)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    const PhoneNearCarParks phone(app);
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-rates")), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsGuestByKeys(s));
+    ASSERT_TRUE(s.keyTo("to the chips", QStringLiteral("Tab"), QStringLiteral("Public transport")));
+    ASSERT_TRUE(s.key("along the chips", QStringLiteral("Right Right"), QStringLiteral("Parking")));
+    ASSERT_TRUE(s.key("parking", QStringLiteral("space")));
+    ASSERT_TRUE(s.see("the legend", "parking-legend"));
+    ASSERT_TRUE(s.key("the legend read", QStringLiteral("Escape"), QStringLiteral("Parking")));
+    ASSERT_TRUE(s.see("the car parks' list", "dashboard-off-street"));
+    ASSERT_TRUE(s.keyTo("to a car park in the list", QStringLiteral("Tab"),
+                        QRegularExpression(QStringLiteral("[^,]+, .*\\$\\d.*")), 60));
+    const QString row = s.focusName();
+    ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("its card", "parking-card"));
+    ASSERT_TRUE(s.keyTo("to its other rates", QStringLiteral("Tab"), QStringLiteral("View more"), 30));
+    ASSERT_TRUE(s.key("open them", QStringLiteral("Return"), QStringLiteral("View less")));
+    ASSERT_TRUE(s.key("close the car park", QStringLiteral("Escape"), row));
+}
+
+// The same by the bus: "View more" reads "View less" once pressed, and the car park's Back hands the
+// focus to the row that opened it.
+TEST_P(TaskWalk, AScreenReadersUserOpensACarParksOtherRates)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    const PhoneNearCarParks phone(app);
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("bus-walk-rates")), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsGuestByBus(s));
+    ASSERT_TRUE(s.busPress("parking", BusNode::named({}, QStringLiteral("Parking"))));
+    ASSERT_TRUE(s.hear("the legend heard", QStringLiteral("What the parking pins mean")));
+    ASSERT_TRUE(s.hear("only the legend heard"));
+    ASSERT_TRUE(s.busPress("the legend read", BusNode::named(button, QStringLiteral("OK"))));
+    const BusNode carPark = BusNode::matching(button, QStringLiteral("[^,]+, .*\\$\\d.*"));
+    const QString name = s.busNode(carPark).value_or(QJsonObject()).value(QLatin1String("name")).toString();
+    ASSERT_TRUE(s.busPress("open a car park", carPark));
+    ASSERT_TRUE(s.hear("its card heard", QStringLiteral("spaces")));
+    ASSERT_TRUE(s.busPress("its other rates", BusNode::named({}, QStringLiteral("View more"))));
+    ASSERT_TRUE(s.busRead("them opened", BusNode::named({}, QStringLiteral("View less")), "showing",
+                          [](const QJsonObject&) { return true; }));
+    ASSERT_TRUE(s.busPress("close the car park", BusNode::named(button, QStringLiteral("Back"))));
+    ASSERT_TRUE(s.busFocus("the focus back on its row", "on \"" + name + "\"", [&](const QJsonObject& node) {
+        return node.value(QLatin1String("name")).toString() == name;
+    }));
+}
+
+// A journey's leg with service alerts, by the keyboard: its "Alerts (n)" opens the alerts with the focus
+// in them, nothing under them on the bus, and OK hands the focus back to it.
+TEST_P(TaskWalk, AKeyboardUserReadsALegsAlerts)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-leg-alerts")), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsGuestByKeys(s));
+    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120));
+    ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the search", "search-destination-view"));
+    ASSERT_TRUE(s.typeKeys("type a name", QStringLiteral("Town Hall")));
+    ASSERT_TRUE(
+        s.keyTo("to the place", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Town Hall.*"))));
+    ASSERT_TRUE(s.key("choose it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("its card", "search-result-card"));
+    ASSERT_TRUE(
+        s.keyTo("to plan", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Route|Directions"))));
+    ASSERT_TRUE(s.key("plan a journey there", QStringLiteral("Return")));
+    ASSERT_TRUE(s.waitUntil("the options", "a journey listed", [&] { return s.item("journey-result-0"); }));
+    ASSERT_TRUE(s.keyTo("to a journey", QStringLiteral("Tab"), QRegularExpression(transitJourney)));
+    ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("its details", "journey-details"));
+    ASSERT_TRUE(s.keyTo("to its heading", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Town Hall.*"))));
+    ASSERT_TRUE(s.key("expand its details", QStringLiteral("Return")));
+    ASSERT_TRUE(s.waitUntil("its legs", "the card's first leg", [&] {
+        return s.item(QStringLiteral("journey-leg-row-0"));
+    }));
+    ASSERT_TRUE(s.keyTo("to a leg's alerts", QStringLiteral("Tab"),
+                        QRegularExpression(QStringLiteral("Alerts \\(\\d+\\)")), 40));
+    const QString alerts = s.focusName();
+    ASSERT_TRUE(s.key("open them", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the alerts", "disruption-alerts-card"));
+    ASSERT_TRUE(s.hear("only the alerts heard"));
+    ASSERT_TRUE(s.keyTo("to OK", QStringLiteral("Tab"), QStringLiteral("OK"), 10));
+    ASSERT_TRUE(s.key("read", QStringLiteral("Return"), alerts));
+}
+
+// The same by the bus: the alerts take the focus, are all a screen reader finds, and OK hands the focus
+// back to the leg's alerts.
+TEST_P(TaskWalk, AScreenReadersUserReadsALegsAlerts)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("bus-walk-leg-alerts")), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsGuestByBus(s));
+    ASSERT_TRUE(s.busPress("open the search", BusNode::named(button, QStringLiteral("Where to?"))));
+    ASSERT_TRUE(s.see("the search screen", "search-destination-view"));
+    ASSERT_TRUE(s.busType("type a name", QStringLiteral("Where to?"), QStringLiteral("Town Hall")));
+    ASSERT_TRUE(s.busPress("choose it", BusNode::matching(button, QStringLiteral("Town Hall.*"))));
+    ASSERT_TRUE(s.busPress("plan a journey there",
+                           BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
+    ASSERT_TRUE(s.busPress("open a journey", BusNode::matching(button, transitJourney)));
+    ASSERT_TRUE(s.busAct("expand its details", BusNode::matching(button, QStringLiteral("Town Hall.*")),
+                         QStringLiteral("Expand")));
+    const BusNode legAlerts = BusNode::matching({}, QStringLiteral("Alerts \\(\\d+\\)"));
+    const QString alerts =
+        s.busNode(legAlerts).value_or(QJsonObject()).value(QLatin1String("name")).toString();
+    ASSERT_TRUE(s.busPress("a leg's alerts", legAlerts));
+    ASSERT_TRUE(s.see("the alerts", "disruption-alerts-card"));
+    ASSERT_TRUE(s.busFocus("the focus in them", "on a control of the alerts", [&](const QJsonObject&) {
+        return focusWithin(app.window(), QStringLiteral("disruption-alerts"));
+    }));
+    ASSERT_TRUE(s.hear("only the alerts heard"));
+    ASSERT_TRUE(s.busPress("read", BusNode::named(button, QStringLiteral("OK"))));
+    ASSERT_TRUE(s.busFocus("the focus back", "on \"" + alerts + "\"", [&](const QJsonObject& node) {
+        return node.value(QLatin1String("name")).toString() == alerts;
+    }));
+}
+
+// A signed-in user of the Qorin edition logs out by the keyboard: the confirmation's Log out leaves the
+// focus on a control of the settings that shows (the sign-in offered), not on the hidden Log out.
+TEST_P(TaskWalk, AKeyboardUserLogsOut)
+{
+    AppUnderTest app(QStringLiteral("qorin"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-log-out")), [&app] { return app.window(); });
+    ASSERT_TRUE(signInAsNewUserFromOnboarding(s, app.backend(), QStringLiteral("0412 345 681")));
+    ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));
+    ASSERT_TRUE(s.keyTo("to the settings", QStringLiteral("Tab"), QStringLiteral("Settings"), 60));
+    ASSERT_TRUE(s.key("open them", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the settings", "setting-dash-board"));
+    ASSERT_TRUE(s.keyTo("to log out", QStringLiteral("Tab"), QStringLiteral("Log out"), 30));
+    ASSERT_TRUE(s.key("log out", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the confirmation", "action-sheet"));
+    ASSERT_TRUE(s.keyTo("to confirm", QStringLiteral("Tab"), QStringLiteral("Log out"), 6));
+    ASSERT_TRUE(s.key("confirm", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the sign-in offered", "settings-sign-in-button"));
+    ASSERT_TRUE(s.waitUntil("the focus on the settings", "the focus on a control of the settings that shows",
+                            [&] {
+                                const QQuickItem* focused = app.window()->activeFocusItem();
+                                return focused && focused->isVisible() && !s.focusName().isEmpty() &&
+                                       s.focusName() != QLatin1String("Log out");
+                            }))
+        << s.focusName().toStdString();
+    ASSERT_TRUE(s.key("close the settings", QStringLiteral("Escape"), QStringLiteral("Settings")));
+}
+
+// The same by the bus.
+TEST_P(TaskWalk, AScreenReadersUserLogsOut)
+{
+    AppUnderTest app(QStringLiteral("qorin"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("bus-walk-log-out")), [&app] { return app.window(); });
+    ASSERT_TRUE(signInAsNewUserFromOnboarding(s, app.backend(), QStringLiteral("0412 345 682")));
+    ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));
+    ASSERT_TRUE(s.busPress("the settings", BusNode::named(button, QStringLiteral("Settings"))));
+    ASSERT_TRUE(s.busPress("log out", BusNode::named({}, QStringLiteral("Log out"))));
+    ASSERT_TRUE(s.see("the confirmation", "action-sheet"));
+    ASSERT_TRUE(s.hear("only the confirmation heard"));
+    ASSERT_TRUE(s.busPress("confirm", BusNode::named(button, QStringLiteral("Log out"))));
+    ASSERT_TRUE(s.see("the sign-in offered", "settings-sign-in-button"));
+    ASSERT_TRUE(s.busFocus(
+        "the focus on the settings", "on a control of the settings that shows", [&](const QJsonObject& node) {
+            const QString name = node.value(QLatin1String("name")).toString();
+            return node.value(QLatin1String("states")).toArray().contains(QStringLiteral("showing")) &&
+                   !name.isEmpty() && name != QLatin1String("Log out");
+        }));
+    ASSERT_TRUE(s.hear("the settings signed out heard"));
 }
 
 } // namespace

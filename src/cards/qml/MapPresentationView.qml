@@ -57,7 +57,7 @@ Item {
     // keyboard's way; the map is drawn as a still in its place.
     readonly property real dimmedBelow: {
         let below = root.dimmedByHomeCard ? homeCardSlot.z : -Infinity
-        for (const slot of [parkingStayPickerSlot, sortPickerSlot])
+        for (const slot of [endOfTripFeedbackSlot, parkingStayPickerSlot, sortPickerSlot])
             if (slot.isIn)
                 below = Math.max(below, slot.z)
         return below

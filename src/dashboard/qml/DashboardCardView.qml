@@ -78,8 +78,9 @@ Item {
         height: cardState.topExtraAppendingViewHeight
         opacity: cardState.showMapControllButtons ? 1 : 0
         visible: opacity > 0 && !cardState.isOpenSideMenu
-        // Fading out (faded at the top rest), its controls leave the keyboard's way at once.
-        enabled: cardState.showMapControllButtons
+        // Fading out (faded at the top rest), its controls leave the keyboard's way at once; so do they
+        // once the raised card has pushed them above the window.
+        enabled: cardState.showMapControllButtons && controlsRow.y >= 0
 
         Behavior on opacity {
             NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }

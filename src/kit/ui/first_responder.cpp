@@ -1,11 +1,58 @@
 #include "kit/ui/first_responder.h"
+#include "kit/ui/focus_fence.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 
 namespace kit {
+
+namespace {
+
+bool isTextField(const QQuickItem* item)
+{
+    return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+// The card, sheet or screen whose fence keeps Tab round the item; null where none does.
+const QQuickItem* fencedArea(const QQuickItem* item)
+{
+    for (; item; item = item->parentItem()) {
+        for (const QQuickItem* child : item->childItems()) {
+            if (const auto* fence = qobject_cast<const FocusFence*>(child); fence && fence->fenced())
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+bool within(const QQuickItem* item, const QQuickItem* root)
+{
+    for (; item; item = item->parentItem())
+        if (item == root)
+            return true;
+    return false;
+}
+
+// The control after the field that a keyboard's user goes on to once editing ends, as Tab would take
+// them: shown, enabled, no other field (that would start editing again), and in the same card.
+QQuickItem* controlAfter(QQuickItem* field)
+{
+    const QQuickItem* area = fencedArea(field);
+    QSet<QQuickItem*> seen{field};
+    for (QQuickItem* next = field->nextItemInFocusChain(true); next && !seen.contains(next);
+         next = next->nextItemInFocusChain(true)) {
+        seen.insert(next);
+        if (next->isVisible() && next->isEnabled() && next->activeFocusOnTab() && !isTextField(next) &&
+            (!area || within(next, area)))
+            return next;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 FirstResponder::FirstResponder(QObject* parent)
     : QObject(parent)
@@ -23,8 +70,14 @@ void FirstResponder::resign()
         // The window's own content item holds focus for the window; it is nobody's editing.
         if (item && item != quickWindow->contentItem()) {
             QGuiApplication::inputMethod()->commit();
+            // Editing ends, the keyboard's focus stays: a keyboard's user goes on from the field to
+            // the control after it rather than from nothing.
+            QQuickItem* after = controlAfter(item);
             item->setFocus(false);
             QGuiApplication::inputMethod()->hide();
+            QQuickItem* now = quickWindow->activeFocusItem();
+            if (after && (!now || now == quickWindow->contentItem() || !now->activeFocusOnTab()))
+                after->forceActiveFocus(Qt::TabFocusReason);
             return;
         }
     }

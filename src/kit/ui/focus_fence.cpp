@@ -32,6 +32,16 @@ bool besideCard(QQuickItem* item, const QQuickItem* root)
     return false;
 }
 
+// A row of a list that the list's arrows moved the focus to: no Tab stop of its own, but what a person
+// opened something from.
+bool isListRow(const QQuickItem* item)
+{
+    for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+        if (up->inherits("QQuickItemView"))
+            return up->activeFocusOnTab() || up->hasActiveFocus();
+    return false;
+}
+
 // Whether the keyboard's focus is on nothing a person uses (no item, the window's own content, a hidden
 // item, or a scope left holding it after the control in it went), or still in the closed item.
 bool focusLostOrIn(const QQuickWindow& window, const QQuickItem* closed)
@@ -48,7 +58,7 @@ QQuickItem* controlNamed(QQuickWindow& window, const QString& name)
     QList<QQuickItem*> queue{window.contentItem()};
     while (!queue.isEmpty()) {
         QQuickItem* item = queue.takeFirst();
-        if (item->objectName() == name && item->activeFocusOnTab()) {
+        if (item->objectName() == name && (item->activeFocusOnTab() || isListRow(item))) {
             if (item->isVisible())
                 return item;
             if (!found)
@@ -62,21 +72,19 @@ QQuickItem* controlNamed(QQuickWindow& window, const QString& name)
 // The controls that had the keyboard in a window, the latest last: one list per window, kept from the
 // first fence in it on, so that a card made as it opens (or one that took the focus itself) still knows
 // what opened it.
+// It also keeps the focus on something a person uses. Qt Quick leaves the focus on a control that hides
+// (Log out as logging out hides it, a marker the map moved off the screen), on the scope of one that
+// went, or on nothing once a card leaves without an opener to hand it back to. Once the turn that lost it
+// is done (a card made afresh or a hand-back takes it first), the nearest card round a hidden control
+// takes it on its first control; else the latest control that had it and still shows; else the first
+// control of the window. A hand-back that comes later still goes to its opener.
 class FocusHistory : public QObject {
 public:
     explicit FocusHistory(QQuickWindow* window)
         : QObject(window)
+        , m_window(window)
     {
-        connect(window, &QQuickWindow::activeFocusItemChanged, this, [this, window] {
-            QQuickItem* focused = window->activeFocusItem();
-            if (!focused || !focused->activeFocusOnTab())
-                return;
-            m_controls.removeAll(focused);
-            m_controls.removeAll(nullptr);
-            m_controls.append(focused);
-            if (m_controls.size() > 16)
-                m_controls.removeFirst();
-        });
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, [this] { focusChanged(); });
     }
 
     static FocusHistory* of(QQuickWindow* window)
@@ -86,6 +94,10 @@ public:
                 return history;
         return new FocusHistory(window);
     }
+
+    // A control that took the focus only because the focus was on nothing (a card coming back in):
+    // a hand-back to the control that opened a closed popup still goes there.
+    QPointer<QQuickItem> stopGap;
 
     // The latest control that had the keyboard and is not one to skip.
     template <typename Skip>
@@ -98,7 +110,112 @@ public:
     }
 
 private:
+    void focusChanged()
+    {
+        QObject::disconnect(m_hiding);
+        if (!m_window)
+            return;
+        QQuickItem* focused = m_window->activeFocusItem();
+        if (focused && focused != m_window->contentItem()) {
+            m_hiding = connect(focused, &QQuickItem::visibleChanged, this, [this, focused] {
+                if (m_window && !focused->isVisible())
+                    keepLater(focused);
+            });
+        }
+        if (focused != stopGap)
+            stopGap = nullptr;
+        if (lost())
+            keepLater(nullptr);
+        if (!focused || !focused->activeFocusOnTab())
+            return;
+        m_controls.removeAll(focused);
+        m_controls.removeAll(nullptr);
+        m_controls.append(focused);
+        if (m_controls.size() > 16)
+            m_controls.removeFirst();
+    }
+
+    // Two turns later: what lost the focus may move it itself in the next (a fence taking it back into a
+    // card made afresh, a hand-back to an opener that shows).
+    void keepLater(QQuickItem* hidden)
+    {
+        if (hidden)
+            m_hidden = hidden;
+        if (m_keeping)
+            return;
+        m_keeping = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_keeping = false;
+                        keep(std::exchange(m_hidden, nullptr));
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Whether the focus is on nothing a person uses; a row of a list that shows holds it rightly.
+    bool lost() const
+    {
+        QQuickItem* focused = m_window->activeFocusItem();
+        return focusLostOrIn(*m_window, nullptr) && !(focused && focused->isVisible() && isListRow(focused));
+    }
+
+    void keep(QQuickItem* hidden)
+    {
+        if (!m_window || !m_window->isVisible() || !lost())
+            return;
+        if (hidden && m_window->activeFocusItem() == hidden && refocusRound(hidden) && !lost())
+            return;
+        QQuickItem* control = latest([](QQuickItem* item) { return !usable(item); });
+        if (!control) {
+            QSet<QQuickItem*> seen;
+            for (QQuickItem* next = m_window->contentItem()->nextItemInFocusChain(true);
+                 next && !seen.contains(next); next = next->nextItemInFocusChain(true)) {
+                seen.insert(next);
+                if (usable(next)) {
+                    control = next;
+                    break;
+                }
+            }
+        }
+        if (!control)
+            return;
+        control->forceActiveFocus(Qt::OtherFocusReason);
+        stopGap = m_window->activeFocusItem();
+    }
+
+    // A control the focus can rest on without starting anything: shown, enabled, a Tab stop, no field.
+    static bool usable(const QQuickItem* item)
+    {
+        return item->isVisible() && item->isEnabled() && item->activeFocusOnTab() && !isTextField(item) &&
+               item->width() > 0 && item->height() > 0;
+    }
+
+    static bool refocusRound(QQuickItem* hidden)
+    {
+        for (QQuickItem* item = hidden->parentItem(); item; item = item->parentItem()) {
+            if (!item->isVisible())
+                continue;
+            for (QQuickItem* child : item->childItems()) {
+                if (auto* fence = qobject_cast<FocusFence*>(child); fence && fence->isEnabled()) {
+                    fence->takeFocusBack();
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    QPointer<QQuickWindow> m_window;
     QList<QPointer<QQuickItem>> m_controls;
+    QMetaObject::Connection m_hiding;
+    QPointer<QQuickItem> m_hidden;
+    bool m_keeping = false;
 };
 
 } // namespace
@@ -139,11 +256,16 @@ private:
     // Whether it is done: the focus handed back, or no longer the card's to hand.
     bool tryNow()
     {
+        // The window went (its items go after it and may still signal): nothing to hand back to.
+        if (!m_window)
+            return true;
         if (!m_opener && !m_name.isEmpty())
             m_opener = controlNamed(*m_window, m_name);
         if (!m_opener || !m_opener->isVisible())
             return false;
-        if (m_opener->isEnabled() && focusLostOrIn(*m_window, m_closed))
+        QQuickItem* stopGap = FocusHistory::of(m_window)->stopGap;
+        if (m_opener->isEnabled() &&
+            (focusLostOrIn(*m_window, m_closed) || (stopGap && m_window->activeFocusItem() == stopGap)))
             m_opener->forceActiveFocus(Qt::OtherFocusReason);
         return true;
     }
@@ -172,7 +294,7 @@ private:
         });
     }
 
-    QQuickWindow* m_window;
+    QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_opener;
     QString m_name;
     QPointer<QQuickItem> m_closed;
@@ -234,7 +356,8 @@ void FocusFence::enter()
     // The opener: the control outside that has the focus, else the last one that had it (the card took
     // the focus itself, or the opening hid the opener and left the focus on its scope).
     if (!m_opener && m_openerName.isEmpty()) {
-        const bool opener = focused && !holds(focused) && focused->activeFocusOnTab() && focused->isVisible();
+        const bool opener = focused && !holds(focused) &&
+                            (focused->activeFocusOnTab() || isListRow(focused)) && focused->isVisible();
         m_opener = opener ? focused : lastOutside();
         m_openerName = m_opener ? m_opener->objectName() : QString();
     }
@@ -244,11 +367,20 @@ void FocusFence::enter()
     focusFirst();
 }
 
+void FocusFence::takeFocusBack()
+{
+    QQuickItem* fenced = area();
+    if (fenced && m_window && fenced->isVisible())
+        focusFirst();
+}
+
 void FocusFence::takeLostFocus()
 {
     QQuickItem* fenced = area();
-    if (fenced && m_window && fenced->isVisible() && focusLostOrIn(*m_window, nullptr))
+    if (fenced && m_window && fenced->isVisible() && focusLostOrIn(*m_window, nullptr)) {
         focusFirst();
+        FocusHistory::of(m_window)->stopGap = m_window->activeFocusItem();
+    }
 }
 
 void FocusFence::focusFirst()

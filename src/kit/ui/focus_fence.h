@@ -43,6 +43,9 @@ public:
     // Where the focus is on nothing, moves it in as enter() does, with no opener to hand it back to: a
     // card that is part of its screen coming back in.
     Q_INVOKABLE void takeLostFocus();
+    // Moves the focus to the first control inside: the control that had it went out of sight while
+    // the card stays.
+    void takeFocusBack();
     // Takes the focus out and hands it back to the opener once it shows, if the focus is inside or lost
     // by then. Leaving the window leaves too.
     Q_INVOKABLE void leave();

@@ -138,9 +138,15 @@ public:
     {
         if (!actionNames().contains(actionName))
             return;
-        if (actionName == setFocusAction())
+        if (actionName == setFocusAction()) {
             m_control->forceActiveFocus(Qt::OtherFocusReason);
-        else if (PressHandler* handler = PressHandler::of(m_control))
+            return;
+        }
+        // The keyboard's focus goes where the screen reader's cursor pressed: what the press opens
+        // hands it back there as it closes, and Tab goes on from there.
+        if (m_control->activeFocusOnTab() && m_control->isEnabled() && !m_control->hasActiveFocus())
+            m_control->forceActiveFocus(Qt::OtherFocusReason);
+        if (PressHandler* handler = PressHandler::of(m_control))
             handler->activate();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }

@@ -45,6 +45,14 @@ Item {
             root.controller?.stepZoom(step)
             event.accepted = true
         }
+        // A marker that had the keyboard's focus went (off the screen as the map moved, or with the
+        // markers made afresh): the map takes the focus, so that + and - still zoom and Tab goes on from it.
+        function keepFocus() {
+            const focused = mapView.Window.activeFocusItem
+            if (mapView.visible && mapView.activeFocusOnTab &&
+                    (!focused || !focused.visible || !focused.activeFocusOnTab))
+                mapView.forceActiveFocus(Qt.OtherFocusReason)
+        }
 
         // Inside the screen's edges, which the map fills.
         FocusRing {
@@ -84,6 +92,10 @@ Item {
                 height: markerRect.height
 
                 Accessible.name: name
+                onActiveFocusChanged: if (!activeFocus) Qt.callLater(mapView.keepFocus)
+                // Hidden, it would keep the focus out of sight.
+                onVisibleChanged: if (!visible && activeFocus && mapView.visible) mapView.forceActiveFocus(Qt.OtherFocusReason)
+                Component.onDestruction: if (marker.activeFocus) Qt.callLater(mapView.keepFocus)
 
                 // The map takes the taps; a marker that opens nothing is a picture.
                 Pressable {
