@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <QSet>
+#include <QTimer>
 
 #include <utility>
 
@@ -271,7 +272,15 @@ private:
     }
     void tryLater()
     {
-        if (tryNow() || !m_opener) {
+        if (tryNow())
+            return deleteLater();
+        // Known by name only, in a card that is still being made again (the home card under the
+        // search): looked for again a little later, for a while.
+        if (!m_opener && !m_name.isEmpty() && ++m_tries < 40) {
+            QTimer::singleShot(50, this, [this] { tryLater(); });
+            return;
+        }
+        if (!m_opener) {
             deleteLater();
             return;
         }
@@ -298,6 +307,7 @@ private:
     QPointer<QQuickItem> m_opener;
     QString m_name;
     QPointer<QQuickItem> m_closed;
+    int m_tries = 0;
 };
 
 FocusFence::FocusFence(QQuickItem* parent)
@@ -355,11 +365,21 @@ void FocusFence::enter()
     const bool inside = focused && focused != fenced && holds(focused);
     // The opener: the control outside that has the focus, else the last one that had it (the card took
     // the focus itself, or the opening hid the opener and left the focus on its scope).
+    // Where the focus is on nothing, or on what the window put there for want of better, the card
+    // comes back rather than opens: it keeps the opener it had.
     if (!m_opener && m_openerName.isEmpty()) {
-        const bool opener = focused && !holds(focused) &&
+        const bool opener = focused && focused != FocusHistory::of(m_window)->stopGap && !holds(focused) &&
                             (focused->activeFocusOnTab() || isListRow(focused)) && focused->isVisible();
-        m_opener = opener ? focused : lastOutside();
-        m_openerName = m_opener ? m_opener->objectName() : QString();
+        if (opener) {
+            m_opener = focused;
+            m_openerName = focused->objectName();
+        } else if (m_formerOpener || !m_formerOpenerName.isEmpty()) {
+            m_opener = m_formerOpener;
+            m_openerName = m_formerOpenerName;
+        } else {
+            m_opener = lastOutside();
+            m_openerName = m_opener ? m_opener->objectName() : QString();
+        }
     }
     // A card that took the focus itself (a search field, a picker on its chosen row) keeps it there.
     if (inside)
@@ -463,6 +483,10 @@ void FocusFence::leave()
     QQuickItem* opener = m_opener;
     const QString name = std::exchange(m_openerName, {});
     m_opener = nullptr;
+    if (opener || !name.isEmpty()) {
+        m_formerOpener = opener;
+        m_formerOpenerName = name;
+    }
     if (!m_window)
         return;
     // Sent away, not lost: it is not taken back.

@@ -86,6 +86,10 @@ private:
     QPointer<QQuickItem> m_opener;
     // Its name: a card that held it may go while this one is up and come back made afresh.
     QString m_openerName;
+    // The opener of the last time it was up: a card that comes back (Back from a card it opened)
+    // hands the focus back there again as it closes.
+    QPointer<QQuickItem> m_formerOpener;
+    QString m_formerOpenerName;
     QPointer<QQuickItem> m_companion;
     // The focus on its way back to the opener after leave(), waiting for it to show; it outlives the
     // fence.
