@@ -6,6 +6,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QTest>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -262,8 +264,9 @@ TEST_F(ScenarioScreen, OnlyRowsAFingerCanTakeAreTappable)
     EXPECT_THAT(failureOf([&] { return s.tap("an inert row", "row-0", 200ms); }),
                 HasSubstr("(it is disabled or inert)"));
     Scenario hidden(QStringLiteral("screen-rows-hidden"), [this] { return window(); });
-    EXPECT_THAT(failureOf([&] { return hidden.tap("a row out of sight", "row-4", 200ms); }),
-                HasSubstr("(it is not drawn inside the window or the part of its list that shows; it is at "));
+    EXPECT_THAT(
+        failureOf([&] { return hidden.tap("a row out of sight", "row-4", 200ms); }),
+        HasSubstr("(it is not drawn inside the window or the part of its list that shows; it is at "));
     EXPECT_EQ(window()->property("rowTaps").toInt(), 0);
 }
 
@@ -287,6 +290,87 @@ TEST_F(ScenarioScreen, APinchCentresOnWhatItZoomsIn)
     EXPECT_NEAR(window()->property("pinchedAbout").toPointF().x(), 195, 2);
     EXPECT_THAT(failureOf([&] { return s.pinchAt("off its edge", "surface", QPointF(10, 700), 1.5, 200ms); }),
                 HasSubstr("lies too near its edge"));
+}
+
+// Controls the keyboard reaches, one without a name, and a sheet that can come over the last.
+const QByteArray focusable = R"(
+import QtQuick
+import QtQuick.Window
+Window {
+    width: 390; height: 844; visible: true
+    Column {
+        y: 20; spacing: 10
+        Rectangle {
+            objectName: "first"; width: 100; height: 40; activeFocusOnTab: true; focus: true
+            Accessible.role: Accessible.Button; Accessible.name: "First"
+        }
+        Rectangle { objectName: "nameless"; width: 100; height: 40; activeFocusOnTab: true }
+        Rectangle {
+            objectName: "last"; width: 100; height: 40; activeFocusOnTab: true
+            Accessible.role: Accessible.Button; Accessible.name: "Last"
+        }
+    }
+    Rectangle { objectName: "sheet"; y: 100; width: 390; height: 744; color: "white"; visible: false }
+}
+)";
+
+class ScenarioFocus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.loadData(focusable);
+        ASSERT_EQ(engine.rootObjects().size(), 1);
+        window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    }
+    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(engine.rootObjects().first()); }
+    QQuickItem* find(const char* name) const { return window()->findChild<QQuickItem*>(name); }
+
+    QQmlApplicationEngine engine;
+};
+
+// Whatever a step did, it fails where it leaves the keyboard's focus where a person cannot follow it.
+TEST_F(ScenarioFocus, AStepFailsWhereItLeavesTheFocusOnNothingHiddenCoveredOrNameless)
+{
+    Scenario fine(QStringLiteral("focus-on-a-control"), [this] { return window(); });
+    ASSERT_TRUE(fine.see("the first control", "first"));
+
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        const char* fault;
+    } cases[] = {
+        {"on nothing", [this] { find("first")->setFocus(false); },
+         "the focus is on nothing, though \"First\""},
+        {"on a hidden control", [this] { find("first")->setVisible(false); },
+         "\"First\" [\"first\"], which does not show"},
+        {"under a sheet",
+         [this] {
+             find("last")->forceActiveFocus();
+             find("sheet")->setVisible(true);
+         },
+         "\"Last\" [\"last\"], under \"sheet\""},
+        {"on a control with no name", [this] { find("nameless")->forceActiveFocus(); }, "which has no name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        find("first")->setVisible(true);
+        find("sheet")->setVisible(false);
+        find("first")->forceActiveFocus();
+        c.leave();
+        ::testing::TestPartResultArray failures;
+        bool ok = true;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            Scenario s(QStringLiteral("focus-left-") + QString::fromLatin1(c.what).replace(' ', '-'),
+                       [this] { return window(); });
+            ok = s.waitUntil("a step", "nothing", [] { return true; });
+        }
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_THAT(failures.GetTestPartResult(0).message(), HasSubstr(c.fault));
+    }
 }
 
 } // namespace
