@@ -654,34 +654,35 @@ TEST_P(TaskWalk, AKeyboardUserFiltersAndSortsTheCarParksAndSearchesWithTheFocusR
 }
 
 // The same by the bus alone: the legend's OK, the filter menu's Back and Apply, the order picker's row and
-// its Close each leave the keyboard's focus where it was before they opened, as the bus tells it, never on
-// nothing; so does the search's Back. While the menu or the picker is up a screen reader finds nothing
-// under it.
+// its Close each hand the keyboard's focus back to the control the screen reader pressed to open them, as
+// the bus tells it, never to nothing; so does the search's Back. While the menu or the picker is up a
+// screen reader finds nothing under it.
 TEST_P(TaskWalk, AScreenReadersUserFiltersAndSortsTheCarParksAndSearchesWithTheFocusReturned)
 {
     AppUnderTest app(QStringLiteral("lumra"));
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(walk(QStringLiteral("bus-walk-focus")), [&app] { return app.window(); });
     ASSERT_TRUE(continueAsGuestByBus(s));
-    // The focus as it is before a popup opens, and a step that finds it there again after.
+    // A step that finds the focus on the control that opened the popup that closed (the order's button
+    // reads the order chosen).
     QString before;
-    const auto remember = [&] {
-        before = s.busFocusedNode().value_or(QJsonObject()).value(QLatin1String("name")).toString();
-        return !before.isEmpty();
-    };
     const auto back = [&](const QString& step) {
-        return s.busFocus(step, "on \"" + before + "\"", [&](const QJsonObject& node) {
-            return node.value(QLatin1String("name")).toString() == before &&
+        return s.busFocus(step, "on /" + before + "/", [&](const QJsonObject& node) {
+            const QRegularExpression name(QRegularExpression::anchoredPattern(before));
+            return name.match(node.value(QLatin1String("name")).toString()).hasMatch() &&
                    node.value(QLatin1String("states")).toArray().contains(QStringLiteral("showing"));
         });
     };
-    ASSERT_TRUE(remember()) << "a new screen takes the focus on a control";
+    ASSERT_TRUE(!s.busFocusedNode().value_or(QJsonObject()).value(QLatin1String("name")).toString().isEmpty())
+        << "a new screen takes the focus on a control";
+    before = QStringLiteral("Parking");
     ASSERT_TRUE(s.busPress("parking", BusNode::named({}, QStringLiteral("Parking"))));
     ASSERT_TRUE(s.hear("the legend heard", QStringLiteral("What the parking pins mean")));
     ASSERT_TRUE(s.busPress("the legend read", BusNode::named(button, QStringLiteral("OK"))));
     ASSERT_TRUE(back("the focus back after the legend"));
 
     const BusNode filter = BusNode::named(button, QStringLiteral("Filter"));
+    before = QStringLiteral("Filter");
     ASSERT_TRUE(s.busPress("open the filter", filter));
     ASSERT_TRUE(s.hear("the filter heard", QStringLiteral("Apply")));
     ASSERT_TRUE(s.hear("only the filter heard"));
@@ -692,6 +693,7 @@ TEST_P(TaskWalk, AScreenReadersUserFiltersAndSortsTheCarParksAndSearchesWithTheF
     ASSERT_TRUE(back("the focus back after Apply"));
 
     const BusNode order = BusNode::matching(button, QStringLiteral("Sorted by.*"));
+    before = QStringLiteral("Sorted by.*");
     ASSERT_TRUE(s.busPress("the order", order));
     ASSERT_TRUE(s.hear("the orders heard", QStringLiteral("Sort by")));
     ASSERT_TRUE(s.hear("only the orders heard"));
@@ -701,6 +703,7 @@ TEST_P(TaskWalk, AScreenReadersUserFiltersAndSortsTheCarParksAndSearchesWithTheF
     ASSERT_TRUE(s.busPress("close it", BusNode::named(button, QStringLiteral("Close"))));
     ASSERT_TRUE(back("the focus back after closing the order"));
 
+    before = QStringLiteral("Where to\\?");
     ASSERT_TRUE(s.busPress("open the search", BusNode::named({}, QStringLiteral("Where to?"))));
     ASSERT_TRUE(s.hear("the search heard", QStringLiteral("Back")));
     ASSERT_TRUE(s.hear("only the search heard"));
@@ -744,7 +747,7 @@ TEST_P(TaskWalk, AKeyboardUserOpensAndClosesTheBugReport)
 }
 
 // The same by the bus: the report takes the focus on its Close and is all a screen reader finds while it
-// is up; its Close leaves the focus where it was before.
+// is up; its Close hands the focus back to the row the screen reader pressed to open it.
 TEST_P(TaskWalk, AScreenReadersUserOpensAndClosesTheBugReport)
 {
     AppUnderTest app(QStringLiteral("qorin"));
@@ -753,9 +756,10 @@ TEST_P(TaskWalk, AScreenReadersUserOpensAndClosesTheBugReport)
     ASSERT_TRUE(continueAsGuestByBus(s, false));
     ASSERT_TRUE(s.busPress("the settings", BusNode::named(button, QStringLiteral("Settings"))));
     ASSERT_TRUE(s.hear("the settings heard", QStringLiteral("Report a bug")));
-    const QString before = s.busFocusedNode().value_or(QJsonObject()).value(QLatin1String("name")).toString();
-    ASSERT_FALSE(before.isEmpty()) << "the settings take the focus on a control";
-    ASSERT_TRUE(s.busPress("the report", BusNode::named({}, QStringLiteral("Report a bug"))));
+    ASSERT_FALSE(s.busFocusedNode().value_or(QJsonObject()).value(QLatin1String("name")).toString().isEmpty())
+        << "the settings take the focus on a control";
+    const QString before = QStringLiteral("Report a bug");
+    ASSERT_TRUE(s.busPress("the report", BusNode::named({}, before)));
     ASSERT_TRUE(s.busFocus("the focus in the report", "on Close", [](const QJsonObject& node) {
         return node.value(QLatin1String("name")).toString() == QLatin1String("Close");
     }));
