@@ -310,12 +310,14 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     // The list is one stop for Tab; its arrows move along it, to a run that has not left.
     ASSERT_TRUE(s.keyTo("to a departure", QStringLiteral("Down"),
                         QRegularExpression(QStringLiteral(".*Departing .*")), 10));
+    const QString departure = s.focusName();
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.waitUntil("its timetable", "the timetable list with its stops", [&] {
         return s.item("timetable-list") && s.item("timetable-list")->isVisible() &&
                s.property("timetable-list", "count").toInt() > 0;
     }));
-    ASSERT_TRUE(s.key("back to the stop", QStringLiteral("Escape")));
+    // Back on the row that opened the timetable, not on the card's Back.
+    ASSERT_TRUE(s.key("back to the stop", QStringLiteral("Escape"), departure));
     ASSERT_TRUE(s.hear("the departures again", QStringLiteral("Scheduled")));
     ASSERT_TRUE(s.key("close the stop", QStringLiteral("Escape")));
     ASSERT_TRUE(s.see("home again", "dashboard-search-bar"));
