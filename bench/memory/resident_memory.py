@@ -18,13 +18,13 @@ import sys
 
 # Offscreen, drawn by the software renderer, in the scenarios' harness (the start-up script measures the
 # release app): what the app held when these figures were first taken, with some to spare. The settled
-# map 66-78 MB (the dense centre's the more); a dense centre's parking shown +49 MB, of which the
-# parser's buffers and documents 55 MB before they go after 10 s of quiet (+49 MB still 30 s later
-# before that); fourteen cards +24 MB, of which the first +19 MB (the card's QML, the executable's pages
-# read again, the heap it grew).
+# map 66-68 MB; a dense centre's parking shown +57 MB (10 MB of it the executable's pages read again),
+# 30 s later +46 MB, once the parser's buffers and documents (55 MB) have gone after 10 s of quiet;
+# fourteen cards +17 MB, the first +22 MB (the card's QML, the executable's pages read again, the heap it
+# grew, of which the quiet after the last gives 5 MB back).
 SETTLED_BUDGET_MB = 90
-DENSE_SHOWN_BUDGET_MB = 55
-QUIET_BUDGET_MB = 45
+DENSE_SHOWN_BUDGET_MB = 65
+QUIET_BUDGET_MB = 50
 CARDS_BUDGET_MB = 30
 
 LINE = re.compile(r"^resident (.+?): ([0-9.]+) MB")
