@@ -7,8 +7,10 @@ stored (walkthrough seen, a guest) so that the first screen is the map, then lau
 Each launch runs with LUMRA_PRINT_FIRST_MAP_FRAME set: the time is taken from just before the launch
 to the moment the app's "first map frame" line arrives, with the CPU time the process (and its main
 thread) has used by then, which a busy machine disturbs less. Resident memory is read five seconds
-after that. Prints each run, then the medians beside their budgets with the ratio of each figure to its
-budget. A figure over its budget is reported, never failed (a busy machine makes its figures its own):
+after that, and again once the map has settled, 30 s after the first frame (--settled-after). Prints
+each run, then the medians beside their budgets with the ratio of each figure to its budget, and the
+settled map's memory beside the lightest comparable app's (ktrip, where it is installed: read as long after
+its own launch) with where each one's memory is. A figure over its budget is reported, never failed (a busy machine makes its figures its own):
 the script fails only when it cannot measure.
 
     bench/startup/cold_start.py [--build build/release] [--runs 9] [--software] [--port N]
@@ -47,14 +49,17 @@ import time
 # Under heavy load the first measurements were 0.8 to 1.3 s to the first frame (0.35 s quiet): about twice
 # those, so that a start that takes several times as long shows at once.
 COLD_START_BUDGET_MS = 2500
-# What the app may hold once its start has settled, before any web page opens: first measured at 165 MB,
+# What the app may hold once its start has settled, before any web page opens (5 s after the first frame,
+# and again 30 s after it, when the settled map is set beside the reference app): first measured at 165 MB,
 # 167 MB later (the GL driver's code 66 MB; the heaps 40 MB, of which the driver's shaders, textures and
 # contexts are about 29 MB and the app's own objects under 1 MB; Qt's and the other libraries 46 MB; the
 # executable 12 MB), with about 20 MB to spare, so that a start that holds memory for later, or a heap
 # more, shows at once. Drawn by Qt Quick's software renderer it holds 134 MB (77 MB without the OpenGL
 # context made at start for the web engine, which loads the GL driver all the same).
 RESIDENT_BUDGET_MB = 185
-# Where it is to go: below the lightest comparable app measured alike.
+# Where it is to go: below the lightest comparable app measured alike (ktrip, 147 MB 30 s after its launch
+# on this machine's Xvfb and llvmpipe, its caches filled; 157 MB for the app once its executable's
+# start-only pages went back, 167 MB before).
 RESIDENT_GOAL_MB = 147
 
 
@@ -119,7 +124,7 @@ def resident_kind(path, app, driver_libraries):
     # The driver and what it alone loads (LLVM and its own libraries).
     if "/dri/" in path or name in driver_libraries or name.startswith(("libGLX_mesa", "libglapi")):
         return "GL driver libraries"
-    if name.startswith("libQt6"):
+    if name.startswith("libQt"):
         return "Qt libraries"
     if ".so" in name:
         return "other libraries"
@@ -226,7 +231,7 @@ def prepare_returning_guest(config_home):
         defaults.write("[General]\nAppContainer_HasSeenWalkthroughKey=true\nUserStore_GuestUserKey=true\n")
 
 
-def launch(app, env, timeout, settle):
+def launch(app, env, timeout, settle, settled_after=0):
     start = time.monotonic()
     proc = subprocess.Popen([app], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     try:
@@ -241,7 +246,12 @@ def launch(app, env, timeout, settle):
                 # CPU time says what a start costs where the wall clock also counts a busy machine.
                 cpu = (cpu_ms(f"/proc/{proc.pid}/stat"), cpu_ms(f"/proc/{proc.pid}/task/{proc.pid}/stat"))
                 time.sleep(settle)
-                return elapsed, inside_ms, cpu, resident_mb(proc.pid), resident_by_kind(proc.pid, os.path.realpath(app))
+                early = (resident_mb(proc.pid), resident_by_kind(proc.pid, os.path.realpath(app)))
+                late = None
+                if settled_after > settle:
+                    time.sleep(settled_after - settle)
+                    late = (resident_mb(proc.pid), resident_by_kind(proc.pid, os.path.realpath(app)))
+                return elapsed, inside_ms, cpu, early[0], early[1], late
         raise RuntimeError("no first map frame in time")
     finally:
         proc.send_signal(signal.SIGTERM)
@@ -250,6 +260,51 @@ def launch(app, env, timeout, settle):
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
+
+
+# The lightest comparable app measured alike, where it is installed: a desktop public-transport app on the
+# same Qt Quick and GL driver (Debian's package ktrip). Its figure is the reference the settled map is set
+# beside; without it, RESIDENT_GOAL_MB, the figure it gave when first measured so.
+REFERENCE_APP = "ktrip"
+
+
+def reference_resident(env, after, runs):
+    """Resident MB of the reference app `after` seconds after each of its launches, with the breakdown of
+    the median run; none where it is not installed."""
+    path = shutil.which(REFERENCE_APP)
+    if not path:
+        return None
+    measured = []
+    # One home for all its launches, as the app has: the first, not counted, fills its caches (compiled
+    # QML, the GL driver's shaders), without which it holds about 25 MB more.
+    home = tempfile.mkdtemp(prefix="lumra-reference-")
+    own = dict(env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"))
+    try:
+        for _ in range(runs + 1):
+            proc = subprocess.Popen([path], env=own, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                time.sleep(after)
+                if proc.poll() is not None:
+                    sys.exit(f"cold_start: {REFERENCE_APP} ended (status {proc.returncode}) before it was "
+                             "measured")
+                measured.append((resident_mb(proc.pid), resident_by_kind(proc.pid, os.path.realpath(path))))
+            finally:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+    # The first fills the page cache, as the app's first launch does.
+    measured = sorted(measured[1:], key=lambda m: m[0])
+    return measured[(len(measured) - 1) // 2], measured[0][0], measured[-1][0]
+
+
+def breakdown(kinds):
+    return ", ".join(f"{kind} {mb:.1f}" for kind, mb in kinds.items()) + " MB"
 
 
 def main():
@@ -262,6 +317,9 @@ def main():
     parser.add_argument("--timeout", type=float, default=60)
     parser.add_argument("--settle", type=float, default=5, help="seconds after the first frame before "
                         "resident memory is read")
+    parser.add_argument("--settled-after", type=float, default=30, help="seconds after the first frame "
+                        "when the settled map's memory is read, and set beside the reference app's as long "
+                        "after its launch (0: not read)")
     parser.add_argument("--keyring", choices=("default", "none", "silent", "late"), default="default")
     parser.add_argument("--secret-service", help="the path of silent_secret_service (for --keyring silent "
                         "or late)")
@@ -338,11 +396,13 @@ def main():
         launch(app, env, args.timeout, args.settle)
         runs = []
         for i in range(args.runs):
-            elapsed, inside_ms, cpu, rss, kinds = launch(app, env, args.timeout, args.settle)
-            runs.append((elapsed, inside_ms, rss, cpu, kinds))
+            elapsed, inside_ms, cpu, rss, kinds, late = launch(app, env, args.timeout, args.settle,
+                                                               args.settled_after)
+            runs.append((elapsed, inside_ms, rss, cpu, kinds, late))
             print(f"run {i + 1}: {elapsed * 1000:.0f} ms to the first map frame "
                   f"(the app's own count {inside_ms} ms; CPU {cpu[0]:.0f} ms, {cpu[1]:.0f} ms of it on the "
-                  f"main thread), {rss:.1f} MB resident {args.settle:g} s later", flush=True)
+                  f"main thread), {rss:.1f} MB resident {args.settle:g} s later"
+                  + (f", {late[0]:.1f} MB {args.settled_after:g} s later" if late else ""), flush=True)
         load = " ".join(f"{figure:.2f}" for figure in os.getloadavg())
         renderer = "software" if args.software else "default"
         named = f" ({case})" if case else ""
@@ -365,8 +425,25 @@ def main():
         # OpenGL on this machine; the heaps hold the driver's compiled shaders and textures as well as
         # the app's own objects.
         middle = sorted(runs, key=lambda r: r[2])[(len(runs) - 1) // 2]
-        print(f"where the memory of the median run ({middle[2]:.1f} MB) is: "
-              + ", ".join(f"{kind} {mb:.1f}" for kind, mb in middle[4].items()) + " MB", flush=True)
+        print(f"where the memory of the median run ({middle[2]:.1f} MB) is: " + breakdown(middle[4]), flush=True)
+        if args.settled_after > args.settle:
+            settled_runs = sorted((r[5] for r in runs), key=lambda late: late[0])
+            settled, settled_kinds = settled_runs[(len(settled_runs) - 1) // 2]
+            # Launched as the app is, on the same display, read as long after its launch as the app's
+            # figure is after its first frame (the app's own start comes to well under a second of it).
+            reference = reference_resident(env, args.settled_after, min(args.runs, 3))
+            if reference:
+                (goal, goal_kinds), low, high = reference
+                against = f"{REFERENCE_APP} {goal:.1f} MB ({low:.1f}-{high:.1f})"
+            else:
+                goal, against = RESIDENT_GOAL_MB, f"goal {RESIDENT_GOAL_MB} MB ({REFERENCE_APP} not installed)"
+            print(f"settled map {args.settled_after:g} s after the first map frame{named}: {settled:.1f} MB "
+                  f"({settled_runs[0][0]:.1f}-{settled_runs[-1][0]:.1f}), budget {RESIDENT_BUDGET_MB} MB, "
+                  f"ratio {settled / RESIDENT_BUDGET_MB:.2f}; beside {against}, ratio {settled / goal:.2f}",
+                  flush=True)
+            print(f"where the settled map's memory is: {breakdown(settled_kinds)}", flush=True)
+            if reference:
+                print(f"where {REFERENCE_APP}'s memory is: {breakdown(goal_kinds)}", flush=True)
         if args.keyring in ("silent", "late"):
             # Whether the launches asked the keyring at all: a start that never asks it cannot wait on it.
             with open(os.path.join(home, "bus", "secret-service.log")) as log:

@@ -120,9 +120,15 @@ Element parse(QByteArrayView bytes, simdjson::dom::document* into = nullptr)
 // the parser's buffers, and the heap is walked once.
 constexpr std::chrono::milliseconds quietTime{1000};
 
+// How long after the last large answer the parser's buffers and spare documents go whatever their size:
+// the screen has long shown what they held, and a parser kept at the size of a dense centre's answer
+// holds several times that answer.
+constexpr std::chrono::milliseconds idleTime{10000};
+
 struct Cleanup {
     bool releaseParser = false;
     rx::Cancellable timer;
+    rx::Cancellable idleTimer;
 };
 
 // Never destroyed: the timer may outlive the loop that runs it at exit.
@@ -140,18 +146,29 @@ void releaseParserNow()
     std::string().swap(t_rewritten);
 }
 
-void cleanUp()
-{
-    if (std::exchange(threadCleanup().releaseParser, false))
-        releaseParserNow();
-    // The freed records and buffers go back to the system; it walks the whole heap.
-    malloc_trim(0);
-}
-
 ReleaseHook& releaseHook()
 {
     static auto* hook = new ReleaseHook;
     return *hook;
+}
+
+void releaseWhenIdle()
+{
+    releaseParserNow();
+    malloc_trim(0);
+}
+
+void cleanUp()
+{
+    Cleanup& cleanup = threadCleanup();
+    if (std::exchange(cleanup.releaseParser, false)) {
+        releaseParserNow();
+    } else if (const ReleaseHook& hook = releaseHook()) {
+        // Kept for the next burst, as long as one may come.
+        cleanup.idleTimer = hook(idleTime - quietTime, releaseWhenIdle);
+    }
+    // The freed records and buffers go back to the system; it walks the whole heap.
+    malloc_trim(0);
 }
 
 // Answers are read on the thread whose loop the hook posts to, so the cleanup sees this thread's
@@ -162,6 +179,7 @@ void releaseParserAfter(qsizetype answerSize)
         return;
     Cleanup& cleanup = threadCleanup();
     cleanup.releaseParser = cleanup.releaseParser || answerSize > parserReleaseThreshold;
+    cleanup.idleTimer = {};
     const ReleaseHook& hook = releaseHook();
     if (!hook) {
         cleanUp();

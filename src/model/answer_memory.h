@@ -17,9 +17,10 @@ using Element = simdjson::dom::element;
 
 // The parser keeps its buffers at the size of the largest answer it read, several times the answer's
 // own size, so that the next answer is read without allocating. Up to the largest body the HTTP client
-// takes (8 MB) they stay; after a larger answer they are given back. That, and handing the memory an
-// answer above largeAnswerBytes leaves freed back to the system, waits until answers have been quiet
-// for a moment (see ReleaseHook): answers in a burst reuse the buffers.
+// takes (8 MB) they stay through a burst; after a larger answer they are given back. That, and handing
+// the memory an answer above largeAnswerBytes leaves freed back to the system, waits until answers have
+// been quiet for a moment (see ReleaseHook): answers in a burst reuse the buffers. Once no large answer
+// has come for a while longer (10 s), the buffers a large answer left go whatever their size.
 constexpr qsizetype parserReleaseThreshold = 8 * 1024 * 1024;
 constexpr qsizetype largeAnswerBytes = 1024 * 1024;
 

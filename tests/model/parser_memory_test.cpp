@@ -48,8 +48,8 @@ QByteArray stopsAnswer(qsizetype count)
 TEST(ParserMemory, AnAnswerEndingNearAnUnreadablePageReadsAlike)
 {
     const long page = sysconf(_SC_PAGESIZE);
-    char* pages = static_cast<char*>(mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE,
-                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    char* pages = static_cast<char*>(
+        mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(pages, MAP_FAILED);
     ASSERT_EQ(mprotect(pages + page, size_t(page), PROT_NONE), 0);
     const QByteArray answer = stopsAnswer(40);
@@ -139,6 +139,47 @@ TEST(ParserMemory, ALargeAnswerAsksTheHookToReleaseOnceAnswersAreQuiet)
     }
     scheduler.advance(1);
     EXPECT_LT(allocatedBytes() - before, 1024 * 1024);
+}
+
+// An answer under the threshold keeps the parser's buffers and its document through a burst, and once no
+// large answer has come for a while longer they go too, parser's and held alike; an answer in between
+// puts that off.
+TEST(ParserMemory, BuffersUnderTheThresholdGoOnceNoLargeAnswerHasComeForAWhile)
+{
+    rx::VirtualScheduler scheduler;
+    const json::ScopedReleaseHook hook([&](std::chrono::milliseconds quiet, std::function<void()> release) {
+        return scheduler.postAfter(quiet, std::move(release));
+    });
+    if (!testsupport::residentMemoryFollowsFrees())
+        GTEST_SKIP() << "the sanitizer's allocator reports no heap figures";
+    const QByteArray small = stopsAnswer(100);
+    const QByteArray large = stopsAnswer(100000); // about 3 MB: kept through a burst
+    ASSERT_GT(large.size(), json::largeAnswerBytes);
+    ASSERT_LT(large.size(), json::parserReleaseThreshold);
+    ASSERT_EQ(elementCount(small), 100);
+    {
+        const json::HeldAnswer warm(small);
+    }
+    scheduler.advance(20000);
+    const qint64 before = allocatedBytes();
+
+    const auto readBoth = [&] {
+        ASSERT_EQ(elementCount(large), 100000);
+        const json::HeldAnswer held(large);
+        ASSERT_EQ(held.root().get_array().value_unsafe().size(), 100000u);
+    };
+    readBoth();
+    scheduler.advance(1000);
+    EXPECT_GT(allocatedBytes() - before, 4 * 1024 * 1024); // kept for the next answer of a burst
+    scheduler.advance(8000);
+    readBoth(); // a large answer within the while puts the release off
+    scheduler.advance(9999);
+    EXPECT_GT(allocatedBytes() - before, 4 * 1024 * 1024);
+    scheduler.advance(1);
+    EXPECT_LT(allocatedBytes() - before, 1024 * 1024);
+    // And the parser reads on.
+    readBoth();
+    EXPECT_EQ(elementCount(small), 100);
 }
 
 qsizetype decodedStops(const QByteArray& bytes)
