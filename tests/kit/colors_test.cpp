@@ -229,4 +229,17 @@ TEST_F(NamedColors, OneOfTheFocusRingsTwoLinesStandsOutAgainstAnyBackground)
     }
 }
 
+// The grab bar is what shows a card can be dragged: it stands at 3:1 or more against every background a
+// bar lies on (the cards' and the guidance card's header, the web-page sheet), in either appearance.
+TEST_F(NamedColors, TheGrabBarStandsOutAgainstEveryBackgroundItLiesOn)
+{
+    const auto colors = bundled();
+    for (auto appearance : {Appearance::light, Appearance::dark}) {
+        const QColor bar = colors.value(QStringLiteral("Grabbar")).resolved(appearance);
+        for (const char* background : {"HeaderCarBG", "CardHeaderViewBg", "AppSystemBackground"})
+            EXPECT_GE(contrast(bar, colors.value(QString::fromLatin1(background)).resolved(appearance)), 3.0)
+                << background << (appearance == Appearance::dark ? " (dark)" : " (light)");
+    }
+}
+
 } // namespace

@@ -298,7 +298,7 @@ Item {
                                     anchors.right: parent.right
                                     width: 40
                                     height: 40
-                                    Accessible.name: Theme.text("shared_close")
+                                    Accessible.name: Theme.text("accessibility_clear_nickname")
                                     Pressable { radius: 20; onActivated: root.viewState.clearNickname() }
 
                                     TintedImage {

@@ -34,7 +34,7 @@ Item {
     implicitHeight: content.height + 2 * verticalPadding
     height: implicitHeight
 
-    Accessible.name: [info.accessibleText, root.onSchedule !== "onSchedule" ? onScheduleLabel.text : "",
+    Accessible.name: [info.accessibleText, root.onSchedule !== "onSchedule" ? Theme.spokenDuration(onScheduleLabel.text) : "",
                       departingIn.Accessible.name].filter(part => part !== "").join(", ")
 
     // The row reads its content as one element; a list item rather than a button, so that its alerts
