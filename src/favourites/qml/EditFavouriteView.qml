@@ -115,13 +115,12 @@ Item {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
-                    CardCloseButton {
+                    FeedbackCloseButton {
                         id: closeButton
                         objectName: "edit-favourite-close"
                         anchors.right: parent.right
-                        anchors.rightMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
-                        action: () => root.viewState.closeCard()
+                        closeAction: () => root.viewState.closeCard()
                     }
                 }
 
