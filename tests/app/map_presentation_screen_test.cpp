@@ -1426,11 +1426,14 @@ TEST_F(MapPresentationScreenTest, ACarParksRouteWithoutAPositionOpensThePlannerT
                                                                QStringLiteral("off_street_P-301"));
     m_screen->viewState().presentPOIParkingDetailsCard().send(carPark);
     settle();
+    // The card's rows and columns are laid out as a frame is drawn: the tap lands where they are seen.
+    (void)m_harness->window()->grabWindow();
     ASSERT_TRUE(visible("parking-route-button"));
     const QString name = m_harness->text("parking-card-name");
     ASSERT_FALSE(name.isEmpty());
     ASSERT_TRUE(m_harness->click("parking-route-button"));
     settle();
+    EXPECT_TRUE(m_urlOpener.openedUrls().isEmpty());
     ASSERT_TRUE(visible("journey-planner"));
     EXPECT_FALSE(visible("parking-card"));
     EXPECT_EQ(m_harness->text("journey-to-field-value"), name);
