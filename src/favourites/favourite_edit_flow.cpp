@@ -64,10 +64,14 @@ void FavouriteEditFlow::refreshSelectedStopMarker(
 
 namespace {
 
-// A plain copy of a place, no longer a favourite of any kind.
+// A plain copy of a place, no longer a favourite of any kind: under its own name, not a nickname.
 std::shared_ptr<const model::LocationSearchResult> plainPlace(const model::LocationSearchResult& place)
 {
-    return std::make_shared<const model::DestinationResult>(place.id(), place.geometry(), place.name(),
+    QString name = place.name();
+    if (const auto* favourite = dynamic_cast<const model::FavouriteItem*>(&place);
+        favourite && !favourite->originName().isEmpty())
+        name = favourite->originName();
+    return std::make_shared<const model::DestinationResult>(place.id(), place.geometry(), name,
                                                             place.address(), QString());
 }
 

@@ -57,7 +57,7 @@ JourneyTripChainLegItemFactory::make(qint64 id, const model::JourneyLeg& leg,
     case JourneyLegType::drive: {
         item.title = kind + blank + Strings::Shared::for_() + blank +
                      kit::DurationFormatter::formatAsHoursMins(item.durationMins);
-        item.accessibilityTitle = item.title;
+        item.accessibilityTitle = kit::DurationFormatter::spoken(*item.title);
         if (!leg.steps.isEmpty())
             item.subtitle =
                 model::LocalizedText::capitalized(Strings::Shared::to()) + blank + leg.steps.last().name;
@@ -73,7 +73,8 @@ JourneyTripChainLegItemFactory::make(qint64 id, const model::JourneyLeg& leg,
         item.title = departure.departureDescription;
         // The blank after the comma and the one before the description are both kept.
         item.accessibilityTitle = Strings::Journey::take_the() + blank + route->name + blank + kind +
-                                  QStringLiteral(", ") + blank + departure.departureDescription;
+                                  QStringLiteral(", ") + blank +
+                                  kit::DurationFormatter::spoken(departure.departureDescription);
         if (departure.departureArea && departure.routeDescription)
             item.subtitle = *departure.departureArea + QStringLiteral(" • ") + *departure.routeDescription;
         else if (departure.departureArea)

@@ -51,6 +51,9 @@ void ParkingCardSlot::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
     POIParkingDetailsCardState::Actions actions;
     actions.close = [&screenActions] { screenActions.closeParkingCard(); };
     actions.openParkingTimePicker = [&screenActions] { screenActions.openParkingTimePicker(); };
+    actions.planTo = [&screenActions](const std::shared_ptr<const model::LocationSearchResult>& carPark) {
+        screenActions.routeToDestination(nullptr, carPark);
+    };
     const map::MapStore& mapStore = m_services.coordinator.store().mapStore();
     const ParkingETAInfo distance =
         makeParkingDistanceInfo(mapStore.selectedSearchResult(), mapStore.selectedParkingAnnotation(),

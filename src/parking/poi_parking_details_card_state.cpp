@@ -7,6 +7,7 @@
 #include "kit/ui/google_maps_provider.h"
 #include "kit/ui/lumra_alert.h"
 #include "kit/ui/lumra_banner_store.h"
+#include "model/destination_result.h"
 #include "parking/parking_time_store.h"
 #include "platform/console.h"
 #include "platform/url_opener.h"
@@ -113,9 +114,16 @@ void POIParkingDetailsCardState::openParkingTimePicker()
 void POIParkingDetailsCardState::route()
 {
     const auto& parking = m_store.pOIParking();
-    const auto user = m_store.usersLocationDataSource().usersLocation().value();
-    if (!parking || !user)
+    if (!parking)
         return;
+    const auto user = m_store.usersLocationDataSource().usersLocation().value();
+    if (!user) {
+        if (m_actions.planTo)
+            m_actions.planTo(std::make_shared<model::DestinationResult>(
+                parking->id, model::Geometry::point(parking->lat, parking->lng), parking->name,
+                parking->address, std::nullopt));
+        return;
+    }
     const model::Coordinate from{user->latitude, user->longitude, -1, -1};
     const model::Coordinate to{parking->lat, parking->lng, -1, -1};
     if (m_urlOpener.canOpenUrl(QUrl(QString::fromLatin1(kit::GoogleMapsProvider::scheme)))) {

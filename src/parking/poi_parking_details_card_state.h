@@ -12,9 +12,14 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 namespace backend {
 class AnalyticsUseCase;
+}
+
+namespace model {
+class LocationSearchResult;
 }
 
 namespace map {
@@ -57,6 +62,8 @@ public:
         std::function<void()> close;
         // Opens the stay picker; none leaves the your-rate box without it.
         std::function<void()> openParkingTimePicker;
+        // Opens the journey planner towards the car park with the start to choose.
+        std::function<void(const std::shared_ptr<const model::LocationSearchResult>& destination)> planTo;
     };
 
     // The store, the stay, the banner store, the analytics, the opener (calls, the other maps app) and the
@@ -83,7 +90,8 @@ public:
     // The error view's retry: the banner goes, then the load starts again.
     Q_INVOKABLE void retry();
     // Directions by car from the user's position to the car park, in the other maps app when it is
-    // installed, else the system's; nothing while either end is unknown.
+    // installed, else the system's. Without a position the planner opens towards the car park, its start
+    // to choose; nothing before the car park is loaded.
     Q_INVOKABLE void route();
     // Dials the stored number.
     Q_INVOKABLE void call();

@@ -1417,6 +1417,30 @@ TEST_F(MapPresentationScreenTest, TheCarParkCardAndTheStayPickerFillTheirSlots)
     }
 }
 
+// The device has no position here: the car park's route opens the planner towards it, its start to
+// choose, in place of the card.
+TEST_F(MapPresentationScreenTest, ACarParksRouteWithoutAPositionOpensThePlannerTowardsIt)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    auto carPark = std::make_shared<map::POIParkingAnnotation>(model::POIParkingType::off_street,
+                                                               QStringLiteral("off_street_P-301"));
+    m_screen->viewState().presentPOIParkingDetailsCard().send(carPark);
+    settle();
+    // The card's rows and columns are laid out as a frame is drawn: the tap lands where they are seen.
+    (void)m_harness->window()->grabWindow();
+    ASSERT_TRUE(visible("parking-route-button"));
+    const QString name = m_harness->text("parking-card-name");
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_TRUE(m_harness->click("parking-route-button"));
+    settle();
+    EXPECT_TRUE(m_urlOpener.openedUrls().isEmpty());
+    ASSERT_TRUE(visible("journey-planner"));
+    EXPECT_FALSE(visible("parking-card"));
+    EXPECT_EQ(m_harness->text("journey-to-field-value"), name);
+    EXPECT_NE(m_harness->text("journey-from-field-value"), name);
+    screenshot("app-parking-route-without-position", kit::Appearance::light);
+}
+
 TEST_F(MapPresentationScreenTest, TheChipsSwitchTheMapBetweenTheFilters)
 {
     ASSERT_TRUE(load(kit::Appearance::light));

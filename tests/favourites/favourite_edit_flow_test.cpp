@@ -269,6 +269,28 @@ TEST_F(FavouriteEditorTest, SavingKeepsTheItemAndShowsItChosen)
     EXPECT_EQ(m_editorStore.log, (QStringList{"save f1", "save stop s1"}));
 }
 
+// A favourite under a nickname goes back to the place's own name when it stops being one: deleted, or
+// left unsaved.
+TEST_F(FavouriteEditorTest, APlaceThatIsNoLongerAFavouriteTakesBackItsOwnName)
+{
+    const auto nicknamed = std::make_shared<const model::FavouriteItem>(
+        QStringLiteral("f2"), QStringLiteral("Gran's"), QStringLiteral("Queen Victoria Market"),
+        QStringLiteral("513 Elizabeth St"), -37.8, 144.9, model::FavouriteType::other);
+    for (const bool deleting : {true, false}) {
+        SCOPED_TRACE(deleting ? "delete" : "leave unsaved");
+        m_store->setSelectedSearchResult(nicknamed);
+        viewState().setEditFavoutiteItemCardPresented(true);
+        if (deleting)
+            m_flow->deleteFavouriteOrDraftItem(nicknamed);
+        else
+            m_flow->discardEditingItem();
+        expectPlainChosenPlace("f2");
+        ASSERT_TRUE(m_store->selectedSearchResult());
+        EXPECT_EQ(m_store->selectedSearchResult()->name(), "Queen Victoria Market");
+        EXPECT_EQ(m_store->selectedSearchResult()->address(), "513 Elizabeth St");
+    }
+}
+
 TEST_F(FavouriteEditorTest, DeletingShowsThePlaceAndTheStopUnfavourited)
 {
     auto& editFlow = *m_flow;

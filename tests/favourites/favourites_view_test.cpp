@@ -11,6 +11,7 @@
 #include "support/qml_harness.h"
 #include "support/qml_singletons.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QFile>
 #include <QQmlEngine>
@@ -142,6 +143,67 @@ TEST_F(FavouritesViewTest, EditorOfANewPlace)
         EXPECT_FALSE(harness.property(u"edit-favourite-save"_qs, "enabled").toBool());
         ASSERT_TRUE(harness.click(u"edit-favourite-close"_qs));
         EXPECT_EQ(backs, dark ? 2 : 1);
+        delete harness.root();
+        settle();
+    }
+}
+
+// The editor's close is the round close button of the feedback sheets, in its grey, the only control
+// read as "Close" (the nickname's clear button says what it clears); closing ends the typing: the field
+// gives up the keyboard's focus.
+TEST_F(FavouritesViewTest, TheCloseButtonIsTheRoundOneAndEndsTheTyping)
+{
+    FavouritesTest::load({});
+    const auto pin = std::make_shared<model::DestinationResult>(
+        u"place-7"_qs, model::Geometry::point(-37.8, 144.9), u"Queen Victoria Market"_qs,
+        std::optional<QString>(u"513 Elizabeth St, Melbourne VIC 3000"_qs), QString());
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(scheme(dark).toStdString());
+        testsupport::appTheme().setIsDark(dark);
+        const int backsBefore = backs;
+        EditFavouriteViewState editor(*store, false, pin, std::nullopt, nickname, recording());
+        ASSERT_TRUE(load(u"EditFavouriteView"_qs,
+                         {{u"viewState"_qs, QVariant::fromValue<QObject*>(&editor)},
+                          {u"mapStore"_qs, QVariant::fromValue<QObject*>(nullptr)}},
+                         QSize(390, 844)));
+        ASSERT_TRUE(shown(u"edit-favourite-nickname"_qs));
+
+        // The round button: 20 points of symbol with 16 of padding each way, at the card's edge.
+        QQuickItem* close = harness.find(u"edit-favourite-close"_qs);
+        ASSERT_TRUE(close);
+        EXPECT_EQ(harness.size(u"edit-favourite-close"_qs), QSizeF(52, 52));
+        EXPECT_EQ(close->mapToScene(QPointF(close->width(), 0)).x(), 390);
+        EXPECT_EQ(harness.property(u"edit-favourite-close-image"_qs, "color").value<QColor>(),
+                  testsupport::appTheme().colors()->value(u"Close"_qs).value<QColor>());
+
+        // Every button the editor shows is told apart by its name.
+        QHash<QString, QString> buttons;
+        for (QQuickItem* item : harness.root()->findChildren<QQuickItem*>()) {
+            QAccessibleInterface* node =
+                item->isVisible() ? QAccessible::queryAccessibleInterface(item) : nullptr;
+            if (!node || node->role() != QAccessible::Button || node->text(QAccessible::Name).isEmpty())
+                continue;
+            const QString name = node->text(QAccessible::Name);
+            EXPECT_FALSE(buttons.contains(name))
+                << name.toStdString() << ": " << buttons.value(name).toStdString() << " and "
+                << item->objectName().toStdString();
+            buttons.insert(name, item->objectName());
+        }
+        EXPECT_EQ(buttons.value(u"Close"_qs), u"edit-favourite-close"_qs);
+        EXPECT_EQ(buttons.value(u"Clear nickname"_qs), u"edit-favourite-nickname-clear"_qs);
+
+        harness.window()->requestActivate();
+        QQuickItem* field = harness.find(u"edit-favourite-nickname-field"_qs);
+        ASSERT_TRUE(field);
+        field->forceActiveFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(field->hasActiveFocus());
+        ASSERT_TRUE(harness.click(u"edit-favourite-close"_qs));
+        settle();
+        EXPECT_EQ(backs, backsBefore + 1);
+        EXPECT_FALSE(field->hasActiveFocus());
+        EXPECT_FALSE(harness.window()->activeFocusItem() &&
+                     harness.window()->activeFocusItem() != harness.window()->contentItem() &&
+                     harness.window()->activeFocusItem()->inherits("QQuickTextInput"));
         delete harness.root();
         settle();
     }

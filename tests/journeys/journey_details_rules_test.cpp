@@ -8,6 +8,7 @@
 #include "journeys/journey_list_item.h"
 #include "journeys/journey_list_item_row.h"
 #include "journeys/journey_trip_chain.h"
+#include "kit/duration_formatter.h"
 #include "kit/localized_string.h"
 #include "kit/ui/modal_presenter.h"
 #include "platform/recording_url_opener.h"
@@ -305,6 +306,12 @@ TEST(JourneyDetailsCardTest, HeaderTextsOfACyclingJourney)
     EXPECT_EQ(JourneyDetailsCardState::getDurationText("30 min"), "30min");
     EXPECT_EQ(JourneyDetailsCardState::getDurationText("1 hr"), "1hr");
     EXPECT_EQ(JourneyDetailsCardState::getDurationText("1 hr 5"), "1hr5");
+    // Shown without blanks, said in words.
+    for (int minutes = 1; minutes <= 26 * 60; ++minutes)
+        ASSERT_EQ(kit::DurationFormatter::spoken(JourneyDetailsCardState::getDurationText(
+                      kit::DurationFormatter::formatAsHoursMins(minutes))),
+                  kit::DurationFormatter::spokenHoursMins(minutes))
+            << minutes;
 
     const QString km = kit::LocalizedString::TbTNavigation::unit_km();
     const QString m = kit::LocalizedString::TbTNavigation::unit_m();
@@ -357,8 +364,9 @@ TEST(JourneyDetailsCardTest, OnlyCyclingJourneysStartGuidanceAndOnlyWithTheFeatu
 
     auto transit = std::make_shared<model::JourneyDetailItem>();
     transit->transportType = model::JourneyTransportType::publicTransport;
-    EXPECT_FALSE(JourneyDetailsCardState(transit, features, analytics, disruptions, testsupport::anyClock(), host)
-                     .showsStartButton());
+    EXPECT_FALSE(
+        JourneyDetailsCardState(transit, features, analytics, disruptions, testsupport::anyClock(), host)
+            .showsStartButton());
     // A cycling journey with other legs still follows the feature.
     ride->isOnlyCycleJourney = false;
     EXPECT_TRUE(card.showsStartButton());
@@ -374,8 +382,8 @@ TEST(JourneyDetailsCardTest, ScreenStateAndClosingFollowTheFace)
     QList<std::pair<bool, bool>> presented;
     JourneyDetailsCardState::Host host;
     host.setPresented = [&](bool on, bool animated) { presented.append({on, animated}); };
-    JourneyDetailsCardState bike(cycling(std::nullopt), features, analytics, disruptions, testsupport::anyClock(),
-                                 host);
+    JourneyDetailsCardState bike(cycling(std::nullopt), features, analytics, disruptions,
+                                 testsupport::anyClock(), host);
     JourneyDetailsCardState transit(std::make_shared<model::JourneyDetailItem>(), features, analytics,
                                     disruptions, testsupport::anyClock(), host);
     bike.appeared();
@@ -395,8 +403,8 @@ TEST(JourneyDetailsCardTest, PaddingsFollowTheScreenTheInsetAndTheUsersPosition)
     kit::ModalPresenter modals;
     platform::RecordingUrlOpener urls;
     stops::DisruptionAlerts disruptions{analytics, modals, urls};
-    JourneyDetailsCardState card(cycling(std::nullopt), features, analytics, disruptions, testsupport::anyClock(),
-                                 {});
+    JourneyDetailsCardState card(cycling(std::nullopt), features, analytics, disruptions,
+                                 testsupport::anyClock(), {});
     card.setScreenHeight(844);
     card.setTopInset(47);
     card.setHasUserLocation(true);

@@ -78,7 +78,7 @@ TEST(JourneyLegItem, MovingLegsAreTitledByKindAndMinutesAndNameTheirLastStop)
     EXPECT_EQ(walk.id, 2);
     EXPECT_EQ(walk.type, JourneyLegType::walk);
     EXPECT_EQ(walk.title, QStringLiteral("Walk for 5 mins"));
-    EXPECT_EQ(walk.accessibilityTitle, walk.title);
+    EXPECT_EQ(walk.accessibilityTitle, QStringLiteral("Walk for 5 minutes"));
     EXPECT_EQ(walk.subtitle, QStringLiteral("To Oak St"));
     EXPECT_EQ(walk.upElevation, 12.0);
     EXPECT_EQ(walk.downElevation, 3.0);

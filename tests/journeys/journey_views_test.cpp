@@ -267,12 +267,13 @@ TEST_F(JourneyViewsTest, ThePlannerReadsEachJourneyAsOneButtonAndItsChipsOnOrOff
         const char* row;
         const char* name;
     } rows[] = {
-        // The ride: its distance and its climb.
+        // The ride: its distance and its climb; its minutes in words.
         {"journey-result-1",
-         "depart at 9:07am, arrive by 9:29am, 22 mins, Cycle for 22 mins, 5.4km, 42m up, 17m down"},
+         "depart at 9:07am, arrive by 9:29am, 22 minutes, Cycle for 22 minutes, 5.4km, 42m up, 17m down"},
         // The tram: its legs one after the other, and its label.
-        {"journey-result-2", "depart at 9:10am, arrive by 9:35am, 25 mins, Walk for 4 mins, then Take "
-                             "the 86 Tram,  9:10am from Flinders St, then Walk for 3 mins, Possible delays"},
+        {"journey-result-2",
+         "depart at 9:10am, arrive by 9:35am, 25 minutes, Walk for 4 minutes, then Take "
+         "the 86 Tram,  9:10am from Flinders St, then Walk for 3 minutes, Possible delays"},
     };
     for (const auto& row : rows) {
         QAccessibleInterface* button = heard(QString::fromLatin1(row.row));

@@ -152,8 +152,11 @@ TEST_F(BannerStoreTest, BannerOverRootFollowsTheStore)
     EXPECT_EQ(colorOf("banner-title"), QColor(Qt::white));
     EXPECT_EQ(colorOf("banner-strip"), themeColor("bannerGray"));
     EXPECT_EQ(harness.size("banner-info-icon"), QSizeF(16, 16));
-    EXPECT_EQ(harness.size("banner-button"), QSizeF(16, 16));
-    EXPECT_EQ(harness.property("banner-button", "source").toUrl(),
+    // A 16-point icon on a button a finger or pointer finds: at least 24 points each way.
+    EXPECT_EQ(harness.size("banner-button-image"), QSizeF(16, 16));
+    EXPECT_GE(harness.size("banner-button").width(), 24);
+    EXPECT_GE(harness.size("banner-button").height(), 24);
+    EXPECT_EQ(harness.property("banner-button-image", "source").toUrl(),
               kit::LumraImage::BannerError::refresh().url());
     // The strip slides in to the top edge; its content sits below the 30-point inset.
     ASSERT_TRUE(waitFor([&] { return harness.property("banner-strip", "y").toReal() == 0; }));
@@ -227,7 +230,7 @@ TEST_F(BannerStoreTest, BannerShownAgainWhileLeavingComesBackInFull)
     EXPECT_TRUE(waitFor([&] {
         QQuickItem* strip = harness.find("banner-strip");
         return strip && strip->y() == 0 && strip->opacity() == 1 &&
-               harness.property("banner-button", "source").toUrl() == refresh;
+               harness.property("banner-button-image", "source").toUrl() == refresh;
     }));
 
     store->setIsShowBanner(false);

@@ -229,4 +229,29 @@ TEST_F(NamedColors, OneOfTheFocusRingsTwoLinesStandsOutAgainstAnyBackground)
     }
 }
 
+// The graphics that tell what a control or card does (the grab bar that shows a card can be dragged,
+// the find-on-map hand, the round close button) stand at 3:1 or more against every background they lie
+// on, in either appearance.
+TEST_F(NamedColors, GraphicsStandOutAgainstEveryBackgroundTheyLieOn)
+{
+    const auto colors = bundled();
+    const std::pair<const char*, std::initializer_list<const char*>> graphics[] = {
+        // The cards' and the guidance card's header, the web-page sheet.
+        {"Grabbar", {"HeaderCarBG", "CardHeaderViewBg", "AppSystemBackground"}},
+        // The find-on-map card, the parking zoom-in sheet.
+        {"HandIcon", {"AppSystemBackground"}},
+        // The feedback sheets, the favourite editor.
+        {"Close", {"AppSystemBackground"}}};
+    for (auto appearance : {Appearance::light, Appearance::dark}) {
+        for (const auto& [graphic, backgrounds] : graphics) {
+            const QColor drawn = colors.value(QString::fromLatin1(graphic)).resolved(appearance);
+            for (const char* background : backgrounds)
+                EXPECT_GE(contrast(drawn, colors.value(QString::fromLatin1(background)).resolved(appearance)),
+                          3.0)
+                    << graphic << " on " << background
+                    << (appearance == Appearance::dark ? " (dark)" : " (light)");
+        }
+    }
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "kit/duration_formatter.h"
 #include "kit/localized_string.h"
 
 #include "platform/string_table.h"
@@ -123,6 +124,24 @@ TEST_F(BundledTable, DirectKeysHaveTheirPlaceholders)
     EXPECT_EQ(LocalizedString::countFormat(QStringLiteral("shared_hrs"), 2), QStringLiteral("hrs"));
     EXPECT_EQ(LocalizedString::countFormat(QStringLiteral("trains"), 1),
               LocalizedString::JourneyType::train());
+}
+
+// The texts that describe a control say what it does: the rating's reasons take one choice, the guest's
+// sign-in alert serves both favourites and offers, the sign-up box is the agreement to the privacy
+// notice it opens (its value goes nowhere else). Durations shown compactly are read in words.
+TEST_F(BundledTable, TextsSayWhatTheirControlsDo)
+{
+    const std::pair<const char*, const char*> texts[] = {
+        {"end_of_trip_submission_message", "Choose the one reason that fits best."},
+        {"sign_in_required_offers_title", "Sign in to continue"},
+        {"sign_in_required_offers_message",
+         "Sign in to keep your favourites and see partner offers and discounts."},
+        {"sign_up_marketing_consent", "I have read and agree to the privacy notice."},
+        {"accessibility_clear_nickname", "Clear nickname"}};
+    for (const auto& [key, text] : texts)
+        EXPECT_EQ(LocalizedString::text(QString::fromLatin1(key)), QString::fromUtf8(text)) << key;
+    EXPECT_EQ(kit::DurationFormatter::spoken(QStringLiteral("11mins")), QStringLiteral("11 minutes"));
+    EXPECT_EQ(kit::DurationFormatter::spoken(QStringLiteral("1hr 1min")), QStringLiteral("1 hour 1 minute"));
 }
 
 TEST_F(BundledTable, EveryEntryIsTextOrAPluralPair)

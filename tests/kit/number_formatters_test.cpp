@@ -27,6 +27,10 @@ protected:
             {QStringLiteral("unit_price"), Entry{QStringLiteral("$"), {}, false}},
             {QStringLiteral("shared_mins"), Entry{QStringLiteral("mins"), QStringLiteral("min"), true}},
             {QStringLiteral("shared_hrs"), Entry{QStringLiteral("hrs"), QStringLiteral("hr"), true}},
+            {QStringLiteral("accessibility_minutes"),
+             Entry{QStringLiteral("minutes"), QStringLiteral("minute"), true}},
+            {QStringLiteral("accessibility_hours"),
+             Entry{QStringLiteral("hours"), QStringLiteral("hour"), true}},
             {QStringLiteral("remain_time_unit_hour"), Entry{QStringLiteral("h"), {}, false}},
             {QStringLiteral("remain_time_unit_minute"), Entry{QStringLiteral("min"), {}, false}},
             {QStringLiteral("unit_m"), Entry{QStringLiteral(" m"), {}, false}},
@@ -72,6 +76,30 @@ TEST_F(FormatterTest, RemainingTimeInSeconds)
         {3599, "59min"}, {3600, "1h "}, {3660, "1h 1min"}, {7199, "1h 59min"}, {90000, "25h "}};
     for (const auto& [seconds, expected] : cases)
         EXPECT_EQ(DurationFormatter::convertToHM(seconds), QString::fromUtf8(expected)) << seconds;
+}
+
+// What the screen shows compactly ("11mins", "10min", "1h 5min") a screen reader says in words: every
+// duration either formatter writes reads as the same minutes spoken, and other words stay.
+TEST_F(FormatterTest, ShownDurationsAreSpokenInWords)
+{
+    const std::pair<const char*, const char*> cases[] = {{"11mins", "11 minutes"},
+                                                         {"10min", "10 minutes"},
+                                                         {"1min", "1 minute"},
+                                                         {"1h 5min", "1 hour 5 minutes"},
+                                                         {"1hr 1min", "1 hour 1 minute"},
+                                                         {"2 hrs 15 mins", "2 hours 15 minutes"},
+                                                         {"2 mins early", "2 minutes early"},
+                                                         {"5 m • 9:30am", "5 m • 9:30am"},
+                                                         {"Minimum 4 hrs", "Minimum 4 hours"},
+                                                         {"", ""}};
+    for (const auto& [shown, spoken] : cases)
+        EXPECT_EQ(DurationFormatter::spoken(QString::fromUtf8(shown)), QString::fromUtf8(spoken)) << shown;
+    for (int minutes = 1; minutes <= 26 * 60; ++minutes) {
+        const QString said = DurationFormatter::spokenHoursMins(minutes);
+        ASSERT_EQ(DurationFormatter::spoken(DurationFormatter::formatAsHoursMins(minutes)), said) << minutes;
+        ASSERT_EQ(DurationFormatter::spoken(DurationFormatter::convertToHM(minutes * 60)).trimmed(), said)
+            << minutes;
+    }
 }
 
 TEST_F(FormatterTest, CleanDistance)

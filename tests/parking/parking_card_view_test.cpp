@@ -4,6 +4,7 @@
 #include "kit/ui/lumra_banner_store.h"
 #include "kit/ui/system_maps_app.h"
 #include "map/poi_parking_annotation.h"
+#include "model/location_search_result.h"
 #include "parking/parking_time_store.h"
 #include "parking/poi_parking_details_card_state.h"
 #include "parking/poi_parking_details_store.h"
@@ -83,6 +84,7 @@ protected:
         POIParkingDetailsCardState::Actions actions;
         actions.close = [this] { ++closed; };
         actions.openParkingTimePicker = [this] { ++pickerOpened; };
+        actions.planTo = [this](const auto& destination) { plannedTo.append(destination); };
         cardState = std::make_unique<POIParkingDetailsCardState>(
             *store, stay, selectedMarker.publisher(), banner, analytics, opener, *mapsApp,
             testsupport::appAlerts(), device.clock, etaInfo, std::move(actions));
@@ -133,6 +135,7 @@ protected:
     std::unique_ptr<POIParkingDetailsCardState> cardState;
     int closed = 0;
     int pickerOpened = 0;
+    QList<std::shared_ptr<const model::LocationSearchResult>> plannedTo;
 };
 
 TEST_F(ParkingCardView, TheHeaderShowsTheStatusOfTheStayInEachState)
@@ -253,16 +256,25 @@ TEST_F(ParkingCardView, CallDialsTheStoredNumberAsAValidAddress)
     EXPECT_TRUE(device.console.lines().contains("PhoneNumber 03 9658 9658"));
 }
 
-TEST_F(ParkingCardView, RouteNeedsTheUsersPosition)
+// Without a position the route has no start: the planner opens towards the car park for the user to
+// choose one, and nothing leaves the app. With one, the maps app takes the route.
+TEST_F(ParkingCardView, RouteWithoutAPositionOpensThePlannerTowardsTheCarPark)
 {
     open();
     ASSERT_TRUE(loadCard());
     answer(carPark("off_street", "08:00", "18:00"));
     ASSERT_TRUE(clickAt("parking-route-button", {45, 13}));
     EXPECT_TRUE(opener.openedUrls().isEmpty());
+    ASSERT_EQ(plannedTo.size(), 1);
+    EXPECT_EQ(plannedTo[0]->name(), "Queen Victoria Market Car Park");
+    EXPECT_EQ(plannedTo[0]->address(), "Peel St");
+    EXPECT_DOUBLE_EQ(plannedTo[0]->geometry().latitude, -37.8076);
+    EXPECT_DOUBLE_EQ(plannedTo[0]->geometry().longitude, 144.9568);
+
     location.location.send(model::Coordinate{-37.81, 144.96, -1, -1});
     ASSERT_TRUE(clickAt("parking-route-button", {45, 13}));
     EXPECT_EQ(opener.openedUrls().size(), 1);
+    EXPECT_EQ(plannedTo.size(), 1);
 }
 
 TEST_F(ParkingCardView, AFailedLoadShowsTheErrorWithARetry)

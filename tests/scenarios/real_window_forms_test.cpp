@@ -94,9 +94,10 @@ TEST_F(FormWalk, AScreenReadersUserOfTheQorinEditionSignsUpAndKeepsAPlaceUnderAN
                           QStringLiteral("a heading"), [](const QJsonObject&) { return true; }));
     ASSERT_TRUE(s.busType("the name", QStringLiteral("Full name"), QStringLiteral("Ada Tester")));
     ASSERT_TRUE(s.busType("the email", QStringLiteral("Email"), QStringLiteral("ada@example.com")));
-    ASSERT_TRUE(s.busAct("agree to the news",
-                         BusNode::matching(QStringLiteral("check box"), QStringLiteral("Send me news.*")),
-                         QStringLiteral("Toggle")));
+    ASSERT_TRUE(
+        s.busAct("agree to the news",
+                 BusNode::matching(QStringLiteral("check box"), QStringLiteral("I have read and agree.*")),
+                 QStringLiteral("Toggle")));
     ASSERT_TRUE(s.busPress("create the account", BusNode::named(button, QStringLiteral("Create account"))));
     ASSERT_TRUE(s.hear("the map heard", QStringLiteral("Where to?")));
 
@@ -167,7 +168,7 @@ TEST_F(FormWalk, AKeyboardUserOfTheQorinEditionSignsUpAndKeepsAPlaceUnderANickna
     ASSERT_TRUE(s.keyTo("to the email", QStringLiteral("Tab"), QStringLiteral("Email")));
     ASSERT_TRUE(s.typeKeys("the email", QStringLiteral("ada@example.com")));
     ASSERT_TRUE(s.keyTo("to the consent", QStringLiteral("Tab"),
-                        QRegularExpression(QStringLiteral("Send me news.*"))));
+                        QRegularExpression(QStringLiteral("I have read and agree.*"))));
     ASSERT_TRUE(s.key("agree to the news", QStringLiteral("space")));
     ASSERT_TRUE(s.keyTo("to create", QStringLiteral("Tab"), QStringLiteral("Create account")));
     ASSERT_TRUE(s.key("create the account", QStringLiteral("Return")));

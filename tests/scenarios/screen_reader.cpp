@@ -1,5 +1,6 @@
 #include "screen_reader.h"
 
+#include "kit/duration_formatter.h"
 #include "support/drawn_scene.h"
 
 #include <QAccessible>
@@ -10,11 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QQuickItem>
-#include <QSet>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextDocumentFragment>
 #include <QTimer>
 
@@ -82,12 +82,17 @@ bool hasWords(const QString& text)
 // a box and its link read the two sentences of one drawn line).
 bool isHeard(const QString& heard, const QString& text)
 {
-    if (heard.contains(heardForm(text)))
+    // A compact duration ("12min") is read in words ("12 minutes").
+    const auto said = [&heard](const QString& shown) {
+        return heard.contains(heardForm(shown)) ||
+               heard.contains(heardForm(kit::DurationFormatter::spoken(shown)));
+    };
+    if (said(text))
         return true;
     static const QRegularExpression apart(QStringLiteral("\\s*\u2022\\s*|\\s+[-\u2013]\\s+|(?<=[.!?])\\s+"));
     const QStringList pieces = text.split(apart, Qt::SkipEmptyParts);
     return pieces.size() > 1 && std::all_of(pieces.begin(), pieces.end(), [&](const QString& piece) {
-               return !hasWords(piece) || heard.contains(heardForm(piece));
+               return !hasWords(piece) || said(piece);
            });
 }
 

@@ -407,13 +407,13 @@ TEST_P(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
     ASSERT_TRUE(s.busRead("create account, off", create, "not enabled", [&](const QJsonObject& node) {
         return !states(node).contains(QStringLiteral("enabled"));
     }));
-    ASSERT_TRUE(s.busAct("agree to the news", BusNode::matching({}, QStringLiteral("Send me news.*")),
+    ASSERT_TRUE(s.busAct("agree to the news", BusNode::matching({}, QStringLiteral("I have read and agree.*")),
                          QStringLiteral("Toggle")));
     ASSERT_TRUE(s.busRead("create account, on", create, "enabled", [&](const QJsonObject& node) {
         return states(node).contains(QStringLiteral("enabled"));
     }));
     ASSERT_TRUE(s.busRead(
-        "the consent given", BusNode::matching({}, QStringLiteral("Send me news.*")),
+        "the consent given", BusNode::matching({}, QStringLiteral("I have read and agree.*")),
         QStringLiteral("checked"), [](const QJsonObject& node) {
             return node.value(QLatin1String("states")).toArray().contains(QStringLiteral("checked"));
         }));
@@ -461,8 +461,8 @@ TEST_P(TaskWalk, AKeyboardUserSignsUpAndStarsAStop)
     ASSERT_TRUE(s.keyTo("to the email", QStringLiteral("Tab"), QStringLiteral("Email")));
     ASSERT_TRUE(s.typeKeys("the email", QStringLiteral("ada@example.com")));
     ASSERT_TRUE(s.keyTo("to the consent", QStringLiteral("Tab"),
-                        QRegularExpression(QStringLiteral("Send me news.*"))));
-    ASSERT_TRUE(s.key("agree to the news", QStringLiteral("space")));
+                        QRegularExpression(QStringLiteral("I have read and agree.*"))));
+    ASSERT_TRUE(s.key("agree to the privacy notice", QStringLiteral("space")));
     ASSERT_TRUE(s.keyTo("to create", QStringLiteral("Tab"), QStringLiteral("Create account")));
     ASSERT_TRUE(s.key("create the account", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));

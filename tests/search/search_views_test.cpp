@@ -1,3 +1,4 @@
+#include "kit-ui/drawn_contrast.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_ui_color.h"
 #include "kit/system_color.h"
@@ -217,11 +218,11 @@ TEST_F(SearchViewsTest, TabWalksTheScreenInReadingOrderAndReturnOpensARow)
     ASSERT_TRUE(field);
     field->forceActiveFocus(Qt::TabFocusReason);
 
-    const QStringList forward = {u"search-bar-clear-button"_qs,  u"search-your-location-button"_qs,
-                                 u"search-favourite-0"_qs,       u"search-favourite-1"_qs,
-                                 u"search-view-on-map"_qs,       u"search-result-row-0"_qs,
-                                 u"search-result-row-1"_qs,      u"search-find-on-map"_qs,
-                                 u"search-back-button"_qs,       u"search-bar-text-field-input"_qs};
+    const QStringList forward = {u"search-bar-clear-button"_qs, u"search-your-location-button"_qs,
+                                 u"search-favourite-0"_qs,      u"search-favourite-1"_qs,
+                                 u"search-view-on-map"_qs,      u"search-result-row-0"_qs,
+                                 u"search-result-row-1"_qs,     u"search-find-on-map"_qs,
+                                 u"search-back-button"_qs,      u"search-bar-text-field-input"_qs};
     for (const QString& next : forward) {
         QTest::keyClick(window, Qt::Key_Tab);
         settle();
@@ -301,7 +302,8 @@ TEST_F(SearchViewsTest, ASearchThatFindsNothingSaysSoAndPointsToTheMap)
     EXPECT_FALSE(visible(u"search-error"_qs));
     QQuickItem* noResult = harness.find(u"search-no-result"_qs);
     EXPECT_EQ(noResult->property("text").toString(), u"No places found"_qs);
-    EXPECT_EQ(noResult->property("subtext").toString(), u"Try another name, or find the place on the map."_qs);
+    EXPECT_EQ(noResult->property("subtext").toString(),
+              u"Try another name, or find the place on the map."_qs);
     EXPECT_TRUE(visible(u"search-find-on-map"_qs));
 }
 
@@ -406,7 +408,8 @@ TEST_F(SearchViewsTest, TheDroppedPinCardWhileNamingAndOnceNamed)
               kit::LocalizedString::Map::FindingOnMap::dropped_pin());
     EXPECT_EQ(harness.text(u"dropped-pin-card-content"_qs), u"120 Spencer St, Melbourne VIC 3000"_qs);
     // The panel that holds the card's controls is a group named as the card is titled.
-    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(harness.find(u"dropped-pin-card-panel"_qs));
+    QAccessibleInterface* panel =
+        QAccessible::queryAccessibleInterface(harness.find(u"dropped-pin-card-panel"_qs));
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->text(QAccessible::Name), kit::LocalizedString::Map::FindingOnMap::dropped_pin());
     ASSERT_TRUE(harness.click(u"dropped-pin-card-route"_qs));
@@ -443,6 +446,23 @@ TEST_F(SearchViewsTest, TheFindOnMapOverlayAsksForALongPress)
     EXPECT_EQ(card->height() - top(hint) - hint->height(), 30);
 }
 
+// The hand is a graphic that says what to do: it stands at 3:1 or more against the card, as drawn, in
+// the light appearance and the dark.
+TEST_F(SearchViewsTest, TheFindOnMapHandStandsOutOnItsCardInBothAppearances)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        testsupport::appTheme().setIsDark(dark);
+        load(u"FindingOnMapView"_qs,
+             {{u"mapStore"_qs, QVariant::fromValue<QObject*>(&mapStore)}, {u"backAction"_qs, QVariant()}});
+        settle();
+        QQuickItem* icon = harness.find(u"finding-on-map-icon"_qs);
+        ASSERT_TRUE(icon);
+        EXPECT_GE(kituitest::drawnContrast(*harness.window(), *icon), 3.0);
+    }
+    testsupport::appTheme().setIsDark(false);
+}
+
 } // namespace
 
 // The row's badge reads its colours from the theme by these names, which no scan of the view sees; the
@@ -451,9 +471,9 @@ TEST(SearchRowBadge, ItsColoursAreThemeColours)
 {
     using Row = search::SearchDestinationListItemRow;
     const QQmlPropertyMap& colors = *testsupport::appTheme().colors();
-    for (const std::optional<QString>& type : {std::optional<QString>(), std::optional(u"location"_qs),
-                                               std::optional(u"airport"_qs), std::optional(u"station"_qs),
-                                               std::optional(u"transit_hub"_qs), std::optional(u"harbour"_qs)}) {
+    for (const std::optional<QString>& type :
+         {std::optional<QString>(), std::optional(u"location"_qs), std::optional(u"airport"_qs),
+          std::optional(u"station"_qs), std::optional(u"transit_hub"_qs), std::optional(u"harbour"_qs)}) {
         const QString kind = type.value_or(u"none"_qs);
         EXPECT_TRUE(colors.value(Row::bgIconColor(type)).value<QColor>().isValid()) << kind.toStdString();
         if (Row::fgIconColor(type) != u"white"_qs) {

@@ -67,7 +67,8 @@ Item {
     }
 }
 )";
-        const bool loaded = harness.loadData(qml, {{"controller", QVariant::fromValue<QObject*>(&controller)}});
+        const bool loaded =
+            harness.loadData(qml, {{"controller", QVariant::fromValue<QObject*>(&controller)}});
         EXPECT_TRUE(loaded) << harness.errors().toStdString();
         return loaded;
     }
@@ -78,7 +79,7 @@ Item {
         a.title = QStringLiteral("Log out?");
         a.preferredStyle = actionSheet ? LumraAlert::AlertStyle::actionSheet : LumraAlert::AlertStyle::alert;
         a.primaryAction = LumraAlert::Alert::AlertAction{"Log out", LumraAlert::ActionStyle::destructive,
-                                                          [this] { ++loggedOut; }};
+                                                         [this] { ++loggedOut; }};
         a.cancelAction = LumraAlert::Alert::AlertAction{"Cancel", LumraAlert::ActionStyle::cancel, {}};
         alerts.presentAlertPublisher().send(a);
         settle();
@@ -168,13 +169,34 @@ TEST_F(AlertViewTest, TheScreenBeneathIsOffTheBusButDrawnWhileTheAlertShows)
     }
 }
 
+// An alert that can destroy something opens with the keyboard on its cancel button: a Return pressed
+// at once does no harm.
+TEST_F(AlertViewTest, ADestructiveAlertOpensOnItsSafeButton)
+{
+    for (const bool sheet : {false, true}) {
+        SCOPED_TRACE(sheet ? "action sheet" : "alert");
+        ASSERT_TRUE(loadLayer());
+        harness.find("log-out-row")->forceActiveFocus();
+        present(sheet);
+        QQuickItem* focusedItem = harness.window()->activeFocusItem();
+        ASSERT_TRUE(focusedItem);
+        EXPECT_EQ(focusedItem->property("buttonIndex").toInt(), 1) << focused().toStdString();
+        EXPECT_TRUE(focusedItem->isVisible());
+        key(Qt::Key_Return);
+        EXPECT_FALSE(controller.hasAlert());
+        EXPECT_EQ(loggedOut, 0);
+        advance(100);
+    }
+}
+
 TEST_F(AlertViewTest, ReturnPressesTheFocusedButton)
 {
     ASSERT_TRUE(loadLayer());
     present(false);
     // Tab until the destructive button has the focus, then press it.
-    for (int i = 0; i < 2 && harness.window()->activeFocusItem()
-                    && harness.window()->activeFocusItem()->property("buttonIndex").toInt() != 0; ++i)
+    for (int i = 0; i < 2 && harness.window()->activeFocusItem() &&
+                    harness.window()->activeFocusItem()->property("buttonIndex").toInt() != 0;
+         ++i)
         key(Qt::Key_Tab);
     ASSERT_EQ(harness.window()->activeFocusItem()->property("buttonIndex").toInt(), 0);
     key(Qt::Key_Return);

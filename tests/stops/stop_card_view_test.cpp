@@ -396,12 +396,12 @@ TEST_F(StopCardViewTest, EachDepartureRowIsHeardAsOneElement)
                     : QString();
     };
     EXPECT_EQ(heard(u"departure-dep-1"_qs),
-              u"86, Platform 4 • Bundoora RMIT, Scheduled 5:30pm, 2 mins late, Departing in 5 mins"_qs)
+              u"86, Platform 4 • Bundoora RMIT, Scheduled 5:30pm, 2 minutes late, Departing in 5 minutes"_qs)
         << "late, with its platform and direction";
-    EXPECT_EQ(heard(u"departure-dep-2"_qs), u"10, Scheduled 5:29pm, Departed "_qs)
+    EXPECT_EQ(heard(u"departure-dep-2"_qs), u"10, Scheduled 5:29pm, Departed"_qs)
         << "departed a moment ago: no platform, direction nor subtitle";
     EXPECT_EQ(heard(u"departure-dep-3"_qs),
-              u"2, Stop 1 • St Kilda Beach, Scheduled 5:31pm, 1 min early, Departing now"_qs)
+              u"2, Stop 1 • St Kilda Beach, Scheduled 5:31pm, 1 minute early, Departing now"_qs)
         << "early";
     EXPECT_EQ(heard(u"departure-dep-4"_qs),
               u"Night Bus, Night Service, Frankston, Scheduled 6:40pm, 6:40 pm"_qs)

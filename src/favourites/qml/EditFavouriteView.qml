@@ -115,13 +115,12 @@ Item {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
-                    CardCloseButton {
+                    FeedbackCloseButton {
                         id: closeButton
                         objectName: "edit-favourite-close"
                         anchors.right: parent.right
-                        anchors.rightMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
-                        action: () => root.viewState.closeCard()
+                        closeAction: () => root.viewState.closeCard()
                     }
                 }
 
@@ -298,7 +297,7 @@ Item {
                                     anchors.right: parent.right
                                     width: 40
                                     height: 40
-                                    Accessible.name: Theme.text("shared_close")
+                                    Accessible.name: Theme.text("accessibility_clear_nickname")
                                     Pressable { radius: 20; onActivated: root.viewState.clearNickname() }
 
                                     TintedImage {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Lumra.Kit
+import Lumra.Cards
 import Lumra.Guidance
 
 // The panel the rating sheet slides up: the reasons of a trip that was not perfect, a free text for

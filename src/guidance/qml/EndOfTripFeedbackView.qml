@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Lumra.Kit
+import Lumra.Cards
 import Lumra.Guidance
 
 // The rating sheet after a guided trip: bad, fine or perfect. Perfect is sent at once and thanked; bad

@@ -50,7 +50,7 @@ Rectangle {
                 font: Theme.font(24, "semibold")
                 elide: Text.ElideRight
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: Theme.spokenDuration(text)
             }
             Text {
                 objectName: "guidance-remain-distance"

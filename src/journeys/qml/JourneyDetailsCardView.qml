@@ -147,7 +147,7 @@ Item {
                         elide: Text.ElideRight
                         width: parent.width
                         Accessible.role: Accessible.Heading
-                        Accessible.name: text
+                        Accessible.name: Theme.spokenDuration(text)
                     }
                     Text {
                         objectName: "journey-details-distance"

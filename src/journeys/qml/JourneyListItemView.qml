@@ -13,7 +13,7 @@ Item {
     // What a screen reader says of the row, which the list's button reads as one element. The
     // identifier label is drawn for support and is no word to a listener: it is not read.
     readonly property string spokenText: {
-        const parts = [row.timeAccessibility, row.duration, chain.accessibilityText]
+        const parts = [row.timeAccessibility, Theme.spokenDuration(row.duration), chain.accessibilityText]
         if (distance.visible)
             parts.push(row.distanceText)
         for (const badge of row.badges)

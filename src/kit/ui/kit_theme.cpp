@@ -1,6 +1,7 @@
 #include "kit/ui/kit_theme.h"
 
 #include "kit/color_catalog.h"
+#include "kit/duration_formatter.h"
 #include "kit/image_asset.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_font.h"
@@ -73,6 +74,11 @@ void KitTheme::refreshColors()
 QString KitTheme::text(const QString& key) const
 {
     return LocalizedString::text(key);
+}
+
+QString KitTheme::spokenDuration(const QString& shown) const
+{
+    return DurationFormatter::spoken(shown).trimmed();
 }
 
 QString KitTheme::capitalized(const QString& text) const

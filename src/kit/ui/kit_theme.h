@@ -36,6 +36,8 @@ public:
 
     Q_INVOKABLE QString text(const QString& key) const;
     Q_INVOKABLE QString capitalized(const QString& text) const;
+    // A shown text's durations in words, for its accessible name ("11mins" reads "11 minutes").
+    Q_INVOKABLE QString spokenDuration(const QString& shown) const;
     Q_INVOKABLE QUrl image(const QString& name) const;
     Q_INVOKABLE QUrl symbol(const QString& name) const;
     // weight: "ultraLight", "thin", "light", "regular", "medium", "semibold", "bold", "heavy", "black".

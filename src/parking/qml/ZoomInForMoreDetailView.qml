@@ -52,14 +52,14 @@ Item {
             width: 1
             height: 29
         }
-        Image {
+        // Drawn in the hand's colour set: the drawing's own navy is lost on the dark sheet.
+        TintedImage {
             objectName: "zoom-in-notice-image"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 25
             height: 29
             source: Theme.image("hand_zoom_in_ic")
-            sourceSize: Qt.size(50, 58)
-            fillMode: Image.PreserveAspectFit
+            color: Theme.colors.HandIcon
         }
         Item {
             width: 1

@@ -75,13 +75,14 @@ Item {
                     width: 1
                     height: 27
                 }
-                Image {
+                // Drawn in the hand's colour set: the drawing's own navy is lost on the dark card.
+                TintedImage {
                     objectName: "finding-on-map-icon"
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 24
                     height: 29
-                    fillMode: Image.PreserveAspectFit
                     source: Theme.image("hand_point_ic")
+                    color: Theme.colors.HandIcon
                 }
                 Text {
                     objectName: "finding-on-map-title"

@@ -54,11 +54,33 @@ FocusScope {
     onVisibleChanged: {
         if (visible) {
             root.coverBeneath()
-            Qt.callLater(fence.enter)
+            Qt.callLater(root.enter)
         } else {
             root.uncoverBeneath()
             fence.leave()
         }
+    }
+    // An alert that can destroy something opens on its safe button, as the platform's do: a Return
+    // pressed at once cancels.
+    function enter() {
+        fence.enter()
+        const destructive = root.buttons.some(b => b && b.style === "destructive")
+        if (!destructive || root.cancelIndex < 0)
+            return
+        const safe = root.shownButton(root, "alert-button-" + root.cancelIndex)
+        if (safe)
+            safe.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function shownButton(item, name) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === name && child.visible)
+                return child
+            const found = root.shownButton(child, name)
+            if (found)
+                return found
+        }
+        return null
     }
     function coverBeneath() {
         if (!root.beneath || !root.beneath.visible)

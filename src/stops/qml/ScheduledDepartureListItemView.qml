@@ -34,8 +34,9 @@ Item {
     implicitHeight: content.height + 2 * verticalPadding
     height: implicitHeight
 
-    Accessible.name: [info.accessibleText, root.onSchedule !== "onSchedule" ? onScheduleLabel.text : "",
-                      departingIn.Accessible.name].filter(part => part !== "").join(", ")
+    // Its durations in words: "2 minutes late, Departing in 5 minutes".
+    Accessible.name: Theme.spokenDuration([info.accessibleText, root.onSchedule !== "onSchedule" ? onScheduleLabel.text : "",
+                                           departingIn.Accessible.name].filter(part => part !== "").join(", "))
 
     // The row reads its content as one element; a list item rather than a button, so that its alerts
     // button stays reachable inside it. Its list moves the keyboard's focus along the rows.

@@ -91,22 +91,36 @@ Item {
                     lineHeight: font.pixelSize + 5
                 }
             }
-            Image {
-                objectName: "banner-button"
-                source: root.bannerData?.buttonIcon ?? ""
+            // The icon's place in the row; the button round it is larger than the icon, a target a
+            // finger or pointer finds, and reaches past the slot into the strip's margin.
+            Item {
                 width: 16
                 height: 16
-                sourceSize: Qt.size(32, 32)
-                fillMode: Image.PreserveAspectFit
                 anchors.verticalCenter: parent.verticalCenter
-                Accessible.name: root.bannerData?.showsCloseIcon ? Theme.text("shared_close") : Theme.text("shared_retry")
-                // A leaving banner's button no longer acts.
-                enabled: !root.leaving
 
-                Pressable {
-                    radius: 8
-                    tapMargin: 14
-                    onActivated: root.store?.handleBannerAction()
+                Item {
+                    objectName: "banner-button"
+                    anchors.centerIn: parent
+                    width: 28
+                    height: 28
+                    Accessible.name: root.bannerData?.showsCloseIcon ? Theme.text("shared_close") : Theme.text("shared_retry")
+                    // A leaving banner's button no longer acts.
+                    enabled: !root.leaving
+
+                    Pressable {
+                        radius: 8
+                        tapMargin: 8
+                        onActivated: root.store?.handleBannerAction()
+                    }
+                    Image {
+                        objectName: "banner-button-image"
+                        anchors.centerIn: parent
+                        source: root.bannerData?.buttonIcon ?? ""
+                        width: 16
+                        height: 16
+                        sourceSize: Qt.size(32, 32)
+                        fillMode: Image.PreserveAspectFit
+                    }
                 }
             }
         }

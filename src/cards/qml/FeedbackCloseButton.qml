@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Lumra.Kit
 
-// The round close button of the trip-feedback sheets: runs its action, then ends any text editing.
+// The round close button of the trip-feedback sheets and the favourite editor: runs its action, then
+// ends any text editing (the field loses the focus, the input method's text is committed, the keyboard goes).
 Item {
     id: root
 
@@ -26,6 +27,7 @@ Item {
     }
 
     TintedImage {
+        objectName: root.objectName === "" ? "" : root.objectName + "-image"
         anchors.centerIn: parent
         width: 22
         height: 22

@@ -1,0 +1,195 @@
+#include "app_under_test.h"
+#include "first_steps.h"
+#include "live_nmea_feed.h"
+#include "scenario.h"
+
+#include "guidance/nmea_trip_writer.h"
+#include "model/encoded_polyline.h"
+#include "model/journey_routes.h"
+#include "model/json_reader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace scenarios {
+namespace {
+
+// A guided ride by the keyboard alone, through the X server, in the "vesk" edition (which asks for the
+// rating after a trip): from the planner's bicycle chip to the rating sheet's Submit, twice in one run,
+// the focus on a named control at every screen on the way. Only on the real window, in the light
+// appearance and the dark.
+class GuidedTripWalk : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        if (!Scenario::onRealWindow())
+            GTEST_SKIP() << "only on the real window, with its X server";
+        qputenv("LUMRA_APPEARANCE", GetParam());
+    }
+    void TearDown() override { qunsetenv("LUMRA_APPEARANCE"); }
+};
+
+INSTANTIATE_TEST_SUITE_P(InAppearance, GuidedTripWalk, ::testing::Values("light", "dark"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
+
+// Where the phone stands before each ride: a street corner across town from the town hall.
+const model::Coordinate corner{-37.80010, 144.98120, -1, -1};
+constexpr double rideSpeed = 5; // metres a second
+
+QString latLon(const model::Coordinate& c)
+{
+    return QString::number(c.latitude, 'f', 6) + u',' + QString::number(c.longitude, 'f', 6);
+}
+
+// The sentences of one fix, `second` seconds after the app's start, heading to `next`.
+QByteArray fixAt(const model::Coordinate& at, const model::Coordinate& next, int second, double speed)
+{
+    const double north = next.latitude - at.latitude;
+    const double east = (next.longitude - at.longitude) * std::cos(at.latitude * M_PI / 180);
+    const double course = std::fmod(std::atan2(east, north) * 180 / M_PI + 360, 360);
+    const QDateTime when = AppUnderTest::startInstant().toUTC().addSecs(second);
+    return guidance::NmeaTripWriter::sentences(at, when, speed, course).toLatin1();
+}
+
+// The line of the backend's fastest ride from the corner to the town hall.
+QList<model::Coordinate> rideToTheTownHall(SampleBackendProcess& backend)
+{
+    const auto places = backend.apiGet(QStringLiteral("/places/search?location=&query=Town%20Hall"));
+    if (!places)
+        return {};
+    std::optional<model::Coordinate> hall;
+    for (const QJsonValue& feature : QJsonDocument::fromJson(*places).object().value(u"features").toArray()) {
+        const QJsonObject place = feature.toObject();
+        if (place.value(u"properties").toObject().value(u"name").toString() != QLatin1String("Town Hall"))
+            continue;
+        const QJsonArray lonLat = place.value(u"geometry").toObject().value(u"coordinates").toArray();
+        hall = model::Coordinate{lonLat.at(1).toDouble(), lonLat.at(0).toDouble(), -1, -1};
+    }
+    if (!hall)
+        return {};
+    const auto answer = backend.apiGet(
+        QStringLiteral("/journeys?from=") + latLon(corner) + QStringLiteral("&to=") + latLon(*hall) +
+        QStringLiteral("&departAt=") +
+        QString::fromLatin1(QUrl::toPercentEncoding(AppUnderTest::startInstant().toString(Qt::ISODate))) +
+        QStringLiteral("&favourPaths=paths&profile=maas_fastest&transportTypes=bicycle"));
+    QList<model::Coordinate> line;
+    if (!answer)
+        return line;
+    const auto routes = model::decode<model::JourneyRoutes>(*answer);
+    if (!routes || routes.value().journeys.isEmpty())
+        return line;
+    for (const auto& leg : routes.value().journeys.first().legs)
+        line.append(model::EncodedPolyline::decode(leg.encodedPolyline).value_or(QList<model::Coordinate>()));
+    return line;
+}
+
+TEST_P(GuidedTripWalk, AKeyboardUserTakesTwoGuidedRidesAndRatesEach)
+{
+    AppUnderTest app(QStringLiteral("vesk"));
+    LiveNmeaFeed& positions = app.feedPositionsLive();
+    ASSERT_TRUE(app.startBackend()) << app.error().toStdString();
+    const QList<model::Coordinate> line = rideToTheTownHall(app.backend());
+    ASSERT_GE(line.size(), 2) << app.backend().error().toStdString();
+    ASSERT_TRUE(app.startApp(app.backend().apiBase(), app.backend().identityBase()))
+        << app.error().toStdString();
+    Scenario s(QStringLiteral("guided-trip-walk-") + QString::fromLatin1(GetParam()),
+               [&app] { return app.window(); });
+
+    // The phone stands at the corner, a fix every 0.2 s, while its user plans.
+    int second = 0;
+    QTimer standing;
+    QObject::connect(&standing, &QTimer::timeout,
+                     [&] { positions.send(fixAt(corner, line.at(1), second++, 0)); });
+    standing.start(200);
+    ASSERT_TRUE(s.waitUntil("splash", "the edition's animated splash drawn on a frame",
+                            [&] { return app.drewSplash(); }));
+
+    for (int ride = 1; ride <= 2; ++ride) {
+        SCOPED_TRACE("ride " + std::to_string(ride));
+        const QString n = QStringLiteral(" (ride ") + QString::number(ride) + u')';
+        // To the planner as before; the walk by keys starts at its chips.
+        ASSERT_TRUE(s.tap("open the search" + n, "dashboard-search-bar"));
+        ASSERT_TRUE(s.type("type the place" + n, "search-bar-text-field-input", "Town Hall"));
+        ASSERT_TRUE(s.tap("choose it" + n, "search-result-row-0"));
+        ASSERT_TRUE(s.tap("plan a journey there" + n, "search-result-card-route"));
+        ASSERT_TRUE(s.see("the planner" + n, "journey-planner"));
+
+        ASSERT_TRUE(s.keyTo("to the bike chip" + n, QStringLiteral("Tab"), QStringLiteral("Bike")));
+        ASSERT_TRUE(s.key("cycling only" + n, QStringLiteral("space"), QStringLiteral("Bike")));
+        // The chip first narrows the list it has (one ride) and then asks for rides alone, which come
+        // three: the walk goes on once they are listed, not on a row about to be replaced.
+        ASSERT_TRUE(s.waitUntil("the rides" + n, "the cycling answer's rides listed", [&s] {
+            const QQuickItem* second = s.item(QStringLiteral("journey-result-1"));
+            return second && second->isVisible();
+        }));
+        ASSERT_TRUE(s.keyTo("to a ride" + n, QStringLiteral("Tab"),
+                            QRegularExpression(QStringLiteral(".*Cycle for .*"))));
+        ASSERT_TRUE(s.key("open it" + n, QStringLiteral("Return")));
+        ASSERT_TRUE(s.see("its card" + n, "journey-details"));
+        ASSERT_TRUE(s.keyTo("to START" + n, QStringLiteral("Tab"), QStringLiteral("START")));
+        ASSERT_TRUE(s.key("start guidance" + n, QStringLiteral("Return"), QStringLiteral("END")));
+        ASSERT_TRUE(s.see("guidance" + n, "guidance-view"));
+        standing.stop();
+
+        // Guidance by keys: Tab reaches Mute, Space mutes and unmutes, Shift+Tab goes back to END.
+        ASSERT_TRUE(s.keyTo("to mute" + n, QStringLiteral("Tab"), QStringLiteral("Mute spoken directions")));
+        ASSERT_TRUE(s.key("mute" + n, QStringLiteral("space"), QStringLiteral("Unmute spoken directions")));
+        ASSERT_TRUE(s.key("unmute" + n, QStringLiteral("Return"), QStringLiteral("Mute spoken directions")));
+        ASSERT_TRUE(s.keyTo("back to END" + n, QStringLiteral("shift+Tab"), QStringLiteral("END")));
+
+        // The ride, one fix a second of its own time, up to the arrival card, which takes the focus.
+        const QList<model::Coordinate> trip = guidance::NmeaTripWriter::positions(line, rideSpeed);
+        const auto arrived = [&s] {
+            const QQuickItem* card = s.item(QStringLiteral("guidance-arrived"));
+            return card && card->isVisible();
+        };
+        for (qsizetype i = 0; i < trip.size() && !arrived(); ++i) {
+            positions.send(fixAt(trip.at(i), trip.at(std::min(i + 1, trip.size() - 1)), second++, rideSpeed));
+            QTest::qWait(15);
+        }
+        ASSERT_TRUE(s.see("arrival" + n, "guidance-arrived"));
+        ASSERT_TRUE(s.waitUntil("arrival's focus" + n, "the focus on DONE",
+                                [&s] { return s.focusName().compare(u"DONE", Qt::CaseInsensitive) == 0; }));
+        ASSERT_TRUE(s.key("done" + n, QStringLiteral("Return"), QStringLiteral("Close")));
+
+        // The rating opens on its first control in reading order, the close button at the top; Tab
+        // reaches the scores, and Return on one raises the reasons with the focus on the first.
+        ASSERT_TRUE(s.see("the rating" + n, "trip-feedback"));
+        ASSERT_TRUE(s.keyTo("to bad" + n, QStringLiteral("Tab"), QStringLiteral("Bad")));
+        ASSERT_TRUE(s.keyTo("to fine" + n, QStringLiteral("Tab"), QStringLiteral("Fine")));
+        ASSERT_TRUE(s.keyTo("back to bad" + n, QStringLiteral("shift+Tab"), QStringLiteral("Bad")));
+        ASSERT_TRUE(s.key("a bad trip" + n, QStringLiteral("Return")));
+        ASSERT_TRUE(s.see("the reasons" + n, "feedback-reason-0"));
+        ASSERT_TRUE(s.waitUntil("the reasons' focus" + n, "the focus on the first reason", [&s] {
+            const QQuickItem* first = s.item(QStringLiteral("feedback-reason-0"));
+            return first && first->hasActiveFocus();
+        }));
+        ASSERT_TRUE(s.key("choose it" + n, QStringLiteral("space")));
+        ASSERT_TRUE(s.keyTo("to submit" + n, QStringLiteral("Tab"), QStringLiteral("Submit")));
+        ASSERT_TRUE(s.key("send it" + n, QStringLiteral("Return"), QStringLiteral("Close")));
+        ASSERT_TRUE(s.see("thanks" + n, "feedback-thank-you"));
+        ASSERT_TRUE(s.key("close the thanks" + n, QStringLiteral("Return")));
+        ASSERT_TRUE(s.waitUntil("back on the map" + n, "the rating gone", [&s] {
+            const QQuickItem* sheet = s.item(QStringLiteral("trip-feedback"));
+            return !sheet || !sheet->isVisible();
+        }));
+
+        // Back at the corner for the next ride.
+        standing.start(200);
+    }
+    const QStringList ratings =
+        app.backend().dataLog(QStringLiteral("feedback.log")).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(ratings.size(), 2) << ratings.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace scenarios
