@@ -186,6 +186,55 @@ std::optional<QPointF> lineLabelPoint(const QPolygonF& line, const QRectF& view)
     return best;
 }
 
+// How far past the view's margin a feature's own points may lie and its drawing still reach into the
+// view: half the widest line, a circle's radius with its stroke, in points.
+constexpr double kFarthestReach = 256;
+
+// The width of each text in each font, for as long as the application's font stands: a dense centre's
+// labels say the same few prices again and again, frame after frame, and shaping one costs more than
+// placing it. Views may be laid out on more than one thread (a render thread per window).
+class TextWidths {
+public:
+    double width(const QFont& font, const QString& text)
+    {
+        const Key key{text, font.pixelSize(), font.weight(), font.italic()};
+        if (const auto found = m_widths.constFind(key); found != m_widths.cend())
+            return *found;
+        if (m_widths.size() >= kCapacity)
+            m_widths.clear();
+        const double width = QFontMetricsF(font).horizontalAdvance(text);
+        m_widths.insert(key, width);
+        return width;
+    }
+    // Forgets every width once the fonts the labels are made from are no longer the same.
+    void use(const QFont& base)
+    {
+        if (base == m_base)
+            return;
+        m_base = base;
+        m_widths.clear();
+    }
+
+private:
+    struct Key {
+        QString text;
+        int pixelSize;
+        int weight;
+        bool italic;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& key, size_t seed) noexcept
+    {
+        return qHashMulti(seed, key.text, key.pixelSize, key.weight, key.italic);
+    }
+    static constexpr qsizetype kCapacity = 4096;
+
+    QFont m_base;
+    QHash<Key, double> m_widths;
+};
+
+thread_local TextWidths textWidths;
+
 struct SymbolCandidate {
     FramePrimitive item;
     bool iconOverlap = false;
@@ -236,8 +285,20 @@ private:
         return e && e->evaluateBool(c);
     }
 
+    // A font's line height, for the last font asked about: a layer's labels mostly share one.
+    double lineHeight(const QFont& font)
+    {
+        if (!m_lastFont || font != *m_lastFont) {
+            m_lastFont = font;
+            m_lastLineHeight = QFontMetricsF(font).height();
+        }
+        return m_lastLineHeight;
+    }
+
     const Context& m_c;
     const Style& m_style;
+    std::optional<QFont> m_lastFont;
+    double m_lastLineHeight = 0;
     std::deque<Feature> m_made;
     std::vector<const Feature*> m_features;
     std::vector<std::pair<const char*, const Expression*>> m_props;
@@ -287,7 +348,10 @@ FrameLayer LayerBuilder::build(const StyleLayer& layer, std::vector<SymbolCandid
         return out;
     m_made.clear();
     m_features.clear();
-    source->featuresFor(m_c.unitBox, m_c.zoom, m_features, m_made);
+    // What lies farther from the view than the widest line or circle reaches is not drawn: it is left
+    // out before it is projected or styled.
+    const double reach = kFarthestReach / m_c.projection.scale();
+    source->featuresFor(m_c.unitBox.adjusted(-reach, -reach, reach, reach), m_c.zoom, m_features, m_made);
     if (layer.type() == LayerType::Symbol)
         symbols->reserve(m_features.size());
     else
@@ -410,8 +474,7 @@ void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, std::si
             const double size = number(layer, "text-size", c, 16);
             p.font = fontFor(lookup(layer, "text-font"), c, size);
             const QPointF offset = offsetFor(lookup(layer, "text-offset"), c) * size;
-            const QFontMetricsF metrics(*p.font);
-            const QSizeF box(metrics.horizontalAdvance(p.text), metrics.height());
+            const QSizeF box(textWidths.width(*p.font, p.text), lineHeight(*p.font));
             p.textRect = QRectF(anchored(*at + offset, box, QString()), box);
             p.color = color(layer, "text-color", c, Qt::black);
             p.textShown = true;
@@ -444,6 +507,7 @@ FrameLayout FrameLayout::build(const Style& style, const Projection& projection)
     const Context context{projection, QRectF(QPointF(-32, -32), size + QSizeF(64, 64)),
                           visibleUnitBox(projection), projection.camera().zoom};
     LayerBuilder builder(context, style);
+    textWidths.use(QGuiApplication::font());
 
     // Symbols of higher layers claim their place first.
     std::vector<std::vector<SymbolCandidate>> candidates(style.layers().size());

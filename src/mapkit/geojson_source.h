@@ -4,8 +4,8 @@
 #include "mapkit/feature.h"
 
 #include <QRectF>
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -34,13 +34,18 @@ public:
 
     // The features drawn at this zoom inside the unit-space box. For a clustered source, clusters
     // are made into features (kept in `made`): numeric id, "cluster" true, "cluster_id" and
-    // "point_count". Features other than points are passed through whole.
+    // "point_count". Features other than points are passed through whole when any of their box lies in
+    // it; features without geometry are left out.
     void featuresFor(const QRectF& unitBox, double zoom, std::vector<const Feature*>& out,
                      std::deque<Feature>& made) const;
 
     // Feature::identifierHash of each feature, worked out once for each data: a frame reads them for
     // every feature it draws.
     const std::vector<std::size_t>& identifierHashes() const;
+
+    // The unit-space box around each feature's points (a point's is the point), worked out once for
+    // each data: a frame skips what lies away from the view without projecting it.
+    const std::vector<QRectF>& unitBounds() const;
 
     const ClusterIndex& clusterIndex() const;
     // How many times the cluster index was built; the index is rebuilt only when the data changes.
@@ -53,6 +58,7 @@ private:
     mutable std::unique_ptr<ClusterIndex> m_index;
     mutable std::vector<std::size_t> m_pointFeatures; // index of each clustered point in m_features
     mutable std::optional<std::vector<std::size_t>> m_identifierHashes;
+    mutable std::optional<std::vector<QRectF>> m_unitBounds;
     mutable int m_indexBuilds = 0;
     quint64 m_dataChanges = 0;
 };

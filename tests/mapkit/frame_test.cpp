@@ -1,6 +1,9 @@
 #include "map_fixture.h"
 #include "mapkit/geojson_reader.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
 using namespace mapkit;
 
 namespace {
@@ -206,6 +209,53 @@ TEST_F(Frames, OrnamentsSitInTheirCornerAtTheirMargins)
     EXPECT_TRUE(drawnBox(Ornaments{hidden, adaptive, hidden}).isNull());
     engine->setCamera(CameraOptions{{}, {}, {}, 30.0, {}});
     EXPECT_FALSE(drawnBox(Ornaments{hidden, adaptive, hidden}).isNull());
+}
+
+} // namespace
+
+namespace {
+
+// Labels are measured in the font they are drawn in, whatever was measured before: the same text at
+// other sizes and weights, in frames before and after the application's font changes.
+TEST_F(Frames, LabelsAreMeasuredInTheFontTheyAreDrawnInFrameAfterFrame)
+{
+    loadStyle();
+    const QJsonObject layer{{"id", "prices"},
+                            {"type", "symbol"},
+                            {"source", "prices"},
+                            {"layout", QJsonObject{{"text-field", QJsonArray{"get", "note"}},
+                                                   {"text-size", QJsonArray{"get", "size"}},
+                                                   {"text-font", QJsonArray{QJsonArray{"get", "font"}}},
+                                                   {"text-allow-overlap", true}}}};
+    FeatureList prices;
+    const char* notes[] = {"$4", "$4.50", "$12", "Free", "$4"};
+    const char* fonts[] = {"Regular", "Bold", "Italic"};
+    for (int i = 0; i < 30; ++i)
+        prices.push_back(point(engine->coordinateFor(QPointF(40 + (i % 5) * 70, 100 + (i / 5) * 100)), i,
+                               {{"note", notes[i % 5]}, {"size", 10 + (i % 3) * 4}, {"font", fonts[i % 3]}}));
+    ASSERT_TRUE(engine->style().addSource("prices", {}, prices).ok());
+    ASSERT_TRUE(engine->style().addLayerJson(layer).ok());
+    const QFont before = QGuiApplication::font();
+    for (const char* family : {"", "DejaVu Serif", "DejaVu Sans Mono"}) {
+        SCOPED_TRACE(family);
+        if (*family) {
+            QFont font = before;
+            font.setFamily(QString::fromLatin1(family));
+            QGuiApplication::setFont(font);
+        }
+        for (const QPointF pan : {QPointF(0, 0), QPointF(7, 3)}) {
+            engine->panBy(pan);
+            const FrameLayer& layer = drawnLayer(*engine, "prices");
+            ASSERT_EQ(layer.items.size(), 30u);
+            for (const FramePrimitive& p : layer.items) {
+                ASSERT_TRUE(p.textShown && p.font);
+                const QFontMetricsF metrics(*p.font);
+                EXPECT_EQ(p.textRect.size(), QSizeF(metrics.horizontalAdvance(p.text), metrics.height()))
+                    << p.text.toStdString() << " at " << p.font->pixelSize();
+            }
+        }
+    }
+    QGuiApplication::setFont(before);
 }
 
 } // namespace
