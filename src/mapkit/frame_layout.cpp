@@ -252,6 +252,7 @@ public:
     FrameLayer build(const StyleLayer& layer, std::vector<SymbolCandidate>* symbols);
 
 private:
+    // A feature that passed the layer's filter.
     void addFeature(const StyleLayer& layer, const Feature& f, std::size_t identifierHash, FrameLayer& out,
                     std::vector<SymbolCandidate>* symbols);
     // Property lookups by name cost a string each; a layer asks for the same few many times.
@@ -361,11 +362,23 @@ FrameLayer LayerBuilder::build(const StyleLayer& layer, std::vector<SymbolCandid
     const Feature* first = source->features().data();
     const Feature* last = first + source->features().size();
     const std::less<const Feature*> before;
-    for (const Feature* f : m_features)
-        addFeature(layer, *f,
-                   !before(f, first) && before(f, last) ? hashes[std::size_t(f - first)]
-                                                        : Feature::identifierHash(f->identifier),
+    // A filter that reads no zoom gives each of the source's features the same answer frame after frame.
+    const Expression* filter = layer.filter() ? &*layer.filter() : nullptr;
+    std::vector<std::int8_t>* passes =
+        filter && !filter->readsZoom() ? &source->filterResults(*filter) : nullptr;
+    for (const Feature* f : m_features) {
+        const bool own = !before(f, first) && before(f, last);
+        if (filter) {
+            const EvaluationContext c{m_c.zoom, &f->properties, &f->identifier};
+            std::int8_t* known = own && passes ? &(*passes)[std::size_t(f - first)] : nullptr;
+            if (known && *known < 0)
+                *known = filter->evaluateBool(c) ? 1 : 0;
+            if (known ? *known == 0 : !filter->evaluateBool(c))
+                continue;
+        }
+        addFeature(layer, *f, own ? hashes[std::size_t(f - first)] : Feature::identifierHash(f->identifier),
                    out, symbols);
+    }
     return out;
 }
 
@@ -373,8 +386,6 @@ void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, std::si
                               FrameLayer& out, std::vector<SymbolCandidate>* symbols)
 {
     const EvaluationContext c{m_c.zoom, &f.properties, &f.identifier};
-    if (layer.filter() && !layer.filter()->evaluateBool(c))
-        return;
     const Geometry& g = f.geometry;
     if (g.type == GeometryType::Empty || g.parts.empty())
         return;

@@ -20,6 +20,7 @@ void GeoJsonSource::setData(FeatureList data)
     m_index.reset();
     m_identifierHashes.reset();
     m_unitBounds.reset();
+    m_filterResults.clear();
     ++m_dataChanges;
 }
 
@@ -55,6 +56,15 @@ const std::vector<QRectF>& GeoJsonSource::unitBounds() const
         }
     }
     return *m_unitBounds;
+}
+
+std::vector<std::int8_t>& GeoJsonSource::filterResults(const Expression& filter) const
+{
+    for (auto& [known, results] : m_filterResults)
+        if (known.isSameAs(filter))
+            return results;
+    // Filters of layers gone since hold their place until the data changes; a style has a handful.
+    return m_filterResults.emplace_back(filter, std::vector<std::int8_t>(m_features.size(), -1)).second;
 }
 
 const ClusterIndex& GeoJsonSource::clusterIndex() const

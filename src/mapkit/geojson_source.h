@@ -1,11 +1,13 @@
 #pragma once
 
 #include "mapkit/cluster_index.h"
+#include "mapkit/expression.h"
 #include "mapkit/feature.h"
 
 #include <QRectF>
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -47,6 +49,10 @@ public:
     // each data: a frame skips what lies away from the view without projecting it.
     const std::vector<QRectF>& unitBounds() const;
 
+    // Whether each feature passes a filter that reads no zoom: 1 or 0, -1 while not yet asked. Kept for
+    // each filter until the data changes, for the caller to fill in as it asks.
+    std::vector<std::int8_t>& filterResults(const Expression& filter) const;
+
     const ClusterIndex& clusterIndex() const;
     // How many times the cluster index was built; the index is rebuilt only when the data changes.
     int clusterIndexBuilds() const { return m_indexBuilds; }
@@ -59,6 +65,7 @@ private:
     mutable std::vector<std::size_t> m_pointFeatures; // index of each clustered point in m_features
     mutable std::optional<std::vector<std::size_t>> m_identifierHashes;
     mutable std::optional<std::vector<QRectF>> m_unitBounds;
+    mutable std::vector<std::pair<Expression, std::vector<std::int8_t>>> m_filterResults;
     mutable int m_indexBuilds = 0;
     quint64 m_dataChanges = 0;
 };

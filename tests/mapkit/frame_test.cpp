@@ -259,3 +259,55 @@ TEST_F(Frames, LabelsAreMeasuredInTheFontTheyAreDrawnInFrameAfterFrame)
 }
 
 } // namespace
+
+namespace {
+
+// A layer's filter is asked once for each feature and data, and its answers follow whatever changes
+// them: new data, another filter in the layer's place, and a zoom that a filter reads.
+TEST_F(Frames, AFilterDrawsWhatItPassesFrameAfterFrame)
+{
+    loadStyle();
+    auto kinds = [&](std::initializer_list<const char*> each) {
+        FeatureList out;
+        int i = 0;
+        for (const char* kind : each) {
+            out.push_back(point(engine->coordinateFor(QPointF(150 + 20 * i, 400)), i, {{"kind", kind}}));
+            ++i;
+        }
+        return out;
+    };
+    auto drawn = [&] {
+        std::vector<int> ids;
+        for (const FramePrimitive& p : drawnLayer(*engine, "dots").items)
+            ids.push_back(p.identifier.toInt());
+        return ids;
+    };
+    auto layer = [](const QJsonArray& filter) {
+        return QJsonObject{{"id", "dots"}, {"type", "circle"}, {"source", "dots"}, {"filter", filter}};
+    };
+    const QJsonArray isA{"==", QJsonArray{"get", "kind"}, "a"};
+    const QJsonArray isB{"==", QJsonArray{"get", "kind"}, "b"};
+    ASSERT_TRUE(engine->style().addSource("dots", {}, kinds({"a", "b", "a", "b", "b"})).ok());
+    ASSERT_TRUE(engine->style().addLayerJson(layer(isA)).ok());
+    EXPECT_EQ(drawn(), (std::vector<int>{0, 2}));
+    engine->panBy(QPointF(5, 0));
+    EXPECT_EQ(drawn(), (std::vector<int>{0, 2})) << "the next frame";
+
+    ASSERT_TRUE(engine->style().setSourceData("dots", kinds({"b", "a", "a", "b", "a"})).ok());
+    EXPECT_EQ(drawn(), (std::vector<int>{1, 2, 4})) << "new data";
+
+    engine->style().removeLayer("dots");
+    ASSERT_TRUE(engine->style().addLayerJson(layer(isB)).ok());
+    EXPECT_EQ(drawn(), (std::vector<int>{0, 3})) << "another filter";
+
+    engine->style().removeLayer("dots");
+    ASSERT_TRUE(engine->style()
+                    .addLayerJson(layer(
+                        QJsonArray{"all", isB, QJsonArray{"step", QJsonArray{"zoom"}, false, 16, true}}))
+                    .ok());
+    EXPECT_EQ(drawn(), (std::vector<int>{})) << "below the zoom the filter asks for";
+    engine->setCamera(CameraOptions{{}, {}, 16.0, {}, {}});
+    EXPECT_EQ(drawn(), (std::vector<int>{0, 3})) << "at it";
+}
+
+} // namespace
