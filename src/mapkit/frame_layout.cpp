@@ -209,9 +209,11 @@ public:
     // Forgets every width once the fonts the labels are made from are no longer the same.
     void use(const QFont& base)
     {
-        if (base == m_base)
+        // By its description only: a font kept to the thread's end would outlive the fonts' own caches.
+        QString key = base.key();
+        if (key == m_base)
             return;
-        m_base = base;
+        m_base = std::move(key);
         m_widths.clear();
     }
 
@@ -229,7 +231,7 @@ private:
     }
     static constexpr qsizetype kCapacity = 4096;
 
-    QFont m_base;
+    QString m_base;
     QHash<Key, double> m_widths;
 };
 
