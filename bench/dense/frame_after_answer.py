@@ -10,9 +10,13 @@ A figure over its goal is reported, never failed (a busy machine makes its figur
 fails only when it cannot measure.
 
     bench/dense/frame_after_answer.py --bench build/figures/bench/dense/lumra_bench_dense_city [--runs 3]
+
+With --screen-reader (run under bench/dense/on-real-window) the app draws on a real window, on the
+accessibility bus, with a client that follows it there as a screen reader does (screen_reader.py).
 """
 
 import argparse
+import os
 import re
 import statistics
 import subprocess
@@ -27,8 +31,22 @@ LINE = re.compile(
     r"\((\d+) features\), the ones after it ([0-9.]+) ms \(medians: (\d+) features\)")
 
 
-def run(bench, density):
-    done = subprocess.run([bench, f"--density={density}"], capture_output=True, text=True)
+READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "screen_reader.py")
+
+
+def run(bench, density, screen_reader=False):
+    if not screen_reader:
+        done = subprocess.run([bench, f"--density={density}"], capture_output=True, text=True)
+    else:
+        app = subprocess.Popen([bench, f"--density={density}"], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+        reader = subprocess.Popen([READER, str(app.pid)], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                  text=True)
+        stdout, stderr = app.communicate()
+        reader.terminate()
+        _, heard = reader.communicate()
+        print(f"density {density}: " + "; ".join(line for line in heard.splitlines() if line), flush=True)
+        done = subprocess.CompletedProcess(app.args, app.returncode, stdout, stderr)
     match = LINE.search(done.stdout)
     if done.returncode != 0 or not match:
         sys.stdout.write(done.stdout)
@@ -45,11 +63,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bench", required=True)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--screen-reader", action="store_true")
     args = parser.parse_args()
+    if args.screen_reader and not os.environ.get("LUMRA_SCENARIO_REAL_WINDOW"):
+        sys.exit("frame_after_answer: --screen-reader runs under bench/dense/on-real-window")
     runs = {SPARSE: [], DENSE: []}
     for _ in range(args.runs):
         for density in (SPARSE, DENSE):
-            runs[density].append(run(args.bench, density))
+            runs[density].append(run(args.bench, density, args.screen_reader))
+    onto = ", on a real window with a screen reader on" if args.screen_reader else ""
 
     def median(density, index, field):
         return statistics.median(r[index][field] for r in runs[density])
@@ -57,7 +79,7 @@ def main():
     for index, which in ((0, "the first parking answer"), (1, "a parking answer after it")):
         sparse, dense = median(SPARSE, index, 0), median(DENSE, index, 0)
         later = dense - sparse
-        print(f"frame after {which}: {median(DENSE, index, 1):.0f} features {dense:.1f} ms, "
+        print(f"frame after {which}{onto}: {median(DENSE, index, 1):.0f} features {dense:.1f} ms, "
               f"{median(SPARSE, index, 1):.0f} features {sparse:.1f} ms, {later:.1f} ms later "
               f"(goal under {LATER_GOAL_MS} ms, ratio {max(later, 0) / LATER_GOAL_MS:.2f}); "
               f"medians of {args.runs} runs")

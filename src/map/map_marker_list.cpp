@@ -372,59 +372,86 @@ void MapMarkerList::refresh()
 void MapMarkerList::apply(std::vector<Marker> fresh)
 {
     // A row stays with its marker: the proxy that has the keyboard's focus goes on naming and pressing
-    // the marker it was focused on, whatever came, went or moved around it.
+    // the marker it was focused on, whatever came, went or moved around it. Rows that come or go side by
+    // side come or go together: each change moves the rows after it, and a view renumbers every one of
+    // them, so a dense map's refresh tells a few ranges, not a change for each marker.
     const int before = count();
-    QSet<QString> freshKeys;
-    freshKeys.reserve(qsizetype(fresh.size()));
-    for (const Marker& marker : fresh)
-        freshKeys.insert(marker.key);
-    for (int row = count() - 1; row >= 0; --row) {
-        if (freshKeys.contains(m_markers[std::size_t(row)].key))
-            continue;
-        beginRemoveRows({}, row, row);
-        m_markers.erase(m_markers.begin() + row);
-        endRemoveRows();
-    }
-    int firstChanged = -1;
-    int lastChanged = -1;
-    for (int target = 0; target < int(fresh.size()); ++target) {
-        Marker& wanted = fresh[std::size_t(target)];
-        int at = -1;
-        for (int row = target; row < count(); ++row) {
-            if (m_markers[std::size_t(row)].key == wanted.key) {
-                at = row;
-                break;
+    // Where each key is wanted: the first marker of a key drawn twice.
+    QHash<QString, int> wantedAt;
+    wantedAt.reserve(qsizetype(fresh.size()));
+    for (int i = int(fresh.size()) - 1; i >= 0; --i)
+        wantedAt.insert(fresh[std::size_t(i)].key, i);
+
+    // The rows kept: the first row of each wanted key.
+    std::vector<bool> keep(m_markers.size(), false);
+    {
+        QSet<QString> seen;
+        seen.reserve(qsizetype(m_markers.size()));
+        for (std::size_t row = 0; row < m_markers.size(); ++row) {
+            const QString& key = m_markers[row].key;
+            if (wantedAt.contains(key) && !seen.contains(key)) {
+                seen.insert(key);
+                keep[row] = true;
             }
         }
-        if (at < 0) {
-            beginInsertRows({}, target, target);
-            m_markers.insert(m_markers.begin() + target, std::move(wanted));
+    }
+    for (int last = count() - 1; last >= 0; --last) {
+        if (keep[std::size_t(last)])
+            continue;
+        int first = last;
+        while (first > 0 && !keep[std::size_t(first - 1)])
+            --first;
+        beginRemoveRows({}, first, last);
+        m_markers.erase(m_markers.begin() + first, m_markers.begin() + last + 1);
+        endRemoveRows();
+        last = first;
+    }
+    QSet<QString> kept;
+    kept.reserve(qsizetype(m_markers.size()));
+    for (const Marker& marker : m_markers)
+        kept.insert(marker.key);
+
+    int firstChanged = -1;
+    int lastChanged = -1;
+    const int wanted = int(fresh.size());
+    for (int target = 0; target < wanted;) {
+        Marker& next = fresh[std::size_t(target)];
+        const bool isNew = !kept.contains(next.key) || wantedAt.value(next.key) != target;
+        if (isNew) {
+            // The markers that come here side by side, inserted as one range.
+            int end = target + 1;
+            while (end < wanted && (!kept.contains(fresh[std::size_t(end)].key) ||
+                                    wantedAt.value(fresh[std::size_t(end)].key) != end))
+                ++end;
+            beginInsertRows({}, target, end - 1);
+            m_markers.insert(m_markers.begin() + target, std::make_move_iterator(fresh.begin() + target),
+                             std::make_move_iterator(fresh.begin() + end));
             endInsertRows();
+            target = end;
             continue;
         }
-        if (at != target) {
+        if (m_markers[std::size_t(target)].key != next.key) {
+            // Kept, but further on: the rows in between come after it now.
+            int at = target + 1;
+            while (m_markers[std::size_t(at)].key != next.key)
+                ++at;
             beginMoveRows({}, at, at, {}, target);
             Marker moved = std::move(m_markers[std::size_t(at)]);
             m_markers.erase(m_markers.begin() + at);
             m_markers.insert(m_markers.begin() + target, std::move(moved));
             endMoveRows();
         }
-        if (!(m_markers[std::size_t(target)] == wanted)) {
-            m_markers[std::size_t(target)] = std::move(wanted);
+        if (!(m_markers[std::size_t(target)] == next)) {
+            m_markers[std::size_t(target)] = std::move(next);
             // Later moves and inserts land past this row: it keeps its place to the end.
             if (firstChanged < 0)
                 firstChanged = target;
             lastChanged = target;
         }
+        ++target;
     }
     if (firstChanged >= 0)
         Q_EMIT dataChanged(index(firstChanged), index(lastChanged));
-    // Markers of one key drawn twice before leave the rows past the fresh list.
-    if (count() > int(fresh.size())) {
-        beginRemoveRows({}, int(fresh.size()), count() - 1);
-        m_markers.resize(fresh.size());
-        endRemoveRows();
-    }
     if (count() != before)
         Q_EMIT countChanged();
 }
@@ -538,9 +565,8 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
         for (int dx = -1; dx <= 1 && !repeated; ++dx) {
             for (int dy = -1; dy <= 1 && !repeated; ++dy) {
                 const auto [first, last] = places.equal_range(PlaceKey{m.name, x + dx, y + dy});
-                repeated = std::any_of(first, last, [&](const QPointF& place) {
-                    return QLineF(place, centre).length() < 1;
-                });
+                repeated = std::any_of(
+                    first, last, [&](const QPointF& place) { return QLineF(place, centre).length() < 1; });
             }
         }
         if (repeated)

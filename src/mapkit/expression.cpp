@@ -3,6 +3,7 @@
 #include "mapkit/color_parser.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -377,6 +378,15 @@ QColor Expression::evaluateColor(const EvaluationContext& context, const QColor&
 bool Expression::isConstant() const
 {
     return m_root->op == Op::Literal;
+}
+
+bool Expression::readsZoom() const
+{
+    const auto reads = [](const auto& self, const Node& node) -> bool {
+        return node.op == Op::Zoom || std::any_of(node.args.begin(), node.args.end(),
+                                                  [&](const Node& arg) { return self(self, arg); });
+    };
+    return reads(reads, *m_root);
 }
 
 QString Expression::toText(const QJsonValue& v)

@@ -36,6 +36,10 @@ public:
     QColor evaluateColor(const EvaluationContext& context, const QColor& fallback) const;
 
     bool isConstant() const;
+    // Whether its value may change with the zoom; otherwise it depends on the feature alone.
+    bool readsZoom() const;
+    // Whether both are the same parsed expression (copies of one share it).
+    bool isSameAs(const Expression& other) const { return m_root == other.m_root; }
     const QJsonValue& json() const { return m_json; }
 
     static QString toText(const QJsonValue& value);

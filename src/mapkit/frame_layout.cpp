@@ -186,6 +186,57 @@ std::optional<QPointF> lineLabelPoint(const QPolygonF& line, const QRectF& view)
     return best;
 }
 
+// How far past the view's margin a feature's own points may lie and its drawing still reach into the
+// view: half the widest line, a circle's radius with its stroke, in points.
+constexpr double kFarthestReach = 256;
+
+// The width of each text in each font, for as long as the application's font stands: a dense centre's
+// labels say the same few prices again and again, frame after frame, and shaping one costs more than
+// placing it. Views may be laid out on more than one thread (a render thread per window).
+class TextWidths {
+public:
+    double width(const QFont& font, const QString& text)
+    {
+        const Key key{text, font.pixelSize(), font.weight(), font.italic()};
+        if (const auto found = m_widths.constFind(key); found != m_widths.cend())
+            return *found;
+        if (m_widths.size() >= kCapacity)
+            m_widths.clear();
+        const double width = QFontMetricsF(font).horizontalAdvance(text);
+        m_widths.insert(key, width);
+        return width;
+    }
+    // Forgets every width once the fonts the labels are made from are no longer the same.
+    void use(const QFont& base)
+    {
+        // By its description only: a font kept to the thread's end would outlive the fonts' own caches.
+        QString key = base.key();
+        if (key == m_base)
+            return;
+        m_base = std::move(key);
+        m_widths.clear();
+    }
+
+private:
+    struct Key {
+        QString text;
+        int pixelSize;
+        int weight;
+        bool italic;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& key, size_t seed) noexcept
+    {
+        return qHashMulti(seed, key.text, key.pixelSize, key.weight, key.italic);
+    }
+    static constexpr qsizetype kCapacity = 4096;
+
+    QString m_base;
+    QHash<Key, double> m_widths;
+};
+
+thread_local TextWidths textWidths;
+
 struct SymbolCandidate {
     FramePrimitive item;
     bool iconOverlap = false;
@@ -203,6 +254,7 @@ public:
     FrameLayer build(const StyleLayer& layer, std::vector<SymbolCandidate>* symbols);
 
 private:
+    // A feature that passed the layer's filter.
     void addFeature(const StyleLayer& layer, const Feature& f, std::size_t identifierHash, FrameLayer& out,
                     std::vector<SymbolCandidate>* symbols);
     // Property lookups by name cost a string each; a layer asks for the same few many times.
@@ -236,8 +288,20 @@ private:
         return e && e->evaluateBool(c);
     }
 
+    // A font's line height, for the last font asked about: a layer's labels mostly share one.
+    double lineHeight(const QFont& font)
+    {
+        if (!m_lastFont || font != *m_lastFont) {
+            m_lastFont = font;
+            m_lastLineHeight = QFontMetricsF(font).height();
+        }
+        return m_lastLineHeight;
+    }
+
     const Context& m_c;
     const Style& m_style;
+    std::optional<QFont> m_lastFont;
+    double m_lastLineHeight = 0;
     std::deque<Feature> m_made;
     std::vector<const Feature*> m_features;
     std::vector<std::pair<const char*, const Expression*>> m_props;
@@ -287,7 +351,10 @@ FrameLayer LayerBuilder::build(const StyleLayer& layer, std::vector<SymbolCandid
         return out;
     m_made.clear();
     m_features.clear();
-    source->featuresFor(m_c.unitBox, m_c.zoom, m_features, m_made);
+    // What lies farther from the view than the widest line or circle reaches is not drawn: it is left
+    // out before it is projected or styled.
+    const double reach = kFarthestReach / m_c.projection.scale();
+    source->featuresFor(m_c.unitBox.adjusted(-reach, -reach, reach, reach), m_c.zoom, m_features, m_made);
     if (layer.type() == LayerType::Symbol)
         symbols->reserve(m_features.size());
     else
@@ -297,11 +364,23 @@ FrameLayer LayerBuilder::build(const StyleLayer& layer, std::vector<SymbolCandid
     const Feature* first = source->features().data();
     const Feature* last = first + source->features().size();
     const std::less<const Feature*> before;
-    for (const Feature* f : m_features)
-        addFeature(layer, *f,
-                   !before(f, first) && before(f, last) ? hashes[std::size_t(f - first)]
-                                                        : Feature::identifierHash(f->identifier),
+    // A filter that reads no zoom gives each of the source's features the same answer frame after frame.
+    const Expression* filter = layer.filter() ? &*layer.filter() : nullptr;
+    std::vector<std::int8_t>* passes =
+        filter && !filter->readsZoom() ? &source->filterResults(*filter) : nullptr;
+    for (const Feature* f : m_features) {
+        const bool own = !before(f, first) && before(f, last);
+        if (filter) {
+            const EvaluationContext c{m_c.zoom, &f->properties, &f->identifier};
+            std::int8_t* known = own && passes ? &(*passes)[std::size_t(f - first)] : nullptr;
+            if (known && *known < 0)
+                *known = filter->evaluateBool(c) ? 1 : 0;
+            if (known ? *known == 0 : !filter->evaluateBool(c))
+                continue;
+        }
+        addFeature(layer, *f, own ? hashes[std::size_t(f - first)] : Feature::identifierHash(f->identifier),
                    out, symbols);
+    }
     return out;
 }
 
@@ -309,8 +388,6 @@ void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, std::si
                               FrameLayer& out, std::vector<SymbolCandidate>* symbols)
 {
     const EvaluationContext c{m_c.zoom, &f.properties, &f.identifier};
-    if (layer.filter() && !layer.filter()->evaluateBool(c))
-        return;
     const Geometry& g = f.geometry;
     if (g.type == GeometryType::Empty || g.parts.empty())
         return;
@@ -410,8 +487,7 @@ void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, std::si
             const double size = number(layer, "text-size", c, 16);
             p.font = fontFor(lookup(layer, "text-font"), c, size);
             const QPointF offset = offsetFor(lookup(layer, "text-offset"), c) * size;
-            const QFontMetricsF metrics(*p.font);
-            const QSizeF box(metrics.horizontalAdvance(p.text), metrics.height());
+            const QSizeF box(textWidths.width(*p.font, p.text), lineHeight(*p.font));
             p.textRect = QRectF(anchored(*at + offset, box, QString()), box);
             p.color = color(layer, "text-color", c, Qt::black);
             p.textShown = true;
@@ -444,6 +520,7 @@ FrameLayout FrameLayout::build(const Style& style, const Projection& projection)
     const Context context{projection, QRectF(QPointF(-32, -32), size + QSizeF(64, 64)),
                           visibleUnitBox(projection), projection.camera().zoom};
     LayerBuilder builder(context, style);
+    textWidths.use(QGuiApplication::font());
 
     // Symbols of higher layers claim their place first.
     std::vector<std::vector<SymbolCandidate>> candidates(style.layers().size());

@@ -5,6 +5,7 @@
 #include "support/qml_harness.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -326,6 +327,112 @@ TEST_F(MapMarkersViewTest, WhileTheCameraMovesTheListFollowsItOnceASecondAndRead
     EXPECT_NE(dragged, seen);
     markers->refresh();
     EXPECT_EQ(markers->markers(), dragged);
+}
+
+// A new answer changes the rows by difference: the markers that stay keep their rows and the items drawn
+// for them, those that come or go side by side come or go as one range, and the rows are the drawn
+// markers in reading order after each change.
+TEST_F(MapMarkersViewTest, EachChangeOfTheMarkersKeepsTheRowsOfThoseThatStay)
+{
+    ASSERT_TRUE(load());
+    auto* markers = m_harness->root()->findChild<map::MapMarkerList*>(QStringLiteral("map-markers"));
+    ASSERT_TRUE(markers);
+    QObject* repeater = nullptr;
+    for (QQuickItem* child : m_harness->find("map-view")->childItems())
+        if (child->inherits("QQuickRepeater"))
+            repeater = child;
+    ASSERT_TRUE(repeater);
+    const auto itemAt = [&](int row) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, row));
+        return item;
+    };
+    int resets = 0;
+    int inserts = 0;
+    int removes = 0;
+    QObject::connect(markers, &QAbstractItemModel::modelReset, markers, [&] { ++resets; });
+    QObject::connect(markers, &QAbstractItemModel::rowsInserted, markers, [&] { ++inserts; });
+    QObject::connect(markers, &QAbstractItemModel::rowsRemoved, markers, [&] { ++removes; });
+
+    struct Step {
+        const char* what;
+        // None: the map pans instead.
+        std::function<QByteArray()> answer;
+        QStringList rows;
+        int inserts;
+        int removes;
+    };
+    const std::vector<Step> steps{
+        {"the first answer, as one range",
+         [&] {
+             return stopsAt({{"a", "bus_stop", "A", {100, 100}},
+                             {"b", "bus_stop", "B", {200, 200}},
+                             {"c", "bus_stop", "C", {100, 300}},
+                             {"d", "bus_stop", "D", {200, 400}}});
+         },
+         {"A", "B", "C", "D"},
+         1,
+         0},
+        {"two come between B and C, D goes",
+         [&] {
+             return stopsAt({{"a", "bus_stop", "A", {100, 100}},
+                             {"b", "bus_stop", "B", {200, 200}},
+                             {"f", "bus_stop", "F", {150, 260}},
+                             {"e", "bus_stop", "E", {50, 250}},
+                             {"c", "bus_stop", "C", {100, 300}}});
+         },
+         {"A", "B", "E", "F", "C"},
+         1,
+         1},
+        {"B and E go side by side, one comes first",
+         [&] {
+             return stopsAt({{"c", "bus_stop", "C", {100, 300}},
+                             {"g", "bus_stop", "G", {300, 50}},
+                             {"f", "bus_stop", "F", {150, 260}},
+                             {"a", "bus_stop", "A", {100, 100}}});
+         },
+         {"G", "A", "F", "C"},
+         1,
+         1},
+        {"the map moved: every marker is drawn elsewhere", {}, {"G", "A", "F", "C"}, 0, 0},
+        {"none left", [&] { return stopsAt({}); }, {}, 0, 1},
+    };
+    QHash<QString, QPointer<QQuickItem>> items;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        inserts = removes = 0;
+        if (!step.answer) {
+            map().panBy(QPointF(30, 40));
+            m_scheduler.runUntilIdle();
+        } else {
+            if (&step != &steps.front()) {
+                store().retryFetchPointsOfInterest();
+                m_scheduler.runUntilIdle();
+            }
+            answerStops(step.answer());
+        }
+        QStringList rows;
+        for (const map::MapMarkerList::Marker& marker : markers->markers())
+            rows.append(marker.name.section(QLatin1Char(','), 0, 0));
+        EXPECT_EQ(rows, step.rows);
+        EXPECT_EQ(resets, 0);
+        EXPECT_EQ(inserts, step.inserts);
+        EXPECT_EQ(removes, step.removes);
+        // Each row's item stands where its marker is drawn, and a marker seen before has the same item.
+        QHash<QString, QPointer<QQuickItem>> now;
+        for (int row = 0; row < markers->count(); ++row) {
+            QQuickItem* item = itemAt(row);
+            ASSERT_TRUE(item);
+            EXPECT_EQ(QRectF(item->x(), item->y(), item->width(), item->height()),
+                      markers->markers()[std::size_t(row)].rect);
+            const QString name = rows.at(row);
+            if (items.contains(name)) {
+                EXPECT_EQ(items.value(name), item) << name.toStdString() << " kept its row";
+            }
+            now.insert(name, item);
+        }
+        items = now;
+    }
 }
 
 // The map under a card whose top edge moves, and a page that can cover the whole window.

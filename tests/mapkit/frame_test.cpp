@@ -1,6 +1,9 @@
 #include "map_fixture.h"
 #include "mapkit/geojson_reader.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
 using namespace mapkit;
 
 namespace {
@@ -206,6 +209,105 @@ TEST_F(Frames, OrnamentsSitInTheirCornerAtTheirMargins)
     EXPECT_TRUE(drawnBox(Ornaments{hidden, adaptive, hidden}).isNull());
     engine->setCamera(CameraOptions{{}, {}, {}, 30.0, {}});
     EXPECT_FALSE(drawnBox(Ornaments{hidden, adaptive, hidden}).isNull());
+}
+
+} // namespace
+
+namespace {
+
+// Labels are measured in the font they are drawn in, whatever was measured before: the same text at
+// other sizes and weights, in frames before and after the application's font changes.
+TEST_F(Frames, LabelsAreMeasuredInTheFontTheyAreDrawnInFrameAfterFrame)
+{
+    loadStyle();
+    const QJsonObject layer{{"id", "prices"},
+                            {"type", "symbol"},
+                            {"source", "prices"},
+                            {"layout", QJsonObject{{"text-field", QJsonArray{"get", "note"}},
+                                                   {"text-size", QJsonArray{"get", "size"}},
+                                                   {"text-font", QJsonArray{QJsonArray{"get", "font"}}},
+                                                   {"text-allow-overlap", true}}}};
+    FeatureList prices;
+    const char* notes[] = {"$4", "$4.50", "$12", "Free", "$4"};
+    const char* fonts[] = {"Regular", "Bold", "Italic"};
+    for (int i = 0; i < 30; ++i)
+        prices.push_back(point(engine->coordinateFor(QPointF(40 + (i % 5) * 70, 100 + (i / 5) * 100)), i,
+                               {{"note", notes[i % 5]}, {"size", 10 + (i % 3) * 4}, {"font", fonts[i % 3]}}));
+    ASSERT_TRUE(engine->style().addSource("prices", {}, prices).ok());
+    ASSERT_TRUE(engine->style().addLayerJson(layer).ok());
+    const QFont before = QGuiApplication::font();
+    for (const char* family : {"", "DejaVu Serif", "DejaVu Sans Mono"}) {
+        SCOPED_TRACE(family);
+        if (*family) {
+            QFont font = before;
+            font.setFamily(QString::fromLatin1(family));
+            QGuiApplication::setFont(font);
+        }
+        for (const QPointF pan : {QPointF(0, 0), QPointF(7, 3)}) {
+            engine->panBy(pan);
+            const FrameLayer& layer = drawnLayer(*engine, "prices");
+            ASSERT_EQ(layer.items.size(), 30u);
+            for (const FramePrimitive& p : layer.items) {
+                ASSERT_TRUE(p.textShown && p.font);
+                const QFontMetricsF metrics(*p.font);
+                EXPECT_EQ(p.textRect.size(), QSizeF(metrics.horizontalAdvance(p.text), metrics.height()))
+                    << p.text.toStdString() << " at " << p.font->pixelSize();
+            }
+        }
+    }
+    QGuiApplication::setFont(before);
+}
+
+} // namespace
+
+namespace {
+
+// A layer's filter is asked once for each feature and data, and its answers follow whatever changes
+// them: new data, another filter in the layer's place, and a zoom that a filter reads.
+TEST_F(Frames, AFilterDrawsWhatItPassesFrameAfterFrame)
+{
+    loadStyle();
+    auto kinds = [&](std::initializer_list<const char*> each) {
+        FeatureList out;
+        int i = 0;
+        for (const char* kind : each) {
+            out.push_back(point(engine->coordinateFor(QPointF(150 + 20 * i, 400)), i, {{"kind", kind}}));
+            ++i;
+        }
+        return out;
+    };
+    auto drawn = [&] {
+        std::vector<int> ids;
+        for (const FramePrimitive& p : drawnLayer(*engine, "dots").items)
+            ids.push_back(p.identifier.toInt());
+        return ids;
+    };
+    auto layer = [](const QJsonArray& filter) {
+        return QJsonObject{{"id", "dots"}, {"type", "circle"}, {"source", "dots"}, {"filter", filter}};
+    };
+    const QJsonArray isA{"==", QJsonArray{"get", "kind"}, "a"};
+    const QJsonArray isB{"==", QJsonArray{"get", "kind"}, "b"};
+    ASSERT_TRUE(engine->style().addSource("dots", {}, kinds({"a", "b", "a", "b", "b"})).ok());
+    ASSERT_TRUE(engine->style().addLayerJson(layer(isA)).ok());
+    EXPECT_EQ(drawn(), (std::vector<int>{0, 2}));
+    engine->panBy(QPointF(5, 0));
+    EXPECT_EQ(drawn(), (std::vector<int>{0, 2})) << "the next frame";
+
+    ASSERT_TRUE(engine->style().setSourceData("dots", kinds({"b", "a", "a", "b", "a"})).ok());
+    EXPECT_EQ(drawn(), (std::vector<int>{1, 2, 4})) << "new data";
+
+    engine->style().removeLayer("dots");
+    ASSERT_TRUE(engine->style().addLayerJson(layer(isB)).ok());
+    EXPECT_EQ(drawn(), (std::vector<int>{0, 3})) << "another filter";
+
+    engine->style().removeLayer("dots");
+    ASSERT_TRUE(engine->style()
+                    .addLayerJson(layer(
+                        QJsonArray{"all", isB, QJsonArray{"step", QJsonArray{"zoom"}, false, 16, true}}))
+                    .ok());
+    EXPECT_EQ(drawn(), (std::vector<int>{})) << "below the zoom the filter asks for";
+    engine->setCamera(CameraOptions{{}, {}, 16.0, {}, {}});
+    EXPECT_EQ(drawn(), (std::vector<int>{0, 3})) << "at it";
 }
 
 } // namespace

@@ -152,4 +152,99 @@ TEST_F(Rendering, AnAreaAroundTheViewThatLeavesItBareIsNotDrawnOrHit)
     }
 }
 
+// A view inside a larger one at the same camera shows exactly the middle of it: whatever is left out
+// of the smaller view's frame as lying away from it reaches none of its pixels. Streets and discs of
+// every width and size lie all around and across its edges, at a few cameras.
+TEST_F(Rendering, WhatLiesAroundTheViewIsDrawnInItAsInAViewThatHoldsItAll)
+{
+    constexpr int margin = 300;
+    const QSizeF view = engine->viewportSize();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> across(-1.2, 2.2);
+    std::uniform_int_distribution<int> pick(0, 3);
+    const double widths[] = {1, 2.5, 9, 40};
+    const double radii[] = {3, 8, 20, 70};
+    auto at = [&](double x, double y) {
+        return engine->coordinateFor(QPointF(x * view.width(), y * view.height()));
+    };
+    FeatureList streets;
+    FeatureList discs;
+    for (int i = 0; i < 300; ++i) {
+        const double x = across(random), y = across(random);
+        // Short stretches, and now and then a street that crosses the whole view.
+        const double length = i % 10 == 0 ? 3 : 0.08;
+        streets.push_back(Feature{i,
+                                  {{"width", widths[pick(random)]}},
+                                  Geometry::lineString({at(x, y), at(x + length, y + length / 3),
+                                                        at(x + length * 1.2, y + length)})});
+        discs.push_back(point(at(across(random), across(random)), i, {{"radius", radii[pick(random)]}}));
+    }
+    loadStyle();
+    const QJsonArray layers{
+        QJsonObject{
+            {"id", "streets"},
+            {"type", "line"},
+            {"source", "streets"},
+            {"layout", QJsonObject{{"line-cap", "round"}, {"line-join", "round"}}},
+            {"paint", QJsonObject{{"line-color", "#3060c0"}, {"line-width", QJsonArray{"get", "width"}}}}},
+        QJsonObject{{"id", "discs"},
+                    {"type", "circle"},
+                    {"source", "discs"},
+                    {"paint", QJsonObject{{"circle-color", "#e04010"},
+                                          {"circle-radius", QJsonArray{"get", "radius"}},
+                                          {"circle-stroke-width", 2},
+                                          {"circle-stroke-color", "#202020"}}}}};
+    ASSERT_TRUE(engine->style().addSource("streets", {}, streets).ok());
+    ASSERT_TRUE(engine->style().addSource("discs", {}, discs).ok());
+    for (const QJsonValue& layer : layers)
+        ASSERT_TRUE(engine->style().addLayerJson(layer.toObject()).ok());
+
+    MapEngine whole(scheduler, view + QSizeF(2 * margin, 2 * margin));
+    whole.setOrnaments(engine->ornaments());
+    whole.loadStyleJson(
+        QJsonDocument(QJsonObject{{"version", 8}, {"sources", QJsonObject{}}, {"layers", QJsonArray{}}})
+            .toJson());
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(whole.style().addLayer(*engine->style().layer("background")).ok());
+    for (const char* layer : {"streets", "discs"}) {
+        ASSERT_TRUE(
+            whole.style()
+                .addSource(QLatin1String(layer), {}, engine->style().source(QLatin1String(layer))->features())
+                .ok());
+        ASSERT_TRUE(whole.style().addLayer(*engine->style().layer(QLatin1String(layer))).ok());
+    }
+    struct Case {
+        const char* name;
+        double zoom;
+        double bearing;
+    };
+    const Case cases[] = {
+        {"as placed", 15, 0}, {"turned", 15, 30}, {"nearer", 16.5, 0}, {"farther", 13.5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CameraOptions camera{kCity, {}, c.zoom, c.bearing, 0.0};
+        engine->setCamera(camera);
+        whole.setCamera(camera);
+        const QImage part = rendered(1);
+        QImage all(whole.viewportSize().toSize(), QImage::Format_ARGB32_Premultiplied);
+        all.fill(Qt::black);
+        {
+            QPainter painter(&all);
+            whole.render(painter);
+        }
+        const QImage middle = all.copy(QRect(QPoint(margin, margin), view.toSize()));
+        int differing = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x) {
+                const QColor a = part.pixelColor(x, y), b = middle.pixelColor(x, y);
+                // Edges may be smoothed a shade apart where the sums round apart.
+                if (std::abs(a.red() - b.red()) > 8 || std::abs(a.green() - b.green()) > 8 ||
+                    std::abs(a.blue() - b.blue()) > 8)
+                    ++differing;
+            }
+        // A feature left out shows as a run of pixels; the sums of a few edge pixels round apart.
+        EXPECT_LE(differing, 8);
+    }
+}
+
 } // namespace

@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""Follows one running application on the accessibility bus (AT-SPI) as a screen reader does, until it
+is stopped: it listens to the events the app sends (children added and removed, states, names, focus)
+and walks the app's whole tree again each half second, reading each node's role, name and states.
+
+  screen_reader.py <pid>
+
+Waits up to a minute for the app to join the bus; exits 3 when it does not.
+"""
+
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+MAX_DEPTH = 64
+MAX_NODES = 20000
+WALK_EVERY_MS = 500
+
+
+def safe(call, default):
+    try:
+        result = call()
+        return default if result is None else result
+    except GLib.Error:
+        return default
+
+
+def find_application(pid):
+    desktop = Atspi.get_desktop(0)
+    for i in range(safe(desktop.get_child_count, 0)):
+        app = safe(lambda i=i: desktop.get_child_at_index(i), None)
+        if app is not None and safe(app.get_process_id, -1) == pid:
+            return app
+    return None
+
+
+def walk(app):
+    seen = 0
+
+    def visit(acc, depth):
+        nonlocal seen
+        if acc is None or depth > MAX_DEPTH or seen >= MAX_NODES:
+            return
+        seen += 1
+        safe(acc.get_role_name, "")
+        safe(acc.get_name, "")
+        safe(lambda: acc.get_state_set().get_states(), [])
+        for i in range(safe(acc.get_child_count, 0)):
+            visit(safe(lambda i=i: acc.get_child_at_index(i), None), depth + 1)
+
+    app.clear_cache()
+    for i in range(safe(app.get_child_count, 0)):
+        visit(safe(lambda i=i: app.get_child_at_index(i), None), 0)
+    return seen
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    pid = int(sys.argv[1])
+    Atspi.set_timeout(5000, 20000)
+    app = None
+    deadline = time.monotonic() + 60
+    while app is None and time.monotonic() < deadline:
+        app = find_application(pid)
+        if app is None:
+            time.sleep(0.2)
+    if app is None:
+        print("screen_reader: the app did not join the bus", file=sys.stderr)
+        return 3
+    heard = [0]
+
+    def on_event(event):
+        heard[0] += 1
+        source = event.source
+        if source is not None:
+            safe(source.get_name, "")
+            safe(source.get_role_name, "")
+
+    listener = Atspi.EventListener.new(on_event)
+    for kind in ("object:children-changed", "object:state-changed", "object:property-change",
+                 "object:visible-data-changed", "object:text-changed", "focus:"):
+        listener.register(kind)
+
+    walks = [0]
+
+    def walk_again():
+        walk(app)
+        walks[0] += 1
+        return True
+
+    def stop():
+        Atspi.event_quit()
+        return False
+
+    GLib.unix_signal_add(GLib.PRIORITY_HIGH, 15, stop)
+    GLib.timeout_add(WALK_EVERY_MS, walk_again)
+    print(f"screen_reader: {walk(app)} nodes on the first walk", file=sys.stderr, flush=True)
+    Atspi.event_main()
+    print(f"screen_reader: {heard[0]} events heard, {walks[0]} walks", file=sys.stderr, flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
