@@ -235,7 +235,8 @@ TEST_F(NamedColors, OneOfTheFocusRingsTwoLinesStandsOutAgainstAnyBackground)
 TEST_F(NamedColors, GraphicsStandOutAgainstEveryBackgroundTheyLieOn)
 {
     const auto colors = bundled();
-    const std::pair<const char*, std::initializer_list<const char*>> graphics[] = {
+    // A vector, not an initializer list: a list's array would end with the statement that made it.
+    const std::pair<const char*, std::vector<const char*>> graphics[] = {
         // The cards' and the guidance card's header, the web-page sheet.
         {"Grabbar", {"HeaderCarBG", "CardHeaderViewBg", "AppSystemBackground"}},
         // The find-on-map card, the parking zoom-in sheet.
