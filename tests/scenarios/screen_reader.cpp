@@ -83,9 +83,18 @@ bool hasWords(const QString& text)
 bool isHeard(const QString& heard, const QString& text)
 {
     // A compact duration ("12min") is read in words ("12 minutes").
-    const auto said = [&heard](const QString& shown) {
+    // A unit shown apart from its number ("5" above "mins") is read with it, in words ("5 minutes").
+    const auto unitSaid = [&heard](const QString& shown) {
+        for (const QString& number : {QStringLiteral("1 "), QStringLiteral("2 ")}) {
+            const QString words = kit::DurationFormatter::spoken(number + shown);
+            if (words != number + shown && heard.contains(heardForm(words.mid(number.size()))))
+                return true;
+        }
+        return false;
+    };
+    const auto said = [&heard, &unitSaid](const QString& shown) {
         return heard.contains(heardForm(shown)) ||
-               heard.contains(heardForm(kit::DurationFormatter::spoken(shown)));
+               heard.contains(heardForm(kit::DurationFormatter::spoken(shown))) || unitSaid(shown);
     };
     if (said(text))
         return true;
