@@ -11,6 +11,7 @@
 // figures are reported beside their goal and never fail the run: a busy machine makes them its own.
 #include "app/process_memory.h"
 #include "app_under_test.h"
+#include "density_option.h"
 #include "drawn_map.h"
 #include "first_steps.h"
 #include "scenario.h"
@@ -376,20 +377,8 @@ int main(int argc, char** argv)
     // As the app's main does, before any thread.
     app::ProcessMemory::limitThreadHeaps();
     // Our own option, before the benchmark library reads the rest.
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (!arg.startsWith("--density="))
-            continue;
-        bool ok = false;
-        density = arg.mid(int(sizeof("--density=") - 1)).toDouble(&ok);
-        if (!ok || density <= 0) {
-            std::fprintf(stderr, "dense city: --density takes a number above 0\n");
-            return 2;
-        }
-        std::copy(argv + i + 1, argv + argc + 1, argv + i);
-        --argc;
-        --i;
-    }
+    if (!bench::takeDensityOption(argc, argv, density, "dense city"))
+        return 2;
     WatchedApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
     QGuiApplication::setApplicationName(QStringLiteral("Lumra"));

@@ -8,6 +8,7 @@
 // centre with 5,000 features beside those of one with 500. Figures never fail the run: a busy machine
 // makes them its own.
 #include "app_under_test.h"
+#include "density_option.h"
 #include "drawn_map.h"
 #include "first_steps.h"
 #include "scenario.h"
@@ -240,20 +241,8 @@ int main(int argc, char** argv)
     std::unique_ptr<QTemporaryDir> ownHome;
     if (!scenarios::prepareScenarioProcess(ownHome))
         return 2;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (!arg.startsWith("--density="))
-            continue;
-        bool ok = false;
-        density = arg.mid(int(sizeof("--density=") - 1)).toDouble(&ok);
-        if (!ok || density <= 0) {
-            std::fprintf(stderr, "dense pan: --density takes a number above 0\n");
-            return 2;
-        }
-        std::copy(argv + i + 1, argv + argc + 1, argv + i);
-        --argc;
-        --i;
-    }
+    if (!bench::takeDensityOption(argc, argv, density, "dense pan"))
+        return 2;
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
     QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
