@@ -1,6 +1,8 @@
 # What a cold build (CI on a fresh clone) spends its time on is parsing the same Qt, standard-library
 # and test-framework headers in every file: a test program's files are compiled a batch at a time, and
-# each library and test program may parse the common headers once, in a precompiled header.
+# the common headers are parsed once for all the layers' libraries and once for all the tests, in two
+# shared precompiled headers (one per library and program made the same
+# headers forty times: about a tenth of a cold build).
 
 # The headers nearly every file of the layers includes (with and without views), and those of the tests.
 set(LUMRA_PCH_CORE <algorithm> <functional> <memory> <optional> <vector> <QByteArray> <QDateTime> <QHash>
@@ -101,24 +103,28 @@ function(lumra_batch target)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-# Each layer's library: its own precompiled header, with the view headers where it has views, and its
-# files compiled in batches (their generated QML code included).
+# Each layer's library: the layers' shared precompiled header (src/CMakeLists.txt makes it), and its files
+# compiled in batches (their generated QML code included).
 function(lumra_precompile_library target)
-  get_target_property(libs ${target} LINK_LIBRARIES)
-  if(Qt6::Quick IN_LIST libs)
-    lumra_precompile(${target} VIEWS)
-  else()
+  if(target STREQUAL LUMRA_FUZZED_LIBRARY)
     lumra_precompile(${target})
+  elseif(LUMRA_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM lumra_headers)
   endif()
   if(LUMRA_UNITY_BATCH_SIZE GREATER 0)
     lumra_batch(${target})
   endif()
 endfunction()
 
-# A test program: compiled in batches over one precompiled header. A file whose file-local names clash
-# with another's is compiled alone (SKIP_UNITY_BUILD_INCLUSION beside its target).
+# lumra_reuse_test_headers(<target>): the test programs' shared precompiled header (tests/support makes it).
+function(lumra_reuse_test_headers target)
+  if(LUMRA_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM lumra_test_headers)
+  endif()
+endfunction()
+
 function(lumra_speed_up_test target)
-  lumra_precompile(${target} VIEWS TESTS)
+  lumra_reuse_test_headers(${target})
   if(LUMRA_UNITY_BATCH_SIZE GREATER 0)
     lumra_batch(${target})
   endif()

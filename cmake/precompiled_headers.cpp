@@ -1,0 +1,1 @@
+// Nothing of its own: the library exists to make a precompiled header that others share.
