@@ -1102,11 +1102,12 @@ QString Scenario::focusOrCoverFault() const
             return QStringLiteral("the focus is on [") + DrawnScene::describe(focused) +
                    QStringLiteral("], which has no name");
     }
-    // What the tree shows under a covering view is printed, not yet failed: the map's markers and the map
-    // under a raised card or its header are still on it (the markers' cover ignores the cards' headers).
+    // A screen reader's user reaches what the tree shows as usable: all of it must be where the eye
+    // sees it, nothing of it under a view that covers it.
     if (const QStringList hidden = hiddenUsableNodes(*shown, scene); !hidden.isEmpty())
-        std::cout << "[ covered ] " << m_name.toStdString() << ": " << hidden.size() << " node(s), first "
-                  << hidden.first().toStdString() << std::endl;
+        return QStringLiteral("%1 usable node(s) a screen reader reaches do not show: ").arg(hidden.size()) +
+               hidden.mid(0, 3).join(QStringLiteral("; ")) +
+               (hidden.size() > 3 ? QStringLiteral("; ...") : QString());
     return {};
 }
 

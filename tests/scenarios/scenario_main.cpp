@@ -1,5 +1,6 @@
 #include "app/static_qml_plugins.h"
 #include "cold_start.h"
+#include "map/map_marker_list.h"
 #include "scenario_process.h"
 #include "support/leak_check.h"
 #ifdef LUMRA_HAS_WEBENGINE
@@ -34,6 +35,10 @@ int main(int argc, char** argv)
     if (const QString endpoints = qEnvironmentVariable(scenarios::ColdStart::childVariable);
         !endpoints.isEmpty())
         return scenarios::ColdStart::runChild(endpoints);
+
+    // Every step reads the accessibility tree as a screen reader does, and the offscreen platform has
+    // none to say one is on: the map follows what covers its markers as it does for one.
+    map::MapMarkerList::actAsIfScreenReaderOn(true);
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -148,11 +148,14 @@ Window {
                 required property int index
                 objectName: "chip-" + index; width: 100; height: 40; color: "silver"
                 Accessible.name: "Chip " + index
+                // Under the banner it is off the accessibility bus, as the app's covered controls are.
+                Accessible.ignored: index === 0 && banner.visible
                 TapHandler { onTapped: root.chipTaps += 1 }
             }
         }
     }
     Rectangle {
+        id: banner
         objectName: "banner"; x: 0; y: 300; width: 105; height: 80; color: "crimson"
         visible: false
     }
@@ -311,6 +314,10 @@ Window {
         }
     }
     Rectangle { objectName: "sheet"; y: 100; width: 390; height: 744; color: "white"; visible: false }
+    Rectangle {
+        objectName: "beyond"; y: -60; width: 100; height: 40; activeFocusOnTab: true; visible: false
+        Accessible.role: Accessible.Button; Accessible.name: "Beyond"
+    }
 }
 )";
 
@@ -329,8 +336,9 @@ protected:
     QQmlApplicationEngine engine;
 };
 
-// Whatever a step did, it fails where it leaves the keyboard's focus where a person cannot follow it.
-TEST_F(ScenarioFocus, AStepFailsWhereItLeavesTheFocusOnNothingHiddenCoveredOrNameless)
+// Whatever a step did, it fails where it leaves the keyboard's focus where a person cannot follow it, or
+// leaves a control a screen reader or Tab reaches where a person cannot see it.
+TEST_F(ScenarioFocus, AStepFailsWhereItLeavesTheFocusOnNothingHiddenCoveredOrNamelessOrAUsableNodeHidden)
 {
     Scenario fine(QStringLiteral("focus-on-a-control"), [this] { return window(); });
     ASSERT_TRUE(fine.see("the first control", "first"));
@@ -351,11 +359,17 @@ TEST_F(ScenarioFocus, AStepFailsWhereItLeavesTheFocusOnNothingHiddenCoveredOrNam
          },
          "\"Last\" [\"last\"], under \"sheet\""},
         {"on a control with no name", [this] { find("nameless")->forceActiveFocus(); }, "which has no name"},
+        // The focus is fine; what a screen reader or Tab still reaches is not.
+        {"a usable control under a sheet", [this] { find("sheet")->setVisible(true); },
+         "\"Last\" at (0, 120) [\"last\"] under \"sheet\""},
+        {"a Tab stop outside the window", [this] { find("beyond")->setVisible(true); },
+         "\"Beyond\" at (0, -60) [\"beyond\"], which Tab reaches, outside the window"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         find("first")->setVisible(true);
         find("sheet")->setVisible(false);
+        find("beyond")->setVisible(false);
         find("first")->forceActiveFocus();
         c.leave();
         ::testing::TestPartResultArray failures;
