@@ -965,5 +965,76 @@ TEST_P(TaskWalk, AScreenReadersUserLogsOut)
     ASSERT_TRUE(s.hear("the settings signed out heard"));
 }
 
+// A place the sample city reaches first by a train whose line has a lift out of service: its journey's
+// train leg carries one alert.
+const QString placeWithAlerts = QStringLiteral("Broholm Library");
+const QString trainJourney = QStringLiteral("Depart at .*, arrive by .*train.*");
+const QString legAlerts = QStringLiteral("Alerts (1)");
+const QString theAlert = QStringLiteral("Lift out of service");
+
+// A leg's alerts by the keyboard: the journey's train leg offers "Alerts (1)", Return opens them, the
+// sheet is all a screen reader finds while it is up, and its OK hands the focus back to the alerts.
+TEST_P(EditionWalk, AKeyboardUserReadsALegsAlerts)
+{
+    AppUnderTest app(edition());
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-alerts")), [&app] { return app.window(); });
+    ASSERT_TRUE(toTheMapByKeys(s));
+    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120));
+    ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the search", "search-destination-view"));
+    ASSERT_TRUE(s.typeKeys("type a name", placeWithAlerts));
+    ASSERT_TRUE(s.keyTo("to the place", QStringLiteral("Tab"), QRegularExpression(placeWithAlerts + ".*")));
+    ASSERT_TRUE(s.key("choose it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("its card", "search-result-card"));
+    ASSERT_TRUE(
+        s.keyTo("to plan", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Route|Directions"))));
+    ASSERT_TRUE(s.key("plan a journey there", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the planner", "journey-planner"));
+    ASSERT_TRUE(s.waitUntil("the options", "a journey listed", [&] { return s.item("journey-result-0"); }));
+    ASSERT_TRUE(s.keyTo("to the train", QStringLiteral("Tab"), QRegularExpression(trainJourney)));
+    ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("its details", "journey-details"));
+    ASSERT_TRUE(s.keyTo("to the leg's alerts", QStringLiteral("Tab"), legAlerts));
+    ASSERT_TRUE(s.key("open them", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the alerts", "disruption-alerts-card"));
+    ASSERT_TRUE(s.hear("the alert heard", theAlert));
+    ASSERT_TRUE(s.hear("only the alerts heard"));
+    ASSERT_TRUE(s.keyTo("to OK", QStringLiteral("Tab"), QStringLiteral("OK"), 8));
+    ASSERT_TRUE(s.key("close them", QStringLiteral("Return"), legAlerts));
+    ASSERT_TRUE(s.waitUntil("the alerts gone", "no alerts sheet", [&] {
+        const QQuickItem* sheet = s.item(QStringLiteral("disruption-alerts"));
+        return !sheet || !sheet->isVisible();
+    }));
+}
+
+// The same by the bus alone: the leg's "Alerts (1)" pressed, the alert heard and nothing under it, and
+// the sheet's OK hands the focus back to the alerts pressed.
+TEST_P(EditionWalk, AScreenReadersUserReadsALegsAlerts)
+{
+    AppUnderTest app(edition());
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("bus-walk-alerts")), [&app] { return app.window(); });
+    ASSERT_TRUE(toTheMapByBus(s));
+    ASSERT_TRUE(s.busPress("open the search", BusNode::named({}, QStringLiteral("Where to?"))));
+    ASSERT_TRUE(s.see("the search", "search-destination-view"));
+    ASSERT_TRUE(s.busType("type a name", QStringLiteral("Where to?"), placeWithAlerts));
+    ASSERT_TRUE(s.busPress("choose it", BusNode::matching(button, placeWithAlerts + ".*")));
+    ASSERT_TRUE(s.busPress("plan a journey there",
+                           BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
+    ASSERT_TRUE(s.busPress("open the train", BusNode::matching(button, trainJourney)));
+    // The card's expander is read by the card's heading, the place the journey goes to.
+    const BusNode details = BusNode::matching(button, placeWithAlerts + ".*");
+    ASSERT_TRUE(s.busAct("expand its details", details, QStringLiteral("Expand")));
+    ASSERT_TRUE(s.busPress("open the leg's alerts", BusNode::named({}, legAlerts)));
+    ASSERT_TRUE(s.hear("the alert heard", theAlert));
+    ASSERT_TRUE(s.hear("only the alerts heard"));
+    ASSERT_TRUE(s.busPress("close them", BusNode::named(button, QStringLiteral("OK"))));
+    ASSERT_TRUE(
+        s.busFocus("the focus back on the alerts", "on \"" + legAlerts + "\"", [&](const QJsonObject& node) {
+            return node.value(QLatin1String("name")).toString() == legAlerts;
+        }));
+}
+
 } // namespace
 } // namespace scenarios
