@@ -23,19 +23,25 @@
 namespace scenarios {
 namespace {
 
-// A guided ride by the keyboard alone, through the X server, in the "vesk" edition (which asks for the
-// rating after a trip): from the planner's bicycle chip to the rating sheet's Submit, twice in one run,
-// the focus on a named control at every screen on the way. Only on the real window, in the light
+// How the walk drives the app: keys through the X server, or a screen reader's actions on the
+// accessibility bus.
+enum class Driving { byKeys, byScreenReader };
+
+// A guided ride by the keyboard alone, or by the screen reader alone, in the "vesk" edition (which asks
+// for the rating after a trip): from the planner's bicycle chip to the rating sheet's Submit, twice in one
+// run, the focus on a named control at every screen on the way. Only on the real window, in the light
 // appearance and the dark.
 class GuidedTripWalk : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
         if (!Scenario::onRealWindow())
-            GTEST_SKIP() << "only on the real window, with its X server";
+            GTEST_SKIP() << "only on the real window, with its X server and accessibility bus";
         qputenv("LUMRA_APPEARANCE", GetParam());
     }
     void TearDown() override { qunsetenv("LUMRA_APPEARANCE"); }
+
+    void takeTwoGuidedRides(Driving driving);
 };
 
 INSTANTIATE_TEST_SUITE_P(InAppearance, GuidedTripWalk, ::testing::Values("light", "dark"),
@@ -92,8 +98,9 @@ QList<model::Coordinate> rideToTheTownHall(SampleBackendProcess& backend)
     return line;
 }
 
-TEST_P(GuidedTripWalk, AKeyboardUserTakesTwoGuidedRidesAndRatesEach)
+void GuidedTripWalk::takeTwoGuidedRides(Driving driving)
 {
+    const bool byKeys = driving == Driving::byKeys;
     AppUnderTest app(QStringLiteral("vesk"));
     LiveNmeaFeed& positions = app.feedPositionsLive();
     ASSERT_TRUE(app.startBackend()) << app.error().toStdString();
@@ -101,8 +108,19 @@ TEST_P(GuidedTripWalk, AKeyboardUserTakesTwoGuidedRidesAndRatesEach)
     ASSERT_GE(line.size(), 2) << app.backend().error().toStdString();
     ASSERT_TRUE(app.startApp(app.backend().apiBase(), app.backend().identityBase()))
         << app.error().toStdString();
-    Scenario s(QStringLiteral("guided-trip-walk-") + QString::fromLatin1(GetParam()),
+    Scenario s(QString::fromLatin1(byKeys ? "guided-trip-walk-" : "guided-trip-bus-walk-") +
+                   QString::fromLatin1(GetParam()),
                [&app] { return app.window(); });
+    const QString button = QStringLiteral("push button");
+    // The focus as the way of driving tells it: the item with the keyboard's focus, or the bus's node.
+    const auto focusOn = [&s, byKeys](const QString& step, const QString& name) {
+        if (byKeys)
+            return s.waitUntil(step, "the focus on " + name,
+                               [&] { return s.focusName().compare(name, Qt::CaseInsensitive) == 0; });
+        return s.busFocus(step, "on \"" + name + "\"", [&](const QJsonObject& node) {
+            return node.value(QLatin1String("name")).toString().compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
 
     // The phone stands at the corner, a fix every 0.2 s, while its user plans.
     int second = 0;
@@ -116,35 +134,70 @@ TEST_P(GuidedTripWalk, AKeyboardUserTakesTwoGuidedRidesAndRatesEach)
     for (int ride = 1; ride <= 2; ++ride) {
         SCOPED_TRACE("ride " + std::to_string(ride));
         const QString n = QStringLiteral(" (ride ") + QString::number(ride) + u')';
-        // To the planner as before; the walk by keys starts at its chips.
-        ASSERT_TRUE(s.tap("open the search" + n, "dashboard-search-bar"));
-        ASSERT_TRUE(s.type("type the place" + n, "search-bar-text-field-input", "Town Hall"));
-        ASSERT_TRUE(s.tap("choose it" + n, "search-result-row-0"));
-        ASSERT_TRUE(s.tap("plan a journey there" + n, "search-result-card-route"));
+        // To the planner; the walk by keys starts at its chips, the screen reader's at the map.
+        if (byKeys) {
+            ASSERT_TRUE(s.tap("open the search" + n, "dashboard-search-bar"));
+            ASSERT_TRUE(s.type("type the place" + n, "search-bar-text-field-input", "Town Hall"));
+            ASSERT_TRUE(s.tap("choose it" + n, "search-result-row-0"));
+            ASSERT_TRUE(s.tap("plan a journey there" + n, "search-result-card-route"));
+        } else {
+            ASSERT_TRUE(s.busPress("open the search" + n, BusNode::named({}, QStringLiteral("Where to?"))));
+            // Typed once the search has opened: until then the name leads to the home card's bar.
+            ASSERT_TRUE(s.see("the search screen" + n, "search-destination-view"));
+            ASSERT_TRUE(
+                s.busType("type the place" + n, QStringLiteral("Where to?"), QStringLiteral("Town Hall")));
+            ASSERT_TRUE(
+                s.busPress("choose it" + n, BusNode::matching(button, QStringLiteral("Town Hall.*"))));
+            ASSERT_TRUE(s.busPress("plan a journey there" + n,
+                                   BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
+        }
         ASSERT_TRUE(s.see("the planner" + n, "journey-planner"));
 
-        ASSERT_TRUE(s.keyTo("to the bike chip" + n, QStringLiteral("Tab"), QStringLiteral("Bike")));
-        ASSERT_TRUE(s.key("cycling only" + n, QStringLiteral("space"), QStringLiteral("Bike")));
+        if (byKeys) {
+            ASSERT_TRUE(s.keyTo("to the bike chip" + n, QStringLiteral("Tab"), QStringLiteral("Bike")));
+            ASSERT_TRUE(s.key("cycling only" + n, QStringLiteral("space"), QStringLiteral("Bike")));
+        } else {
+            ASSERT_TRUE(s.busPress("cycling only" + n, BusNode::named({}, QStringLiteral("Bike"))));
+        }
         // The chip first narrows the list it has (one ride) and then asks for rides alone, which come
         // three: the walk goes on once they are listed, not on a row about to be replaced.
         ASSERT_TRUE(s.waitUntil("the rides" + n, "the cycling answer's rides listed", [&s] {
             const QQuickItem* second = s.item(QStringLiteral("journey-result-1"));
             return second && second->isVisible();
         }));
-        ASSERT_TRUE(s.keyTo("to a ride" + n, QStringLiteral("Tab"),
-                            QRegularExpression(QStringLiteral(".*Cycle for .*"))));
-        ASSERT_TRUE(s.key("open it" + n, QStringLiteral("Return")));
+        const QString aRide = QStringLiteral(".*Cycle for .*");
+        if (byKeys) {
+            ASSERT_TRUE(s.keyTo("to a ride" + n, QStringLiteral("Tab"), QRegularExpression(aRide)));
+            ASSERT_TRUE(s.key("open it" + n, QStringLiteral("Return")));
+        } else {
+            ASSERT_TRUE(s.busPress("open a ride" + n, BusNode::matching({}, aRide)));
+        }
         ASSERT_TRUE(s.see("its card" + n, "journey-details"));
-        ASSERT_TRUE(s.keyTo("to START" + n, QStringLiteral("Tab"), QStringLiteral("START")));
-        ASSERT_TRUE(s.key("start guidance" + n, QStringLiteral("Return"), QStringLiteral("END")));
+        if (byKeys) {
+            ASSERT_TRUE(s.keyTo("to START" + n, QStringLiteral("Tab"), QStringLiteral("START")));
+            ASSERT_TRUE(s.key("start guidance" + n, QStringLiteral("Return"), QStringLiteral("END")));
+        } else {
+            ASSERT_TRUE(s.busPress("start guidance" + n, BusNode::named({}, QStringLiteral("START"))));
+            ASSERT_TRUE(focusOn("guidance's focus" + n, QStringLiteral("END")));
+        }
         ASSERT_TRUE(s.see("guidance" + n, "guidance-view"));
         standing.stop();
 
-        // Guidance by keys: Tab reaches Mute, Space mutes and unmutes, Shift+Tab goes back to END.
-        ASSERT_TRUE(s.keyTo("to mute" + n, QStringLiteral("Tab"), QStringLiteral("Mute spoken directions")));
-        ASSERT_TRUE(s.key("mute" + n, QStringLiteral("space"), QStringLiteral("Unmute spoken directions")));
-        ASSERT_TRUE(s.key("unmute" + n, QStringLiteral("Return"), QStringLiteral("Mute spoken directions")));
-        ASSERT_TRUE(s.keyTo("back to END" + n, QStringLiteral("shift+Tab"), QStringLiteral("END")));
+        // Spoken directions muted and back on: by keys Tab reaches Mute, Space mutes, Return unmutes and
+        // Shift+Tab goes back to END; the screen reader presses the button, which reads its new state.
+        const QString mute = QStringLiteral("Mute spoken directions");
+        const QString unmute = QStringLiteral("Unmute spoken directions");
+        if (byKeys) {
+            ASSERT_TRUE(s.keyTo("to mute" + n, QStringLiteral("Tab"), mute));
+            ASSERT_TRUE(s.key("mute" + n, QStringLiteral("space"), unmute));
+            ASSERT_TRUE(s.key("unmute" + n, QStringLiteral("Return"), mute));
+            ASSERT_TRUE(s.keyTo("back to END" + n, QStringLiteral("shift+Tab"), QStringLiteral("END")));
+        } else {
+            ASSERT_TRUE(s.busPress("mute" + n, BusNode::named({}, mute)));
+            ASSERT_TRUE(s.busPress("unmute" + n, BusNode::named({}, unmute)));
+            ASSERT_TRUE(s.busRead("spoken again" + n, BusNode::named({}, mute), "showing",
+                                  [](const QJsonObject&) { return true; }));
+        }
 
         // The ride, one fix a second of its own time, up to the arrival card, which takes the focus.
         const QList<model::Coordinate> trip = guidance::NmeaTripWriter::positions(line, rideSpeed);
@@ -157,27 +210,57 @@ TEST_P(GuidedTripWalk, AKeyboardUserTakesTwoGuidedRidesAndRatesEach)
             QTest::qWait(15);
         }
         ASSERT_TRUE(s.see("arrival" + n, "guidance-arrived"));
-        ASSERT_TRUE(s.waitUntil("arrival's focus" + n, "the focus on DONE",
-                                [&s] { return s.focusName().compare(u"DONE", Qt::CaseInsensitive) == 0; }));
-        ASSERT_TRUE(s.key("done" + n, QStringLiteral("Return"), QStringLiteral("Close")));
-
-        // The rating opens on its first control in reading order, the close button at the top; Tab
-        // reaches the scores, and Return on one raises the reasons with the focus on the first.
+        ASSERT_TRUE(focusOn("arrival's focus" + n, QStringLiteral("DONE")));
+        // The rating opens on its first control in reading order, the close button at the top.
+        if (byKeys) {
+            ASSERT_TRUE(s.key("done" + n, QStringLiteral("Return"), QStringLiteral("Close")));
+        } else {
+            ASSERT_TRUE(s.busPress("done" + n, BusNode::named({}, QStringLiteral("DONE"))));
+        }
         ASSERT_TRUE(s.see("the rating" + n, "trip-feedback"));
-        ASSERT_TRUE(s.keyTo("to bad" + n, QStringLiteral("Tab"), QStringLiteral("Bad")));
-        ASSERT_TRUE(s.keyTo("to fine" + n, QStringLiteral("Tab"), QStringLiteral("Fine")));
-        ASSERT_TRUE(s.keyTo("back to bad" + n, QStringLiteral("shift+Tab"), QStringLiteral("Bad")));
-        ASSERT_TRUE(s.key("a bad trip" + n, QStringLiteral("Return")));
+        // By keys Return on DONE left the focus on the sheet's Close above. Opened by the bus's press the
+        // rating takes the focus on its first score instead; until the two agree the walk asks only for a
+        // named control of the sheet.
+        if (!byKeys) {
+            ASSERT_TRUE(s.busFocus("the rating's focus" + n, "on a named control of the rating",
+                                   [&s](const QJsonObject& node) {
+                                       return !node.value(QLatin1String("name")).toString().isEmpty() &&
+                                              focusWithin(s.window(), QStringLiteral("trip-feedback"));
+                                   }));
+        }
+
+        // Tab reaches the scores, and a bad one raises the reasons with the focus on the first.
+        if (byKeys) {
+            ASSERT_TRUE(s.keyTo("to bad" + n, QStringLiteral("Tab"), QStringLiteral("Bad")));
+            ASSERT_TRUE(s.keyTo("to fine" + n, QStringLiteral("Tab"), QStringLiteral("Fine")));
+            ASSERT_TRUE(s.keyTo("back to bad" + n, QStringLiteral("shift+Tab"), QStringLiteral("Bad")));
+            ASSERT_TRUE(s.key("a bad trip" + n, QStringLiteral("Return")));
+        } else {
+            ASSERT_TRUE(s.busPress("a bad trip" + n, BusNode::named({}, QStringLiteral("Bad"))));
+        }
         ASSERT_TRUE(s.see("the reasons" + n, "feedback-reason-0"));
+        const QString reason = s.property(QStringLiteral("feedback-reason-0"), "title").toString();
+        ASSERT_FALSE(reason.isEmpty());
         ASSERT_TRUE(s.waitUntil("the reasons' focus" + n, "the focus on the first reason", [&s] {
             const QQuickItem* first = s.item(QStringLiteral("feedback-reason-0"));
             return first && first->hasActiveFocus();
         }));
-        ASSERT_TRUE(s.key("choose it" + n, QStringLiteral("space")));
-        ASSERT_TRUE(s.keyTo("to submit" + n, QStringLiteral("Tab"), QStringLiteral("Submit")));
-        ASSERT_TRUE(s.key("send it" + n, QStringLiteral("Return"), QStringLiteral("Close")));
+        if (byKeys) {
+            ASSERT_TRUE(s.key("choose it" + n, QStringLiteral("space")));
+            ASSERT_TRUE(s.keyTo("to submit" + n, QStringLiteral("Tab"), QStringLiteral("Submit")));
+            ASSERT_TRUE(s.key("send it" + n, QStringLiteral("Return"), QStringLiteral("Close")));
+        } else {
+            ASSERT_TRUE(focusOn("the reasons' focus on the bus" + n, reason));
+            ASSERT_TRUE(s.busPress("choose it" + n, BusNode::named(QStringLiteral("radio button"), reason)));
+            ASSERT_TRUE(s.busPress("send it" + n, BusNode::named({}, QStringLiteral("Submit"))));
+            ASSERT_TRUE(focusOn("the thanks' focus" + n, QStringLiteral("Close")));
+        }
         ASSERT_TRUE(s.see("thanks" + n, "feedback-thank-you"));
-        ASSERT_TRUE(s.key("close the thanks" + n, QStringLiteral("Return")));
+        if (byKeys) {
+            ASSERT_TRUE(s.key("close the thanks" + n, QStringLiteral("Return")));
+        } else {
+            ASSERT_TRUE(s.busPress("close the thanks" + n, BusNode::named(button, QStringLiteral("Close"))));
+        }
         ASSERT_TRUE(s.waitUntil("back on the map" + n, "the rating gone", [&s] {
             const QQuickItem* sheet = s.item(QStringLiteral("trip-feedback"));
             return !sheet || !sheet->isVisible();
@@ -189,6 +272,16 @@ TEST_P(GuidedTripWalk, AKeyboardUserTakesTwoGuidedRidesAndRatesEach)
     const QStringList ratings =
         app.backend().dataLog(QStringLiteral("feedback.log")).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(ratings.size(), 2) << ratings.join(u'\n').toStdString();
+}
+
+TEST_P(GuidedTripWalk, AKeyboardUserTakesTwoGuidedRidesAndRatesEach)
+{
+    takeTwoGuidedRides(Driving::byKeys);
+}
+
+TEST_P(GuidedTripWalk, AScreenReadersUserTakesTwoGuidedRidesAndRatesEach)
+{
+    takeTwoGuidedRides(Driving::byScreenReader);
 }
 
 } // namespace

@@ -407,7 +407,8 @@ TEST_P(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
     ASSERT_TRUE(s.busRead("create account, off", create, "not enabled", [&](const QJsonObject& node) {
         return !states(node).contains(QStringLiteral("enabled"));
     }));
-    ASSERT_TRUE(s.busAct("agree to the news", BusNode::matching({}, QStringLiteral("I have read and agree.*")),
+    ASSERT_TRUE(s.busAct("agree to the news",
+                         BusNode::matching({}, QStringLiteral("I have read and agree.*")),
                          QStringLiteral("Toggle")));
     ASSERT_TRUE(s.busRead("create account, on", create, "enabled", [&](const QJsonObject& node) {
         return states(node).contains(QStringLiteral("enabled"));
@@ -773,15 +774,53 @@ TEST_P(TaskWalk, AScreenReadersUserOpensAndClosesTheBugReport)
     ASSERT_TRUE(s.hear("the settings heard again", QStringLiteral("Report a bug")));
 }
 
+// The walks that the "vesk" edition offers as the main one does, in either edition and appearance. The
+// main edition opens on its walkthrough and the choice of signing in; "vesk" on the map, once its
+// animated splash and loading page have gone.
+class EditionWalk : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {
+protected:
+    void SetUp() override
+    {
+        if (!Scenario::onRealWindow())
+            GTEST_SKIP() << "only on the real window, with its X server and accessibility bus";
+        qputenv("LUMRA_APPEARANCE", std::get<1>(GetParam()));
+    }
+    void TearDown() override { qunsetenv("LUMRA_APPEARANCE"); }
+
+    static QString edition() { return QString::fromLatin1(std::get<0>(GetParam())); }
+    static bool mainEdition() { return edition() == QLatin1String("lumra"); }
+    static QString walk(const QString& name)
+    {
+        return name + QLatin1Char('-') + edition() + QLatin1Char('-') +
+               QString::fromLatin1(std::get<1>(GetParam()));
+    }
+    // Up to the map with the keyboard alone, or with the bus alone, as a guest.
+    static bool toTheMapByKeys(Scenario& s)
+    {
+        return mainEdition() ? continueAsGuestByKeys(s) : s.see("the map", "dashboard-search-bar");
+    }
+    static bool toTheMapByBus(Scenario& s)
+    {
+        return mainEdition() ? continueAsGuestByBus(s) : s.hear("the map heard", QStringLiteral("Where to?"));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(InEditionAndAppearance, EditionWalk,
+                         ::testing::Combine(::testing::Values("lumra", "vesk"),
+                                            ::testing::Values("light", "dark")),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, const char*>>& info) {
+                             return std::string(std::get<0>(info.param)) + '_' + std::get<1>(info.param);
+                         });
+
 // Destination search's results on the map and back, by the keyboard: "View on map" leaves the focus on
 // a control of the map's screen, Escape goes back to the search, and closing the search hands the focus
 // back to the "Where to?" bar that opened it.
-TEST_P(TaskWalk, AKeyboardUserViewsSearchResultsOnTheMapAndGoesBack)
+TEST_P(EditionWalk, AKeyboardUserViewsSearchResultsOnTheMapAndGoesBack)
 {
-    AppUnderTest app(QStringLiteral("lumra"));
+    AppUnderTest app(edition());
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(walk(QStringLiteral("keyboard-walk-view-on-map")), [&app] { return app.window(); });
-    ASSERT_TRUE(continueAsGuestByKeys(s));
+    ASSERT_TRUE(toTheMapByKeys(s));
     ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120));
     ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the search", "search-destination-view"));
@@ -800,12 +839,12 @@ TEST_P(TaskWalk, AKeyboardUserViewsSearchResultsOnTheMapAndGoesBack)
 
 // The same by the bus alone: the focus after "View on map" and after each Back is on a control that
 // shows, and the search's Back hands it to the bar that opened the search.
-TEST_P(TaskWalk, AScreenReadersUserViewsSearchResultsOnTheMapAndGoesBack)
+TEST_P(EditionWalk, AScreenReadersUserViewsSearchResultsOnTheMapAndGoesBack)
 {
-    AppUnderTest app(QStringLiteral("lumra"));
+    AppUnderTest app(edition());
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(walk(QStringLiteral("bus-walk-view-on-map")), [&app] { return app.window(); });
-    ASSERT_TRUE(continueAsGuestByBus(s));
+    ASSERT_TRUE(toTheMapByBus(s));
     const auto focusShowing = [](const QJsonObject& node) {
         return !node.value(QLatin1String("name")).toString().isEmpty() &&
                node.value(QLatin1String("states")).toArray().contains(QStringLiteral("showing"));
@@ -826,13 +865,13 @@ TEST_P(TaskWalk, AScreenReadersUserViewsSearchResultsOnTheMapAndGoesBack)
 }
 
 // A car park's rates by the keyboard: "View more" opens the rest of its rates and reads "View less".
-TEST_P(TaskWalk, AKeyboardUserOpensACarParksOtherRates)
+TEST_P(EditionWalk, AKeyboardUserOpensACarParksOtherRates)
 {
-    AppUnderTest app(QStringLiteral("lumra"));
+    AppUnderTest app(edition());
     const PhoneNearCarParks phone(app);
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(walk(QStringLiteral("keyboard-walk-rates")), [&app] { return app.window(); });
-    ASSERT_TRUE(continueAsGuestByKeys(s));
+    ASSERT_TRUE(toTheMapByKeys(s));
     ASSERT_TRUE(s.keyTo("to the chips", QStringLiteral("Tab"), QStringLiteral("Public transport")));
     ASSERT_TRUE(s.key("along the chips", QStringLiteral("Right Right"), QStringLiteral("Parking")));
     ASSERT_TRUE(s.key("parking", QStringLiteral("space")));
@@ -851,13 +890,13 @@ TEST_P(TaskWalk, AKeyboardUserOpensACarParksOtherRates)
 
 // The same by the bus: "View more" reads "View less" once pressed, and the car park's Back hands the
 // focus to the row that opened it.
-TEST_P(TaskWalk, AScreenReadersUserOpensACarParksOtherRates)
+TEST_P(EditionWalk, AScreenReadersUserOpensACarParksOtherRates)
 {
-    AppUnderTest app(QStringLiteral("lumra"));
+    AppUnderTest app(edition());
     const PhoneNearCarParks phone(app);
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(walk(QStringLiteral("bus-walk-rates")), [&app] { return app.window(); });
-    ASSERT_TRUE(continueAsGuestByBus(s));
+    ASSERT_TRUE(toTheMapByBus(s));
     ASSERT_TRUE(s.busPress("parking", BusNode::named({}, QStringLiteral("Parking"))));
     ASSERT_TRUE(s.hear("the legend heard", QStringLiteral("What the parking pins mean")));
     ASSERT_TRUE(s.hear("only the legend heard"));
@@ -924,6 +963,77 @@ TEST_P(TaskWalk, AScreenReadersUserLogsOut)
                    !name.isEmpty() && name != QLatin1String("Log out");
         }));
     ASSERT_TRUE(s.hear("the settings signed out heard"));
+}
+
+// A place the sample city reaches first by a train whose line has a lift out of service: its journey's
+// train leg carries one alert.
+const QString placeWithAlerts = QStringLiteral("Broholm Library");
+const QString trainJourney = QStringLiteral("Depart at .*, arrive by .*train.*");
+const QString legAlerts = QStringLiteral("Alerts (1)");
+const QString theAlert = QStringLiteral("Lift out of service");
+
+// A leg's alerts by the keyboard: the journey's train leg offers "Alerts (1)", Return opens them, the
+// sheet is all a screen reader finds while it is up, and its OK hands the focus back to the alerts.
+TEST_P(EditionWalk, AKeyboardUserReadsALegsAlerts)
+{
+    AppUnderTest app(edition());
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-alerts")), [&app] { return app.window(); });
+    ASSERT_TRUE(toTheMapByKeys(s));
+    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120));
+    ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the search", "search-destination-view"));
+    ASSERT_TRUE(s.typeKeys("type a name", placeWithAlerts));
+    ASSERT_TRUE(s.keyTo("to the place", QStringLiteral("Tab"), QRegularExpression(placeWithAlerts + ".*")));
+    ASSERT_TRUE(s.key("choose it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("its card", "search-result-card"));
+    ASSERT_TRUE(
+        s.keyTo("to plan", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Route|Directions"))));
+    ASSERT_TRUE(s.key("plan a journey there", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the planner", "journey-planner"));
+    ASSERT_TRUE(s.waitUntil("the options", "a journey listed", [&] { return s.item("journey-result-0"); }));
+    ASSERT_TRUE(s.keyTo("to the train", QStringLiteral("Tab"), QRegularExpression(trainJourney)));
+    ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("its details", "journey-details"));
+    ASSERT_TRUE(s.keyTo("to the leg's alerts", QStringLiteral("Tab"), legAlerts));
+    ASSERT_TRUE(s.key("open them", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the alerts", "disruption-alerts-card"));
+    ASSERT_TRUE(s.hear("the alert heard", theAlert));
+    ASSERT_TRUE(s.hear("only the alerts heard"));
+    ASSERT_TRUE(s.keyTo("to OK", QStringLiteral("Tab"), QStringLiteral("OK"), 8));
+    ASSERT_TRUE(s.key("close them", QStringLiteral("Return"), legAlerts));
+    ASSERT_TRUE(s.waitUntil("the alerts gone", "no alerts sheet", [&] {
+        const QQuickItem* sheet = s.item(QStringLiteral("disruption-alerts"));
+        return !sheet || !sheet->isVisible();
+    }));
+}
+
+// The same by the bus alone: the leg's "Alerts (1)" pressed, the alert heard and nothing under it, and
+// the sheet's OK hands the focus back to the alerts pressed.
+TEST_P(EditionWalk, AScreenReadersUserReadsALegsAlerts)
+{
+    AppUnderTest app(edition());
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("bus-walk-alerts")), [&app] { return app.window(); });
+    ASSERT_TRUE(toTheMapByBus(s));
+    ASSERT_TRUE(s.busPress("open the search", BusNode::named({}, QStringLiteral("Where to?"))));
+    ASSERT_TRUE(s.see("the search", "search-destination-view"));
+    ASSERT_TRUE(s.busType("type a name", QStringLiteral("Where to?"), placeWithAlerts));
+    ASSERT_TRUE(s.busPress("choose it", BusNode::matching(button, placeWithAlerts + ".*")));
+    ASSERT_TRUE(s.busPress("plan a journey there",
+                           BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
+    ASSERT_TRUE(s.busPress("open the train", BusNode::matching(button, trainJourney)));
+    // The card's expander is read by the card's heading, the place the journey goes to.
+    const BusNode details = BusNode::matching(button, placeWithAlerts + ".*");
+    ASSERT_TRUE(s.busAct("expand its details", details, QStringLiteral("Expand")));
+    ASSERT_TRUE(s.busPress("open the leg's alerts", BusNode::named({}, legAlerts)));
+    ASSERT_TRUE(s.hear("the alert heard", theAlert));
+    ASSERT_TRUE(s.hear("only the alerts heard"));
+    ASSERT_TRUE(s.busPress("close them", BusNode::named(button, QStringLiteral("OK"))));
+    ASSERT_TRUE(
+        s.busFocus("the focus back on the alerts", "on \"" + legAlerts + "\"", [&](const QJsonObject& node) {
+            return node.value(QLatin1String("name")).toString() == legAlerts;
+        }));
 }
 
 } // namespace

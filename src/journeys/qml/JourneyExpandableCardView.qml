@@ -43,6 +43,23 @@ Item {
             expand()
     }
 
+    // A control inside that takes the keyboard's focus below the bottom of the screen (a leg's row under
+    // the minimized card): the card comes up to full screen, so that what has the focus shows.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() { root.showFocused() }
+    }
+    function showFocused() {
+        const focused = root.Window.activeFocusItem
+        if (!focused || root.rules.viewMode === JourneyExpandableCardDrag.FullScreen)
+            return
+        let inside = focused
+        while (inside && inside !== holder)
+            inside = inside.parent
+        if (inside && focused.mapToItem(root, 0, focused.height).y > root.height)
+            root.expand()
+    }
+
     FocusScope {
         id: card
         objectName: "journey-expandable-card-body"
