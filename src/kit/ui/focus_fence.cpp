@@ -260,22 +260,23 @@ private:
 // It belongs to the window, so a card that goes with its loader still hands the focus back.
 class FocusHandBack : public QObject {
 public:
-    FocusHandBack(QQuickWindow* window, QQuickItem* opener, const QString& name, QQuickItem* closed)
+    FocusHandBack(QQuickWindow* window, QQuickItem* opener, const QString& name, QQuickItem* closed,
+                  QQuickItem* holder)
         : QObject(window)
         , m_window(window)
         , m_opener(opener)
         , m_name(name)
         , m_closed(closed)
-        , m_holder(opener ? tabStopRound(opener) : nullptr)
+        , m_holder(holder)
     {
     }
 
     // Hands the focus back at once where it can, else starts waiting; null when done. Later: only from
     // the next turn on (the window may be going).
     static FocusHandBack* start(QQuickWindow* window, QQuickItem* opener, const QString& name,
-                                QQuickItem* closed, bool later = false)
+                                QQuickItem* closed, QQuickItem* holder, bool later = false)
     {
-        auto* handBack = new FocusHandBack(window, opener, name, closed);
+        auto* handBack = new FocusHandBack(window, opener, name, closed, holder);
         if (!later && handBack->tryNow()) {
             delete handBack;
             return nullptr;
@@ -295,6 +296,9 @@ private:
             return true;
         if (!m_opener && !m_name.isEmpty())
             m_opener = controlNamed(*m_window, m_name);
+        // A row its list let go stays visible, off the window, until it is deleted.
+        if (m_opener && m_opener->window() != m_window)
+            m_opener = nullptr;
         if (!m_opener || !m_opener->isVisible())
             return false;
         QQuickItem* stopGap = FocusHistory::of(m_window)->stopGap;
@@ -428,6 +432,8 @@ void FocusFence::enter()
             m_openerName = m_opener ? m_opener->objectName() : QString();
         }
     }
+    if (m_opener)
+        m_openerHolder = tabStopRound(m_opener);
     // A card that took the focus itself (a search field, a picker on its chosen row) keeps it there; one
     // that the window's fallback put on its close control opens on its first control all the same.
     if (inside && !closesCard(focused, fenced))
@@ -552,7 +558,8 @@ void FocusFence::focusReplacement()
     // The list under the focus made afresh: the row of the same name, made again, else the control
     // nearest where it was, rather than the top of the card.
     const QString name = m_heldName;
-    QQuickItem* control = replacement(name, m_heldPlace);
+    const QPointF place = m_heldPlace;
+    QQuickItem* control = replacement(name, place);
     if (!control)
         return focusFirst();
     control->forceActiveFocus(Qt::OtherFocusReason);
@@ -563,10 +570,19 @@ void FocusFence::focusReplacement()
     m_standIn = m_window->activeFocusItem();
     m_standInFrames = 0;
     disconnect(m_standInWatch);
-    m_standInWatch = connect(m_window, &QQuickWindow::afterAnimating, this, [this, name] {
+    // The rows made in the same turn are laid out over the next frames: the nearest is looked for again
+    // there.
+    m_standInWatch = connect(m_window, &QQuickWindow::afterAnimating, this, [this, name, place] {
         const bool waiting =
             m_standIn && m_window && m_window->activeFocusItem() == m_standIn && ++m_standInFrames < 120;
-        if (QQuickItem* row = waiting ? replacement(name, std::nullopt) : nullptr)
+        QQuickItem* row =
+            waiting ? replacement(name, m_standInFrames <= 3 ? std::optional(place) : std::nullopt) : nullptr;
+        if (row && row != m_standIn && row->objectName() != name) {
+            row->forceActiveFocus(Qt::OtherFocusReason);
+            m_standIn = m_window->activeFocusItem();
+            return;
+        }
+        if (row && row != m_standIn)
             row->forceActiveFocus(Qt::OtherFocusReason);
         else if (waiting)
             return;
@@ -624,7 +640,7 @@ void FocusFence::leave()
     }
     if (opener || !name.isEmpty()) {
         delete m_handBack;
-        m_handBack = FocusHandBack::start(m_window, opener, name, area());
+        m_handBack = FocusHandBack::start(m_window, opener, name, area(), m_openerHolder);
     }
 }
 
@@ -647,8 +663,8 @@ void FocusFence::itemChange(ItemChange change, const ItemChangeData& value)
         // next turn on, and not at all if the window itself is going (it takes the hand-back with it).
         if (!value.window && m_window && (m_opener || !m_openerName.isEmpty())) {
             delete m_handBack;
-            m_handBack =
-                FocusHandBack::start(m_window, m_opener, std::exchange(m_openerName, {}), area(), true);
+            m_handBack = FocusHandBack::start(m_window, m_opener, std::exchange(m_openerName, {}), area(),
+                                              m_openerHolder, true);
             m_opener = nullptr;
         }
         watch(value.window);

@@ -103,6 +103,9 @@ private:
     QPointer<QQuickItem> m_formerOpener;
     QString m_formerOpenerName;
     QPointer<QQuickItem> m_companion;
+    // The Tab stop the opener lies in (its list, the map round a marker): where the focus goes back to
+    // when the opener has gone for good.
+    QPointer<QQuickItem> m_openerHolder;
     // The focus on its way back to the opener after leave(), waiting for it to show; it outlives the
     // fence.
     QPointer<FocusHandBack> m_handBack;
