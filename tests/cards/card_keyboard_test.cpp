@@ -688,8 +688,10 @@ Rectangle {
     harness.root()->setProperty("departures", QStringList{"run-4", "run-5"});
     QCoreApplication::processEvents();
     key(Qt::Key_Escape);
-    EXPECT_TRUE(waitFor([&] { return focused().startsWith(QLatin1String("run-")); }))
-        << focused().toStdString();
+    // On a row the list now shows, not on the one it let go.
+    EXPECT_TRUE(waitFor([&] {
+        return focused() == QLatin1String("run-4") || focused() == QLatin1String("run-5");
+    })) << focused().toStdString();
 }
 
 TEST_F(CardKeyboardTest, ADockedCardComesUpAtOnceForAControlTabbedToBelowTheScreen)
