@@ -159,12 +159,11 @@ TEST_P(GuidedTripWalk, AKeyboardUserTakesTwoGuidedRidesAndRatesEach)
         ASSERT_TRUE(s.see("arrival" + n, "guidance-arrived"));
         ASSERT_TRUE(s.waitUntil("arrival's focus" + n, "the focus on DONE",
                                 [&s] { return s.focusName().compare(u"DONE", Qt::CaseInsensitive) == 0; }));
-        ASSERT_TRUE(s.key("done" + n, QStringLiteral("Return"), QStringLiteral("Close")));
-
-        // The rating opens on its first control in reading order, the close button at the top; Tab
-        // reaches the scores, and Return on one raises the reasons with the focus on the first.
+        // The rating opens on its first score, where a person starts, not on its close button, which is a
+        // way out; Tab goes round the scores, and Return on one raises the reasons with the focus on the
+        // first.
+        ASSERT_TRUE(s.key("done" + n, QStringLiteral("Return"), QStringLiteral("Bad")));
         ASSERT_TRUE(s.see("the rating" + n, "trip-feedback"));
-        ASSERT_TRUE(s.keyTo("to bad" + n, QStringLiteral("Tab"), QStringLiteral("Bad")));
         ASSERT_TRUE(s.keyTo("to fine" + n, QStringLiteral("Tab"), QStringLiteral("Fine")));
         ASSERT_TRUE(s.keyTo("back to bad" + n, QStringLiteral("shift+Tab"), QStringLiteral("Bad")));
         ASSERT_TRUE(s.key("a bad trip" + n, QStringLiteral("Return")));
