@@ -863,8 +863,8 @@ TEST_F(MapPresentationScreenTest, AScreenReaderReadsNoStopUnderTheHomeCard)
 }
 
 // The settings by the keyboard alone: Return on the settings button opens them with the focus on their
-// back button, Tab stays among their controls, Escape goes back as that button does and hands the focus
-// back to the settings button.
+// first row (their back button is a way out, not where a person starts), Tab stays among their controls,
+// Escape goes back as that button does and hands the focus back to the settings button.
 TEST_F(MapPresentationScreenTest, TheKeyboardOpensTheSettingsGoesRoundThemAndEscapeGoesBack)
 {
     ASSERT_TRUE(load(kit::Appearance::light));
@@ -879,7 +879,7 @@ TEST_F(MapPresentationScreenTest, TheKeyboardOpensTheSettingsGoesRoundThemAndEsc
     m_harness->find("map-settings-button")->forceActiveFocus();
     key(Qt::Key_Return);
     ASSERT_TRUE(visible("setting-dash-board"));
-    EXPECT_EQ(focused(), "settings-back-button");
+    EXPECT_EQ(focused(), "settings-about-row-button-0");
     QStringList round;
     for (int i = 0; i < 6 && (round.isEmpty() || round.last() != "settings-back-button"); ++i) {
         key(Qt::Key_Tab);

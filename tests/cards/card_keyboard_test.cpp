@@ -70,7 +70,8 @@ TEST_F(CardKeyboardTest, ACardTakesTheFocusKeepsTabInsideAndGivesTheFocusBackWhe
     ASSERT_TRUE(harness.loadData(slotQml)) << harness.errors().toStdString();
     item("opener")->forceActiveFocus();
     setOpen(true);
-    EXPECT_EQ(focused(), "card-close-button");
+    // On its first control: its close button is a way out, not where a person starts.
+    EXPECT_EQ(focused(), "departures");
 
     // Round the card and back, never onto the map's controls.
     QStringList forward;
@@ -78,11 +79,11 @@ TEST_F(CardKeyboardTest, ACardTakesTheFocusKeepsTabInsideAndGivesTheFocusBackWhe
         key(Qt::Key_Tab);
         forward << focused();
     }
-    EXPECT_EQ(forward, QStringList({"departures", "timetable", "card-close-button", "departures"}));
+    EXPECT_EQ(forward, QStringList({"timetable", "card-close-button", "departures", "timetable"}));
     key(Qt::Key_Backtab);
-    EXPECT_EQ(focused(), "card-close-button");
+    EXPECT_EQ(focused(), "departures");
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(focused(), "timetable");
+    EXPECT_EQ(focused(), "card-close-button");
 
     // Escape presses the close button, whose action closes the card; the focus goes back.
     key(Qt::Key_Escape);
@@ -98,6 +99,7 @@ TEST_F(CardKeyboardTest, TheCloseButtonPressesOnReturnEnterAndSpaceAndShowsTheRi
         ASSERT_TRUE(harness.loadData(slotQml)) << harness.errors().toStdString();
         item("opener")->forceActiveFocus();
         setOpen(true);
+        key(Qt::Key_Backtab);
         ASSERT_EQ(focused(), "card-close-button");
         QQuickItem* button = item("card-close-button");
         // The ring is the child that knows whether it is shown.
@@ -182,13 +184,15 @@ TEST_F(CardKeyboardTest, TheExpanderIsNamedAfterTheCardItExpands)
         {dockable, "", headings, "Flinders Street"},
     };
     for (const Case& c : cases) {
-        const QString card = QString::fromLatin1(c.container).arg(QLatin1String(c.title), QLatin1String(c.headings));
+        const QString card =
+            QString::fromLatin1(c.container).arg(QLatin1String(c.title), QLatin1String(c.headings));
         SCOPED_TRACE(card.toStdString());
-        const QByteArray qml = "import QtQuick\nimport Lumra.Cards\nRectangle { width: 390; height: 844; "
-                               + card.toUtf8() + " }";
+        const QByteArray qml = "import QtQuick\nimport Lumra.Cards\nRectangle { width: 390; height: 844; " +
+                               card.toUtf8() + " }";
         ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
-        QQuickItem* expanderItem = item("expandable-card-expander") ? item("expandable-card-expander")
-                                                                    : item("expandable-dockable-card-expander");
+        QQuickItem* expanderItem = item("expandable-card-expander")
+                                       ? item("expandable-card-expander")
+                                       : item("expandable-dockable-card-expander");
         QAccessibleInterface* expander = QAccessible::queryAccessibleInterface(expanderItem);
         ASSERT_TRUE(expander);
         EXPECT_EQ(expander->text(QAccessible::Name), QString::fromUtf8(c.heard));
@@ -250,7 +254,7 @@ TEST_F(CardKeyboardTest, ACardWhoseOpenerIsGoneLeavesTabToStartAgainFromTheTop)
     ASSERT_TRUE(harness.loadData(slotQml)) << harness.errors().toStdString();
     item("opener")->forceActiveFocus(Qt::TabFocusReason);
     setOpen(true);
-    ASSERT_EQ(focused(), "card-close-button");
+    ASSERT_EQ(focused(), "departures");
     // The opener goes with the screen that held it, as a search result does when its place opens.
     delete item("opener");
     key(Qt::Key_Escape);
@@ -448,7 +452,7 @@ Rectangle {
 }
 
 // A card made afresh in its open slot (another stop chosen from the map while one is up) takes the
-// focus again when the control that had it goes with the old one.
+// focus again when the control that had it goes with the old one: on the control where it stood.
 TEST_F(CardKeyboardTest, ACardMadeAfreshInItsSlotTakesTheFocusAgain)
 {
     const QByteArray qml = R"(
@@ -492,7 +496,202 @@ Rectangle {
     harness.root()->setProperty("stop", "southern-cross");
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(focused(), "southern-cross-close");
+    EXPECT_EQ(focused(), "southern-cross-departures");
+}
+
+// A list in a card made afresh under the focus (the options listed again for another way of travel):
+// the focus stays on the row of the same name, also one that comes back a frame later, else on the
+// control nearest where it stood; never on the card's first control or on nothing.
+TEST_F(CardKeyboardTest, AListMadeAfreshUnderTheFocusKeepsItOnTheSameRowOrItsNearestNeighbour)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Lumra.Kit
+import Lumra.Cards
+Rectangle {
+    id: root
+    width: 390; height: 844
+    property var rides: ["ride-1", "ride-2", "ride-3"]
+    component Control: Rectangle {
+        width: 60; height: 30
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: objectName
+    }
+    CardSlot {
+        shown: true
+        card: Component {
+            Column {
+                y: 400
+                Control { objectName: "back" }
+                Control { objectName: "bike" }
+                Repeater {
+                    model: root.rides
+                    Control { required property string modelData; objectName: modelData }
+                }
+            }
+        }
+    }
+}
+)";
+    struct Case {
+        const char* name;
+        QStringList between; // listed for a turn first, or nothing
+        QStringList after;
+        const char* focusAfter;
+    };
+    const Case cases[] = {
+        {"listed again at once", {}, {"ride-1", "ride-2", "ride-3"}, "ride-2"},
+        {"emptied, then listed a frame later", {"none"}, {"ride-1", "ride-2"}, "ride-2"},
+        {"listed under other names", {}, {"walk-1", "walk-2", "walk-3"}, "walk-2"},
+        {"fewer rows under other names", {}, {"walk-1"}, "walk-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+        // Where a person sees the rows: laid out.
+        ASSERT_TRUE(waitFor([&] { return sceneRect("ride-2").top() > 450; }));
+        item("ride-2")->forceActiveFocus(Qt::TabFocusReason);
+        if (!c.between.isEmpty()) {
+            harness.root()->setProperty("rides", QStringList());
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(focused(), "bike") << "the nearest while the rows are away";
+        }
+        harness.root()->setProperty("rides", c.after);
+        EXPECT_TRUE(waitFor([&] { return focused() == QLatin1String(c.focusAfter); }))
+            << focused().toStdString();
+    }
+}
+
+// A control that goes from inside another that takes the focus (a marker from the map, as the map moves
+// it off the screen or makes its markers afresh) hands the focus to that one, whose keys then still work.
+TEST_F(CardKeyboardTest, AControlGoneFromTheMapHandsTheFocusToTheMap)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Lumra.Kit
+import Lumra.Cards
+Rectangle {
+    id: root
+    width: 390; height: 844
+    property var markers: ["tram-stop", "bus-stop"]
+    property bool offScreen: false
+    property int zooms: 0
+    component Control: Rectangle {
+        width: 60; height: 30
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: objectName
+    }
+    Control { objectName: "settings" }
+    Rectangle {
+        objectName: "map"
+        y: 100; width: 390; height: 600
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Pane
+        Accessible.name: "Map"
+        Keys.onPressed: event => { if (event.key === Qt.Key_Minus) { root.zooms++; event.accepted = true } }
+        Repeater {
+            model: root.markers
+            Control {
+                required property string modelData
+                required property int index
+                objectName: modelData
+                y: 100 + index * 50
+                visible: !(root.offScreen && index === 0)
+            }
+        }
+    }
+    CardSlot { shown: false; card: null }
+}
+)";
+    struct Case {
+        const char* name;
+        std::function<void(QObject&)> go;
+    };
+    const Case cases[] = {
+        {"off the screen", [](QObject& root) { root.setProperty("offScreen", true); }},
+        {"made afresh", [](QObject& root) { root.setProperty("markers", QStringList{"cluster"}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+        QCoreApplication::processEvents();
+        // Reached from outside the map (Shift+Tab from the controls after it, a screen reader's move).
+        item("settings")->forceActiveFocus(Qt::TabFocusReason);
+        item("tram-stop")->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Minus);
+        ASSERT_EQ(harness.root()->property("zooms").toInt(), 1);
+        c.go(*harness.root());
+        EXPECT_TRUE(waitFor([&] { return focused() == QLatin1String("map"); })) << focused().toStdString();
+        key(Qt::Key_Minus);
+        EXPECT_EQ(harness.root()->property("zooms").toInt(), 2);
+    }
+}
+
+// A card closed after the row of a list that opened it went for good (the list loaded afresh under
+// other names): the focus goes back to that list, on its current row, not to the top of the screen.
+TEST_F(CardKeyboardTest, ACardWhoseOpenerRowWentForGoodHandsTheFocusBackToItsList)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Lumra.Kit
+import Lumra.Cards
+Rectangle {
+    id: root
+    width: 390; height: 844
+    property bool open: false
+    property var departures: ["run-1", "run-2", "run-3"]
+    component Control: Rectangle {
+        width: 60; height: 30
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: objectName
+    }
+    Control { objectName: "filter" }
+    ListView {
+        objectName: "departures"
+        y: 100; width: 390; height: 300
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        model: root.departures
+        delegate: Rectangle {
+            required property string modelData
+            objectName: modelData
+            width: 390; height: 40
+            Accessible.role: Accessible.ListItem
+            Accessible.name: modelData
+            Keys.onReturnPressed: root.open = true
+        }
+    }
+    CardSlot {
+        shown: root.open
+        card: Component {
+            Column {
+                y: 500
+                CardHeaderView { closeAction: () => { root.open = false } }
+                Control { objectName: "timetable" }
+            }
+        }
+    }
+}
+)";
+    ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+    QCoreApplication::processEvents();
+    item("filter")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Down);
+    ASSERT_EQ(focused(), "run-2");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return focused() == QLatin1String("timetable"); })) << focused().toStdString();
+    harness.root()->setProperty("departures", QStringList{"run-4", "run-5"});
+    QCoreApplication::processEvents();
+    key(Qt::Key_Escape);
+    // On a row the list now shows, not on the one it let go.
+    EXPECT_TRUE(waitFor([&] {
+        return focused() == QLatin1String("run-4") || focused() == QLatin1String("run-5");
+    })) << focused().toStdString();
 }
 
 TEST_F(CardKeyboardTest, ADockedCardComesUpAtOnceForAControlTabbedToBelowTheScreen)
@@ -530,9 +729,11 @@ TEST_F(CardKeyboardTest, ARaisedCardGoesDownForAControlItCoversThatTakesTheFocus
 {
     for (const bool drawnOver : {false, true}) {
         SCOPED_TRACE(drawnOver ? "drawn over the card" : "covered by the card");
-        const QByteArray button = R"(Rectangle { objectName: "top-button"; y: 60; width: 40; height: 40; activeFocusOnTab: true })";
-        const QByteArray qml = "import QtQuick\nimport Lumra.Cards\nRectangle {\n    width: 390; height: 844\n" +
-                               (drawnOver ? QByteArray() : button) + R"(
+        const QByteArray button =
+            R"(Rectangle { objectName: "top-button"; y: 60; width: 40; height: 40; activeFocusOnTab: true })";
+        const QByteArray qml =
+            "import QtQuick\nimport Lumra.Cards\nRectangle {\n    width: 390; height: 844\n" +
+            (drawnOver ? QByteArray() : button) + R"(
     ExpandableDockableCardView {
         objectName: "card"
         topPadding: 600
@@ -542,7 +743,8 @@ TEST_F(CardKeyboardTest, ARaisedCardGoesDownForAControlItCoversThatTakesTheFocus
             Rectangle { objectName: "low-row"; y: 400; width: 100; height: 30; activeFocusOnTab: true }
         }
     }
-)" + (drawnOver ? button : QByteArray()) + "}";
+)" + (drawnOver ? button : QByteArray()) +
+            "}";
         ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
         item("low-row")->forceActiveFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();

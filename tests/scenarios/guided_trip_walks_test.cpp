@@ -211,27 +211,22 @@ void GuidedTripWalk::takeTwoGuidedRides(Driving driving)
         }
         ASSERT_TRUE(s.see("arrival" + n, "guidance-arrived"));
         ASSERT_TRUE(focusOn("arrival's focus" + n, QStringLiteral("DONE")));
-        // The rating opens on its first control in reading order, the close button at the top.
+        // The rating opens on its first score, where a person starts, not on its close button, which is a
+        // way out, however DONE was pressed.
         if (byKeys) {
-            ASSERT_TRUE(s.key("done" + n, QStringLiteral("Return"), QStringLiteral("Close")));
+            ASSERT_TRUE(s.key("done" + n, QStringLiteral("Return"), QStringLiteral("Bad")));
         } else {
             ASSERT_TRUE(s.busPress("done" + n, BusNode::named({}, QStringLiteral("DONE"))));
         }
         ASSERT_TRUE(s.see("the rating" + n, "trip-feedback"));
-        // By keys Return on DONE left the focus on the sheet's Close above. Opened by the bus's press the
-        // rating takes the focus on its first score instead; until the two agree the walk asks only for a
-        // named control of the sheet.
         if (!byKeys) {
-            ASSERT_TRUE(s.busFocus("the rating's focus" + n, "on a named control of the rating",
-                                   [&s](const QJsonObject& node) {
-                                       return !node.value(QLatin1String("name")).toString().isEmpty() &&
-                                              focusWithin(s.window(), QStringLiteral("trip-feedback"));
-                                   }));
+            ASSERT_TRUE(s.busFocus("the rating's focus" + n, "on \"Bad\"", [](const QJsonObject& node) {
+                return node.value(QLatin1String("name")).toString() == QLatin1String("Bad");
+            }));
         }
 
-        // Tab reaches the scores, and a bad one raises the reasons with the focus on the first.
+        // Tab goes round the scores, and a bad one raises the reasons with the focus on the first.
         if (byKeys) {
-            ASSERT_TRUE(s.keyTo("to bad" + n, QStringLiteral("Tab"), QStringLiteral("Bad")));
             ASSERT_TRUE(s.keyTo("to fine" + n, QStringLiteral("Tab"), QStringLiteral("Fine")));
             ASSERT_TRUE(s.keyTo("back to bad" + n, QStringLiteral("shift+Tab"), QStringLiteral("Bad")));
             ASSERT_TRUE(s.key("a bad trip" + n, QStringLiteral("Return")));

@@ -179,6 +179,13 @@ TEST_F(FormWalk, AKeyboardUserOfTheQorinEditionSignsUpAndKeepsAPlaceUnderANickna
     ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the search screen", "search-destination-view"));
     ASSERT_TRUE(s.typeKeys("type a name", QStringLiteral("Town Hall")));
+    // Return ends the typing: the focus goes on past the field to a control that shows, also as the
+    // results come in under it.
+    ASSERT_TRUE(s.key("end the typing", QStringLiteral("Return")));
+    ASSERT_TRUE(s.waitUntil("the results", "a place listed", [&] {
+        const QQuickItem* row = s.item(QStringLiteral("search-result-row-0"));
+        return row && row->isVisible();
+    }));
     ASSERT_TRUE(
         s.keyTo("to the place", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Town Hall.*"))));
     ASSERT_TRUE(s.key("choose it", QStringLiteral("Return")));

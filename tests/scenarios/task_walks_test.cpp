@@ -354,10 +354,12 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     // card comes up to show the one with the focus, over the map and its pins.
     ASSERT_TRUE(s.keyTo("to a car park in the list", QStringLiteral("Tab"),
                         QRegularExpression(QStringLiteral("[^,]+, .*\\$\\d.*"))));
+    const QString carPark = s.focusName();
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("its card", "parking-card"));
     ASSERT_TRUE(s.hear("the new price heard", QStringLiteral("$")));
-    ASSERT_TRUE(s.key("close the car park", QStringLiteral("Escape")));
+    // Back on the row that opened it, not on the list's filter.
+    ASSERT_TRUE(s.key("close the car park", QStringLiteral("Escape"), carPark));
     ASSERT_TRUE(s.see("home again", "dashboard-search-bar"));
 
     // The settings and the Terms.
@@ -1034,6 +1036,100 @@ TEST_P(EditionWalk, AScreenReadersUserReadsALegsAlerts)
         s.busFocus("the focus back on the alerts", "on \"" + legAlerts + "\"", [&](const QJsonObject& node) {
             return node.value(QLatin1String("name")).toString() == legAlerts;
         }));
+}
+
+// A keyboard user, as a guest, where what held the focus is made afresh under it. The map zoomed by +
+// and - from a marker that the zoom takes off the screen or gathers into another: each next key still
+// zooms, the focus resting on something named that shows. A journey's options listed afresh by the Bike
+// chip while a ride has the focus: the focus stays on a ride, not on the planner's Back.
+TEST_P(TaskWalk, AKeyboardUserKeepsTheFocusWhereWhatHeldItIsMadeAfresh)
+{
+    AppUnderTest app(QStringLiteral("lumra"));
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-focus-kept")), [&app] { return app.window(); });
+    ASSERT_TRUE(continueAsGuestByKeys(s));
+    const auto map = [&s] { return qobject_cast<mapkit::MapItem*>(s.item(QStringLiteral("map-view"))); };
+    const auto zoom = [&map] { return map() ? map()->engine().cameraState().zoom : 0.0; };
+    // The camera and its markers still for a few looks: a person tabs once they stand still.
+    QStringList lastMarkers;
+    int stillFor = 0;
+    const auto atRest = [&](const QString& step) {
+        stillFor = 0;
+        return s.waitUntil(step, "the map's camera and its markers still", [&] {
+            if (!map() || map()->engine().isAnimating()) {
+                stillFor = 0;
+                return false;
+            }
+            QStringList markers;
+            for (const QQuickItem* child : map()->childItems())
+                if (child->objectName().startsWith(QLatin1String("map-marker-")) && child->isVisible())
+                    markers << child->property("name").toString();
+            stillFor = markers == lastMarkers ? stillFor + 1 : 0;
+            lastMarkers = markers;
+            return stillFor >= 5;
+        });
+    };
+
+    ASSERT_TRUE(atRest("the map at rest"));
+    ASSERT_TRUE(s.keyTo("to the map", QStringLiteral("Tab"), QStringLiteral("Map"), 60));
+    ASSERT_TRUE(s.keyTo("to a stop on the map", QStringLiteral("Tab"),
+                        QRegularExpression(QStringLiteral(".*, (tram|bus|train) stop")), 20));
+    // In: the markers spread out past the screen's edges. Out: they gather into groups.
+    const std::pair<const char*, double> presses[] = {{"plus", 1},   {"equal", 1},  {"plus", 1},
+                                                      {"minus", -1}, {"minus", -1}, {"minus", -1},
+                                                      {"minus", -1}, {"equal", 1}};
+    for (const auto& [key, way] : presses) {
+        const double before = zoom();
+        const QString step = QStringLiteral("zoom by ") + QLatin1String(key);
+        ASSERT_TRUE(s.key(step, QLatin1String(key)));
+        ASSERT_TRUE(atRest(step + QStringLiteral(" eased")));
+        ASSERT_GT((zoom() - before) * way, 0.01) << key << " from \"" << s.focusName().toStdString() << '"';
+    }
+
+    // A place, planned; rides by the Bike chip, one of them taken by the focus as the answer comes.
+    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120));
+    ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the search screen", "search-destination-view"));
+    ASSERT_TRUE(s.typeKeys("type a name", QStringLiteral("Town Hall")));
+    ASSERT_TRUE(
+        s.keyTo("to the place", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Town Hall.*"))));
+    ASSERT_TRUE(s.key("choose it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("its card", "search-result-card"));
+    ASSERT_TRUE(
+        s.keyTo("to plan", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Route|Directions"))));
+    ASSERT_TRUE(s.key("plan a journey there", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the planner", "journey-planner"));
+    ASSERT_TRUE(s.waitUntil("the options", "a journey listed", [&] { return s.item("journey-result-0"); }));
+    ASSERT_TRUE(s.keyTo("to the bike chip", QStringLiteral("Tab"), QStringLiteral("Bike")));
+    ASSERT_TRUE(s.key("cycling only", QStringLiteral("space"), QStringLiteral("Bike")));
+    ASSERT_TRUE(s.keyTo("to a ride as they come", QStringLiteral("Tab"),
+                        QRegularExpression(QStringLiteral(".*Cycle for .*"))));
+    ASSERT_TRUE(s.waitUntil("the rides", "the cycling answer's rides listed", [&s] {
+        const QQuickItem* second = s.item(QStringLiteral("journey-result-1"));
+        return second && second->isVisible();
+    }));
+    ASSERT_TRUE(s.waitUntil("the focus on a ride", "the focus on a ride", [&s] {
+        return QRegularExpression(QStringLiteral(".*Cycle for .*")).match(s.focusName()).hasMatch();
+    })) << s.focusName().toStdString();
+
+    // A start chosen over the planner, then Back: the planner leaves for the map (the place it was
+    // planned from is no longer its start), the focus on a control there that shows.
+    ASSERT_TRUE(
+        s.keyTo("to where from", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("From: .*"))));
+    ASSERT_TRUE(s.key("change where from", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the search over the planner", "search-destination-view"));
+    ASSERT_TRUE(s.typeKeys("type a start", QStringLiteral("University")));
+    ASSERT_TRUE(
+        s.keyTo("to the start", QStringLiteral("Tab"), QRegularExpression(QStringLiteral(".*University.*"))));
+    ASSERT_TRUE(s.key("choose it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.waitUntil("the planner from there", "the planner from the university", [&] {
+        const QQuickItem* search = s.item(QStringLiteral("search-destination-view"));
+        return (!search || !search->isVisible()) &&
+               s.property("journey-from-field", "place").toString().contains(QLatin1String("University"));
+    }));
+    ASSERT_TRUE(s.key("close the planner", QStringLiteral("Escape")));
+    ASSERT_TRUE(s.see("the map again", "dashboard-search-bar"));
+    ASSERT_TRUE(s.keyTo("on from there", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120));
 }
 
 } // namespace

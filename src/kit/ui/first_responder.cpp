@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -71,10 +72,12 @@ void FirstResponder::resign()
         if (item && item != quickWindow->contentItem()) {
             QGuiApplication::inputMethod()->commit();
             // Editing ends, the keyboard's focus stays: a keyboard's user goes on from the field to
-            // the control after it rather than from nothing.
-            QQuickItem* after = controlAfter(item);
+            // the control after it rather than from nothing. Looked for once editing has ended: a
+            // control that shows only while the field is edited (its clear button) is no place to go.
+            const QPointer<QQuickItem> field = item;
             item->setFocus(false);
             QGuiApplication::inputMethod()->hide();
+            QQuickItem* after = field && field->window() == quickWindow ? controlAfter(field) : nullptr;
             QQuickItem* now = quickWindow->activeFocusItem();
             if (after && (!now || now == quickWindow->contentItem() || !now->activeFocusOnTab()))
                 after->forceActiveFocus(Qt::TabFocusReason);

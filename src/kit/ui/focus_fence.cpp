@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <optional>
 #include <utility>
 
 namespace kit {
@@ -31,6 +32,32 @@ bool besideCard(QQuickItem* item, const QQuickItem* root)
         if (item->property("besideCard").toBool())
             return true;
     return false;
+}
+
+// Whether item is, or lies in, a control that closes its card or sheet: a way out, not where a person
+// starts.
+bool closesCard(QQuickItem* item, const QQuickItem* root)
+{
+    for (; item && item != root; item = item->parentItem())
+        if (item->property("closesCard").toBool())
+            return true;
+    return false;
+}
+
+// The nearest item round item that is a Tab stop itself (the map round a marker), or null.
+QQuickItem* tabStopRound(const QQuickItem* item)
+{
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+        if (up->activeFocusOnTab())
+            return up;
+    return nullptr;
+}
+
+// A control the focus can rest on without starting anything: shown, enabled, a Tab stop, no field.
+bool usable(const QQuickItem* item)
+{
+    return item->isVisible() && item->isEnabled() && item->activeFocusOnTab() && !isTextField(item) &&
+           item->width() > 0 && item->height() > 0;
 }
 
 // A row of a list that the list's arrows moved the focus to: no Tab stop of its own, but what a person
@@ -127,6 +154,9 @@ private:
             stopGap = nullptr;
         if (lost())
             keepLater(nullptr);
+        if (focused && focused != m_window->contentItem() &&
+            (focused->activeFocusOnTab() || isListRow(focused)))
+            m_holder = tabStopRound(focused);
         if (!focused || !focused->activeFocusOnTab())
             return;
         m_controls.removeAll(focused);
@@ -170,6 +200,13 @@ private:
     {
         if (!m_window || !m_window->isVisible() || !lost())
             return;
+        // The control that had it lay in one that still shows (a marker on the map, a row of a list):
+        // that one takes it, and what it answered (the map's + and -, the list's arrows) still works.
+        if (m_holder && usable(m_holder)) {
+            m_holder->forceActiveFocus(Qt::OtherFocusReason);
+            stopGap = m_window->activeFocusItem();
+            return;
+        }
         if (hidden && m_window->activeFocusItem() == hidden && refocusRound(hidden) && !lost())
             return;
         QQuickItem* control = latest([](QQuickItem* item) { return !usable(item); });
@@ -188,13 +225,6 @@ private:
             return;
         control->forceActiveFocus(Qt::OtherFocusReason);
         stopGap = m_window->activeFocusItem();
-    }
-
-    // A control the focus can rest on without starting anything: shown, enabled, a Tab stop, no field.
-    static bool usable(const QQuickItem* item)
-    {
-        return item->isVisible() && item->isEnabled() && item->activeFocusOnTab() && !isTextField(item) &&
-               item->width() > 0 && item->height() > 0;
     }
 
     static bool refocusRound(QQuickItem* hidden)
@@ -216,6 +246,8 @@ private:
     QList<QPointer<QQuickItem>> m_controls;
     QMetaObject::Connection m_hiding;
     QPointer<QQuickItem> m_hidden;
+    // The Tab stop round the latest control that had the focus (the map round a marker), or null.
+    QPointer<QQuickItem> m_holder;
     bool m_keeping = false;
 };
 
@@ -228,21 +260,23 @@ private:
 // It belongs to the window, so a card that goes with its loader still hands the focus back.
 class FocusHandBack : public QObject {
 public:
-    FocusHandBack(QQuickWindow* window, QQuickItem* opener, const QString& name, QQuickItem* closed)
+    FocusHandBack(QQuickWindow* window, QQuickItem* opener, const QString& name, QQuickItem* closed,
+                  QQuickItem* holder)
         : QObject(window)
         , m_window(window)
         , m_opener(opener)
         , m_name(name)
         , m_closed(closed)
+        , m_holder(holder)
     {
     }
 
     // Hands the focus back at once where it can, else starts waiting; null when done. Later: only from
     // the next turn on (the window may be going).
     static FocusHandBack* start(QQuickWindow* window, QQuickItem* opener, const QString& name,
-                                QQuickItem* closed, bool later = false)
+                                QQuickItem* closed, QQuickItem* holder, bool later = false)
     {
-        auto* handBack = new FocusHandBack(window, opener, name, closed);
+        auto* handBack = new FocusHandBack(window, opener, name, closed, holder);
         if (!later && handBack->tryNow()) {
             delete handBack;
             return nullptr;
@@ -262,6 +296,9 @@ private:
             return true;
         if (!m_opener && !m_name.isEmpty())
             m_opener = controlNamed(*m_window, m_name);
+        // A row its list let go stays visible, off the window, until it is deleted.
+        if (m_opener && m_opener->window() != m_window)
+            m_opener = nullptr;
         if (!m_opener || !m_opener->isVisible())
             return false;
         QQuickItem* stopGap = FocusHistory::of(m_window)->stopGap;
@@ -281,6 +318,7 @@ private:
             return;
         }
         if (!m_opener) {
+            handToHolder();
             deleteLater();
             return;
         }
@@ -302,11 +340,24 @@ private:
                 this, [this] { tryLater(); }, Qt::QueuedConnection);
         });
     }
+    // The opener went for good (a row of a list made afresh under other names): the nearest that still
+    // shows takes its place, the list it was a row of or the control it lay in, rather than whatever
+    // took the focus for want of better.
+    void handToHolder()
+    {
+        if (!m_window || !m_holder || !usable(m_holder))
+            return;
+        QQuickItem* stopGap = FocusHistory::of(m_window)->stopGap;
+        if (focusLostOrIn(*m_window, m_closed) || (stopGap && m_window->activeFocusItem() == stopGap))
+            m_holder->forceActiveFocus(Qt::OtherFocusReason);
+    }
 
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_opener;
     QString m_name;
     QPointer<QQuickItem> m_closed;
+    // The Tab stop the opener lay in (its list, the map round a marker), for when it goes for good.
+    QPointer<QQuickItem> m_holder;
     int m_tries = 0;
 };
 
@@ -381,10 +432,18 @@ void FocusFence::enter()
             m_openerName = m_opener ? m_opener->objectName() : QString();
         }
     }
-    // A card that took the focus itself (a search field, a picker on its chosen row) keeps it there.
-    if (inside)
+    if (m_opener)
+        m_openerHolder = tabStopRound(m_opener);
+    // A card that took the focus itself (a search field, a picker on its chosen row) keeps it there; one
+    // that the window's fallback put on its close control opens on its first control all the same.
+    if (inside && !closesCard(focused, fenced))
         return;
+    const bool lost = focusLostOrIn(*m_window, nullptr);
     focusFirst();
+    // A card coming back on a focus that was on nothing holds it only until the control that opened
+    // what closed shows again (a row of the card's list, loaded afresh).
+    if (lost)
+        FocusHistory::of(m_window)->stopGap = m_window->activeFocusItem();
 }
 
 void FocusFence::takeFocusBack()
@@ -408,7 +467,10 @@ void FocusFence::focusFirst()
     QQuickItem* fenced = area();
     // A text field is not entered on its own: focusing it starts editing, which its owner may answer
     // with a screen of its own. A control beside the card is entered only where the card has none.
+    // A close or back control is a way out, not where a person starts: it takes the focus only where
+    // the card holds nothing else.
     QQuickItem* first = nullptr;
+    QQuickItem* wayOut = nullptr;
     QQuickItem* beside = nullptr;
     QSet<QQuickItem*> seen;
     for (QQuickItem* next = firstControl(); next && within(next, fenced) && !seen.contains(next);
@@ -416,15 +478,19 @@ void FocusFence::focusFirst()
         seen.insert(next);
         if (isTextField(next))
             continue;
-        if (!besideCard(next, fenced)) {
+        if (besideCard(next, fenced)) {
+            if (!beside)
+                beside = next;
+        } else if (closesCard(next, fenced)) {
+            if (!wayOut)
+                wayOut = next;
+        } else {
             first = next;
             break;
         }
-        if (!beside)
-            beside = next;
     }
     if (!first)
-        first = beside;
+        first = wayOut ? wayOut : beside;
     if (first)
         first->forceActiveFocus(Qt::TabFocusReason);
     else
@@ -436,6 +502,12 @@ void FocusFence::focusChanged()
     QQuickItem* focused = m_window->activeFocusItem();
     if (focused && focused->isVisible() && focused->activeFocusOnTab()) {
         m_heldControl = innermostRound(focused) == this ? focused : nullptr;
+        if (m_heldControl) {
+            m_heldName = focused->objectName();
+            m_heldPlace = focused->mapRectToScene(focused->boundingRect()).center();
+        }
+        if (focused != m_standIn)
+            m_standIn = nullptr;
         return;
     }
     // On a row of a list inside (no Tab stop of its own), or on nothing: the control that had it may
@@ -451,9 +523,73 @@ void FocusFence::focusChanged()
                 return;
             if (m_window && m_fenced && isEnabled() && area() && area()->isVisible() &&
                 focusLostOrIn(*m_window, nullptr))
-                focusFirst();
+                focusReplacement();
         },
         Qt::QueuedConnection);
+}
+
+QQuickItem* FocusFence::replacement(const QString& name, std::optional<QPointF> near) const
+{
+    QQuickItem* fenced = area();
+    QQuickItem* found = nullptr;
+    qreal best = 0;
+    QSet<QQuickItem*> seen;
+    for (QQuickItem* next = firstControl(); next && within(next, fenced) && !seen.contains(next);
+         next = next->nextItemInFocusChain(true)) {
+        seen.insert(next);
+        if (!usable(next) || besideCard(next, fenced))
+            continue;
+        if (!name.isEmpty() && next->objectName() == name)
+            return next;
+        if (!near)
+            continue;
+        const QPointF to = next->mapRectToScene(next->boundingRect()).center() - *near;
+        const qreal distance = to.x() * to.x() + to.y() * to.y();
+        if (!found || distance < best) {
+            found = next;
+            best = distance;
+        }
+    }
+    return found;
+}
+
+void FocusFence::focusReplacement()
+{
+    // The list under the focus made afresh: the row of the same name, made again, else the control
+    // nearest where it was, rather than the top of the card.
+    const QString name = m_heldName;
+    const QPointF place = m_heldPlace;
+    QQuickItem* control = replacement(name, place);
+    if (!control)
+        return focusFirst();
+    control->forceActiveFocus(Qt::OtherFocusReason);
+    if (name.isEmpty() || control->objectName() == name)
+        return;
+    // Its row may come back a frame or an answer later: while the focus stays where it stood in, the
+    // row takes it back once it shows.
+    m_standIn = m_window->activeFocusItem();
+    m_standInFrames = 0;
+    disconnect(m_standInWatch);
+    // The rows made in the same turn are laid out over the next frames: the nearest is looked for again
+    // there.
+    m_standInWatch = connect(m_window, &QQuickWindow::afterAnimating, this, [this, name, place] {
+        const bool waiting =
+            m_standIn && m_window && m_window->activeFocusItem() == m_standIn && ++m_standInFrames < 120;
+        QQuickItem* row =
+            waiting ? replacement(name, m_standInFrames <= 3 ? std::optional(place) : std::nullopt) : nullptr;
+        if (row && row != m_standIn && row->objectName() != name) {
+            row->forceActiveFocus(Qt::OtherFocusReason);
+            m_standIn = m_window->activeFocusItem();
+            return;
+        }
+        if (row && row != m_standIn)
+            row->forceActiveFocus(Qt::OtherFocusReason);
+        else if (waiting)
+            return;
+        m_standIn = nullptr;
+        disconnect(m_standInWatch);
+    });
+    m_window->update();
 }
 
 QQuickItem* FocusFence::closeControl() const
@@ -491,6 +627,7 @@ void FocusFence::leave()
         return;
     // Sent away, not lost: it is not taken back.
     m_heldControl = nullptr;
+    m_standIn = nullptr;
     // The focus leaves the card as it goes, even with no opener to take it: Tab starts again from the
     // top of the screen, not from a control of a card that is no longer there.
     QQuickItem* focused = m_window->activeFocusItem();
@@ -503,7 +640,7 @@ void FocusFence::leave()
     }
     if (opener || !name.isEmpty()) {
         delete m_handBack;
-        m_handBack = FocusHandBack::start(m_window, opener, name, area());
+        m_handBack = FocusHandBack::start(m_window, opener, name, area(), m_openerHolder);
     }
 }
 
@@ -526,8 +663,8 @@ void FocusFence::itemChange(ItemChange change, const ItemChangeData& value)
         // next turn on, and not at all if the window itself is going (it takes the hand-back with it).
         if (!value.window && m_window && (m_opener || !m_openerName.isEmpty())) {
             delete m_handBack;
-            m_handBack =
-                FocusHandBack::start(m_window, m_opener, std::exchange(m_openerName, {}), area(), true);
+            m_handBack = FocusHandBack::start(m_window, m_opener, std::exchange(m_openerName, {}), area(),
+                                              m_openerHolder, true);
             m_opener = nullptr;
         }
         watch(value.window);

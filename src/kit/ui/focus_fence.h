@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace kit {
 
@@ -37,8 +38,9 @@ public:
     // The first control inside in the order Tab takes, or null.
     Q_INVOKABLE QQuickItem* firstControl() const;
     // Remembers the opener (the control outside that has the focus, else the last one that had it) and
-    // moves the focus to the first control inside other than a text field, or to the fenced item itself
-    // when it holds none yet (Escape still reaches it). Where the focus is inside already, it stays.
+    // moves the focus to the first control inside other than a text field or a close or back control
+    // (one of those only where there is nothing else), or to the fenced item itself when it holds none
+    // yet (Escape still reaches it). Where the focus is inside already, it stays.
     Q_INVOKABLE void enter();
     // Where the focus is on nothing, moves it in as enter() does, with no opener to hand it back to: a
     // card that is part of its screen coming back in.
@@ -77,9 +79,19 @@ private:
     // else to the first one beside it, else to the fenced item itself.
     void focusFirst();
     void focusChanged();
+    // The control that takes the place of one the card held that went: the one of its name, else (given
+    // where it stood) the control nearest there; or null.
+    QQuickItem* replacement(const QString& name, std::optional<QPointF> near) const;
+    void focusReplacement();
 
     // The control inside that had the focus last, while the focus stays inside or on nothing.
     QPointer<QQuickItem> m_heldControl;
+    QString m_heldName;
+    QPointF m_heldPlace;
+    // What stands in for the held control until one of its name shows again, and for how many frames.
+    QPointer<QQuickItem> m_standIn;
+    int m_standInFrames = 0;
+    QMetaObject::Connection m_standInWatch;
 
     bool m_fenced = true;
     QPointer<QQuickWindow> m_window;
@@ -91,6 +103,9 @@ private:
     QPointer<QQuickItem> m_formerOpener;
     QString m_formerOpenerName;
     QPointer<QQuickItem> m_companion;
+    // The Tab stop the opener lies in (its list, the map round a marker): where the focus goes back to
+    // when the opener has gone for good.
+    QPointer<QQuickItem> m_openerHolder;
     // The focus on its way back to the opener after leave(), waiting for it to show; it outlives the
     // fence.
     QPointer<FocusHandBack> m_handBack;
