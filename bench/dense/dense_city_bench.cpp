@@ -32,12 +32,14 @@
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -120,6 +122,9 @@ struct Answer {
     // From the event that brought its headers to the end of the first frame whose scene was taken from the
     // items after its features were in the sources.
     double frameMs = 0;
+    // The answer's own number in the run, and when its headers came (steady clock, milliseconds).
+    int number = 0;
+    double arrivedAt = 0;
 
     double microsecondsEach() const { return features > 0 ? cpuMs * 1000 / double(features) : 0; }
 };
@@ -127,6 +132,8 @@ struct Answer {
 // Watches every event the main thread delivers. An answer's events start with the one that brings the
 // parking reply's headers and end with the one after which, the reply finished, the map's parking sources
 // have all been set again: whatever the features the answer holds, as many as the last one's or none.
+// On an X display it also marks the window, from the thread that takes the scene, as the first scene with
+// the answer's features is taken: frames_on_x.py sees that frame reach the server from outside.
 class WatchedApplication : public QGuiApplication {
 public:
     using QGuiApplication::QGuiApplication;
@@ -135,6 +142,8 @@ public:
     {
         QObject::disconnect(m_synced);
         QObject::disconnect(m_swapped);
+        // Its mark is taken before its frame may be, on the main thread while no frame is begun.
+        m_mark = window ? markFor(*window, ++m_number) : Mark{};
         m_window = window;
         m_reply = nullptr;
         m_finished = false;
@@ -150,8 +159,8 @@ public:
         m_synced = QObject::connect(
             window, &QQuickWindow::beforeSynchronizing, window,
             [this] {
-                if (m_featuresIn)
-                    m_syncedAfter = true;
+                if (m_featuresIn && !m_syncedAfter.exchange(true))
+                    mark();
             },
             Qt::DirectConnection);
         m_swapped = QObject::connect(
@@ -170,8 +179,24 @@ public:
         if (!m_answer || frameAt == 0)
             return std::nullopt;
         Answer shown = *m_answer;
+        shown.number = m_number;
+        shown.arrivedAt = m_arrivedAt;
         shown.frameMs = frameAt - m_arrivedAt;
         return shown;
+    }
+
+    // How far the answer came, in words.
+    const char* reached() const
+    {
+        if (!m_started)
+            return "no parking reply came";
+        if (!m_finished)
+            return "its reply came but never finished";
+        if (!m_featuresIn)
+            return "its reply finished but the map's parking sources were not all set again";
+        if (!m_syncedAfter)
+            return "its features are in the map but no scene was taken after";
+        return "a scene was taken with its features but its frame was never drawn";
     }
 
     bool notify(QObject* receiver, QEvent* event) override
@@ -228,7 +253,43 @@ public:
     }
 
 private:
+    // The window's property named for one answer, which frames_on_x.py watches for.
+    struct Mark {
+        xcb_connection_t* connection = nullptr;
+        xcb_window_t window = 0;
+        xcb_atom_t atom = 0;
+        quint32 number = 0;
+    };
+
+    static Mark markFor(QQuickWindow& window, int number)
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection())
+            return {};
+        const QByteArray name = "_LUMRA_ANSWER_" + QByteArray::number(number);
+        xcb_connection_t* connection = x11->connection();
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
+        if (!reply)
+            return {};
+        const Mark mark{connection, xcb_window_t(window.winId()), reply->atom, quint32(number)};
+        std::free(reply);
+        return mark;
+    }
+
+    // Goes down the connection the frame's image then takes, so the server handles it first.
+    void mark() const
+    {
+        if (!m_mark.connection)
+            return;
+        xcb_change_property(m_mark.connection, XCB_PROP_MODE_REPLACE, m_mark.window, m_mark.atom,
+                            XCB_ATOM_CARDINAL, 32, 1, &m_mark.number);
+        xcb_flush(m_mark.connection);
+    }
+
     QQuickWindow* m_window = nullptr;
+    int m_number = 0;
+    Mark m_mark;
     QPointer<QNetworkReply> m_reply;
     bool m_started = false;
     bool m_finished = false;
@@ -250,16 +311,19 @@ WatchedApplication* watched()
     return static_cast<WatchedApplication*>(QCoreApplication::instance());
 }
 
-// Waits for the answer that what `ask` does asks for; none once a step fails.
-std::optional<Answer> parkingAnswer(scenarios::Scenario& s, QQuickWindow* window,
-                                    const std::function<bool()>& ask)
+// Waits for the answer that what `ask` does asks for; none once a step fails. The answer is known by its
+// own events, its reply and its frame, whatever else still moves on the screen or calls on the app (a
+// screen reader walking its tree): the next step waits for a settled screen itself.
+std::optional<Answer> parkingAnswer(QQuickWindow* window, const std::function<bool()>& ask)
 {
     watched()->expectAnswer(window);
-    if (!ask() ||
-        !s.waitUntil(
-            "the parking answer", "the frame drawn after its car parks and stretches are in the map",
-            [] { return watched()->answer().has_value(); }, std::chrono::seconds(120)))
+    if (!ask())
         return std::nullopt;
+    if (!QTest::qWaitFor([] { return watched()->answer().has_value(); }, 120000)) {
+        std::fprintf(stderr, "dense city: no frame after a parking answer within 120 s: %s\n",
+                     watched()->reached());
+        return std::nullopt;
+    }
     return watched()->answer();
 }
 
@@ -292,13 +356,13 @@ void FirstParkingAnswerInADenseCentre(benchmark::State& state)
     for (auto _ : state) {
         if (!scenarios::continueAsNewGuest(s) || !s.swipe("to the last chips", "filter-chip-cycling", -200))
             break;
-        first = parkingAnswer(s, app.window(), [&s] {
+        first = parkingAnswer(app.window(), [&s] {
             return s.tap("parking", "filter-chip-parking") && s.tap("the legend read", "legend-close-button");
         });
         // Away to the west and back: each answer is of another view than the one before.
         for (int pan = 0; first && pan < answersAfter; ++pan) {
             const bool back = pan % 2 == 1;
-            const auto answer = parkingAnswer(s, app.window(), [&s, back] {
+            const auto answer = parkingAnswer(app.window(), [&s, back] {
                 return s.drag(back ? "pan back" : "pan away", "map-slot-map", QPointF(back ? -150 : 150, 0));
             });
             if (!answer)
@@ -316,6 +380,10 @@ void FirstParkingAnswerInADenseCentre(benchmark::State& state)
     }
     for (qsizetype i = -1; i < after.size(); ++i) {
         const Answer& answer = i < 0 ? *first : after[i];
+        // The lines frame_after_answer.py sets beside frames_on_x.py's.
+        std::printf("answer %d (%s, %lld features): arrived at %s ms\n", answer.number,
+                    i < 0 ? "the first" : "after it", static_cast<long long>(answer.features),
+                    qPrintable(QString::number(answer.arrivedAt, 'f', 1)));
         std::printf(
             "%s: %lld car parks and stretches, %s ms on the main thread (%s us each), %s page faults, "
             "its frame %s ms after its arrival\n",

@@ -11,8 +11,10 @@ fails only when it cannot measure.
 
     bench/dense/frame_after_answer.py --bench build/figures/bench/dense/lumra_bench_dense_city [--runs 3]
 
-With --screen-reader (run under bench/dense/on-real-window) the app draws on a real window, on the
-accessibility bus, with a client that follows it there as a screen reader does (screen_reader.py).
+Under bench/dense/on-real-window the app draws on a real window and each frame is also taken as it
+reaches the X server, seen from outside the process (frames_on_x.py): those are then the figures set
+beside the goal, the scene graph's own are printed beside them. With --screen-reader (only there) a
+client follows the app on the accessibility bus as a screen reader does (screen_reader.py).
 """
 
 import argparse
@@ -29,23 +31,66 @@ SPARSE, DENSE = "0.125", "1.17"
 LINE = re.compile(
     r"frame after a parking answer at density (\S+): the first ([0-9.]+) ms after its arrival "
     r"\((\d+) features\), the ones after it ([0-9.]+) ms \(medians: (\d+) features\)")
+ARRIVED = re.compile(r"^answer (\d+) \((the first|after it), (\d+) features\): arrived at ([0-9.]+) ms$", re.M)
+ON_X = re.compile(r"^answer (\d+): marked at (\d+), its frame on the X server at (\d+) ", re.M)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+READER = os.path.join(HERE, "screen_reader.py")
+WATCHER = os.path.join(HERE, "frames_on_x.py")
 
 
-READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "screen_reader.py")
+def on_x_server(stdout, seen):
+    """The time from each answer's arrival to its frame on the X server: the first answer's, and the
+    median of the ones after it; None where an answer's frame was not seen there."""
+    frames = {number: int(at) for number, _, at in ON_X.findall(seen)}
+    first, after = None, []
+    for number, which, _, arrived in ARRIVED.findall(stdout):
+        if number not in frames:
+            return None
+        ms = frames[number] - float(arrived)
+        if which == "the first":
+            first = ms
+        else:
+            after.append(ms)
+    if first is None or not after:
+        return None
+    return first, statistics.median(after)
 
 
-def run(bench, density, screen_reader=False):
-    if not screen_reader:
+def stop(process):
+    process.terminate()
+    try:
+        return process.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        return process.communicate()
+
+
+def run(bench, density, on_x, screen_reader):
+    if not on_x:
         done = subprocess.run([bench, f"--density={density}"], capture_output=True, text=True)
+        seen = ""
     else:
         app = subprocess.Popen([bench, f"--density={density}"], stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, text=True)
+        watcher = subprocess.Popen([WATCHER, str(app.pid)], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   text=True)
         reader = subprocess.Popen([READER, str(app.pid)], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                  text=True)
+                                  text=True) if screen_reader else None
         stdout, stderr = app.communicate()
-        reader.terminate()
-        _, heard = reader.communicate()
-        print(f"density {density}: " + "; ".join(line for line in heard.splitlines() if line), flush=True)
+        # A reader that left before the app did measured nothing beside it.
+        reader_left = reader is not None and reader.poll() is not None
+        seen, watched = stop(watcher)
+        said = [line for line in watched.splitlines() if line]
+        if reader:
+            heard = stop(reader)[1]
+            said += [line for line in heard.splitlines() if line]
+            if reader_left or f"screen_reader: following {app.pid}" not in heard:
+                sys.stdout.write(stdout)
+                sys.stderr.write(stderr)
+                sys.exit(f"frame_after_answer: at density {density} the screen reader did not follow the app "
+                         f"to its end ({'; '.join(said)})")
+        print(f"density {density}: " + "; ".join(said), flush=True)
         done = subprocess.CompletedProcess(app.args, app.returncode, stdout, stderr)
     match = LINE.search(done.stdout)
     if done.returncode != 0 or not match:
@@ -55,7 +100,15 @@ def run(bench, density, screen_reader=False):
     first, features = float(match.group(2)), int(match.group(3))
     steady, steady_features = float(match.group(4)), int(match.group(5))
     print(f"density {density}: first answer ({features} features) {first:.1f} ms to its frame, "
-          f"the ones after it ({steady_features} features) {steady:.1f} ms", flush=True)
+          f"the ones after it ({steady_features} features) {steady:.1f} ms (scene graph)", flush=True)
+    if on_x:
+        x = on_x_server(done.stdout, seen)
+        if x is None:
+            sys.stdout.write(done.stdout + seen)
+            sys.exit(f"frame_after_answer: at density {density} an answer's frame was not seen on the X server")
+        print(f"density {density}: on the X server, the first {x[0]:.1f} ms, the ones after it {x[1]:.1f} ms",
+              flush=True)
+        first, steady = x
     return (first, features), (steady, steady_features)
 
 
@@ -65,13 +118,16 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--screen-reader", action="store_true")
     args = parser.parse_args()
-    if args.screen_reader and not os.environ.get("LUMRA_SCENARIO_REAL_WINDOW"):
+    on_x = bool(os.environ.get("LUMRA_SCENARIO_REAL_WINDOW"))
+    if args.screen_reader and not on_x:
         sys.exit("frame_after_answer: --screen-reader runs under bench/dense/on-real-window")
     runs = {SPARSE: [], DENSE: []}
     for _ in range(args.runs):
         for density in (SPARSE, DENSE):
-            runs[density].append(run(args.bench, density, args.screen_reader))
-    onto = ", on a real window with a screen reader on" if args.screen_reader else ""
+            runs[density].append(run(args.bench, density, on_x, args.screen_reader))
+    onto = ""
+    if on_x:
+        onto = ", on the X server" + (" with a screen reader on" if args.screen_reader else "")
 
     def median(density, index, field):
         return statistics.median(r[index][field] for r in runs[density])

@@ -5,7 +5,8 @@ and walks the app's whole tree again each half second, reading each node's role,
 
   screen_reader.py <pid>
 
-Waits up to a minute for the app to join the bus; exits 3 when it does not.
+Waits up to a minute for the app to join the bus; exits 3 when it does not. Prints on standard error
+"screen_reader: following <pid>" once it follows the app, then how much it heard when it is stopped.
 """
 
 import sys
@@ -31,6 +32,9 @@ def safe(call, default):
 
 def find_application(pid):
     desktop = Atspi.get_desktop(0)
+    # The desktop's children are kept from the bus's signals, which only the main loop takes in: an app
+    # that joined since the last look is not among them until the cache is read afresh.
+    desktop.clear_cache()
     for i in range(safe(desktop.get_child_count, 0)):
         app = safe(lambda i=i: desktop.get_child_at_index(i), None)
         if app is not None and safe(app.get_process_id, -1) == pid:
@@ -66,9 +70,12 @@ def main():
     Atspi.set_timeout(5000, 20000)
     app = None
     deadline = time.monotonic() + 60
+    context = GLib.MainContext.default()
     while app is None and time.monotonic() < deadline:
         app = find_application(pid)
         if app is None:
+            while context.iteration(False):
+                pass
             time.sleep(0.2)
     if app is None:
         print("screen_reader: the app did not join the bus", file=sys.stderr)
@@ -100,6 +107,7 @@ def main():
 
     GLib.unix_signal_add(GLib.PRIORITY_HIGH, 15, stop)
     GLib.timeout_add(WALK_EVERY_MS, walk_again)
+    print(f"screen_reader: following {pid}", file=sys.stderr, flush=True)
     print(f"screen_reader: {walk(app)} nodes on the first walk", file=sys.stderr, flush=True)
     Atspi.event_main()
     print(f"screen_reader: {heard[0]} events heard, {walks[0]} walks", file=sys.stderr, flush=True)
