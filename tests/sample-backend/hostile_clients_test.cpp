@@ -239,8 +239,8 @@ TEST_F(HostileClients, BodiesHeldAtOnceAreBoundedOverAllConnections)
 
 TEST_F(HostileClients, PositionAndFeedbackLogsStayBounded)
 {
-    const qint64 limit = 64 * 1024;
-    m_adjust = [limit](sample::BackendOptions& options) { options.logLimitBytes = limit; };
+    constexpr qint64 limit = 64 * 1024;
+    m_adjust = [](sample::BackendOptions& options) { options.logLimitBytes = limit; };
     startBackend();
     for (int i = 1; i <= 12; ++i) {
         ASSERT_EQ(send("POST", QStringLiteral("/api/routes/J-%1/locations").arg(i),
