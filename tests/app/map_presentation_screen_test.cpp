@@ -64,9 +64,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
+
+#include <functional>
+#include <vector>
 
 using namespace maptest;
 
@@ -1168,6 +1172,123 @@ TEST_F(MapPresentationScreenTest, TheBackButtonsAreWholeBelowTheTopEdgeAboveThei
     ASSERT_TRUE(swap);
     EXPECT_LE(swap->mapRectToScene(QRectF(0, 0, swap->width(), swap->height())).right(), 390);
     screenshot("app-planner-top", kit::Appearance::light);
+}
+
+// Every card that carries the map's floating buttons, raised as far as it goes (or taller than a short
+// window), leaves none of the buttons it pushed above the window as a Tab stop or a usable node a screen
+// reader reaches; what the window still shows of them stays as it was.
+TEST_F(MapPresentationScreenTest, TheMapButtonsARaisedCardPushesAboveTheWindowLeaveTabAndTheBus)
+{
+    const QSize shortWindow(390, 200);
+    const auto place = std::make_shared<NamedPlace>();
+    struct Case {
+        const char* card;
+        std::function<void()> raise;
+    };
+    const auto expandJourney = [&] {
+        auto item = std::make_shared<model::JourneyDetailItem>();
+        item->fromDestination = place;
+        item->toDestination = place;
+        item->transportType = model::JourneyTransportType::publicTransport;
+        item->arrivingTime = QStringLiteral("9:30am");
+        m_screen->viewState().presentJourneyDetailsCard().send(item);
+        settle();
+        QMetaObject::invokeMethod(m_harness->find("journey-expandable-card"), "expand");
+    };
+    const std::vector<Case> cases = {
+        {"dashboard-card",
+         [&] {
+             QMetaObject::invokeMethod(m_harness->find("expandable-dockable-card-container"), "expandByUser");
+         }},
+        {"journey-details", expandJourney},
+        {"search-result-card",
+         [&] {
+             m_screen->viewState().presentSelectedSearchResultView().send(place);
+             settle();
+             m_harness->resize(shortWindow);
+         }},
+        {"dropped-pin-card",
+         [&] {
+             screenStore().setPinOnMapAnnotations(
+                 {std::make_shared<map::PinOnMapAnnotation>(mapkit::LatLng{-37.8102, 144.9628})});
+             m_screen->store().setSelectedSearchResult(place);
+             m_screen->viewState().setPinOnMapDetailInfoCardPresented(true);
+             settle();
+             m_harness->resize(shortWindow);
+         }},
+        {"finding-on-map-view",
+         [&] {
+             m_screen->viewState().presentSearchDestinationView().send(rx::Unit());
+             settle();
+             ASSERT_TRUE(m_harness->click("search-find-on-map"));
+             settle();
+             m_harness->resize(shortWindow);
+         }},
+        {"edit-favourite-view",
+         [&] {
+             m_screen->store().setSelectedSearchResult(place);
+             m_screen->viewState().setEditFavoutiteItemCardPresented(true);
+             settle();
+             m_harness->resize(shortWindow);
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.card);
+        ASSERT_TRUE(load(kit::Appearance::light));
+        // The user's position known: both buttons stand over the cards, the taller row.
+        m_location.location.send(model::Coordinate{-37.8136, 144.9631});
+        rest();
+        each.raise();
+        settle();
+        m_harness->settle([this] { m_scheduler.runUntilIdle(); });
+        QQuickItem* card = m_harness->find(QString::fromLatin1(each.card));
+        ASSERT_TRUE(card && card->isVisible());
+
+        QList<QQuickItem*> pushed;
+        QList<QQuickItem*> buttons;
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            if (item->objectName() == "map-legend-group" || item->objectName() == "map-recentre-button")
+                buttons.append(item);
+            for (QQuickItem* child : item->childItems())
+                collect(child);
+        };
+        collect(card);
+        for (QQuickItem* button : std::as_const(buttons)) {
+            if (button->mapToScene(QPointF(0, 0)).y() < 0)
+                pushed.append(button);
+        }
+        ASSERT_FALSE(pushed.isEmpty()) << "the raised card pushes a map button above the window";
+        const auto inPushed = [&](const QQuickItem* item) {
+            for (; item; item = item->parentItem()) {
+                if (pushed.contains(item))
+                    return true;
+            }
+            return false;
+        };
+        // The screen reader's tree: a pushed button and all in it are off, or unseen.
+        for (QQuickItem* button : std::as_const(pushed)) {
+            QList<QQuickItem*> inside = button->findChildren<QQuickItem*>();
+            inside.prepend(button);
+            for (QQuickItem* item : std::as_const(inside)) {
+                QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item);
+                if (!node)
+                    continue;
+                const QAccessible::State state = node->state();
+                EXPECT_TRUE(state.disabled || state.invisible)
+                    << '"' << node->text(QAccessible::Name).toStdString() << "\" ["
+                    << item->objectName().toStdString() << "] is usable at y "
+                    << item->mapToScene(QPointF(0, 0)).y();
+            }
+        }
+        // Tab's round of the window: it never stops in a pushed button.
+        QSet<QQuickItem*> visited;
+        for (QQuickItem* stop = m_harness->window()->contentItem()->nextItemInFocusChain(true);
+             stop && !visited.contains(stop); stop = stop->nextItemInFocusChain(true)) {
+            visited.insert(stop);
+            EXPECT_FALSE(inPushed(stop)) << "Tab stops at " << stop->objectName().toStdString() << " at y "
+                                         << stop->mapToScene(QPointF(0, 0)).y();
+        }
+    }
 }
 
 // The chips scroll within the bar's leading inset, as the row's own edge, whichever renderer draws them:

@@ -9,6 +9,9 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
 using kit::RemoteImageLoader;
 using kit::RoundedCorner;
 using LoadState = kit::RemoteImageLoader::LoadState;
@@ -57,6 +60,54 @@ TEST_F(SmallViewsTest, ErrorTextShowsItsSecondLineOnlyWhenGiven)
         EXPECT_EQ(colorOf("error-title"), themeColor("secondaryAppTextColor"));
         EXPECT_EQ(colorOf("error-subtext"), themeColor("secondaryAppTextColor"));
     }
+}
+
+// The watch follows the item's top wherever what moves it lies: the item itself, an item it sits in, or
+// the item it is moved into.
+TEST_F(SmallViewsTest, WindowTopWatchFollowsEveryMoveThatTakesTheItemAboveTheWindow)
+{
+    const QByteArray qml = "import QtQuick\nimport Lumra.Kit\nItem { width: 390; height: 400\n"
+                           "  Item { objectName: 'outer'; y: 100; width: 390; height: 300\n"
+                           "    Item { objectName: 'inner'; y: 50; width: 390; height: 200\n"
+                           "      Item { id: watched; objectName: 'watched'; y: 10; width: 40; height: 40\n"
+                           "        WindowTopWatch { objectName: 'watch'; item: watched } } } }\n"
+                           "  Item { objectName: 'raised'; y: -300; width: 390; height: 100 } }";
+    ASSERT_TRUE(harness.loadData(qml));
+    QQuickItem* watched = harness.find("watched");
+    QQuickItem* inner = harness.find("inner");
+    QQuickItem* outer = harness.find("outer");
+    QObject* watch = watched->findChild<QObject*>("watch");
+    ASSERT_TRUE(watch);
+    const auto above = [&] { return watch->property("aboveWindow").toBool(); };
+    EXPECT_FALSE(above());
+
+    struct Move {
+        const char* what;
+        std::function<void()> there;
+        std::function<void()> back;
+    };
+    const std::vector<Move> moves = {
+        {"itself", [&] { watched->setY(-161); }, [&] { watched->setY(10); }},
+        {"the item it sits in", [&] { inner->setY(-111); }, [&] { inner->setY(50); }},
+        {"the outermost item", [&] { outer->setY(-61); }, [&] { outer->setY(100); }},
+        {"moved into a raised item", [&] { watched->setParentItem(harness.find("raised")); },
+         [&] { watched->setParentItem(inner); }},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        move.there();
+        EXPECT_TRUE(above());
+        move.back();
+        EXPECT_FALSE(above());
+    }
+    // Back in its own item after the move, it follows that item again and not the one it left.
+    harness.find("raised")->setY(0);
+    inner->setY(-200);
+    EXPECT_TRUE(above());
+    inner->setY(50);
+    // Flush with the window's top is inside it.
+    outer->setY(-60);
+    EXPECT_FALSE(above());
 }
 
 TEST_F(SmallViewsTest, ActivityIndicatorFollowsItsBindingAndKeepsItsFirstLook)

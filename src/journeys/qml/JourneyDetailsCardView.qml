@@ -85,9 +85,6 @@ Item {
                 width: parent.width
                 height: root.cardState.topExtraAppendingViewHeight
                 active: root.showsMapControls
-                // Pushed above the window by the raised card, its controls leave the keyboard's way and
-                // the accessibility bus.
-                enabled: dragRules.topPadding >= 0
                 sourceComponent: MapOverlayControlsView {
                     store: root.mapStore
                     proxySafeAreaInsets: ({ top: root.safeAreaTop, leading: 0, bottom: root.safeAreaBottom, trailing: 0 })

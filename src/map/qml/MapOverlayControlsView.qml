@@ -52,11 +52,20 @@ Item {
         onReportedSizeChanged: controls.reportSize(reportedSize)
         Component.onCompleted: controls.reportSize(reportedSize)
 
+        // A button the card that carries the controls has pushed above the window, raised, leaves the
+        // keyboard's way and the accessibility bus, whichever card it is.
         Item {
+            id: legendGroup
             objectName: "map-legend-group"
             visible: controls.hasInfoAction
+            enabled: !legendTop.aboveWindow
             width: 40
             height: 40
+
+            WindowTopWatch {
+                id: legendTop
+                item: legendGroup
+            }
 
             Item {
                 id: pulse
@@ -97,8 +106,14 @@ Item {
             id: recentre
             objectName: "map-recentre-button"
             visible: controls.hasLocation
+            enabled: !recentreTop.aboveWindow
             width: 40
             height: 40
+
+            WindowTopWatch {
+                id: recentreTop
+                item: recentre
+            }
 
             Accessible.name: Theme.text("accessibility_reposition_location")
 
