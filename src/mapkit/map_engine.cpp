@@ -44,7 +44,7 @@ MapEngine::MapEngine(rx::Scheduler& scheduler, QSizeF viewport)
     , m_viewport(viewport)
     , m_style(std::make_unique<Style>())
 {
-    m_style->setChangeHandler([this] { invalidate(); });
+    m_style->setChangeHandler([this] { contentChanged(); });
     m_location.setChangeHandler([this] { syncPuck(); });
 }
 
@@ -62,9 +62,15 @@ void MapEngine::setViewportSize(QSizeF size)
     if (size == m_viewport || size.isEmpty())
         return;
     m_viewport = size;
-    invalidate();
+    contentChanged();
     m_events.send(MapEvent::CameraChanged);
     scheduleIdle();
+}
+
+void MapEngine::contentChanged()
+{
+    ++m_contentVersion;
+    invalidate();
 }
 
 void MapEngine::invalidate()
@@ -147,11 +153,11 @@ void MapEngine::finishLoad(const QByteArray& json, int generation)
 void MapEngine::attachStyle(std::unique_ptr<Style> style)
 {
     m_style = std::move(style);
-    m_style->setChangeHandler([this] { invalidate(); });
+    m_style->setChangeHandler([this] { contentChanged(); });
     for (auto& manager : m_managers)
         addManagerToStyle(*manager, LayerPosition::top());
     syncPuck();
-    invalidate();
+    contentChanged();
 }
 
 // Annotation managers
@@ -782,6 +788,16 @@ const FrameLayout& MapEngine::frame() const
 void MapEngine::render(QPainter& painter) const
 {
     MapRenderer::draw(painter, frame(), projection(), m_ornaments);
+}
+
+void MapEngine::renderLayers(QPainter& painter, const Projection& projection) const
+{
+    MapRenderer::drawLayers(painter, FrameLayout::build(*m_style, projection), projection.viewport());
+}
+
+void MapEngine::renderOrnaments(QPainter& painter) const
+{
+    MapRenderer::drawOrnaments(painter, projection(), m_ornaments);
 }
 
 QImage MapEngine::renderImage() const

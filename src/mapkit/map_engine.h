@@ -21,6 +21,7 @@
 #include <QRectF>
 #include <QSet>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -171,6 +172,13 @@ public:
     const FrameLayout& frame() const;
     void render(QPainter& painter) const;
     QImage renderImage() const;
+    // The layers as a frame laid out for another view of the map shows them (a larger one, another
+    // camera), without the ornaments; and the ornaments alone, as this view shows them.
+    void renderLayers(QPainter& painter, const Projection& projection) const;
+    void renderOrnaments(QPainter& painter) const;
+    // Changes whenever what is drawn changes other than by the camera: the style, a source, a layer,
+    // an image, the view's size.
+    std::uint64_t contentVersion() const { return m_contentVersion; }
     // Called whenever what is drawn changes.
     void setRepaintHandler(std::function<void()> handler) { m_repaint = std::move(handler); }
     // Also called whenever what is drawn changes, for as long as the owner lives.
@@ -190,6 +198,7 @@ private:
     void animationFrame(const CameraState& state, bool last);
     void scheduleIdle();
     void invalidate();
+    void contentChanged();
 
     friend class PointAnnotationManager;
 
@@ -215,6 +224,7 @@ private:
     bool m_idlePending = false;
 
     mutable std::optional<FrameLayout> m_frame;
+    std::uint64_t m_contentVersion = 0;
     std::function<void()> m_repaint;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_frameObservers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

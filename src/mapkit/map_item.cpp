@@ -8,6 +8,7 @@ MapItem::MapItem(QQuickItem* parent)
     : QQuickPaintedItem(parent)
     , m_engine(std::make_unique<MapEngine>(rx::Scheduler::main(), QSizeF(390, 844)))
     , m_gestures(std::make_unique<GestureRecognizer>(*m_engine, rx::Scheduler::main()))
+    , m_kept(std::make_unique<KeptFrame>(*m_engine, rx::Scheduler::main(), [this] { update(); }))
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
@@ -17,12 +18,13 @@ MapItem::MapItem(QQuickItem* parent)
 
 MapItem::~MapItem()
 {
+    m_kept.reset();
     m_engine->setRepaintHandler({});
 }
 
 void MapItem::paint(QPainter* painter)
 {
-    m_engine->render(*painter);
+    m_kept->paint(*painter);
 }
 
 void MapItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapkit/gesture_recognizer.h"
+#include "mapkit/kept_frame.h"
 #include "mapkit/map_engine.h"
 
 #include <QQuickPaintedItem>
@@ -9,7 +10,8 @@
 namespace mapkit {
 
 // The map in a Qt Quick scene: paints the engine's frame (software rendering) and feeds mouse, touch
-// and wheel input to the gesture recogniser. The engine runs on the main scheduler.
+// and wheel input to the gesture recogniser. The engine runs on the main scheduler. While the camera
+// moves, the frames are a kept picture of the map shifted and scaled (see KeptFrame).
 //
 // QML makes it with its default constructor and sizes it as any item; the view's controller reaches
 // the engine through the item. It carries no QML registration of its own: the QML module that shows
@@ -37,6 +39,7 @@ protected:
 private:
     std::unique_ptr<MapEngine> m_engine;
     std::unique_ptr<GestureRecognizer> m_gestures;
+    std::unique_ptr<KeptFrame> m_kept;
 };
 
 } // namespace mapkit

@@ -140,14 +140,26 @@ void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport)
             painter.drawPath(path);
         }
         break;
-    case LayerType::Line:
+    case LayerType::Line: {
         painter.setBrush(Qt::NoBrush);
+        const QTransform device = painter.deviceTransform();
+        const double deviceScale = std::sqrt(std::abs(device.determinant()));
         for (const FramePrimitive& p : layer.items) {
             if (p.width <= 0)
                 continue;
-            QPen pen(withOpacity(p.color, p.opacity), p.width, Qt::SolidLine, p.cap, p.join);
+            // Round ends and corners cost the stroker a curve at every vertex; on a line under two
+            // pixels wide they differ from square ends and cut corners by a fraction of a pixel.
+            Qt::PenCapStyle cap = p.cap;
+            Qt::PenJoinStyle join = p.join;
+            if (p.width * deviceScale < 2) {
+                if (cap == Qt::RoundCap)
+                    cap = Qt::SquareCap;
+                if (join == Qt::RoundJoin)
+                    join = Qt::BevelJoin;
+            }
+            QPen pen(withOpacity(p.color, p.opacity), p.width, Qt::SolidLine, cap, join);
             if (!p.dash.isEmpty())
-                pen.setDashPattern(drawnDashPattern(p.dash, p.cap));
+                pen.setDashPattern(drawnDashPattern(p.dash, cap));
             painter.setPen(pen);
             // Smoothing wide lines costs the software rasteriser more than the rest of the frame;
             // their edges are long straight runs where it shows least.
@@ -156,6 +168,7 @@ void drawLayer(QPainter& painter, const FrameLayer& layer, QSizeF viewport)
                 painter.drawPolyline(line);
         }
         break;
+    }
     case LayerType::Circle:
         painter.setRenderHint(QPainter::Antialiasing, true);
         for (const FramePrimitive& p : layer.items) {
@@ -280,13 +293,18 @@ void drawScaleBar(QPainter& painter, const OrnamentOptions& o, QSizeF viewport, 
 void MapRenderer::draw(QPainter& painter, const FrameLayout& frame, const Projection& projection,
                        const Ornaments& ornaments)
 {
+    drawLayers(painter, frame, projection.viewport());
+    drawOrnaments(painter, projection, ornaments);
+}
+
+void MapRenderer::drawLayers(QPainter& painter, const FrameLayout& frame, QSizeF viewport)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const FrameLayer& layer : frame.layers)
-        drawLayer(painter, layer, projection.viewport());
+        drawLayer(painter, layer, viewport);
     painter.restore();
-    drawOrnaments(painter, projection, ornaments);
 }
 
 void MapRenderer::drawOrnaments(QPainter& painter, const Projection& projection, const Ornaments& o)

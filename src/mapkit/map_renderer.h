@@ -13,6 +13,7 @@ class MapRenderer {
 public:
     static void draw(QPainter& painter, const FrameLayout& frame, const Projection& projection,
                      const Ornaments& ornaments);
+    static void drawLayers(QPainter& painter, const FrameLayout& frame, QSizeF viewport);
     static void drawOrnaments(QPainter& painter, const Projection& projection, const Ornaments& ornaments);
 };
 
