@@ -512,7 +512,8 @@ void LayerBuilder::addFeature(const StyleLayer& layer, const Feature& f, std::si
 
 } // namespace
 
-FrameLayout FrameLayout::build(const Style& style, const Projection& projection)
+FrameLayout FrameLayout::build(const Style& style, const Projection& projection, std::size_t firstLayer,
+                               std::size_t endLayer)
 {
     FrameLayout frame;
     const QSizeF size = projection.viewport();
@@ -526,7 +527,8 @@ FrameLayout FrameLayout::build(const Style& style, const Projection& projection)
     std::vector<std::vector<SymbolCandidate>> candidates(style.layers().size());
     for (std::size_t i = 0; i < style.layers().size(); ++i) {
         const StyleLayer& layer = style.layers()[i];
-        if (!layer.isVisible() || context.zoom < layer.minZoom() || context.zoom >= layer.maxZoom()) {
+        if (!layer.isVisible() || context.zoom < layer.minZoom() || context.zoom >= layer.maxZoom() ||
+            i < firstLayer || i >= endLayer) {
             frame.layers.push_back(FrameLayer{layer.id(), layer.source(), layer.type(), {}});
             continue;
         }

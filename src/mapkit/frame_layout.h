@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -28,7 +29,9 @@ public:
         QJsonObject properties;
     };
 
-    static FrameLayout build(const Style& style, const Projection& projection);
+    // Only the layers from firstLayer up to endLayer are laid out; the others are left empty.
+    static FrameLayout build(const Style& style, const Projection& projection, std::size_t firstLayer = 0,
+                             std::size_t endLayer = std::numeric_limits<std::size_t>::max());
 
     // Topmost first: layers from the top down, and within a layer the last-drawn feature first.
     std::vector<Hit> hitsAt(QPointF point, double tolerance) const;

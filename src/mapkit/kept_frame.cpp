@@ -74,6 +74,13 @@ void KeptFrame::settled()
     }
 }
 
+std::size_t KeptFrame::liveFrom() const
+{
+    const std::vector<StyleLayer>& layers = m_engine.style().layers();
+    const bool markerOnTop = !layers.empty() && layers.back().type() == LayerType::LocationIndicator;
+    return markerOnTop ? layers.size() - 1 : layers.size();
+}
+
 double KeptFrame::margin() const
 {
     const QSizeF viewport = m_engine.viewportSize();
@@ -82,7 +89,9 @@ double KeptFrame::margin() const
 
 std::optional<QTransform> KeptFrame::placement(double deviceScale, QPointF deviceOrigin) const
 {
-    if (!m_kept || m_kept->version != m_engine.contentVersion() ||
+    if (!m_kept || m_kept->version != m_engine.contentVersion() || m_kept->liveFrom != liveFrom() ||
+        (m_kept->liveFrom == m_engine.style().layers().size() &&
+         m_kept->position != m_engine.positionVersion()) ||
         m_kept->viewport != m_engine.viewportSize() || m_kept->deviceScale != deviceScale)
         return std::nullopt;
     const CameraState& camera = m_engine.cameraState();
@@ -112,6 +121,8 @@ void KeptFrame::keep(double deviceScale)
     kept.viewport = m_engine.viewportSize();
     kept.size = kept.viewport + QSizeF(2 * m, 2 * m);
     kept.version = m_engine.contentVersion();
+    kept.position = m_engine.positionVersion();
+    kept.liveFrom = liveFrom();
     kept.deviceScale = deviceScale;
     kept.image = QImage((kept.size * deviceScale).toSize(), QImage::Format_ARGB32_Premultiplied);
     // Drawn as on the screen's own pixels, then kept as plain pixels that are placed one to one.
@@ -119,7 +130,7 @@ void KeptFrame::keep(double deviceScale)
     kept.image.fill(Qt::transparent);
     {
         QPainter painter(&kept.image);
-        m_engine.renderLayers(painter, Projection(kept.camera, kept.size));
+        m_engine.renderLayers(painter, Projection(kept.camera, kept.size), 0, kept.liveFrom);
     }
     kept.image.setDevicePixelRatio(1);
     m_kept = std::move(kept);
@@ -177,6 +188,7 @@ void KeptFrame::paint(QPainter& painter)
         return;
     }
     drawKept(painter, *at);
+    m_engine.renderLayers(painter, m_engine.projection(), m_kept->liveFrom);
     m_engine.renderOrnaments(painter);
     m_drewKept = true;
 }

@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QTransform>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,9 +57,15 @@ private:
         QSizeF size; // in points, the view with its margins
         QSizeF viewport;
         std::uint64_t version = 0;
+        std::uint64_t position = 0;
+        // The layers below this one are in the picture; those from it up are drawn on each frame.
+        std::size_t liveFrom = 0;
         double deviceScale = 0;
     };
 
+    // The position marker, drawn over all else, moves on its own while the map moves: it is drawn on
+    // each frame, and the picture is made without it.
+    std::size_t liveFrom() const;
     void frameChanged();
     void settled();
     double margin() const;

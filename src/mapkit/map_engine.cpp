@@ -69,7 +69,7 @@ void MapEngine::setViewportSize(QSizeF size)
 
 void MapEngine::contentChanged()
 {
-    ++m_contentVersion;
+    ++(m_movingPuck ? m_positionVersion : m_contentVersion);
     invalidate();
 }
 
@@ -284,7 +284,9 @@ void MapEngine::syncPuck()
         latest ? QJsonValue(QJsonArray{latest->coordinate.latitude, latest->coordinate.longitude,
                                        latest->altitude.value_or(0)})
                : QJsonValue();
+    m_movingPuck = true;
     m_style->setLayerProperty(layerId, QStringLiteral("location"), location);
+    m_movingPuck = false;
 }
 
 // Events
@@ -790,9 +792,11 @@ void MapEngine::render(QPainter& painter) const
     MapRenderer::draw(painter, frame(), projection(), m_ornaments);
 }
 
-void MapEngine::renderLayers(QPainter& painter, const Projection& projection) const
+void MapEngine::renderLayers(QPainter& painter, const Projection& projection, std::size_t firstLayer,
+                             std::size_t endLayer) const
 {
-    MapRenderer::drawLayers(painter, FrameLayout::build(*m_style, projection), projection.viewport());
+    MapRenderer::drawLayers(painter, FrameLayout::build(*m_style, projection, firstLayer, endLayer),
+                            projection.viewport());
 }
 
 void MapEngine::renderOrnaments(QPainter& painter) const

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -174,11 +175,13 @@ public:
     QImage renderImage() const;
     // The layers as a frame laid out for another view of the map shows them (a larger one, another
     // camera), without the ornaments; and the ornaments alone, as this view shows them.
-    void renderLayers(QPainter& painter, const Projection& projection) const;
+    void renderLayers(QPainter& painter, const Projection& projection, std::size_t firstLayer = 0,
+                      std::size_t endLayer = std::numeric_limits<std::size_t>::max()) const;
     void renderOrnaments(QPainter& painter) const;
     // Changes whenever what is drawn changes other than by the camera: the style, a source, a layer,
-    // an image, the view's size.
+    // an image, the view's size; all but the position marker's moves, which change positionVersion.
     std::uint64_t contentVersion() const { return m_contentVersion; }
+    std::uint64_t positionVersion() const { return m_positionVersion; }
     // Called whenever what is drawn changes.
     void setRepaintHandler(std::function<void()> handler) { m_repaint = std::move(handler); }
     // Also called whenever what is drawn changes, for as long as the owner lives.
@@ -225,6 +228,8 @@ private:
 
     mutable std::optional<FrameLayout> m_frame;
     std::uint64_t m_contentVersion = 0;
+    std::uint64_t m_positionVersion = 0;
+    bool m_movingPuck = false;
     std::function<void()> m_repaint;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_frameObservers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -132,6 +132,23 @@ protected:
     int repaints = 0;
 };
 
+class StillProvider : public LocationProvider {
+public:
+    void setDelegate(LocationProviderDelegate* d) override { delegate = d; }
+    LocationOptions options() const override { return {}; }
+    void setOptions(const LocationOptions&) override {}
+    void startUpdatingLocation() override {}
+    void stopUpdatingLocation() override {}
+    void tell(LatLng at)
+    {
+        Location location;
+        location.coordinate = at;
+        delegate->locationProviderDidUpdate({location});
+    }
+
+    LocationProviderDelegate* delegate = nullptr;
+};
+
 struct Move {
     const char* name;
     std::function<void(MapEngine&)> apply;
@@ -287,6 +304,38 @@ TEST_F(KeptFrames, NoChangeOfWhatIsDrawnIsHiddenByTheKeptPicture)
     }
     settle();
     EXPECT_TRUE(frame() == fresh());
+}
+
+// A walker's position comes every second while the map moves under a finger: the marker on top is drawn
+// on each frame over the kept picture, which is not made again for it; a marker with layers over it is
+// in the picture, which is made again when it moves.
+TEST_F(KeptFrames, ThePositionMarkerMovesOverAMovingMapOnEveryFrame)
+{
+    addShapes();
+    addMarkers(false);
+    auto provider = std::make_shared<StillProvider>();
+    engine->location().overrideLocationProvider(provider);
+    engine->location().setPuck(PuckOptions{true, {}, 1});
+    provider->tell(kCity);
+    (void)frame();
+    for (const bool markerOnTop : {true, false}) {
+        SCOPED_TRACE(markerOnTop);
+        if (!markerOnTop)
+            engine->style().addLayerJson(QJsonObject{{"id", "over"},
+                                                     {"type", "line"},
+                                                     {"source", "streets"},
+                                                     {"paint", QJsonObject{{"line-color", "#e53935"}}}});
+        engine->panBy({-10, -4});
+        (void)frame();
+        const int keeps = kept->keeps();
+        for (int second = 1; second <= 4; ++second) {
+            provider->tell({kCity.latitude + 0.0004 * second, kCity.longitude - 0.0003 * second});
+            engine->panBy({-12, -4});
+            EXPECT_TRUE(frame() == fresh());
+            EXPECT_TRUE(kept->drewKept());
+        }
+        EXPECT_EQ(kept->keeps() - keeps, markerOnTop ? 0 : 4);
+    }
 }
 
 } // namespace
