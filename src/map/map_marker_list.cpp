@@ -163,6 +163,9 @@ bool screenReaderAssumed = false;
 
 // How often the list follows a camera that keeps moving.
 constexpr std::chrono::milliseconds kMovingRefreshInterval{1000};
+// How long the camera rests before the list is read: each notch of a wheel or step of a zoom is a move
+// of its own, and the next one's frame does not wait for a reading of the last one.
+constexpr std::chrono::milliseconds kRestBeforeReading{150};
 
 } // namespace
 
@@ -283,8 +286,13 @@ void MapMarkerList::observe()
     m_observed = &engine;
     engine.observeFrame(this, [this] { frameChanged(); });
     engine.on(mapkit::MapEvent::MapIdle, this, [this](const mapkit::MapEventInfo&) {
-        if (std::exchange(m_waitingForRest, false))
-            scheduleRefresh();
+        if (!std::exchange(m_waitingForRest, false))
+            return;
+        const QPointer<MapMarkerList> self(this);
+        m_resting = rx::Scheduler::main().postAfter(kRestBeforeReading, [self] {
+            if (self)
+                self->scheduleRefresh();
+        });
     });
 }
 
@@ -293,6 +301,8 @@ void MapMarkerList::frameChanged()
     // Each frame of a moving camera would read every marker again on the way: the list waits for the
     // camera to rest, and meanwhile follows it once a second.
     if (m_observed && m_observed->isMoving()) {
+        // Not at rest after all.
+        m_resting.cancel();
         m_waitingForRest = true;
         if (!m_whileMoving.isActive()) {
             const QPointer<MapMarkerList> self(this);
@@ -309,6 +319,7 @@ void MapMarkerList::frameChanged()
 void MapMarkerList::scheduleRefresh()
 {
     m_whileMoving.cancel();
+    m_resting.cancel();
     if (m_refreshPending)
         return;
     m_refreshPending = true;

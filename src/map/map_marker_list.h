@@ -19,10 +19,10 @@ namespace map {
 // what a person would call it and where it is drawn, in reading order (top to bottom, then left to
 // right). It follows the map: a move, a zoom, a new answer or another filter changes it on the next
 // turn of the loop, once for all the changes of a turn. While the camera moves (an animation, a
-// finger on the map) it is read again at most once a second, and once more when the map comes to
-// rest. Pressing one taps the map where it is drawn, so it does what a tap on it does.
-// A marker drawn mostly past the edge of the screen (its middle off it) is not on the screen, and one
-// whose middle lies under something opaque drawn over the map (a card, a sheet, a page) is covered: a
+// finger on the map, a wheel turning) it is read again at most once a second, and once more when the
+// map has come to rest and stayed so a moment. Pressing one taps the map where it is drawn, so it does what a
+// tap on it does. A marker drawn mostly past the edge of the screen (its middle off it) is not on the screen,
+// and one whose middle lies under something opaque drawn over the map (a card, a sheet, a page) is covered: a
 // tap there would not reach either, so neither is read nor tabbed to. That is worked out on
 // each frame only while a screen reader is on, and otherwise only when Tab is pressed.
 class MapMarkerList : public QAbstractListModel, private QAccessible::ActivationObserver {
@@ -106,6 +106,8 @@ private:
     // Frames changed while the camera moved: read once it rests, or when the timer fires.
     bool m_waitingForRest = false;
     rx::Cancellable m_whileMoving;
+    // The camera came to rest: read once it stays so a moment.
+    rx::Cancellable m_resting;
     std::vector<Marker> m_markers;
 };
 

@@ -301,7 +301,7 @@ TEST_F(MapMarkersViewTest, WhileTheCameraMovesTheListFollowsItOnceASecondAndRead
     int frames = 0;
     for (; map().isAnimating(); ++frames)
         m_scheduler.advance(16);
-    m_scheduler.runUntilIdle();
+    rest();
     EXPECT_GT(frames, 150);
     EXPECT_GE(reads, 2) << "it follows a long move, and reads the map once more when it rests";
     EXPECT_LE(reads, 4) << "about once a second, not once a frame";
@@ -322,11 +322,29 @@ TEST_F(MapMarkersViewTest, WhileTheCameraMovesTheListFollowsItOnceASecondAndRead
     EXPECT_EQ(reads, 0);
     map().gestureEnded(mapkit::GestureType::Pan, QPointF(195, 300));
     m_scheduler.runUntilIdle();
+    EXPECT_EQ(reads, 0) << "read once the map has rested a moment";
+    rest();
     EXPECT_EQ(reads, 1);
     const std::vector<map::MapMarkerList::Marker> dragged = markers->markers();
     EXPECT_NE(dragged, seen);
     markers->refresh();
     EXPECT_EQ(markers->markers(), dragged);
+
+    // A wheel turned notch by notch, each notch a zoom of its own: read once it rests, not per notch.
+    reads = 0;
+    for (int notch = 0; notch < 6; ++notch) {
+        map().gestureBegan(mapkit::GestureType::Pinch, QPointF(195, 300));
+        map().zoomBy(1.08, QPointF(195, 300));
+        map().gestureEnded(mapkit::GestureType::Pinch, QPointF(195, 300));
+        m_scheduler.advance(30);
+    }
+    EXPECT_EQ(reads, 0);
+    rest();
+    EXPECT_EQ(reads, 1);
+    const std::vector<map::MapMarkerList::Marker> zoomed = markers->markers();
+    EXPECT_NE(zoomed, dragged);
+    markers->refresh();
+    EXPECT_EQ(markers->markers(), zoomed);
 }
 
 // A new answer changes the rows by difference: the markers that stay keep their rows and the items drawn
