@@ -2,6 +2,7 @@
 #include "mapkit/kept_frame.h"
 
 #include <QPainter>
+#include <cstdlib>
 #include <functional>
 #include <random>
 
@@ -149,6 +150,24 @@ public:
     LocationProviderDelegate* delegate = nullptr;
 };
 
+// Pixels that differ by more than a step of smoothing: a thin line's smoothed edge may come out a shade
+// apart where the view's edge cuts it at another place.
+int differing(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(qRed(pa[x]) - qRed(pb[x])) > 12 || std::abs(qGreen(pa[x]) - qGreen(pb[x])) > 12 ||
+                std::abs(qBlue(pa[x]) - qBlue(pb[x])) > 12 || std::abs(qAlpha(pa[x]) - qAlpha(pb[x])) > 12)
+                ++count;
+    }
+    return count;
+}
+
 struct Move {
     const char* name;
     std::function<void(MapEngine&)> apply;
@@ -237,7 +256,7 @@ TEST_F(KeptFrames, APanDrawsTheKeptPictureShiftedAsTheMapWouldBeDrawn)
         engine->panBy(QPointF(step % 2 ? -12 : 7, step % 3 ? -4 : 9));
         const QImage moving = frame();
         ASSERT_TRUE(kept->drewKept());
-        EXPECT_TRUE(moving == fresh());
+        EXPECT_EQ(differing(moving, fresh()), 0);
     }
     EXPECT_EQ(kept->keeps(), 1) << "one picture for the whole pan";
     const int repaintsBefore = repaints;
@@ -296,10 +315,10 @@ TEST_F(KeptFrames, NoChangeOfWhatIsDrawnIsHiddenByTheKeptPicture)
         change(*engine);
         const QImage changed = frame();
         EXPECT_TRUE(kept->moving());
-        EXPECT_TRUE(changed == fresh());
-        EXPECT_FALSE(changed == before);
+        EXPECT_EQ(differing(changed, fresh()), 0);
+        EXPECT_GT(differing(changed, before), 0);
         engine->panBy({16, 6});
-        EXPECT_TRUE(frame() == fresh());
+        EXPECT_EQ(differing(frame(), fresh()), 0);
         EXPECT_TRUE(kept->drewKept());
     }
     settle();
@@ -331,7 +350,7 @@ TEST_F(KeptFrames, ThePositionMarkerMovesOverAMovingMapOnEveryFrame)
         for (int second = 1; second <= 4; ++second) {
             provider->tell({kCity.latitude + 0.0004 * second, kCity.longitude - 0.0003 * second});
             engine->panBy({-12, -4});
-            EXPECT_TRUE(frame() == fresh());
+            EXPECT_EQ(differing(frame(), fresh()), 0);
             EXPECT_TRUE(kept->drewKept());
         }
         EXPECT_EQ(kept->keeps() - keeps, markerOnTop ? 0 : 4);
