@@ -162,11 +162,13 @@ void KeptFrame::paint(QPainter& painter)
         device.type() <= QTransform::TxScale && device.m11() > 0 && device.m11() == device.m22();
     const double deviceScale = plain ? device.m11() : 0;
     const CameraState& camera = m_engine.cameraState();
+    // The first frame is drawn as it always was: the picture is made for moves that follow it.
+    const bool first = !m_paintedBearing;
     const bool turning = m_paintedBearing && *m_paintedBearing != camera.bearing;
     m_paintedBearing = camera.bearing;
     m_paintedDeviceScale = deviceScale;
     m_drewKept = false;
-    if (!m_moving || !plain || turning || camera.pitch != 0) {
+    if (!m_moving || first || !plain || turning || camera.pitch != 0) {
         m_engine.render(painter);
         return;
     }
