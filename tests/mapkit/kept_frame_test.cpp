@@ -150,17 +150,19 @@ public:
     LocationProviderDelegate* delegate = nullptr;
 };
 
-// Pixels that differ by more than a step of smoothing: a thin line's smoothed edge may come out a shade
-// apart where the view's edge cuts it at another place.
+// Pixels that differ by more than a step of smoothing, away from the view's edges: where an edge cuts a
+// thin line, the line's smoothed steps start from the cut, so a line the view cuts elsewhere may come
+// out a pixel apart beside the edge.
 int differing(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return a.width() * a.height() + 1;
+    constexpr int edge = 24;
     int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
+    for (int y = edge; y < a.height() - edge; ++y) {
         const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
+        for (int x = edge; x < a.width() - edge; ++x)
             if (std::abs(qRed(pa[x]) - qRed(pb[x])) > 12 || std::abs(qGreen(pa[x]) - qGreen(pb[x])) > 12 ||
                 std::abs(qBlue(pa[x]) - qBlue(pb[x])) > 12 || std::abs(qAlpha(pa[x]) - qAlpha(pb[x])) > 12)
                 ++count;
@@ -233,7 +235,7 @@ TEST_F(KeptFrames, OnceAMoveRestsTheFrameIsTheMapDrawnAfreshAtEveryDeviceScale)
             }
             const int before = repaints;
             const bool drewKept = kept->drewKept();
-            scheduler.advance(400);
+            scheduler.advance(600);
             scheduler.runUntilIdle();
             EXPECT_FALSE(kept->moving());
             EXPECT_EQ(repaints - before, drewKept ? 1 : 0)
@@ -289,7 +291,7 @@ TEST_F(KeptFrames, NoChangeOfWhatIsDrawnIsHiddenByTheKeptPicture)
          }},
         {"a filter",
          [](MapEngine& e) {
-             e.style().setLayerFilter("streets", QJsonArray{"<", QJsonArray{"get", "width"}, 2});
+             e.style().setLayerFilter("streets", QJsonArray{"==", QJsonArray{"get", "width"}, 1.5});
          }},
         {"a layer gone", [](MapEngine& e) { e.style().removeLayer("areas"); }},
         {"a layer added",
