@@ -52,6 +52,7 @@ void KeptFrame::frameChanged()
     m_seenCamera = m_engine.cameraState();
     m_seenViewport = m_engine.viewportSize();
     m_moving = true;
+    m_letGo.cancel();
     m_settle = m_scheduler.postAfter(kSettle, [this] { settled(); });
 }
 
@@ -72,6 +73,7 @@ void KeptFrame::settled()
         if (!central)
             keep(m_paintedDeviceScale);
     }
+    m_letGo = m_scheduler.postAfter(kKeepAtRest, [this] { m_kept.reset(); });
 }
 
 std::size_t KeptFrame::liveFrom() const

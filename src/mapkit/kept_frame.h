@@ -35,6 +35,9 @@ public:
     static constexpr double kMargin = 256;
     // How far a zoom may scale the kept picture before it is drawn again.
     static constexpr double kMostScale = 2;
+    // How long a map at rest keeps its picture: a screen's worth of pixels and more is not held for a
+    // map nobody moves.
+    static constexpr Duration kKeepAtRest{10000};
 
     KeptFrame(MapEngine& engine, rx::Scheduler& scheduler, std::function<void()> repaint);
     ~KeptFrame();
@@ -49,6 +52,7 @@ public:
     bool drewKept() const { return m_drewKept; }
     // How many times the picture was made.
     int keeps() const { return m_keeps; }
+    bool holdsPicture() const { return m_kept.has_value(); }
 
 private:
     struct Kept {
@@ -89,6 +93,7 @@ private:
     double m_paintedDeviceScale = 0;
     int m_keeps = 0;
     rx::Cancellable m_settle;
+    rx::Cancellable m_letGo;
 };
 
 } // namespace mapkit

@@ -265,6 +265,20 @@ TEST_F(KeptFrames, APanDrawsTheKeptPictureShiftedAsTheMapWouldBeDrawn)
     settle();
     EXPECT_EQ(repaints, repaintsBefore + 1);
     EXPECT_TRUE(frame() == fresh());
+
+    // A map left at rest lets its picture go, and the next move makes one again.
+    scheduler.advance(KeptFrame::kKeepAtRest - KeptFrame::kSettle);
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(kept->holdsPicture()) << "kept while the next move may still come";
+    scheduler.advance(KeptFrame::kSettle);
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(kept->holdsPicture());
+    const int keepsAtRest = kept->keeps();
+    engine->panBy(QPointF(-10, 5));
+    const QImage moving = frame();
+    EXPECT_TRUE(kept->drewKept());
+    EXPECT_EQ(kept->keeps(), keepsAtRest + 1);
+    EXPECT_EQ(differing(moving, fresh()), 0);
 }
 
 // A change of what the map draws shows in the very next frame, while the camera still moves, and in
