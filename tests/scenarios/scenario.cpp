@@ -232,6 +232,13 @@ bool Scenario::isDrawn(QQuickItem* control)
     return changedShare(drawn, without, area) >= 0.02;
 }
 
+bool Scenario::drawnSoon(QQuickItem* control)
+{
+    constexpr int passingOverMs = 5000;
+    QPointer<QQuickItem> held = control;
+    return QTest::qWaitFor([&] { return held && isDrawn(held); }, passingOverMs);
+}
+
 QQuickItem* Scenario::item(const QString& objectName) const
 {
     QQuickWindow* shown = window();
@@ -386,7 +393,7 @@ bool Scenario::see(const QString& step, const QString& objectName, Timeout timeo
     if (m_failed)
         return false;
     const Found found = waitForControl(objectName, timeout, false);
-    if (found.control && !isDrawn(found.control))
+    if (found.control && !drawnSoon(found.control))
         return finish(step, false,
                       QStringLiteral("the control \"") + objectName +
                           QStringLiteral("\" drawn on the window, but what holds it is not drawn there"));
@@ -398,7 +405,7 @@ bool Scenario::tap(const QString& step, const QString& objectName, Timeout timeo
     if (m_failed)
         return false;
     const Found found = waitForControl(objectName, timeout, true);
-    if (found.control && !isDrawn(found.control))
+    if (found.control && !drawnSoon(found.control))
         return finish(
             step, false,
             QStringLiteral("the control \"") + objectName +
@@ -415,7 +422,7 @@ bool Scenario::longPress(const QString& step, const QString& objectName, Timeout
     if (m_failed)
         return false;
     const Found found = waitForControl(objectName, timeout, true);
-    if (found.control && !isDrawn(found.control))
+    if (found.control && !drawnSoon(found.control))
         return finish(step, false,
                       QStringLiteral("the control \"") + objectName +
                           QStringLiteral("\" drawn on the window to press, but what holds it is not drawn "

@@ -181,6 +181,9 @@ private:
     // On the real window: whether what holds the control (its card, sheet or screen) is drawn where the
     // control lies. Off it, every control counts as drawn.
     bool isDrawn(QQuickItem* control);
+    // Whether it is drawn once what passes over it for a moment (the splash fading out over the first
+    // screen, a sheet sliding away) has gone: a control a busy machine still covers is not yet a fault.
+    bool drawnSoon(QQuickItem* control);
     bool finish(const QString& step, bool ok, const QString& lookedFor);
     // What every settled step must leave, as a keyboard or screen reader's user meets it: the focus on a
     // control that shows and has a name (on nothing only where no control could take it), and nothing
