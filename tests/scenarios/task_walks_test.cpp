@@ -827,6 +827,9 @@ TEST_P(EditionWalk, AKeyboardUserViewsSearchResultsOnTheMapAndGoesBack)
     ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the search", "search-destination-view"));
     ASSERT_TRUE(s.typeKeys("type a name", QStringLiteral("Town Hall")));
+    // The search answers half a second after the last key at the earliest: a person sees the results
+    // come before going to them, where Tab pressed sooner only walks the screen without them.
+    ASSERT_TRUE(s.see("the results", "search-view-on-map"));
     ASSERT_TRUE(s.keyTo("to the map's view", QStringLiteral("Tab"), QStringLiteral("View on map"), 20));
     ASSERT_TRUE(s.key("view them on the map", QStringLiteral("Return")));
     ASSERT_TRUE(s.waitUntil("the results on the map", "no search screen", [&] {
