@@ -676,11 +676,24 @@ protected:
     // Up to the map with the keyboard alone, or with the bus alone, as a guest.
     static bool toTheMapByKeys(Scenario& s)
     {
-        return mainEdition() ? continueAsGuestByKeys(s) : s.see("the map", "dashboard-search-bar");
+        return mainEdition() ? continueAsGuestByKeys(s) : mapAfterTheSplash(s);
     }
     static bool toTheMapByBus(Scenario& s)
     {
-        return mainEdition() ? continueAsGuestByBus(s) : s.hear("the map heard", QStringLiteral("Where to?"));
+        return mainEdition() ? continueAsGuestByBus(s)
+                             : mapAfterTheSplash(s) && s.hear("the map heard", QStringLiteral("Where to?"));
+    }
+    // The map of an edition that opens on it: once the animated splash over it has faded out (a loaded
+    // machine draws the splash late, while the map is up under it).
+    static bool mapAfterTheSplash(Scenario& s)
+    {
+        return s.waitUntil("the splash gone", "the map's screen with the splash faded out from over it",
+                           [&s] {
+                               const QQuickItem* bar = s.item(QStringLiteral("dashboard-search-bar"));
+                               const QQuickItem* splash = s.item(QStringLiteral("animated-splash-layer"));
+                               return bar && bar->isVisible() && (!splash || !splash->property("active").toBool());
+                           }) &&
+               s.see("the map", "dashboard-search-bar");
     }
 };
 
@@ -991,7 +1004,7 @@ protected:
         if (edition() == QLatin1String("qorin"))
             return signInAsNewUserFromOnboarding(s, app.backend(), mobile) &&
                    s.see("the map", "dashboard-search-bar");
-        return s.see("the map", "dashboard-search-bar") && s.tap("the settings", "map-settings-button") &&
+        return mapAfterTheSplash(s) && s.tap("the settings", "map-settings-button") &&
                s.tap("sign in", "settings-sign-in-button") && signUpWithMobile(s, app.backend(), mobile) &&
                s.see("signed in", "settings-log-out-button") && s.tap("close the settings", "settings-back-button") &&
                s.see("the map", "dashboard-search-bar");
