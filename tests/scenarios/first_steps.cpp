@@ -57,8 +57,13 @@ bool signInAsNewUser(Scenario& s, SampleBackendProcess& backend, const QString& 
 
 bool signInAsNewUserFromOnboarding(Scenario& s, SampleBackendProcess& backend, const QString& mobile)
 {
-    if (!s.tap("sign in with a mobile number", "sign-in-with-mobile-button") ||
-        !s.type("the mobile number", "phone-number-field-input", mobile) ||
+    return s.tap("sign in with a mobile number", "sign-in-with-mobile-button") &&
+           signUpWithMobile(s, backend, mobile);
+}
+
+bool signUpWithMobile(Scenario& s, SampleBackendProcess& backend, const QString& mobile)
+{
+    if (!s.type("the mobile number", "phone-number-field-input", mobile) ||
         !s.tap("continue", "continue-button"))
         return false;
     QString code;
@@ -137,6 +142,27 @@ bool chooseRoutesAndSave(Scenario& s, const QString& which, int count)
                const QQuickItem* editor = s.item(QStringLiteral("edit-favourite-view"));
                return !editor || !editor->isVisible();
            });
+}
+
+bool continueAsGuestByKeys(Scenario& s, bool walkthrough)
+{
+    return (!walkthrough || (s.see("the walkthrough", "page-0") &&
+                             s.keyTo("to skip", QStringLiteral("Tab"), QStringLiteral("Skip")) &&
+                             s.key("skip", QStringLiteral("Return")))) &&
+           s.see("the choice of signing in", "continue-as-guest-button") &&
+           s.keyTo("to continue as guest", QStringLiteral("Tab"), QStringLiteral("Continue as guest")) &&
+           s.key("continue as guest", QStringLiteral("Return")) && s.see("the map", "dashboard-search-bar");
+}
+
+bool continueAsGuestByBus(Scenario& s, bool walkthrough)
+{
+    const QString button = QStringLiteral("push button");
+    return (!walkthrough ||
+            (s.hear("the walkthrough heard", QStringLiteral("1 of 3")) &&
+             s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))))) &&
+           s.hear("the choice heard", QStringLiteral("Continue as guest")) &&
+           s.busPress("continue as guest", BusNode::named(button, QStringLiteral("Continue as guest"))) &&
+           s.hear("the map heard", QStringLiteral("Where to?"));
 }
 
 bool focusWithin(const QQuickWindow* window, const QString& objectName)

@@ -30,6 +30,13 @@ bool waitForSentCode(Scenario& scenario, SampleBackendProcess& backend, QString&
 bool signInAsNewUser(Scenario& scenario, SampleBackendProcess& backend, const QString& mobile);
 // The same in an edition that opens on its onboarding screen instead of the walkthrough.
 bool signInAsNewUserFromOnboarding(Scenario& scenario, SampleBackendProcess& backend, const QString& mobile);
+// The same from the sign-in screen, however it was asked for: the number, the code and the new account.
+bool signUpWithMobile(Scenario& scenario, SampleBackendProcess& backend, const QString& mobile);
+
+// Past the walkthrough (where the edition has one) and the choice of signing in, as a guest, up to the map:
+// with the keyboard alone, or with the accessibility bus alone. Only on the real window.
+bool continueAsGuestByKeys(Scenario& scenario, bool walkthrough = true);
+bool continueAsGuestByBus(Scenario& scenario, bool walkthrough = true);
 
 // Taps a stop marker of the open map that lies clear of the others, in the half of the map away from
 // `awayFrom` when given (where a stop was tapped before), and waits for its card. The point tapped; none

@@ -27,25 +27,32 @@ namespace {
 // accessibility bus.
 enum class Driving { byKeys, byScreenReader };
 
-// A guided ride by the keyboard alone, or by the screen reader alone, in the "vesk" edition (which asks
-// for the rating after a trip): from the planner's bicycle chip to the rating sheet's Submit, twice in one
-// run, the focus on a named control at every screen on the way. Only on the real window, in the light
-// appearance and the dark.
-class GuidedTripWalk : public ::testing::TestWithParam<const char*> {
+// A guided ride by the keyboard alone, or by the screen reader alone: from the planner's bicycle chip to
+// the end of the trip, twice in one run, the focus on a named control at every screen on the way. The end
+// is the rating sheet's Submit in the "vesk" edition, which asks for the rating after a trip, and the
+// arrival card's DONE back to the map in the main edition, which never asks. Only on the real window, in
+// either edition and appearance.
+class GuidedTripWalk : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {
 protected:
     void SetUp() override
     {
         if (!Scenario::onRealWindow())
             GTEST_SKIP() << "only on the real window, with its X server and accessibility bus";
-        qputenv("LUMRA_APPEARANCE", GetParam());
+        qputenv("LUMRA_APPEARANCE", std::get<1>(GetParam()));
     }
     void TearDown() override { qunsetenv("LUMRA_APPEARANCE"); }
 
+    static QString edition() { return QString::fromLatin1(std::get<0>(GetParam())); }
+    static bool asksForTheRating() { return edition() != QLatin1String("lumra"); }
     void takeTwoGuidedRides(Driving driving);
 };
 
-INSTANTIATE_TEST_SUITE_P(InAppearance, GuidedTripWalk, ::testing::Values("light", "dark"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(InEditionAndAppearance, GuidedTripWalk,
+                         ::testing::Combine(::testing::Values("lumra", "vesk"),
+                                            ::testing::Values("light", "dark")),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, const char*>>& info) {
+                             return std::string(std::get<0>(info.param)) + '_' + std::get<1>(info.param);
+                         });
 
 // Where the phone stands before each ride: a street corner across town from the town hall.
 const model::Coordinate corner{-37.80010, 144.98120, -1, -1};
@@ -101,15 +108,15 @@ QList<model::Coordinate> rideToTheTownHall(SampleBackendProcess& backend)
 void GuidedTripWalk::takeTwoGuidedRides(Driving driving)
 {
     const bool byKeys = driving == Driving::byKeys;
-    AppUnderTest app(QStringLiteral("vesk"));
+    AppUnderTest app(edition());
     LiveNmeaFeed& positions = app.feedPositionsLive();
     ASSERT_TRUE(app.startBackend()) << app.error().toStdString();
     const QList<model::Coordinate> line = rideToTheTownHall(app.backend());
     ASSERT_GE(line.size(), 2) << app.backend().error().toStdString();
     ASSERT_TRUE(app.startApp(app.backend().apiBase(), app.backend().identityBase()))
         << app.error().toStdString();
-    Scenario s(QString::fromLatin1(byKeys ? "guided-trip-walk-" : "guided-trip-bus-walk-") +
-                   QString::fromLatin1(GetParam()),
+    Scenario s(QString::fromLatin1(byKeys ? "guided-trip-walk-" : "guided-trip-bus-walk-") + edition() + u'-' +
+                   QString::fromLatin1(std::get<1>(GetParam())),
                [&app] { return app.window(); });
     const QString button = QStringLiteral("push button");
     // The focus as the way of driving tells it: the item with the keyboard's focus, or the bus's node.
@@ -128,8 +135,14 @@ void GuidedTripWalk::takeTwoGuidedRides(Driving driving)
     QObject::connect(&standing, &QTimer::timeout,
                      [&] { positions.send(fixAt(corner, line.at(1), second++, 0)); });
     standing.start(200);
-    ASSERT_TRUE(s.waitUntil("splash", "the edition's animated splash drawn on a frame",
-                            [&] { return app.drewSplash(); }));
+    // The main edition opens on its walkthrough and the choice of signing in; "vesk" on the map, after
+    // its animated splash.
+    if (edition() == QLatin1String("lumra")) {
+        ASSERT_TRUE(byKeys ? continueAsGuestByKeys(s) : continueAsGuestByBus(s));
+    } else {
+        ASSERT_TRUE(s.waitUntil("splash", "the edition's animated splash drawn on a frame",
+                                [&] { return app.drewSplash(); }));
+    }
 
     for (int ride = 1; ride <= 2; ++ride) {
         SCOPED_TRACE("ride " + std::to_string(ride));
@@ -211,6 +224,21 @@ void GuidedTripWalk::takeTwoGuidedRides(Driving driving)
         }
         ASSERT_TRUE(s.see("arrival" + n, "guidance-arrived"));
         ASSERT_TRUE(focusOn("arrival's focus" + n, QStringLiteral("DONE")));
+        if (!asksForTheRating()) {
+            // DONE ends the trip on the map, the focus on one of its controls that shows.
+            if (byKeys) {
+                ASSERT_TRUE(s.key("done" + n, QStringLiteral("Return")));
+            } else {
+                ASSERT_TRUE(s.busPress("done" + n, BusNode::named({}, QStringLiteral("DONE"))));
+            }
+            ASSERT_TRUE(s.see("back on the map" + n, "dashboard-search-bar"));
+            ASSERT_TRUE(s.waitUntil("guidance gone" + n, "no guidance, the focus on a named control", [&s] {
+                const QQuickItem* guidance = s.item(QStringLiteral("guidance-view"));
+                return (!guidance || !guidance->isVisible()) && !s.focusName().isEmpty();
+            })) << s.focusName().toStdString();
+            standing.start(200);
+            continue;
+        }
         // The rating opens on its first score, where a person starts, not on its close button, which is a
         // way out, however DONE was pressed.
         if (byKeys) {
@@ -264,17 +292,22 @@ void GuidedTripWalk::takeTwoGuidedRides(Driving driving)
         // Back at the corner for the next ride.
         standing.start(200);
     }
+    // Long after the first ride's end: the main edition never asked for a rating.
+    if (!asksForTheRating()) {
+        const QQuickItem* sheet = s.item(QStringLiteral("trip-feedback"));
+        EXPECT_FALSE(sheet && sheet->isVisible());
+    }
     const QStringList ratings =
         app.backend().dataLog(QStringLiteral("feedback.log")).split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(ratings.size(), 2) << ratings.join(u'\n').toStdString();
+    EXPECT_EQ(ratings.size(), asksForTheRating() ? 2 : 0) << ratings.join(u'\n').toStdString();
 }
 
-TEST_P(GuidedTripWalk, AKeyboardUserTakesTwoGuidedRidesAndRatesEach)
+TEST_P(GuidedTripWalk, AKeyboardUserTakesTwoGuidedRidesToTheirEnd)
 {
     takeTwoGuidedRides(Driving::byKeys);
 }
 
-TEST_P(GuidedTripWalk, AScreenReadersUserTakesTwoGuidedRidesAndRatesEach)
+TEST_P(GuidedTripWalk, AScreenReadersUserTakesTwoGuidedRidesToTheirEnd)
 {
     takeTwoGuidedRides(Driving::byScreenReader);
 }

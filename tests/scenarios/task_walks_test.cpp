@@ -124,15 +124,21 @@ bool keyWheelTo(Scenario& s, const QString& wheel, const QString& reading, int s
                      [&](const QJsonObject& read) { return wheelReads(read).startsWith(reading); });
 }
 
-// Past the walkthrough, as a guest, by the bus alone.
-bool continueAsGuestByBus(Scenario& s, bool walkthrough = true)
+// From the map with the keyboard alone: opens the search, types the place's name, chooses it (its card
+// takes the focus on its route button) and plans a journey there, up to the planner with a journey listed.
+bool planAJourneyByKeys(Scenario& s, const QString& place)
 {
-    return (!walkthrough ||
-            (s.hear("the walkthrough heard", QStringLiteral("1 of 3")) &&
-             s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))))) &&
-           s.hear("the choice heard", QStringLiteral("Continue as guest")) &&
-           s.busPress("continue as guest", BusNode::named(button, QStringLiteral("Continue as guest"))) &&
-           s.hear("the map heard", QStringLiteral("Where to?"));
+    return s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120) &&
+           s.key("open the search", QStringLiteral("Return")) &&
+           s.see("the search screen", "search-destination-view") && s.typeKeys("type a name", place) &&
+           s.keyTo("to the place", QStringLiteral("Tab"),
+                   QRegularExpression(QRegularExpression::escape(place) + QStringLiteral(".*"))) &&
+           s.key("choose it", QStringLiteral("Return")) && s.see("its card", "search-result-card") &&
+           s.waitUntil("the focus in its card", "the focus on its route button",
+                       [&] { return routeButton.match(s.focusName()).hasMatch(); }) &&
+           s.keyTo("to plan", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Route|Directions"))) &&
+           s.key("plan a journey there", QStringLiteral("Return")) && s.see("the planner", "journey-planner") &&
+           s.waitUntil("the options", "a journey listed", [&] { return s.item("journey-result-0"); });
 }
 
 // A screen reader's user, by the bus alone: as a guest, finds a place by typing its name, plans a journey
@@ -246,24 +252,9 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.key("continue as guest", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));
 
-    // A place by typing its name, chosen, planned, a journey's legs.
-    // Past the chips, the settings and every marker the map draws.
-    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120));
-    ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
-    ASSERT_TRUE(s.see("the search screen", "search-destination-view"));
-    ASSERT_TRUE(s.typeKeys("type a name", QStringLiteral("Town Hall")));
-    ASSERT_TRUE(
-        s.keyTo("to the place", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Town Hall.*"))));
-    ASSERT_TRUE(s.key("choose it", QStringLiteral("Return")));
-    ASSERT_TRUE(s.see("its card", "search-result-card"));
-    ASSERT_TRUE(s.waitUntil("the focus in its card", "the focus on its route button", [&] {
-        return routeButton.match(s.focusName()).hasMatch();
-    })) << s.focusName().toStdString();
-    ASSERT_TRUE(
-        s.keyTo("to plan", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Route|Directions"))));
-    ASSERT_TRUE(s.key("plan a journey there", QStringLiteral("Return")));
-    ASSERT_TRUE(s.see("the planner", "journey-planner"));
-    ASSERT_TRUE(s.waitUntil("the options", "a journey listed", [&] { return s.item("journey-result-0"); }));
+    // A place by typing its name, chosen, planned, a journey's legs; past the chips, the settings and
+    // every marker the map draws to the search.
+    ASSERT_TRUE(planAJourneyByKeys(s, QStringLiteral("Town Hall"))) << s.focusName().toStdString();
     ASSERT_TRUE(s.keyTo("to a journey", QStringLiteral("Tab"), QRegularExpression(transitJourney)));
     ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("its details", "journey-details"));
@@ -382,109 +373,6 @@ TEST_P(TaskWalk, AKeyboardUserFindsAJourneyAStopsDeparturesACarParksPriceAndTheT
     ASSERT_TRUE(s.key("close the settings", QStringLiteral("Escape")));
 }
 
-// A screen reader's user, by the bus alone, signs in with a new mobile number (the code entry, the new
-// account's details and consent) and stars a stop opened from the map's markers.
-TEST_P(TaskWalk, AScreenReadersUserSignsUpAndStarsAStop)
-{
-    AppUnderTest app(QStringLiteral("lumra"));
-    ASSERT_TRUE(app.start()) << app.error().toStdString();
-    Scenario s(walk(QStringLiteral("bus-walk-signed-in")), [&app] { return app.window(); });
-
-    ASSERT_TRUE(s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))));
-    ASSERT_TRUE(s.busPress("sign in", BusNode::named(button, QStringLiteral("Sign in with mobile"))));
-    ASSERT_TRUE(
-        s.busType("the mobile number", QStringLiteral("Mobile number"), QStringLiteral("0412 345 679")));
-    ASSERT_TRUE(s.busPress("continue", BusNode::named(button, QStringLiteral("Continue"))));
-    QString code;
-    ASSERT_TRUE(waitForSentCode(s, app.backend(), code));
-    ASSERT_TRUE(s.hear("the code asked for", QStringLiteral("Enter the code")));
-    ASSERT_TRUE(s.busType("the code", QStringLiteral("Verification code"), code));
-    ASSERT_TRUE(s.busPress("verify", BusNode::named(button, QStringLiteral("Verify code"))));
-    ASSERT_TRUE(s.hear("the new account asked for", QStringLiteral("Create an account")));
-    ASSERT_TRUE(s.busType("the name", QStringLiteral("Full name"), QStringLiteral("Ada Tester")));
-    ASSERT_TRUE(s.busType("the email", QStringLiteral("Email"), QStringLiteral("ada@example.com")));
-    // Without consent the account cannot be made: the button reads disabled and offers no press.
-    const BusNode create = BusNode::named(button, QStringLiteral("Create account"));
-    const auto states = [](const QJsonObject& node) { return node.value(QLatin1String("states")).toArray(); };
-    ASSERT_TRUE(s.busRead("create account, off", create, "not enabled", [&](const QJsonObject& node) {
-        return !states(node).contains(QStringLiteral("enabled"));
-    }));
-    ASSERT_TRUE(s.busAct("agree to the news",
-                         BusNode::matching({}, QStringLiteral("I have read and agree.*")),
-                         QStringLiteral("Toggle")));
-    ASSERT_TRUE(s.busRead("create account, on", create, "enabled", [&](const QJsonObject& node) {
-        return states(node).contains(QStringLiteral("enabled"));
-    }));
-    ASSERT_TRUE(s.busRead(
-        "the consent given", BusNode::matching({}, QStringLiteral("I have read and agree.*")),
-        QStringLiteral("checked"), [](const QJsonObject& node) {
-            return node.value(QLatin1String("states")).toArray().contains(QStringLiteral("checked"));
-        }));
-    ASSERT_TRUE(s.busPress("create the account", BusNode::named(button, QStringLiteral("Create account"))));
-    ASSERT_TRUE(s.hear("the map heard", QStringLiteral("Where to?")));
-
-    // A tram stop from the map's markers (the night buses have no departures by day), starred.
-    ASSERT_TRUE(
-        s.busPress("open a stop from the map", BusNode::matching(button, QStringLiteral(".*, tram stop"))));
-    ASSERT_TRUE(s.hear("its departures heard", QStringLiteral("Departing")));
-    ASSERT_TRUE(s.busPress("star it", BusNode::named({}, QStringLiteral("Add to favourites"))));
-    ASSERT_TRUE(s.hear("the editor heard", QStringLiteral("Select lines")));
-    // A line is a choice among the stop's lines, named by its number.
-    ASSERT_TRUE(s.busPress("choose a line", BusNode::matching(radioButton, QStringLiteral("\\w*\\d.*"))));
-    ASSERT_TRUE(s.busPress("save it", BusNode::named(button, QStringLiteral("Add to favourites"))));
-    ASSERT_TRUE(s.hear("starred heard", QStringLiteral("Remove from favourites")));
-}
-
-// The same with the keyboard alone, through the X server: signs in with a new mobile number, types the
-// code, the name and the e-mail, gives the consent with space, and stars a tram stop tabbed to on the map.
-TEST_P(TaskWalk, AKeyboardUserSignsUpAndStarsAStop)
-{
-    AppUnderTest app(QStringLiteral("lumra"));
-    ASSERT_TRUE(app.start()) << app.error().toStdString();
-    Scenario s(walk(QStringLiteral("keyboard-walk-signed-in")), [&app] { return app.window(); });
-
-    ASSERT_TRUE(s.see("the walkthrough", "page-0"));
-    ASSERT_TRUE(s.keyTo("to skip", QStringLiteral("Tab"), QStringLiteral("Skip")));
-    ASSERT_TRUE(s.key("skip", QStringLiteral("Return")));
-    ASSERT_TRUE(s.keyTo("to sign in", QStringLiteral("Tab"), QStringLiteral("Sign in with mobile")));
-    ASSERT_TRUE(s.key("sign in", QStringLiteral("Return")));
-    ASSERT_TRUE(s.keyTo("to the number", QStringLiteral("Tab"), QStringLiteral("Mobile number")));
-    ASSERT_TRUE(s.typeKeys("the mobile number", QStringLiteral("0412 345 680")));
-    ASSERT_TRUE(s.keyTo("to continue", QStringLiteral("Tab"), QStringLiteral("Continue")));
-    ASSERT_TRUE(s.key("continue", QStringLiteral("Return")));
-    QString code;
-    ASSERT_TRUE(waitForSentCode(s, app.backend(), code));
-    ASSERT_TRUE(s.keyTo("to the code", QStringLiteral("Tab"), QStringLiteral("Verification code")));
-    ASSERT_TRUE(s.typeKeys("the code", code));
-    ASSERT_TRUE(s.keyTo("to verify", QStringLiteral("Tab"), QStringLiteral("Verify code")));
-    ASSERT_TRUE(s.key("verify", QStringLiteral("Return")));
-    ASSERT_TRUE(s.hear("the new account asked for", QStringLiteral("Create an account")));
-    ASSERT_TRUE(s.keyTo("to the name", QStringLiteral("Tab"), QStringLiteral("Full name")));
-    ASSERT_TRUE(s.typeKeys("the name", QStringLiteral("Ada Tester")));
-    ASSERT_TRUE(s.keyTo("to the email", QStringLiteral("Tab"), QStringLiteral("Email")));
-    ASSERT_TRUE(s.typeKeys("the email", QStringLiteral("ada@example.com")));
-    ASSERT_TRUE(s.keyTo("to the consent", QStringLiteral("Tab"),
-                        QRegularExpression(QStringLiteral("I have read and agree.*"))));
-    ASSERT_TRUE(s.key("agree to the privacy notice", QStringLiteral("space")));
-    ASSERT_TRUE(s.keyTo("to create", QStringLiteral("Tab"), QStringLiteral("Create account")));
-    ASSERT_TRUE(s.key("create the account", QStringLiteral("Return")));
-    ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));
-
-    // A tram stop from the map's markers, starred with one of its lines.
-    ASSERT_TRUE(s.keyTo("to a stop on the map", QStringLiteral("Tab"),
-                        QRegularExpression(QStringLiteral(".*, tram stop"))));
-    ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
-    ASSERT_TRUE(s.see("the stop's card", "stop-card"));
-    ASSERT_TRUE(s.keyTo("to the star", QStringLiteral("Tab"), QStringLiteral("Add to favourites")));
-    ASSERT_TRUE(s.key("star it", QStringLiteral("Return")));
-    ASSERT_TRUE(s.hear("the editor heard", QStringLiteral("Select lines")));
-    ASSERT_TRUE(s.keyTo("to a line", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("\\w*\\d.*"))));
-    ASSERT_TRUE(s.key("choose it", QStringLiteral("space")));
-    ASSERT_TRUE(s.keyTo("to save", QStringLiteral("Tab"), QStringLiteral("Add to favourites")));
-    ASSERT_TRUE(s.key("save it", QStringLiteral("Return")));
-    ASSERT_TRUE(s.hear("starred heard", QStringLiteral("Remove from favourites")));
-}
-
 // Under the parking chip a map too far out for the car parks' list shows a notice to zoom in instead.
 // A keyboard user, as a guest, tabs to the map, zooms it out with "-" until the notice shows, then in
 // with "+" and "=" until the card lists the car parks again, and reaches the stay and the order.
@@ -586,17 +474,6 @@ TEST_P(TaskWalk, AScreenReadersUserZoomsTheMapToTheCarParksList)
     ASSERT_TRUE(s.hear("the stay heard again", QStringLiteral("now for")));
     ASSERT_TRUE(s.busPress("the order", BusNode::matching(button, QStringLiteral("Sorted by.*"))));
     ASSERT_TRUE(s.hear("the orders heard", QStringLiteral("Sort by")));
-}
-
-// Past the walkthrough (where the edition has one), as a guest, with the keyboard alone.
-bool continueAsGuestByKeys(Scenario& s, bool walkthrough = true)
-{
-    return (!walkthrough || (s.see("the walkthrough", "page-0") &&
-                             s.keyTo("to skip", QStringLiteral("Tab"), QStringLiteral("Skip")) &&
-                             s.key("skip", QStringLiteral("Return")))) &&
-           s.see("the choice of signing in", "continue-as-guest-button") &&
-           s.keyTo("to continue as guest", QStringLiteral("Tab"), QStringLiteral("Continue as guest")) &&
-           s.key("continue as guest", QStringLiteral("Return")) && s.see("the map", "dashboard-search-bar");
 }
 
 // A keyboard user, as a guest, under the parking chip: the legend's OK, the filter menu closed by Escape
@@ -799,11 +676,24 @@ protected:
     // Up to the map with the keyboard alone, or with the bus alone, as a guest.
     static bool toTheMapByKeys(Scenario& s)
     {
-        return mainEdition() ? continueAsGuestByKeys(s) : s.see("the map", "dashboard-search-bar");
+        return mainEdition() ? continueAsGuestByKeys(s) : mapAfterTheSplash(s);
     }
     static bool toTheMapByBus(Scenario& s)
     {
-        return mainEdition() ? continueAsGuestByBus(s) : s.hear("the map heard", QStringLiteral("Where to?"));
+        return mainEdition() ? continueAsGuestByBus(s)
+                             : mapAfterTheSplash(s) && s.hear("the map heard", QStringLiteral("Where to?"));
+    }
+    // The map of an edition that opens on it: once the animated splash over it has faded out (a loaded
+    // machine draws the splash late, while the map is up under it).
+    static bool mapAfterTheSplash(Scenario& s)
+    {
+        return s.waitUntil("the splash gone", "the map's screen with the splash faded out from over it",
+                           [&s] {
+                               const QQuickItem* bar = s.item(QStringLiteral("dashboard-search-bar"));
+                               const QQuickItem* splash = s.item(QStringLiteral("animated-splash-layer"));
+                               return bar && bar->isVisible() && (!splash || !splash->property("active").toBool());
+                           }) &&
+               s.see("the map", "dashboard-search-bar");
     }
 };
 
@@ -919,15 +809,226 @@ TEST_P(EditionWalk, AScreenReadersUserOpensACarParksOtherRates)
     }));
 }
 
-// A signed-in user of the Qorin edition logs out by the keyboard: the confirmation's Log out leaves the
-// focus on a control of the settings that shows (the sign-in offered), not on the hidden Log out.
-TEST_P(TaskWalk, AKeyboardUserLogsOut)
+// A place the sample city reaches first by a train whose line has a lift out of service: its journey's
+// train leg carries one alert.
+const QString placeWithAlerts = QStringLiteral("Wynwood Gallery");
+const QString trainJourney = QStringLiteral("Depart at .*, arrive by .*train.*");
+const QString legAlerts = QStringLiteral("Alerts (1)");
+const QString theAlert = QStringLiteral("Lift out of service");
+
+// A leg's alerts by the keyboard: the journey's train leg offers "Alerts (1)", Return opens them, the
+// sheet is all a screen reader finds while it is up, and its OK hands the focus back to the alerts.
+TEST_P(EditionWalk, AKeyboardUserReadsALegsAlerts)
 {
-    AppUnderTest app(QStringLiteral("qorin"));
+    AppUnderTest app(edition());
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-alerts")), [&app] { return app.window(); });
+    ASSERT_TRUE(toTheMapByKeys(s));
+    ASSERT_TRUE(planAJourneyByKeys(s, placeWithAlerts)) << s.focusName().toStdString();
+    ASSERT_TRUE(s.keyTo("to the train", QStringLiteral("Tab"), QRegularExpression(trainJourney)));
+    ASSERT_TRUE(s.key("open it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("its details", "journey-details"));
+    ASSERT_TRUE(s.keyTo("to the leg's alerts", QStringLiteral("Tab"), legAlerts));
+    ASSERT_TRUE(s.key("open them", QStringLiteral("Return")));
+    ASSERT_TRUE(s.see("the alerts", "disruption-alerts-card"));
+    ASSERT_TRUE(s.hear("the alert heard", theAlert));
+    ASSERT_TRUE(s.hear("only the alerts heard"));
+    ASSERT_TRUE(s.keyTo("to OK", QStringLiteral("Tab"), QStringLiteral("OK"), 8));
+    ASSERT_TRUE(s.key("close them", QStringLiteral("Return"), legAlerts));
+    ASSERT_TRUE(s.waitUntil("the alerts gone", "no alerts sheet", [&] {
+        const QQuickItem* sheet = s.item(QStringLiteral("disruption-alerts"));
+        return !sheet || !sheet->isVisible();
+    }));
+}
+
+// The same by the bus alone: the leg's "Alerts (1)" pressed, the alert heard and nothing under it, and
+// the sheet's OK hands the focus back to the alerts pressed.
+TEST_P(EditionWalk, AScreenReadersUserReadsALegsAlerts)
+{
+    AppUnderTest app(edition());
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("bus-walk-alerts")), [&app] { return app.window(); });
+    ASSERT_TRUE(toTheMapByBus(s));
+    ASSERT_TRUE(s.busPress("open the search", BusNode::named({}, QStringLiteral("Where to?"))));
+    ASSERT_TRUE(s.see("the search", "search-destination-view"));
+    ASSERT_TRUE(s.busType("type a name", QStringLiteral("Where to?"), placeWithAlerts));
+    ASSERT_TRUE(s.busPress("choose it", BusNode::matching(button, placeWithAlerts + ".*")));
+    ASSERT_TRUE(s.busPress("plan a journey there",
+                           BusNode::matching(button, QStringLiteral("(Route|Directions).*"))));
+    ASSERT_TRUE(s.busPress("open the train", BusNode::matching(button, trainJourney)));
+    // The card's expander is read by the card's heading, the place the journey goes to.
+    const BusNode details = BusNode::matching(button, placeWithAlerts + ".*");
+    ASSERT_TRUE(s.busAct("expand its details", details, QStringLiteral("Expand")));
+    ASSERT_TRUE(s.busPress("open the leg's alerts", BusNode::named({}, legAlerts)));
+    ASSERT_TRUE(s.hear("the alert heard", theAlert));
+    ASSERT_TRUE(s.hear("only the alerts heard"));
+    ASSERT_TRUE(s.busPress("close them", BusNode::named(button, QStringLiteral("OK"))));
+    ASSERT_TRUE(
+        s.busFocus("the focus back on the alerts", "on \"" + legAlerts + "\"", [&](const QJsonObject& node) {
+            return node.value(QLatin1String("name")).toString() == legAlerts;
+        }));
+}
+
+// From the sign-in screen, however it was asked for, by the bus alone: a new mobile number, the code the
+// backend sent, the new account's name and e-mail, the consent (without which the account cannot be
+// made), and Create account.
+bool signUpByBus(Scenario& s, SampleBackendProcess& backend, const QString& mobile)
+{
+    QString code;
+    const BusNode create = BusNode::named(button, QStringLiteral("Create account"));
+    const BusNode consent = BusNode::matching({}, QStringLiteral("I have read and agree.*"));
+    const auto states = [](const QJsonObject& node) { return node.value(QLatin1String("states")).toArray(); };
+    return s.busType("the mobile number", QStringLiteral("Mobile number"), mobile) &&
+           s.busPress("continue", BusNode::named(button, QStringLiteral("Continue"))) &&
+           waitForSentCode(s, backend, code) && s.hear("the code asked for", QStringLiteral("Enter the code")) &&
+           s.busType("the code", QStringLiteral("Verification code"), code) &&
+           s.busPress("verify", BusNode::named(button, QStringLiteral("Verify code"))) &&
+           s.hear("the new account asked for", QStringLiteral("Create an account")) &&
+           s.busType("the name", QStringLiteral("Full name"), QStringLiteral("Ada Tester")) &&
+           s.busType("the email", QStringLiteral("Email"), QStringLiteral("ada@example.com")) &&
+           // Without consent the account cannot be made: the button reads disabled and offers no press.
+           s.busRead("create account, off", create, "not enabled",
+                     [&](const QJsonObject& node) { return !states(node).contains(QStringLiteral("enabled")); }) &&
+           s.busAct("agree to the news", consent, QStringLiteral("Toggle")) &&
+           s.busRead("create account, on", create, "enabled",
+                     [&](const QJsonObject& node) { return states(node).contains(QStringLiteral("enabled")); }) &&
+           s.busRead("the consent given", consent, QStringLiteral("checked"),
+                     [&](const QJsonObject& node) { return states(node).contains(QStringLiteral("checked")); }) &&
+           s.busPress("create the account", create);
+}
+
+// The same with the keyboard alone, through the X server: the number, the code, the name and the e-mail
+// typed, the consent given with space, and Return on Create account.
+bool signUpByKeys(Scenario& s, SampleBackendProcess& backend, const QString& mobile)
+{
+    QString code;
+    return s.keyTo("to the number", QStringLiteral("Tab"), QStringLiteral("Mobile number")) &&
+           s.typeKeys("the mobile number", mobile) &&
+           s.keyTo("to continue", QStringLiteral("Tab"), QStringLiteral("Continue")) &&
+           s.key("continue", QStringLiteral("Return")) && waitForSentCode(s, backend, code) &&
+           s.keyTo("to the code", QStringLiteral("Tab"), QStringLiteral("Verification code")) &&
+           s.typeKeys("the code", code) &&
+           s.keyTo("to verify", QStringLiteral("Tab"), QStringLiteral("Verify code")) &&
+           s.key("verify", QStringLiteral("Return")) &&
+           s.hear("the new account asked for", QStringLiteral("Create an account")) &&
+           s.keyTo("to the name", QStringLiteral("Tab"), QStringLiteral("Full name")) &&
+           s.typeKeys("the name", QStringLiteral("Ada Tester")) &&
+           s.keyTo("to the email", QStringLiteral("Tab"), QStringLiteral("Email")) &&
+           s.typeKeys("the email", QStringLiteral("ada@example.com")) &&
+           s.keyTo("to the consent", QStringLiteral("Tab"),
+                   QRegularExpression(QStringLiteral("I have read and agree.*"))) &&
+           s.key("agree to the privacy notice", QStringLiteral("space")) &&
+           s.keyTo("to create", QStringLiteral("Tab"), QStringLiteral("Create account")) &&
+           s.key("create the account", QStringLiteral("Return"));
+}
+
+// A screen reader's user, by the bus alone, signs in with a new mobile number and stars a tram stop opened
+// from the map's markers (the night buses have no departures by day). The main edition offers the sign-in
+// on its onboarding, after the walkthrough; "vesk" has no onboarding and asks for the sign-in where it is
+// needed: the star of a guest's stop raises it, and the star's editor follows the new account.
+TEST_P(EditionWalk, AScreenReadersUserSignsUpAndStarsAStop)
+{
+    AppUnderTest app(edition());
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("bus-walk-signed-in")), [&app] { return app.window(); });
+    const auto openAndStarAStop = [&] {
+        return s.busPress("open a stop from the map", BusNode::matching(button, QStringLiteral(".*, tram stop"))) &&
+               s.hear("its departures heard", QStringLiteral("Departing")) &&
+               s.busPress("star it", BusNode::named({}, QStringLiteral("Add to favourites")));
+    };
+    if (mainEdition()) {
+        ASSERT_TRUE(s.busPress("skip the walkthrough", BusNode::named(button, QStringLiteral("Skip"))));
+        ASSERT_TRUE(s.busPress("sign in", BusNode::named(button, QStringLiteral("Sign in with mobile"))));
+        ASSERT_TRUE(signUpByBus(s, app.backend(), QStringLiteral("0412 345 679")));
+        ASSERT_TRUE(s.hear("the map heard", QStringLiteral("Where to?")));
+        ASSERT_TRUE(openAndStarAStop());
+    } else {
+        ASSERT_TRUE(toTheMapByBus(s));
+        ASSERT_TRUE(openAndStarAStop());
+        ASSERT_TRUE(s.hear("the sign-in asked for", QStringLiteral("Sign in to continue")));
+        ASSERT_TRUE(s.hear("only the request heard"));
+        ASSERT_TRUE(s.busPress("sign in", BusNode::named(button, QStringLiteral("Sign in"))));
+        ASSERT_TRUE(signUpByBus(s, app.backend(), QStringLiteral("0412 345 679")));
+    }
+    ASSERT_TRUE(s.hear("the editor heard", QStringLiteral("Select lines")));
+    // A line is a choice among the stop's lines, named by its number.
+    ASSERT_TRUE(s.busPress("choose a line", BusNode::matching(radioButton, QStringLiteral("\\w*\\d.*"))));
+    ASSERT_TRUE(s.busPress("save it", BusNode::named(button, QStringLiteral("Add to favourites"))));
+    ASSERT_TRUE(s.hear("starred heard", QStringLiteral("Remove from favourites")));
+}
+
+// The same with the keyboard alone, through the X server: the tram stop tabbed to on the map, starred
+// with one of its lines chosen with space.
+TEST_P(EditionWalk, AKeyboardUserSignsUpAndStarsAStop)
+{
+    AppUnderTest app(edition());
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    Scenario s(walk(QStringLiteral("keyboard-walk-signed-in")), [&app] { return app.window(); });
+    const auto openAndStarAStop = [&] {
+        return s.keyTo("to a stop on the map", QStringLiteral("Tab"),
+                       QRegularExpression(QStringLiteral(".*, tram stop"))) &&
+               s.key("open it", QStringLiteral("Return")) && s.see("the stop's card", "stop-card") &&
+               s.keyTo("to the star", QStringLiteral("Tab"), QStringLiteral("Add to favourites")) &&
+               s.key("star it", QStringLiteral("Return"));
+    };
+    if (mainEdition()) {
+        ASSERT_TRUE(s.see("the walkthrough", "page-0"));
+        ASSERT_TRUE(s.keyTo("to skip", QStringLiteral("Tab"), QStringLiteral("Skip")));
+        ASSERT_TRUE(s.key("skip", QStringLiteral("Return")));
+        ASSERT_TRUE(s.keyTo("to sign in", QStringLiteral("Tab"), QStringLiteral("Sign in with mobile")));
+        ASSERT_TRUE(s.key("sign in", QStringLiteral("Return")));
+        ASSERT_TRUE(signUpByKeys(s, app.backend(), QStringLiteral("0412 345 680")));
+        ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));
+        ASSERT_TRUE(openAndStarAStop());
+    } else {
+        ASSERT_TRUE(toTheMapByKeys(s));
+        ASSERT_TRUE(openAndStarAStop());
+        ASSERT_TRUE(s.see("the sign-in asked for", "alert-box"));
+        ASSERT_TRUE(s.keyTo("to sign in", QStringLiteral("Tab"), QStringLiteral("Sign in"), 6));
+        ASSERT_TRUE(s.key("sign in", QStringLiteral("Return")));
+        ASSERT_TRUE(signUpByKeys(s, app.backend(), QStringLiteral("0412 345 680")));
+    }
+    ASSERT_TRUE(s.hear("the editor heard", QStringLiteral("Select lines")));
+    ASSERT_TRUE(s.keyTo("to a line", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("\\w*\\d.*"))));
+    ASSERT_TRUE(s.key("choose it", QStringLiteral("space")));
+    ASSERT_TRUE(s.keyTo("to save", QStringLiteral("Tab"), QStringLiteral("Add to favourites")));
+    ASSERT_TRUE(s.key("save it", QStringLiteral("Return")));
+    ASSERT_TRUE(s.hear("starred heard", QStringLiteral("Remove from favourites")));
+}
+
+// Log out, where the settings offer it: the account's section is there in the Qorin and Veska editions
+// (not in the main one, whose settings have none). A new user signs in by finger (from the onboarding in
+// Qorin, from the settings' sign-in in Veska, which has no onboarding) and is back on the map before the
+// walk.
+class AccountWalk : public EditionWalk {
+protected:
+    bool signInByFinger(Scenario& s, AppUnderTest& app, const QString& mobile) const
+    {
+        if (edition() == QLatin1String("qorin"))
+            return signInAsNewUserFromOnboarding(s, app.backend(), mobile) &&
+                   s.see("the map", "dashboard-search-bar");
+        return mapAfterTheSplash(s) && s.tap("the settings", "map-settings-button") &&
+               s.tap("sign in", "settings-sign-in-button") && signUpWithMobile(s, app.backend(), mobile) &&
+               s.see("signed in", "settings-log-out-button") && s.tap("close the settings", "settings-back-button") &&
+               s.see("the map", "dashboard-search-bar");
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(InAccountEditionAndAppearance, AccountWalk,
+                         ::testing::Combine(::testing::Values("qorin", "vesk"),
+                                            ::testing::Values("light", "dark")),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, const char*>>& info) {
+                             return std::string(std::get<0>(info.param)) + '_' + std::get<1>(info.param);
+                         });
+
+// A signed-in user logs out by the keyboard: the confirmation's Log out leaves the focus on a control of
+// the settings that shows (the sign-in offered), not on the hidden Log out.
+TEST_P(AccountWalk, AKeyboardUserLogsOut)
+{
+    AppUnderTest app(edition());
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(walk(QStringLiteral("keyboard-walk-log-out")), [&app] { return app.window(); });
-    ASSERT_TRUE(signInAsNewUserFromOnboarding(s, app.backend(), QStringLiteral("0412 345 681")));
-    ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));
+    ASSERT_TRUE(signInByFinger(s, app, QStringLiteral("0412 345 681")));
     ASSERT_TRUE(s.keyTo("to the settings", QStringLiteral("Tab"), QStringLiteral("Settings"), 60));
     ASSERT_TRUE(s.key("open them", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the settings", "setting-dash-board"));
@@ -948,13 +1049,12 @@ TEST_P(TaskWalk, AKeyboardUserLogsOut)
 }
 
 // The same by the bus.
-TEST_P(TaskWalk, AScreenReadersUserLogsOut)
+TEST_P(AccountWalk, AScreenReadersUserLogsOut)
 {
-    AppUnderTest app(QStringLiteral("qorin"));
+    AppUnderTest app(edition());
     ASSERT_TRUE(app.start()) << app.error().toStdString();
     Scenario s(walk(QStringLiteral("bus-walk-log-out")), [&app] { return app.window(); });
-    ASSERT_TRUE(signInAsNewUserFromOnboarding(s, app.backend(), QStringLiteral("0412 345 682")));
-    ASSERT_TRUE(s.see("the map", "dashboard-search-bar"));
+    ASSERT_TRUE(signInByFinger(s, app, QStringLiteral("0412 345 682")));
     ASSERT_TRUE(s.busPress("the settings", BusNode::named(button, QStringLiteral("Settings"))));
     ASSERT_TRUE(s.busPress("log out", BusNode::named({}, QStringLiteral("Log out"))));
     ASSERT_TRUE(s.see("the confirmation", "action-sheet"));
@@ -1019,19 +1119,7 @@ TEST_P(TaskWalk, AKeyboardUserKeepsTheFocusWhereWhatHeldItIsMadeAfresh)
     }
 
     // A place, planned; rides by the Bike chip, one of them taken by the focus as the answer comes.
-    ASSERT_TRUE(s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120));
-    ASSERT_TRUE(s.key("open the search", QStringLiteral("Return")));
-    ASSERT_TRUE(s.see("the search screen", "search-destination-view"));
-    ASSERT_TRUE(s.typeKeys("type a name", QStringLiteral("Town Hall")));
-    ASSERT_TRUE(
-        s.keyTo("to the place", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Town Hall.*"))));
-    ASSERT_TRUE(s.key("choose it", QStringLiteral("Return")));
-    ASSERT_TRUE(s.see("its card", "search-result-card"));
-    ASSERT_TRUE(
-        s.keyTo("to plan", QStringLiteral("Tab"), QRegularExpression(QStringLiteral("Route|Directions"))));
-    ASSERT_TRUE(s.key("plan a journey there", QStringLiteral("Return")));
-    ASSERT_TRUE(s.see("the planner", "journey-planner"));
-    ASSERT_TRUE(s.waitUntil("the options", "a journey listed", [&] { return s.item("journey-result-0"); }));
+    ASSERT_TRUE(planAJourneyByKeys(s, QStringLiteral("Town Hall"))) << s.focusName().toStdString();
     ASSERT_TRUE(s.keyTo("to the bike chip", QStringLiteral("Tab"), QStringLiteral("Bike")));
     ASSERT_TRUE(s.key("cycling only", QStringLiteral("space"), QStringLiteral("Bike")));
     ASSERT_TRUE(s.keyTo("to a ride as they come", QStringLiteral("Tab"),
