@@ -131,6 +131,9 @@ bool planAJourneyByKeys(Scenario& s, const QString& place)
     return s.keyTo("to the search", QStringLiteral("Tab"), QStringLiteral("Where to?"), 120) &&
            s.key("open the search", QStringLiteral("Return")) &&
            s.see("the search screen", "search-destination-view") && s.typeKeys("type a name", place) &&
+           // A person sees the answer come (half a second after the last key at the earliest) before
+           // going to it: Tab pressed sooner only walks the screen without it.
+           s.see("the results", "search-result-row-0") &&
            s.keyTo("to the place", QStringLiteral("Tab"),
                    QRegularExpression(QRegularExpression::escape(place) + QStringLiteral(".*"))) &&
            s.key("choose it", QStringLiteral("Return")) && s.see("its card", "search-result-card") &&
@@ -1139,6 +1142,7 @@ TEST_P(TaskWalk, AKeyboardUserKeepsTheFocusWhereWhatHeldItIsMadeAfresh)
     ASSERT_TRUE(s.key("change where from", QStringLiteral("Return")));
     ASSERT_TRUE(s.see("the search over the planner", "search-destination-view"));
     ASSERT_TRUE(s.typeKeys("type a start", QStringLiteral("University")));
+    ASSERT_TRUE(s.see("the results", "search-result-row-0"));
     ASSERT_TRUE(
         s.keyTo("to the start", QStringLiteral("Tab"), QRegularExpression(QStringLiteral(".*University.*"))));
     ASSERT_TRUE(s.key("choose it", QStringLiteral("Return")));
