@@ -9,13 +9,14 @@
 // from each answer's arrival to the first frame drawn after its features are in the sources, which
 // frame_after_answer.py sets beside the same at about a tenth of the features (--density=D). The
 // figures are reported beside their goal and never fail the run: a busy machine makes them its own.
+#include "../app_benchmarks.h"
 #include "app/process_memory.h"
 #include "app_under_test.h"
+#include "benchmark_steps.h"
 #include "density_option.h"
 #include "drawn_map.h"
 #include "first_steps.h"
 #include "scenario.h"
-#include "scenario_process.h"
 
 #include "map/clustered_parking_layers.h"
 #include "map/parking_layers.h"
@@ -27,7 +28,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -37,12 +37,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -55,20 +54,12 @@ constexpr int answerDelayMs = 1500;
 // How dense the backend's centre is: 1 as a real centre, 0.1 a tenth of it (--density=D).
 double density = 1;
 
-bool setUpFailed = false;
-
 // Page faults of the calling thread: the fresh memory it touched.
 double threadFaults()
 {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return double(usage.ru_minflt + usage.ru_majflt);
-}
-
-double steadyMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 double threadCpuMs()
@@ -80,17 +71,6 @@ double threadCpuMs()
 
 constexpr const char* parkingSources[] = {map::ClusteredParkingLayers::sourceIdentifier,
                                           map::ParkingLayers::onStreetSourceIdentifier};
-
-// The car parks and stretches in the map's sources.
-qsizetype parkingFeatures(mapkit::MapItem* map)
-{
-    qsizetype count = 0;
-    for (const char* id : parkingSources) {
-        const auto* source = map ? map->engine().style().source(QLatin1String(id)) : nullptr;
-        count += source ? qsizetype(source->features().size()) : 0;
-    }
-    return count;
-}
 
 // How often each parking source's data was set; -1 for a source not made yet.
 using SourceChanges = std::array<qint64, std::size(parkingSources)>;
@@ -168,7 +148,7 @@ public:
             [this] {
                 double none = 0;
                 if (m_syncedAfter)
-                    m_frameAt.compare_exchange_strong(none, steadyMs());
+                    m_frameAt.compare_exchange_strong(none, bench::steadyMs());
             },
             Qt::DirectConnection);
     }
@@ -207,7 +187,7 @@ public:
         // which any change of the map asks for, are the window's and not counted.
         const bool outermost = m_depth++ == 0;
         const bool counted = outermost && !qobject_cast<QWindow*>(receiver);
-        const double arrivedAt = steadyMs();
+        const double arrivedAt = bench::steadyMs();
         // From the event that brings the reply's headers on: the request's own start and the backend's
         // writing of it are not the app's.
         QNetworkReply* reply = m_reply;
@@ -245,7 +225,7 @@ public:
         if (m_finished && outermost) {
             mapkit::MapItem* map = scenarios::shownMap(m_window->contentItem());
             if (allSetSince(m_changesAtFinish, sourceChanges(map))) {
-                m_answer = Answer{m_spent.cpuMs, parkingFeatures(map), m_spent.faults};
+                m_answer = Answer{m_spent.cpuMs, scenarios::parkingFeatures(map), m_spent.faults};
                 m_featuresIn = true;
             }
         }
@@ -331,12 +311,10 @@ void FirstParkingAnswerInADenseCentre(benchmark::State& state)
 {
     scenarios::AppUnderTest app(QStringLiteral("lumra"));
     // No position: the answers are of the views the map shows, the first around the centre.
-    app.feedPositionsLive();
-    if (!app.startBackend({QStringLiteral("--density"), QString::number(density)}) ||
-        !app.startApp(app.backend().apiBase(), app.backend().identityBase())) {
-        std::fprintf(stderr, "dense city: the app did not start: %s\n", app.error().toUtf8().constData());
-        setUpFailed = true;
-        state.SkipWithError("the app did not start");
+    if (!scenarios::startForBenchmark(app, "dense city",
+                                      {QStringLiteral("--density"), QString::number(density)},
+                                      scenarios::Positions::none)) {
+        bench::skipUnmeasured(state, "the app did not start");
         return;
     }
     // As the app's main keeps its memory.
@@ -346,19 +324,16 @@ void FirstParkingAnswerInADenseCentre(benchmark::State& state)
     if (!app.backend().injectFault({{QStringLiteral("path"), QStringLiteral("/api/parking/locations")},
                                     {QStringLiteral("delayMs"), answerDelayMs}})) {
         std::fprintf(stderr, "dense city: %s\n", app.backend().error().toUtf8().constData());
-        setUpFailed = true;
-        state.SkipWithError("the backend took no delay");
+        bench::skipUnmeasured(state, "the backend took no delay");
         return;
     }
     scenarios::Scenario s(QStringLiteral("bench-dense-city-parking"), [&app] { return app.window(); });
     std::optional<Answer> first;
     QList<Answer> after;
     for (auto _ : state) {
-        if (!scenarios::continueAsNewGuest(s) || !s.swipe("to the last chips", "filter-chip-cycling", -200))
+        if (!scenarios::continueAsNewGuest(s))
             break;
-        first = parkingAnswer(app.window(), [&s] {
-            return s.tap("parking", "filter-chip-parking") && s.tap("the legend read", "legend-close-button");
-        });
+        first = parkingAnswer(app.window(), [&s] { return scenarios::showParking(s); });
         // Away to the west and back: each answer is of another view than the one before.
         for (int pan = 0; first && pan < answersAfter; ++pan) {
             const bool back = pan % 2 == 1;
@@ -372,10 +347,8 @@ void FirstParkingAnswerInADenseCentre(benchmark::State& state)
     }
     watched()->expectAnswer(nullptr);
     if (!first || after.size() < answersAfter) {
-        std::fprintf(stderr, "dense city: the answers did not come; the steps are in %s\n",
-                     s.folder().toUtf8().constData());
-        setUpFailed = true;
-        state.SkipWithError("the parking answers did not come");
+        scenarios::reportFailedSteps("dense city", "the answers did not come", s);
+        bench::skipUnmeasured(state, "the parking answers did not come");
         return;
     }
     for (qsizetype i = -1; i < after.size(); ++i) {
@@ -439,20 +412,13 @@ BENCHMARK(FirstParkingAnswerInADenseCentre)->Iterations(1)->Unit(benchmark::kMil
 // As the scenarios run, in a home of its own: the app starts as a new user's.
 int main(int argc, char** argv)
 {
-    std::unique_ptr<QTemporaryDir> ownHome;
-    if (!scenarios::prepareScenarioProcess(ownHome))
-        return 2;
-    // As the app's main does, before any thread.
-    app::ProcessMemory::limitThreadHeaps();
-    // Our own option, before the benchmark library reads the rest.
-    if (!bench::takeDensityOption(argc, argv, density, "dense city"))
-        return 2;
-    WatchedApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
-    QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // A figure over its goal is reported, not failed; only a run that measured nothing fails.
-    return setUpFailed ? 1 : 0;
+    return scenarios::runInScenarioProcess<WatchedApplication>(
+        argc, argv,
+        [&] {
+            // As the app's main does, before any thread.
+            app::ProcessMemory::limitThreadHeaps();
+            // Our own option, before the benchmark library reads the rest.
+            return bench::takeDensityOption(argc, argv, density, "dense city");
+        },
+        [&] { return bench::runBenchmarks(argc, argv); });
 }

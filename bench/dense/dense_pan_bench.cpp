@@ -7,33 +7,27 @@
 // it: what a finger waits for the screen to follow. pan_over_dense_centre.py sets the figures of a
 // centre with 5,000 features beside those of one with 500. Figures never fail the run: a busy machine
 // makes them its own.
+#include "../app_benchmarks.h"
 #include "app_under_test.h"
+#include "benchmark_steps.h"
 #include "density_option.h"
 #include "drawn_map.h"
 #include "first_steps.h"
 #include "scenario.h"
-#include "scenario_process.h"
 
-#include "map/clustered_parking_layers.h"
-#include "map/parking_layers.h"
-#include "mapkit/geojson_source.h"
 #include "mapkit/map_item.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <ctime>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -46,33 +40,6 @@ constexpr int zooms = 4;
 constexpr int wheelStepsPerZoom = 6;
 
 double density = 1;
-bool setUpFailed = false;
-
-double steadyMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-double percentile(QList<double> values, double share)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = qsizetype(std::ceil(share * double(values.size())));
-    return values[std::clamp<qsizetype>(rank - 1, 0, values.size() - 1)];
-}
-
-qsizetype parkingFeatures(mapkit::MapItem* map)
-{
-    qsizetype count = 0;
-    for (const char* id :
-         {map::ClusteredParkingLayers::sourceIdentifier, map::ParkingLayers::onStreetSourceIdentifier}) {
-        const auto* source = map ? map->engine().style().source(QLatin1String(id)) : nullptr;
-        count += source ? qsizetype(source->features().size()) : 0;
-    }
-    return count;
-}
 
 // The time from an input event to the end of the first frame whose scene was taken after the map
 // changed for it (a frame may be drawn while the event is still handled).
@@ -96,7 +63,7 @@ public:
             [this] {
                 double none = 0;
                 if (m_syncedAfter)
-                    m_frameAt.compare_exchange_strong(none, steadyMs());
+                    m_frameAt.compare_exchange_strong(none, bench::steadyMs());
             },
             Qt::DirectConnection);
     }
@@ -113,7 +80,7 @@ public:
         m_changed = false;
         m_syncedAfter = false;
         m_frameAt = 0;
-        const double sentAt = steadyMs();
+        const double sentAt = bench::steadyMs();
         m_sent = true;
         send();
         const bool drawn = QTest::qWaitFor([this] { return m_frameAt != 0; }, 2000);
@@ -144,36 +111,31 @@ void wheel(QQuickWindow* window, QPointF at, int angle)
 void PanAndZoomOverADenseCentre(benchmark::State& state)
 {
     scenarios::AppUnderTest app(QStringLiteral("lumra"));
-    app.feedPositionsLive();
-    if (!app.startBackend({QStringLiteral("--density"), QString::number(density)}) ||
-        !app.startApp(app.backend().apiBase(), app.backend().identityBase())) {
-        std::fprintf(stderr, "dense pan: the app did not start: %s\n", app.error().toUtf8().constData());
-        setUpFailed = true;
-        state.SkipWithError("the app did not start");
+    if (!scenarios::startForBenchmark(app, "dense pan",
+                                      {QStringLiteral("--density"), QString::number(density)},
+                                      scenarios::Positions::none)) {
+        bench::skipUnmeasured(state, "the app did not start");
         return;
     }
     scenarios::Scenario s(QStringLiteral("bench-dense-pan"), [&app] { return app.window(); });
     QQuickWindow* window = app.window();
     const auto map = [window] { return scenarios::shownMap(window->contentItem()); };
     const bool shown =
-        scenarios::continueAsNewGuest(s) && s.swipe("to the last chips", "filter-chip-cycling", -200) &&
-        s.tap("parking", "filter-chip-parking") && s.tap("the legend read", "legend-close-button") &&
+        scenarios::continueAsNewGuest(s) && scenarios::showParking(s) &&
         s.waitUntil(
             "the parking answer", "its car parks and stretches in the map",
-            [&] { return parkingFeatures(map()) > 0; }, std::chrono::seconds(120)) &&
+            [&] { return scenarios::parkingFeatures(map()) > 0; }, std::chrono::seconds(120)) &&
         // The answers after it come long after the run: every frame draws the first one's features.
         app.backend().injectFault({{QStringLiteral("path"), QStringLiteral("/api/parking/locations")},
                                    {QStringLiteral("delayMs"), 600000}}) &&
         s.waitUntil("the map at rest", "no camera move",
                     [&] { return map() && !map()->engine().isMoving(); });
     if (!shown) {
-        std::fprintf(stderr, "dense pan: no parking drawn to pan over; the steps are in %s\n",
-                     s.folder().toUtf8().constData());
-        setUpFailed = true;
-        state.SkipWithError("no parking drawn");
+        scenarios::reportFailedSteps("dense pan", "no parking drawn to pan over", s);
+        bench::skipUnmeasured(state, "no parking drawn");
         return;
     }
-    const qsizetype features = parkingFeatures(map());
+    const qsizetype features = scenarios::parkingFeatures(map());
     QList<double> panMs;
     QList<double> zoomMs;
     FrameAfterInput frames(window, map()->engine());
@@ -203,22 +165,20 @@ void PanAndZoomOverADenseCentre(benchmark::State& state)
             }
         }
     }
-    if (failed || parkingFeatures(map()) != features) {
-        std::fprintf(stderr, "dense pan: %s; the steps are in %s\n",
-                     failed ? "a move drew no frame" : "the parking drawn changed on the way",
-                     s.folder().toUtf8().constData());
-        setUpFailed = true;
-        state.SkipWithError("the moves did not draw");
+    if (failed || scenarios::parkingFeatures(map()) != features) {
+        scenarios::reportFailedSteps(
+            "dense pan", failed ? "a move drew no frame" : "the parking drawn changed on the way", s);
+        bench::skipUnmeasured(state, "the moves did not draw");
         return;
     }
     QList<double> all = panMs + zoomMs;
-    const double p95 = percentile(all, 0.95);
-    const double median = percentile(all, 0.5);
+    const double p95 = bench::percentile(all, 0.95);
+    const double median = bench::percentile(all, 0.5);
     state.counters["features"] = double(features);
     state.counters["p95_ms"] = p95;
     state.counters["median_ms"] = median;
-    state.counters["pan_p95_ms"] = percentile(panMs, 0.95);
-    state.counters["zoom_p95_ms"] = percentile(zoomMs, 0.95);
+    state.counters["pan_p95_ms"] = bench::percentile(panMs, 0.95);
+    state.counters["zoom_p95_ms"] = bench::percentile(zoomMs, 0.95);
     // The line pan_over_dense_centre.py reads.
     std::printf("frames panning and zooming over a dense centre at density %s: %lld features, median %s ms, "
                 "95th percentile %s ms (goal %s ms, ratio %s; pans %s ms, zooms %s ms), over %lld frames\n",
@@ -226,8 +186,8 @@ void PanAndZoomOverADenseCentre(benchmark::State& state)
                 qPrintable(QString::number(median, 'f', 1)), qPrintable(QString::number(p95, 'f', 1)),
                 qPrintable(QString::number(percentile95GoalMs)),
                 qPrintable(QString::number(p95 / percentile95GoalMs, 'f', 2)),
-                qPrintable(QString::number(percentile(panMs, 0.95), 'f', 1)),
-                qPrintable(QString::number(percentile(zoomMs, 0.95), 'f', 1)),
+                qPrintable(QString::number(bench::percentile(panMs, 0.95), 'f', 1)),
+                qPrintable(QString::number(bench::percentile(zoomMs, 0.95), 'f', 1)),
                 static_cast<long long>(all.size()));
     std::fflush(stdout);
 }
@@ -238,17 +198,7 @@ BENCHMARK(PanAndZoomOverADenseCentre)->Iterations(1)->Unit(benchmark::kMilliseco
 // As the scenarios run, in a home of its own: the app starts as a new user's.
 int main(int argc, char** argv)
 {
-    std::unique_ptr<QTemporaryDir> ownHome;
-    if (!scenarios::prepareScenarioProcess(ownHome))
-        return 2;
-    if (!bench::takeDensityOption(argc, argv, density, "dense pan"))
-        return 2;
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
-    QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // A figure over its goal is reported, not failed; only a run that measured nothing fails.
-    return setUpFailed ? 1 : 0;
+    return scenarios::runInScenarioProcess(
+        argc, argv, [&] { return bench::takeDensityOption(argc, argv, density, "dense pan"); },
+        [&] { return bench::runBenchmarks(argc, argv); });
 }

@@ -9,37 +9,25 @@ Waits up to a minute for the app to join the bus; exits 3 when it does not. Prin
 "screen_reader: following <pid>" once it follows the app, then how much it heard when it is stopped.
 """
 
+import os
 import sys
 import time
 
-import gi
+# The bus as the scenarios reach it: their driver's connection and lookups.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tests",
+                                "scenarios"))
+from bus_driver import MAX_DEPTH, Atspi, GLib, find_application, safe  # noqa: E402
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
-
-MAX_DEPTH = 64
+# A dense centre's tree is larger than a screen's.
 MAX_NODES = 20000
 WALK_EVERY_MS = 500
 
 
-def safe(call, default):
-    try:
-        result = call()
-        return default if result is None else result
-    except GLib.Error:
-        return default
-
-
-def find_application(pid):
-    desktop = Atspi.get_desktop(0)
+def joined_application(pid):
     # The desktop's children are kept from the bus's signals, which only the main loop takes in: an app
     # that joined since the last look is not among them until the cache is read afresh.
-    desktop.clear_cache()
-    for i in range(safe(desktop.get_child_count, 0)):
-        app = safe(lambda i=i: desktop.get_child_at_index(i), None)
-        if app is not None and safe(app.get_process_id, -1) == pid:
-            return app
-    return None
+    Atspi.get_desktop(0).clear_cache()
+    return safe(lambda: find_application(pid), None)
 
 
 def walk(app):
@@ -72,7 +60,7 @@ def main():
     deadline = time.monotonic() + 60
     context = GLib.MainContext.default()
     while app is None and time.monotonic() < deadline:
-        app = find_application(pid)
+        app = joined_application(pid)
         if app is None:
             while context.iteration(False):
                 pass

@@ -3,25 +3,21 @@
 // it. Each iteration is one move of the finger; its time is what Qt Quick's render loop took for the
 // frame the move asked for. The figures are reported beside their budgets and never fail the run: a busy
 // machine makes them its own.
+#include "../app_benchmarks.h"
 #include "app_under_test.h"
+#include "benchmark_steps.h"
 #include "drawn_map.h"
 #include "first_steps.h"
 #include "rendered_frames.h"
 #include "scenario.h"
-#include "scenario_process.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -35,7 +31,6 @@ constexpr double percentile95BudgetMs = 16;
 constexpr int pans = 12;
 constexpr int movesPerPan = 12;
 
-bool setUpFailed = false;
 // Made once, on the first call; gone before the application object.
 std::unique_ptr<scenarios::AppUnderTest> theApp;
 bool appTried = false;
@@ -49,15 +44,6 @@ double median(QList<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-double percentile(QList<double> values, double share)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = qsizetype(std::ceil(share * double(values.size())));
-    return values[std::clamp<qsizetype>(rank - 1, 0, values.size() - 1)];
-}
-
 // The app of the main edition with a new guest's map and a stop's card open; null (with the reason on
 // the console) when it cannot get there. One per process: the app's objects are process-wide.
 scenarios::AppUnderTest* appWithAStopCardOpen()
@@ -65,18 +51,15 @@ scenarios::AppUnderTest* appWithAStopCardOpen()
     if (std::exchange(appTried, true))
         return theApp.get();
     auto started = std::make_unique<scenarios::AppUnderTest>(QStringLiteral("lumra"));
-    if (!started->start()) {
-        std::fprintf(stderr, "frames: the app did not start: %s\n", started->error().toUtf8().constData());
+    if (!scenarios::startForBenchmark(*started, "frames", {}, scenarios::Positions::standingPhone))
         return nullptr;
-    }
     scenarios::Scenario s(QStringLiteral("bench-panning"), [&started] { return started->window(); });
     const QRectF openMap(40, 150, 310, 400);
     if (!scenarios::continueAsNewGuest(s) ||
         !s.tapAt("tap a stop", "a stop marker clear of the others in the open map",
                  [&] { return scenarios::DrawnMap(started->window()).stopMarkerWithin(openMap, 40); }) ||
         !s.see("the stop's card", "stop-card")) {
-        std::fprintf(stderr, "frames: no stop card to pan above; the steps are in %s\n",
-                     s.folder().toUtf8().constData());
+        scenarios::reportFailedSteps("frames", "no stop card to pan above", s);
         return nullptr;
     }
     theApp = std::move(started);
@@ -87,8 +70,7 @@ void PanTheMapWithAStopCardOpen(benchmark::State& state)
 {
     scenarios::AppUnderTest* app = appWithAStopCardOpen();
     if (!app) {
-        setUpFailed = true;
-        state.SkipWithError("the app did not reach a stop's card");
+        bench::skipUnmeasured(state, "the app did not reach a stop's card");
         return;
     }
     QQuickWindow* window = app->window();
@@ -112,12 +94,11 @@ void PanTheMapWithAStopCardOpen(benchmark::State& state)
     }
     const QList<double> milliseconds = frames.milliseconds();
     if (milliseconds.size() < pans * movesPerPan / 2) {
-        state.SkipWithError("the pans drew too few frames to tell");
-        setUpFailed = true;
+        bench::skipUnmeasured(state, "the pans drew too few frames to tell");
         return;
     }
     const double middle = median(milliseconds);
-    const double high = percentile(milliseconds, 0.95);
+    const double high = bench::percentile(milliseconds, 0.95);
     state.counters["frames"] = double(milliseconds.size());
     state.counters["median_ms"] = middle;
     state.counters["median_budget_ms"] = medianBudgetMs;
@@ -141,16 +122,9 @@ BENCHMARK(PanTheMapWithAStopCardOpen)->Iterations(pans * movesPerPan)->UseManual
 // As the scenarios run, in a home of its own: the app starts as a new user's.
 int main(int argc, char** argv)
 {
-    std::unique_ptr<QTemporaryDir> ownHome;
-    if (!scenarios::prepareScenarioProcess(ownHome))
-        return 2;
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
-    QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theApp.reset();
-    // A figure over its budget is reported, not failed; only a run that measured nothing fails.
-    return setUpFailed ? 1 : 0;
+    return scenarios::runInScenarioProcess(argc, argv, {}, [&] {
+        const int result = bench::runBenchmarks(argc, argv);
+        theApp.reset();
+        return result;
+    });
 }

@@ -8,30 +8,22 @@
 // runs both walks and sets the figures side by side.
 #include "app/process_memory.h"
 #include "app_under_test.h"
+#include "benchmark_steps.h"
 #include "drawn_map.h"
 #include "first_steps.h"
 #include "scenario.h"
-#include "scenario_process.h"
-
-#include "map/clustered_parking_layers.h"
-#include "map/parking_layers.h"
-#include "mapkit/geojson_source.h"
-#include "mapkit/map_item.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -78,30 +70,19 @@ void idle(std::chrono::milliseconds time)
     QTest::qWait(int(time.count()));
 }
 
-qsizetype parkingFeatures(QQuickWindow* window)
-{
-    mapkit::MapItem* map = scenarios::shownMap(window->contentItem());
-    qsizetype count = 0;
-    for (const char* id :
-         {map::ClusteredParkingLayers::sourceIdentifier, map::ParkingLayers::onStreetSourceIdentifier}) {
-        const auto* source = map ? map->engine().style().source(QLatin1String(id)) : nullptr;
-        count += source ? qsizetype(source->features().size()) : 0;
-    }
-    return count;
-}
-
 bool denseWalk(scenarios::AppUnderTest& app, scenarios::Scenario& s)
 {
-    if (!s.swipe("to the last chips", "filter-chip-cycling", -200) ||
-        !s.tap("parking", "filter-chip-parking") || !s.tap("the legend read", "legend-close-button") ||
+    const auto parkingFeatures = [&] {
+        return scenarios::parkingFeatures(scenarios::shownMap(app.window()->contentItem()));
+    };
+    if (!scenarios::showParking(s) ||
         !s.waitUntil(
             "the dense parking", "thousands of car parks and stretches in the map",
-            [&] { return parkingFeatures(app.window()) > 1000; }, 120s))
+            [&] { return parkingFeatures() > 1000; }, 120s))
         return false;
     // Its frames drawn and the answer's memory seen to, as a person takes the screen in.
     idle(3s);
-    std::printf("car parks and stretches shown: %lld\n",
-                static_cast<long long>(parkingFeatures(app.window())));
+    std::printf("car parks and stretches shown: %lld\n", static_cast<long long>(parkingFeatures()));
     report("while the dense area is shown");
     idle(quietTime);
     report("after 30 s of quiet");
@@ -170,34 +151,15 @@ bool cardsWalk(scenarios::AppUnderTest& app, scenarios::Scenario& s)
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The walk named, in a process set up for it: the program's exit code.
+int walkAndReport(const QByteArray& walk)
 {
-    const QByteArray walk = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (walk != "dense" && walk != "cards") {
-        std::fprintf(stderr, "usage: lumra_bench_memory dense|cards\n");
-        return 2;
-    }
-    std::unique_ptr<QTemporaryDir> ownHome;
-    if (!scenarios::prepareScenarioProcess(ownHome))
-        return 2;
-    // As the app's main does, before any thread.
-    app::ProcessMemory::limitThreadHeaps();
-    QGuiApplication application(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Lumra"));
-    QGuiApplication::setApplicationName(QStringLiteral("Lumra"));
-
     scenarios::AppUnderTest app(QStringLiteral("lumra"));
     // No position: the map shows the centre.
-    app.feedPositionsLive();
     const QStringList backendOptions =
         walk == "dense" ? QStringList{QStringLiteral("--density"), QStringLiteral("1")} : QStringList{};
-    if (!app.startBackend(backendOptions) ||
-        !app.startApp(app.backend().apiBase(), app.backend().identityBase())) {
-        std::fprintf(stderr, "memory: the app did not start: %s\n", app.error().toUtf8().constData());
+    if (!scenarios::startForBenchmark(app, "memory", backendOptions, scenarios::Positions::none))
         return 1;
-    }
     // As the app's main keeps its memory.
     const app::ProcessMemory memory(app.window());
     scenarios::Scenario s(QStringLiteral("bench-memory-") + QString::fromLatin1(walk),
@@ -208,9 +170,27 @@ int main(int argc, char** argv)
     report("settled");
     const bool walked = walk == "dense" ? denseWalk(app, s) : cardsWalk(app, s);
     if (!walked) {
-        std::fprintf(stderr, "memory: the walk did not finish; the steps are in %s\n",
-                     s.folder().toUtf8().constData());
+        scenarios::reportFailedSteps("memory", "the walk did not finish", s);
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QByteArray walk = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (walk != "dense" && walk != "cards") {
+        std::fprintf(stderr, "usage: lumra_bench_memory dense|cards\n");
+        return 2;
+    }
+    return scenarios::runInScenarioProcess(
+        argc, argv,
+        [] {
+            // As the app's main does, before any thread.
+            app::ProcessMemory::limitThreadHeaps();
+            return true;
+        },
+        [&] { return walkAndReport(walk); });
 }

@@ -289,6 +289,55 @@ protected:
         const QString suffix = appearance == kit::Appearance::dark ? "-dark" : "-light";
         EXPECT_FALSE(m_harness->saveScreenshot(QString::fromLatin1(name) + suffix).isEmpty());
     }
+    // A public-transport journey's details, arriving at 9:30am.
+    static std::shared_ptr<model::JourneyDetailItem>
+    journeyBetween(model::JourneyDetailItem::LocationSearchResultPtr from,
+                   model::JourneyDetailItem::LocationSearchResultPtr to)
+    {
+        auto item = std::make_shared<model::JourneyDetailItem>();
+        item->fromDestination = std::move(from);
+        item->toDestination = std::move(to);
+        item->transportType = model::JourneyTransportType::publicTransport;
+        item->arrivingTime = QStringLiteral("9:30am");
+        return item;
+    }
+    // The planner between the two places, as the journey card's route opens it; whether it shows.
+    bool openThePlanner(const std::shared_ptr<NamedPlace>& place)
+    {
+        m_screen->viewState().presentJourneySearchView().send({place, place});
+        settle();
+        return visible("journey-planner");
+    }
+    // A journey chosen in the planner: its details card, come to rest.
+    void chooseInThePlanner(const std::shared_ptr<model::JourneyDetailItem>& journey)
+    {
+        m_screen->viewState().presentJourneySearchView().send(
+            {journey->fromDestination, journey->toDestination});
+        settle();
+        m_screen->viewState().presentJourneyDetailsCard().send(journey);
+        settle();
+        m_scheduler.advance(600);
+    }
+    // The map over a filter ("parking", "public_transport"), as its chip selects it wherever the chip has
+    // scrolled; false without the chips.
+    bool selectByItsChip(const char* filter)
+    {
+        QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
+        if (!chips)
+            return false;
+        QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QString::fromLatin1(filter)));
+        return true;
+    }
+    // A car park's or a kerbside stretch's card, as its marker's tap opens it; unnamed when no name is
+    // given.
+    void openParkingCard(model::POIParkingType kind, const QString& id, const QString& name = {})
+    {
+        auto parking = std::make_shared<map::POIParkingAnnotation>(kind, id);
+        if (!name.isEmpty())
+            parking->name = name;
+        m_screen->viewState().presentPOIParkingDetailsCard().send(parking);
+        settle();
+    }
 
     platform::MemoryUserDefaults m_defaults;
     apptest::StopSources m_stopSources;
@@ -552,20 +601,13 @@ TEST_F(MapPresentationScreenTest, TheJourneySlotsHoldThePlannerAndTheChosenJourn
     ASSERT_TRUE(load(kit::Appearance::light));
     rest();
     const auto place = std::make_shared<NamedPlace>();
-    m_screen->viewState().presentJourneySearchView().send({place, place});
-    settle();
-    ASSERT_TRUE(visible("journey-planner"));
+    ASSERT_TRUE(openThePlanner(place));
     EXPECT_FALSE(m_harness->find("placeholder-journey-planner"));
     // The backend found nothing: the list says so.
     EXPECT_TRUE(visible("journey-no-journeys"));
 
     // A chosen journey's card stands in place of the planner; its back button brings the planner back.
-    auto item = std::make_shared<model::JourneyDetailItem>();
-    item->fromDestination = place;
-    item->toDestination = place;
-    item->transportType = model::JourneyTransportType::publicTransport;
-    item->arrivingTime = QStringLiteral("9:30am");
-    m_screen->viewState().presentJourneyDetailsCard().send(item);
+    m_screen->viewState().presentJourneyDetailsCard().send(journeyBetween(place, place));
     settle();
     ASSERT_TRUE(visible("journey-details"));
     EXPECT_FALSE(m_harness->find("placeholder-journey-details"));
@@ -589,17 +631,9 @@ TEST_F(MapPresentationScreenTest, AChosenJourneysCardRestsWithItsSummaryAndTheJo
     for (kit::Appearance appearance : {kit::Appearance::light, kit::Appearance::dark}) {
         ASSERT_TRUE(load(appearance));
         rest();
-        const auto from = std::make_shared<NamedPlace>();
-        auto item = std::make_shared<model::JourneyDetailItem>();
-        item->fromDestination = from;
-        item->toDestination = maptest::place("to", -37.8183, 144.9671);
-        item->transportType = model::JourneyTransportType::publicTransport;
-        item->arrivingTime = QStringLiteral("9:30am");
-        m_screen->viewState().presentJourneySearchView().send({from, item->toDestination});
-        settle();
-        m_screen->viewState().presentJourneyDetailsCard().send(item);
-        settle();
-        m_scheduler.advance(600);
+        const auto item =
+            journeyBetween(std::make_shared<NamedPlace>(), maptest::place("to", -37.8183, 144.9671));
+        chooseInThePlanner(item);
         ASSERT_TRUE(visible("journey-details"));
 
         // The summary reads whole above the bottom edge.
@@ -631,12 +665,8 @@ TEST_F(MapPresentationScreenTest, AChosenJourneysWholeLineLiesInTheMapAboveItsCa
 {
     ASSERT_TRUE(load(kit::Appearance::light));
     rest();
-    const auto from = std::make_shared<NamedPlace>();
-    auto item = std::make_shared<model::JourneyDetailItem>();
-    item->fromDestination = from;
-    item->toDestination = maptest::place("to", -37.8183, 144.9671);
-    item->transportType = model::JourneyTransportType::publicTransport;
-    item->arrivingTime = QStringLiteral("9:30am");
+    const auto item =
+        journeyBetween(std::make_shared<NamedPlace>(), maptest::place("to", -37.8183, 144.9671));
     const QList<mapkit::LatLng> line{{-37.8102, 144.9628},
                                      {-37.7950, 144.9628},
                                      {-37.7950, 144.9750},
@@ -648,11 +678,7 @@ TEST_F(MapPresentationScreenTest, AChosenJourneysWholeLineLiesInTheMapAboveItsCa
     tram.leg.encodedPolyline = encodedPolyline(line);
     tram.route = model::Route{QStringLiteral("R-86"), QStringLiteral("86"), QStringLiteral("FFB81C"), false};
     item->journeyTripChain = {tram};
-    m_screen->viewState().presentJourneySearchView().send({from, item->toDestination});
-    settle();
-    m_screen->viewState().presentJourneyDetailsCard().send(item);
-    settle();
-    m_scheduler.advance(600);
+    chooseInThePlanner(item);
     settle();
     ASSERT_TRUE(visible("journey-details"));
     screenshot("app-map-screen-journey-line", kit::Appearance::light);
@@ -910,9 +936,7 @@ TEST_F(MapPresentationScreenTest, AClosedPopupHandsTheFocusBackToItsOpener)
 {
     ASSERT_TRUE(load(kit::Appearance::light));
     rest();
-    QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
-    ASSERT_TRUE(chips);
-    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
+    ASSERT_TRUE(selectByItsChip("parking"));
     settle();
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_harness->window());
     ASSERT_TRUE(window);
@@ -1077,10 +1101,7 @@ TEST_F(MapPresentationScreenTest, NoControlIsCutOffOrCoveredAtAPhonesOrATabletsW
             << "the first chip lies where the chips fade";
         EXPECT_FALSE(m_harness->saveScreenshot(QStringLiteral("app-layout-home") + suffix).isEmpty());
 
-        // As its chip selects it, wherever the chip has scrolled.
-        QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
-        ASSERT_TRUE(chips);
-        QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
+        ASSERT_TRUE(selectByItsChip("parking"));
         settle();
         EXPECT_EQ(m_harness->layoutFaults().join(QLatin1Char('\n')).toStdString(), "")
             << "over the parking map";
@@ -1097,10 +1118,7 @@ TEST_F(MapPresentationScreenTest, NoControlIsCutOffOrCoveredAtAPhonesOrATabletsW
         screenStore().setActiveMap(map::FilterPOIType::public_transport);
         settle();
 
-        const auto place = std::make_shared<NamedPlace>();
-        m_screen->viewState().presentJourneySearchView().send({place, place});
-        settle();
-        ASSERT_TRUE(visible("journey-planner"));
+        ASSERT_TRUE(openThePlanner(std::make_shared<NamedPlace>()));
         EXPECT_EQ(m_harness->layoutFaults().join(QLatin1Char('\n')).toStdString(), "") << "in the planner";
         EXPECT_FALSE(m_harness->saveScreenshot(QStringLiteral("app-layout-planner") + suffix).isEmpty());
         ASSERT_TRUE(m_harness->click("journey-planner-back"));
@@ -1150,20 +1168,15 @@ TEST_F(MapPresentationScreenTest, TheBackButtonsAreWholeBelowTheTopEdgeAboveThei
     settle();
 
     for (const auto kind : {model::POIParkingType::off_street, model::POIParkingType::on_street}) {
-        auto parking = std::make_shared<map::POIParkingAnnotation>(
-            kind, kind == model::POIParkingType::off_street ? "off_street_P-301" : "on_street_K-12");
-        parking->name = QStringLiteral("Queen Victoria Market");
-        m_screen->viewState().presentPOIParkingDetailsCard().send(parking);
-        settle();
+        openParkingCard(kind,
+                        kind == model::POIParkingType::off_street ? "off_street_P-301" : "on_street_K-12",
+                        QStringLiteral("Queen Victoria Market"));
         raisedCard("parking-card", "parking-card-back");
         ASSERT_TRUE(m_harness->click("parking-card-back"));
         settle();
     }
 
-    const auto place = std::make_shared<NamedPlace>();
-    m_screen->viewState().presentJourneySearchView().send({place, place});
-    settle();
-    ASSERT_TRUE(visible("journey-planner"));
+    ASSERT_TRUE(openThePlanner(std::make_shared<NamedPlace>()));
     QQuickItem* back = m_harness->find("journey-planner-back");
     ASSERT_TRUE(back);
     expectBelowTheTop("journey-planner-back",
@@ -1186,12 +1199,7 @@ TEST_F(MapPresentationScreenTest, TheMapButtonsARaisedCardPushesAboveTheWindowLe
         std::function<void()> raise;
     };
     const auto expandJourney = [&] {
-        auto item = std::make_shared<model::JourneyDetailItem>();
-        item->fromDestination = place;
-        item->toDestination = place;
-        item->transportType = model::JourneyTransportType::publicTransport;
-        item->arrivingTime = QStringLiteral("9:30am");
-        m_screen->viewState().presentJourneyDetailsCard().send(item);
+        m_screen->viewState().presentJourneyDetailsCard().send(journeyBetween(place, place));
         settle();
         QMetaObject::invokeMethod(m_harness->find("journey-expandable-card"), "expand");
     };
@@ -1298,9 +1306,7 @@ TEST_F(MapPresentationScreenTest, TheChipRowIsCutAtTheBarsInsetClearOfTheSetting
 {
     ASSERT_TRUE(load(kit::Appearance::light));
     rest();
-    QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
-    ASSERT_TRUE(chips);
-    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
+    ASSERT_TRUE(selectByItsChip("parking"));
     settle();
     ASSERT_GT(m_harness->property("filter-poi-view", "contentX").toReal(), 0) << "the row has scrolled";
     // What clips the row.
@@ -1316,7 +1322,7 @@ TEST_F(MapPresentationScreenTest, TheChipRowIsCutAtTheBarsInsetClearOfTheSetting
         << "the chips are cut short of the bar's inset";
     screenshot("app-map-chips-scrolled", kit::Appearance::light);
 
-    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("public_transport")));
+    ASSERT_TRUE(selectByItsChip("public_transport"));
     settle();
     const QQuickItem* first = m_harness->find("filter-chip-public_transport");
     ASSERT_TRUE(first);
@@ -1334,9 +1340,7 @@ TEST_F(MapPresentationScreenTest, AWrappedStayLiftsTheMapsLogoAboveTheFilterButt
     ASSERT_TRUE(load(kit::Appearance::light));
     rest();
     m_harness->resize(QSize(320, 844));
-    QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
-    ASSERT_TRUE(chips);
-    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
+    ASSERT_TRUE(selectByItsChip("parking"));
     // Close enough in for the card to list the car parks, and their stay, rather than ask to zoom in.
     mapItem()->engine().setCamera(mapkit::CameraOptions{{}, {}, 16.0, {}, {}});
     settle();
@@ -1409,9 +1413,7 @@ TEST_F(MapPresentationScreenTest, AParkingAnswerOverTheLimitIsAskedForOnceAndAsk
 
     ASSERT_TRUE(load(kit::Appearance::light));
     rest();
-    QObject* chips = m_harness->property("filter-chip-parking", "viewState").value<QObject*>();
-    ASSERT_TRUE(chips);
-    QMetaObject::invokeMethod(chips, "select", Q_ARG(QString, QStringLiteral("parking")));
+    ASSERT_TRUE(selectByItsChip("parking"));
     // Close enough in for the card to list the car parks rather than ask to zoom in.
     mapItem()->engine().setCamera(mapkit::CameraOptions{{}, {}, 16.0, {}, {}});
     settle();
@@ -1509,11 +1511,8 @@ TEST_F(MapPresentationScreenTest, TheCarParkCardAndTheStayPickerFillTheirSlots)
 {
     for (kit::Appearance appearance : {kit::Appearance::light, kit::Appearance::dark}) {
         ASSERT_TRUE(load(appearance));
-        auto carPark = std::make_shared<map::POIParkingAnnotation>(model::POIParkingType::off_street,
-                                                                   QStringLiteral("off_street_P-301"));
-        carPark->name = QStringLiteral("Queen Victoria Market Car Park");
-        m_screen->viewState().presentPOIParkingDetailsCard().send(carPark);
-        settle();
+        openParkingCard(model::POIParkingType::off_street, QStringLiteral("off_street_P-301"),
+                        QStringLiteral("Queen Victoria Market Car Park"));
         ASSERT_TRUE(visible("parking-card"));
         EXPECT_FALSE(m_harness->find("placeholder-parking-card"));
         EXPECT_EQ(m_harness->text("parking-card-name"), "Queen Victoria Market Car Park");
@@ -1543,10 +1542,7 @@ TEST_F(MapPresentationScreenTest, TheCarParkCardAndTheStayPickerFillTheirSlots)
 TEST_F(MapPresentationScreenTest, ACarParksRouteWithoutAPositionOpensThePlannerTowardsIt)
 {
     ASSERT_TRUE(load(kit::Appearance::light));
-    auto carPark = std::make_shared<map::POIParkingAnnotation>(model::POIParkingType::off_street,
-                                                               QStringLiteral("off_street_P-301"));
-    m_screen->viewState().presentPOIParkingDetailsCard().send(carPark);
-    settle();
+    openParkingCard(model::POIParkingType::off_street, QStringLiteral("off_street_P-301"));
     // The card's rows and columns are laid out as a frame is drawn: the tap lands where they are seen.
     (void)m_harness->window()->grabWindow();
     ASSERT_TRUE(visible("parking-route-button"));

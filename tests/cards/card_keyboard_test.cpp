@@ -6,23 +6,32 @@
 namespace cardstest {
 namespace {
 
-// A map screen in small: a control on the map that opens a card, another beside it, and the card's
-// slot with a header (close button) and two controls of its own.
-const QByteArray slotQml = R"(
+// A map screen in small around `body` (its own properties first): `root` is a phone's window, and a
+// `Control` is a button a person tabs to, read by its objectName.
+QByteArray screenQml(const char* body)
+{
+    return QByteArray(R"(
 import QtQuick
 import Lumra.Kit
 import Lumra.Cards
 Rectangle {
     id: root
     width: 390; height: 844
-    property bool open: false
-    property int closes: 0
     component Control: Rectangle {
         width: 60; height: 30
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: objectName
     }
+)") + body +
+           "}\n";
+}
+
+// A map screen in small: a control on the map that opens a card, another beside it, and the card's
+// slot with a header (close button) and two controls of its own.
+const QByteArray slotQml = screenQml(R"(
+    property bool open: false
+    property int closes: 0
     Control { objectName: "opener"; y: 10 }
     Control { objectName: "map-chip"; y: 50 }
     CardSlot {
@@ -42,8 +51,7 @@ Rectangle {
             }
         }
     }
-}
-)";
+)");
 
 class CardKeyboardTest : public CardViewTest {
 protected:
@@ -271,21 +279,9 @@ TEST_F(CardKeyboardTest, ACardWhoseOpenerIsGoneLeavesTabToStartAgainFromTheTop)
 // the focus goes to the first control of the card that held it, not to the hidden control or nothing.
 TEST_F(CardKeyboardTest, APopupWhoseOpenerItHidForGoodLeavesTheFocusAtTheTopOfTheOpenersCard)
 {
-    const QByteArray qml = R"(
-import QtQuick
-import Lumra.Kit
-import Lumra.Cards
-Rectangle {
-    id: root
-    width: 390; height: 844
+    const QByteArray qml = screenQml(R"(
     property bool popup: false
     property bool signedIn: true
-    component Control: Rectangle {
-        width: 60; height: 30
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: objectName
-    }
     CardSlot {
         shown: true
         card: Component {
@@ -306,8 +302,7 @@ Rectangle {
             }
         }
     }
-}
-)";
+)");
     ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
     QCoreApplication::processEvents();
     item("log-out")->forceActiveFocus(Qt::TabFocusReason);
@@ -324,20 +319,8 @@ Rectangle {
 // control, not on the buttons; Tab still reaches them.
 TEST_F(CardKeyboardTest, ACardOpensOnItsOwnControlsNotOnTheMapButtonsItCarries)
 {
-    const QByteArray qml = R"(
-import QtQuick
-import Lumra.Kit
-import Lumra.Cards
-Rectangle {
-    id: root
-    width: 390; height: 844
+    const QByteArray qml = screenQml(R"(
     property bool open: false
-    component Control: Rectangle {
-        width: 60; height: 30
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: objectName
-    }
     Control { objectName: "opener" }
     CardSlot {
         shown: root.open
@@ -354,8 +337,7 @@ Rectangle {
             }
         }
     }
-}
-)";
+)");
     ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
     item("opener")->forceActiveFocus(Qt::TabFocusReason);
     setOpen(true);
@@ -370,21 +352,9 @@ Rectangle {
 // a control that has it.
 TEST_F(CardKeyboardTest, TheHomeCardComingBackTakesTheFocusOnlyWhereItIsOnNothing)
 {
-    const QByteArray qml = R"(
-import QtQuick
-import Lumra.Kit
-import Lumra.Cards
-Rectangle {
-    id: root
-    width: 390; height: 844
+    const QByteArray qml = screenQml(R"(
     property bool search: false
     property bool chipsShown: true
-    component Control: Rectangle {
-        width: 60; height: 30
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: objectName
-    }
     Control { objectName: "chip"; visible: root.chipsShown }
     Control { objectName: "settings"; y: 40 }
     CardSlot {
@@ -412,8 +382,7 @@ Rectangle {
             }
         }
     }
-}
-)";
+)");
     struct Case {
         const char* name;
         bool openerHidden;
@@ -455,20 +424,8 @@ Rectangle {
 // focus again when the control that had it goes with the old one: on the control where it stood.
 TEST_F(CardKeyboardTest, ACardMadeAfreshInItsSlotTakesTheFocusAgain)
 {
-    const QByteArray qml = R"(
-import QtQuick
-import Lumra.Kit
-import Lumra.Cards
-Rectangle {
-    id: root
-    width: 390; height: 844
+    const QByteArray qml = screenQml(R"(
     property string stop: "flinders"
-    component Control: Rectangle {
-        width: 60; height: 30
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: objectName
-    }
     Control { objectName: "marker" }
     CardSlot {
         shown: true
@@ -486,8 +443,7 @@ Rectangle {
             }
         }
     }
-}
-)";
+)");
     ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
     QCoreApplication::processEvents();
     ASSERT_EQ(focused(), "flinders-close");
@@ -504,20 +460,8 @@ Rectangle {
 // control nearest where it stood; never on the card's first control or on nothing.
 TEST_F(CardKeyboardTest, AListMadeAfreshUnderTheFocusKeepsItOnTheSameRowOrItsNearestNeighbour)
 {
-    const QByteArray qml = R"(
-import QtQuick
-import Lumra.Kit
-import Lumra.Cards
-Rectangle {
-    id: root
-    width: 390; height: 844
+    const QByteArray qml = screenQml(R"(
     property var rides: ["ride-1", "ride-2", "ride-3"]
-    component Control: Rectangle {
-        width: 60; height: 30
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: objectName
-    }
     CardSlot {
         shown: true
         card: Component {
@@ -532,8 +476,7 @@ Rectangle {
             }
         }
     }
-}
-)";
+)");
     struct Case {
         const char* name;
         QStringList between; // listed for a turn first, or nothing
@@ -568,22 +511,10 @@ Rectangle {
 // it off the screen or makes its markers afresh) hands the focus to that one, whose keys then still work.
 TEST_F(CardKeyboardTest, AControlGoneFromTheMapHandsTheFocusToTheMap)
 {
-    const QByteArray qml = R"(
-import QtQuick
-import Lumra.Kit
-import Lumra.Cards
-Rectangle {
-    id: root
-    width: 390; height: 844
+    const QByteArray qml = screenQml(R"(
     property var markers: ["tram-stop", "bus-stop"]
     property bool offScreen: false
     property int zooms: 0
-    component Control: Rectangle {
-        width: 60; height: 30
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: objectName
-    }
     Control { objectName: "settings" }
     Rectangle {
         objectName: "map"
@@ -604,8 +535,7 @@ Rectangle {
         }
     }
     CardSlot { shown: false; card: null }
-}
-)";
+)");
     struct Case {
         const char* name;
         std::function<void(QObject&)> go;
@@ -634,21 +564,9 @@ Rectangle {
 // other names): the focus goes back to that list, on its current row, not to the top of the screen.
 TEST_F(CardKeyboardTest, ACardWhoseOpenerRowWentForGoodHandsTheFocusBackToItsList)
 {
-    const QByteArray qml = R"(
-import QtQuick
-import Lumra.Kit
-import Lumra.Cards
-Rectangle {
-    id: root
-    width: 390; height: 844
+    const QByteArray qml = screenQml(R"(
     property bool open: false
     property var departures: ["run-1", "run-2", "run-3"]
-    component Control: Rectangle {
-        width: 60; height: 30
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: objectName
-    }
     Control { objectName: "filter" }
     ListView {
         objectName: "departures"
@@ -675,8 +593,7 @@ Rectangle {
             }
         }
     }
-}
-)";
+)");
     ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
     QCoreApplication::processEvents();
     item("filter")->forceActiveFocus(Qt::TabFocusReason);
