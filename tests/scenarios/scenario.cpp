@@ -1172,6 +1172,10 @@ QString Scenario::busFocusFault()
             break;
         at = parent;
     }
+    // Asking the bus turns the event loop, in which the item and its node may go: nothing of them is
+    // read after it.
+    const bool nodeOfItsOwn = node->object() == focused;
+    node = nullptr;
     const BusDriver::Answer answer = bus().ask(
         QJsonObject{{QStringLiteral("op"), QStringLiteral("at")}, {QStringLiteral("indices"), indices}});
     if (!answer.ok)
@@ -1181,7 +1185,7 @@ QString Scenario::busFocusFault()
     if (!states.contains(QStringLiteral("showing")))
         return QStringLiteral("the focused node on the bus does not show: ") + reads;
     // An item with no node of its own (a field's inner text input) is read through the node around it.
-    if (node->object() == focused && !states.contains(QStringLiteral("focused")))
+    if (nodeOfItsOwn && !states.contains(QStringLiteral("focused")))
         return QStringLiteral("the node of the focused item is not focused on the bus: ") + reads;
     if (answer.node.value(QLatin1String("name")).toString().trimmed().isEmpty() && focusName().isEmpty())
         return QStringLiteral("the focused node on the bus has no name: ") + reads;
