@@ -230,8 +230,9 @@ TEST_F(KeptFrames, OnceAMoveRestsTheFrameIsTheMapDrawnAfreshAtEveryDeviceScale)
                 move.apply(*engine);
                 scheduler.advance(20);
                 (void)frame(deviceScale);
-                if (step == 0 && std::string(move.name) != "an eased move back")
+                if (step == 0 && std::string(move.name) != "an eased move back") {
                     EXPECT_EQ(kept->drewKept(), move.kept);
+                }
             }
             const int before = repaints;
             const bool drewKept = kept->drewKept();
