@@ -130,7 +130,7 @@ bool chooseRoutesAndSave(Scenario& s, const QString& which, int count)
     // By name: choosing a route remakes the rows.
     QStringList routes;
     for (const QQuickItem* row : editorRoutes(s))
-        routes.append(row->objectName());
+        routes.append(Scenario::nameOf(*row));
     for (qsizetype i = 0; i < std::min<qsizetype>(count, routes.size()); ++i) {
         if (!s.tap("choose route " + QString::number(i + 1), routes.at(i)))
             return false;

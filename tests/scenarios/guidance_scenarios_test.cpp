@@ -136,7 +136,7 @@ bool planRideToTownHall(Scenario& s)
         }))
         return false;
     // Its card opens minimized, its summary showing: a finger pulls it up, the start button with it.
-    return s.tap("open the ride", ride->objectName()) && s.see("its card", "journey-details") &&
+    return s.tap("open the ride", Scenario::nameOf(*ride)) && s.see("its card", "journey-details") &&
            s.drag("pull the card up", "journey-expandable-card-body", QPointF(0, -400)) &&
            s.see("the card pulled up", "journey-start-button");
 }

@@ -45,7 +45,7 @@ TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
         return hall != nullptr;
     }));
     ASSERT_TRUE(s.hear("a screen reader on the results"));
-    ASSERT_TRUE(s.tap("choose it", hall->objectName()));
+    ASSERT_TRUE(s.tap("choose it", Scenario::nameOf(*hall)));
     ASSERT_TRUE(s.see("its card", "search-result-card"));
     EXPECT_EQ(s.property("search-result-card-name", "text").toString(), QStringLiteral("Town Hall"));
     ASSERT_TRUE(s.hear("a screen reader on the place's card"));
@@ -76,7 +76,7 @@ TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
         if (!shown && !handsOffToMaps(*row))
             shown = row;
     ASSERT_NE(shown, nullptr) << "every option goes to a maps app";
-    ASSERT_TRUE(s.tap("open a journey", shown->objectName()));
+    ASSERT_TRUE(s.tap("open a journey", Scenario::nameOf(*shown)));
     ASSERT_TRUE(s.see("its details", "journey-details"));
     // A ride shows its directions, any other journey its legs.
     ASSERT_TRUE(s.waitUntil("its legs", "the card's first leg or direction", [&] {
@@ -97,7 +97,7 @@ TEST(Scenario, APlaceFoundByNameIsReachedByAJourneyOfTheUsersChoice)
         return drive != nullptr;
     }));
     const auto before = app.openedUrls().size();
-    ASSERT_TRUE(s.tap("hand the drive over", drive->objectName()));
+    ASSERT_TRUE(s.tap("hand the drive over", Scenario::nameOf(*drive)));
     ASSERT_TRUE(s.waitUntil("handed over", "one more address for a maps app",
                             [&] { return app.openedUrls().size() == before + 1; }));
     const QUrl handed = app.openedUrls().last();

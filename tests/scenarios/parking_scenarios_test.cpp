@@ -141,7 +141,7 @@ TEST(Scenario, TheCheapestCarParkForTomorrowMorningsStay)
         });
     }));
 
-    ASSERT_TRUE(s.tap("open the cheapest", rows.first()->objectName()));
+    ASSERT_TRUE(s.tap("open the cheapest", Scenario::nameOf(*rows.first())));
     ASSERT_TRUE(s.see("its card", "parking-card"));
     ASSERT_TRUE(s.waitUntil("its status", "the opening status for the stay", [&] {
         return !s.property("parking-card-status", "text").toString().isEmpty() ||
