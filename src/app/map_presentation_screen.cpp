@@ -1,5 +1,6 @@
 #include "app/map_presentation_screen.h"
 
+#include "app/card_families.h"
 #include "backend/analytics_use_case.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/user_store.h"
@@ -67,7 +68,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
             m_stopDetails, m_parkingDetails, m_favourites, m_destinationSearch, m_journeyPlanner, m_guidance,
             services.placeSearch, services.user, services.mapData, services.location, services.configuration,
             mapViews, m_favourites, services.notifications,
-            [] { return std::make_shared<dashboard::OfferDiscountStore>(); }});
+            [] { return std::make_shared<dashboard::OfferDiscountStore>(); }},
+        cardFamilies());
     m_controller = std::make_unique<cards::MapPresentationController>(
         *m_coordinator, cards::MapPresentationController::Services{
                             services.user, services.features, services.location, services.isMainEdition,

@@ -13,6 +13,28 @@
 
 namespace cards {
 
+CardFamily FavouritesSessionFlow::family()
+{
+    CardFamily family;
+    family.name = QStringLiteral("favourites");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<FavouritesSessionFlow>(shared); };
+    return family;
+}
+
+FavouritesSessionFlow::FavouritesSessionFlow(const Shared& shared)
+    : CardFlow(shared)
+{
+    shared.steps.continueHandleFavouriteItemAction = [this] { continueHandleFavouriteItemAction(); };
+    shared.steps.continueHandleFavouriteSeachItemAction = [this] {
+        continueHandleFavouriteSeachItemAction();
+    };
+}
+
+QList<CardFlow::Rule> FavouritesSessionFlow::rules()
+{
+    return {{1100, [this] { setupFavouriteDataBasedOnUserInfoSubscriber(); }}};
+}
+
 void FavouritesSessionFlow::setupFavouriteDataBasedOnUserInfoSubscriber()
 {
     receiveOnMain(m_services.userStore.userPublisher(), &FavouritesSessionFlow::userChanged);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/card_family.h"
 #include "cards/card_flow.h"
 #include "model/user.h"
 
@@ -11,17 +12,17 @@ namespace cards {
 // favourite action that waited for a sign-in resumed once it succeeds.
 class FavouritesSessionFlow : public CardFlow {
 public:
-    explicit FavouritesSessionFlow(const Shared& shared)
-        : CardFlow(shared)
-    {
-    }
+    static CardFamily family();
 
+    explicit FavouritesSessionFlow(const Shared& shared);
+
+    QList<Rule> rules() override;
+
+private:
     void setupFavouriteDataBasedOnUserInfoSubscriber();
     // See the coordinator's members of the same names.
     void continueHandleFavouriteItemAction();
     void continueHandleFavouriteSeachItemAction();
-
-private:
     void userChanged(const std::optional<model::User>& user);
     void refreshStopMarks();
     void signInSucceeded();

@@ -5,6 +5,19 @@
 
 namespace cards {
 
+CardFamily GuidanceCardFlow::family()
+{
+    CardFamily family;
+    family.name = QStringLiteral("guidance");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<GuidanceCardFlow>(shared); };
+    return family;
+}
+
+QList<CardFlow::Rule> GuidanceCardFlow::rules()
+{
+    return {{700, [this] { setupTurnByTurnSubscribers(); }}};
+}
+
 void GuidanceCardFlow::setupTurnByTurnSubscribers()
 {
     receiveOnMain(m_viewState.presentTbTNavigation().publisher(), &GuidanceCardFlow::presentTbTNavigation);

@@ -11,6 +11,37 @@
 
 namespace cards {
 
+CardFamily JourneyCardFlow::family()
+{
+    CardFamily family;
+    family.name = QStringLiteral("journey");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<JourneyCardFlow>(shared); };
+    family.holdsHomePage = [](const CardPresentationViewState& viewState) {
+        return viewState.journeySearchViewPresented();
+    };
+    return family;
+}
+
+JourneyCardFlow::JourneyCardFlow(const Shared& shared)
+    : CardFlow(shared)
+{
+    shared.steps.quickSelectFavouriteItemForRouting = [this](const model::FavouriteItem& item) {
+        quickSelectFavouriteItemForRouting(item);
+    };
+    shared.steps.quickSelectFavouritePOIItemForRouting = [this](const model::PointOfInterest& stop) {
+        quickSelectFavouritePOIItemForRouting(stop);
+    };
+}
+
+QList<CardFlow::Rule> JourneyCardFlow::rules()
+{
+    return {
+        {400, [this] { setupJourneySearchSubscribers(); }},
+        {410, [this] { setupJourneyDetailsSubscribers(); }},
+        {600, [this] { setupPickerDateTimeSubscribers(); }},
+    };
+}
+
 void JourneyCardFlow::setupJourneySearchSubscribers()
 {
     receiveOnMain(m_viewState.presentJourneySearchView().publisher(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/card_family.h"
 #include "cards/card_flow.h"
 #include "model/favourite_item.h"
 #include "model/point_of_interest.h"
@@ -10,19 +11,20 @@ namespace cards {
 // journey's end.
 class JourneyCardFlow : public CardFlow {
 public:
-    explicit JourneyCardFlow(const Shared& shared)
-        : CardFlow(shared)
-    {
-    }
+    // The planner keeps the home card from its home page.
+    static CardFamily family();
 
+    explicit JourneyCardFlow(const Shared& shared);
+
+    QList<Rule> rules() override;
+
+private:
     void setupJourneySearchSubscribers();
     void setupJourneyDetailsSubscribers();
     void setupPickerDateTimeSubscribers();
     // See the coordinator's members of the same names.
     void quickSelectFavouriteItemForRouting(const model::FavouriteItem& item);
     void quickSelectFavouritePOIItemForRouting(const model::PointOfInterest& pointOfInterest);
-
-private:
     void presentJourneySearchView(const CardPresentationViewState::JourneySearchRequest& request);
     void presentJourneyDetailsCard(const CardPresentationViewState::JourneyDetailItemPtr& item);
     void journeyDetailsCardClosed();

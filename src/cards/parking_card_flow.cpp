@@ -7,6 +7,28 @@
 
 namespace cards {
 
+CardFamily ParkingCardFlow::family()
+{
+    CardFamily family;
+    family.name = QStringLiteral("parking");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<ParkingCardFlow>(shared); };
+    family.closeCards = [](const Shared& shared) {
+        shared.viewState.setPOIParkingDetailsCardPresented(false);
+        shared.store.mapStore().setSelectedParkingAnnotation(nullptr);
+    };
+    return family;
+}
+
+QList<CardFlow::Rule> ParkingCardFlow::rules()
+{
+    return {
+        {200, [this] { setupSelectedParkingSubscribers(); }},
+        {900, [this] { setupParkingTimeChangedSubscriber(); }},
+        {910, [this] { setupSortByParkingTimeChangedSubscriber(); }},
+        {920, [this] { setupZoomInToViewDetailSubscriber(); }},
+    };
+}
+
 // --- The car-park card ---
 
 void ParkingCardFlow::setupSelectedParkingSubscribers()
@@ -30,9 +52,8 @@ void ParkingCardFlow::presentPOIParkingDetailsCard(const map::POIParkingAnnotati
     mapStore.setSelectedParkingAnnotation(annotation);
     if (const auto previous = m_store.pOIParkingDetailsStore())
         previous->cancelFetchDetails();
-    m_store.setPOIParkingDetailsStore(
-        m_services.parkingDetails.makeStore(annotation->pointID(), annotation->type(), annotation->detailUrl,
-                                            mapStore.selectedSearchResult()));
+    m_store.setPOIParkingDetailsStore(m_services.parkingDetails.makeStore(
+        annotation->pointID(), annotation->type(), annotation->detailUrl, mapStore.selectedSearchResult()));
     m_viewState.withAnimation(m_animation, [this] { m_viewState.setPOIParkingDetailsCardPresented(true); });
 }
 

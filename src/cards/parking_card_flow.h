@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/card_family.h"
 #include "cards/card_flow.h"
 #include "map/filter_poi_type.h"
 #include "map/map_store.h"
@@ -11,17 +12,20 @@ namespace cards {
 // the parking layer.
 class ParkingCardFlow : public CardFlow {
 public:
+    static CardFamily family();
+
     explicit ParkingCardFlow(const Shared& shared)
         : CardFlow(shared)
     {
     }
 
+    QList<Rule> rules() override;
+
+private:
     void setupSelectedParkingSubscribers();
     void setupParkingTimeChangedSubscriber();
     void setupSortByParkingTimeChangedSubscriber();
     void setupZoomInToViewDetailSubscriber();
-
-private:
     void presentPOIParkingDetailsCard(const map::POIParkingAnnotationPtr& annotation);
     void pOIParkingDetailsCardClosed();
     void filterActiveChanged(map::FilterPOIType previous, map::FilterPOIType filter);

@@ -41,6 +41,43 @@ map::FavouritePlace favouritePlace(const model::FavouriteItem& item)
 
 } // namespace
 
+CardFamily PinCardFlow::family()
+{
+    CardFamily family;
+    family.name = QStringLiteral("pin");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<PinCardFlow>(shared); };
+    family.closeCards = [](const Shared& shared) { shared.core.hidePinOnMapDetailPopup(); };
+    family.cards = {
+        {QStringLiteral("pin"), {QStringLiteral("stop"), QStringLiteral("parking")}},
+        {QStringLiteral("favouritePin"),
+         {QStringLiteral("parking"), QStringLiteral("stop"), QStringLiteral("place")}},
+    };
+    family.holdsHomePage = [](const CardPresentationViewState& viewState) {
+        return viewState.findingOnMapPresented() || viewState.searchItemsOnMapPresented() ||
+               viewState.pinOnMapDetailInfoCardPresented();
+    };
+    return family;
+}
+
+PinCardFlow::PinCardFlow(const Shared& shared)
+    : CardFlow(shared)
+{
+    shared.steps.hidePinOnMapDetailPopup = [this] { hidePinOnMapDetailPopup(); };
+    shared.steps.presentFavouriteItemOnMap = [this](const model::FavouriteItem& item, bool unFavourited) {
+        presentFavouriteItemOnMap(item, unFavourited);
+    };
+}
+
+QList<CardFlow::Rule> PinCardFlow::rules()
+{
+    return {
+        {800, [this] { setupPinOnMapSubscribers(); }},
+        {810, [this] { setupViewSearchItemsOnMapSubscribers(); }},
+        {820, [this] { setupFavouritePinOnMapSubscribers(); }},
+        {1000, [this] { setupLongPressAllowanceSubscriber(); }},
+    };
+}
+
 void PinCardFlow::hidePinOnMapDetailPopup()
 {
     m_store.setSelectedSearchResult(nullptr);
@@ -90,10 +127,7 @@ void PinCardFlow::presentPinOnMapCard(const CardPresentationViewState::PinOnMapC
     if (!pin)
         return;
     auto& mapStore = m_store.mapStore();
-    m_viewState.setPointOfInterestDetailsCardPresented(false);
-    mapStore.setSelectedAnnotation(nullptr);
-    m_viewState.setPOIParkingDetailsCardPresented(false);
-    mapStore.setSelectedParkingAnnotation(nullptr);
+    m_core.closeCardsClosedBy(QStringLiteral("pin"));
     if (!request.isForReviewing && !mapStore.shouldAllowLongPress())
         return;
     // The answer for another pin would name this one's card.
@@ -266,11 +300,7 @@ void PinCardFlow::presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotati
     if (!annotation)
         return;
     auto& mapStore = m_store.mapStore();
-    m_viewState.setPOIParkingDetailsCardPresented(false);
-    mapStore.setSelectedParkingAnnotation(nullptr);
-    m_viewState.setPointOfInterestDetailsCardPresented(false);
-    mapStore.setSelectedAnnotation(nullptr);
-    m_viewState.setSelectedSearchResultCardPresented(false);
+    m_core.closeCardsClosedBy(QStringLiteral("favouritePin"));
 
     const auto favourites = m_services.favourites.favouritePlaceItems();
     const auto found =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/card_family.h"
 #include "cards/card_flow.h"
 #include "map/favourite_item_annotation.h"
 #include "map/pin_on_map_annotation.h"
@@ -15,11 +16,16 @@ namespace cards {
 // pins, and when a long press may drop a pin.
 class PinCardFlow : public CardFlow {
 public:
-    explicit PinCardFlow(const Shared& shared)
-        : CardFlow(shared)
-    {
-    }
+    // A dropped pin's card closes the stop's and the car park's cards, a favourite's pin also the
+    // chosen place's; finding on the map, results on the map and a dropped pin keep the home card from
+    // its home page.
+    static CardFamily family();
 
+    explicit PinCardFlow(const Shared& shared);
+
+    QList<Rule> rules() override;
+
+private:
     void setupPinOnMapSubscribers();
     void setupViewSearchItemsOnMapSubscribers();
     void setupFavouritePinOnMapSubscribers();
@@ -28,7 +34,6 @@ public:
     void hidePinOnMapDetailPopup();
     void presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited);
 
-private:
     using DestinationResultPtr = std::shared_ptr<const model::DestinationResult>;
 
     void presentPinOnMapCard(const CardPresentationViewState::PinOnMapCardRequest& request);

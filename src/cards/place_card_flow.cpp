@@ -5,6 +5,26 @@
 
 namespace cards {
 
+CardFamily PlaceCardFlow::family()
+{
+    CardFamily family;
+    family.name = QStringLiteral("place");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<PlaceCardFlow>(shared); };
+    // The chosen place stays chosen.
+    family.closeCards = [](const Shared& shared) {
+        shared.viewState.setSelectedSearchResultCardPresented(false);
+    };
+    return family;
+}
+
+QList<CardFlow::Rule> PlaceCardFlow::rules()
+{
+    return {
+        {300, [this] { setupSearchDestinationSubscribers(); }},
+        {310, [this] { setupSearchResultSubscribers(); }},
+    };
+}
+
 void PlaceCardFlow::setupSearchDestinationSubscribers()
 {
     receiveOnMain(m_viewState.presentSearchDestinationView().publisher(),

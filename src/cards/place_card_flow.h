@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/card_family.h"
 #include "cards/card_flow.h"
 
 namespace cards {
@@ -7,15 +8,18 @@ namespace cards {
 // The destination search and the chosen place's card.
 class PlaceCardFlow : public CardFlow {
 public:
+    static CardFamily family();
+
     explicit PlaceCardFlow(const Shared& shared)
         : CardFlow(shared)
     {
     }
 
-    void setupSearchDestinationSubscribers();
-    void setupSearchResultSubscribers();
+    QList<Rule> rules() override;
 
 private:
+    void setupSearchDestinationSubscribers();
+    void setupSearchResultSubscribers();
     void presentSearchDestinationView();
     void presentSelectedSearchResultView(const CardPresentationViewState::LocationSearchResultPtr& result);
     void closeSearchBehindNewCard(bool presented);

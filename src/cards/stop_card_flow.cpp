@@ -8,6 +8,30 @@
 
 namespace cards {
 
+CardFamily StopCardFlow::family()
+{
+    CardFamily family;
+    family.name = QStringLiteral("stop");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<StopCardFlow>(shared); };
+    family.closeCards = [](const Shared& shared) {
+        shared.viewState.setPointOfInterestDetailsCardPresented(false);
+        shared.store.mapStore().setSelectedAnnotation(nullptr);
+    };
+    family.cards = {{QStringLiteral("stop"), {QStringLiteral("pin"), QStringLiteral("parking")}}};
+    return family;
+}
+
+StopCardFlow::StopCardFlow(const Shared& shared)
+    : CardFlow(shared)
+{
+    shared.steps.pointOfInterestDetailsRetryAction = [this] { return pointOfInterestDetailsRetryAction(); };
+}
+
+QList<CardFlow::Rule> StopCardFlow::rules()
+{
+    return {{100, [this] { setupSelectedPointOfInterestSubscribers(); }}};
+}
+
 void StopCardFlow::setupSelectedPointOfInterestSubscribers()
 {
     receiveOnMain(m_viewState.presentPointOfInterestDetailsCard().publisher(),
@@ -23,9 +47,7 @@ void StopCardFlow::presentPointOfInterestDetailsCard(const map::PointOfInterestA
         return;
     auto& mapStore = m_store.mapStore();
     m_core.hideBanner();
-    m_core.hidePinOnMapDetailPopup();
-    m_viewState.setPOIParkingDetailsCardPresented(false);
-    mapStore.setSelectedParkingAnnotation(nullptr);
+    m_core.closeCardsClosedBy(QStringLiteral("stop"));
     mapStore.setSelectedAnnotation(annotation);
     if (const auto previous = m_store.pointOfInterestDetailsStore())
         previous->cancelFetchDetails();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/card_family.h"
 #include "cards/card_flow.h"
 #include "map/point_of_interest_annotation.h"
 
@@ -11,16 +12,17 @@ namespace cards {
 // and clears the marker when closed.
 class StopCardFlow : public CardFlow {
 public:
-    explicit StopCardFlow(const Shared& shared)
-        : CardFlow(shared)
-    {
-    }
+    // Its card closes the dropped pin's and the car park's.
+    static CardFamily family();
 
+    explicit StopCardFlow(const Shared& shared);
+
+    QList<Rule> rules() override;
+
+private:
     void setupSelectedPointOfInterestSubscribers();
     // See CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction.
     std::function<void()> pointOfInterestDetailsRetryAction() const;
-
-private:
     void presentPointOfInterestDetailsCard(const map::PointOfInterestAnnotationPtr& annotation);
     void pointOfInterestDetailsCardClosed();
 };

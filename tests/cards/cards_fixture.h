@@ -10,7 +10,14 @@
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
+#include "cards/favourites_session_flow.h"
+#include "cards/guidance_card_flow.h"
+#include "cards/journey_card_flow.h"
+#include "cards/parking_card_flow.h"
 #include "cards/parking_details_store_factory.h"
+#include "cards/pin_card_flow.h"
+#include "cards/place_card_flow.h"
+#include "cards/stop_card_flow.h"
 #include "cards/stop_details_store_factory.h"
 #include "coordinator_service_fakes.h"
 #include "kit/ui/lumra_banner_store.h"
@@ -203,6 +210,20 @@ inline map::POIParkingAnnotationPtr carPark(const QString& id)
     return annotation;
 }
 
+// Every card family, as the composition root registers them.
+inline cards::CardFamilies allCardFamilies()
+{
+    cards::CardFamilies families;
+    families.append(cards::StopCardFlow::family());
+    families.append(cards::ParkingCardFlow::family());
+    families.append(cards::PlaceCardFlow::family());
+    families.append(cards::JourneyCardFlow::family());
+    families.append(cards::GuidanceCardFlow::family());
+    families.append(cards::PinCardFlow::family());
+    families.append(cards::FavouritesSessionFlow::family());
+    return families;
+}
+
 // The card trio over a map store with fakes, on virtual time. The map store has had its first turn;
 // the view state and the coordinator are made by the test.
 class CardsFixture : public ::testing::Test {
@@ -247,7 +268,8 @@ protected:
                 m_stopFactory, m_parkingFactory, m_favourites, m_fakes.destinationSearch,
                 m_fakes.journeyPlanner, m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData,
                 m_location, map::MapStore::Configuration(m_configuration), mapViews(), m_favouritesSession,
-                m_notifications});
+                m_notifications},
+            allCardFamilies());
         return *m_coordinator;
     }
     // The coordinator after its set-up has settled.
@@ -496,7 +518,8 @@ protected:
             cards::CardPresentationStateCoordinator::Services{
                 m_stopFactory, m_parkingFactory, m_session, m_fakes.destinationSearch, m_fakes.journeyPlanner,
                 m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData, m_location,
-                map::MapStore::Configuration(m_configuration), mapViews(), m_session, m_notifications});
+                map::MapStore::Configuration(m_configuration), mapViews(), m_session, m_notifications},
+            allCardFamilies());
         return *m_coordinator;
     }
     cards::CardPresentationStateCoordinator& start()
