@@ -1,25 +1,25 @@
 #include "app/card_families.h"
 
-#include "cards/favourites_session_flow.h"
-#include "cards/guidance_card_flow.h"
-#include "cards/journey_card_flow.h"
-#include "cards/parking_card_flow.h"
-#include "cards/pin_card_flow.h"
-#include "cards/place_card_flow.h"
-#include "cards/stop_card_flow.h"
+#include "favourites/favourites_session_flow.h"
+#include "guidance/guidance_card_flow.h"
+#include "journeys/journey_card_flow.h"
+#include "parking/parking_card_flow.h"
+#include "search/pin_card_flow.h"
+#include "search/place_card_flow.h"
+#include "stops/stop_card_flow.h"
 
 namespace app {
 
 cards::CardFamilies cardFamilies()
 {
     cards::CardFamilies families;
-    families.append(cards::StopCardFlow::family());
-    families.append(cards::ParkingCardFlow::family());
-    families.append(cards::PlaceCardFlow::family());
-    families.append(cards::JourneyCardFlow::family());
-    families.append(cards::GuidanceCardFlow::family());
-    families.append(cards::PinCardFlow::family());
-    families.append(cards::FavouritesSessionFlow::family());
+    families.append(stops::StopCardFlow::family());
+    families.append(parking::ParkingCardFlow::family());
+    families.append(search::PlaceCardFlow::family());
+    families.append(journeys::JourneyCardFlow::family());
+    families.append(guidance::GuidanceCardFlow::family());
+    families.append(search::PinCardFlow::family());
+    families.append(favourites::FavouritesSessionFlow::family());
     return families;
 }
 

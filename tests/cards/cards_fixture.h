@@ -10,25 +10,25 @@
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
-#include "cards/favourites_session_flow.h"
-#include "cards/guidance_card_flow.h"
-#include "cards/journey_card_flow.h"
-#include "cards/parking_card_flow.h"
 #include "cards/parking_details_store_factory.h"
-#include "cards/pin_card_flow.h"
-#include "cards/place_card_flow.h"
-#include "cards/stop_card_flow.h"
 #include "cards/stop_details_store_factory.h"
 #include "coordinator_service_fakes.h"
+#include "favourites/favourites_session_flow.h"
+#include "guidance/guidance_card_flow.h"
+#include "journeys/journey_card_flow.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "map/pin_on_map_annotation.h"
+#include "parking/parking_card_flow.h"
 #include "platform/console_capture.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
 #include "platform/string_table.h"
 #include "rx/virtual_scheduler.h"
+#include "search/pin_card_flow.h"
+#include "search/place_card_flow.h"
+#include "stops/stop_card_flow.h"
 #include "support/map_screen_fakes.h"
 #include "support/outside_analytics.h"
 #include "support/place_at.h"
@@ -214,13 +214,13 @@ inline map::POIParkingAnnotationPtr carPark(const QString& id)
 inline cards::CardFamilies allCardFamilies()
 {
     cards::CardFamilies families;
-    families.append(cards::StopCardFlow::family());
-    families.append(cards::ParkingCardFlow::family());
-    families.append(cards::PlaceCardFlow::family());
-    families.append(cards::JourneyCardFlow::family());
-    families.append(cards::GuidanceCardFlow::family());
-    families.append(cards::PinCardFlow::family());
-    families.append(cards::FavouritesSessionFlow::family());
+    families.append(stops::StopCardFlow::family());
+    families.append(parking::ParkingCardFlow::family());
+    families.append(search::PlaceCardFlow::family());
+    families.append(journeys::JourneyCardFlow::family());
+    families.append(guidance::GuidanceCardFlow::family());
+    families.append(search::PinCardFlow::family());
+    families.append(favourites::FavouritesSessionFlow::family());
     return families;
 }
 

@@ -6,13 +6,13 @@
 
 #include <optional>
 
-namespace cards {
+namespace favourites {
 
 // The signed-in user's favourites on the map: fetched at sign-in, dropped at sign-out, and the
 // favourite action that waited for a sign-in resumed once it succeeds.
-class FavouritesSessionFlow : public CardFlow {
+class FavouritesSessionFlow : public cards::CardFlow {
 public:
-    static CardFamily family();
+    static cards::CardFamily family();
 
     explicit FavouritesSessionFlow(const Shared& shared);
 
@@ -29,4 +29,4 @@ private:
     void signInAbandoned();
 };
 
-} // namespace cards
+} // namespace favourites

@@ -6,16 +6,16 @@
 #include "map/map_store.h"
 #include "map/poi_parking_annotation.h"
 
-namespace cards {
+namespace parking {
 
 // The car-park card, the stay and sort pickers' effects on the parking query, and the zoom hint of
 // the parking layer.
-class ParkingCardFlow : public CardFlow {
+class ParkingCardFlow : public cards::CardFlow {
 public:
-    static CardFamily family();
+    static cards::CardFamily family();
 
     explicit ParkingCardFlow(const Shared& shared)
-        : CardFlow(shared)
+        : cards::CardFlow(shared)
     {
     }
 
@@ -39,4 +39,4 @@ private:
     void fetchStopsOnNextTurn();
 };
 
-} // namespace cards
+} // namespace parking

@@ -3,15 +3,15 @@
 #include "cards/card_family.h"
 #include "cards/card_flow.h"
 
-namespace cards {
+namespace search {
 
 // The destination search and the chosen place's card.
-class PlaceCardFlow : public CardFlow {
+class PlaceCardFlow : public cards::CardFlow {
 public:
-    static CardFamily family();
+    static cards::CardFamily family();
 
     explicit PlaceCardFlow(const Shared& shared)
-        : CardFlow(shared)
+        : cards::CardFlow(shared)
     {
     }
 
@@ -21,8 +21,9 @@ private:
     void setupSearchDestinationSubscribers();
     void setupSearchResultSubscribers();
     void presentSearchDestinationView();
-    void presentSelectedSearchResultView(const CardPresentationViewState::LocationSearchResultPtr& result);
+    void
+    presentSelectedSearchResultView(const cards::CardPresentationViewState::LocationSearchResultPtr& result);
     void closeSearchBehindNewCard(bool presented);
 };
 
-} // namespace cards
+} // namespace search

@@ -6,14 +6,14 @@
 
 #include <functional>
 
-namespace cards {
+namespace stops {
 
 // The stop card: it opens over a selected stop marker, on the routes its favourite departures follow,
 // and clears the marker when closed.
-class StopCardFlow : public CardFlow {
+class StopCardFlow : public cards::CardFlow {
 public:
     // Its card closes the dropped pin's and the car park's.
-    static CardFamily family();
+    static cards::CardFamily family();
 
     explicit StopCardFlow(const Shared& shared);
 
@@ -21,10 +21,10 @@ public:
 
 private:
     void setupSelectedPointOfInterestSubscribers();
-    // See CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction.
+    // See cards::CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction.
     std::function<void()> pointOfInterestDetailsRetryAction() const;
     void presentPointOfInterestDetailsCard(const map::PointOfInterestAnnotationPtr& annotation);
     void pointOfInterestDetailsCardClosed();
 };
 
-} // namespace cards
+} // namespace stops

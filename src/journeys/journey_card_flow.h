@@ -5,14 +5,14 @@
 #include "model/favourite_item.h"
 #include "model/point_of_interest.h"
 
-namespace cards {
+namespace journeys {
 
 // The journey planner and its date picker, the journey details card, and the favourites picked as a
 // journey's end.
-class JourneyCardFlow : public CardFlow {
+class JourneyCardFlow : public cards::CardFlow {
 public:
     // The planner keeps the home card from its home page.
-    static CardFamily family();
+    static cards::CardFamily family();
 
     explicit JourneyCardFlow(const Shared& shared);
 
@@ -25,10 +25,10 @@ private:
     // See the coordinator's members of the same names.
     void quickSelectFavouriteItemForRouting(const model::FavouriteItem& item);
     void quickSelectFavouritePOIItemForRouting(const model::PointOfInterest& pointOfInterest);
-    void presentJourneySearchView(const CardPresentationViewState::JourneySearchRequest& request);
-    void presentJourneyDetailsCard(const CardPresentationViewState::JourneyDetailItemPtr& item);
+    void presentJourneySearchView(const cards::CardPresentationViewState::JourneySearchRequest& request);
+    void presentJourneyDetailsCard(const cards::CardPresentationViewState::JourneyDetailItemPtr& item);
     void journeyDetailsCardClosed();
     void presentPickerDateTimeView();
 };
 
-} // namespace cards
+} // namespace journeys

@@ -1,4 +1,4 @@
-#include "cards/pin_card_flow.h"
+#include "search/pin_card_flow.h"
 
 #include "backend/search_place_data_source.h"
 #include "kit/localized_string.h"
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <chrono>
 
-namespace cards {
+namespace search {
 
 namespace {
 
@@ -41,9 +41,9 @@ map::FavouritePlace favouritePlace(const model::FavouriteItem& item)
 
 } // namespace
 
-CardFamily PinCardFlow::family()
+cards::CardFamily PinCardFlow::family()
 {
-    CardFamily family;
+    cards::CardFamily family;
     family.name = QStringLiteral("pin");
     family.makeFlow = [](const Shared& shared) { return std::make_unique<PinCardFlow>(shared); };
     family.closeCards = [](const Shared& shared) { shared.core.hidePinOnMapDetailPopup(); };
@@ -52,7 +52,7 @@ CardFamily PinCardFlow::family()
         {QStringLiteral("favouritePin"),
          {QStringLiteral("parking"), QStringLiteral("stop"), QStringLiteral("place")}},
     };
-    family.holdsHomePage = [](const CardPresentationViewState& viewState) {
+    family.holdsHomePage = [](const cards::CardPresentationViewState& viewState) {
         return viewState.findingOnMapPresented() || viewState.searchItemsOnMapPresented() ||
                viewState.pinOnMapDetailInfoCardPresented();
     };
@@ -60,7 +60,7 @@ CardFamily PinCardFlow::family()
 }
 
 PinCardFlow::PinCardFlow(const Shared& shared)
-    : CardFlow(shared)
+    : cards::CardFlow(shared)
 {
     shared.steps.hidePinOnMapDetailPopup = [this] { hidePinOnMapDetailPopup(); };
     shared.steps.presentFavouriteItemOnMap = [this](const model::FavouriteItem& item, bool unFavourited) {
@@ -68,7 +68,7 @@ PinCardFlow::PinCardFlow(const Shared& shared)
     };
 }
 
-QList<CardFlow::Rule> PinCardFlow::rules()
+QList<cards::CardFlow::Rule> PinCardFlow::rules()
 {
     return {
         {800, [this] { setupPinOnMapSubscribers(); }},
@@ -102,7 +102,7 @@ void PinCardFlow::presentFavouriteItemOnMap(const model::FavouriteItem& item, bo
     else
         pins.append(pin);
     // The map's pins change when the request is served.
-    CardPresentationViewState::SearchItemsOnMapRequest request{{}, true};
+    cards::CardPresentationViewState::SearchItemsOnMapRequest request{{}, true};
     for (const auto& shown : pins)
         request.data.append(shown);
     m_viewState.presentSearchItemsOnMap().send(request);
@@ -121,7 +121,7 @@ void PinCardFlow::setupPinOnMapSubscribers()
     m_viewState.editFavoutiteItemCardPresentedPublisher().sink(cancelWhenClosed).storeIn(m_cancellables);
 }
 
-void PinCardFlow::presentPinOnMapCard(const CardPresentationViewState::PinOnMapCardRequest& request)
+void PinCardFlow::presentPinOnMapCard(const cards::CardPresentationViewState::PinOnMapCardRequest& request)
 {
     const auto& pin = request.pin;
     if (!pin)
@@ -257,7 +257,8 @@ void PinCardFlow::setupViewSearchItemsOnMapSubscribers()
     receiveOnMain(m_viewState.presentSearchItemsOnMap().publisher(), &PinCardFlow::presentSearchItemsOnMap);
 }
 
-void PinCardFlow::presentSearchItemsOnMap(const CardPresentationViewState::SearchItemsOnMapRequest& request)
+void PinCardFlow::presentSearchItemsOnMap(
+    const cards::CardPresentationViewState::SearchItemsOnMapRequest& request)
 {
     auto& mapStore = m_store.mapStore();
     mapStore.setPinOnMapAnnotations({});
@@ -268,7 +269,7 @@ void PinCardFlow::presentSearchItemsOnMap(const CardPresentationViewState::Searc
                 pins.append(*pin);
             continue;
         }
-        const auto& row = std::get<SearchDestinationListItemPtr>(item);
+        const auto& row = std::get<cards::SearchDestinationListItemPtr>(item);
         if (!row)
             continue;
         const model::Geometry geometry = row->destinationResult().geometry();
@@ -347,4 +348,4 @@ void PinCardFlow::setupLongPressAllowanceSubscriber()
         .storeIn(m_cancellables);
 }
 
-} // namespace cards
+} // namespace search

@@ -1,15 +1,15 @@
-#include "cards/parking_card_flow.h"
+#include "parking/parking_card_flow.h"
 
 #include "rx/combine_latest.h"
 #include "rx/scheduler.h"
 
 #include <QPointer>
 
-namespace cards {
+namespace parking {
 
-CardFamily ParkingCardFlow::family()
+cards::CardFamily ParkingCardFlow::family()
 {
-    CardFamily family;
+    cards::CardFamily family;
     family.name = QStringLiteral("parking");
     family.makeFlow = [](const Shared& shared) { return std::make_unique<ParkingCardFlow>(shared); };
     family.closeCards = [](const Shared& shared) {
@@ -19,7 +19,7 @@ CardFamily ParkingCardFlow::family()
     return family;
 }
 
-QList<CardFlow::Rule> ParkingCardFlow::rules()
+QList<cards::CardFlow::Rule> ParkingCardFlow::rules()
 {
     return {
         {200, [this] { setupSelectedParkingSubscribers(); }},
@@ -199,4 +199,4 @@ void ParkingCardFlow::setupZoomInToViewDetailSubscriber()
         .storeIn(m_cancellables);
 }
 
-} // namespace cards
+} // namespace parking

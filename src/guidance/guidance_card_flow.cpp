@@ -1,19 +1,19 @@
-#include "cards/guidance_card_flow.h"
+#include "guidance/guidance_card_flow.h"
 
 #include "map/map_store.h"
 #include "model/journey_detail_item.h"
 
-namespace cards {
+namespace guidance {
 
-CardFamily GuidanceCardFlow::family()
+cards::CardFamily GuidanceCardFlow::family()
 {
-    CardFamily family;
+    cards::CardFamily family;
     family.name = QStringLiteral("guidance");
     family.makeFlow = [](const Shared& shared) { return std::make_unique<GuidanceCardFlow>(shared); };
     return family;
 }
 
-QList<CardFlow::Rule> GuidanceCardFlow::rules()
+QList<cards::CardFlow::Rule> GuidanceCardFlow::rules()
 {
     return {{700, [this] { setupTurnByTurnSubscribers(); }}};
 }
@@ -23,7 +23,8 @@ void GuidanceCardFlow::setupTurnByTurnSubscribers()
     receiveOnMain(m_viewState.presentTbTNavigation().publisher(), &GuidanceCardFlow::presentTbTNavigation);
 }
 
-void GuidanceCardFlow::presentTbTNavigation(const CardPresentationViewState::JourneyDetailItemPtr& item)
+void GuidanceCardFlow::presentTbTNavigation(
+    const cards::CardPresentationViewState::JourneyDetailItemPtr& item)
 {
     m_viewState.withAnimation(m_animation, [this, &item] {
         if (const auto& previous = m_store.turnByTurnNavigationStore())
@@ -42,4 +43,4 @@ void GuidanceCardFlow::presentTbTNavigation(const CardPresentationViewState::Jou
     });
 }
 
-} // namespace cards
+} // namespace guidance

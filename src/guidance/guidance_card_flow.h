@@ -3,15 +3,15 @@
 #include "cards/card_family.h"
 #include "cards/card_flow.h"
 
-namespace cards {
+namespace guidance {
 
 // Guidance over a chosen journey, on a map store of its own.
-class GuidanceCardFlow : public CardFlow {
+class GuidanceCardFlow : public cards::CardFlow {
 public:
-    static CardFamily family();
+    static cards::CardFamily family();
 
     explicit GuidanceCardFlow(const Shared& shared)
-        : CardFlow(shared)
+        : cards::CardFlow(shared)
     {
     }
 
@@ -19,7 +19,7 @@ public:
 
 private:
     void setupTurnByTurnSubscribers();
-    void presentTbTNavigation(const CardPresentationViewState::JourneyDetailItemPtr& item);
+    void presentTbTNavigation(const cards::CardPresentationViewState::JourneyDetailItemPtr& item);
 };
 
-} // namespace cards
+} // namespace guidance

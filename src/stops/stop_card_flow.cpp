@@ -1,4 +1,4 @@
-#include "cards/stop_card_flow.h"
+#include "stops/stop_card_flow.h"
 
 #include "map/map_store.h"
 
@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-namespace cards {
+namespace stops {
 
-CardFamily StopCardFlow::family()
+cards::CardFamily StopCardFlow::family()
 {
-    CardFamily family;
+    cards::CardFamily family;
     family.name = QStringLiteral("stop");
     family.makeFlow = [](const Shared& shared) { return std::make_unique<StopCardFlow>(shared); };
     family.closeCards = [](const Shared& shared) {
@@ -22,12 +22,12 @@ CardFamily StopCardFlow::family()
 }
 
 StopCardFlow::StopCardFlow(const Shared& shared)
-    : CardFlow(shared)
+    : cards::CardFlow(shared)
 {
     shared.steps.pointOfInterestDetailsRetryAction = [this] { return pointOfInterestDetailsRetryAction(); };
 }
 
-QList<CardFlow::Rule> StopCardFlow::rules()
+QList<cards::CardFlow::Rule> StopCardFlow::rules()
 {
     return {{100, [this] { setupSelectedPointOfInterestSubscribers(); }}};
 }
@@ -97,10 +97,10 @@ std::function<void()> StopCardFlow::pointOfInterestDetailsRetryAction() const
     const auto marker = m_store.mapStore().selectedAnnotation();
     if (!marker)
         return {};
-    return [weak = QPointer<CardPresentationViewState>(&m_viewState), marker] {
+    return [weak = QPointer<cards::CardPresentationViewState>(&m_viewState), marker] {
         if (weak)
             weak->presentPointOfInterestDetailsCard().send(marker);
     };
 }
 
-} // namespace cards
+} // namespace stops
