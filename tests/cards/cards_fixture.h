@@ -259,8 +259,8 @@ protected:
             m_viewState = std::make_unique<ViewState>();
         return *m_viewState;
     }
-    // Makes the coordinator without turning the loop.
-    cards::CardPresentationStateCoordinator& makeCoordinator()
+    // Makes the coordinator over the families (the app's by default) without turning the loop.
+    cards::CardPresentationStateCoordinator& makeCoordinator(cards::CardFamilies families = allCardFamilies())
     {
         m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
             *m_store, viewState(), cardAnimation, m_banner,
@@ -269,7 +269,7 @@ protected:
                 m_fakes.journeyPlanner, m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData,
                 m_location, map::MapStore::Configuration(m_configuration), mapViews(), m_favouritesSession,
                 m_notifications},
-            allCardFamilies());
+            std::move(families));
         return *m_coordinator;
     }
     // The coordinator after its set-up has settled.
