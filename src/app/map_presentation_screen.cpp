@@ -1,9 +1,11 @@
 #include "app/map_presentation_screen.h"
 
+#include "app/card_families.h"
 #include "backend/analytics_use_case.h"
 #include "backend/launch_configuration_store.h"
 #include "backend/user_store.h"
 #include "dashboard/offer_discount_store.h"
+#include "journeys/journey_search_store.h"
 #include "kit/lumra_static_content.h"
 #include "kit/ui/mail_client_view.h"
 #include "parking/parking_time_store.h"
@@ -66,7 +68,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
             m_stopDetails, m_parkingDetails, m_favourites, m_destinationSearch, m_journeyPlanner, m_guidance,
             services.placeSearch, services.user, services.mapData, services.location, services.configuration,
             mapViews, m_favourites, services.notifications,
-            [] { return std::make_shared<dashboard::OfferDiscountStore>(); }});
+            [] { return std::make_shared<dashboard::OfferDiscountStore>(); }},
+        cardFamilies());
     m_controller = std::make_unique<cards::MapPresentationController>(
         *m_coordinator, cards::MapPresentationController::Services{
                             services.user, services.features, services.location, services.isMainEdition,
@@ -74,9 +77,16 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     m_favouriteEditFlow = std::make_unique<favourites::FavouriteEditFlow>(
         *m_coordinator, m_controller->actions(),
         favourites::FavouriteEditFlow::Services{services.user, services.alerts, &m_favourites});
-    m_stopCardSlot = std::make_unique<stops::StopCardSlot>(stops::StopCardSlot::Services{
-        *m_coordinator, *m_controller, *m_favouriteEditFlow, services.features, m_favourites,
-        services.analytics, services.alerts, services.modals, services.disruptions});
+    // The stop card and the place cards read which end the open planner is filling.
+    const stops::JourneySearchEndsLookup plannerEnds =
+        [&planners =
+             m_journeyPlanner](const cards::JourneyPlannerStore* held) -> const stops::JourneySearchEnds* {
+        return planners.madeStore(held).get();
+    };
+    m_stopCardSlot = std::make_unique<stops::StopCardSlot>(
+        stops::StopCardSlot::Services{*m_coordinator, *m_controller, *m_favouriteEditFlow, services.features,
+                                      m_favourites, services.analytics, services.alerts, services.modals,
+                                      services.disruptions, m_stopDetails, plannerEnds});
     m_settingsPanel = std::make_unique<dashboard::SettingDashBoard>(dashboard::SettingDashBoard::Services{
         m_settings, services.user, services.features, services.configurationCompleted,
         services.authentication, services.messaging, services.bugReporting, services.device,
@@ -85,15 +95,17 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         kit::LumraStaticContent::appFlavourString(), services.analytics, services.alerts});
     m_placeCardSlot = std::make_unique<search::PlaceCardSlot>(search::PlaceCardSlot::Services{
         *m_coordinator, *m_controller, *m_favouriteEditFlow, m_favourites, services.defaults,
-        services.features, services.isMainEdition, services.analytics, services.alerts});
-    m_favouriteEditorCardSlot = std::make_unique<favourites::FavouriteEditorCardSlot>(
-        favourites::FavouriteEditorCardSlot::Services{*m_coordinator, *m_favouriteEditFlow, m_favourites});
+        services.features, services.isMainEdition, services.analytics, services.alerts, m_destinationSearch,
+        plannerEnds});
+    m_favouriteEditorCardSlot =
+        std::make_unique<favourites::FavouriteEditorCardSlot>(favourites::FavouriteEditorCardSlot::Services{
+            *m_coordinator, *m_favouriteEditFlow, m_favourites, m_stopDetails});
     m_journeyCardSlot = std::make_unique<journeys::JourneyCardSlot>(journeys::JourneyCardSlot::Services{
         *m_coordinator, *m_controller, m_favourites, services.defaults, services.features, services.analytics,
         search::SearchDestinationViewState::showsFavouritesStrip(services.isMainEdition,
                                                                  services.features.isFavouritesEnabled()),
         services.configurationCompleted, services.urlOpener, services.mapsApp, services.alerts,
-        services.disruptions, services.clock});
+        services.disruptions, services.clock, m_journeyPlanner});
     m_guidanceCardSlot = std::make_unique<guidance::GuidanceCardSlot>(guidance::GuidanceCardSlot::Services{
         *m_coordinator, services.tripFeedback,
         [configuration = &services.launchConfiguration] {
@@ -101,10 +113,10 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
             return turnByTurn && turnByTurn->feedback ? turnByTurn->feedback->reasonCodes
                                                       : QList<model::FeedbackReasonCode>();
         },
-        services.guidanceMap});
+        services.guidanceMap, m_guidance});
     m_parkingCardSlot = std::make_unique<parking::ParkingCardSlot>(parking::ParkingCardSlot::Services{
-        *m_coordinator, *m_controller, *m_parkingArea, services.location, services.analytics, services.urlOpener,
-        services.mapsApp, services.alerts});
+        *m_coordinator, *m_controller, *m_parkingArea, services.location, services.analytics,
+        services.urlOpener, services.mapsApp, services.alerts, m_parkingDetails});
     const QPointer<favourites::FavouriteEditFlow> favouriteEditFlow(m_favouriteEditFlow.get());
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
     m_homeCardSlot = std::make_unique<dashboard::HomeCardSlot>(dashboard::HomeCardSlot::Services{

@@ -12,12 +12,15 @@
 #include "map/map_store.h"
 #include "model/coordinate.h"
 #include "model/favourite_item.h"
+#include "model/point_of_interest.h"
 #include "rx/cancellable.h"
 #include "rx/publisher.h"
 #include "rx/scheduler.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -35,9 +38,9 @@ class NotificationCenter;
 
 namespace cards {
 
-// The rules of one card family, set up by the card coordinator, which owns the flows. A flow reaches
-// the screen's stores and the coordinator's core through what they share; its subscriptions are the
-// coordinator's and end with it.
+// The rules of one card family, made and set up by the card coordinator, which owns the flows. A flow
+// reaches the screen's stores and the coordinator's core through what they share; its subscriptions are
+// the coordinator's and end with it.
 class CardFlow : public QObject {
 public:
     using Animation = CardPresentationViewState::Animation;
@@ -70,6 +73,9 @@ public:
     class Core {
     public:
         virtual void hideBanner() = 0;
+        // Closes the cards of the families that the named card closes as it opens, in the order its
+        // family declares them.
+        virtual void closeCardsClosedBy(const QString& card) = 0;
         virtual void hidePinOnMapDetailPopup() = 0;
         virtual void presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited) = 0;
 
@@ -77,15 +83,38 @@ public:
         ~Core() = default;
     };
 
+    // The steps of one family that the coordinator offers the map screen and the other families: the
+    // family's flow sets its own as it is made. A step that no registered family sets does nothing.
+    struct Steps {
+        std::function<void()> hidePinOnMapDetailPopup;
+        std::function<void(const model::FavouriteItem&, bool)> presentFavouriteItemOnMap;
+        std::function<void(const model::FavouriteItem&)> quickSelectFavouriteItemForRouting;
+        std::function<void(const model::PointOfInterest&)> quickSelectFavouritePOIItemForRouting;
+        std::function<void()> continueHandleFavouriteItemAction;
+        std::function<void()> continueHandleFavouriteSeachItemAction;
+        std::function<std::function<void()>()> pointOfInterestDetailsRetryAction;
+    };
+
+    // One rule of a flow and its place in the coordinator's one set-up order: rules run by ascending
+    // order, rules of the same order in the order the families were registered.
+    struct Rule {
+        int order = 0;
+        std::function<void()> setUp;
+    };
+
     // What every flow of one coordinator shares; all outlive the flows.
     struct Shared {
         Core& core;
+        Steps& steps;
         CardPresentationStore& store;
         CardPresentationViewState& viewState;
         const Animation& animation;
         Services& services;
         rx::CancellableSet& cancellables;
     };
+
+    // The flow's rules, each with its place in the set-up order.
+    virtual QList<Rule> rules() = 0;
 
 protected:
     explicit CardFlow(const Shared& shared)

@@ -1,98 +1,107 @@
 #include "cards/card_presentation_state_coordinator.h"
 
-#include "cards/favourites_session_flow.h"
-#include "cards/guidance_card_flow.h"
-#include "cards/journey_card_flow.h"
-#include "cards/parking_card_flow.h"
-#include "cards/pin_card_flow.h"
-#include "cards/place_card_flow.h"
-#include "cards/stop_card_flow.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 
+#include <algorithm>
+
 namespace cards {
 
-CardPresentationStateCoordinator::CardPresentationStateCoordinator(CardPresentationStore& store,
-                                                                   CardPresentationViewState& viewState,
-                                                                   Animation animation,
-                                                                   kit::LumraBannerStore& alertStore,
-                                                                   Services services, QObject* parent)
+CardPresentationStateCoordinator::CardPresentationStateCoordinator(
+    CardPresentationStore& store, CardPresentationViewState& viewState, Animation animation,
+    kit::LumraBannerStore& alertStore, Services services, CardFamilies families, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_viewState(viewState)
     , m_alertStore(alertStore)
     , m_animation(animation)
     , m_services(services)
+    , m_families(std::move(families))
 {
-    const CardFlow::Shared shared{*this, m_store, m_viewState, m_animation, m_services, m_cancellables};
-    m_stopFlow = std::make_unique<StopCardFlow>(shared);
-    m_parkingFlow = std::make_unique<ParkingCardFlow>(shared);
-    m_placeFlow = std::make_unique<PlaceCardFlow>(shared);
-    m_journeyFlow = std::make_unique<JourneyCardFlow>(shared);
-    m_guidanceFlow = std::make_unique<GuidanceCardFlow>(shared);
-    m_pinFlow = std::make_unique<PinCardFlow>(shared);
-    m_favouritesFlow = std::make_unique<FavouritesSessionFlow>(shared);
-    // The order is part of the behaviour: rules that receive on the same turn run in this order. The
-    // rules of each card family are in its flow.
-    setupDashboardCardSubscribers();                                 // home card, here
-    m_stopFlow->setupSelectedPointOfInterestSubscribers();           // stop card
-    m_parkingFlow->setupSelectedParkingSubscribers();                // parking cards
-    m_placeFlow->setupSearchDestinationSubscribers();                // place cards
-    m_placeFlow->setupSearchResultSubscribers();                     // place cards
-    m_journeyFlow->setupJourneySearchSubscribers();                  // journey cards
-    m_journeyFlow->setupJourneyDetailsSubscribers();                 // journey cards
-    setupMapLoadingErrorSubscribers();                               // the map's error, here
-    m_journeyFlow->setupPickerDateTimeSubscribers();                 // journey cards
-    m_guidanceFlow->setupTurnByTurnSubscribers();                    // guidance
-    m_pinFlow->setupPinOnMapSubscribers();                           // pins
-    m_pinFlow->setupViewSearchItemsOnMapSubscribers();               // pins
-    m_pinFlow->setupFavouritePinOnMapSubscribers();                  // pins
-    m_parkingFlow->setupParkingTimeChangedSubscriber();              // parking cards
-    m_parkingFlow->setupSortByParkingTimeChangedSubscriber();        // parking cards
-    m_parkingFlow->setupZoomInToViewDetailSubscriber();              // parking cards
-    m_pinFlow->setupLongPressAllowanceSubscriber();                  // pins
-    m_favouritesFlow->setupFavouriteDataBasedOnUserInfoSubscriber(); // favourites
+    QList<CardFlow::Rule> rules{
+        {homeCardRulesOrder, [this] { setupDashboardCardSubscribers(); }},
+        {mapLoadingErrorRulesOrder, [this] { setupMapLoadingErrorSubscribers(); }},
+    };
+    for (const CardFamily& family : m_families) {
+        m_flows.push_back(family.makeFlow ? family.makeFlow(shared()) : std::unique_ptr<CardFlow>());
+        if (m_flows.back())
+            rules += m_flows.back()->rules();
+    }
+    // The order is part of the behaviour: rules that receive on the same turn run in this order.
+    std::stable_sort(rules.begin(), rules.end(),
+                     [](const CardFlow::Rule& a, const CardFlow::Rule& b) { return a.order < b.order; });
+    for (const CardFlow::Rule& rule : rules)
+        rule.setUp();
     // Last, after every card's own rules.
     setupRequiresFullScreenSubscriber(); // home card, here
 }
 
 CardPresentationStateCoordinator::~CardPresentationStateCoordinator() = default;
 
+CardFlow::Shared CardPresentationStateCoordinator::shared()
+{
+    return CardFlow::Shared{*this, m_steps, m_store, m_viewState, m_animation, m_services, m_cancellables};
+}
+
+void CardPresentationStateCoordinator::closeCardsClosedBy(const QString& card)
+{
+    for (const CardFamily& family : m_families) {
+        const auto opening = std::find_if(family.cards.begin(), family.cards.end(),
+                                          [&card](const CardFamily::Card& own) { return own.name == card; });
+        if (opening == family.cards.end())
+            continue;
+        for (const QString& closed : opening->closes) {
+            const auto other = std::find_if(m_families.begin(), m_families.end(),
+                                            [&closed](const CardFamily& f) { return f.name == closed; });
+            if (other != m_families.end() && other->closeCards)
+                other->closeCards(shared());
+        }
+        return;
+    }
+}
+
 void CardPresentationStateCoordinator::hidePinOnMapDetailPopup()
 {
-    m_pinFlow->hidePinOnMapDetailPopup();
+    if (m_steps.hidePinOnMapDetailPopup)
+        m_steps.hidePinOnMapDetailPopup();
 }
 
 void CardPresentationStateCoordinator::presentFavouriteItemOnMap(const model::FavouriteItem& item,
                                                                  bool unFavourited)
 {
-    m_pinFlow->presentFavouriteItemOnMap(item, unFavourited);
+    if (m_steps.presentFavouriteItemOnMap)
+        m_steps.presentFavouriteItemOnMap(item, unFavourited);
 }
 
 void CardPresentationStateCoordinator::quickSelectFavouriteItemForRouting(const model::FavouriteItem& item)
 {
-    m_journeyFlow->quickSelectFavouriteItemForRouting(item);
+    if (m_steps.quickSelectFavouriteItemForRouting)
+        m_steps.quickSelectFavouriteItemForRouting(item);
 }
 
 void CardPresentationStateCoordinator::quickSelectFavouritePOIItemForRouting(
     const model::PointOfInterest& pointOfInterest)
 {
-    m_journeyFlow->quickSelectFavouritePOIItemForRouting(pointOfInterest);
+    if (m_steps.quickSelectFavouritePOIItemForRouting)
+        m_steps.quickSelectFavouritePOIItemForRouting(pointOfInterest);
 }
 
 void CardPresentationStateCoordinator::continueHandleFavouriteItemAction()
 {
-    m_favouritesFlow->continueHandleFavouriteItemAction();
+    if (m_steps.continueHandleFavouriteItemAction)
+        m_steps.continueHandleFavouriteItemAction();
 }
 
 void CardPresentationStateCoordinator::continueHandleFavouriteSeachItemAction()
 {
-    m_favouritesFlow->continueHandleFavouriteSeachItemAction();
+    if (m_steps.continueHandleFavouriteSeachItemAction)
+        m_steps.continueHandleFavouriteSeachItemAction();
 }
 
 std::function<void()> CardPresentationStateCoordinator::pointOfInterestDetailsRetryAction() const
 {
-    return m_stopFlow->pointOfInterestDetailsRetryAction();
+    return m_steps.pointOfInterestDetailsRetryAction ? m_steps.pointOfInterestDetailsRetryAction()
+                                                     : std::function<void()>();
 }
 
 // --- The home card ---
@@ -111,8 +120,9 @@ void CardPresentationStateCoordinator::setupRequiresFullScreenSubscriber()
 
 bool CardPresentationStateCoordinator::shouldOnHomePage() const
 {
-    return !m_viewState.findingOnMapPresented() && !m_viewState.searchItemsOnMapPresented() &&
-           !m_viewState.pinOnMapDetailInfoCardPresented() && !m_viewState.journeySearchViewPresented();
+    return std::none_of(m_families.begin(), m_families.end(), [this](const CardFamily& family) {
+        return family.holdsHomePage && family.holdsHomePage(m_viewState);
+    });
 }
 
 void CardPresentationStateCoordinator::dashboardCardPresentedChanged(bool presented)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/card_family.h"
 #include "cards/card_flow.h"
 #include "map/filter_poi_type.h"
 #include "map/poi_parking_annotation.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace kit {
 class LumraBannerStore;
@@ -25,14 +27,6 @@ struct User;
 
 namespace cards {
 
-class FavouritesSessionFlow;
-class GuidanceCardFlow;
-class JourneyCardFlow;
-class ParkingCardFlow;
-class PinCardFlow;
-class PlaceCardFlow;
-class StopCardFlow;
-
 // Turns every card request of the map screen into a card transition: it closes the competing cards,
 // makes the new card's store, updates the map's selection and raises the card's flag inside the shared
 // card animation. It also keeps the home card down while a full-screen card is open, and resets the
@@ -40,8 +34,9 @@ class StopCardFlow;
 //
 // Its rules are set up in a fixed order. Requests and flag changes reach them on a later turn of the
 // main loop, where they see the completed change; at set-up every flag rule gets the flag's current
-// value on the first turn. The constructor lists that order; each card family's rules are a flow of
-// their own (cards/<family>_card_flow).
+// value on the first turn. Each card family's rules are a flow of its own, which the family declares
+// with each rule's place in that order (CardFamily); the coordinator's own rules are the home card's
+// and the map's loading error's.
 class CardPresentationStateCoordinator : public QObject, private CardFlow::Core {
     Q_OBJECT
 
@@ -51,10 +46,15 @@ public:
     // What the transitions make and read besides the screen's stores; all must outlive the coordinator.
     using Services = CardFlow::Services;
 
-    // The store, the view state and the banner store must outlive the coordinator.
+    // Where the coordinator's own rules go in the set-up order, among the families' rules.
+    static constexpr int homeCardRulesOrder = 0;
+    static constexpr int mapLoadingErrorRulesOrder = 500;
+
+    // The store, the view state and the banner store must outlive the coordinator. It makes the flow of
+    // each family and sets up their rules in their declared order.
     CardPresentationStateCoordinator(CardPresentationStore& store, CardPresentationViewState& viewState,
                                      Animation animation, kit::LumraBannerStore& alertStore,
-                                     Services services, QObject* parent = nullptr);
+                                     Services services, CardFamilies families, QObject* parent = nullptr);
     ~CardPresentationStateCoordinator() override;
 
     CardPresentationStore& store() const { return m_store; }
@@ -91,12 +91,14 @@ private:
     template <class T, class Handler>
     void receiveOnMain(const rx::Publisher<T>& source, Handler handler);
 
+    CardFlow::Shared shared();
+    void closeCardsClosedBy(const QString& card) override;
+
     // --- The home card and the map's loading error (the main file) ---
     void setupDashboardCardSubscribers();
     void setupRequiresFullScreenSubscriber();
     void setupMapLoadingErrorSubscribers();
-    // No other full-screen mode of the home card is on: finding on the map, results on the map, a
-    // dropped pin or the journey planner.
+    // No registered family's card holds the home card from its home page.
     bool shouldOnHomePage() const;
     // Hides the banner and forgets its content; the stop and car-park cards take it too.
     void hideBanner() override;
@@ -109,14 +111,10 @@ private:
     kit::LumraBannerStore& m_alertStore;
     const Animation m_animation;
     Services m_services;
-    // The flows go after the subscriptions that call them.
-    std::unique_ptr<StopCardFlow> m_stopFlow;
-    std::unique_ptr<ParkingCardFlow> m_parkingFlow;
-    std::unique_ptr<PlaceCardFlow> m_placeFlow;
-    std::unique_ptr<JourneyCardFlow> m_journeyFlow;
-    std::unique_ptr<GuidanceCardFlow> m_guidanceFlow;
-    std::unique_ptr<PinCardFlow> m_pinFlow;
-    std::unique_ptr<FavouritesSessionFlow> m_favouritesFlow;
+    const CardFamilies m_families;
+    CardFlow::Steps m_steps;
+    // The flows, one per family in the same order, go after the subscriptions that call them.
+    std::vector<std::unique_ptr<CardFlow>> m_flows;
     rx::CancellableSet m_cancellables;
 };
 

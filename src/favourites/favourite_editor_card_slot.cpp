@@ -4,6 +4,7 @@
 #include "favourites/favourite_manager.h"
 #include "rx/scheduler.h"
 #include "stops/point_of_interest_details_store.h"
+#include "stops/point_of_interest_details_store_factory.h"
 
 namespace favourites {
 
@@ -38,8 +39,7 @@ void FavouriteEditorCardSlot::presentedChanged(bool presented)
         return;
     cards::CardPresentationStore& store = m_services.coordinator.store();
     std::optional<model::PointOfInterest> stop;
-    if (const auto* details = dynamic_cast<const stops::PointOfInterestDetailsStore*>(
-            store.pointOfInterestDetailsStore().get()))
+    if (const auto details = m_services.stops.madeStore(store.pointOfInterestDetailsStore().get()))
         stop = details->pointOfInterest();
     const auto place = store.selectedSearchResult();
     if (!stop && !place)

@@ -9,6 +9,10 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+namespace stops {
+class PointOfInterestDetailsStoreFactory;
+}
+
 namespace favourites {
 
 class FavouriteManager;
@@ -29,6 +33,8 @@ public:
         // The editor's back, save and delete, and its nickname field.
         favourites::FavouriteEditFlow& flow;
         favourites::FavouriteManager& favourites;
+        // The open stop card's store, as the stop family made it.
+        const stops::PointOfInterestDetailsStoreFactory& stops;
     };
 
     explicit FavouriteEditorCardSlot(Services services, QObject* parent = nullptr);

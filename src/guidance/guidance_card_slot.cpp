@@ -1,6 +1,7 @@
 #include "guidance/guidance_card_slot.h"
 
 #include "cards/card_slot_wiring.h"
+#include "guidance/turn_by_turn_store_factory.h"
 #include "rx/scheduler.h"
 
 namespace guidance {
@@ -29,16 +30,6 @@ GuidanceCardSlot::~GuidanceCardSlot()
     m_cancellables.cancelAll();
 }
 
-guidance::TurnByTurnNavigationStore* GuidanceCardSlot::store() const
-{
-    return dynamic_cast<guidance::TurnByTurnNavigationStore*>(m_store.get());
-}
-
-guidance::TurnByTurnNavigationViewState* GuidanceCardSlot::viewState() const
-{
-    return dynamic_cast<guidance::TurnByTurnNavigationViewState*>(m_viewState.get());
-}
-
 guidance::FeedbackReasonSubmissionViewStore* GuidanceCardSlot::feedbackStore() const
 {
     if (auto* guidance = store())
@@ -61,6 +52,8 @@ void GuidanceCardSlot::refresh()
     }
     m_store = store;
     m_viewState = state;
+    m_guidance = m_services.stores.madeStore(store.get());
+    m_guidanceView = m_services.stores.madeViewState(state.get());
     Q_EMIT storeChanged();
     Q_EMIT feedbackStoreChanged();
 }

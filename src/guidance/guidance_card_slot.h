@@ -20,6 +20,8 @@ class TBTFeedbackDataSource;
 
 namespace guidance {
 
+class TurnByTurnStoreFactory;
+
 // What fills the map screen's guidance and end-of-trip slots: the running guidance's store and screen
 // state, held as long as the slots may read them, and the form of the rating sheet: the guidance's own,
 // or a fresh one when the sheet opens without a guidance.
@@ -42,13 +44,15 @@ public:
         std::function<QList<model::FeedbackReasonCode>()> feedbackReasons;
         // What the guidance screen's map is made with; it must outlive the slot.
         TurnByTurnMapServices& mapServices;
+        // The guidance's store and screen state, as the guidance family made them.
+        const TurnByTurnStoreFactory& stores;
     };
 
     explicit GuidanceCardSlot(Services services, QObject* parent = nullptr);
     ~GuidanceCardSlot() override;
 
-    guidance::TurnByTurnNavigationStore* store() const;
-    guidance::TurnByTurnNavigationViewState* viewState() const;
+    guidance::TurnByTurnNavigationStore* store() const { return m_guidance.get(); }
+    guidance::TurnByTurnNavigationViewState* viewState() const { return m_guidanceView.get(); }
     guidance::FeedbackReasonSubmissionViewStore* feedbackStore() const;
     TurnByTurnMapServices* mapServices() const { return &m_services.mapServices; }
 
@@ -63,6 +67,9 @@ private:
     Services m_services;
     std::shared_ptr<cards::GuidanceStore> m_store;
     std::shared_ptr<cards::GuidanceViewState> m_viewState;
+    // The same, as the guidance family made them; null for ones it did not make.
+    std::shared_ptr<guidance::TurnByTurnNavigationStore> m_guidance;
+    std::shared_ptr<guidance::TurnByTurnNavigationViewState> m_guidanceView;
     std::unique_ptr<guidance::FeedbackReasonSubmissionViewStore> m_freshFeedback;
     rx::CancellableSet m_cancellables;
 };

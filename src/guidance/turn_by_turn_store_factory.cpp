@@ -47,13 +47,25 @@ TurnByTurnStoreFactory::makeStore(std::unique_ptr<map::MapStore> mapStore,
                     ->makeDetailItem(from, to);
             },
     };
-    return std::make_shared<TurnByTurnNavigationStore>(std::move(services), std::move(mapStore),
-                                                       journeyDetailItem, isReroute, isRerouting);
+    return m_madeStores.handOut(std::make_shared<TurnByTurnNavigationStore>(
+        std::move(services), std::move(mapStore), journeyDetailItem, isReroute, isRerouting));
 }
 
 std::shared_ptr<cards::GuidanceViewState> TurnByTurnStoreFactory::makeViewState()
 {
-    return std::make_shared<TurnByTurnNavigationViewState>();
+    return m_madeViewStates.handOut(std::make_shared<TurnByTurnNavigationViewState>());
+}
+
+std::shared_ptr<TurnByTurnNavigationStore>
+TurnByTurnStoreFactory::madeStore(const cards::GuidanceStore* held) const
+{
+    return m_madeStores.find(held);
+}
+
+std::shared_ptr<TurnByTurnNavigationViewState>
+TurnByTurnStoreFactory::madeViewState(const cards::GuidanceViewState* held) const
+{
+    return m_madeViewStates.find(held);
 }
 
 } // namespace guidance

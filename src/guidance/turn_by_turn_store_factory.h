@@ -4,6 +4,7 @@
 #include "backend/tbt_feedback_data_source.h"
 #include "backend/user_location_data_source.h"
 #include "cards/guidance_store_factory.h"
+#include "cards/made_stores.h"
 #include "guidance/guidance_tunables.h"
 #include "platform/notification_center.h"
 #include "platform/speech_synthesizer.h"
@@ -17,6 +18,9 @@ class UserStore;
 } // namespace backend
 
 namespace guidance {
+
+class TurnByTurnNavigationStore;
+class TurnByTurnNavigationViewState;
 
 // Makes the store and screen state of each new guidance for the card coordinator.
 class TurnByTurnStoreFactory final : public cards::GuidanceStoreFactory {
@@ -40,12 +44,17 @@ public:
                                                     const JourneyDetailItemPtr& journeyDetailItem,
                                                     bool isReroute, bool isRerouting) override;
     std::shared_ptr<cards::GuidanceViewState> makeViewState() override;
+    // The store and screen state behind the card store's, when this factory made them and they live.
+    std::shared_ptr<TurnByTurnNavigationStore> madeStore(const cards::GuidanceStore* held) const;
+    std::shared_ptr<TurnByTurnNavigationViewState> madeViewState(const cards::GuidanceViewState* held) const;
 
     // The guidance settings of the launch configuration as it stands.
     static GuidanceTunables tunables(const backend::LaunchConfigurationStore& configuration);
 
 private:
     Services m_services;
+    cards::MadeStores<cards::GuidanceStore, TurnByTurnNavigationStore> m_madeStores;
+    cards::MadeStores<cards::GuidanceViewState, TurnByTurnNavigationViewState> m_madeViewStates;
 };
 
 } // namespace guidance

@@ -3,6 +3,7 @@
 #include "cards/card_favourites.h"
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/map_presentation_controller.h"
+#include "journeys/journey_search_store_factory.h"
 #include "rx/scheduler.h"
 
 namespace journeys {
@@ -45,7 +46,7 @@ void JourneyCardSlot::plannerStoreChanged(const std::shared_ptr<cards::JourneyPl
     if (planner == m_plannerStore)
         return;
     cards::CardSlotWiring::retire(m_plannerView);
-    auto* journeys = dynamic_cast<JourneySearchStore*>(planner.get());
+    const auto journeys = m_services.stores.madeStore(planner.get());
     m_plannerStore = journeys ? planner : nullptr;
     if (journeys) {
         const auto type = m_services.controller.journeySearchType() ==

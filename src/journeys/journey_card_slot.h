@@ -37,6 +37,8 @@ class DisruptionAlerts;
 
 namespace journeys {
 
+class JourneySearchStoreFactory;
+
 // What fills the map screen's journey-planner and journey-details slots: the planner screen's view
 // state over the card store's journey search store (made anew with each store), and the details
 // card's state over the chosen journey (made anew with each journey). Tapped journeys open the details
@@ -73,6 +75,8 @@ public:
         const stops::DisruptionAlerts& disruptions;
         // The details card's times.
         const platform::Clock& clock;
+        // The planner's store, as the journeys family made it.
+        const JourneySearchStoreFactory& stores;
     };
 
     explicit JourneyCardSlot(Services services, QObject* parent = nullptr);

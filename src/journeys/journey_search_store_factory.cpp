@@ -22,9 +22,15 @@ JourneySearchStoreFactory::makeStore(const LocationSearchResultPtr& fromDestinat
                                      const LocationSearchResultPtr& toDestination,
                                      const std::optional<model::Coordinate>& mapCenterCoordinate)
 {
-    return std::make_shared<JourneySearchStore>(fromDestination, toDestination, mapCenterCoordinate,
-                                                m_dataSource, m_usersLocationDataSource, m_destinationSearch,
-                                                m_analytics, m_clock);
+    return m_made.handOut(std::make_shared<JourneySearchStore>(
+        fromDestination, toDestination, mapCenterCoordinate, m_dataSource, m_usersLocationDataSource,
+        m_destinationSearch, m_analytics, m_clock));
+}
+
+std::shared_ptr<JourneySearchStore>
+JourneySearchStoreFactory::madeStore(const cards::JourneyPlannerStore* held) const
+{
+    return m_made.find(held);
 }
 
 } // namespace journeys

@@ -7,6 +7,7 @@
 #include "parking/parking_area_store.h"
 #include "parking/parking_distance_info.h"
 #include "parking/parking_filter_store.h"
+#include "parking/poi_parking_details_store_factory.h"
 #include "rx/scheduler.h"
 
 namespace parking {
@@ -43,7 +44,7 @@ void ParkingCardSlot::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
     m_store.reset();
     if (cards::CardSlotWiring::retire(m_cardState))
         Q_EMIT cardStateChanged();
-    auto* details = dynamic_cast<POIParkingDetailsStore*>(store.get());
+    const auto details = m_services.stores.madeStore(store.get());
     if (!details)
         return;
     m_store = store;

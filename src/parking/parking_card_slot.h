@@ -30,6 +30,7 @@ class LumraAlert;
 namespace parking {
 
 class ParkingAreaStore;
+class POIParkingDetailsStoreFactory;
 
 // What fills the map screen's car-park card and stay picker slots: the card's state over the card
 // store's details store, made when the store comes and dropped when it goes, and the picker's scratch
@@ -63,6 +64,8 @@ public:
         kit::SystemMapsApp& mapsApp;
         // The card's update alert.
         kit::LumraAlert& alerts;
+        // The card's store, as the parking family made it.
+        const POIParkingDetailsStoreFactory& stores;
     };
 
     explicit ParkingCardSlot(Services services, QObject* parent = nullptr);

@@ -22,9 +22,15 @@ POIParkingDetailsStoreFactory::makeStore(const QString& pointOfInterestId, model
                                          const LocationSearchResultPtr& selectedSearchResult)
 {
     m_stay.resetTmpParkingTime();
-    return std::make_shared<POIParkingDetailsStore>(pointOfInterestId, parkingType, detailUrl, &m_stay,
-                                                    m_dataSource, m_location, m_urlOpener,
-                                                    selectedSearchResult);
+    return m_made.handOut(std::make_shared<POIParkingDetailsStore>(pointOfInterestId, parkingType, detailUrl,
+                                                                   &m_stay, m_dataSource, m_location,
+                                                                   m_urlOpener, selectedSearchResult));
+}
+
+std::shared_ptr<POIParkingDetailsStore>
+POIParkingDetailsStoreFactory::madeStore(const cards::ParkingDetailsStore* held) const
+{
+    return m_made.find(held);
 }
 
 } // namespace parking

@@ -6,17 +6,9 @@
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/map_presentation_controller.h"
 #include "search/search_destination_store.h"
+#include "search/search_destination_store_factory.h"
 
 namespace search {
-
-namespace {
-
-const stops::JourneySearchEnds* plannerEnds(const cards::CardPresentationStore& store)
-{
-    return dynamic_cast<const stops::JourneySearchEnds*>(store.journeySearchStore().get());
-}
-
-} // namespace
 
 PlaceCardSlot::PlaceCardSlot(Services services, QObject* parent)
     : QObject(parent)
@@ -39,8 +31,11 @@ PlaceCardSlot::PlaceCardSlot(Services services, QObject* parent)
         withAnimation([&viewState] { viewState.setSelectedSearchResultCardPresented(false); });
     };
     chosen.close = [&screenActions] { screenActions.closeChosenPlace(); };
-    chosen.searchFor = [&store] {
-        const auto* ends = plannerEnds(store);
+    const auto plannerEnds = [&store, lookup = m_services.plannerEnds]() -> const stops::JourneySearchEnds* {
+        return lookup ? lookup(store.journeySearchStore().get()) : nullptr;
+    };
+    chosen.searchFor = [plannerEnds] {
+        const auto* ends = plannerEnds();
         return ends ? ends->searchResultFor() : stops::JourneySearchEnds::SearchResultFor::to;
     };
     m_chosenPlace = std::make_unique<SearchResultDestinationDetailState>(
@@ -52,7 +47,7 @@ PlaceCardSlot::PlaceCardSlot(Services services, QObject* parent)
     };
     dropped.favourite = [&favouriteActions] { favouriteActions.favouriteDroppedPin(); };
     dropped.back = [&screenActions] { screenActions.droppedPinCardBack(); };
-    dropped.searchStore = [&store] { return plannerEnds(store); };
+    dropped.searchStore = plannerEnds;
     m_droppedPin = std::make_unique<PinOnMapDestinationDetailState>(std::move(dropped), favouritesOffered(),
                                                                     m_services.analytics);
 
@@ -112,7 +107,7 @@ void PlaceCardSlot::searchStoreChanged(const std::shared_ptr<cards::DestinationS
 {
     if (store == m_searchStore)
         return;
-    auto* search = dynamic_cast<SearchDestinationStore*>(store.get());
+    const auto search = m_services.stores.madeStore(store.get());
     cards::CardSlotWiring::retire(m_searchView);
     m_searchStore = search ? store : nullptr;
     if (search) {

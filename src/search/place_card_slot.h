@@ -4,6 +4,7 @@
 #include "search/pin_on_map_destination_detail_state.h"
 #include "search/search_destination_view_state.h"
 #include "search/search_result_destination_detail_state.h"
+#include "stops/journey_search_ends.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,6 +32,8 @@ class LumraAlert;
 }
 
 namespace search {
+
+class SearchDestinationStoreFactory;
 
 // What fills the map screen's destination-search, chosen-place and dropped-pin slots: the search
 // screen over the card store's search store (for a destination, without "your location", picks sent
@@ -60,6 +63,9 @@ public:
         backend::AnalyticsUseCase& analytics;
         // The search's location alert.
         kit::LumraAlert& alerts;
+        // The search's store, as the search family made it, and the open planner's ends.
+        const SearchDestinationStoreFactory& stores;
+        stops::JourneySearchEndsLookup plannerEnds;
     };
 
     explicit PlaceCardSlot(Services services, QObject* parent = nullptr);

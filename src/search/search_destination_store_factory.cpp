@@ -16,8 +16,14 @@ SearchDestinationStoreFactory::SearchDestinationStoreFactory(backend::SearchDest
 std::shared_ptr<cards::DestinationSearchStore>
 SearchDestinationStoreFactory::makeStore(const std::optional<model::Coordinate>& mapCenterCoordinate)
 {
-    return std::make_shared<SearchDestinationStore>(m_dataSource, m_usersLocation, mapCenterCoordinate,
-                                                    m_clock);
+    return m_made.handOut(std::make_shared<SearchDestinationStore>(m_dataSource, m_usersLocation,
+                                                                   mapCenterCoordinate, m_clock));
+}
+
+std::shared_ptr<SearchDestinationStore>
+SearchDestinationStoreFactory::madeStore(const cards::DestinationSearchStore* held) const
+{
+    return m_made.find(held);
 }
 
 } // namespace search

@@ -2,7 +2,12 @@
 
 #include "model/location_search_result.h"
 
+#include <functional>
 #include <memory>
+
+namespace cards {
+class JourneyPlannerStore;
+}
 
 namespace stops {
 
@@ -19,5 +24,9 @@ public:
     virtual LocationSearchResultPtr fromDestination() const = 0;
     virtual LocationSearchResultPtr toDestination() const = 0;
 };
+
+// The ends of the card store's journey planner, as the journeys subsystem's factory made it; null for
+// no planner, or one it did not make.
+using JourneySearchEndsLookup = std::function<const JourneySearchEnds*(const cards::JourneyPlannerStore*)>;
 
 } // namespace stops

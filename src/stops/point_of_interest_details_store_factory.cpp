@@ -13,8 +13,8 @@ PointOfInterestDetailsStoreFactory::makeStore(const QString& pointOfInterestId,
                                               const QList<model::Route>& selectedRoutesFilters,
                                               const QList<model::Route>& favouriteRoutes)
 {
-    return std::make_shared<PointOfInterestDetailsStore>(pointOfInterestId, m_services, selectedRoutesFilters,
-                                                         favouriteRoutes);
+    return m_made.handOut(std::make_shared<PointOfInterestDetailsStore>(
+        pointOfInterestId, m_services, selectedRoutesFilters, favouriteRoutes));
 }
 
 } // namespace stops

@@ -3,8 +3,8 @@
 #include "cards/card_slot_wiring.h"
 #include "map/favourites_source.h"
 #include "rx/scheduler.h"
-#include "stops/journey_search_ends.h"
 #include "stops/point_of_interest_details_store.h"
+#include "stops/point_of_interest_details_store_factory.h"
 
 #include <algorithm>
 
@@ -38,7 +38,7 @@ void StopCardSlot::storeChanged(const std::shared_ptr<cards::StopDetailsStore>& 
     if (store == m_store)
         return;
     drop();
-    auto* details = dynamic_cast<stops::PointOfInterestDetailsStore*>(store.get());
+    const auto details = m_services.stores.madeStore(store.get());
     if (!details)
         return;
     m_store = store;
@@ -48,7 +48,8 @@ void StopCardSlot::storeChanged(const std::shared_ptr<cards::StopDetailsStore>& 
     cards::CardFavouriteActions& favouriteActions = m_services.favouriteActions;
     // The planner the card routes into, when one is open; held as long as the card that reads it.
     const auto planner = coordinator.store().journeySearchStore();
-    const auto* search = dynamic_cast<const stops::JourneySearchEnds*>(planner.get());
+    const JourneySearchEnds* search =
+        m_services.plannerEnds ? m_services.plannerEnds(planner.get()) : nullptr;
 
     stops::StopCardViewState::Actions actions;
     actions.close = [&screenActions] { screenActions.resetToShowDashboard(); };

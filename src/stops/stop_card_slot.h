@@ -4,6 +4,7 @@
 #include "cards/card_presentation_state_coordinator.h"
 #include "cards/map_presentation_controller.h"
 #include "rx/cancellable.h"
+#include "stops/journey_search_ends.h"
 #include "stops/stop_card_view_state.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@
 namespace backend {
 class AnalyticsUseCase;
 class FeaturesConfiguration;
-}
+} // namespace backend
 namespace map {
 class FavouritesSource;
 }
@@ -28,6 +29,7 @@ class ModalPresenter;
 namespace stops {
 
 class DisruptionAlerts;
+class PointOfInterestDetailsStoreFactory;
 
 // What fills the map screen's stop slot: the view state of the open stop card, made once when the card
 // store takes a stop's store and dropped when it lets it go, with the actions the screen gives the
@@ -53,6 +55,9 @@ public:
         kit::LumraAlert& alerts;
         kit::ModalPresenter& modals;
         const DisruptionAlerts& disruptions;
+        // The card's store, as the stop family made it, and the open planner's ends.
+        const PointOfInterestDetailsStoreFactory& stores;
+        JourneySearchEndsLookup plannerEnds;
     };
 
     explicit StopCardSlot(Services services, QObject* parent = nullptr);

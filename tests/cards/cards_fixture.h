@@ -13,15 +13,22 @@
 #include "cards/parking_details_store_factory.h"
 #include "cards/stop_details_store_factory.h"
 #include "coordinator_service_fakes.h"
+#include "favourites/favourites_session_flow.h"
+#include "guidance/guidance_card_flow.h"
+#include "journeys/journey_card_flow.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
 #include "map/pin_on_map_annotation.h"
+#include "parking/parking_card_flow.h"
 #include "platform/console_capture.h"
 #include "platform/manual_clock.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/notification_center.h"
 #include "platform/string_table.h"
 #include "rx/virtual_scheduler.h"
+#include "search/pin_card_flow.h"
+#include "search/place_card_flow.h"
+#include "stops/stop_card_flow.h"
 #include "support/map_screen_fakes.h"
 #include "support/outside_analytics.h"
 #include "support/place_at.h"
@@ -203,6 +210,20 @@ inline map::POIParkingAnnotationPtr carPark(const QString& id)
     return annotation;
 }
 
+// Every card family, as the composition root registers them.
+inline cards::CardFamilies allCardFamilies()
+{
+    cards::CardFamilies families;
+    families.append(stops::StopCardFlow::family());
+    families.append(parking::ParkingCardFlow::family());
+    families.append(search::PlaceCardFlow::family());
+    families.append(journeys::JourneyCardFlow::family());
+    families.append(guidance::GuidanceCardFlow::family());
+    families.append(search::PinCardFlow::family());
+    families.append(favourites::FavouritesSessionFlow::family());
+    return families;
+}
+
 // The card trio over a map store with fakes, on virtual time. The map store has had its first turn;
 // the view state and the coordinator are made by the test.
 class CardsFixture : public ::testing::Test {
@@ -238,8 +259,8 @@ protected:
             m_viewState = std::make_unique<ViewState>();
         return *m_viewState;
     }
-    // Makes the coordinator without turning the loop.
-    cards::CardPresentationStateCoordinator& makeCoordinator()
+    // Makes the coordinator over the families (the app's by default) without turning the loop.
+    cards::CardPresentationStateCoordinator& makeCoordinator(cards::CardFamilies families = allCardFamilies())
     {
         m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
             *m_store, viewState(), cardAnimation, m_banner,
@@ -247,7 +268,8 @@ protected:
                 m_stopFactory, m_parkingFactory, m_favourites, m_fakes.destinationSearch,
                 m_fakes.journeyPlanner, m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData,
                 m_location, map::MapStore::Configuration(m_configuration), mapViews(), m_favouritesSession,
-                m_notifications});
+                m_notifications},
+            std::move(families));
         return *m_coordinator;
     }
     // The coordinator after its set-up has settled.
@@ -496,7 +518,8 @@ protected:
             cards::CardPresentationStateCoordinator::Services{
                 m_stopFactory, m_parkingFactory, m_session, m_fakes.destinationSearch, m_fakes.journeyPlanner,
                 m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData, m_location,
-                map::MapStore::Configuration(m_configuration), mapViews(), m_session, m_notifications});
+                map::MapStore::Configuration(m_configuration), mapViews(), m_session, m_notifications},
+            allCardFamilies());
         return *m_coordinator;
     }
     cards::CardPresentationStateCoordinator& start()

@@ -1,4 +1,4 @@
-#include "cards/journey_card_flow.h"
+#include "journeys/journey_card_flow.h"
 
 #include "backend/user_store.h"
 #include "kit/color_conversion.h"
@@ -9,7 +9,38 @@
 
 #include <algorithm>
 
-namespace cards {
+namespace journeys {
+
+cards::CardFamily JourneyCardFlow::family()
+{
+    cards::CardFamily family;
+    family.name = QStringLiteral("journey");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<JourneyCardFlow>(shared); };
+    family.holdsHomePage = [](const cards::CardPresentationViewState& viewState) {
+        return viewState.journeySearchViewPresented();
+    };
+    return family;
+}
+
+JourneyCardFlow::JourneyCardFlow(const Shared& shared)
+    : cards::CardFlow(shared)
+{
+    shared.steps.quickSelectFavouriteItemForRouting = [this](const model::FavouriteItem& item) {
+        quickSelectFavouriteItemForRouting(item);
+    };
+    shared.steps.quickSelectFavouritePOIItemForRouting = [this](const model::PointOfInterest& stop) {
+        quickSelectFavouritePOIItemForRouting(stop);
+    };
+}
+
+QList<cards::CardFlow::Rule> JourneyCardFlow::rules()
+{
+    return {
+        {400, [this] { setupJourneySearchSubscribers(); }},
+        {410, [this] { setupJourneyDetailsSubscribers(); }},
+        {600, [this] { setupPickerDateTimeSubscribers(); }},
+    };
+}
 
 void JourneyCardFlow::setupJourneySearchSubscribers()
 {
@@ -17,7 +48,8 @@ void JourneyCardFlow::setupJourneySearchSubscribers()
                   &JourneyCardFlow::presentJourneySearchView);
 }
 
-void JourneyCardFlow::presentJourneySearchView(const CardPresentationViewState::JourneySearchRequest& request)
+void JourneyCardFlow::presentJourneySearchView(
+    const cards::CardPresentationViewState::JourneySearchRequest& request)
 {
     auto& mapStore = m_store.mapStore();
     // The layer to bring back when the home card returns.
@@ -42,7 +74,8 @@ void JourneyCardFlow::setupJourneyDetailsSubscribers()
         &JourneyCardFlow::journeyDetailsCardClosed);
 }
 
-void JourneyCardFlow::presentJourneyDetailsCard(const CardPresentationViewState::JourneyDetailItemPtr& item)
+void JourneyCardFlow::presentJourneyDetailsCard(
+    const cards::CardPresentationViewState::JourneyDetailItemPtr& item)
 {
     if (!item)
         return;
@@ -149,4 +182,4 @@ void JourneyCardFlow::quickSelectFavouritePOIItemForRouting(const model::PointOf
     m_viewState.presentPointOfInterestDetailsCard().send(marker);
 }
 
-} // namespace cards
+} // namespace journeys

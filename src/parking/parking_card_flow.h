@@ -1,27 +1,31 @@
 #pragma once
 
+#include "cards/card_family.h"
 #include "cards/card_flow.h"
 #include "map/filter_poi_type.h"
 #include "map/map_store.h"
 #include "map/poi_parking_annotation.h"
 
-namespace cards {
+namespace parking {
 
 // The car-park card, the stay and sort pickers' effects on the parking query, and the zoom hint of
 // the parking layer.
-class ParkingCardFlow : public CardFlow {
+class ParkingCardFlow : public cards::CardFlow {
 public:
+    static cards::CardFamily family();
+
     explicit ParkingCardFlow(const Shared& shared)
-        : CardFlow(shared)
+        : cards::CardFlow(shared)
     {
     }
 
+    QList<Rule> rules() override;
+
+private:
     void setupSelectedParkingSubscribers();
     void setupParkingTimeChangedSubscriber();
     void setupSortByParkingTimeChangedSubscriber();
     void setupZoomInToViewDetailSubscriber();
-
-private:
     void presentPOIParkingDetailsCard(const map::POIParkingAnnotationPtr& annotation);
     void pOIParkingDetailsCardClosed();
     void filterActiveChanged(map::FilterPOIType previous, map::FilterPOIType filter);
@@ -35,4 +39,4 @@ private:
     void fetchStopsOnNextTurn();
 };
 
-} // namespace cards
+} // namespace parking

@@ -1,4 +1,4 @@
-#include "cards/favourites_session_flow.h"
+#include "favourites/favourites_session_flow.h"
 
 #include "backend/user_store.h"
 #include "kit/lumra_constants.h"
@@ -11,7 +11,29 @@
 
 #include <algorithm>
 
-namespace cards {
+namespace favourites {
+
+cards::CardFamily FavouritesSessionFlow::family()
+{
+    cards::CardFamily family;
+    family.name = QStringLiteral("favourites");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<FavouritesSessionFlow>(shared); };
+    return family;
+}
+
+FavouritesSessionFlow::FavouritesSessionFlow(const Shared& shared)
+    : cards::CardFlow(shared)
+{
+    shared.steps.continueHandleFavouriteItemAction = [this] { continueHandleFavouriteItemAction(); };
+    shared.steps.continueHandleFavouriteSeachItemAction = [this] {
+        continueHandleFavouriteSeachItemAction();
+    };
+}
+
+QList<cards::CardFlow::Rule> FavouritesSessionFlow::rules()
+{
+    return {{1100, [this] { setupFavouriteDataBasedOnUserInfoSubscriber(); }}};
+}
 
 void FavouritesSessionFlow::setupFavouriteDataBasedOnUserInfoSubscriber()
 {
@@ -80,7 +102,7 @@ void FavouritesSessionFlow::signInSucceeded()
     if (m_viewState.shouldContinueHandleFavouriteItem()) {
         const auto action = m_viewState.heldFavouriteItemAction();
         m_viewState.setShouldContinueHandleFavouriteItem(false);
-        if (action == CardPresentationViewState::FavouriteItemAction::searchItem)
+        if (action == cards::CardPresentationViewState::FavouriteItemAction::searchItem)
             continueHandleFavouriteSeachItemAction();
         else
             continueHandleFavouriteItemAction();
@@ -123,4 +145,4 @@ void FavouritesSessionFlow::continueHandleFavouriteSeachItemAction()
     m_store.setSelectedSearchResult(favourite);
 }
 
-} // namespace cards
+} // namespace favourites

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/card_family.h"
 #include "cards/card_flow.h"
 #include "map/favourite_item_annotation.h"
 #include "map/pin_on_map_annotation.h"
@@ -9,17 +10,22 @@
 
 #include <memory>
 
-namespace cards {
+namespace search {
 
 // Pins on the map: a dropped pin and its naming lookup, results shown on the map, favourite places'
 // pins, and when a long press may drop a pin.
-class PinCardFlow : public CardFlow {
+class PinCardFlow : public cards::CardFlow {
 public:
-    explicit PinCardFlow(const Shared& shared)
-        : CardFlow(shared)
-    {
-    }
+    // A dropped pin's card closes the stop's and the car park's cards, a favourite's pin also the
+    // chosen place's; finding on the map, results on the map and a dropped pin keep the home card from
+    // its home page.
+    static cards::CardFamily family();
 
+    explicit PinCardFlow(const Shared& shared);
+
+    QList<Rule> rules() override;
+
+private:
     void setupPinOnMapSubscribers();
     void setupViewSearchItemsOnMapSubscribers();
     void setupFavouritePinOnMapSubscribers();
@@ -28,10 +34,9 @@ public:
     void hidePinOnMapDetailPopup();
     void presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited);
 
-private:
     using DestinationResultPtr = std::shared_ptr<const model::DestinationResult>;
 
-    void presentPinOnMapCard(const CardPresentationViewState::PinOnMapCardRequest& request);
+    void presentPinOnMapCard(const cards::CardPresentationViewState::PinOnMapCardRequest& request);
     // Makes the place the chosen one and shows its pin and card.
     void handleDestinationResult(const map::PinOnMapAnnotationPtr& annotation,
                                  const DestinationResultPtr& result, bool isForReviewing);
@@ -39,7 +44,7 @@ private:
     void searchDestination(const model::Coordinate& coordinate, const map::PinOnMapAnnotationPtr& annotation);
     void placeSearchAnswered(const map::PinOnMapAnnotationPtr& annotation, const DestinationResultPtr& place);
     void cancelPlaceSearch();
-    void presentSearchItemsOnMap(const CardPresentationViewState::SearchItemsOnMapRequest& request);
+    void presentSearchItemsOnMap(const cards::CardPresentationViewState::SearchItemsOnMapRequest& request);
     void presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotationPtr& annotation);
 
     // The running reverse place lookup and the pin it names.
@@ -47,4 +52,4 @@ private:
     map::PinOnMapAnnotationPtr m_placeSearchPin;
 };
 
-} // namespace cards
+} // namespace search

@@ -1,4 +1,4 @@
-#include "cards/pin_card_flow.h"
+#include "search/pin_card_flow.h"
 
 #include "backend/search_place_data_source.h"
 #include "kit/localized_string.h"
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <chrono>
 
-namespace cards {
+namespace search {
 
 namespace {
 
@@ -41,6 +41,43 @@ map::FavouritePlace favouritePlace(const model::FavouriteItem& item)
 
 } // namespace
 
+cards::CardFamily PinCardFlow::family()
+{
+    cards::CardFamily family;
+    family.name = QStringLiteral("pin");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<PinCardFlow>(shared); };
+    family.closeCards = [](const Shared& shared) { shared.core.hidePinOnMapDetailPopup(); };
+    family.cards = {
+        {QStringLiteral("pin"), {QStringLiteral("stop"), QStringLiteral("parking")}},
+        {QStringLiteral("favouritePin"),
+         {QStringLiteral("parking"), QStringLiteral("stop"), QStringLiteral("place")}},
+    };
+    family.holdsHomePage = [](const cards::CardPresentationViewState& viewState) {
+        return viewState.findingOnMapPresented() || viewState.searchItemsOnMapPresented() ||
+               viewState.pinOnMapDetailInfoCardPresented();
+    };
+    return family;
+}
+
+PinCardFlow::PinCardFlow(const Shared& shared)
+    : cards::CardFlow(shared)
+{
+    shared.steps.hidePinOnMapDetailPopup = [this] { hidePinOnMapDetailPopup(); };
+    shared.steps.presentFavouriteItemOnMap = [this](const model::FavouriteItem& item, bool unFavourited) {
+        presentFavouriteItemOnMap(item, unFavourited);
+    };
+}
+
+QList<cards::CardFlow::Rule> PinCardFlow::rules()
+{
+    return {
+        {800, [this] { setupPinOnMapSubscribers(); }},
+        {810, [this] { setupViewSearchItemsOnMapSubscribers(); }},
+        {820, [this] { setupFavouritePinOnMapSubscribers(); }},
+        {1000, [this] { setupLongPressAllowanceSubscriber(); }},
+    };
+}
+
 void PinCardFlow::hidePinOnMapDetailPopup()
 {
     m_store.setSelectedSearchResult(nullptr);
@@ -65,7 +102,7 @@ void PinCardFlow::presentFavouriteItemOnMap(const model::FavouriteItem& item, bo
     else
         pins.append(pin);
     // The map's pins change when the request is served.
-    CardPresentationViewState::SearchItemsOnMapRequest request{{}, true};
+    cards::CardPresentationViewState::SearchItemsOnMapRequest request{{}, true};
     for (const auto& shown : pins)
         request.data.append(shown);
     m_viewState.presentSearchItemsOnMap().send(request);
@@ -84,16 +121,13 @@ void PinCardFlow::setupPinOnMapSubscribers()
     m_viewState.editFavoutiteItemCardPresentedPublisher().sink(cancelWhenClosed).storeIn(m_cancellables);
 }
 
-void PinCardFlow::presentPinOnMapCard(const CardPresentationViewState::PinOnMapCardRequest& request)
+void PinCardFlow::presentPinOnMapCard(const cards::CardPresentationViewState::PinOnMapCardRequest& request)
 {
     const auto& pin = request.pin;
     if (!pin)
         return;
     auto& mapStore = m_store.mapStore();
-    m_viewState.setPointOfInterestDetailsCardPresented(false);
-    mapStore.setSelectedAnnotation(nullptr);
-    m_viewState.setPOIParkingDetailsCardPresented(false);
-    mapStore.setSelectedParkingAnnotation(nullptr);
+    m_core.closeCardsClosedBy(QStringLiteral("pin"));
     if (!request.isForReviewing && !mapStore.shouldAllowLongPress())
         return;
     // The answer for another pin would name this one's card.
@@ -223,7 +257,8 @@ void PinCardFlow::setupViewSearchItemsOnMapSubscribers()
     receiveOnMain(m_viewState.presentSearchItemsOnMap().publisher(), &PinCardFlow::presentSearchItemsOnMap);
 }
 
-void PinCardFlow::presentSearchItemsOnMap(const CardPresentationViewState::SearchItemsOnMapRequest& request)
+void PinCardFlow::presentSearchItemsOnMap(
+    const cards::CardPresentationViewState::SearchItemsOnMapRequest& request)
 {
     auto& mapStore = m_store.mapStore();
     mapStore.setPinOnMapAnnotations({});
@@ -234,7 +269,7 @@ void PinCardFlow::presentSearchItemsOnMap(const CardPresentationViewState::Searc
                 pins.append(*pin);
             continue;
         }
-        const auto& row = std::get<SearchDestinationListItemPtr>(item);
+        const auto& row = std::get<cards::SearchDestinationListItemPtr>(item);
         if (!row)
             continue;
         const model::Geometry geometry = row->destinationResult().geometry();
@@ -266,11 +301,7 @@ void PinCardFlow::presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotati
     if (!annotation)
         return;
     auto& mapStore = m_store.mapStore();
-    m_viewState.setPOIParkingDetailsCardPresented(false);
-    mapStore.setSelectedParkingAnnotation(nullptr);
-    m_viewState.setPointOfInterestDetailsCardPresented(false);
-    mapStore.setSelectedAnnotation(nullptr);
-    m_viewState.setSelectedSearchResultCardPresented(false);
+    m_core.closeCardsClosedBy(QStringLiteral("favouritePin"));
 
     const auto favourites = m_services.favourites.favouritePlaceItems();
     const auto found =
@@ -317,4 +348,4 @@ void PinCardFlow::setupLongPressAllowanceSubscriber()
         .storeIn(m_cancellables);
 }
 
-} // namespace cards
+} // namespace search

@@ -1,11 +1,33 @@
-#include "cards/parking_card_flow.h"
+#include "parking/parking_card_flow.h"
 
 #include "rx/combine_latest.h"
 #include "rx/scheduler.h"
 
 #include <QPointer>
 
-namespace cards {
+namespace parking {
+
+cards::CardFamily ParkingCardFlow::family()
+{
+    cards::CardFamily family;
+    family.name = QStringLiteral("parking");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<ParkingCardFlow>(shared); };
+    family.closeCards = [](const Shared& shared) {
+        shared.viewState.setPOIParkingDetailsCardPresented(false);
+        shared.store.mapStore().setSelectedParkingAnnotation(nullptr);
+    };
+    return family;
+}
+
+QList<cards::CardFlow::Rule> ParkingCardFlow::rules()
+{
+    return {
+        {200, [this] { setupSelectedParkingSubscribers(); }},
+        {900, [this] { setupParkingTimeChangedSubscriber(); }},
+        {910, [this] { setupSortByParkingTimeChangedSubscriber(); }},
+        {920, [this] { setupZoomInToViewDetailSubscriber(); }},
+    };
+}
 
 // --- The car-park card ---
 
@@ -30,9 +52,8 @@ void ParkingCardFlow::presentPOIParkingDetailsCard(const map::POIParkingAnnotati
     mapStore.setSelectedParkingAnnotation(annotation);
     if (const auto previous = m_store.pOIParkingDetailsStore())
         previous->cancelFetchDetails();
-    m_store.setPOIParkingDetailsStore(
-        m_services.parkingDetails.makeStore(annotation->pointID(), annotation->type(), annotation->detailUrl,
-                                            mapStore.selectedSearchResult()));
+    m_store.setPOIParkingDetailsStore(m_services.parkingDetails.makeStore(
+        annotation->pointID(), annotation->type(), annotation->detailUrl, mapStore.selectedSearchResult()));
     m_viewState.withAnimation(m_animation, [this] { m_viewState.setPOIParkingDetailsCardPresented(true); });
 }
 
@@ -178,4 +199,4 @@ void ParkingCardFlow::setupZoomInToViewDetailSubscriber()
         .storeIn(m_cancellables);
 }
 
-} // namespace cards
+} // namespace parking

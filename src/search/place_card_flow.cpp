@@ -1,9 +1,29 @@
-#include "cards/place_card_flow.h"
+#include "search/place_card_flow.h"
 
 #include "map/map_store.h"
 #include "model/favourite_item.h"
 
-namespace cards {
+namespace search {
+
+cards::CardFamily PlaceCardFlow::family()
+{
+    cards::CardFamily family;
+    family.name = QStringLiteral("place");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<PlaceCardFlow>(shared); };
+    // The chosen place stays chosen.
+    family.closeCards = [](const Shared& shared) {
+        shared.viewState.setSelectedSearchResultCardPresented(false);
+    };
+    return family;
+}
+
+QList<cards::CardFlow::Rule> PlaceCardFlow::rules()
+{
+    return {
+        {300, [this] { setupSearchDestinationSubscribers(); }},
+        {310, [this] { setupSearchResultSubscribers(); }},
+    };
+}
 
 void PlaceCardFlow::setupSearchDestinationSubscribers()
 {
@@ -39,14 +59,15 @@ void PlaceCardFlow::setupSearchResultSubscribers()
                   &PlaceCardFlow::closeSearchBehindNewCard);
     // Synchronous: the map sees the chosen place in the same call that changes it.
     m_store.selectedSearchResultPublisher()
-        .sink([&mapStore = m_store.mapStore()](const CardPresentationStore::LocationSearchResultPtr& result) {
+        .sink([&mapStore =
+                   m_store.mapStore()](const cards::CardPresentationStore::LocationSearchResultPtr& result) {
             mapStore.setSelectedSearchResult(result);
         })
         .storeIn(m_cancellables);
 }
 
 void PlaceCardFlow::presentSelectedSearchResultView(
-    const CardPresentationViewState::LocationSearchResultPtr& result)
+    const cards::CardPresentationViewState::LocationSearchResultPtr& result)
 {
     if (!result)
         return;
@@ -75,4 +96,4 @@ void PlaceCardFlow::closeSearchBehindNewCard(bool presented)
     });
 }
 
-} // namespace cards
+} // namespace search

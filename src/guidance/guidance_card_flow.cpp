@@ -1,16 +1,30 @@
-#include "cards/guidance_card_flow.h"
+#include "guidance/guidance_card_flow.h"
 
 #include "map/map_store.h"
 #include "model/journey_detail_item.h"
 
-namespace cards {
+namespace guidance {
+
+cards::CardFamily GuidanceCardFlow::family()
+{
+    cards::CardFamily family;
+    family.name = QStringLiteral("guidance");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<GuidanceCardFlow>(shared); };
+    return family;
+}
+
+QList<cards::CardFlow::Rule> GuidanceCardFlow::rules()
+{
+    return {{700, [this] { setupTurnByTurnSubscribers(); }}};
+}
 
 void GuidanceCardFlow::setupTurnByTurnSubscribers()
 {
     receiveOnMain(m_viewState.presentTbTNavigation().publisher(), &GuidanceCardFlow::presentTbTNavigation);
 }
 
-void GuidanceCardFlow::presentTbTNavigation(const CardPresentationViewState::JourneyDetailItemPtr& item)
+void GuidanceCardFlow::presentTbTNavigation(
+    const cards::CardPresentationViewState::JourneyDetailItemPtr& item)
 {
     m_viewState.withAnimation(m_animation, [this, &item] {
         if (const auto& previous = m_store.turnByTurnNavigationStore())
@@ -29,4 +43,4 @@ void GuidanceCardFlow::presentTbTNavigation(const CardPresentationViewState::Jou
     });
 }
 
-} // namespace cards
+} // namespace guidance

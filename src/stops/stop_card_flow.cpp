@@ -1,4 +1,4 @@
-#include "cards/stop_card_flow.h"
+#include "stops/stop_card_flow.h"
 
 #include "map/map_store.h"
 
@@ -6,7 +6,31 @@
 
 #include <algorithm>
 
-namespace cards {
+namespace stops {
+
+cards::CardFamily StopCardFlow::family()
+{
+    cards::CardFamily family;
+    family.name = QStringLiteral("stop");
+    family.makeFlow = [](const Shared& shared) { return std::make_unique<StopCardFlow>(shared); };
+    family.closeCards = [](const Shared& shared) {
+        shared.viewState.setPointOfInterestDetailsCardPresented(false);
+        shared.store.mapStore().setSelectedAnnotation(nullptr);
+    };
+    family.cards = {{QStringLiteral("stop"), {QStringLiteral("pin"), QStringLiteral("parking")}}};
+    return family;
+}
+
+StopCardFlow::StopCardFlow(const Shared& shared)
+    : cards::CardFlow(shared)
+{
+    shared.steps.pointOfInterestDetailsRetryAction = [this] { return pointOfInterestDetailsRetryAction(); };
+}
+
+QList<cards::CardFlow::Rule> StopCardFlow::rules()
+{
+    return {{100, [this] { setupSelectedPointOfInterestSubscribers(); }}};
+}
 
 void StopCardFlow::setupSelectedPointOfInterestSubscribers()
 {
@@ -23,9 +47,7 @@ void StopCardFlow::presentPointOfInterestDetailsCard(const map::PointOfInterestA
         return;
     auto& mapStore = m_store.mapStore();
     m_core.hideBanner();
-    m_core.hidePinOnMapDetailPopup();
-    m_viewState.setPOIParkingDetailsCardPresented(false);
-    mapStore.setSelectedParkingAnnotation(nullptr);
+    m_core.closeCardsClosedBy(QStringLiteral("stop"));
     mapStore.setSelectedAnnotation(annotation);
     if (const auto previous = m_store.pointOfInterestDetailsStore())
         previous->cancelFetchDetails();
@@ -75,10 +97,10 @@ std::function<void()> StopCardFlow::pointOfInterestDetailsRetryAction() const
     const auto marker = m_store.mapStore().selectedAnnotation();
     if (!marker)
         return {};
-    return [weak = QPointer<CardPresentationViewState>(&m_viewState), marker] {
+    return [weak = QPointer<cards::CardPresentationViewState>(&m_viewState), marker] {
         if (weak)
             weak->presentPointOfInterestDetailsCard().send(marker);
     };
 }
 
-} // namespace cards
+} // namespace stops

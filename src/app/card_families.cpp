@@ -1,0 +1,26 @@
+#include "app/card_families.h"
+
+#include "favourites/favourites_session_flow.h"
+#include "guidance/guidance_card_flow.h"
+#include "journeys/journey_card_flow.h"
+#include "parking/parking_card_flow.h"
+#include "search/pin_card_flow.h"
+#include "search/place_card_flow.h"
+#include "stops/stop_card_flow.h"
+
+namespace app {
+
+cards::CardFamilies cardFamilies()
+{
+    cards::CardFamilies families;
+    families.append(stops::StopCardFlow::family());
+    families.append(parking::ParkingCardFlow::family());
+    families.append(search::PlaceCardFlow::family());
+    families.append(journeys::JourneyCardFlow::family());
+    families.append(guidance::GuidanceCardFlow::family());
+    families.append(search::PinCardFlow::family());
+    families.append(favourites::FavouritesSessionFlow::family());
+    return families;
+}
+
+} // namespace app
