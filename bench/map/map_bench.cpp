@@ -231,7 +231,7 @@ struct MapScreen {
                         favourites,
                         map::MapStore::ViewServices{analytics, defaults, alerts, modals, clock}};
     // The area's parking, which queries and sorts for the store as the app's does.
-    map::ParkingTimeStore stay{clock};
+    parking::ParkingTimeStore stay{clock};
     parking::ParkingAreaStore area{store, data, location, stay};
     map::MapViewSubjects subjects;
     map::MapViewSubjects::PointOfInterestSubject stopRequests;

@@ -38,7 +38,7 @@ OffStreetParkingList::OffStreetParkingList(map::MapStore& store, ParkingAreaStor
         .sink([this](const auto&) { Q_EMIT fromLocChanged(); })
         .storeIn(m_subscriptions);
 
-    map::ParkingTimeStore& stay = m_area.parkingTimeStore();
+    parking::ParkingTimeStore& stay = m_area.parkingTimeStore();
     stay.parkingTimeRangePublisher()
         .sink([this](const QString& summary) {
             m_parkingTimeRange = summary;

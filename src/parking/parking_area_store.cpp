@@ -21,7 +21,7 @@ constexpr qint64 noRadius = -1;
 
 ParkingAreaStore::ParkingAreaStore(map::MapStore& mapStore, backend::MapDataSource& dataSource,
                                    backend::UserLocationDataSource& usersLocationDataSource,
-                                   map::ParkingTimeStore& stay, QObject* parent)
+                                   parking::ParkingTimeStore& stay, QObject* parent)
     : QObject(parent)
     , m_map(&mapStore)
     , m_dataSource(dataSource)
@@ -41,7 +41,7 @@ ParkingAreaStore::ParkingAreaStore(map::MapStore& mapStore, backend::MapDataSour
 
     // A new stay preset queries the parking of the last queried region, whatever the filter.
     m_cancellables.insert(
-        m_stay.parkingTimeTypePublisher().receiveOn(rx::Scheduler::main()).sink([self](map::ParkingTimeType) {
+        m_stay.parkingTimeTypePublisher().receiveOn(rx::Scheduler::main()).sink([self](parking::ParkingTimeType) {
             if (!self || !self->m_map)
                 return;
             if (const auto region = self->m_map->lastQueriedMapRegion())
@@ -80,11 +80,11 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
 
     const std::shared_ptr<parking::ParkingFilterStore> filter = filterParkingState();
     const platform::Clock& clock = mapStore->clock();
-    const map::ParkingTimeStore::Stay stay = m_stay.stayFrom(clock.now());
+    const parking::ParkingTimeStore::Stay stay = m_stay.stayFrom(clock.now());
     m_stay.refreshParkingTimeRange();
     const QTimeZone deviceZone = clock.timeZone();
-    const QString arrival = map::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
-    const QString departure = map::ParkingTimeStore::requestTimeText(stay.end, deviceZone);
+    const QString arrival = parking::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
+    const QString departure = parking::ParkingTimeStore::requestTimeText(stay.end, deviceZone);
 
     double latitude = region.centerCoordinate.latitude;
     double longitude = region.centerCoordinate.longitude;
@@ -180,7 +180,7 @@ ParkingAreaStore::ParkingList ParkingAreaStore::sortParking(const ParkingList& l
     };
     const bool byDistance = filterParkingState()->isSortBy() == model::ParkingSortType::distance;
     const QDateTime now = m_stay.clock().now();
-    const map::ParkingTimeStore::Stay stay = m_stay.stayFrom(now);
+    const parking::ParkingTimeStore::Stay stay = m_stay.stayFrom(now);
     const QDateTime& start = stay.start;
     const QDateTime& end = stay.end;
     // Car parks mostly keep one of a few sets of hours (those of one answer share their list): each

@@ -41,12 +41,12 @@ public:
     // Queries for the map store's regions and follows its recentring and the stay's presets. The map
     // store, the sources and the stay must outlive it.
     ParkingAreaStore(map::MapStore& mapStore, backend::MapDataSource& dataSource,
-                     backend::UserLocationDataSource& usersLocationDataSource, map::ParkingTimeStore& stay,
+                     backend::UserLocationDataSource& usersLocationDataSource, parking::ParkingTimeStore& stay,
                      QObject* parent = nullptr);
     ~ParkingAreaStore() override;
 
     // The planned stay the queries are for.
-    map::ParkingTimeStore& parkingTimeStore() const { return m_stay; }
+    parking::ParkingTimeStore& parkingTimeStore() const { return m_stay; }
 
     void fetchPointsOfInterestParking(const model::MapRegion& region, bool shouldUseUserPosition,
                                       bool forceReload) override;
@@ -62,7 +62,7 @@ private:
     QPointer<map::MapStore> m_map;
     backend::MapDataSource& m_dataSource;
     backend::UserLocationDataSource& m_usersLocationDataSource;
-    map::ParkingTimeStore& m_stay;
+    parking::ParkingTimeStore& m_stay;
     bool m_onInitialParkingFetching = false;
     rx::CancellableSet m_cancellables;
     rx::Cancellable m_fetchPOIParkingCancellable;

@@ -82,11 +82,11 @@ void ParkingCardSlot::layersChanged()
 
     const bool shown = m_services.controller.layers().parkingStayPicker;
     if (shown && !m_stayPicker) {
-        map::ParkingTimeStore& stay = m_services.area.parkingTimeStore();
+        parking::ParkingTimeStore& stay = m_services.area.parkingTimeStore();
         const auto [start, end] = stay.stayFrom(stay.clock().now());
         stay.refreshParkingTimeRange();
         m_stayPicker = new ParkingSearchTimePickerState(
-            stay, start, start, end, map::ParkingDateTimeSelectionType::arriving, stay.clock());
+            stay, start, start, end, parking::ParkingDateTimeSelectionType::arriving, stay.clock());
         Q_EMIT stayPickerChanged();
     } else if (!shown && cards::CardSlotWiring::retire(m_stayPicker)) {
         Q_EMIT stayPickerChanged();

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace map {
+namespace parking {
 
 ParkingTimeStore::ParkingTimeStore(const platform::Clock& clock, QObject* parent)
     : QObject(parent)
@@ -111,4 +111,4 @@ QString ParkingTimeStore::requestTimeText(const QDateTime& date, const QTimeZone
     return QString::fromLatin1(encoded).replace(QStringLiteral("%2B"), QStringLiteral("%2b"));
 }
 
-} // namespace map
+} // namespace parking

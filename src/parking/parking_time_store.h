@@ -11,7 +11,7 @@
 #include <QObject>
 #include <QStringList>
 
-namespace map {
+namespace parking {
 
 // The parking stay the user plans: arrival (startDate) and departure (endDate), the car-park card's view
 // of both (tmpStartDate, tmpEndDate) and a one-line summary (parkingTimeRange). Made as a stay from now
@@ -111,4 +111,4 @@ private:
     rx::CancellableSet m_cancellables;
 };
 
-} // namespace map
+} // namespace parking

@@ -17,7 +17,7 @@
 namespace parking {
 
 POIParkingDetailsCardState::POIParkingDetailsCardState(
-    POIParkingDetailsStore& store, map::ParkingTimeStore& stay,
+    POIParkingDetailsStore& store, parking::ParkingTimeStore& stay,
     const rx::Publisher<map::POIParkingAnnotationPtr>& selectedParkingAnnotation,
     kit::LumraBannerStore& alertStore, backend::AnalyticsUseCase& analytics, platform::UrlOpener& urlOpener,
     kit::SystemMapsApp& mapsApp, kit::LumraAlert& alerts, const platform::Clock& clock,
@@ -36,8 +36,8 @@ POIParkingDetailsCardState::POIParkingDetailsCardState(
 {
     connect(&m_store, &POIParkingDetailsStore::pOIParkingChanged, this, &POIParkingDetailsCardState::refresh);
     connect(&m_store, &POIParkingDetailsStore::errorChanged, this, &POIParkingDetailsCardState::refresh);
-    connect(&m_stay, &map::ParkingTimeStore::tmpStartDateChanged, this, &POIParkingDetailsCardState::refresh);
-    connect(&m_stay, &map::ParkingTimeStore::tmpEndDateChanged, this, &POIParkingDetailsCardState::refresh);
+    connect(&m_stay, &parking::ParkingTimeStore::tmpStartDateChanged, this, &POIParkingDetailsCardState::refresh);
+    connect(&m_stay, &parking::ParkingTimeStore::tmpEndDateChanged, this, &POIParkingDetailsCardState::refresh);
     selectedParkingAnnotation
         .sink([this](const map::POIParkingAnnotationPtr& marker) {
             // The price the panel falls back on is the one for the stay now, not the one at opening.

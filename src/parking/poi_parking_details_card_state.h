@@ -22,10 +22,6 @@ namespace model {
 class LocationSearchResult;
 }
 
-namespace map {
-class ParkingTimeStore;
-}
-
 namespace kit {
 class LumraAlert;
 class LumraBannerStore;
@@ -37,6 +33,8 @@ class UrlOpener;
 }
 
 namespace parking {
+
+class ParkingTimeStore;
 
 // The car-park card over its details store: what the header, the your-rate panel and the sections show
 // for the planned stay (worked out again whenever the car park, the stay, the map's price for it or the
@@ -69,7 +67,7 @@ public:
     // The store, the stay, the banner store, the analytics, the opener (calls, the other maps app) and the
     // system maps app must outlive the card state. `selectedParkingAnnotation` is the map's selected car
     // park, made afresh by each area answer: the one of this card brings the price for the stay now.
-    POIParkingDetailsCardState(POIParkingDetailsStore& store, map::ParkingTimeStore& stay,
+    POIParkingDetailsCardState(POIParkingDetailsStore& store, parking::ParkingTimeStore& stay,
                                const rx::Publisher<map::POIParkingAnnotationPtr>& selectedParkingAnnotation,
                                kit::LumraBannerStore& alertStore, backend::AnalyticsUseCase& analytics,
                                platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp,
@@ -111,7 +109,7 @@ private:
     void handleError(const POIParkingDetailsStore::OptionalError& error);
 
     POIParkingDetailsStore& m_store;
-    map::ParkingTimeStore& m_stay;
+    parking::ParkingTimeStore& m_stay;
     kit::LumraBannerStore& m_alertStore;
     backend::AnalyticsUseCase& m_analytics;
     platform::UrlOpener& m_urlOpener;

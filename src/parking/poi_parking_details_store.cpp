@@ -11,7 +11,7 @@
 namespace parking {
 
 POIParkingDetailsStore::POIParkingDetailsStore(QString pointOfInterestId, model::POIParkingType parkingType,
-                                               QString detailUrl, map::ParkingTimeStore* parkingTimeStore,
+                                               QString detailUrl, parking::ParkingTimeStore* parkingTimeStore,
                                                backend::POIParkingDetailsDataSource& dataSource,
                                                const backend::UserLocationDataSource& usersLocationDataSource,
                                                platform::UrlOpener& urlOpener,
@@ -71,8 +71,8 @@ void POIParkingDetailsStore::fetchDetails()
         const auto stay = m_parkingTimeStore->stayFrom(m_parkingTimeStore->clock().now());
         m_parkingTimeStore->refreshParkingTimeRange();
         const QTimeZone deviceZone = m_parkingTimeStore->clock().timeZone();
-        startTime = map::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
-        endTime = map::ParkingTimeStore::requestTimeText(stay.end, deviceZone);
+        startTime = parking::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
+        endTime = parking::ParkingTimeStore::requestTimeText(stay.end, deviceZone);
     }
     std::optional<double> latitude;
     std::optional<double> longitude;

@@ -1354,7 +1354,7 @@ TEST_F(MapPresentationScreenTest, AWrappedStayLiftsTheMapsLogoAboveTheFilterButt
     const QRectF unlifted = logoBox();
 
     // Tomorrow from 07:00 to 09:00: the summary names both days and wraps at this width.
-    map::ParkingTimeStore& times = m_screen->parkingArea().parkingTimeStore();
+    parking::ParkingTimeStore& times = m_screen->parkingArea().parkingTimeStore();
     const QDateTime start(times.startDate().date().addDays(1), QTime(7, 0), times.startDate().timeZone());
     times.setStartDate(start);
     times.setEndDate(start.addSecs(2 * 3600));

@@ -204,7 +204,7 @@ protected:
                        {{"cardState", QVariant::fromValue<QObject*>(cardState.get())}}, {390, 260});
     }
 
-    map::ParkingTimeStore stay{device.clock};
+    parking::ParkingTimeStore stay{device.clock};
     FakeParkingDetails source;
     FakeLocation location;
     platform::RecordingUrlOpener opener;

@@ -7,6 +7,7 @@ using maptest::melbourne;
 using maptest::region;
 using parking::ParkingAreaStore;
 using parking::ParkingFilterStore;
+using parking::ParkingTimeType;
 
 namespace {
 
@@ -36,7 +37,7 @@ protected:
         }
         return *m_area;
     }
-    map::ParkingTimeStore m_stay{m_clock};
+    parking::ParkingTimeStore m_stay{m_clock};
     std::unique_ptr<ParkingAreaStore> m_area;
 };
 

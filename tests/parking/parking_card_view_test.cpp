@@ -121,7 +121,7 @@ protected:
     platform::RecordingUrlOpener opener{{"tel", "maps", "https"}};
     std::unique_ptr<kit::SystemMapsApp> mapsApp = kit::SystemMapsApp::viaUrlOpener(opener);
     static constexpr const char* carParkId = "off_street_P-301";
-    map::ParkingTimeStore stay{device.clock};
+    parking::ParkingTimeStore stay{device.clock};
     // The map's selected car park, as each area answer makes it afresh.
     rx::CurrentValueSubject<map::POIParkingAnnotationPtr> selectedMarker{nullptr};
     FakeParkingDetails source;

@@ -8,6 +8,8 @@
 
 using namespace map;
 using parking::ParkingFilterStore;
+using parking::ParkingTimeStore;
+using parking::ParkingTimeType;
 
 namespace {
 
