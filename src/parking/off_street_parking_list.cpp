@@ -195,12 +195,12 @@ void OffStreetParkingList::select(int row)
 
 QDateTime OffStreetParkingList::startParkingAt() const
 {
-    return m_area.parkingTimeStore().stayFrom(clock().now()).start;
+    return m_area.parkingTimeStore().currentStay().start;
 }
 
 QDateTime OffStreetParkingList::endParkingAt() const
 {
-    return m_area.parkingTimeStore().stayFrom(clock().now()).end;
+    return m_area.parkingTimeStore().currentStay().end;
 }
 
 } // namespace parking

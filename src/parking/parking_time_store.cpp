@@ -69,10 +69,11 @@ ParkingTimeStore::Stay ParkingTimeStore::stayFrom(const QDateTime& now) const
     return {now, std::max(endDate(), now.addSecs(defaultStaySeconds))};
 }
 
-void ParkingTimeStore::refreshParkingTimeRange()
+ParkingTimeStore::Stay ParkingTimeStore::currentStayToPrice()
 {
-    const Stay stay = stayFrom(m_clock.now());
+    const Stay stay = currentStay();
     setParkingTimeRange(calcParkingTimeRange(stay.start, stay.end, m_clock));
+    return stay;
 }
 
 QString ParkingTimeStore::calcParkingTimeRange(const QDateTime& start, const QDateTime& end,

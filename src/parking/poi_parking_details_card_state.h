@@ -65,10 +65,8 @@ public:
     };
 
     // The store, the stay, the banner store, the analytics, the opener (calls, the other maps app) and the
-    // system maps app must outlive the card state. `selectedParkingAnnotation` is the map's selected car
-    // park, made afresh by each area answer: the one of this card brings the price for the stay now.
+    // system maps app must outlive the card state.
     POIParkingDetailsCardState(POIParkingDetailsStore& store, parking::ParkingTimeStore& stay,
-                               const rx::Publisher<map::POIParkingAnnotationPtr>& selectedParkingAnnotation,
                                kit::LumraBannerStore& alertStore, backend::AnalyticsUseCase& analytics,
                                platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp,
                                kit::LumraAlert& alerts, const platform::Clock& clock, ParkingETAInfo etaInfo,
@@ -81,6 +79,10 @@ public:
     bool hasError() const { return m_store.hasError(); }
     QString errorText() const;
     const POIParkingDetailsCardContent& content() const { return m_content; }
+
+    // The map's selected car park, made afresh by each area answer: the marker of this card's car park
+    // brings the price for the stay now; another's, or none, changes nothing.
+    void followPrice(const map::POIParkingAnnotationPtr& marker);
 
     // The card came on screen: its screen state is reported.
     Q_INVOKABLE void cardShown();

@@ -68,8 +68,7 @@ void POIParkingDetailsStore::fetchDetails()
     std::optional<QString> startTime;
     std::optional<QString> endTime;
     if (m_parkingTimeStore) {
-        const auto stay = m_parkingTimeStore->stayFrom(m_parkingTimeStore->clock().now());
-        m_parkingTimeStore->refreshParkingTimeRange();
+        const auto stay = m_parkingTimeStore->currentStayToPrice();
         const QTimeZone deviceZone = m_parkingTimeStore->clock().timeZone();
         startTime = parking::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
         endTime = parking::ParkingTimeStore::requestTimeText(stay.end, deviceZone);

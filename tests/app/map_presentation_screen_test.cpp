@@ -1507,6 +1507,42 @@ TEST_F(MapPresentationScreenTest, TheSortPickerAppliesToTheFilterItOpenedWith)
     EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
 }
 
+TEST_F(MapPresentationScreenTest, AnOpenCarParkCardFollowsTheMapsSelectedCarPark)
+{
+    struct FollowingStore final : cards::ParkingDetailsStore {
+        QStringList updates;
+        void cancelFetchDetails() override {}
+        void updateParking(const map::POIParkingAnnotationPtr& marker) override
+        {
+            updates.append(marker->pointID());
+        }
+    };
+    const auto carPark = [](const QString& id) {
+        auto annotation = std::make_shared<map::POIParkingAnnotation>(model::POIParkingType::off_street,
+                                                                      QStringLiteral("off_street_") + id);
+        annotation->detailUrl = QStringLiteral("/parking/") + id;
+        return map::POIParkingAnnotationPtr(annotation);
+    };
+    makeScreen();
+    auto details = std::make_shared<FollowingStore>();
+    m_screen->store().setPOIParkingDetailsStore(details);
+    screenStore().setSelectedParkingAnnotation(carPark("1"));
+    EXPECT_TRUE(details->updates.isEmpty());
+    m_screen->viewState().setPOIParkingDetailsCardPresented(true);
+    m_scheduler.runOneTurn();
+    ASSERT_TRUE(m_screen->controller()->layers().parkingCard);
+    // The marker of the moment when the card came, then each new one; an empty selection is skipped.
+    screenStore().setSelectedParkingAnnotation(nullptr);
+    screenStore().setSelectedParkingAnnotation(carPark("2"));
+    EXPECT_EQ(details->updates, (QStringList{"off_street_1", "off_street_2"}));
+
+    // A closed card follows nothing.
+    m_screen->viewState().setPOIParkingDetailsCardPresented(false);
+    m_scheduler.runOneTurn();
+    screenStore().setSelectedParkingAnnotation(carPark("3"));
+    EXPECT_EQ(details->updates.size(), 2);
+}
+
 TEST_F(MapPresentationScreenTest, TheCarParkCardAndTheStayPickerFillTheirSlots)
 {
     for (kit::Appearance appearance : {kit::Appearance::light, kit::Appearance::dark}) {

@@ -32,7 +32,6 @@ protected:
     {
         if (!m_area) {
             m_area = std::make_unique<ParkingAreaStore>(store(), m_data, m_location, m_stay);
-            store().setParkingQuery(m_area.get());
             m_scheduler.runUntilIdle();
         }
         return *m_area;

@@ -197,9 +197,9 @@ TEST_F(ParkingStay, AStayThatStartsNowIsTakenFromTheCurrentTimeAndAPlannedOneAsI
             store.startDatePublisher().dropFirst().sink([&](const QDateTime&) { ++writes; }));
         subscriptions.insert(store.endDatePublisher().dropFirst().sink([&](const QDateTime&) { ++writes; }));
         m_clock.setNow(c.now);
-        EXPECT_EQ(store.stayFrom(c.now), (ParkingTimeStore::Stay{c.shownStart, c.shownEnd}));
+        EXPECT_EQ(store.currentStay(), (ParkingTimeStore::Stay{c.shownStart, c.shownEnd}));
         // Read for a query, the summary follows the stay as shown.
-        store.refreshParkingTimeRange();
+        EXPECT_EQ(store.currentStayToPrice(), (ParkingTimeStore::Stay{c.shownStart, c.shownEnd}));
         EXPECT_EQ(store.parkingTimeRange(),
                   ParkingTimeStore::calcParkingTimeRange(c.shownStart, c.shownEnd, m_clock));
         // Only the picker writes the stay.
@@ -217,7 +217,10 @@ TEST_F(ParkingStay, ASummaryOfAStayThatStartsNowFollowsTheTimeItIsReadAt)
     store.setEndDate(dec(9, 17, 0));
     EXPECT_EQ(store.parkingTimeRange(), QStringLiteral("Parking today from 10:12 to 17:00"));
     m_clock.setNow(dec(9, 11, 5));
-    store.refreshParkingTimeRange();
+    // Read to be shown, the stay leaves the summary as it is.
+    store.currentStay();
+    EXPECT_EQ(store.parkingTimeRange(), QStringLiteral("Parking today from 10:12 to 17:00"));
+    store.currentStayToPrice();
     EXPECT_EQ(store.parkingTimeRange(), QStringLiteral("Parking today from 11:05 to 17:00"));
 }
 

@@ -46,7 +46,8 @@ protected:
 
     parking::ParkingTimeStore stay{device.clock};
     parking::ParkingSearchTimePickerState state{
-        stay, wed(11, 0), wed(11, 0), wed(12, 0), parking::ParkingDateTimeSelectionType::arriving, device.clock};
+        stay,        wed(11, 0), wed(11, 0), wed(12, 0), parking::ParkingDateTimeSelectionType::arriving,
+        device.clock};
 };
 
 TEST_F(StayPickerView, NowAndDoneWriteTheStay)
