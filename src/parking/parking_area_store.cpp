@@ -1,5 +1,6 @@
 #include "parking/parking_area_store.h"
 
+#include "map/parking_kind.h"
 #include "model/open_time_status.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
@@ -110,8 +111,12 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
     const qint64 radius = nearby ? nearbyRadius : noRadius;
     m_fetchPOIParkingCancellable.cancel();
 
-    // The chosen parking kinds narrow what is shown: one kind keeps only its items.
-    const QString kinds = filter->getfilterType();
+    // The chosen parking kinds narrow what is shown; none chosen, or all, shows all.
+    const QList<model::POIParkingType> kinds = filter->chosenKinds();
+    const bool narrows =
+        !kinds.isEmpty() && std::ranges::any_of(map::parkingKinds(), [&kinds](const auto& kind) {
+            return !kinds.contains(kind.type);
+        });
     const QPointer<ParkingAreaStore> self(this);
     m_fetchPOIParkingCancellable =
         m_dataSource
@@ -126,13 +131,13 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
                                                                      self->m_map->clock().now());
             })
             .sink(
-                [self, nearby, kinds](const ParkingList& list) {
+                [self, nearby, kinds, narrows](const ParkingList& list) {
                     if (!self)
                         return;
                     ParkingList shown = list;
-                    if (const auto kind = model::poiParkingTypeFromRawValue(kinds)) {
-                        shown.removeIf([kind](const map::POIParkingAnnotationPtr& item) {
-                            return item->type() != *kind;
+                    if (narrows) {
+                        shown.removeIf([&kinds](const map::POIParkingAnnotationPtr& item) {
+                            return !kinds.contains(item->type());
                         });
                     }
                     self->receiveParking(shown, nearby);
@@ -163,9 +168,10 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
 
 void ParkingAreaStore::receiveParking(const ParkingList& list, bool nearby)
 {
+    // The car parks: the kinds drawn as pins.
     ParkingList offStreet;
     for (const auto& item : list) {
-        if (item->type() == model::POIParkingType::off_street)
+        if (map::parkingKind(item->type()).shape == map::ParkingShape::pins)
             offStreet.append(item);
     }
     setPOIAreaOffstreetParkingAnnotations(sortParking(offStreet));
