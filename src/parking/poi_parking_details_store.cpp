@@ -1,5 +1,6 @@
 #include "parking/poi_parking_details_store.h"
 
+#include "map/parking_kind.h"
 #include "model/destination_result.h"
 #include "parking/parking_time_store.h"
 #include "platform/console.h"
@@ -120,7 +121,7 @@ std::optional<qint64> POIParkingDetailsStore::getDistance() const
 
 void POIParkingDetailsStore::updateParking(const map::POIParkingAnnotationPtr& searchPoi)
 {
-    if (!searchPoi || searchPoi->type() != model::POIParkingType::off_street)
+    if (!searchPoi || map::parkingKind(searchPoi->type()).shape != map::ParkingShape::pins)
         return;
     if (!pOIParking())
         return;
