@@ -231,7 +231,7 @@ struct MapScreen {
                         favourites,
                         map::MapStore::ViewServices{analytics, defaults, alerts, modals, clock}};
     // The area's parking, which queries and sorts for the store as the app's does.
-    map::ParkingTimeStore stay{clock};
+    parking::ParkingTimeStore stay{clock};
     parking::ParkingAreaStore area{store, data, location, stay};
     map::MapViewSubjects subjects;
     map::MapViewSubjects::PointOfInterestSubject stopRequests;
@@ -248,7 +248,6 @@ struct MapScreen {
     {
         platform::InfoList::install({{QStringLiteral("APP_FLAVOUR"), QStringLiteral("lumra")}});
         kit::LumraStaticContent::resetCacheForTesting();
-        store.setParkingQuery(&area);
         subjects.selectedPointOfInterestAnnotation = &stopRequests;
         subjects.selectedPOIParkingAnnotation = &parkingRequests;
         subjects.selectedPinOnMapAnnotation = &pinRequests;
@@ -444,14 +443,14 @@ void BM_ParkingAnswerToLayers(benchmark::State& state)
     // has a benchmark of its own, and taken here it would weigh 1/8 of the few runs at 50,000 but far
     // less at 5,000.
     for (const QByteArray& answer : answers) {
-        screen.store.retryFetchPOIParking(false, true);
+        screen.area.retryFetchPOIParking(false, true);
         screen.data.answerLatest(answer);
         screen.settle();
     }
     const int64_t allocationsBefore = allocationCount.load();
     const long faultsBefore = minorFaults();
     for (auto _ : state) {
-        screen.store.retryFetchPOIParking(false, true);
+        screen.area.retryFetchPOIParking(false, true);
         screen.data.answerLatest(answers[turn]);
         turn ^= 1;
         screen.settle();
@@ -490,7 +489,7 @@ void BM_MarkerListAfterAParkingAnswer(benchmark::State& state)
     screen.store.setActiveMap(map::FilterPOIType::parking);
     screen.settle();
     const QList<QPointF> visible = screen.store.mapRegion().value().visiblePolygon;
-    screen.store.retryFetchPOIParking(false, true);
+    screen.area.retryFetchPOIParking(false, true);
     screen.data.answerLatest(parkingAnswer(visible, carParkCount, total - carParkCount, 1));
     screen.settle();
     const double zoom = screen.engine.cameraState().zoom;
@@ -542,7 +541,7 @@ int runFirstAnswerChild(int total)
     for (int turn = 0; turn < 12; ++turn) {
         const double faultsBefore = faults();
         const auto start = Clock::now();
-        screen.store.retryFetchPOIParking(false, true);
+        screen.area.retryFetchPOIParking(false, true);
         screen.data.answerLatest(answers[turn % 2]);
         screen.settle();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -60,7 +60,6 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
                                                                     services.defaults, services.clock});
     m_parkingArea =
         std::make_unique<parking::ParkingAreaStore>(screenMap, services.mapData, services.location, m_stay);
-    screenMap.setParkingQuery(m_parkingArea.get());
     m_viewState = std::make_unique<cards::CardPresentationViewState>();
     m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
         *m_store, *m_viewState, cardAnimation, m_alertStore,
@@ -68,7 +67,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
             m_stopDetails, m_parkingDetails, m_favourites, m_destinationSearch, m_journeyPlanner, m_guidance,
             services.placeSearch, services.user, services.mapData, services.location, services.configuration,
             mapViews, m_favourites, services.notifications,
-            [] { return std::make_shared<dashboard::OfferDiscountStore>(); }},
+            [] { return std::make_shared<dashboard::OfferDiscountStore>(); }, m_parkingArea.get()},
         cardFamilies());
     m_controller = std::make_unique<cards::MapPresentationController>(
         *m_coordinator, cards::MapPresentationController::Services{

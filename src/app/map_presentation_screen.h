@@ -221,7 +221,7 @@ private:
     favourites::FavouriteManager m_favourites;
     stops::PointOfInterestDetailsStoreFactory m_stopDetails;
     // The planned parking stay: one for the screen, which the area's query and the car-park cards read.
-    map::ParkingTimeStore m_stay;
+    parking::ParkingTimeStore m_stay;
     parking::POIParkingDetailsStoreFactory m_parkingDetails;
     search::SearchDestinationStoreFactory m_destinationSearch;
     journeys::JourneySearchStoreFactory m_journeyPlanner;

@@ -8,6 +8,7 @@
 #include "cards/guidance_store_factory.h"
 #include "cards/journey_planner_store_factory.h"
 #include "cards/parking_details_store_factory.h"
+#include "cards/parking_query.h"
 #include "cards/stop_details_store_factory.h"
 #include "map/map_store.h"
 #include "model/coordinate.h"
@@ -67,6 +68,8 @@ public:
         platform::NotificationCenter& notifications;
         // The partner offers of each guidance's map store; without it the store holds none.
         std::function<std::shared_ptr<map::OfferDiscountSource>()> makeOffers = {};
+        // The area's parking, which the car-park rules query again and re-sort; none asks nothing.
+        ParkingQuery* parkingQuery = nullptr;
     };
 
     // The core's steps that another family's card takes too.

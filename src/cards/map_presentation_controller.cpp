@@ -134,15 +134,6 @@ void MapPresentationController::redraw()
         m_viewState.setPOIParkingDetailsCardPresented(false);
 
     const MapPresentationLayers layers = evaluateLayers();
-    if (layers.parkingCard && !m_parkingCardFollowsSelection.isActive()) {
-        m_parkingCardFollowsSelection = mapStore.selectedParkingAnnotationPublisher().sink(
-            [this](const map::POIParkingAnnotationPtr& marker) {
-                if (const auto& details = m_store.pOIParkingDetailsStore(); details && marker)
-                    details->updateParking(marker);
-            });
-    } else if (!layers.parkingCard) {
-        m_parkingCardFollowsSelection = {};
-    }
     if (const QString name = selectedPlaceName(); name != m_selectedPlaceName) {
         m_selectedPlaceName = name;
         Q_EMIT selectedPlaceNameChanged();

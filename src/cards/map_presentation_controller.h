@@ -175,8 +175,6 @@ private:
     std::unique_ptr<map::MapViewSubjects> m_mapViewSubjects;
     std::unique_ptr<map::MapViewServices> m_mapViewServices;
 
-    // While the car-park card is drawn: it follows the map's selected car park.
-    rx::Cancellable m_parkingCardFollowsSelection;
     rx::CancellableSet m_cancellables;
 };
 

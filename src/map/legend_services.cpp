@@ -7,6 +7,7 @@
 #include "kit/system_color.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/modal_presenter.h"
+#include "map/parking_kind.h"
 #include "platform/string_table.h"
 #include "rx/scheduler.h"
 
@@ -80,6 +81,20 @@ void LegendServices::refresh()
 {
     for (const auto& [name, color] : legendColors())
         m_colors->insert(name, m_theme.resolve(color));
+}
+
+QVariantList LegendServices::parkingKinds()
+{
+    QVariantList sections;
+    for (const ParkingKind& kind : map::parkingKinds()) {
+        sections.append(QVariantMap{
+            {QStringLiteral("name"), QString::fromLatin1(kind.name)},
+            {QStringLiteral("titleKey"), QString::fromLatin1(kind.legendTitleKey)},
+            {QStringLiteral("shape"),
+             kind.shape == ParkingShape::pins ? QStringLiteral("pins") : QStringLiteral("lines")},
+        });
+    }
+    return sections;
 }
 
 bool LegendServices::isLumraFlavour()

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -34,6 +35,9 @@ class LegendServices : public QObject, public kit::EngineSingleton<LegendService
     QML_SINGLETON
     Q_PROPERTY(QQmlPropertyMap* colors READ colors CONSTANT)
     Q_PROPERTY(bool isLumraFlavour READ isLumraFlavour CONSTANT)
+    // The parking legend's sections, one per parking kind in the table's order: {name, titleKey, shape}
+    // with shape "pins" or "lines".
+    Q_PROPERTY(QVariantList parkingKinds READ parkingKinds CONSTANT)
 
 public:
     // How long the pulse hint around the legend button shows after the first parking legend closes.
@@ -46,6 +50,7 @@ public:
 
     QQmlPropertyMap* colors() const { return m_colors; }
     static bool isLumraFlavour();
+    static QVariantList parkingKinds();
 
     // The key's text, or the key itself when the string table has no entry for it.
     Q_INVOKABLE static QString textOrKey(const QString& key);

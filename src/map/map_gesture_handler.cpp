@@ -2,6 +2,7 @@
 
 #include "backend/analytics_use_case.h"
 #include "map/map_store.h"
+#include "map/parking_kind.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
 
@@ -193,8 +194,7 @@ void MapGestureHandler::handleTappedFeatures(const mapkit::FeatureQueryResult& r
             continue;
         if (auto* subject = m_controller.selectedPOIParkingAnnotation())
             subject->send(parking);
-        capture(*store, parking->type() == model::POIParkingType::off_street ? Event::offstreet_poi_tapped
-                                                                             : Event::onstreet_poi_tapped);
+        capture(*store, parkingKind(parking->type()).tapped);
         return;
     }
 }
@@ -236,7 +236,7 @@ POIParkingAnnotationPtr MapGestureHandler::getPOIParking(const QString& pointId)
     if (!store || !store->pOIParkingAnnotations())
         return nullptr;
     for (const auto& parking : *store->pOIParkingAnnotations())
-        if (parking->type() == model::POIParkingType::on_street && parking->pointID() == pointId)
+        if (parkingKind(parking->type()).shape == ParkingShape::lines && parking->pointID() == pointId)
             return parking;
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "kit/localized_string.h"
 #include "map/map_store.h"
+#include "map/parking_kind.h"
 #include "rx/scheduler.h"
 
 #include <QColor>
@@ -515,8 +516,7 @@ std::vector<MapMarkerList::Marker> MapMarkerList::read() const
                 const POIParkingAnnotationPtr parking = carParks->value(id);
                 if (!parking)
                     continue;
-                m.name =
-                    withKind(parking->name, kit::LocalizedString::TransportType::accessibility_off_street());
+                m.name = withKind(parking->name, parkingKind(parking->type()).spokenKind());
                 if (!marker.text.isEmpty())
                     m.name += QStringLiteral(", ") + marker.text;
                 m.pressable = true;

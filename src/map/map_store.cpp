@@ -236,31 +236,13 @@ void MapStore::deliverRegion(const model::MapRegion& region)
     if (lastFilterActive() == FilterPOIType::public_transport)
         fetchPointsOfInterest(region);
     else
-        fetchPointsOfInterestParking(region);
+        m_parkingRegionPublisher.send(region);
 }
 
 void MapStore::retryFetchPointsOfInterest()
 {
     if (const auto region = mapRegion())
         fetchPointsOfInterest(*region);
-}
-
-void MapStore::retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload)
-{
-    if (m_parkingQuery)
-        m_parkingQuery->retryFetchPOIParking(shouldUseUserPosition, forceReload);
-}
-
-void MapStore::resortParking()
-{
-    if (m_parkingQuery)
-        m_parkingQuery->resortParking();
-}
-
-void MapStore::fetchPointsOfInterestParking(const model::MapRegion& region)
-{
-    if (m_parkingQuery)
-        m_parkingQuery->fetchPointsOfInterestParking(region, false, false);
 }
 
 void MapStore::retryRegionQuery()
@@ -271,14 +253,12 @@ void MapStore::retryRegionQuery()
     if (lastFilterActive() == FilterPOIType::public_transport)
         fetchPointsOfInterest(*region);
     else
-        fetchPointsOfInterestParking(*region);
+        m_parkingRegionPublisher.send(*region);
 }
 
 void MapStore::fetchPointsOfInterest(const model::MapRegion& region)
 {
-    setLoadingState(LoadingState::loading);
-    m_presentErrorAlertPublisher.send(std::nullopt);
-    m_lastQueriedMapRegion = region;
+    beginRegionQuery(region);
 
     const qint64 searchRadius = region.searchRadius;
     const auto padding =
@@ -318,7 +298,7 @@ void MapStore::fetchPointsOfInterest(const model::MapRegion& region)
                 });
 }
 
-void MapStore::beginParkingQuery(const model::MapRegion& region)
+void MapStore::beginRegionQuery(const model::MapRegion& region)
 {
     setLoadingState(LoadingState::loading);
     m_presentErrorAlertPublisher.send(std::nullopt);
@@ -459,34 +439,11 @@ void MapStore::receiveStops(const QList<PointOfInterestAnnotationPtr>& stops)
     setLoadingState(LoadingState::loaded);
 }
 
-void MapStore::receiveParking(const ParkingList& list, bool nearby)
-{
-    setParkingAnswerTooLarge(false);
-    setPOIParkingAnnotations(list);
-    if (!list.isEmpty() && nearby)
-        setMakeNearestParkingVisible(true);
-    if (const auto& selected = selectedParkingAnnotation()) {
-        const auto fresh =
-            std::find_if(list.cbegin(), list.cend(), [&selected](const POIParkingAnnotationPtr& item) {
-                return item->pointID() == selected->pointID();
-            });
-        if (fresh != list.cend())
-            setSelectedParkingAnnotation(*fresh);
-    }
-    setLoadingState(LoadingState::loaded);
-}
-
 void MapStore::receiveFailure(const backend::BackendError& error)
 {
     setParkingAnswerTooLarge(false);
     m_presentErrorAlertPublisher.send(error);
     setLoadingState(LoadingState::error);
-}
-
-void MapStore::receiveParkingTooLarge()
-{
-    setParkingAnswerTooLarge(true);
-    setLoadingState(LoadingState::loaded);
 }
 
 } // namespace map

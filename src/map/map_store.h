@@ -13,7 +13,6 @@
 #include "map/loading_state.h"
 #include "map/map_store_type.h"
 #include "map/offer_discount_source.h"
-#include "map/parking_query.h"
 #include "map/pin_on_map_annotation.h"
 #include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
@@ -60,7 +59,7 @@ namespace map {
 
 // The state of one journey-planner map: the selection, the markers and lines to draw, the active filter,
 // the visible region, the style type and a few layout switches, the region-driven stop query, and the
-// parking it is handed by the parking query it forwards the regions to. The map view draws from it and
+// parking markers the parking side hands it for the regions it publishes. The map view draws from it and
 // writes the region and the heading back; the cards, the map screen and the dashboard read and write the
 // selection and switches. Everything runs on the main loop; query answers arrive on a later turn of it.
 class MapStore : public QObject, public rx::ObservableObject {
@@ -169,7 +168,7 @@ public:
     RX_PROPERTY_READONLY_DISTINCT(bool, parkingAnswerTooLarge, setParkingAnswerTooLarge, false)
 
 public:
-    // Starts following the region (the stop query, or the parking query once one is set) and the user's
+    // Starts following the region (the stop query, or the published parking regions) and the user's
     // position. The sources, the configuration, the favourites and the view services must outlive the
     // store.
     MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
@@ -192,21 +191,15 @@ public:
     // Fires as repositionWithUsersLocation() starts: the area's parking list starts afresh.
     rx::PassthroughSubject<rx::Unit>& recentredPublisher() { return m_recentredPublisher; }
 
-    // Who runs the parking query of the regions and the cards' retries; none queries no parking. It
-    // must outlive the store or be unset first.
-    ParkingQuery* parkingQuery() const { return m_parkingQuery; }
-    void setParkingQuery(ParkingQuery* query) { m_parkingQuery = query; }
+    // The regions the map settles on while parking is the chosen layer, and the region of the load-error
+    // retry there: the parking side queries each and hands its markers back through the fields above.
+    rx::PassthroughSubject<model::MapRegion>& parkingRegionPublisher() { return m_parkingRegionPublisher; }
     // The region of the last stop or parking query.
     const std::optional<model::MapRegion>& lastQueriedMapRegion() const { return m_lastQueriedMapRegion; }
-    // A parking query for the region starts: loading, no error.
-    void beginParkingQuery(const model::MapRegion& region);
-    // The markers of a parking answer (raising makeNearestParkingVisible when around the user and not
-    // empty); the open car park becomes its fresh marker.
-    void receiveParking(const ParkingList& list, bool nearby);
-    // A query failed: the error alert and the error state.
+    // A stop or parking query for the region starts: loading, no error.
+    void beginRegionQuery(const model::MapRegion& region);
+    // A stop or parking query failed: the error alert and the error state; no answer is too large then.
     void receiveFailure(const backend::BackendError& error);
-    // The parking answer was refused for its size: no alert, the markers kept, parkingAnswerTooLarge.
-    void receiveParkingTooLarge();
 
     // Held for the dashboard.
     const std::shared_ptr<OfferDiscountSource>& offerDiscountStore() const { return m_offerDiscountStore; }
@@ -283,24 +276,19 @@ public:
     bool shouldProceedWithPOIQueryOnMapRegionUpdate(const model::MapRegion& region);
     // The stop query for the current region, if any.
     void retryFetchPointsOfInterest();
-    // The parking query for the current region, if any.
-    void retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload);
-    // The query of the user's filter for the current region, if any: stops under public transport,
-    // else parking (without the user's position, not forced). For the load-error retry.
+    // The query of the user's filter for the current region, if any: stops under public transport, else
+    // the region is published for parking. For the load-error retry.
     void retryRegionQuery();
-    // Orders the area's off-street list again; no request.
-    void resortParking();
 
 private:
     void deliverRegion(const model::MapRegion& region);
     void fetchPointsOfInterest(const model::MapRegion& region);
-    void fetchPointsOfInterestParking(const model::MapRegion& region);
     void receiveStops(const QList<PointOfInterestAnnotationPtr>& stops);
 
     rx::PassthroughSubject<Reposition> m_repositionMapForUsersLocationPublisher;
     rx::CurrentValueSubject<std::optional<backend::BackendError>> m_presentErrorAlertPublisher;
     rx::PassthroughSubject<rx::Unit> m_recentredPublisher;
-    ParkingQuery* m_parkingQuery = nullptr;
+    rx::PassthroughSubject<model::MapRegion> m_parkingRegionPublisher;
     std::optional<model::MapRegion> m_lastQueriedMapRegion;
     backend::MapDataSource& m_dataSource;
     backend::UserLocationDataSource& m_usersLocationDataSource;

@@ -7,6 +7,7 @@
 #include "map/map_drawing_host.h"
 #include "map/map_store.h"
 #include "map/map_view_extensions.h"
+#include "map/parking_kind.h"
 #include "map/style_color_text.h"
 #include "mapkit/map_engine.h"
 #include "platform/console.h"
@@ -51,6 +52,7 @@ QString namedColor(const char* set, kit::Appearance appearance)
                               .resolved(appearance));
 }
 
+// The markers by how their kinds are drawn: pins through the clustered layers, lines as streets.
 struct Split {
     ParkingList offStreet;
     ParkingList onStreet;
@@ -60,7 +62,7 @@ Split split(const ParkingList& list)
 {
     Split parts;
     for (const auto& item : list) {
-        if (item->type() == model::POIParkingType::off_street)
+        if (parkingKind(item->type()).shape == ParkingShape::pins)
             parts.offStreet.append(item);
         else
             parts.onStreet.append(item);
@@ -218,7 +220,7 @@ void ParkingLayers::makeNearestParkingVisible()
         return;
     ParkingList carParks = store->pOIParkingAnnotations().value_or(ParkingList());
     carParks.removeIf([](const POIParkingAnnotationPtr& item) {
-        return item->type() != model::POIParkingType::off_street;
+        return parkingKind(item->type()).shape != ParkingShape::pins;
     });
 
     QList<double> distances;

@@ -3,6 +3,7 @@
 #include "kit/color_conversion.h"
 #include "kit/localized_string.h"
 #include "kit/lumra_ui_color.h"
+#include "map/parking_kind.h"
 #include "model/localized_text.h"
 
 #include <QHash>
@@ -69,10 +70,8 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
                                                                         const QDateTime& endDate,
                                                                         const QDateTime& now)
 {
-    const auto kindWord = [](bool offStreet) {
-        return model::LocalizedText::capitalized(
-            offStreet ? kit::LocalizedString::TransportType::accessibility_off_street()
-                      : kit::LocalizedString::TransportType::accessibility_on_street());
+    const auto kindWord = [](model::POIParkingType type) {
+        return model::LocalizedText::capitalized(parkingKind(type).spokenKind());
     };
     // One reference for the reader's callback, which then needs no allocation of its own.
     struct Markers {
@@ -117,7 +116,10 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
                 iconTypes.emplace_back(hours, state);
             return state;
         }
-    } markers{{kindWord(false), kindWord(true)}, startDate, endDate, now};
+    } markers{{kindWord(model::POIParkingType::on_street), kindWord(model::POIParkingType::off_street)},
+              startDate,
+              endDate,
+              now};
     readItems(answer, visiblePolygon, &markers.kindWords,
               [&markers](model::POIParkingItem&& read, QString&& spokenName) {
                   markers.add(std::move(read), std::move(spokenName));

@@ -38,7 +38,7 @@ OffStreetParkingList::OffStreetParkingList(map::MapStore& store, ParkingAreaStor
         .sink([this](const auto&) { Q_EMIT fromLocChanged(); })
         .storeIn(m_subscriptions);
 
-    map::ParkingTimeStore& stay = m_area.parkingTimeStore();
+    parking::ParkingTimeStore& stay = m_area.parkingTimeStore();
     stay.parkingTimeRangePublisher()
         .sink([this](const QString& summary) {
             m_parkingTimeRange = summary;
@@ -195,12 +195,12 @@ void OffStreetParkingList::select(int row)
 
 QDateTime OffStreetParkingList::startParkingAt() const
 {
-    return m_area.parkingTimeStore().stayFrom(clock().now()).start;
+    return m_area.parkingTimeStore().currentStay().start;
 }
 
 QDateTime OffStreetParkingList::endParkingAt() const
 {
-    return m_area.parkingTimeStore().stayFrom(clock().now()).end;
+    return m_area.parkingTimeStore().currentStay().end;
 }
 
 } // namespace parking

@@ -1,5 +1,6 @@
 #include "parking/parking_area_store.h"
 
+#include "map/parking_kind.h"
 #include "model/open_time_status.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
@@ -21,7 +22,7 @@ constexpr qint64 noRadius = -1;
 
 ParkingAreaStore::ParkingAreaStore(map::MapStore& mapStore, backend::MapDataSource& dataSource,
                                    backend::UserLocationDataSource& usersLocationDataSource,
-                                   map::ParkingTimeStore& stay, QObject* parent)
+                                   parking::ParkingTimeStore& stay, QObject* parent)
     : QObject(parent)
     , m_map(&mapStore)
     , m_dataSource(dataSource)
@@ -29,6 +30,13 @@ ParkingAreaStore::ParkingAreaStore(map::MapStore& mapStore, backend::MapDataSour
     , m_stay(stay)
 {
     const QPointer<ParkingAreaStore> self(this);
+
+    // The regions the map settles on under the parking layer, and its load-error retry there.
+    m_cancellables.insert(
+        mapStore.parkingRegionPublisher().publisher().sink([self](const model::MapRegion& region) {
+            if (self)
+                self->fetchPointsOfInterestParking(region, false, false);
+        }));
 
     // Moving to the user starts the area's list afresh.
     m_cancellables.insert(mapStore.recentredPublisher().publisher().sink([self](rx::Unit) {
@@ -40,21 +48,20 @@ ParkingAreaStore::ParkingAreaStore(map::MapStore& mapStore, backend::MapDataSour
     }));
 
     // A new stay preset queries the parking of the last queried region, whatever the filter.
-    m_cancellables.insert(
-        m_stay.parkingTimeTypePublisher().receiveOn(rx::Scheduler::main()).sink([self](map::ParkingTimeType) {
-            if (!self || !self->m_map)
-                return;
-            if (const auto region = self->m_map->lastQueriedMapRegion())
-                self->fetchPointsOfInterestParking(*region, false, false);
-        }));
+    m_cancellables.insert(m_stay.parkingTimeTypePublisher()
+                              .receiveOn(rx::Scheduler::main())
+                              .sink([self](parking::ParkingTimeType) {
+                                  if (!self || !self->m_map)
+                                      return;
+                                  if (const auto region = self->m_map->lastQueriedMapRegion())
+                                      self->fetchPointsOfInterestParking(*region, false, false);
+                              }));
 }
 
 ParkingAreaStore::~ParkingAreaStore()
 {
     m_fetchPOIParkingCancellable.cancel();
     m_cancellables.cancelAll();
-    if (m_map && m_map->parkingQuery() == this)
-        m_map->setParkingQuery(nullptr);
 }
 
 void ParkingAreaStore::retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload)
@@ -76,15 +83,13 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
         setPOIAreaOffstreetParkingAnnotations(ParkingList());
     if (!mapStore->configuration().features.isParkingEnabled())
         return;
-    mapStore->beginParkingQuery(region);
+    mapStore->beginRegionQuery(region);
 
     const std::shared_ptr<parking::ParkingFilterStore> filter = filterParkingState();
-    const platform::Clock& clock = mapStore->clock();
-    const map::ParkingTimeStore::Stay stay = m_stay.stayFrom(clock.now());
-    m_stay.refreshParkingTimeRange();
-    const QTimeZone deviceZone = clock.timeZone();
-    const QString arrival = map::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
-    const QString departure = map::ParkingTimeStore::requestTimeText(stay.end, deviceZone);
+    const parking::ParkingTimeStore::Stay stay = m_stay.currentStayToPrice();
+    const QTimeZone deviceZone = m_stay.clock().timeZone();
+    const QString arrival = parking::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
+    const QString departure = parking::ParkingTimeStore::requestTimeText(stay.end, deviceZone);
 
     double latitude = region.centerCoordinate.latitude;
     double longitude = region.centerCoordinate.longitude;
@@ -106,8 +111,12 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
     const qint64 radius = nearby ? nearbyRadius : noRadius;
     m_fetchPOIParkingCancellable.cancel();
 
-    // The chosen parking kinds narrow what is shown: one kind keeps only its items.
-    const QString kinds = filter->getfilterType();
+    // The chosen parking kinds narrow what is shown; none chosen, or all, shows all.
+    const QList<model::POIParkingType> kinds = filter->chosenKinds();
+    const bool narrows =
+        !kinds.isEmpty() && std::ranges::any_of(map::parkingKinds(), [&kinds](const auto& kind) {
+            return !kinds.contains(kind.type);
+        });
     const QPointer<ParkingAreaStore> self(this);
     m_fetchPOIParkingCancellable =
         m_dataSource
@@ -122,13 +131,13 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
                                                                      self->m_map->clock().now());
             })
             .sink(
-                [self, nearby, kinds](const ParkingList& list) {
+                [self, nearby, kinds, narrows](const ParkingList& list) {
                     if (!self)
                         return;
                     ParkingList shown = list;
-                    if (const auto kind = model::poiParkingTypeFromRawValue(kinds)) {
-                        shown.removeIf([kind](const map::POIParkingAnnotationPtr& item) {
-                            return item->type() != *kind;
+                    if (narrows) {
+                        shown.removeIf([&kinds](const map::POIParkingAnnotationPtr& item) {
+                            return !kinds.contains(item->type());
                         });
                     }
                     self->receiveParking(shown, nearby);
@@ -149,8 +158,8 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
                         return;
                     // More parking than one answer carries: asking again gets the same answer, zooming
                     // in asks for less, so the map says that instead of offering a retry.
-                    if (self->m_map && completion.error().isAnswerTooLarge())
-                        self->m_map->receiveParkingTooLarge();
+                    if (completion.error().isAnswerTooLarge())
+                        self->receiveTooLarge();
                     else if (self->m_map)
                         self->m_map->receiveFailure(completion.error());
                     self->m_onInitialParkingFetching = false;
@@ -159,16 +168,41 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
 
 void ParkingAreaStore::receiveParking(const ParkingList& list, bool nearby)
 {
+    // The car parks: the kinds drawn as pins.
     ParkingList offStreet;
     for (const auto& item : list) {
-        if (item->type() == model::POIParkingType::off_street)
+        if (map::parkingKind(item->type()).shape == map::ParkingShape::pins)
             offStreet.append(item);
     }
     setPOIAreaOffstreetParkingAnnotations(sortParking(offStreet));
     setShowNoParkingThisArea(list.isEmpty());
-    if (m_map)
-        m_map->receiveParking(list, nearby);
+    if (map::MapStore* mapStore = m_map.data()) {
+        // The map's layers draw the markers (its nearest around the user); the open car park becomes
+        // its fresh marker.
+        mapStore->setParkingAnswerTooLarge(false);
+        mapStore->setPOIParkingAnnotations(list);
+        if (!list.isEmpty() && nearby)
+            mapStore->setMakeNearestParkingVisible(true);
+        if (const auto& selected = mapStore->selectedParkingAnnotation()) {
+            const auto fresh = std::find_if(list.cbegin(), list.cend(),
+                                            [&selected](const map::POIParkingAnnotationPtr& item) {
+                                                return item->pointID() == selected->pointID();
+                                            });
+            if (fresh != list.cend())
+                mapStore->setSelectedParkingAnnotation(*fresh);
+        }
+        mapStore->setLoadingState(map::LoadingState::loaded);
+    }
     m_onInitialParkingFetching = false;
+}
+
+void ParkingAreaStore::receiveTooLarge()
+{
+    // More parking than one answer carries: no alert, the markers kept.
+    if (!m_map)
+        return;
+    m_map->setParkingAnswerTooLarge(true);
+    m_map->setLoadingState(map::LoadingState::loaded);
 }
 
 ParkingAreaStore::ParkingList ParkingAreaStore::sortParking(const ParkingList& list) const
@@ -180,7 +214,7 @@ ParkingAreaStore::ParkingList ParkingAreaStore::sortParking(const ParkingList& l
     };
     const bool byDistance = filterParkingState()->isSortBy() == model::ParkingSortType::distance;
     const QDateTime now = m_stay.clock().now();
-    const map::ParkingTimeStore::Stay stay = m_stay.stayFrom(now);
+    const parking::ParkingTimeStore::Stay stay = m_stay.currentStay();
     const QDateTime& start = stay.start;
     const QDateTime& end = stay.end;
     // Car parks mostly keep one of a few sets of hours (those of one answer share their list): each

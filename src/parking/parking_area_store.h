@@ -2,8 +2,8 @@
 
 #include "backend/map_data_source.h"
 #include "backend/user_location_data_source.h"
+#include "cards/parking_query.h"
 #include "map/map_store.h"
-#include "map/parking_query.h"
 #include "map/poi_parking_annotation.h"
 #include "parking/parking_filter_store.h"
 #include "parking/parking_time_store.h"
@@ -18,10 +18,11 @@
 
 namespace parking {
 
-// The parking of the area the map shows: the query for the stay and the filter, the off-street car
-// parks in the filter's order and the no-parking notice. It hands the markers to the map store, which
-// draws them and keeps the open car park's marker fresh. The stay is read once per query.
-class ParkingAreaStore : public QObject, public rx::ObservableObject, public map::ParkingQuery {
+// The parking of the area the map shows: the query of each region the map store publishes, for the stay
+// and the filter, the off-street car parks in the filter's order and the no-parking notice. It hands the
+// markers to the map store's layers and keeps the open car park's marker fresh there. The stay is read
+// once per query.
+class ParkingAreaStore : public QObject, public rx::ObservableObject, public cards::ParkingQuery {
     Q_OBJECT
 
 public:
@@ -38,18 +39,19 @@ public:
     RX_PROPERTY(bool, showNoParkingThisArea, setShowNoParkingThisArea, false)
 
 public:
-    // Queries for the map store's regions and follows its recentring and the stay's presets. The map
-    // store, the sources and the stay must outlive it.
+    // Queries the map store's published regions and follows its recentring and the stay's presets. The
+    // map store, the sources and the stay must outlive it.
     ParkingAreaStore(map::MapStore& mapStore, backend::MapDataSource& dataSource,
-                     backend::UserLocationDataSource& usersLocationDataSource, map::ParkingTimeStore& stay,
-                     QObject* parent = nullptr);
+                     backend::UserLocationDataSource& usersLocationDataSource,
+                     parking::ParkingTimeStore& stay, QObject* parent = nullptr);
     ~ParkingAreaStore() override;
 
     // The planned stay the queries are for.
-    map::ParkingTimeStore& parkingTimeStore() const { return m_stay; }
+    parking::ParkingTimeStore& parkingTimeStore() const { return m_stay; }
 
+    // Queries the parking of a region for the stay; an open car-park card holds it unless forced.
     void fetchPointsOfInterestParking(const model::MapRegion& region, bool shouldUseUserPosition,
-                                      bool forceReload) override;
+                                      bool forceReload);
     void retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload) override;
     void resortParking() override;
     // Adopts a filter from the side menu when its kinds or height differ, and queries again.
@@ -57,12 +59,13 @@ public:
 
 private:
     void receiveParking(const ParkingList& list, bool nearby);
+    void receiveTooLarge();
     ParkingList sortParking(const ParkingList& list) const;
 
     QPointer<map::MapStore> m_map;
     backend::MapDataSource& m_dataSource;
     backend::UserLocationDataSource& m_usersLocationDataSource;
-    map::ParkingTimeStore& m_stay;
+    parking::ParkingTimeStore& m_stay;
     bool m_onInitialParkingFetching = false;
     rx::CancellableSet m_cancellables;
     rx::Cancellable m_fetchPOIParkingCancellable;

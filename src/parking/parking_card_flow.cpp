@@ -117,7 +117,7 @@ void ParkingCardFlow::filterActiveChanged(map::FilterPOIType previous, map::Filt
         .postAfter(parkingAroundUserDelay,
                    [weak = QPointer<ParkingCardFlow>(this)] {
                        if (weak)
-                           weak->m_store.mapStore().retryFetchPOIParking(true, false);
+                           weak->retryParking(true, false);
                    })
         .storeIn(m_cancellables);
 }
@@ -126,7 +126,7 @@ void ParkingCardFlow::parkingTimePickerPresentedChanged(bool presented)
 {
     // A new stay may have been picked, whatever layer is shown.
     if (!presented)
-        m_store.mapStore().retryFetchPOIParking(false, true);
+        retryParking(false, true);
 }
 
 void ParkingCardFlow::setupSortByParkingTimeChangedSubscriber()
@@ -137,7 +137,7 @@ void ParkingCardFlow::setupSortByParkingTimeChangedSubscriber()
         .removeDuplicates()
         .sink([weak](bool) {
             if (weak)
-                weak->m_store.mapStore().resortParking();
+                weak->resortParking();
         })
         .storeIn(m_cancellables);
     using PlacePtr = map::MapStore::LocationSearchResultPtr;
@@ -168,8 +168,20 @@ void ParkingCardFlow::fetchParkingOnNextTurn(bool shouldUseUserPosition, bool fo
     // given, so it waits until they hold.
     rx::Scheduler::main().post([weak = QPointer<ParkingCardFlow>(this), shouldUseUserPosition, forceReload] {
         if (weak)
-            weak->m_store.mapStore().retryFetchPOIParking(shouldUseUserPosition, forceReload);
+            weak->retryParking(shouldUseUserPosition, forceReload);
     });
+}
+
+void ParkingCardFlow::retryParking(bool shouldUseUserPosition, bool forceReload)
+{
+    if (m_services.parkingQuery)
+        m_services.parkingQuery->retryFetchPOIParking(shouldUseUserPosition, forceReload);
+}
+
+void ParkingCardFlow::resortParking()
+{
+    if (m_services.parkingQuery)
+        m_services.parkingQuery->resortParking();
 }
 
 void ParkingCardFlow::fetchStopsOnNextTurn()

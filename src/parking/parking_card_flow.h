@@ -35,6 +35,8 @@ private:
     // The parking of the region the map shows now, on the next turn, when the change that asks for it
     // has been made.
     void fetchParkingOnNextTurn(bool shouldUseUserPosition, bool forceReload);
+    void retryParking(bool shouldUseUserPosition, bool forceReload);
+    void resortParking();
     // The stops of the region the map shows now, on the next turn, while they are still the layer.
     void fetchStopsOnNextTurn();
 };

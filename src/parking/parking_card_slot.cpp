@@ -25,6 +25,13 @@ ParkingCardSlot::ParkingCardSlot(Services services, QObject* parent)
             storeChanged(m_services.coordinator.store().pOIParkingDetailsStore());
         })
         .storeIn(m_cancellables);
+    // The map's selected car park, made afresh by each area answer, brings the open card the price for
+    // the stay now.
+    m_services.coordinator.store()
+        .mapStore()
+        .selectedParkingAnnotationPublisher()
+        .sink([this](const map::POIParkingAnnotationPtr& marker) { followPrice(marker); })
+        .storeIn(m_cancellables);
     connect(&m_services.controller, &cards::MapPresentationController::layersChanged, this,
             &ParkingCardSlot::layersChanged);
     layersChanged();
@@ -60,9 +67,10 @@ void ParkingCardSlot::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
         makeParkingDistanceInfo(mapStore.selectedSearchResult(), mapStore.selectedParkingAnnotation(),
                                 m_services.location.usersLocation().value().has_value());
     auto* cardState = new POIParkingDetailsCardState(
-        *details, m_services.area.parkingTimeStore(), mapStore.selectedParkingAnnotationPublisher(),
-        m_services.coordinator.alertStore(), m_services.analytics, m_services.urlOpener, m_services.mapsApp,
-        m_services.alerts, mapStore.clock(), distance, std::move(actions));
+        *details, m_services.area.parkingTimeStore(), m_services.coordinator.alertStore(),
+        m_services.analytics, m_services.urlOpener, m_services.mapsApp, m_services.alerts, mapStore.clock(),
+        distance, std::move(actions));
+    cardState->followPrice(mapStore.selectedParkingAnnotation());
     cards::CardSlotWiring::holdWhileAlive(cardState, store);
     m_cardState = cardState;
     Q_EMIT cardStateChanged();
@@ -70,6 +78,18 @@ void ParkingCardSlot::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
 
 void ParkingCardSlot::layersChanged()
 {
+    const bool cardShown = m_services.controller.layers().parkingCard;
+    if (cardShown && !m_storeFollowsPrice) {
+        m_storeFollowsPrice = true;
+        // The marker of the moment the card came, then each new one.
+        const auto& cardStore = m_services.coordinator.store();
+        if (const auto& marker = cardStore.mapStore().selectedParkingAnnotation();
+            marker && cardStore.pOIParkingDetailsStore())
+            cardStore.pOIParkingDetailsStore()->updateParking(marker);
+    } else if (!cardShown) {
+        m_storeFollowsPrice = false;
+    }
+
     const bool sortShown = m_services.controller.layers().sortPicker;
     if (sortShown && !m_sortPickerDrawn) {
         m_sortPickerFilter = m_services.area.filterParkingState();
@@ -83,15 +103,25 @@ void ParkingCardSlot::layersChanged()
 
     const bool shown = m_services.controller.layers().parkingStayPicker;
     if (shown && !m_stayPicker) {
-        map::ParkingTimeStore& stay = m_services.area.parkingTimeStore();
-        const auto [start, end] = stay.stayFrom(stay.clock().now());
-        stay.refreshParkingTimeRange();
+        parking::ParkingTimeStore& stay = m_services.area.parkingTimeStore();
+        const auto [start, end] = stay.currentStayToPrice();
         m_stayPicker = new ParkingSearchTimePickerState(
-            stay, start, start, end, map::ParkingDateTimeSelectionType::arriving, stay.clock());
+            stay, start, start, end, parking::ParkingDateTimeSelectionType::arriving, stay.clock());
         Q_EMIT stayPickerChanged();
     } else if (!shown && cards::CardSlotWiring::retire(m_stayPicker)) {
         Q_EMIT stayPickerChanged();
     }
+}
+
+void ParkingCardSlot::followPrice(const map::POIParkingAnnotationPtr& marker)
+{
+    if (!marker)
+        return;
+    if (const auto& details = m_services.coordinator.store().pOIParkingDetailsStore();
+        details && m_storeFollowsPrice)
+        details->updateParking(marker);
+    if (m_cardState)
+        m_cardState->followPrice(marker);
 }
 
 void ParkingCardSlot::finishStayPicker()

@@ -89,6 +89,7 @@ Q_SIGNALS:
 private:
     void storeChanged(const std::shared_ptr<cards::ParkingDetailsStore>& store);
     void layersChanged();
+    void followPrice(const map::POIParkingAnnotationPtr& marker);
 
     Services m_services;
     std::shared_ptr<cards::ParkingDetailsStore> m_store;
@@ -99,6 +100,8 @@ private:
     bool m_sortPickerDrawn = false;
     std::shared_ptr<parking::ParkingFilterStore> m_sortPickerFilter;
     model::ParkingSortType m_sortPickerSelection = model::ParkingSortType::price;
+    // While the car-park card is drawn, its store follows the map's selected car park.
+    bool m_storeFollowsPrice = false;
     rx::CancellableSet m_cancellables;
 };
 

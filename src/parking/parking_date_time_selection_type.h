@@ -1,8 +1,8 @@
 #pragma once
 
-namespace map {
+namespace parking {
 
 // Which end of the planned stay the parking time picker edits.
 enum class ParkingDateTimeSelectionType { arriving, leaving };
 
-} // namespace map
+} // namespace parking

@@ -52,7 +52,7 @@ void ParkingFilterPresenter::resetToDefault()
 {
     if (!m_edited)
         return;
-    m_edited->setParkingTypeSelect({0, 1});
+    m_edited->setParkingTypeSelect(parking::ParkingFilterStore::allKinds());
     m_edited->setHeightValue(0);
 }
 

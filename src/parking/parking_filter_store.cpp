@@ -1,6 +1,6 @@
 #include "parking/parking_filter_store.h"
 
-#include "kit/localized_string.h"
+#include "map/parking_kind.h"
 
 namespace parking {
 
@@ -8,12 +8,21 @@ namespace {
 
 QList<ParkingFilterStore::Choice> choices()
 {
-    using Titles = kit::LocalizedString::Map::ParkingFilter;
-    return {{QStringLiteral("off_street"), Titles::parking_off_street()},
-            {QStringLiteral("on_street"), Titles::parking_on_street()}};
+    QList<ParkingFilterStore::Choice> list;
+    for (const map::ParkingKind& kind : map::parkingKinds())
+        list.append({kind.key(), kind.filterTitle()});
+    return list;
 }
 
 } // namespace
+
+QList<int> ParkingFilterStore::allKinds()
+{
+    QList<int> positions;
+    for (qsizetype i = 0; i < qsizetype(map::parkingKinds().size()); ++i)
+        positions.append(int(i));
+    return positions;
+}
 
 ParkingFilterStore::ParkingFilterStore(QObject* parent)
     : QObject(parent)
@@ -32,7 +41,7 @@ ParkingFilterStore::ParkingFilterStore(const ParkingFilterStore& other, QObject*
 
 bool ParkingFilterStore::isdifferenceWithDefault() const
 {
-    return parkingTypeSelect() != QList<int>{0, 1} || heightValue() >= 1;
+    return parkingTypeSelect() != allKinds() || heightValue() >= 1;
 }
 
 QString ParkingFilterStore::getfilterType() const
@@ -43,6 +52,17 @@ QString ParkingFilterStore::getfilterType() const
             return m_listMultiChoice[index].first;
     }
     return QStringLiteral("parking");
+}
+
+QList<model::POIParkingType> ParkingFilterStore::chosenKinds() const
+{
+    const auto kinds = map::parkingKinds();
+    QList<model::POIParkingType> chosen;
+    for (const int index : parkingTypeSelect()) {
+        if (index >= 0 && index < int(kinds.size()))
+            chosen.append(kinds[std::size_t(index)].type);
+    }
+    return chosen;
 }
 
 } // namespace parking

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/parking_kinds.h"
 #include "model/parking_sort_type.h"
 #include "rx/store_property.h"
 
@@ -10,14 +11,14 @@
 
 namespace parking {
 
-// The parking filter: the parking kinds chosen (positions in listMultiChoice, in the order chosen),
-// the vehicle's entry height (below 1 m means any) and the off-street list's sort order. Two filters are
-// equal when they choose the same kinds in the same order and the same height; the sort order does not
-// count.
+// The parking filter: the parking kinds chosen (positions in listMultiChoice, the map's table of kinds,
+// in the order chosen), the vehicle's entry height (below 1 m means any) and the off-street list's sort
+// order. Two filters are equal when they choose the same kinds in the same order and the same height;
+// the sort order does not count.
 class ParkingFilterStore : public QObject, public rx::ObservableObject {
     Q_OBJECT
     RX_PUBLISHED(model::ParkingSortType, isSortBy, setIsSortBy, model::ParkingSortType::price)
-    RX_PROPERTY(QList<int>, parkingTypeSelect, setParkingTypeSelect, QList<int>{0, 1})
+    RX_PROPERTY(QList<int>, parkingTypeSelect, setParkingTypeSelect, allKinds())
     RX_PROPERTY(double, heightValue, setHeightValue, 0)
 
 public:
@@ -27,13 +28,17 @@ public:
     // A copy of the other's choices, height and sort order, for editing in the side menu.
     ParkingFilterStore(const ParkingFilterStore& other, QObject* parent);
 
-    // ("off_street", its title), ("on_street", its title).
+    // Each kind of the table, in its order: ("off_street", its title), ("on_street", its title).
     const QList<Choice>& listMultiChoice() const { return m_listMultiChoice; }
+    // Every kind, in the table's order: the filter as made and as reset.
+    static QList<int> allKinds();
 
-    // Kinds other than both in their first order, or a height limit of 1 m or more.
+    // Kinds other than all in their first order, or a height limit of 1 m or more.
     bool isdifferenceWithDefault() const;
     // The key of the one chosen kind, else "parking".
     QString getfilterType() const;
+    // The kinds chosen; none when none is (which shows every kind, as all do).
+    QList<model::POIParkingType> chosenKinds() const;
 
     friend bool operator==(const ParkingFilterStore& a, const ParkingFilterStore& b)
     {

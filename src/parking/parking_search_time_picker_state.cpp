@@ -10,13 +10,13 @@ namespace parking {
 
 namespace {
 
-using Kind = map::ParkingDateTimeSelectionType;
+using Kind = parking::ParkingDateTimeSelectionType;
 
 } // namespace
 
 ParkingSearchTimePickerState::ParkingSearchTimePickerState(
-    map::ParkingTimeStore& stay, const QDateTime& pickerDate, const QDateTime& tmpArrivingDate,
-    const QDateTime& tmpLeavingDate, map::ParkingDateTimeSelectionType tmpDateSelectionType,
+    parking::ParkingTimeStore& stay, const QDateTime& pickerDate, const QDateTime& tmpArrivingDate,
+    const QDateTime& tmpLeavingDate, parking::ParkingDateTimeSelectionType tmpDateSelectionType,
     const platform::Clock& clock, QObject* parent)
     : QObject(parent)
     , m_stay(&stay)
@@ -44,7 +44,7 @@ void ParkingSearchTimePickerState::setPickerDate(const QDateTime& date)
     }
 }
 
-void ParkingSearchTimePickerState::setTmpDateSelectionType(map::ParkingDateTimeSelectionType type)
+void ParkingSearchTimePickerState::setTmpDateSelectionType(parking::ParkingDateTimeSelectionType type)
 {
     storeTmpDateSelectionType(type);
     Q_EMIT selectionChanged();

@@ -12,11 +12,9 @@
 
 #include <utility>
 
-namespace map {
-class ParkingTimeStore;
-}
-
 namespace parking {
+
+class ParkingTimeStore;
 
 // The stay picker's scratch copy of the planned stay: the time on the wheel, which end it edits, and
 // the arriving and leaving times being picked. Every write of the wheel's time or of the end being
@@ -28,8 +26,8 @@ class ParkingSearchTimePickerState : public QObject, public rx::ObservableObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the map screen when the stay picker opens")
     RX_PROPERTY_CUSTOM_SETTER(QDateTime, pickerDate, setPickerDate, storePickerDate)
-    RX_PUBLISHED(map::ParkingDateTimeSelectionType, tmpDateSelectionType, storeTmpDateSelectionType,
-                 map::ParkingDateTimeSelectionType::arriving)
+    RX_PUBLISHED(parking::ParkingDateTimeSelectionType, tmpDateSelectionType, storeTmpDateSelectionType,
+                 parking::ParkingDateTimeSelectionType::arriving)
     RX_PROPERTY_READONLY(QDateTime, tmpArrivingDate, setTmpArrivingDate)
     RX_PROPERTY_READONLY(QDateTime, tmpLeavingDate, setTmpLeavingDate)
     // 0 arriving, 1 leaving.
@@ -51,16 +49,16 @@ public:
 
     // Stores the four values as they are: no observer runs and no rule applies. `clock` (the device's)
     // must outlive the state.
-    ParkingSearchTimePickerState(map::ParkingTimeStore& stay, const QDateTime& pickerDate,
+    ParkingSearchTimePickerState(parking::ParkingTimeStore& stay, const QDateTime& pickerDate,
                                  const QDateTime& tmpArrivingDate, const QDateTime& tmpLeavingDate,
-                                 map::ParkingDateTimeSelectionType tmpDateSelectionType,
+                                 parking::ParkingDateTimeSelectionType tmpDateSelectionType,
                                  const platform::Clock& clock, QObject* parent = nullptr);
     ~ParkingSearchTimePickerState() override;
 
     // The wheel moved: the edited end takes the time, then the rules run.
     void setPickerDate(const QDateTime& date);
     // The segment changed (or was set again): the wheel shows the time of that end.
-    void setTmpDateSelectionType(map::ParkingDateTimeSelectionType type);
+    void setTmpDateSelectionType(parking::ParkingDateTimeSelectionType type);
 
     // Arriving not before now; leaving at least 1800 s (cut to whole seconds) after arriving. The wheel
     // keeps what the user picked.
@@ -96,7 +94,7 @@ private:
     QDateTime now() const { return m_clock.now(); }
     QDateTime onDevice(const QDateTime& date) const { return date.toTimeZone(m_clock.timeZone()); }
 
-    QPointer<map::ParkingTimeStore> m_stay;
+    QPointer<parking::ParkingTimeStore> m_stay;
     const platform::Clock& m_clock;
 
     // The range last announced: a new day list resets the day wheel, so it is announced only when it

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace map {
+namespace parking {
 
 ParkingTimeStore::ParkingTimeStore(const platform::Clock& clock, QObject* parent)
     : QObject(parent)
@@ -69,10 +69,11 @@ ParkingTimeStore::Stay ParkingTimeStore::stayFrom(const QDateTime& now) const
     return {now, std::max(endDate(), now.addSecs(defaultStaySeconds))};
 }
 
-void ParkingTimeStore::refreshParkingTimeRange()
+ParkingTimeStore::Stay ParkingTimeStore::currentStayToPrice()
 {
-    const Stay stay = stayFrom(m_clock.now());
+    const Stay stay = currentStay();
     setParkingTimeRange(calcParkingTimeRange(stay.start, stay.end, m_clock));
+    return stay;
 }
 
 QString ParkingTimeStore::calcParkingTimeRange(const QDateTime& start, const QDateTime& end,
@@ -111,4 +112,4 @@ QString ParkingTimeStore::requestTimeText(const QDateTime& date, const QTimeZone
     return QString::fromLatin1(encoded).replace(QStringLiteral("%2B"), QStringLiteral("%2b"));
 }
 
-} // namespace map
+} // namespace parking

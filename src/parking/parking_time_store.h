@@ -11,12 +11,12 @@
 #include <QObject>
 #include <QStringList>
 
-namespace map {
+namespace parking {
 
 // The parking stay the user plans: arrival (startDate) and departure (endDate), the car-park card's view
 // of both (tmpStartDate, tmpEndDate) and a one-line summary (parkingTimeRange). Made as a stay from now
 // to 30 minutes later. Writing a date stores it, recomputes the summary at once and then tells the
-// card's view. Only the stay picker writes it.
+// card's view. Only the stay picker writes it; every reader asks it for the current stay.
 class ParkingTimeStore : public QObject, public rx::ObservableObject {
     Q_OBJECT
     Q_PROPERTY(QDateTime startDate READ startDate WRITE setStartDate NOTIFY startDateChanged)
@@ -69,13 +69,15 @@ public:
         QDateTime end;
         bool operator==(const Stay&) const = default;
     };
-    // The stay as shown and priced at `now`: a stay that starts now starts at `now` (from a later minute
-    // than its start), keeping its end unless that would leave less than the shortest stay, so that a
-    // stay made at launch is not priced from the launch time; a planned stay as it is.
-    Stay stayFrom(const QDateTime& now) const;
-    // The summary of the stay as read now: where a query, a card or the picker reads a stay that starts
-    // now, its summary follows the current time too.
-    void refreshParkingTimeRange();
+    // The stay as shown and priced now, by the store's clock: a stay that starts now starts at the
+    // current time (from a later minute than its start), keeping its end unless that would leave less
+    // than the shortest stay, so that a stay made at launch is not priced from the launch time; a
+    // planned stay as it is.
+    Stay currentStay() const { return stayFrom(m_clock.now()); }
+    // The current stay, taken to be priced (the area's query, a car park's details, the picker's
+    // start): the summary is brought to it first, so that a stay that starts now is summarised from the
+    // current time too and names what is asked for.
+    Stay currentStayToPrice();
 
     // The summary of a stay in the device's zone, against the current time: "Parking now for 45 min"
     // (starting this minute, lasting under an hour: its whole minutes), "Parking now for 1 hour" (exactly an
@@ -96,6 +98,8 @@ Q_SIGNALS:
     void tmpEndDateChanged();
 
 private:
+    Stay stayFrom(const QDateTime& now) const;
+
     const platform::Clock& m_clock;
     QStringList m_parkingTimeList;
     bool m_startsNow = true;
@@ -111,4 +115,4 @@ private:
     rx::CancellableSet m_cancellables;
 };
 
-} // namespace map
+} // namespace parking

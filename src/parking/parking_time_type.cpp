@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace map {
+namespace parking {
 
 namespace {
 constexpr std::array<const char16_t*, 6> raws{u"oneHrFromNow",  u"twoHrsFromNow", u"threeHrsFromNow",
@@ -26,4 +26,4 @@ QList<ParkingTimeType> allParkingTimeTypes()
     return model::RawValueTable<ParkingTimeType>::all(raws.size());
 }
 
-} // namespace map
+} // namespace parking

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace map {
+namespace parking {
 
 // The stay presets. Note the raw value "fourHrsForNow".
 enum class ParkingTimeType {
@@ -21,4 +21,4 @@ QString rawValue(ParkingTimeType type);
 std::optional<ParkingTimeType> parkingTimeTypeFromRawValue(QStringView text);
 QList<ParkingTimeType> allParkingTimeTypes();
 
-} // namespace map
+} // namespace parking

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace map {
+namespace parking {
 
 // How the stay presets are presented.
 enum class ParkingTimeViewMode { listTimeMode = 0, setTimesDayMode = 1 };
@@ -14,4 +14,4 @@ inline std::optional<ParkingTimeViewMode> parkingTimeViewModeFromRawValue(int ra
     return std::nullopt;
 }
 
-} // namespace map
+} // namespace parking

@@ -4,6 +4,7 @@
 #include "kit/lumra_date_formatters.h"
 #include "kit/lumra_string_formatters.h"
 #include "kit/phone_number_formatter.h"
+#include "map/parking_kind.h"
 #include "model/open_time_status.h"
 #include "model/parse_time_interval.h"
 #include "platform/clock.h"
@@ -134,7 +135,7 @@ POIParkingDetailsCardContent POIParkingDetailsCardContent::make(const model::POI
                                                                 const ParkingETAInfo& etaInfo)
 {
     POIParkingDetailsCardContent content;
-    content.isOnStreet = parking.type == model::POIParkingType::on_street;
+    content.isOnStreet = map::parkingKind(parking.type).shape == map::ParkingShape::lines;
     content.name = parking.name;
     content.address = parking.address.value_or(QString());
     content.showsAddress = !content.address.isEmpty() && content.address != content.name;
@@ -190,7 +191,7 @@ MyRateContent POIParkingDetailsCardContent::myRateContent(const model::POIParkin
 {
     const QTimeZone zone = device.timeZone();
     MyRateContent panel;
-    panel.isOnStreet = parking.type == model::POIParkingType::on_street;
+    panel.isOnStreet = map::parkingKind(parking.type).shape == map::ParkingShape::lines;
     panel.title = text(panel.isOnStreet ? "on_street_your_rate" : "off_street_your_rate");
     panel.debugInfo = QLatin1Char('(') + parking.id + QLatin1Char(')');
     // Cut to the minute as shown: 10:00:45 to 10:30 is 30 minutes, not 29.

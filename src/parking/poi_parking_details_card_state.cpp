@@ -17,11 +17,10 @@
 namespace parking {
 
 POIParkingDetailsCardState::POIParkingDetailsCardState(
-    POIParkingDetailsStore& store, map::ParkingTimeStore& stay,
-    const rx::Publisher<map::POIParkingAnnotationPtr>& selectedParkingAnnotation,
-    kit::LumraBannerStore& alertStore, backend::AnalyticsUseCase& analytics, platform::UrlOpener& urlOpener,
-    kit::SystemMapsApp& mapsApp, kit::LumraAlert& alerts, const platform::Clock& clock,
-    ParkingETAInfo etaInfo, Actions actions, QObject* parent)
+    POIParkingDetailsStore& store, parking::ParkingTimeStore& stay, kit::LumraBannerStore& alertStore,
+    backend::AnalyticsUseCase& analytics, platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp,
+    kit::LumraAlert& alerts, const platform::Clock& clock, ParkingETAInfo etaInfo, Actions actions,
+    QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_stay(stay)
@@ -36,17 +35,10 @@ POIParkingDetailsCardState::POIParkingDetailsCardState(
 {
     connect(&m_store, &POIParkingDetailsStore::pOIParkingChanged, this, &POIParkingDetailsCardState::refresh);
     connect(&m_store, &POIParkingDetailsStore::errorChanged, this, &POIParkingDetailsCardState::refresh);
-    connect(&m_stay, &map::ParkingTimeStore::tmpStartDateChanged, this, &POIParkingDetailsCardState::refresh);
-    connect(&m_stay, &map::ParkingTimeStore::tmpEndDateChanged, this, &POIParkingDetailsCardState::refresh);
-    selectedParkingAnnotation
-        .sink([this](const map::POIParkingAnnotationPtr& marker) {
-            // The price the panel falls back on is the one for the stay now, not the one at opening.
-            if (!marker || marker->pointID() != m_store.pointOfInterestId() || marker->cost == m_etaInfo.cost)
-                return;
-            m_etaInfo.cost = marker->cost;
-            refresh();
-        })
-        .storeIn(m_cancellables);
+    connect(&m_stay, &parking::ParkingTimeStore::tmpStartDateChanged, this,
+            &POIParkingDetailsCardState::refresh);
+    connect(&m_stay, &parking::ParkingTimeStore::tmpEndDateChanged, this,
+            &POIParkingDetailsCardState::refresh);
     refresh();
     // The subject replays what it holds when the card comes on screen.
     m_store.presentErrorAlertPublisher()
@@ -58,6 +50,15 @@ POIParkingDetailsCardState::POIParkingDetailsCardState(
 POIParkingDetailsCardState::~POIParkingDetailsCardState()
 {
     m_cancellables.cancelAll();
+}
+
+void POIParkingDetailsCardState::followPrice(const map::POIParkingAnnotationPtr& marker)
+{
+    // The price the panel falls back on is the one for the stay now, not the one at opening.
+    if (!marker || marker->pointID() != m_store.pointOfInterestId() || marker->cost == m_etaInfo.cost)
+        return;
+    m_etaInfo.cost = marker->cost;
+    refresh();
 }
 
 QString POIParkingDetailsCardState::errorText() const
@@ -74,7 +75,7 @@ QString POIParkingDetailsCardState::errorText() const
 void POIParkingDetailsCardState::refresh()
 {
     if (const auto& parking = m_store.pOIParking()) {
-        const auto [start, end] = m_stay.stayFrom(m_clock.now());
+        const auto [start, end] = m_stay.currentStay();
         m_content = POIParkingDetailsCardContent::make(*parking, start, end, m_clock, m_etaInfo);
     } else {
         m_content = {};

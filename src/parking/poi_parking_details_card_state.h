@@ -22,10 +22,6 @@ namespace model {
 class LocationSearchResult;
 }
 
-namespace map {
-class ParkingTimeStore;
-}
-
 namespace kit {
 class LumraAlert;
 class LumraBannerStore;
@@ -37,6 +33,8 @@ class UrlOpener;
 }
 
 namespace parking {
+
+class ParkingTimeStore;
 
 // The car-park card over its details store: what the header, the your-rate panel and the sections show
 // for the planned stay (worked out again whenever the car park, the stay, the map's price for it or the
@@ -67,10 +65,8 @@ public:
     };
 
     // The store, the stay, the banner store, the analytics, the opener (calls, the other maps app) and the
-    // system maps app must outlive the card state. `selectedParkingAnnotation` is the map's selected car
-    // park, made afresh by each area answer: the one of this card brings the price for the stay now.
-    POIParkingDetailsCardState(POIParkingDetailsStore& store, map::ParkingTimeStore& stay,
-                               const rx::Publisher<map::POIParkingAnnotationPtr>& selectedParkingAnnotation,
+    // system maps app must outlive the card state.
+    POIParkingDetailsCardState(POIParkingDetailsStore& store, parking::ParkingTimeStore& stay,
                                kit::LumraBannerStore& alertStore, backend::AnalyticsUseCase& analytics,
                                platform::UrlOpener& urlOpener, kit::SystemMapsApp& mapsApp,
                                kit::LumraAlert& alerts, const platform::Clock& clock, ParkingETAInfo etaInfo,
@@ -83,6 +79,10 @@ public:
     bool hasError() const { return m_store.hasError(); }
     QString errorText() const;
     const POIParkingDetailsCardContent& content() const { return m_content; }
+
+    // The map's selected car park, made afresh by each area answer: the marker of this card's car park
+    // brings the price for the stay now; another's, or none, changes nothing.
+    void followPrice(const map::POIParkingAnnotationPtr& marker);
 
     // The card came on screen: its screen state is reported.
     Q_INVOKABLE void cardShown();
@@ -111,7 +111,7 @@ private:
     void handleError(const POIParkingDetailsStore::OptionalError& error);
 
     POIParkingDetailsStore& m_store;
-    map::ParkingTimeStore& m_stay;
+    parking::ParkingTimeStore& m_stay;
     kit::LumraBannerStore& m_alertStore;
     backend::AnalyticsUseCase& m_analytics;
     platform::UrlOpener& m_urlOpener;

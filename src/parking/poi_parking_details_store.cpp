@@ -1,5 +1,6 @@
 #include "parking/poi_parking_details_store.h"
 
+#include "map/parking_kind.h"
 #include "model/destination_result.h"
 #include "parking/parking_time_store.h"
 #include "platform/console.h"
@@ -11,7 +12,7 @@
 namespace parking {
 
 POIParkingDetailsStore::POIParkingDetailsStore(QString pointOfInterestId, model::POIParkingType parkingType,
-                                               QString detailUrl, map::ParkingTimeStore* parkingTimeStore,
+                                               QString detailUrl, parking::ParkingTimeStore* parkingTimeStore,
                                                backend::POIParkingDetailsDataSource& dataSource,
                                                const backend::UserLocationDataSource& usersLocationDataSource,
                                                platform::UrlOpener& urlOpener,
@@ -68,11 +69,10 @@ void POIParkingDetailsStore::fetchDetails()
     std::optional<QString> startTime;
     std::optional<QString> endTime;
     if (m_parkingTimeStore) {
-        const auto stay = m_parkingTimeStore->stayFrom(m_parkingTimeStore->clock().now());
-        m_parkingTimeStore->refreshParkingTimeRange();
+        const auto stay = m_parkingTimeStore->currentStayToPrice();
         const QTimeZone deviceZone = m_parkingTimeStore->clock().timeZone();
-        startTime = map::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
-        endTime = map::ParkingTimeStore::requestTimeText(stay.end, deviceZone);
+        startTime = parking::ParkingTimeStore::requestTimeText(stay.start, deviceZone);
+        endTime = parking::ParkingTimeStore::requestTimeText(stay.end, deviceZone);
     }
     std::optional<double> latitude;
     std::optional<double> longitude;
@@ -121,7 +121,7 @@ std::optional<qint64> POIParkingDetailsStore::getDistance() const
 
 void POIParkingDetailsStore::updateParking(const map::POIParkingAnnotationPtr& searchPoi)
 {
-    if (!searchPoi || searchPoi->type() != model::POIParkingType::off_street)
+    if (!searchPoi || map::parkingKind(searchPoi->type()).shape != map::ParkingShape::pins)
         return;
     if (!pOIParking())
         return;

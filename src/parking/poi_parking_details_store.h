@@ -37,7 +37,7 @@ class POIParkingDetailsStore : public QObject,
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Car-park stores are made by the card coordinator")
-    Q_PROPERTY(map::ParkingTimeStore* parkingTimeStore READ parkingTimeStore CONSTANT)
+    Q_PROPERTY(parking::ParkingTimeStore* parkingTimeStore READ parkingTimeStore CONSTANT)
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY pOIParkingChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(QString errorDescription READ errorDescription NOTIFY errorChanged)
@@ -53,7 +53,7 @@ public:
     // the location source must outlive the store; without a stay store the request carries no stay.
     // Starts the load.
     POIParkingDetailsStore(QString pointOfInterestId, model::POIParkingType parkingType, QString detailUrl,
-                           map::ParkingTimeStore* parkingTimeStore,
+                           parking::ParkingTimeStore* parkingTimeStore,
                            backend::POIParkingDetailsDataSource& dataSource,
                            const backend::UserLocationDataSource& usersLocationDataSource,
                            platform::UrlOpener& urlOpener, LocationSearchResultPtr selectedSearchResult,
@@ -63,7 +63,7 @@ public:
     const QString& pointOfInterestId() const { return m_pointOfInterestId; }
     model::POIParkingType parkingType() const { return m_parkingType; }
     const QString& detailUrl() const { return m_detailUrl; }
-    map::ParkingTimeStore* parkingTimeStore() const { return m_parkingTimeStore; }
+    parking::ParkingTimeStore* parkingTimeStore() const { return m_parkingTimeStore; }
     const LocationSearchResultPtr& selectedSearchResult() const { return m_selectedSearchResult; }
     // Takes the card's booking link; the views the store is handed to open it there.
     platform::UrlOpener& urlOpener() const { return m_urlOpener; }
@@ -113,7 +113,7 @@ private:
     QString m_pointOfInterestId;
     model::POIParkingType m_parkingType;
     QString m_detailUrl;
-    QPointer<map::ParkingTimeStore> m_parkingTimeStore;
+    QPointer<parking::ParkingTimeStore> m_parkingTimeStore;
     backend::POIParkingDetailsDataSource& m_dataSource;
     const backend::UserLocationDataSource& m_usersLocationDataSource;
     platform::UrlOpener& m_urlOpener;

@@ -8,7 +8,7 @@ namespace parking {
 POIParkingDetailsStoreFactory::POIParkingDetailsStoreFactory(backend::POIParkingDetailsDataSource& dataSource,
                                                              const backend::UserLocationDataSource& location,
                                                              platform::UrlOpener& urlOpener,
-                                                             map::ParkingTimeStore& stay)
+                                                             parking::ParkingTimeStore& stay)
     : m_dataSource(dataSource)
     , m_location(location)
     , m_urlOpener(urlOpener)

@@ -8,10 +8,6 @@ class POIParkingDetailsDataSource;
 class UserLocationDataSource;
 } // namespace backend
 
-namespace map {
-class ParkingTimeStore;
-}
-
 namespace platform {
 class UrlOpener;
 }
@@ -19,6 +15,7 @@ class UrlOpener;
 namespace parking {
 
 class POIParkingDetailsStore;
+class ParkingTimeStore;
 
 // Makes each car-park card's details store over the backend client and the device position, for the
 // planned stay.
@@ -27,7 +24,7 @@ public:
     // All must outlive the factory and every store it makes.
     POIParkingDetailsStoreFactory(backend::POIParkingDetailsDataSource& dataSource,
                                   const backend::UserLocationDataSource& location,
-                                  platform::UrlOpener& urlOpener, map::ParkingTimeStore& stay);
+                                  platform::UrlOpener& urlOpener, parking::ParkingTimeStore& stay);
 
     std::shared_ptr<cards::ParkingDetailsStore>
     makeStore(const QString& pointOfInterestId, model::POIParkingType parkingType, const QString& detailUrl,
@@ -39,7 +36,7 @@ private:
     backend::POIParkingDetailsDataSource& m_dataSource;
     const backend::UserLocationDataSource& m_location;
     platform::UrlOpener& m_urlOpener;
-    map::ParkingTimeStore& m_stay;
+    parking::ParkingTimeStore& m_stay;
     cards::MadeStores<cards::ParkingDetailsStore, POIParkingDetailsStore> m_made;
 };
 

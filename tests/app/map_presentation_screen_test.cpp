@@ -1354,7 +1354,7 @@ TEST_F(MapPresentationScreenTest, AWrappedStayLiftsTheMapsLogoAboveTheFilterButt
     const QRectF unlifted = logoBox();
 
     // Tomorrow from 07:00 to 09:00: the summary names both days and wraps at this width.
-    map::ParkingTimeStore& times = m_screen->parkingArea().parkingTimeStore();
+    parking::ParkingTimeStore& times = m_screen->parkingArea().parkingTimeStore();
     const QDateTime start(times.startDate().date().addDays(1), QTime(7, 0), times.startDate().timeZone());
     times.setStartDate(start);
     times.setEndDate(start.addSecs(2 * 3600));
@@ -1505,6 +1505,42 @@ TEST_F(MapPresentationScreenTest, TheSortPickerAppliesToTheFilterItOpenedWith)
     EXPECT_EQ(opened->isSortBy(), model::ParkingSortType::price);
     EXPECT_EQ(later->isSortBy(), model::ParkingSortType::distance);
     EXPECT_FALSE(m_screen->viewState().showSortByParkingTimePickerPresented());
+}
+
+TEST_F(MapPresentationScreenTest, AnOpenCarParkCardFollowsTheMapsSelectedCarPark)
+{
+    struct FollowingStore final : cards::ParkingDetailsStore {
+        QStringList updates;
+        void cancelFetchDetails() override {}
+        void updateParking(const map::POIParkingAnnotationPtr& marker) override
+        {
+            updates.append(marker->pointID());
+        }
+    };
+    const auto carPark = [](const QString& id) {
+        auto annotation = std::make_shared<map::POIParkingAnnotation>(model::POIParkingType::off_street,
+                                                                      QStringLiteral("off_street_") + id);
+        annotation->detailUrl = QStringLiteral("/parking/") + id;
+        return map::POIParkingAnnotationPtr(annotation);
+    };
+    makeScreen();
+    auto details = std::make_shared<FollowingStore>();
+    m_screen->store().setPOIParkingDetailsStore(details);
+    screenStore().setSelectedParkingAnnotation(carPark("1"));
+    EXPECT_TRUE(details->updates.isEmpty());
+    m_screen->viewState().setPOIParkingDetailsCardPresented(true);
+    m_scheduler.runOneTurn();
+    ASSERT_TRUE(m_screen->controller()->layers().parkingCard);
+    // The marker of the moment when the card came, then each new one; an empty selection is skipped.
+    screenStore().setSelectedParkingAnnotation(nullptr);
+    screenStore().setSelectedParkingAnnotation(carPark("2"));
+    EXPECT_EQ(details->updates, (QStringList{"off_street_1", "off_street_2"}));
+
+    // A closed card follows nothing.
+    m_screen->viewState().setPOIParkingDetailsCardPresented(false);
+    m_scheduler.runOneTurn();
+    screenStore().setSelectedParkingAnnotation(carPark("3"));
+    EXPECT_EQ(details->updates.size(), 2);
 }
 
 TEST_F(MapPresentationScreenTest, TheCarParkCardAndTheStayPickerFillTheirSlots)

@@ -425,12 +425,19 @@ public:
     }
 };
 
-// The parking side as the cards reach it through the map store: each query asked for, in order, and
-// how many re-sorts.
-class RecordingParkingQuery final : public map::ParkingQuery {
+// The parking side as the cards and the map store reach it: each query asked for (the cards' retries
+// and the regions the map publishes), in order, and how many re-sorts.
+class RecordingParkingQuery final : public cards::ParkingQuery {
 public:
     QStringList queries;
     int resorts = 0;
+
+    // Queries each region the store publishes, as the area store does.
+    void follow(map::MapStore& store)
+    {
+        m_regions = store.parkingRegionPublisher().publisher().sink(
+            [this](const model::MapRegion&) { queries.append(query("region")); });
+    }
 
     // "region" or "retry", then " around the user" and " forced" where asked.
     static QString query(const char* kind, bool aroundUser = false, bool forced = false)
@@ -438,16 +445,14 @@ public:
         return QLatin1String(kind) + (aroundUser ? QStringLiteral(" around the user") : QString()) +
                (forced ? QStringLiteral(" forced") : QString());
     }
-    void fetchPointsOfInterestParking(const model::MapRegion&, bool shouldUseUserPosition,
-                                      bool forceReload) override
-    {
-        queries.append(query("region", shouldUseUserPosition, forceReload));
-    }
     void retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload) override
     {
         queries.append(query("retry", shouldUseUserPosition, forceReload));
     }
     void resortParking() override { ++resorts; }
+
+private:
+    rx::Cancellable m_regions;
 };
 
 // The favourites store as the coordinator sees it: lists it reads, a log of what it was told, and a
@@ -501,7 +506,7 @@ protected:
         m_store = std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore),
             cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});
-        m_store->mapStore().setParkingQuery(&m_parkingQueries);
+        m_parkingQueries.follow(m_store->mapStore());
         settle();
     }
     ~MapRulesFixture() override
@@ -518,7 +523,8 @@ protected:
             cards::CardPresentationStateCoordinator::Services{
                 m_stopFactory, m_parkingFactory, m_session, m_fakes.destinationSearch, m_fakes.journeyPlanner,
                 m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData, m_location,
-                map::MapStore::Configuration(m_configuration), mapViews(), m_session, m_notifications},
+                map::MapStore::Configuration(m_configuration), mapViews(), m_session, m_notifications, {},
+                &m_parkingQueries},
             allCardFamilies());
         return *m_coordinator;
     }

@@ -615,36 +615,6 @@ TEST_F(MapPresentationControllerTest, DroppedPinAndChosenPlaceActions)
     EXPECT_EQ(mapStore().pinOnMapAnnotations()[0]->pointId(), "q");
 }
 
-TEST_F(MapPresentationControllerTest, AnOpenCarParkCardFollowsTheMapsSelectedCarPark)
-{
-    struct FollowingStore final : cards::ParkingDetailsStore {
-        QStringList updates;
-        void cancelFetchDetails() override {}
-        void updateParking(const map::POIParkingAnnotationPtr& marker) override
-        {
-            updates.append(marker->pointID());
-        }
-    };
-    auto& screen = controller();
-    auto details = std::make_shared<FollowingStore>();
-    m_store->setPOIParkingDetailsStore(details);
-    mapStore().setSelectedParkingAnnotation(carPark("1"));
-    EXPECT_TRUE(details->updates.isEmpty());
-    viewState().setPOIParkingDetailsCardPresented(true);
-    turn();
-    ASSERT_TRUE(screen.layers().parkingCard);
-    // The marker of the moment when the card came, then each new one; an empty selection is skipped.
-    mapStore().setSelectedParkingAnnotation(nullptr);
-    mapStore().setSelectedParkingAnnotation(carPark("2"));
-    EXPECT_EQ(details->updates, (QStringList{"off_street_1", "off_street_2"}));
-
-    // A closed card follows nothing.
-    viewState().setPOIParkingDetailsCardPresented(false);
-    turn();
-    mapStore().setSelectedParkingAnnotation(carPark("3"));
-    EXPECT_EQ(details->updates.size(), 2);
-}
-
 // --- The return from guidance ---
 
 TEST_F(MapPresentationControllerTest, ReturnFromGuidanceAsksFeedbackByEditionFinishedAndDistance)

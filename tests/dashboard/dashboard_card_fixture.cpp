@@ -29,7 +29,6 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition, platform::ManualC
     store = std::make_unique<cards::CardPresentationStore>(
         std::move(mapStore), cards::CardPresentationStore::Services{location, *identity, defaults, clock});
     area = std::make_unique<parking::ParkingAreaStore>(store->mapStore(), mapData, location, stay);
-    store->mapStore().setParkingQuery(area.get());
     viewState.presentSearchDestinationView()
         .publisher()
         .sink([this](rx::Unit) { ++searchRequests; })

@@ -105,7 +105,7 @@ public:
     platform::MemoryUserDefaults defaults;
     std::unique_ptr<cards::CardPresentationStore> store;
     // The planned stay, as the map screen holds it.
-    map::ParkingTimeStore stay{clock};
+    parking::ParkingTimeStore stay{clock};
     std::unique_ptr<parking::ParkingAreaStore> area;
     cards::CardPresentationViewState viewState;
     shell::SettingsViewState settings;

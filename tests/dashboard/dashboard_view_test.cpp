@@ -337,7 +337,7 @@ TEST_F(DashboardViewTest, AWrappedStaySummaryIsNeverCutAtTheBottomOfTheRestingCa
     EXPECT_DOUBLE_EQ(m_harness->root()->property("shownTopPadding").toReal(), state().maximumTopPadding());
 
     // Tomorrow from 07:00 to 09:00: "Parking from <day> 07:00 to <day> 09:00".
-    map::ParkingTimeStore& times = f->parkingArea().parkingTimeStore();
+    parking::ParkingTimeStore& times = f->parkingArea().parkingTimeStore();
     const QDateTime nowStart = times.startDate();
     const QDateTime nowEnd = times.endDate();
     const QDateTime start(times.startDate().date().addDays(1), QTime(7, 0), times.startDate().timeZone());

@@ -1,4 +1,4 @@
-#include "handing_parking_query.h"
+#include "handing_parking_side.h"
 #include "kit/ui/kit_theme.h"
 #include "map/map_marker_list.h"
 #include "map_view_fixture.h"
@@ -631,8 +631,8 @@ TEST_F(MapMarkersViewTest, CarParksAreReadWithThePriceTheirPinShowsAndAClusterAs
     store().setActiveMap(map::FilterPOIType::parking);
     rest();
     // The same region as the stops': asked for again under the parking filter.
-    maptest::HandingParkingQuery parkingSide(store(), m_data);
-    store().retryFetchPOIParking(false, false);
+    maptest::HandingParkingSide parkingSide(store(), m_data);
+    parkingSide.retry();
     ASSERT_FALSE(m_data.parking.isEmpty());
     answerParking(carParksAt({{"P-2", "Elizabeth St Garage", -1, {250, 300}},
                               {"P-1", "Queen Victoria Market Car Park", 12.5, {120, 200}}}));

@@ -205,52 +205,29 @@ TEST_F(MapStoreState, AResetStoreFollowsNothingAndSaysGoodbyeWhenItGoes)
     EXPECT_EQ(m_console.lines(), QStringList{"deinit MapStore"});
 }
 
-// Records what the map store hands the parking side.
-class RecordingParkingQuery final : public ParkingQuery {
-public:
-    QStringList calls;
-    void fetchPointsOfInterestParking(const model::MapRegion& region, bool shouldUseUserPosition,
-                                      bool forceReload) override
-    {
-        calls << QStringLiteral("fetch %1 %2 %3")
-                     .arg(QString::number(region.zoomLevel), flag(shouldUseUserPosition), flag(forceReload));
-    }
-    void retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload) override
-    {
-        calls << QStringLiteral("retry %1 %2").arg(flag(shouldUseUserPosition), flag(forceReload));
-    }
-    void resortParking() override { calls << QStringLiteral("resort"); }
-
-private:
-    static QString flag(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
-};
-
-TEST_F(MapStoreState, TheParkingQueryIsHandedTheRestedRegionsAndTheCardsCalls)
+TEST_F(MapStoreState, TheRestedRegionsAndTheLoadErrorRetryArePublishedForParking)
 {
-    // Without a parking query nothing is asked, and nothing breaks.
+    // With nobody to hear them nothing is asked, and nothing breaks.
     store().setActiveMap(FilterPOIType::parking);
     store().setMapRegion(maptest::region(cbdLatitude, cbdLongitude, 14.5));
     rest();
-    store().retryFetchPOIParking(true, true);
-    store().resortParking();
     store().retryRegionQuery();
     EXPECT_TRUE(m_data.parking.isEmpty());
 
-    RecordingParkingQuery query;
-    store().setParkingQuery(&query);
+    QStringList published;
+    rx::Cancellable hearing = store().parkingRegionPublisher().publisher().sink(
+        [&](const model::MapRegion& region) { published << QString::number(region.zoomLevel); });
     store().setMapRegion(maptest::region(cbdLatitude, cbdLongitude, 15));
     rest();
-    store().retryFetchPOIParking(true, false);
-    store().resortParking();
     store().retryRegionQuery();
     // The stop layer's regions and retries go to the stop query.
     store().setActiveMap(FilterPOIType::public_transport);
     store().setMapRegion(maptest::region(cbdLatitude, cbdLongitude, 16));
     rest();
     store().retryRegionQuery();
-    EXPECT_EQ(query.calls, (QStringList{"fetch 15 no no", "retry yes no", "resort", "fetch 15 no no"}));
+    EXPECT_EQ(published, (QStringList{"15", "15"}));
     EXPECT_EQ(m_data.stops.size(), 2);
-    store().setParkingQuery(nullptr);
+    EXPECT_TRUE(m_data.parking.isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "backend/scoped_fatal_hook.h"
-#include "handing_parking_query.h"
+#include "handing_parking_side.h"
 #include "kit/localized_string.h"
 #include "kit/ui/kit_theme.h"
 #include "kit/ui/lumra_alert.h"
@@ -71,7 +71,7 @@ protected:
     void restOn(FilterPOIType filter)
     {
         if (!m_parkingSide)
-            m_parkingSide = std::make_unique<maptest::HandingParkingQuery>(store(), m_data);
+            m_parkingSide = std::make_unique<maptest::HandingParkingSide>(store(), m_data);
         store().setActiveMap(filter);
         store().setMapRegion(region(cbdLatitude, cbdLongitude));
         rest();
@@ -95,7 +95,7 @@ protected:
         [this](const std::optional<backend::BackendError>& e) { m_loadingErrors.append(e); });
     std::unique_ptr<map::LumraMapViewState> m_state;
     // The region chain's parking queries reach the data source through it.
-    std::unique_ptr<maptest::HandingParkingQuery> m_parkingSide;
+    std::unique_ptr<maptest::HandingParkingSide> m_parkingSide;
     std::unique_ptr<testsupport::QmlHarness> m_harness;
 };
 

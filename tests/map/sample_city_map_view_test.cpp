@@ -3,7 +3,7 @@
 #include "backend/network_manager.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_store.h"
-#include "handing_parking_query.h"
+#include "handing_parking_side.h"
 #include "kit/ui/kit_theme.h"
 #include "map_view_fixture.h"
 #include "platform/device_info.h"
@@ -165,8 +165,8 @@ TEST_F(SampleCityMapViewTest, ShowsTheCitysCarParksAndOnStreetParkingUnderThePar
         // Close enough for the on-street stretches and the car parks one by one; the card coordinator queries
         // the region as the parking filter comes on.
         map().setCamera(mapkit::CameraOptions{{}, {}, 14.5, {}, {}});
-        maptest::HandingParkingQuery parkingSide(store(), *m_client);
-        store().retryFetchPOIParking(false, false);
+        maptest::HandingParkingSide parkingSide(store(), *m_client);
+        parkingSide.retry();
         ASSERT_TRUE(settle([&] { return store().pOIParkingAnnotations().has_value(); })) << "no answer";
         const auto& parking = *store().pOIParkingAnnotations();
         const auto count = [&](model::POIParkingType type) {

@@ -1,4 +1,4 @@
-#include "handing_parking_query.h"
+#include "handing_parking_side.h"
 #include "map_store_fixture.h"
 
 #include "model/answer_memory.h"
@@ -20,7 +20,7 @@ namespace {
 class StopQuery : public MapStoreFixture {
 protected:
     // The region chain's parking queries reach the data source through it.
-    maptest::HandingParkingQuery m_parkingSide{store(), m_data};
+    maptest::HandingParkingSide m_parkingSide{store(), m_data};
 
     // What the region chain asked for so far, in order: "stop" or "parking".
     QStringList queries() const

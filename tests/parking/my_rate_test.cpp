@@ -181,8 +181,8 @@ protected:
             QStringLiteral("off_street_P-301"), model::POIParkingType::off_street, QString(), &stay, source,
             location, opener, nullptr);
         cardState = std::make_unique<parking::POIParkingDetailsCardState>(
-            *store, stay, rx::Publisher<map::POIParkingAnnotationPtr>(), banner, analytics, opener, *mapsApp,
-            testsupport::appAlerts(), device.clock, info, parking::POIParkingDetailsCardState::Actions());
+            *store, stay, banner, analytics, opener, *mapsApp, testsupport::appAlerts(), device.clock, info,
+            parking::POIParkingDetailsCardState::Actions());
         source.requests.back().promise->resolve(body);
         settle();
         return loadQml(R"(
@@ -204,7 +204,7 @@ protected:
                        {{"cardState", QVariant::fromValue<QObject*>(cardState.get())}}, {390, 260});
     }
 
-    map::ParkingTimeStore stay{device.clock};
+    parking::ParkingTimeStore stay{device.clock};
     FakeParkingDetails source;
     FakeLocation location;
     platform::RecordingUrlOpener opener;

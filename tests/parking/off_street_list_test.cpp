@@ -90,7 +90,7 @@ protected:
                         favourites,
                         map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
                                                     testsupport::appModals(), device.clock}};
-    map::ParkingTimeStore stay{device.clock};
+    parking::ParkingTimeStore stay{device.clock};
     parking::ParkingAreaStore area{store, mapData, location, stay};
     cards::CardPresentationViewState viewState;
     OffStreetParkingList list{store, area, viewState, location};

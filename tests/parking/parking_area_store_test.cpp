@@ -7,6 +7,7 @@ using maptest::melbourne;
 using maptest::region;
 using parking::ParkingAreaStore;
 using parking::ParkingFilterStore;
+using parking::ParkingTimeType;
 
 namespace {
 
@@ -31,12 +32,11 @@ protected:
     {
         if (!m_area) {
             m_area = std::make_unique<ParkingAreaStore>(store(), m_data, m_location, m_stay);
-            store().setParkingQuery(m_area.get());
             m_scheduler.runUntilIdle();
         }
         return *m_area;
     }
-    map::ParkingTimeStore m_stay{m_clock};
+    parking::ParkingTimeStore m_stay{m_clock};
     std::unique_ptr<ParkingAreaStore> m_area;
 };
 

@@ -85,9 +85,11 @@ protected:
         actions.close = [this] { ++closed; };
         actions.openParkingTimePicker = [this] { ++pickerOpened; };
         actions.planTo = [this](const auto& destination) { plannedTo.append(destination); };
-        cardState = std::make_unique<POIParkingDetailsCardState>(
-            *store, stay, selectedMarker.publisher(), banner, analytics, opener, *mapsApp,
-            testsupport::appAlerts(), device.clock, etaInfo, std::move(actions));
+        cardState = std::make_unique<POIParkingDetailsCardState>(*store, stay, banner, analytics, opener,
+                                                                 *mapsApp, testsupport::appAlerts(),
+                                                                 device.clock, etaInfo, std::move(actions));
+        following = selectedMarker.publisher().sink(
+            [this](const map::POIParkingAnnotationPtr& marker) { cardState->followPrice(marker); });
     }
     bool loadCard()
     {
@@ -121,9 +123,10 @@ protected:
     platform::RecordingUrlOpener opener{{"tel", "maps", "https"}};
     std::unique_ptr<kit::SystemMapsApp> mapsApp = kit::SystemMapsApp::viaUrlOpener(opener);
     static constexpr const char* carParkId = "off_street_P-301";
-    map::ParkingTimeStore stay{device.clock};
-    // The map's selected car park, as each area answer makes it afresh.
+    parking::ParkingTimeStore stay{device.clock};
+    // The map's selected car park, as each area answer makes it afresh; the slot hands each to the card.
     rx::CurrentValueSubject<map::POIParkingAnnotationPtr> selectedMarker{nullptr};
+    rx::Cancellable following;
     FakeParkingDetails source;
     FakeLocation location;
     // Never reports, as a machine whose network path is not known yet.

@@ -1,4 +1,5 @@
 #include "map/map_test_support.h"
+#include "map/parking_kind.h"
 #include "parking/parking_filter_store.h"
 #include "parking/parking_time_store.h"
 #include "platform/manual_clock.h"
@@ -6,8 +7,12 @@
 #include <QSignalSpy>
 #include <QTimeZone>
 
+#include <algorithm>
+
 using namespace map;
 using parking::ParkingFilterStore;
+using parking::ParkingTimeStore;
+using parking::ParkingTimeType;
 
 namespace {
 
@@ -195,9 +200,9 @@ TEST_F(ParkingStay, AStayThatStartsNowIsTakenFromTheCurrentTimeAndAPlannedOneAsI
             store.startDatePublisher().dropFirst().sink([&](const QDateTime&) { ++writes; }));
         subscriptions.insert(store.endDatePublisher().dropFirst().sink([&](const QDateTime&) { ++writes; }));
         m_clock.setNow(c.now);
-        EXPECT_EQ(store.stayFrom(c.now), (ParkingTimeStore::Stay{c.shownStart, c.shownEnd}));
+        EXPECT_EQ(store.currentStay(), (ParkingTimeStore::Stay{c.shownStart, c.shownEnd}));
         // Read for a query, the summary follows the stay as shown.
-        store.refreshParkingTimeRange();
+        EXPECT_EQ(store.currentStayToPrice(), (ParkingTimeStore::Stay{c.shownStart, c.shownEnd}));
         EXPECT_EQ(store.parkingTimeRange(),
                   ParkingTimeStore::calcParkingTimeRange(c.shownStart, c.shownEnd, m_clock));
         // Only the picker writes the stay.
@@ -215,7 +220,10 @@ TEST_F(ParkingStay, ASummaryOfAStayThatStartsNowFollowsTheTimeItIsReadAt)
     store.setEndDate(dec(9, 17, 0));
     EXPECT_EQ(store.parkingTimeRange(), QStringLiteral("Parking today from 10:12 to 17:00"));
     m_clock.setNow(dec(9, 11, 5));
-    store.refreshParkingTimeRange();
+    // Read to be shown, the stay leaves the summary as it is.
+    store.currentStay();
+    EXPECT_EQ(store.parkingTimeRange(), QStringLiteral("Parking today from 10:12 to 17:00"));
+    store.currentStayToPrice();
     EXPECT_EQ(store.parkingTimeRange(), QStringLiteral("Parking today from 11:05 to 17:00"));
 }
 
@@ -244,6 +252,42 @@ TEST(ParkingFilter, TheChosenKindsAndTheHeightMakeTheFilter)
         filter.setHeightValue(c.height);
         EXPECT_EQ(filter.getfilterType(), c.type);
         EXPECT_EQ(filter.isdifferenceWithDefault(), c.differs);
+    }
+}
+
+TEST(ParkingKinds, EveryKindHasOneRowWhichTheFilterOffersInTheTablesOrder)
+{
+    for (const model::POIParkingType type : model::allPOIParkingTypes()) {
+        SCOPED_TRACE(model::rawValue(type).toStdString());
+        const auto rows = std::ranges::count_if(
+            map::parkingKinds(), [type](const map::ParkingKind& row) { return row.type == type; });
+        EXPECT_EQ(rows, 1);
+    }
+    ParkingFilterStore filter;
+    const auto kinds = map::parkingKinds();
+    ASSERT_EQ(filter.listMultiChoice().size(), qsizetype(kinds.size()));
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(filter.listMultiChoice()[qsizetype(i)].first, kinds[i].key());
+        EXPECT_EQ(filter.listMultiChoice()[qsizetype(i)].second, kinds[i].filterTitle());
+    }
+    EXPECT_EQ(filter.parkingTypeSelect(), ParkingFilterStore::allKinds());
+    EXPECT_EQ(map::parkingKind(model::POIParkingType::off_street).shape, map::ParkingShape::pins);
+    EXPECT_EQ(map::parkingKind(model::POIParkingType::on_street).shape, map::ParkingShape::lines);
+
+    using model::POIParkingType;
+    const struct {
+        QList<int> chosen;
+        QList<POIParkingType> kinds;
+    } cases[] = {
+        {{0, 1}, {POIParkingType::off_street, POIParkingType::on_street}},
+        {{1, 0}, {POIParkingType::on_street, POIParkingType::off_street}},
+        {{1}, {POIParkingType::on_street}},
+        {{}, {}},
+        {{5, -1}, {}},
+    };
+    for (const auto& c : cases) {
+        filter.setParkingTypeSelect(c.chosen);
+        EXPECT_EQ(filter.chosenKinds(), c.kinds);
     }
 }
 

@@ -47,7 +47,7 @@ TEST(ParkingTexts, StayTimesForTheQueryWhateverTheDevice)
     const QDateTime at = QDateTime(QDate(2026, 12, 9), QTime(14, 30, 59), QTimeZone(11 * 3600));
     for (const auto& c : cases) {
         const Device device(at, c.zone, c.locale);
-        EXPECT_EQ(map::ParkingTimeStore::requestTimeText(at, device.clock.timeZone()),
+        EXPECT_EQ(parking::ParkingTimeStore::requestTimeText(at, device.clock.timeZone()),
                   QString::fromUtf8(c.text))
             << c.locale.name().toStdString();
     }

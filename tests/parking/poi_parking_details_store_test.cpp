@@ -34,7 +34,7 @@ protected:
     std::unique_ptr<POIParkingDetailsStore>
     make(const QString& id = QStringLiteral("off_street_1234"),
          model::POIParkingType type = model::POIParkingType::off_street,
-         map::ParkingTimeStore* stayStore = nullptr,
+         parking::ParkingTimeStore* stayStore = nullptr,
          POIParkingDetailsStore::LocationSearchResultPtr place = {})
     {
         return std::make_unique<POIParkingDetailsStore>(id, type, QStringLiteral("/detail"),
@@ -48,7 +48,7 @@ protected:
     }
 
     Device device{QDateTime(QDate(2026, 12, 9), QTime(14, 20), plusEleven), plusEleven};
-    map::ParkingTimeStore stay{device.clock};
+    parking::ParkingTimeStore stay{device.clock};
     FakeParkingDetails source;
     FakeLocation location;
     platform::RecordingUrlOpener opener;
@@ -93,7 +93,7 @@ TEST_F(ParkingDetailsStoreTest, LoadsTheCarParkForTheStayAtOnce)
 
 TEST_F(ParkingDetailsStoreTest, AStayThatStartsNowIsPricedFromTheCurrentMinute)
 {
-    map::ParkingTimeStore now(device.clock); // made at 14:20 for half an hour
+    parking::ParkingTimeStore now(device.clock); // made at 14:20 for half an hour
     device.clock.setNow(QDateTime(QDate(2026, 12, 9), QTime(14, 47, 10), plusEleven));
     auto store = make(QStringLiteral("off_street_1234"), model::POIParkingType::off_street, &now);
     ASSERT_EQ(source.requests.size(), 1u);

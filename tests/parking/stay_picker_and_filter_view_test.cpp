@@ -44,9 +44,10 @@ protected:
                        {{"pickerState", QVariant::fromValue<QObject*>(&state)}}, {390, 844});
     }
 
-    map::ParkingTimeStore stay{device.clock};
+    parking::ParkingTimeStore stay{device.clock};
     parking::ParkingSearchTimePickerState state{
-        stay, wed(11, 0), wed(11, 0), wed(12, 0), map::ParkingDateTimeSelectionType::arriving, device.clock};
+        stay,        wed(11, 0), wed(11, 0), wed(12, 0), parking::ParkingDateTimeSelectionType::arriving,
+        device.clock};
 };
 
 TEST_F(StayPickerView, NowAndDoneWriteTheStay)

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 
 using namespace parking_test;
-using Kind = map::ParkingDateTimeSelectionType;
+using Kind = parking::ParkingDateTimeSelectionType;
 using parking::ParkingSearchTimePickerState;
 
 namespace {
@@ -28,7 +28,7 @@ protected:
     }
 
     Device device{dec(9, 10, 0), plusEleven};
-    map::ParkingTimeStore stay{device.clock};
+    parking::ParkingTimeStore stay{device.clock};
 };
 
 TEST_F(StayPicker, OpeningAppliesNoRule)

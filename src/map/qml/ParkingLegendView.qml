@@ -3,9 +3,9 @@ import QtQuick
 import Lumra.Kit
 import Lumra.Map
 
-// The parking legend: the three car-park pins and the three colours of on-street parking. Presented
-// as a modal; it closes itself, and its first closing after the automatic showing starts the pulse
-// hint around the legend button.
+// The parking legend: a section per parking kind, with the three car-park pins or the three colours of
+// on-street parking. Presented as a modal; it closes itself, and its first closing after the automatic
+// showing starts the pulse hint around the legend button.
 Item {
     id: root
 
@@ -67,99 +67,103 @@ Item {
             width: parent.width - 52
             spacing: 10
 
-            Text {
-                objectName: "parking-legend-off-street-title"
-                width: parent.width
-                text: Theme.text("map_parkingLegend_off_street_title")
-                font: Theme.font(12, "medium")
-                color: Theme.colors.appTextColor
-                wrapMode: Text.Wrap
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-
+            // One section per parking kind, in the table's order: its pins' states or its lines' colours.
             Repeater {
-                model: root.offStreetRows
+                model: Legends.parkingKinds
 
-                Item {
-                    id: offStreetRow
+                Column {
+                    id: section
 
                     required property var modelData
+                    required property int index
 
-                    objectName: "parking-legend-" + modelData.id
                     width: parent.width
-                    height: Math.max(pin.height, offStreetText.height)
+                    spacing: 10
 
-                    Image {
-                        id: pin
-                        objectName: offStreetRow.objectName + "-pin"
-                        anchors.verticalCenter: parent.verticalCenter
-                        source: Theme.image(offStreetRow.modelData.image)
+                    Text {
+                        objectName: "parking-legend-" + section.modelData.name + "-title"
+                        width: parent.width
+                        topPadding: section.index > 0 ? 24 : 0
+                        text: Theme.text(section.modelData.titleKey)
+                        font: Theme.font(12, "medium")
+                        color: Theme.colors.appTextColor
+                        wrapMode: Text.Wrap
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
 
-                        Text {
-                            objectName: offStreetRow.objectName + "-rate-label"
-                            visible: offStreetRow.modelData.id === "plOffStreetRate"
-                            anchors.centerIn: parent
-                            text: Legends.textOrKey("$12")
-                            font: Theme.font(10, "medium")
-                            color: Legends.colors.price
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                    Repeater {
+                        model: section.modelData.shape === "pins" ? root.offStreetRows : []
+
+                        Item {
+                            id: offStreetRow
+
+                            required property var modelData
+
+                            objectName: "parking-legend-" + modelData.id
+                            width: parent.width
+                            height: Math.max(pin.height, offStreetText.height)
+
+                            Image {
+                                id: pin
+                                objectName: offStreetRow.objectName + "-pin"
+                                anchors.verticalCenter: parent.verticalCenter
+                                source: Theme.image(offStreetRow.modelData.image)
+
+                                Text {
+                                    objectName: offStreetRow.objectName + "-rate-label"
+                                    visible: offStreetRow.modelData.id === "plOffStreetRate"
+                                    anchors.centerIn: parent
+                                    text: Legends.textOrKey("$12")
+                                    font: Theme.font(10, "medium")
+                                    color: Legends.colors.price
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
+                                }
+                            }
+
+                            RowText {
+                                id: offStreetText
+                                objectName: offStreetRow.objectName + "-text"
+                                x: pin.width + 8
+                                width: Math.min(implicitWidth, offStreetRow.width - x - 20)
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: Theme.text(offStreetRow.modelData.key)
+                            }
                         }
                     }
 
-                    RowText {
-                        id: offStreetText
-                        objectName: offStreetRow.objectName + "-text"
-                        x: pin.width + 8
-                        width: Math.min(implicitWidth, offStreetRow.width - x - 20)
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: Theme.text(offStreetRow.modelData.key)
-                    }
-                }
-            }
+                    Repeater {
+                        model: section.modelData.shape === "lines" ? root.onStreetRows : []
 
-            Text {
-                objectName: "parking-legend-on-street-title"
-                width: parent.width
-                topPadding: 24
-                text: Theme.text("map_parkingLegend_on_street_title")
-                font: Theme.font(12, "medium")
-                color: Theme.colors.appTextColor
-                wrapMode: Text.Wrap
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
+                        Item {
+                            id: onStreetRow
 
-            Repeater {
-                model: root.onStreetRows
+                            required property var modelData
 
-                Item {
-                    id: onStreetRow
+                            objectName: "parking-legend-" + modelData.id
+                            width: parent.width
+                            height: Math.max(24, onStreetText.height)
 
-                    required property var modelData
+                            Rectangle {
+                                id: capsule
+                                objectName: onStreetRow.objectName + "-line"
+                                width: 23
+                                height: 4
+                                radius: 2
+                                anchors.verticalCenter: parent.verticalCenter
+                                color: Legends.colors[onStreetRow.modelData.color]
+                            }
 
-                    objectName: "parking-legend-" + modelData.id
-                    width: parent.width
-                    height: Math.max(24, onStreetText.height)
-
-                    Rectangle {
-                        id: capsule
-                        objectName: onStreetRow.objectName + "-line"
-                        width: 23
-                        height: 4
-                        radius: 2
-                        anchors.verticalCenter: parent.verticalCenter
-                        color: Legends.colors[onStreetRow.modelData.color]
-                    }
-
-                    RowText {
-                        id: onStreetText
-                        objectName: onStreetRow.objectName + "-text"
-                        x: capsule.width + 8
-                        width: Math.min(implicitWidth, onStreetRow.width - x - 20)
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: Theme.text(onStreetRow.modelData.key)
+                            RowText {
+                                id: onStreetText
+                                objectName: onStreetRow.objectName + "-text"
+                                x: capsule.width + 8
+                                width: Math.min(implicitWidth, onStreetRow.width - x - 20)
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: Theme.text(onStreetRow.modelData.key)
+                            }
+                        }
                     }
                 }
             }

@@ -3,7 +3,6 @@
 #include "backend/map_data_source.h"
 #include "kit/lumra_date_formatters.h"
 #include "map/map_store.h"
-#include "map/parking_query.h"
 #include "map/poi_parking_annotation.h"
 #include "rx/cancellable.h"
 #include "rx/scheduler.h"
@@ -13,21 +12,21 @@
 
 namespace maptest {
 
-// The parking side as the map's own tests need it: the region's parking for a half-hour stay from
-// now, handed to the store as the app's area store hands it.
-class HandingParkingQuery final : public map::ParkingQuery {
+// The parking side as the map's own tests need it: the parking of each region the store publishes, for
+// a half-hour stay from now, handed to the store as the app's area store hands it.
+class HandingParkingSide final {
 public:
-    HandingParkingQuery(map::MapStore& store, backend::MapDataSource& data)
+    HandingParkingSide(map::MapStore& store, backend::MapDataSource& data)
         : m_store(store)
         , m_data(data)
     {
-        m_store.setParkingQuery(this);
+        m_regions = m_store.parkingRegionPublisher().publisher().sink(
+            [this](const model::MapRegion& region) { query(region); });
     }
-    ~HandingParkingQuery() override { m_store.setParkingQuery(nullptr); }
 
-    void fetchPointsOfInterestParking(const model::MapRegion& region, bool, bool) override
+    void query(const model::MapRegion& region)
     {
-        m_store.beginParkingQuery(region);
+        m_store.beginRegionQuery(region);
         const QDateTime start = m_store.clock().now();
         const QTimeZone zone = m_store.clock().timeZone();
         const QList<QPointF> polygon = region.visiblePolygon;
@@ -40,24 +39,38 @@ public:
                        .receiveOn(rx::Scheduler::main())
                        .sink(
                            [this, polygon, start](const model::ParkingAnswer& answer) {
-                               m_store.receiveParking(
-                                   map::POIParkingAnnotation::pOIParkingFromData(
-                                       answer, polygon, start, start.addSecs(30 * 60), m_store.clock().now()),
-                                   false);
+                               hand(map::POIParkingAnnotation::pOIParkingFromData(
+                                   answer, polygon, start, start.addSecs(30 * 60), m_store.clock().now()));
                            },
                            [this](const rx::Completion<backend::BackendError>& completion) {
                                if (completion.isFailure())
                                    m_store.receiveFailure(completion.error());
                            });
     }
-    void retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload) override
+    // The region the map shows now, if any.
+    void retry()
     {
         if (const auto region = m_store.mapRegion())
-            fetchPointsOfInterestParking(*region, shouldUseUserPosition, forceReload);
+            query(*region);
     }
-    void resortParking() override {}
 
 private:
+    // The markers for the layers; the open car park becomes its fresh marker.
+    void hand(const map::MapStore::ParkingList& list)
+    {
+        m_store.setParkingAnswerTooLarge(false);
+        m_store.setPOIParkingAnnotations(list);
+        if (const auto selected = m_store.selectedParkingAnnotation()) {
+            for (const auto& item : list) {
+                if (item->pointID() == selected->pointID()) {
+                    m_store.setSelectedParkingAnnotation(item);
+                    break;
+                }
+            }
+        }
+        m_store.setLoadingState(map::LoadingState::loaded);
+    }
+
     // As the app writes a stay's ends in a query.
     static QString requestTime(const QDateTime& date, const QTimeZone& zone)
     {
@@ -69,6 +82,7 @@ private:
     map::MapStore& m_store;
     backend::MapDataSource& m_data;
     rx::Cancellable m_answer;
+    rx::Cancellable m_regions;
 };
 
 } // namespace maptest
