@@ -30,7 +30,8 @@ PlaceCardSlot::PlaceCardSlot(Services services, QObject* parent)
     cards::CardPresentationStore& store = coordinator.store();
     cards::CardPresentationViewState& viewState = coordinator.viewState();
 
-    SearchResultDestinationDetailState::Actions chosen;
+    using Kind = DestinationDetailState::Kind;
+    DestinationDetailState::Actions chosen;
     chosen.route = [&screenActions](const auto& origin, const auto& destination) {
         screenActions.routeToDestination(origin, destination);
     };
@@ -39,22 +40,19 @@ PlaceCardSlot::PlaceCardSlot(Services services, QObject* parent)
         withAnimation([&viewState] { viewState.setSelectedSearchResultCardPresented(false); });
     };
     chosen.close = [&screenActions] { screenActions.closeChosenPlace(); };
-    chosen.searchFor = [&store] {
-        const auto* ends = plannerEnds(store);
-        return ends ? ends->searchResultFor() : stops::JourneySearchEnds::SearchResultFor::to;
-    };
-    m_chosenPlace = std::make_unique<SearchResultDestinationDetailState>(
-        std::move(chosen), favouritesOffered(), m_services.analytics);
+    chosen.searchStore = [&store] { return plannerEnds(store); };
+    m_chosenPlace = std::make_unique<DestinationDetailState>(Kind::searchResult, std::move(chosen),
+                                                             favouritesOffered(), m_services.analytics);
 
-    PinOnMapDestinationDetailState::Actions dropped;
+    DestinationDetailState::Actions dropped;
     dropped.route = [&screenActions](const auto& origin, const auto& destination) {
         screenActions.routeToDestination(origin, destination);
     };
     dropped.favourite = [&favouriteActions] { favouriteActions.favouriteDroppedPin(); };
-    dropped.back = [&screenActions] { screenActions.droppedPinCardBack(); };
+    dropped.close = [&screenActions] { screenActions.droppedPinCardBack(); };
     dropped.searchStore = [&store] { return plannerEnds(store); };
-    m_droppedPin = std::make_unique<PinOnMapDestinationDetailState>(std::move(dropped), favouritesOffered(),
-                                                                    m_services.analytics);
+    m_droppedPin = std::make_unique<DestinationDetailState>(Kind::pinOnMap, std::move(dropped),
+                                                            favouritesOffered(), m_services.analytics);
 
     // The cards follow the chosen place as it changes, the reverse lookup's naming included.
     store.selectedSearchResultPublisher()
@@ -97,7 +95,7 @@ void PlaceCardSlot::refresh()
     const bool offered = favouritesOffered();
     const auto& place = m_services.coordinator.store().selectedSearchResult();
     const bool favourited = place && m_services.favouriteActions.isFavouritePlace(place->id());
-    m_chosenPlace->setShowsFavourite(offered);
+    m_chosenPlace->setFavouritesOffered(offered);
     m_chosenPlace->setIsFavourited(favourited);
     m_droppedPin->setFavouritesOffered(offered);
     m_droppedPin->setIsFavourited(favourited);
