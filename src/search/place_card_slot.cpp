@@ -22,7 +22,8 @@ PlaceCardSlot::PlaceCardSlot(Services services, QObject* parent)
     cards::CardPresentationStore& store = coordinator.store();
     cards::CardPresentationViewState& viewState = coordinator.viewState();
 
-    SearchResultDestinationDetailState::Actions chosen;
+    using Kind = DestinationDetailState::Kind;
+    DestinationDetailState::Actions chosen;
     chosen.route = [&screenActions](const auto& origin, const auto& destination) {
         screenActions.routeToDestination(origin, destination);
     };
@@ -34,22 +35,19 @@ PlaceCardSlot::PlaceCardSlot(Services services, QObject* parent)
     const auto plannerEnds = [&store, lookup = m_services.plannerEnds]() -> const stops::JourneySearchEnds* {
         return lookup ? lookup(store.journeySearchStore().get()) : nullptr;
     };
-    chosen.searchFor = [plannerEnds] {
-        const auto* ends = plannerEnds();
-        return ends ? ends->searchResultFor() : stops::JourneySearchEnds::SearchResultFor::to;
-    };
-    m_chosenPlace = std::make_unique<SearchResultDestinationDetailState>(
-        std::move(chosen), favouritesOffered(), m_services.analytics);
+    chosen.searchStore = plannerEnds;
+    m_chosenPlace = std::make_unique<DestinationDetailState>(Kind::searchResult, std::move(chosen),
+                                                             favouritesOffered(), m_services.analytics);
 
-    PinOnMapDestinationDetailState::Actions dropped;
+    DestinationDetailState::Actions dropped;
     dropped.route = [&screenActions](const auto& origin, const auto& destination) {
         screenActions.routeToDestination(origin, destination);
     };
     dropped.favourite = [&favouriteActions] { favouriteActions.favouriteDroppedPin(); };
-    dropped.back = [&screenActions] { screenActions.droppedPinCardBack(); };
+    dropped.close = [&screenActions] { screenActions.droppedPinCardBack(); };
     dropped.searchStore = plannerEnds;
-    m_droppedPin = std::make_unique<PinOnMapDestinationDetailState>(std::move(dropped), favouritesOffered(),
-                                                                    m_services.analytics);
+    m_droppedPin = std::make_unique<DestinationDetailState>(Kind::pinOnMap, std::move(dropped),
+                                                            favouritesOffered(), m_services.analytics);
 
     // The cards follow the chosen place as it changes, the reverse lookup's naming included.
     store.selectedSearchResultPublisher()
@@ -92,7 +90,7 @@ void PlaceCardSlot::refresh()
     const bool offered = favouritesOffered();
     const auto& place = m_services.coordinator.store().selectedSearchResult();
     const bool favourited = place && m_services.favouriteActions.isFavouritePlace(place->id());
-    m_chosenPlace->setShowsFavourite(offered);
+    m_chosenPlace->setFavouritesOffered(offered);
     m_chosenPlace->setIsFavourited(favourited);
     m_droppedPin->setFavouritesOffered(offered);
     m_droppedPin->setIsFavourited(favourited);

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "cards/card_slot_wiring.h"
-#include "search/pin_on_map_destination_detail_state.h"
+#include "search/destination_detail_state.h"
 #include "search/search_destination_view_state.h"
-#include "search/search_result_destination_detail_state.h"
 #include "stops/journey_search_ends.h"
 
 #include <QObject>
@@ -46,8 +45,8 @@ class PlaceCardSlot final : public QObject {
 
     // Null until the search has been opened once.
     Q_PROPERTY(search::SearchDestinationViewState* searchView READ searchView NOTIFY searchViewChanged)
-    Q_PROPERTY(search::SearchResultDestinationDetailState* chosenPlace READ chosenPlace CONSTANT)
-    Q_PROPERTY(search::PinOnMapDestinationDetailState* droppedPin READ droppedPin CONSTANT)
+    Q_PROPERTY(search::DestinationDetailState* chosenPlace READ chosenPlace CONSTANT)
+    Q_PROPERTY(search::DestinationDetailState* droppedPin READ droppedPin CONSTANT)
 
 public:
     // All must outlive the cards.
@@ -72,8 +71,8 @@ public:
     ~PlaceCardSlot() override;
 
     SearchDestinationViewState* searchView() const { return m_searchView.data(); }
-    SearchResultDestinationDetailState* chosenPlace() const { return m_chosenPlace.get(); }
-    PinOnMapDestinationDetailState* droppedPin() const { return m_droppedPin.get(); }
+    DestinationDetailState* chosenPlace() const { return m_chosenPlace.get(); }
+    DestinationDetailState* droppedPin() const { return m_droppedPin.get(); }
 
 Q_SIGNALS:
     void searchViewChanged();
@@ -89,8 +88,8 @@ private:
     cards::CardSlotWiring m_wiring;
     std::shared_ptr<cards::DestinationSearchStore> m_searchStore;
     QPointer<SearchDestinationViewState> m_searchView;
-    std::unique_ptr<SearchResultDestinationDetailState> m_chosenPlace;
-    std::unique_ptr<PinOnMapDestinationDetailState> m_droppedPin;
+    std::unique_ptr<DestinationDetailState> m_chosenPlace;
+    std::unique_ptr<DestinationDetailState> m_droppedPin;
     rx::CancellableSet m_cancellables;
 };
 

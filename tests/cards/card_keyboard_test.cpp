@@ -100,6 +100,55 @@ TEST_F(CardKeyboardTest, ACardTakesTheFocusKeepsTabInsideAndGivesTheFocusBackWhe
     EXPECT_EQ(focused(), "opener");
 }
 
+// A card whose back button stands over the map beside it (the dropped pin, the chosen place) leaves by
+// that button on Escape, not by its own close button; while that button is hidden, Escape goes on to the
+// screen and the card stays.
+TEST_F(CardKeyboardTest, EscapePressesTheBackButtonBesideTheCardWhileItShows)
+{
+    const QByteArray qml = screenQml(R"(
+    property bool open: false
+    property bool backShown: true
+    property int closes: 0
+    property int backs: 0
+    property int passedOn: 0
+    Keys.onEscapePressed: root.passedOn++
+    Control { objectName: "opener"; y: 10 }
+    MapCardBackButton {
+        id: back
+        y: 100
+        visible: root.backShown
+        action: () => { root.backs++; root.open = false }
+    }
+    CardSlot {
+        shown: root.open
+        escapeControl: back
+        card: Component {
+            Item {
+                Column {
+                    y: 400
+                    width: 390
+                    CardHeaderView { closeAction: () => { root.closes++; root.open = false } }
+                    Control { objectName: "departures" }
+                }
+            }
+        }
+    }
+)");
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "back button shown" : "back button hidden");
+        ASSERT_TRUE(harness.loadData(qml)) << harness.errors().toStdString();
+        harness.root()->setProperty("backShown", shown);
+        item("opener")->forceActiveFocus();
+        setOpen(true);
+        ASSERT_EQ(focused(), "departures");
+        key(Qt::Key_Escape);
+        EXPECT_EQ(harness.root()->property("backs").toInt(), shown ? 1 : 0);
+        EXPECT_EQ(harness.root()->property("closes").toInt(), 0);
+        EXPECT_EQ(harness.root()->property("passedOn").toInt(), shown ? 0 : 1);
+        EXPECT_EQ(harness.root()->property("open").toBool(), !shown);
+    }
+}
+
 TEST_F(CardKeyboardTest, TheCloseButtonPressesOnReturnEnterAndSpaceAndShowsTheRing)
 {
     for (const Qt::Key press : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {

@@ -4,9 +4,8 @@
 #include "kit/system_color.h"
 #include "kit/ui/kit_theme.h"
 #include "model/favourite_item.h"
-#include "search/pin_on_map_destination_detail_state.h"
+#include "search/destination_detail_state.h"
 #include "search/search_destination_list_item_row.h"
-#include "search/search_result_destination_detail_state.h"
 #include "search_screen_fixture.h"
 #include "support/drawn_scene.h"
 #include "support/qml_harness.h"
@@ -346,12 +345,13 @@ TEST_F(SearchViewsTest, TheSelectedResultCard)
 {
     testsupport::RecordedAnalytics reports;
     QStringList log;
-    search::SearchResultDestinationDetailState::Actions actions;
+    search::DestinationDetailState::Actions actions;
     actions.route = [&log](const auto&, const auto& destination) {
         log << u"route to "_qs + destination->name();
     };
     actions.close = [&log] { log << u"close"_qs; };
-    search::SearchResultDestinationDetailState card(actions, true, reports.manager());
+    search::DestinationDetailState card(search::DestinationDetailState::Kind::searchResult, actions, true,
+                                        reports.manager());
     card.setResult(std::make_shared<model::DestinationResult>(
         u"p1"_qs, model::Geometry::point(-37.8, 144.9), u"Royal Exhibition Building and Carlton Gardens"_qs,
         u"9 Nicholson St, Carlton VIC 3053"_qs, u"location"_qs));
@@ -373,12 +373,13 @@ TEST_F(SearchViewsTest, TheDroppedPinCardWhileNamingAndOnceNamed)
 {
     testsupport::RecordedAnalytics reports;
     QStringList log;
-    search::PinOnMapDestinationDetailState::Actions actions;
+    search::DestinationDetailState::Actions actions;
     actions.route = [&log](const auto&, const auto& destination) {
         log << u"route to "_qs + destination->name();
     };
-    actions.back = [&log] { log << u"back"_qs; };
-    search::PinOnMapDestinationDetailState card(actions, true, reports.manager());
+    actions.close = [&log] { log << u"back"_qs; };
+    search::DestinationDetailState card(search::DestinationDetailState::Kind::pinOnMap, actions, true,
+                                        reports.manager());
     card.setResult(std::make_shared<model::DestinationResult>(u""_qs, model::Geometry::point(-37.8, 144.9),
                                                               QString(), QString(), QString()));
     screenshots(u"search-dropped-pin-card-loading"_qs, [&] {
@@ -418,6 +419,99 @@ TEST_F(SearchViewsTest, TheDroppedPinCardWhileNamingAndOnceNamed)
     // The card goes before its state, which lives in this test only.
     delete harness.root();
     settle();
+}
+
+// The two kinds of place card share one view and each keeps its own layout: where its parts sit on its
+// panel, how wide its texts run, what a screen reader calls its panel, and the order Tab takes.
+TEST_F(SearchViewsTest, EachKindOfPlaceCardKeepsItsLayoutNamesAndTabOrder)
+{
+    using Kind = search::DestinationDetailState::Kind;
+    const struct {
+        const char* view;
+        Kind kind;
+        const char* card;
+        const char* title;
+        const char* content;
+        QString panelName;
+        QPointF icon;
+        QPointF titleAt;
+        qreal titleWidth;
+        qreal contentWidth;
+        QPointF star;
+        QPointF close;
+    } kinds[] = {
+        {"PinOnMapDestinationDetailView",
+         Kind::pinOnMap,
+         "dropped-pin-card",
+         "title",
+         "content",
+         u"Museum"_qs,
+         {0, 16},
+         {46, 16},
+         390 - 46 - 16 - 80,
+         390 - 46 - 16,
+         {390 - 90, 5},
+         {390 - 50 + 15, 5 + 10}},
+        {"SearchResultDestinationDetailView",
+         Kind::searchResult,
+         "search-result-card",
+         "name",
+         "address",
+         kit::LocalizedString::text("accessibility_selected_place"),
+         {0, 20},
+         {46, 20},
+         390 - 46 - 80,
+         390 - 46 - 8,
+         {390 - 6 - 80, 8},
+         {390 - 6 - 40 + 10, 8 + 10}},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.view);
+        testsupport::RecordedAnalytics reports;
+        search::DestinationDetailState card(k.kind, {}, true, reports.manager());
+        card.setResult(std::make_shared<model::DestinationResult>(
+            u"p1"_qs, model::Geometry::point(-37.8, 144.9), u"Museum"_qs, u"1 Main St"_qs, QString()));
+        ASSERT_TRUE(
+            load(QString::fromLatin1(k.view), {{u"cardState"_qs, QVariant::fromValue<QObject*>(&card)},
+                                               {u"mapStore"_qs, QVariant::fromValue<QObject*>(&mapStore)}}));
+        const QString prefix = QString::fromLatin1(k.card) + u"-"_qs;
+        QQuickItem* panel = harness.find(prefix + u"panel"_qs);
+        ASSERT_TRUE(panel);
+        const auto on = [&](const QString& part) {
+            const QQuickItem* item = harness.find(prefix + part);
+            return item ? item->mapToItem(panel, QPointF()) : QPointF(-1, -1);
+        };
+        EXPECT_EQ(on(u"icon"_qs), k.icon);
+        EXPECT_EQ(on(QString::fromLatin1(k.title)), k.titleAt);
+        EXPECT_EQ(harness.find(prefix + QString::fromLatin1(k.title))->width(), k.titleWidth);
+        EXPECT_EQ(harness.find(prefix + QString::fromLatin1(k.content))->width(), k.contentWidth);
+        EXPECT_EQ(harness.text(prefix + QString::fromLatin1(k.title)), u"Museum"_qs);
+        EXPECT_EQ(harness.text(prefix + QString::fromLatin1(k.content)), u"1 Main St"_qs);
+        EXPECT_EQ(on(u"star"_qs), k.star);
+        EXPECT_EQ(on(u"close"_qs), k.close);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(panel);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->text(QAccessible::Name), k.panelName);
+
+        // From the main button on, Tab takes the star, then the close button.
+        const auto focusedPart = [&] {
+            for (const QQuickItem* item = harness.window()->activeFocusItem(); item;
+                 item = item->parentItem())
+                if (item->objectName().startsWith(prefix))
+                    return item->objectName().mid(prefix.size());
+            return QString();
+        };
+        harness.find(prefix + u"route"_qs)->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focusedPart(), u"route"_qs);
+        QStringList order;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(harness.window(), Qt::Key_Tab);
+            order << focusedPart();
+        }
+        EXPECT_EQ(order, (QStringList{u"star"_qs, u"close"_qs}));
+        delete harness.root();
+        settle();
+    }
 }
 
 TEST_F(SearchViewsTest, TheFindOnMapOverlayAsksForALongPress)

@@ -139,6 +139,31 @@ TEST_F(AlertViewTest, TheKeyboardIsInTheAlertWhileItShowsAndEscapeCancels)
     }
 }
 
+// An alert without a cancel button leaves Escape alone: it stays, with the keyboard, until one of its
+// buttons is pressed.
+TEST_F(AlertViewTest, AnAlertWithoutACancelButtonStaysOnEscape)
+{
+    ASSERT_TRUE(loadLayer());
+    harness.find("log-out-row")->forceActiveFocus();
+    LumraAlert::Alert a;
+    a.id = AlertId::settings;
+    a.title = QStringLiteral("Logged out");
+    a.primaryAction =
+        LumraAlert::Alert::AlertAction{"OK", LumraAlert::ActionStyle::defaultStyle, [this] { ++loggedOut; }};
+    alerts.presentAlertPublisher().send(a);
+    settle();
+    ASSERT_TRUE(controller.hasAlert());
+    ASSERT_EQ(focused(), "alert-button-0");
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(controller.hasAlert());
+    EXPECT_EQ(loggedOut, 0);
+    EXPECT_EQ(focused(), "alert-button-0");
+    key(Qt::Key_Return);
+    EXPECT_FALSE(controller.hasAlert());
+    EXPECT_EQ(loggedOut, 1);
+    advance(100);
+}
+
 // A screen reader must not wander under a modal: what lies beneath is off the bus while the alert
 // shows, still drawn dimmed, and back with the focus where it was once the alert goes.
 TEST_F(AlertViewTest, TheScreenBeneathIsOffTheBusButDrawnWhileTheAlertShows)

@@ -400,6 +400,31 @@ TEST_F(AppContainerTest, TapsOnTheSignInFlowNeverReachTheScreenBelow)
     EXPECT_FALSE(userStore->isGuestUser()) << "the onboarding's guest button lies under the sign-in flow";
 }
 
+// Escape in the sign-in flow presses the step's cancel button: the flow goes and the screen under it
+// has the keyboard again.
+TEST_F(AppContainerTest, EscapeInTheSignInFlowPressesItsCancelButton)
+{
+    makeRoot();
+    ASSERT_TRUE(loadRoot());
+    finishStart();
+    userStore->requiresSignInPublisher().send(true);
+    settle();
+    auto* entry = harness.find("sign-in-overlay")->findChild<QObject*>("sign-in-overlay-entry");
+    ASSERT_TRUE(entry);
+    QMetaObject::invokeMethod(entry, "complete");
+    settle();
+    ASSERT_TRUE(container->signInOverlay());
+    QQuickItem* overlay = harness.find("sign-in-overlay");
+    const QQuickItem* focused = harness.window()->activeFocusItem();
+    ASSERT_TRUE(focused && overlay->isAncestorOf(focused))
+        << (focused ? focused->objectName().toStdString() : "");
+    ASSERT_TRUE(harness.isVisible("sign-in-close-button"));
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(container->signInOverlay());
+    EXPECT_FALSE(userStore->isSignedIn());
+}
+
 // A screen reader reaches the screen under the sign-in flow until the flow has slid in over it, and
 // again as soon as the flow moves out; in between it reaches the flow alone.
 TEST_F(AppContainerTest, OnceTheSignInFlowCoversTheScreenAScreenReaderReachesOnlyTheFlow)

@@ -46,13 +46,6 @@ FocusScope {
     }
 
     onShownChanged: shown ? Qt.callLater(slot.comeBack) : fence.leave()
-    Keys.onEscapePressed: event => {
-        const outside = slot.escapeControl
-        if (outside && outside.visible && outside.enabled)
-            outside.run()
-        else if (outside || !fence.pressCloseControl())
-            event.accepted = false
-    }
 
     Loader {
         id: loader
@@ -85,5 +78,6 @@ FocusScope {
         // A slot whose card has gone keeps no Tab in.
         enabled: slot.shown
         companion: slot.escapeControl
+        escapeAction: FocusFence.PressesClose
     }
 }

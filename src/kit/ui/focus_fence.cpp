@@ -365,6 +365,8 @@ FocusFence::FocusFence(QQuickItem* parent)
     : QQuickItem(parent)
 {
     setVisible(false);
+    // A parent given here is not told to itemChange().
+    watchArea(parent);
 }
 
 void FocusFence::setFenced(bool fenced)
@@ -381,6 +383,14 @@ void FocusFence::setCompanion(QQuickItem* companion)
         return;
     m_companion = companion;
     Q_EMIT companionChanged();
+}
+
+void FocusFence::setEscapeAction(EscapeAction action)
+{
+    if (m_escapeAction == action)
+        return;
+    m_escapeAction = action;
+    Q_EMIT escapeActionChanged();
 }
 
 bool FocusFence::holds(QQuickItem* item) const
@@ -614,6 +624,24 @@ bool FocusFence::pressCloseControl()
     return control && QMetaObject::invokeMethod(control, "run");
 }
 
+bool FocusFence::handleEscape()
+{
+    switch (m_escapeAction) {
+    case PassesOn:
+        return false;
+    case PressesClose:
+        // The companion stands in for the card's own way out, also while it cannot be pressed.
+        if (m_companion)
+            return m_companion->isVisible() && m_companion->isEnabled() &&
+                   QMetaObject::invokeMethod(m_companion, "run");
+        return pressCloseControl();
+    case Signals:
+        Q_EMIT escaped();
+        return true;
+    }
+    return false;
+}
+
 void FocusFence::leave()
 {
     QQuickItem* opener = m_opener;
@@ -658,6 +686,8 @@ FocusFence* FocusFence::innermostRound(QQuickItem* item)
 
 void FocusFence::itemChange(ItemChange change, const ItemChangeData& value)
 {
+    if (change == ItemParentHasChanged)
+        watchArea(value.item);
     if (change == ItemSceneChange) {
         // Taken off the window with its card (a loader that lets it go): the focus goes back from the
         // next turn on, and not at all if the window itself is going (it takes the hand-back with it).
@@ -689,6 +719,17 @@ void FocusFence::watch(QQuickWindow* window)
     }
 }
 
+void FocusFence::watchArea(QQuickItem* area)
+{
+    if (m_watchedArea == area)
+        return;
+    if (m_watchedArea)
+        m_watchedArea->removeEventFilter(this);
+    m_watchedArea = area;
+    if (m_watchedArea)
+        m_watchedArea->installEventFilter(this);
+}
+
 QQuickItem* FocusFence::lastOutside() const
 {
     if (!m_window)
@@ -698,9 +739,19 @@ QQuickItem* FocusFence::lastOutside() const
 
 bool FocusFence::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || watched != m_window)
+    if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Escape that reached the fenced item on its way out from the focused control: what no control
+    // inside took.
+    if (watched == m_watchedArea && watched == area() && key->key() == Qt::Key_Escape) {
+        if (!handleEscape())
+            return false;
+        key->accept();
+        return true;
+    }
+    if (watched != m_window)
+        return false;
     if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
         (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;

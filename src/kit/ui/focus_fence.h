@@ -19,6 +19,8 @@ class FocusHandBack;
 // inside an item whose besideCard property is true, and the focus enters the card itself first.
 // While a fenced card is up it never leaves the focus on nothing: where the control that had it goes
 // (its content made afresh), the card takes it on its first control again.
+// Escape is the fence's too, as its owner sets: it reaches the fenced item only once no control inside
+// took it, so a control's or a card's own Escape comes first, and the innermost fence next.
 class FocusFence : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -26,14 +28,29 @@ class FocusFence : public QQuickItem {
     Q_PROPERTY(bool fenced READ fenced WRITE setFenced NOTIFY fencedChanged)
     // A control outside the fenced item that belongs to it (a back button over the map); or null.
     Q_PROPERTY(QQuickItem* companion READ companion WRITE setCompanion NOTIFY companionChanged)
+    Q_PROPERTY(EscapeAction escapeAction READ escapeAction WRITE setEscapeAction NOTIFY escapeActionChanged)
 
 public:
+    // What Escape does once it reaches the fenced item.
+    enum EscapeAction {
+        // Nothing: it goes on to what lies round the item.
+        PassesOn,
+        // Presses the way out: the companion where there is one, while it shows and is enabled, else
+        // the close control inside. With none to press it goes on.
+        PressesClose,
+        // Emits escaped() and goes no further.
+        Signals,
+    };
+    Q_ENUM(EscapeAction)
+
     explicit FocusFence(QQuickItem* parent = nullptr);
 
     bool fenced() const { return m_fenced; }
     void setFenced(bool fenced);
     QQuickItem* companion() const { return m_companion; }
     void setCompanion(QQuickItem* companion);
+    EscapeAction escapeAction() const { return m_escapeAction; }
+    void setEscapeAction(EscapeAction action);
 
     // The first control inside in the order Tab takes, or null.
     Q_INVOKABLE QQuickItem* firstControl() const;
@@ -56,12 +73,17 @@ public:
     Q_INVOKABLE QQuickItem* closeControl() const;
     // Runs the close control; false when there is none.
     Q_INVOKABLE bool pressCloseControl();
+    // Does what escapeAction says; false where Escape goes on.
+    bool handleEscape();
     // Whether item is the fenced item or its companion, or lies inside one of them.
     Q_INVOKABLE bool holds(QQuickItem* item) const;
 
 Q_SIGNALS:
     void fencedChanged();
     void companionChanged();
+    void escapeActionChanged();
+    // Escape reached the fenced item, with escapeAction set to Signals.
+    void escaped();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
@@ -73,6 +95,8 @@ private:
     // The innermost working fence round item, or null.
     static FocusFence* innermostRound(QQuickItem* item);
     void watch(QQuickWindow* window);
+    // Hears the keys that reach the fenced item.
+    void watchArea(QQuickItem* area);
     // The last control outside that had the focus, or null.
     QQuickItem* lastOutside() const;
     // Moves the focus to the first control inside that is neither a text field nor beside the card,
@@ -94,6 +118,8 @@ private:
     QMetaObject::Connection m_standInWatch;
 
     bool m_fenced = true;
+    EscapeAction m_escapeAction = PassesOn;
+    QPointer<QQuickItem> m_watchedArea;
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_opener;
     // Its name: a card that held it may go while this one is up and come back made afresh.

@@ -26,7 +26,12 @@ FocusScope {
 
     // The panel takes the keyboard's focus once it is shown, Tab stays in the menu, and what had the
     // focus when it opened has it again when it closes.
-    FocusFence { id: fence }
+    FocusFence {
+        id: fence
+        // Escape does what the back button and the backdrop do.
+        escapeAction: FocusFence.Signals
+        onEscaped: if (root.isOpen) root.menuClose()
+    }
     function takeFocus() {
         Qt.callLater(() => {
             if (root.isOpen)
@@ -48,9 +53,6 @@ FocusScope {
             takeFocus()
         }
     }
-    // Escape does what the back button and the backdrop do.
-    Keys.onEscapePressed: if (root.isOpen) root.menuClose()
-
     Connections {
         target: root.presenter
         function onApplied(filter) {

@@ -50,7 +50,11 @@ FocusScope {
     visible: !!controller && controller.hasAlert
 
     // The keyboard's focus moves into the alert while it shows and back to where it was after.
-    FocusFence { id: fence }
+    FocusFence {
+        id: fence
+        escapeAction: root.cancelIndex >= 0 ? FocusFence.Signals : FocusFence.PassesOn
+        onEscaped: root.tap(root.cancelIndex)
+    }
     onVisibleChanged: {
         if (visible) {
             root.coverBeneath()
@@ -92,12 +96,6 @@ FocusScope {
         if (root.covered)
             ScreenCover.setShown(root.covered, true)
         root.covered = null
-    }
-    Keys.onEscapePressed: event => {
-        if (root.cancelIndex >= 0)
-            root.tap(root.cancelIndex)
-        else
-            event.accepted = false
     }
 
     ShaderEffectSource {

@@ -45,11 +45,6 @@ Item {
             anchors.fill: parent
             visible: root.controller.hasModal
 
-            Keys.onEscapePressed: event => {
-                if (!modalFence.pressCloseControl())
-                    event.accepted = false
-            }
-
             Rectangle {
                 anchors.fill: parent
                 color: Theme.colors.modalBackground
@@ -62,7 +57,10 @@ Item {
                 anchors.fill: parent
                 onLoaded: Qt.callLater(modalFence.enter)
             }
-            FocusFence { id: modalFence }
+            FocusFence {
+                id: modalFence
+                escapeAction: FocusFence.PressesClose
+            }
         }
     }
 

@@ -16,9 +16,12 @@ FocusScope {
 
     signal closed()
 
-    FocusFence { id: fence }
+    FocusFence {
+        id: fence
+        escapeAction: FocusFence.Signals
+        onEscaped: root.closed()
+    }
     Component.onCompleted: Qt.callLater(fence.enter)
-    Keys.onEscapePressed: root.closed()
 
     Rectangle {
         anchors.fill: parent

@@ -15,10 +15,12 @@ FocusScope {
     width: frame.width
     height: frame.height
 
-    FocusFence { id: fence }
+    FocusFence {
+        id: fence
+        escapeAction: FocusFence.PressesClose
+    }
     Component.onCompleted: Qt.callLater(fence.enter)
     Component.onDestruction: fence.leave()
-    Keys.onEscapePressed: event => { event.accepted = fence.pressCloseControl() }
 
     Rectangle {
         objectName: "sign-in-overlay-background"

@@ -19,10 +19,13 @@ Rectangle {
 
     // The keyboard's focus goes into the sheet and back to the link that opened it; Escape closes it as
     // its close button does.
-    FocusFence { id: fence }
+    FocusFence {
+        id: fence
+        escapeAction: FocusFence.Signals
+        onEscaped: root.closed()
+    }
     Component.onCompleted: Qt.callLater(fence.enter)
     Component.onDestruction: fence.leave()
-    Keys.onEscapePressed: root.closed()
 
     Loader {
         id: engineSheet

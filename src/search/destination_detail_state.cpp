@@ -1,4 +1,4 @@
-#include "search/pin_on_map_destination_detail_state.h"
+#include "search/destination_detail_state.h"
 
 #include "backend/analytics_constants.h"
 #include "backend/analytics_use_case.h"
@@ -7,10 +7,10 @@
 
 namespace search {
 
-PinOnMapDestinationDetailState::PinOnMapDestinationDetailState(Actions actions, bool favouritesOffered,
-                                                               backend::AnalyticsUseCase& analytics,
-                                                               QObject* parent)
+DestinationDetailState::DestinationDetailState(Kind kind, Actions actions, bool favouritesOffered,
+                                               backend::AnalyticsUseCase& analytics, QObject* parent)
     : QObject(parent)
+    , m_kind(kind)
     , m_actions(std::move(actions))
     , m_analytics(analytics)
 {
@@ -18,9 +18,9 @@ PinOnMapDestinationDetailState::PinOnMapDestinationDetailState(Actions actions, 
     refreshSearchFor();
 }
 
-PinOnMapDestinationDetailState::~PinOnMapDestinationDetailState() = default;
+DestinationDetailState::~DestinationDetailState() = default;
 
-void PinOnMapDestinationDetailState::refreshSearchFor()
+void DestinationDetailState::refreshSearchFor()
 {
     const stops::JourneySearchEnds* ends = m_actions.searchStore ? m_actions.searchStore() : nullptr;
     const SearchResultFor end = ends ? ends->searchResultFor() : SearchResultFor::to;
@@ -30,20 +30,19 @@ void PinOnMapDestinationDetailState::refreshSearchFor()
     Q_EMIT searchForChanged();
 }
 
-PinOnMapDestinationDetailState::SearchResultFor PinOnMapDestinationDetailState::searchFor() const
+bool DestinationDetailState::isLoading() const
 {
-    return m_searchFor;
-}
-
-bool PinOnMapDestinationDetailState::isLoading() const
-{
+    if (!isPin())
+        return false;
     if (!result())
         return true;
     return result()->address().value_or(QString()).isEmpty() && result()->name().isEmpty();
 }
 
-QString PinOnMapDestinationDetailState::dislayTopTitle() const
+QString DestinationDetailState::dislayTopTitle() const
 {
+    if (!isPin())
+        return result() ? result()->name() : QString();
     if (result()) {
         const QString name = result()->name();
         const auto address = result()->address();
@@ -53,35 +52,47 @@ QString PinOnMapDestinationDetailState::dislayTopTitle() const
     return kit::LocalizedString::Map::FindingOnMap::dropped_pin();
 }
 
-QString PinOnMapDestinationDetailState::displayContent() const
+QString DestinationDetailState::displayContent() const
 {
     if (!result())
         return QString();
     const QString address = result()->address().value_or(QString());
-    if (dislayTopTitle() != kit::LocalizedString::Map::FindingOnMap::dropped_pin())
+    if (!isPin() || dislayTopTitle() != kit::LocalizedString::Map::FindingOnMap::dropped_pin())
         return address;
     const QString name = result()->name();
     return name.isEmpty() ? address : name;
 }
 
-QUrl PinOnMapDestinationDetailState::pinIcon() const
+bool DestinationDetailState::hasAddress() const
+{
+    return result() && result()->address().has_value();
+}
+
+QUrl DestinationDetailState::pinIcon() const
 {
     return PlaceCardPicture::displayPinIcon(result().get());
 }
 
-bool PinOnMapDestinationDetailState::shouldAllowFavourite() const
+bool DestinationDetailState::shouldAllowFavourite() const
 {
+    if (!isPin())
+        return favouritesOffered();
     return favouritesOffered() && result() && !isLoading() && result()->id() != result()->name();
 }
 
-QString PinOnMapDestinationDetailState::buttonText() const
+QString DestinationDetailState::buttonText() const
 {
-    return (searchFor() == SearchResultFor::from ? kit::LocalizedString::Journey::select_location()
-                                                 : kit::LocalizedString::Shared::route())
+    return (isPin() && searchFor() == SearchResultFor::from ? kit::LocalizedString::Journey::select_location()
+                                                            : kit::LocalizedString::Shared::route())
         .toUpper();
 }
 
-void PinOnMapDestinationDetailState::routeToDestination()
+bool DestinationDetailState::buttonHasIcon() const
+{
+    return !isPin() || searchFor() != SearchResultFor::from;
+}
+
+void DestinationDetailState::routeToDestination()
 {
     if (!result() || isLoading())
         return;
@@ -89,29 +100,33 @@ void PinOnMapDestinationDetailState::routeToDestination()
     const stops::JourneySearchEnds* ends = m_actions.searchStore ? m_actions.searchStore() : nullptr;
     const SearchResultFor end = ends ? ends->searchResultFor() : SearchResultFor::to;
     if (m_actions.route) {
+        // Only a dropped point keeps the planner's other end.
+        const stops::JourneySearchEnds* kept = isPin() ? ends : nullptr;
         if (end == SearchResultFor::from)
-            m_actions.route(result(), ends ? ends->toDestination() : nullptr);
+            m_actions.route(result(), kept ? kept->toDestination() : nullptr);
         else
-            m_actions.route(ends ? ends->fromDestination() : nullptr, result());
+            m_actions.route(kept ? kept->fromDestination() : nullptr, result());
     }
     m_analytics.trackEvent(backend::AnalyticsConstants::FacebookEvent::route_button_tapped);
     m_analytics.captureFirebaseEvent(backend::AnalyticsConstants::FirebaseEvent::route_button_tapped,
                                      kit::LocalizedString::Shared::route().toUpper());
 }
 
-void PinOnMapDestinationDetailState::favourite()
+void DestinationDetailState::favourite()
 {
     if (shouldAllowFavourite() && m_actions.favourite)
         m_actions.favourite();
 }
 
-void PinOnMapDestinationDetailState::back()
+void DestinationDetailState::close()
 {
-    if (m_actions.back)
-        m_actions.back();
+    if (m_actions.hide)
+        m_actions.hide();
+    if (m_actions.close)
+        m_actions.close();
 }
 
-void PinOnMapDestinationDetailState::appeared()
+void DestinationDetailState::appeared()
 {
     m_analytics.trackState(
         backend::AnalyticsConstants::value(backend::AnalyticsConstants::ScreenName::mapSearchResult),
