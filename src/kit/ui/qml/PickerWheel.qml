@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Lumra.Kit
 
 // One wheel of a date-and-time picker, also a spin button for a screen reader and the keyboard: it
@@ -54,7 +54,9 @@ Item {
             picked(next)
     }
 
-    property bool showing: false
+    // Until the wheel is made, a value comes from its bindings, not from a person.
+    property bool showing: true
+    Component.onCompleted: showing = false
     onValueChanged: {
         if (showing)
             return
