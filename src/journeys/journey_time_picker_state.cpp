@@ -1,7 +1,6 @@
 #include "journeys/journey_time_picker_state.h"
 
 #include "journeys/journey_search_store.h"
-#include "kit/localized_string.h"
 
 #include <algorithm>
 
@@ -76,33 +75,21 @@ QDateTime JourneyTimePickerState::maximumDate() const
     return now().addDays(7);
 }
 
+kit::PickerDays JourneyTimePickerState::days() const
+{
+    const QTimeZone zone = m_clock.timeZone();
+    return kit::PickerDays::between(m_clock, minimumDate().toTimeZone(zone).date(),
+                                    maximumDate().toTimeZone(zone).date());
+}
+
 QStringList JourneyTimePickerState::dayTitles() const
 {
-    const platform::Clock& clock = m_clock;
-    const QDate first = minimumDate().toTimeZone(clock.timeZone()).date();
-    const QDate last = maximumDate().toTimeZone(clock.timeZone()).date();
-    QStringList titles;
-    for (QDate day = first; day <= last; day = day.addDays(1))
-        titles.append(clock.locale().toString(day, QStringLiteral("ddd d MMM")));
-    return titles;
+    return days().titles;
 }
 
 QStringList JourneyTimePickerState::spokenDayTitles() const
 {
-    const platform::Clock& clock = m_clock;
-    const QDate first = minimumDate().toTimeZone(clock.timeZone()).date();
-    const QDate last = maximumDate().toTimeZone(clock.timeZone()).date();
-    const QDate today = now().toTimeZone(clock.timeZone()).date();
-    QStringList titles;
-    for (QDate day = first; day <= last; day = day.addDays(1)) {
-        if (day == today)
-            titles.append(kit::LocalizedString::text(QStringLiteral("accessibility_today")));
-        else if (day == today.addDays(1))
-            titles.append(kit::LocalizedString::text(QStringLiteral("accessibility_tomorrow")));
-        else
-            titles.append(clock.locale().toString(day, QStringLiteral("dddd d MMMM")));
-    }
-    return titles;
+    return days().spokenTitles;
 }
 
 int JourneyTimePickerState::todayIndex() const

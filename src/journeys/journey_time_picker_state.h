@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/picker_days.h"
 #include "model/date_selection_type.h"
 #include "platform/clock.h"
 
@@ -86,6 +87,7 @@ Q_SIGNALS:
 
 private:
     QDateTime now() const { return m_clock.now(); }
+    kit::PickerDays days() const;
 
     const platform::Clock& m_clock;
     QDateTime m_pickerDate;

@@ -5,6 +5,7 @@
 #include "kit/lumra_ui_color.h"
 #include "map/parking_kind.h"
 #include "model/localized_text.h"
+#include "model/opening_hours_once.h"
 
 #include <QHash>
 #include <QTextBoundaryFinder>
@@ -82,8 +83,8 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
         const QDateTime& now;
         // The unnamed ones of a kind (most on-street stretches) share one map.
         std::optional<QVariantMap> unnamedInfos[2] = {};
-        // Car parks of equal hours share one list: each list's state for the stay is worked out once.
-        std::vector<std::pair<const model::OpeningHour*, model::OffStreetParking>> iconTypes = {};
+        // Each set of hours' state for the stay is worked out once.
+        model::OpeningHoursOnce<model::OffStreetParking> iconTypes = {};
         QList<POIParkingAnnotationPtr> items = {};
 
         void add(model::POIParkingItem&& read, QString&& spokenName)
@@ -104,17 +105,12 @@ QList<POIParkingAnnotationPtr> POIParkingAnnotation::pOIParkingFromData(const mo
 
         model::OffStreetParking iconType(const POIParkingAnnotation& item)
         {
-            constexpr std::size_t maxKnownHours = 16;
-            const model::OpeningHour* const hours = item.openingHours.constData();
-            const auto known = std::find_if(iconTypes.cbegin(), iconTypes.cend(),
-                                            [hours](const auto& entry) { return entry.first == hours; });
-            if (known != iconTypes.cend())
-                return known->second;
-            const model::OffStreetParking state =
-                POIParkingAnnotation::parseIconType(item.openingHours, item.cost, startDate, endDate, now);
-            if (iconTypes.size() < maxKnownHours)
-                iconTypes.emplace_back(hours, state);
-            return state;
+            return iconTypes
+                .of(item.openingHours,
+                    [&](const QList<model::OpeningHour>& hours) {
+                        return POIParkingAnnotation::parseIconType(hours, item.cost, startDate, endDate, now);
+                    })
+                .value;
         }
     } markers{{kindWord(model::POIParkingType::on_street), kindWord(model::POIParkingType::off_street)},
               startDate,

@@ -3,6 +3,7 @@
 #include "model/geojson_reading.h"
 #include "model/json_reader.h"
 #include "model/open_time_status.h"
+#include "model/opening_hours_once.h"
 #include "model/polygon_helper.h"
 #include "platform/console.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -465,9 +467,8 @@ void POIParkingItem::readItems(const ParkingAnswer& answer, const QList<QPointF>
     // ones; those of the items left out or passed over are kept here, the others by take.
     IdSet seen(features.size());
     QList<QString> leftOut;
-    // Car parks mostly keep one of a few sets of hours: the car parks that keep one share its list.
-    constexpr std::size_t maxKnownHours = 16;
-    std::vector<QList<OpeningHour>> knownHours;
+    // The car parks that keep one set of hours share its list.
+    OpeningHoursOnce<> knownHours;
     OpeningHours days;
     // In the order the backend writes them.
     enum Property {
@@ -581,18 +582,7 @@ void POIParkingItem::readItems(const ParkingAnswer& answer, const QList<QPointF>
 
             if (const auto hours = GeoJsonReading::object(values[openingHoursKey])) {
                 const std::size_t dayCount = readOpenHours(*hours, days);
-                const auto read = days.cbegin();
-                const auto known =
-                    std::find_if(knownHours.cbegin(), knownHours.cend(), [&](const auto& entry) {
-                        return std::equal(read, read + dayCount, entry.cbegin(), entry.cend());
-                    });
-                if (known != knownHours.cend()) {
-                    item.openingHours = *known;
-                } else {
-                    item.openingHours = QList<OpeningHour>(read, read + dayCount);
-                    if (knownHours.size() < maxKnownHours)
-                        knownHours.push_back(item.openingHours);
-                }
+                item.openingHours = knownHours.shared(std::span<const OpeningHour>(days.data(), dayCount));
                 item.hasOpeningHours = true;
             }
             item.eta = estimate(values[routesKey]);

@@ -2,6 +2,7 @@
 
 #include "map/parking_kind.h"
 #include "model/open_time_status.h"
+#include "model/opening_hours_once.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
 
@@ -217,19 +218,15 @@ ParkingAreaStore::ParkingList ParkingAreaStore::sortParking(const ParkingList& l
     const parking::ParkingTimeStore::Stay stay = m_stay.currentStay();
     const QDateTime& start = stay.start;
     const QDateTime& end = stay.end;
-    // Car parks mostly keep one of a few sets of hours (those of one answer share their list): each
-    // set's status for the stay is worked out once.
-    constexpr std::size_t maxKnownHours = 16;
-    std::vector<std::pair<QList<model::OpeningHour>, bool>> knownHours;
+    // Each set of hours' status for the stay is worked out once.
+    model::OpeningHoursOnce<bool> knownHours;
     const auto isOpen = [&](const QList<model::OpeningHour>& hours) {
-        for (const auto& [known, open] : knownHours) {
-            if (known == hours)
-                return open;
-        }
-        const bool open = model::openTimeStatus(start, end, hours, now) == model::OpenTimeStatus::open;
-        if (knownHours.size() < maxKnownHours)
-            knownHours.emplace_back(hours, open);
-        return open;
+        return knownHours
+            .of(hours,
+                [&](const QList<model::OpeningHour>& list) {
+                    return model::openTimeStatus(start, end, list, now) == model::OpenTimeStatus::open;
+                })
+            .value;
     };
     QList<Key> keys;
     keys.reserve(list.size());

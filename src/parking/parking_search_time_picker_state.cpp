@@ -82,31 +82,20 @@ QStringList ParkingSearchTimePickerState::selectionTitles() const
             kit::LocalizedString::NewParking::time_picker_leaving()};
 }
 
-QStringList ParkingSearchTimePickerState::dayTitles() const
+kit::PickerDays ParkingSearchTimePickerState::days() const
 {
     const auto [first, last] = dateRange();
-    const QLocale english(QLocale::English, QLocale::Australia);
-    QStringList titles;
-    for (QDate day = onDevice(first).date(); day <= onDevice(last).date(); day = day.addDays(1))
-        titles.append(english.toString(day, QStringLiteral("ddd d MMM")));
-    return titles;
+    return kit::PickerDays::between(m_clock, onDevice(first).date(), onDevice(last).date());
+}
+
+QStringList ParkingSearchTimePickerState::dayTitles() const
+{
+    return days().titles;
 }
 
 QStringList ParkingSearchTimePickerState::spokenDayTitles() const
 {
-    const auto [first, last] = dateRange();
-    const QDate today = onDevice(now()).date();
-    const QLocale english(QLocale::English, QLocale::Australia);
-    QStringList titles;
-    for (QDate day = onDevice(first).date(); day <= onDevice(last).date(); day = day.addDays(1)) {
-        if (day == today)
-            titles.append(kit::LocalizedString::text(QStringLiteral("accessibility_today")));
-        else if (day == today.addDays(1))
-            titles.append(kit::LocalizedString::text(QStringLiteral("accessibility_tomorrow")));
-        else
-            titles.append(english.toString(day, QStringLiteral("dddd d MMMM")));
-    }
-    return titles;
+    return days().spokenTitles;
 }
 
 int ParkingSearchTimePickerState::dayIndex() const

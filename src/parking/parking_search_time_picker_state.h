@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/picker_days.h"
 #include "parking/parking_date_time_selection_type.h"
 #include "platform/clock.h"
 #include "rx/store_property.h"
@@ -91,6 +92,7 @@ Q_SIGNALS:
 
 private:
     QDateTime& editedEnd();
+    kit::PickerDays days() const;
     QDateTime now() const { return m_clock.now(); }
     QDateTime onDevice(const QDateTime& date) const { return date.toTimeZone(m_clock.timeZone()); }
 

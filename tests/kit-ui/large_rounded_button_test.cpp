@@ -1,6 +1,8 @@
 #include "kit_view_fixture.h"
 #include "support/qml_singletons.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QImage>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -85,6 +87,49 @@ TEST_F(LargeRoundedButtonTest, OutlineOnlyWithBoarderAndIconOnlyWhenGiven)
     border = harness.find("continue-button-outline")->property("border").value<QObject*>();
     EXPECT_EQ(border->property("width").toReal(), 1.0);
     EXPECT_TRUE(harness.property("continue-button-icon", "visible").toBool());
+}
+
+// The screen's main action: its look in both appearances, and a button that cannot act now is dimmed,
+// off on the bus and out of the Tab order, and takes no press.
+TEST_F(LargeRoundedButtonTest, PrimaryButtonIsTheScreensMainAction)
+{
+    const QByteArray qml = "import QtQuick\nimport Lumra.Kit\n"
+                           "Column { width: 390; property bool on: true; property int presses: 0\n"
+                           " Item { objectName: 'before'; width: 1; height: 1; activeFocusOnTab: true }\n"
+                           " PrimaryButton { objectName: 'continue-button'; text: 'GO'; available: parent.on\n"
+                           "   onClicked: parent.presses++ }\n"
+                           " Item { objectName: 'after'; width: 1; height: 1; activeFocusOnTab: true } }";
+    for (const bool available : {true, false}) {
+        SCOPED_TRACE(available ? "available" : "not available");
+        ASSERT_TRUE(harness.loadData(qml, {{"on", available}})) << harness.errors().toStdString();
+        QQuickItem* button = harness.find("continue-button");
+        ASSERT_TRUE(button);
+        EXPECT_EQ(harness.size("continue-button"), QSizeF(390, 44));
+        EXPECT_EQ(button->isEnabled(), available);
+        EXPECT_EQ(button->opacity(), available ? 1.0 : 0.6);
+        EXPECT_FALSE(harness.property("continue-button-icon", "visible").toBool());
+        EXPECT_EQ(harness.find("continue-button-outline")->property("border").value<QObject*>()->property("width").toReal(),
+                  0.0);
+        for (const bool dark : {false, true}) {
+            setDark(dark);
+            EXPECT_EQ(colorOf("continue-button-fill"), themeColor("appTextColor"));
+            EXPECT_EQ(colorOf("continue-button-title"), themeColor("appSystemBackground"));
+        }
+        setDark(false);
+
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->role(), QAccessible::Button);
+        EXPECT_EQ(node->text(QAccessible::Name), "GO");
+        EXPECT_EQ(node->state().disabled, !available);
+        EXPECT_EQ(node->state().focusable, available);
+        harness.find("before")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(harness.window(), Qt::Key_Tab);
+        EXPECT_TRUE(harness.find(available ? "continue-button" : "after")->hasActiveFocus());
+
+        ASSERT_TRUE(harness.click("continue-button"));
+        EXPECT_EQ(harness.root()->property("presses").toInt(), available ? 1 : 0);
+    }
 }
 
 } // namespace

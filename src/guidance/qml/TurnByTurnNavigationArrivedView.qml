@@ -107,21 +107,13 @@ DockedCardView {
             Item {
                 width: parent.width
                 height: 44 + 32
-                LargeRoundedButton {
+                PrimaryButton {
                     id: done
                     objectName: "guidance-arrived-done"
                     x: 16
                     y: 16
                     width: parent.width - 32
                     text: Theme.text("shared_done").toUpperCase()
-                    icon: ""
-                    foregroundColor: Theme.colors.appSystemBackground
-                    foregroundColorDark: Theme.colors.appSystemBackground
-                    backgroundColor: Theme.colors.appTextColor
-                    backgroundColorDark: Theme.colors.appTextColor
-                    boarderColor: "transparent"
-                    boarderColorDark: "white"
-                    hasBoarder: false
                     onClicked: if (typeof root.endAction === "function") root.endAction()
                 }
             }

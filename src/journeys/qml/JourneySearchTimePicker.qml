@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Lumra.Kit
 import Lumra.Journeys
 
@@ -34,86 +33,34 @@ FocusScope {
     // The wheels open on the copy at once, without turning there from the current time.
     Component.onCompleted: {
         root.pickerState.open(root.selectedDate, root.selectedDateSelectionType)
-        day.positionViewAtIndex(root.pickerState.dayIndex, Tumbler.Center)
-        hour.positionViewAtIndex(root.pickerState.hour, Tumbler.Center)
-        minute.positionViewAtIndex(root.pickerState.minute, Tumbler.Center)
+        root.showPicked()
         // The keyboard's focus goes in, to the first control in reading order.
         const first = root.pickerState.nowEnabled ? nowButton : kinds.itemAt(root.pickerState.dateSelection)
         if (first)
             first.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    function pickFromWheels() {
-        root.pickerState.pick(day.currentIndex, hour.currentIndex, minute.currentIndex)
+    function showPicked() {
+        day.show(root.pickerState.dayIndex)
+        hour.show(root.pickerState.hour)
+        minute.show(root.pickerState.minute)
     }
-    // Turns a wheel by whole steps, as a finger's flick that stops there does; it stops at the ends.
-    function turn(wheel, steps) {
-        turnTo(wheel, wheel.currentIndex + steps)
-    }
-    function turnTo(wheel, wanted) {
-        const index = Math.max(0, Math.min(wheel.count - 1, Math.round(wanted)))
-        if (index === wheel.currentIndex)
-            return
-        // Through the state, so that the wheels keep following it (Now turns them back).
-        root.pickerState.pick(wheel === day ? index : day.currentIndex, wheel === hour ? index : hour.currentIndex,
-                         wheel === minute ? index : minute.currentIndex)
-    }
-    // The text a wheel shows for a value.
-    function wheelText(value) {
-        return typeof value === "number" ? (value < 10 ? "0" + value : "" + value) : value
+    // Through the state, so that the wheels keep following it (Now turns them back).
+    function pick(dayIndex, hourIndex, minuteIndex) {
+        root.pickerState.pick(dayIndex, hourIndex, minuteIndex)
+        // A pick the range holds back leaves the time as it was: the wheel goes back to it.
+        root.showPicked()
     }
 
-    // A wheel of the panel, a spin button to a screen reader and the keyboard: Up and its Increase
-    // action turn it to the next value, Down and Decrease back, and a screen reader may write its value.
-    // The wheel inside takes no role of its own: a control's own role would replace the one given here.
-    component Wheel: Item {
-        id: wheelItem
-        property alias model: tumbler.model
-        property alias currentIndex: tumbler.currentIndex
-        property alias wrap: tumbler.wrap
-        property string label
-        property string valueText
-        // The value of the first row: the day wheel counts its days from today.
-        property int firstValue: 0
-        readonly property int count: tumbler.count
-        readonly property int shownValue: tumbler.currentIndex + firstValue
-        property int value: shownValue
-        readonly property int minimumValue: firstValue
-        readonly property int maximumValue: tumbler.count - 1 + firstValue
-        readonly property int stepSize: 1
-        onValueChanged: {
-            if (value !== shownValue) {
-                const wanted = value
-                value = Qt.binding(() => wheelItem.shownValue)
-                root.turnTo(wheelItem, wanted - firstValue)
-            }
+    Connections {
+        target: root.pickerState
+        function onPickerDateChanged() {
+            if (!day.moving && !hour.moving && !minute.moving)
+                root.showPicked()
         }
-
-        function positionViewAtIndex(index, mode) {
-            tumbler.positionViewAtIndex(index, mode)
-        }
-
-        activeFocusOnTab: true
-        Accessible.role: Accessible.SpinBox
-        Accessible.name: wheelItem.label
-        Accessible.description: wheelItem.valueText
-        Accessible.onIncreaseAction: root.turn(wheelItem, 1)
-        Accessible.onDecreaseAction: root.turn(wheelItem, -1)
-        Keys.onUpPressed: root.turn(wheelItem, 1)
-        Keys.onDownPressed: root.turn(wheelItem, -1)
-
-        Tumbler {
-            id: tumbler
-            anchors.fill: parent
-            focusPolicy: Qt.NoFocus
-            activeFocusOnTab: false
-            Accessible.ignored: true
-            visibleItemCount: 5
-            delegate: wheelLabel
-            onMovingChanged: if (!moving) root.pickFromWheels()
-        }
-        FocusRing {
-            radius: 8
+        function onDaysChanged() {
+            if (!day.moving && !hour.moving && !minute.moving)
+                root.showPicked()
         }
     }
 
@@ -255,37 +202,33 @@ FocusScope {
                 height: 180
                 spacing: 8
 
-                Wheel {
+                PickerWheel {
                     id: day
                     objectName: "time-picker-day"
-                    currentIndex: root.pickerState.dayIndex
                     width: 150
                     height: parent.height
-                    wrap: false
+                    wraps: false
                     model: root.pickerState.dayTitles
-                    label: Theme.text("accessibility_picker_day")
+                    name: Theme.text("accessibility_picker_day")
                     firstValue: -root.pickerState.todayIndex
-                    valueText: root.pickerState.spokenDayTitles[day.currentIndex] ?? ""
+                    spokenValues: root.pickerState.spokenDayTitles
+                    onPicked: index => root.pick(index, hour.currentIndex, minute.currentIndex)
                 }
-                Wheel {
+                PickerWheel {
                     id: hour
                     objectName: "time-picker-hour"
-                    currentIndex: root.pickerState.hour
-                    width: 60
                     height: parent.height
                     model: 24
-                    label: Theme.text("accessibility_picker_hour")
-                    valueText: root.wheelText(hour.currentIndex)
+                    name: Theme.text("accessibility_picker_hour")
+                    onPicked: index => root.pick(day.currentIndex, index, minute.currentIndex)
                 }
-                Wheel {
+                PickerWheel {
                     id: minute
                     objectName: "time-picker-minute"
-                    currentIndex: root.pickerState.minute
-                    width: 60
                     height: parent.height
                     model: 60
-                    label: Theme.text("accessibility_picker_minute")
-                    valueText: root.wheelText(minute.currentIndex)
+                    name: Theme.text("accessibility_picker_minute")
+                    onPicked: index => root.pick(day.currentIndex, hour.currentIndex, index)
                 }
             }
 
@@ -295,23 +238,6 @@ FocusScope {
                 width: parent.width
                 height: Math.max(root.bottomSafeAreaInset, 16)
             }
-        }
-    }
-
-    Component {
-        id: wheelLabel
-
-        Text {
-            required property var modelData
-            required property int index
-            // The wheel reads its value.
-            Accessible.ignored: true
-            text: root.wheelText(modelData)
-            font: Theme.font(20, "regular")
-            color: Theme.colors.appTextColor
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            opacity: 1.0 - Math.abs(Tumbler.displacement) / (Tumbler.tumbler.visibleItemCount / 2)
         }
     }
 }

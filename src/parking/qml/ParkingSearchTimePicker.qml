@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Lumra.Kit
 import Lumra.Parking
 
@@ -190,34 +189,34 @@ FocusScope {
                 height: 180
                 spacing: 8
 
-                StayPickerWheel {
+                PickerWheel {
                     id: day
                     objectName: "stay-picker-day"
                     name: Theme.text("accessibility_picker_day")
-                    wheelWidth: 150
+                    width: 150
                     height: parent.height
                     wraps: false
                     model: root.pickerState.dayTitles
                     spokenValues: root.pickerState.spokenDayTitles
-                    onPicked: value => root.pick(value, hour.value, minute.value)
+                    onPicked: index => root.pick(index, hour.value, minute.value)
                 }
-                StayPickerWheel {
+                PickerWheel {
                     id: hour
                     objectName: "stay-picker-hour"
                     name: Theme.text("accessibility_picker_hour")
                     height: parent.height
                     model: 24
+                    // The hour as a person says it, without a leading zero.
                     spokenValues: Array.from({ length: 24 }, (_, value) => String(value))
-                    onPicked: value => root.pick(day.value, value, minute.value)
+                    onPicked: index => root.pick(day.value, index, minute.value)
                 }
-                StayPickerWheel {
+                PickerWheel {
                     id: minute
                     objectName: "stay-picker-minute"
                     name: Theme.text("accessibility_picker_minute")
                     height: parent.height
                     model: 60
-                    spokenValues: Array.from({ length: 60 }, (_, value) => value < 10 ? "0" + value : String(value))
-                    onPicked: value => root.pick(day.value, hour.value, value)
+                    onPicked: index => root.pick(day.value, hour.value, index)
                 }
             }
             Item {

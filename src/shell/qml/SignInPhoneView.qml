@@ -182,19 +182,10 @@ Item {
             width: parent.width
             spacing: 16
 
-            LargeRoundedButton {
+            PrimaryButton {
                 objectName: "continue-button"
                 text: Theme.text("shared_continue").toUpperCase()
-                icon: ""
-                foregroundColor: Theme.colors.appSystemBackground
-                foregroundColorDark: Theme.colors.appSystemBackground
-                backgroundColor: Theme.colors.appTextColor
-                backgroundColorDark: Theme.colors.appTextColor
-                boarderColor: "transparent"
-                boarderColorDark: "white"
-                hasBoarder: false
-                enabled: root.canContinue
-                opacity: root.canContinue ? 1.0 : 0.6
+                available: root.canContinue
                 onClicked: {
                     FirstResponder.resign()
                     root.userStore.verifyPhoneNumber(root.viewState.formattedPhoneNumber)

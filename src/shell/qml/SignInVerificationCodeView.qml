@@ -116,19 +116,10 @@ Item {
             width: parent.width
             spacing: 16
 
-            LargeRoundedButton {
+            PrimaryButton {
                 objectName: "verify-code-button"
                 text: Theme.text("sign_in_verify_code").toUpperCase()
-                icon: ""
-                foregroundColor: Theme.colors.appSystemBackground
-                foregroundColorDark: Theme.colors.appSystemBackground
-                backgroundColor: Theme.colors.appTextColor
-                backgroundColorDark: Theme.colors.appTextColor
-                boarderColor: "transparent"
-                boarderColorDark: "white"
-                hasBoarder: false
-                enabled: root.canVerify
-                opacity: root.canVerify ? 1.0 : 0.6
+                available: root.canVerify
                 onClicked: {
                     FirstResponder.resign()
                     root.userStore.signInWithCredentials(root.viewState.verificationCode)

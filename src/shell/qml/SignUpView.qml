@@ -270,19 +270,10 @@ Item {
             width: parent.width
             spacing: 16
 
-            LargeRoundedButton {
+            PrimaryButton {
                 objectName: "create-account-button"
                 text: Theme.text("sign_up_create_account").toUpperCase()
-                icon: ""
-                foregroundColor: Theme.colors.appSystemBackground
-                foregroundColorDark: Theme.colors.appSystemBackground
-                backgroundColor: Theme.colors.appTextColor
-                backgroundColorDark: Theme.colors.appTextColor
-                boarderColor: "transparent"
-                boarderColorDark: "white"
-                hasBoarder: false
-                enabled: root.canCreate
-                opacity: root.canCreate ? 1.0 : 0.6
+                available: root.canCreate
                 onClicked: {
                     FirstResponder.resign()
                     root.viewState.updateUserProfile(root.viewState.formattedDisplayName, root.viewState.formattedEmail)
