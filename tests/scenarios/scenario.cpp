@@ -305,6 +305,12 @@ QList<QQuickItem*> Scenario::tappable(const QRegularExpression& objectName) cons
     return found;
 }
 
+QString Scenario::nameOf(const QQuickItem& item)
+{
+    const QString name = item.objectName();
+    return QString(name.constData(), name.size());
+}
+
 QString Scenario::whyNotTappable(const QQuickItem& control, const testsupport::DrawnScene& scene)
 {
     const testsupport::DrawnScene::Drawn* drawn = scene.find(&control);

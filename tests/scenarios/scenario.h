@@ -166,11 +166,7 @@ public:
     QList<QQuickItem*> tappable(const QRegularExpression& objectName) const;
     // An item's name, copied out of it, for a step that waits: the name a step holds was freed with its
     // row when a list rebuilt its rows during the wait (an address sanitizer's report, once).
-    static QString nameOf(const QQuickItem& item)
-    {
-        const QString name = item.objectName();
-        return QString(name.constData(), name.size());
-    }
+    static QString nameOf(const QQuickItem& item);
     QQuickWindow* window() const { return m_window(); }
 
 private:
