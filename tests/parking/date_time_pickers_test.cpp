@@ -39,20 +39,20 @@ TEST(DateTimePickers, ReadTheSameTextsInTheClocksLocale)
     for (const auto& l : locales) {
         SCOPED_TRACE(l.name);
         Device device(now, zone, l.locale);
-        map::ParkingTimeStore stay(device.clock);
+        parking::ParkingTimeStore stay(device.clock);
         journeys::JourneyTimePickerState journey(device.clock);
         for (const auto& i : instants) {
             SCOPED_TRACE(i.name);
             journey.start(i.instant, model::DateSelectionType::departAt);
-            parking::ParkingSearchTimePickerState parking(stay, i.instant, i.instant, i.instant.addSecs(3600),
-                                                          map::ParkingDateTimeSelectionType::arriving,
+            parking::ParkingSearchTimePickerState stayPicker(stay, i.instant, i.instant, i.instant.addSecs(3600),
+                                                          parking::ParkingDateTimeSelectionType::arriving,
                                                           device.clock);
             const QString shown = journey.dayTitles().value(journey.dayIndex());
             const QString spoken = journey.spokenDayTitles().value(journey.dayIndex());
-            EXPECT_EQ(parking.dayTitles().value(parking.dayIndex()), shown);
-            EXPECT_EQ(parking.spokenDayTitles().value(parking.dayIndex()), spoken);
-            EXPECT_EQ(parking.hour(), journey.hour());
-            EXPECT_EQ(parking.minute(), journey.minute());
+            EXPECT_EQ(stayPicker.dayTitles().value(stayPicker.dayIndex()), shown);
+            EXPECT_EQ(stayPicker.spokenDayTitles().value(stayPicker.dayIndex()), spoken);
+            EXPECT_EQ(stayPicker.hour(), journey.hour());
+            EXPECT_EQ(stayPicker.minute(), journey.minute());
             EXPECT_EQ(journey.hour(), i.instant.time().hour());
             EXPECT_EQ(journey.minute(), i.instant.time().minute());
             if (l.locale.language() == QLocale::English) {
