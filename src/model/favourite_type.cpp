@@ -2,7 +2,9 @@
 
 #include "model/raw_value_table.h"
 
-#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringDecoder>
 
 #include <array>
 #include <string>
@@ -52,10 +54,56 @@ QJsonValue wireType(FavouriteType type, const QJsonObject& asRead)
     return rawValue(type);
 }
 
+namespace {
+
+// A text as it came, a byte-order mark that opens it included (QString::fromUtf8 and QJsonDocument's
+// reader drop one, and an entry kept for another device would go back changed).
+QString keptText(std::string_view text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+}
+
+// The value as read, member by member.
+QJsonValue asRead(json::Element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::OBJECT: {
+        QJsonObject object;
+        const simdjson::dom::object members = value.get_object().value_unsafe();
+        for (const auto member : members)
+            object.insert(keptText(member.key), asRead(member.value));
+        return object;
+    }
+    case simdjson::dom::element_type::ARRAY: {
+        QJsonArray array;
+        const simdjson::dom::array items = value.get_array().value_unsafe();
+        for (const json::Element item : items)
+            array.append(asRead(item));
+        return array;
+    }
+    case simdjson::dom::element_type::STRING:
+        return keptText(value.get_string().value_unsafe());
+    case simdjson::dom::element_type::INT64:
+        return QJsonValue(qint64(value.get_int64().value_unsafe()));
+    case simdjson::dom::element_type::UINT64:
+        return QJsonValue(double(value.get_uint64().value_unsafe()));
+    case simdjson::dom::element_type::DOUBLE:
+        return QJsonValue(value.get_double().value_unsafe());
+    case simdjson::dom::element_type::BOOL:
+        return QJsonValue(value.get_bool().value_unsafe());
+    case simdjson::dom::element_type::NULL_VALUE:
+        return QJsonValue(QJsonValue::Null);
+    }
+    return {};
+}
+
+} // namespace
+
 QJsonObject favouriteAsRead(json::Element entry)
 {
-    const std::string text = simdjson::minify(entry);
-    return QJsonDocument::fromJson(QByteArray(text.data(), qsizetype(text.size()))).object();
+    return asRead(entry).toObject();
 }
 
 } // namespace model

@@ -102,6 +102,31 @@ TEST(FavouritesAnswer, APlaceWithoutANumberForItsPositionIsPassedOverAndTheRestR
     }
 }
 
+// A text that opens with a byte-order mark, in a member's name or its value, goes back with it, in an
+// entry the app reads and in one it passes over: another device's entry is never changed by a save here.
+TEST(FavouritesAnswer, ATextOpeningWithAByteOrderMarkIsWrittenBackWithIt)
+{
+    const QByteArray mark = "\xef\xbb\xbf";
+    const QByteArray place = R"({"label": "Gym", "address": "", "type": "other", "order": 1, ")" + mark +
+                             R"(note": ")" + mark + R"(gate 4", "coordinate": {"latitude": -37.8, "longitude": 144.9}})";
+    const QByteArray passedOver = R"({"label": "Office", "address": "", "type": "work", "order": 2, ")" + mark +
+                                  R"(label": "x", "coordinate": {"latitude": 91, "longitude": 144.9}})";
+    platform::ConsoleCapture console;
+    const auto read = decodeFavouritableResults("[" + place + ", " + passedOver + "]");
+    ASSERT_TRUE(read.ok()) << read.error().description().toStdString();
+    ASSERT_EQ(read->size(), 2);
+    EXPECT_TRUE(std::holds_alternative<UnreadFavourite>(read->at(1)));
+    const QString bom(QChar(0xFEFF));
+    const QJsonArray written = toJsonArray(read.value());
+    EXPECT_EQ(written[0].toObject().value(bom + u"note"_qs), QJsonValue(bom + u"gate 4"_qs));
+    EXPECT_EQ(written[1].toObject().value(bom + u"label"_qs), QJsonValue(u"x"_qs));
+    EXPECT_EQ(written[1].toObject().value(u"label"_qs), QJsonValue(u"Office"_qs));
+    // And it reads back the same.
+    const auto again = decodeFavouritableResults(QJsonDocument(written).toJson());
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(toJsonArray(again.value()), written);
+}
+
 // What the app cannot read or does not use of an entry is written back as it came: members it does
 // not know at every level, a kind it does not know, and whole entries it passed over.
 TEST(FavouritesAnswer, WhatTheAppDoesNotReadOrUseIsWrittenBackAsItCame)
