@@ -54,6 +54,11 @@ const std::vector<BuiltName> builtTextKeys{
     {.file = "map/qml/ParkingLegendView.qml",
      .argument = "onStreetRow.modelData.key",
      .pattern = R"(\bkey:\s*("[^"]*"))"},
+    // Each parking kind's section title, from the kinds' table (map/parking_kind.cpp).
+    {.file = "map/qml/ParkingLegendView.qml",
+     .argument = "section.modelData.titleKey",
+     .names = {QStringLiteral("map_parkingLegend_off_street_title"),
+               QStringLiteral("map_parkingLegend_on_street_title")}},
     {.file = "map/qml/BikingLegendView.qml",
      .argument = "\"map_bikeLegend_title\" + (level.index + 1)",
      .names = levels(QStringLiteral("map_bikeLegend_title"))},
