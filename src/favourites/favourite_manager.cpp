@@ -1,6 +1,7 @@
 #include "favourites/favourite_manager.h"
 
 #include "kit/ui/lumra_alert.h"
+#include "model/favourite_type.h"
 #include "kit/ui/network_availability.h"
 #include "platform/console.h"
 #include "platform/user_defaults.h"
@@ -166,15 +167,14 @@ std::optional<FavouriteManager::Unsaved> FavouriteManager::readUnsaved() const
 {
     if (!m_device.defaults || m_userId.isEmpty() || !m_device.defaults->contains(unsavedKey))
         return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument document =
-        QJsonDocument::fromJson(m_device.defaults->string(unsavedKey).toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    const std::optional<QJsonValue> document =
+        model::jsonAsRead(m_device.defaults->string(unsavedKey).toUtf8());
+    if (!document || !document->isObject()) {
         platform::Console::print("The unsaved favourites kept on this device could not be read; every "
                                  "user's unsaved changes are dropped");
         return std::nullopt;
     }
-    const QJsonValue kept = document.object().value(m_userId);
+    const QJsonValue kept = document->toObject().value(m_userId);
     if (kept.isUndefined())
         return std::nullopt;
     if (!kept.isObject()) {
@@ -216,7 +216,7 @@ void FavouriteManager::keepUnsaved()
     if (!m_device.defaults || m_userId.isEmpty())
         return;
     platform::UserDefaults& defaults = *m_device.defaults;
-    QJsonObject all = QJsonDocument::fromJson(defaults.string(unsavedKey).toUtf8()).object();
+    QJsonObject all = model::jsonAsRead(defaults.string(unsavedKey).toUtf8()).value_or(QJsonValue()).toObject();
     if (m_unsaved) {
         all.insert(m_userId, QJsonObject{{QStringLiteral("base"), model::toJsonArray(m_lastRead)},
                                          {QStringLiteral("local"), model::toJsonArray(wireList())}});

@@ -3,6 +3,7 @@
 #include "model/raw_value_table.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
 
@@ -104,6 +105,22 @@ QJsonValue asRead(json::Element value)
 QJsonObject favouriteAsRead(json::Element entry)
 {
     return asRead(entry).toObject();
+}
+
+std::optional<QJsonValue> jsonAsRead(QByteArrayView text)
+{
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(text.data(), size_t(text.size()));
+    simdjson::dom::element root;
+    if (!parser.parse(padded).get(root))
+        return asRead(root);
+    // An escaped lone surrogate stops this reader but not Qt's, which leaves the entry that holds it to
+    // the caller's check, so that the other entries are kept.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
 }
 
 } // namespace model

@@ -22,5 +22,8 @@ FavouriteType favouriteTypeFromWire(const json::Object& entry);
 QJsonValue wireType(FavouriteType type, const QJsonObject& asRead);
 // A favourite entry as it came, to send back what the app does not use of it.
 QJsonObject favouriteAsRead(json::Element entry);
+// A JSON text kept on this device, read as favouriteAsRead reads an entry, every text as it was written
+// (QJsonDocument's reader drops a byte-order mark that opens one); nothing when it is not JSON.
+std::optional<QJsonValue> jsonAsRead(QByteArrayView text);
 
 } // namespace model

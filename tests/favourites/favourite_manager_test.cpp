@@ -536,6 +536,44 @@ TEST_F(FavouritesTest, AChangeNotSavedIsKeptOnTheDeviceAndSentAfterARestart)
     EXPECT_EQ(alertsShown.size(), 1);
 }
 
+// Another device's texts go back as they came on every path a kept entry takes: the save, the unsaved
+// list kept on this device, and the list restored from it after a restart, a byte-order mark that opens a
+// member's name or its value included.
+TEST_F(FavouritesTest, AByteOrderMarkInAnotherDevicesEntryOutlivesAnUnsavedRestart)
+{
+    const QString bom(QChar(0xFEFF));
+    QJsonObject home = placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0);
+    home.insert(bom + u"note"_qs, bom + u"gate 4"_qs);
+    QJsonObject offEarth = placeEntry(u"Far"_qs, u"other"_qs, 91, 2.0);
+    offEarth.insert(bom + u"by"_qs, bom + u"web"_qs);
+    const auto kept = [&](const QJsonArray& body) {
+        ASSERT_EQ(body.size(), 3);
+        const auto entry = [&body](const QString& label) {
+            for (const auto& each : body)
+                if (each.toObject().value(u"label").toString() == label)
+                    return each.toObject();
+            return QJsonObject();
+        };
+        EXPECT_EQ(entry(u"Home"_qs).value(bom + u"note"_qs), QJsonValue(bom + u"gate 4"_qs));
+        EXPECT_EQ(entry(u"Far"_qs).value(bom + u"by"_qs), QJsonValue(bom + u"web"_qs));
+    };
+    load({home, offEarth});
+    store->addFavouriteItem(place(u"w"_qs, Type::work, u"Work"_qs, 5, 6));
+    for (int round = 0; round < 3; ++round) {
+        scheduler.runUntilIdle();
+        kept(backend.saves.back().body);
+        backend.saves.back().reject(statusError(412));
+    }
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(defaults.contains(favourites::FavouriteManager::unsavedKey));
+
+    restart();
+    scheduler.runUntilIdle();
+    load({home, offEarth});
+    ASSERT_FALSE(backend.saves.empty());
+    kept(backend.saves.back().body);
+}
+
 TEST_F(FavouritesTest, UnsavedChangesBelongToTheirUserAndGoWhenTheNetworkComesBack)
 {
     load({placeEntry(u"Home"_qs, u"home"_qs, 1.5, 2.0)});

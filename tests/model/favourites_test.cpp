@@ -127,6 +127,19 @@ TEST(FavouritesAnswer, ATextOpeningWithAByteOrderMarkIsWrittenBackWithIt)
     EXPECT_EQ(toJsonArray(again.value()), written);
 }
 
+// What this device keeps of the favourites as JSON text reads back as it was written: a byte-order mark
+// opening a name or a value included, which QJsonDocument's reader would drop.
+TEST(FavouritesAnswer, WhatTheDeviceKeepsReadsBackAsItWasWritten)
+{
+    const QString bom(QChar(0xFEFF));
+    const QJsonObject kept{{bom + u"note"_qs, bom + u"gate 4"_qs},
+                           {u"list"_qs, QJsonArray{bom + u"a"_qs, 1, 2.5, true, QJsonValue::Null}}};
+    const auto back = jsonAsRead(QJsonDocument(kept).toJson());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->toObject(), kept);
+    EXPECT_FALSE(jsonAsRead("{\"open\": ")) << "a damaged text reads as nothing";
+}
+
 // What the app cannot read or does not use of an entry is written back as it came: members it does
 // not know at every level, a kind it does not know, and whole entries it passed over.
 TEST(FavouritesAnswer, WhatTheAppDoesNotReadOrUseIsWrittenBackAsItCame)
