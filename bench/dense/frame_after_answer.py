@@ -66,6 +66,32 @@ def stop(process):
         return process.communicate()
 
 
+class NotMeasured(Exception):
+    """A run the app ended well but whose outside watchers did not see it through."""
+
+    def __init__(self, why, stdout, stderr):
+        super().__init__(why)
+        self.stdout, self.stderr = stdout, stderr
+
+
+# A watcher outside the app can miss a run for reasons of its own (a run on a loaded machine): that run
+# is made again, this many times in all, before the figure counts as not measurable.
+ATTEMPTS = 3
+
+
+def measured_run(bench, density, on_x, screen_reader):
+    for attempt in range(1, ATTEMPTS + 1):
+        try:
+            return run(bench, density, on_x, screen_reader)
+        except NotMeasured as missed:
+            print(f"frame_after_answer: at density {density}, attempt {attempt} of {ATTEMPTS}: {missed}",
+                  flush=True)
+            if attempt == ATTEMPTS:
+                sys.stdout.write(missed.stdout)
+                sys.stderr.write(missed.stderr)
+                sys.exit(f"frame_after_answer: at density {density} no run could be measured: {missed}")
+
+
 def run(bench, density, on_x, screen_reader):
     if not on_x:
         done = subprocess.run([bench, f"--density={density}"], capture_output=True, text=True)
@@ -86,10 +112,8 @@ def run(bench, density, on_x, screen_reader):
             heard = stop(reader)[1]
             said += [line for line in heard.splitlines() if line]
             if reader_left or f"screen_reader: following {app.pid}" not in heard:
-                sys.stdout.write(stdout)
-                sys.stderr.write(stderr)
-                sys.exit(f"frame_after_answer: at density {density} the screen reader did not follow the app "
-                         f"to its end ({'; '.join(said)})")
+                raise NotMeasured(f"the screen reader did not follow the app to its end ({'; '.join(said)})",
+                                  stdout, stderr)
         print(f"density {density}: " + "; ".join(said), flush=True)
         done = subprocess.CompletedProcess(app.args, app.returncode, stdout, stderr)
     match = LINE.search(done.stdout)
@@ -104,8 +128,8 @@ def run(bench, density, on_x, screen_reader):
     if on_x:
         x = on_x_server(done.stdout, seen)
         if x is None:
-            sys.stdout.write(done.stdout + seen)
-            sys.exit(f"frame_after_answer: at density {density} an answer's frame was not seen on the X server")
+            raise NotMeasured(f"an answer's frame was not seen on the X server ({'; '.join(said)})",
+                              done.stdout + seen, done.stderr)
         print(f"density {density}: on the X server, the first {x[0]:.1f} ms, the ones after it {x[1]:.1f} ms",
               flush=True)
         first, steady = x
@@ -124,7 +148,7 @@ def main():
     runs = {SPARSE: [], DENSE: []}
     for _ in range(args.runs):
         for density in (SPARSE, DENSE):
-            runs[density].append(run(args.bench, density, on_x, args.screen_reader))
+            runs[density].append(measured_run(args.bench, density, on_x, args.screen_reader))
     onto = ""
     if on_x:
         onto = ", on the X server" + (" with a screen reader on" if args.screen_reader else "")

@@ -92,6 +92,14 @@ xdamage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes
 xdamage.XDamageCreate.restype = ctypes.c_ulong
 xdamage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
 
+# Xlib's own handler ends the process on any error. The app makes and drops windows of its own as it
+# starts (the toolkit's probes of the GL setup), and one may go between the tree's listing and the look at
+# its properties: such a window is not the app's, so the error is ignored.
+ErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+x11.XSetErrorHandler.argtypes = [ErrorHandler]
+x11.XSetErrorHandler.restype = ctypes.c_void_p
+ignore_errors = ErrorHandler(lambda display, error: 0)
+
 
 def app_windows(display, root, pid, pid_atom):
     """The app's top-level windows that show, by the process id the toolkit sets on them."""
@@ -126,6 +134,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     pid = int(sys.argv[1])
+    x11.XSetErrorHandler(ignore_errors)
     display = x11.XOpenDisplay(None)
     if not display:
         print("frames_on_x: no X display", file=sys.stderr)
