@@ -1,3 +1,4 @@
+#include "kit-ui/drawn_contrast.h"
 #include "kit_view_fixture.h"
 #include "support/qml_singletons.h"
 
@@ -87,6 +88,23 @@ TEST_F(LargeRoundedButtonTest, OutlineOnlyWithBoarderAndIconOnlyWhenGiven)
     border = harness.find("continue-button-outline")->property("border").value<QObject*>();
     EXPECT_EQ(border->property("width").toReal(), 1.0);
     EXPECT_TRUE(harness.property("continue-button-icon", "visible").toBool());
+}
+
+// The icon is drawn in the title's colour, so it stands out on the fill as the title does, whichever
+// appearance turns the fill light.
+TEST_F(LargeRoundedButtonTest, TheIconTakesTheTitlesColourInBothAppearances)
+{
+    ASSERT_TRUE(harness.load(component("LargeRoundedButton"),
+                             buttonProperties("ROUTE", false, "qrc:/lumra/images/symbols/chevron.left.svg")));
+    QQuickItem* icon = harness.find("continue-button-icon");
+    ASSERT_TRUE(icon);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        setDark(dark);
+        EXPECT_EQ(colorOf("continue-button-icon"), colorOf("continue-button-title"));
+        EXPECT_GE(kituitest::drawnContrast(*harness.window(), *icon), 3.0);
+    }
+    setDark(false);
 }
 
 // The screen's main action: its look in both appearances, and a button that cannot act now is dimmed,

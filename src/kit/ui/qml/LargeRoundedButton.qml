@@ -50,13 +50,15 @@ Item {
             anchors.centerIn: parent
             spacing: 8
 
-            Image {
+            // A template icon, drawn in the title's colour: a light button in the dark appearance would
+            // otherwise hide a white one.
+            TintedImage {
                 objectName: root.objectName + "-icon"
                 visible: root.icon.toString() !== ""
                 source: root.icon
+                color: root.currentForeground
                 width: 11
                 height: 15
-                fillMode: Image.Stretch
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
