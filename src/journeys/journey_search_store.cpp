@@ -96,11 +96,9 @@ JourneySearchStore::JourneySearchStore(LocationSearchResultPtr fromDestination,
     m_toDestination.set(toDestination);
     m_lastSearchCriteriaMet = searchCriteriaMet();
 
-    // Starting a plan clears the last failure; ending one ends a refresh.
-    m_loadingObserver = isLoadingPublisher().dropFirst().sink([this](bool loading) {
-        if (loading)
-            setError(std::nullopt);
-        else
+    // Ending a plan ends a refresh.
+    m_queryObserver = queryPublisher().dropFirst().sink([this](const Query& query) {
+        if (!query.isLoading())
             setIsRefreshing(false);
     });
 
@@ -112,7 +110,7 @@ JourneySearchStore::JourneySearchStore(LocationSearchResultPtr fromDestination,
 JourneySearchStore::~JourneySearchStore()
 {
     reset();
-    m_loadingObserver.cancel();
+    m_queryObserver.cancel();
     platform::Console::print("deinit JourneySearchStore");
 }
 
@@ -337,7 +335,7 @@ void JourneySearchStore::searchJourneyPlanner(const model::Coordinate& fromCoord
                                               const model::Coordinate& toCoordinate, const QDateTime& date,
                                               model::DateSelectionType dateSelectionType)
 {
-    setIsLoading(true);
+    setQuery(Query::loading());
     setJourneyListItems({});
     setJourneyCycleListItems({});
     setJourneyNoneCycleListItems({});
@@ -387,7 +385,7 @@ void JourneySearchStore::searchJourneyPlanner(const model::Coordinate& fromCoord
     if (!requests.cycling) {
         // A plan that asks nothing has nothing to wait for.
         if (requests.modeRequests.isEmpty())
-            setIsLoading(false);
+            setQuery(query().ended());
         return;
     }
     const QString bicycle = model::rawValue(JourneyTransportType::cycle);
@@ -475,7 +473,7 @@ void JourneySearchStore::answerArrived(quint64 plan)
         return;
     --m_progress.pendingRequests;
     m_progress.answered = true;
-    setIsLoading(false);
+    setQuery(query().ended());
 }
 
 void JourneySearchStore::modeRequestEnded(quint64 plan, const OptionalError& failure)
@@ -488,13 +486,14 @@ void JourneySearchStore::modeRequestEnded(quint64 plan, const OptionalError& fai
     const bool serverError = failure && failure->statusCode() == 500;
     if (m_progress.pendingRequests > 0 || m_progress.answered) {
         if (serverError)
-            setIsLoading(false);
+            setQuery(query().ended());
         return;
     }
     // Nothing of the plan will come: its failure is what there is to show.
     if (m_progress.firstFailure && !error())
-        setError(m_progress.firstFailure);
-    setIsLoading(false);
+        setQuery(Query::failed(*m_progress.firstFailure));
+    else
+        setQuery(query().ended());
 }
 
 void JourneySearchStore::cyclingRequestEnded(quint64 plan, const OptionalError& failure)
@@ -506,9 +505,10 @@ void JourneySearchStore::cyclingRequestEnded(quint64 plan, const OptionalError& 
         --m_progress.pendingRequests;
         if (!m_progress.firstFailure)
             m_progress.firstFailure = failure;
-        setError(failure);
+        setQuery(Query::failed(*failure));
+        return;
     }
-    setIsLoading(false);
+    setQuery(query().ended());
 }
 
 void JourneySearchStore::joinCyclingRoutes()

@@ -8,6 +8,7 @@
 #include "cards/destination_search_store_factory.h"
 #include "cards/journey_planner_store.h"
 #include "journeys/journey_list_item.h"
+#include "kit/query_state.h"
 #include "model/coordinate.h"
 #include "model/date_selection_type.h"
 #include "model/journey_transport_type.h"
@@ -57,11 +58,11 @@ class JourneySearchStore : public QObject,
     Q_PROPERTY(int dateSelection READ dateSelection WRITE setDateSelection NOTIFY dateSelectionTypeChanged)
     // The raw value of the sort order: "time", "safety", "flat".
     Q_PROPERTY(QString sortOrder READ sortOrder WRITE setSortOrder NOTIFY sortTypeChanged)
-    RX_PROPERTY_READONLY(bool, isLoading, storeIsLoading, false)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY queryChanged)
     RX_PROPERTY_READONLY(bool, isRefreshing, setIsRefreshing, false)
     RX_PROPERTY_CUSTOM_SETTER(bool, isSearchPresented, setIsSearchPresented, storeIsSearchPresented, false)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY queryChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY queryChanged)
     Q_PROPERTY(QList<QObject*> journeys READ journeyObjects NOTIFY journeyListItemsChanged)
     Q_PROPERTY(QObject* searchDestinationStoreObject READ searchDestinationStoreObject CONSTANT)
 
@@ -71,6 +72,7 @@ public:
     using Items = QList<JourneyListItem::Ptr>;
     using OptionalDate = std::optional<QDateTime>;
     using OptionalError = std::optional<backend::BackendError>;
+    using Query = kit::QueryState<backend::BackendError>;
     using TransportTypes = QList<model::JourneyTransportType>;
 
     // Without an origin the user's position is the origin, when it is known. The data sources, the
@@ -141,6 +143,9 @@ public:
     void setDateSelection(int type);
     QString sortOrder() const { return model::rawValue(sortType()); }
     void setSortOrder(const QString& rawValue);
+    bool isLoading() const { return query().isLoading(); }
+    // The failure of the plan, once nothing of it can be shown.
+    const OptionalError& error() const { return query().error(); }
     bool hasError() const { return error().has_value(); }
     QString errorText() const;
     QList<QObject*> journeyObjects() const;
@@ -156,7 +161,7 @@ Q_SIGNALS:
     void selectedDateChanged();
     void dateSelectionTypeChanged();
     void sortTypeChanged();
-    void errorChanged();
+    void queryChanged();
     void journeyListItemsChanged();
 
     // Absent means now, taken when each plan starts.
@@ -165,8 +170,9 @@ Q_SIGNALS:
                         dateSelectionTypeChanged, model::DateSelectionType::departAt)
     RX_PUBLISHED_NOTIFY(model::SortType, sortType, setSortType, sortTypeChanged,
                         model::SortType::sortByFastest)
-    // The failure of the plan, once nothing of it can be shown.
-    RX_PUBLISHED_NOTIFY(OptionalError, error, setError, errorChanged)
+    // The plan: loading from its start until an answer or its last request ends, failed once nothing of
+    // it can be shown. A write of the state already held does nothing.
+    RX_PUBLISHED_NOTIFY_DISTINCT(Query, query, setQuery, queryChanged)
     // The merged journeys, each once; the screen orders them.
     RX_PUBLISHED_NOTIFY(Items, journeyListItems, setJourneyListItems, journeyListItemsChanged)
     RX_PUBLISHED(Items, journeyCycleListItems, setJourneyCycleListItems)
@@ -208,7 +214,6 @@ private:
         OptionalError firstFailure;
     };
 
-    void setIsLoading(bool isLoading) { storeIsLoading(isLoading); }
     void setupJourneySearchParametersSubscribers();
     void setupSearchFiltersChangedSubscriber();
     void setupSearchResultSubscriber();
@@ -260,7 +265,7 @@ private:
     PlanProgress m_progress;
     rx::CancellableSet m_searchJourneyPlannerCancellables;
     rx::CancellableSet m_cancellables;
-    rx::Cancellable m_loadingObserver;
+    rx::Cancellable m_queryObserver;
 };
 
 } // namespace journeys

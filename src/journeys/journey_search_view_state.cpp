@@ -46,8 +46,7 @@ JourneySearchViewState::JourneySearchViewState(JourneySearchStore& store,
     }
 
     const auto redraw = [this] { update(); };
-    connect(&m_store, &JourneySearchStore::isLoadingChanged, this, redraw);
-    connect(&m_store, &JourneySearchStore::errorChanged, this, redraw);
+    connect(&m_store, &JourneySearchStore::queryChanged, this, redraw);
     connect(&m_store, &JourneySearchStore::journeyListItemsChanged, this, redraw);
     connect(&m_store, &JourneySearchStore::fromDestinationChanged, this, redraw);
     connect(&m_store, &JourneySearchStore::toDestinationChanged, this, redraw);
@@ -56,13 +55,12 @@ JourneySearchViewState::JourneySearchViewState(JourneySearchStore& store,
     connect(&m_store, &JourneySearchStore::dateSelectionTypeChanged, this, retime);
     setTimeText(timeText(m_store));
 
-    m_store.errorPublisher()
+    m_store.queryPublisher()
         .dropFirst()
-        .sink(
-            [weak = QPointer<JourneySearchViewState>(this)](const JourneySearchStore::OptionalError& error) {
-                if (weak)
-                    weak->errorChanged(error);
-            })
+        .sink([weak = QPointer<JourneySearchViewState>(this)](const JourneySearchStore::Query& query) {
+            if (weak)
+                weak->errorChanged(query.error());
+        })
         .storeIn(m_cancellables);
     m_store.isSearchPresentedPublisher()
         .sink([weak = QPointer<JourneySearchViewState>(this)](bool presented) {

@@ -17,7 +17,7 @@ DepartureTimetableStore::DepartureTimetableStore(Row scheduledDeparture,
     , m_routeHexColor(m_scheduledDeparture->route().hexColor)
     , m_analytics(analytics)
 {
-    setIsLoading(true);
+    setQuery(Query::loading());
     const QString& runUri = m_scheduledDeparture->runUri();
     // Without a run address the request would go to the API base itself.
     auto timetable = runUri.isEmpty() ? rx::Publisher<model::DepartureTimetable, backend::BackendError>(
@@ -37,9 +37,11 @@ DepartureTimetableStore::DepartureTimetableStore(Row scheduledDeparture,
                 if (completion.isFailure()) {
                     platform::Console::print("ERROR :", completion.error().description());
                     weak->m_presentErrorAlert.send(completion.error());
+                    if (weak)
+                        weak->setQuery(Query::failed(completion.error()));
+                } else {
+                    weak->setQuery(weak->query().ended());
                 }
-                if (weak)
-                    weak->setIsLoading(false);
             })
         .storeIn(m_cancellables);
 }

@@ -2,6 +2,7 @@
 
 #include "backend/backend_error.h"
 #include "backend/departure_timetable_data_source.h"
+#include "kit/query_state.h"
 #include "model/departure_stop.h"
 #include "rx/cancellable.h"
 #include "rx/passthrough_subject.h"
@@ -30,10 +31,11 @@ class DepartureTimetableStore : public QObject, public rx::ObservableObject {
     Q_PROPERTY(stops::ScheduledDepartureListItem* scheduledDeparture READ scheduledDepartureItem CONSTANT)
     Q_PROPERTY(QString routeHexColor READ routeHexColor CONSTANT)
     Q_PROPERTY(int currentStopIndex READ currentStopIndex NOTIFY stopsChanged)
-    RX_PROPERTY_READONLY(bool, isLoading, setIsLoading, false)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY queryChanged)
 
 public:
     using Row = std::shared_ptr<ScheduledDepartureListItem>;
+    using Query = kit::QueryState<backend::BackendError>;
 
     // Starts the request. The data source and the analytics must outlive the store.
     DepartureTimetableStore(Row scheduledDeparture, backend::DepartureTimetableDataSource& dataSource,
@@ -50,6 +52,8 @@ public:
     // the scheduled time, else 0. Worked out on every read.
     int currentStopIndex() const;
 
+    bool isLoading() const { return query().isLoading(); }
+
     // One event per failed request; no replay.
     const rx::Publisher<backend::BackendError>& presentErrorAlertPublisher() const
     {
@@ -61,9 +65,12 @@ public:
 
 Q_SIGNALS:
     void stopsChanged();
+    void queryChanged();
 
     // The run's stops in travel order.
     RX_PUBLISHED_NOTIFY(QList<model::DepartureStop>, stops, setStops, stopsChanged)
+    // The one request: loading from the store's making until it ends.
+    RX_PUBLISHED_NOTIFY(Query, query, setQuery, queryChanged)
 
 private:
     const Row m_scheduledDeparture;

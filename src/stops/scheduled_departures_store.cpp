@@ -53,7 +53,7 @@ ScheduledDeparturesStore::ScheduledDeparturesStore(
                 if (!weak)
                     return;
                 platform::Console::print("Sink Route Filters :", bracketedList(routeIds));
-                weak->setIsLoading(true);
+                weak->setQuery(Query::loading());
                 weak->fetchScheduledDepartures(routeIds);
             });
 }
@@ -66,16 +66,9 @@ ScheduledDeparturesStore::~ScheduledDeparturesStore()
     m_rowsToModel.cancel();
 }
 
-void ScheduledDeparturesStore::setIsLoading(bool isLoading)
-{
-    storeIsLoading(isLoading);
-    if (isLoading)
-        setError(std::nullopt);
-}
-
 void ScheduledDeparturesStore::reloadScheduledDepartures()
 {
-    setIsLoading(true);
+    setQuery(Query::loading());
     fetchScheduledDepartures(m_filteredRouteIds);
 }
 
@@ -160,15 +153,14 @@ void ScheduledDeparturesStore::fetchScheduledDepartures(const QStringList& route
                                if (!weak)
                                    return;
                                if (completion.isFinished()) {
-                                   weak->setIsLoading(false);
+                                   weak->setQuery(weak->query().ended());
                                } else if (completion.error().statusCode() == 404) {
                                    // The stop has no departures: an empty list, and polling goes on.
                                    weak->setScheduledDepartures({});
                                    weak->pollScheduledDepartures();
-                                   weak->setIsLoading(false);
+                                   weak->setQuery(weak->query().ended());
                                } else {
-                                   weak->setError(completion.error());
-                                   weak->setIsLoading(false);
+                                   weak->setQuery(Query::failed(completion.error()));
                                }
                            });
     // Replacing the older request cancels it.

@@ -3,6 +3,7 @@
 #include "backend/backend_error.h"
 #include "backend/scheduled_departures_configuration.h"
 #include "backend/scheduled_departures_data_source.h"
+#include "kit/query_state.h"
 #include "model/route.h"
 #include "model/scheduled_departures.h"
 #include "rx/cancellable.h"
@@ -32,19 +33,20 @@ class ScheduledDeparturesStore : public QObject, public rx::ObservableObject {
     QML_ELEMENT
     QML_UNCREATABLE("Departures stores are made by their stop's store")
     // A request started by a filter change or a reload is running.
-    RX_PROPERTY_READONLY(bool, isLoading, storeIsLoading, false)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY queryChanged)
     // The row whose timetable the card shows; the list sets it, the card clears it.
     Q_PROPERTY(stops::ScheduledDepartureListItem* focusedDeparture READ focusedDeparture WRITE
                    setFocusedDeparture NOTIFY onFocusScheduledDepartureChanged)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY queryChanged)
     // The code of a transport failure (-1009: no connection), else 0.
-    Q_PROPERTY(int errorCode READ errorCode NOTIFY errorChanged)
+    Q_PROPERTY(int errorCode READ errorCode NOTIFY queryChanged)
     Q_PROPERTY(stops::ScheduledDepartureListModel* departures READ departuresModel CONSTANT)
 
 public:
     using Row = std::shared_ptr<ScheduledDepartureListItem>;
     using Rows = QList<Row>;
     using OptionalError = std::optional<backend::BackendError>;
+    using Query = kit::QueryState<backend::BackendError>;
 
     static constexpr qint64 departuresLimit = 20;
     static constexpr std::chrono::seconds shortestPollingInterval{30};
@@ -59,9 +61,6 @@ public:
 
     const QString& pointOfInterestId() const { return m_pointOfInterestId; }
 
-    // True also clears the error.
-    void setIsLoading(bool isLoading);
-
     // The retry: loading again, with the route ids of the last request.
     Q_INVOKABLE void reloadScheduledDepartures();
 
@@ -73,6 +72,9 @@ public:
     // A row of this store's list (or none); anything else clears the focus.
     void setFocusedDeparture(ScheduledDepartureListItem* row);
 
+    bool isLoading() const { return query().isLoading(); }
+    // The failure of the last request, except the answer that the stop has no departures.
+    const OptionalError& error() const { return query().error(); }
     bool hasError() const { return error().has_value(); }
     int errorCode() const;
 
@@ -88,15 +90,16 @@ public:
 Q_SIGNALS:
     void scheduledDeparturesChanged();
     void onFocusScheduledDepartureChanged();
-    void errorChanged();
+    void queryChanged();
 
     // The rows of the last answer, in the backend's order.
     RX_PUBLISHED_NOTIFY(Rows, scheduledDepartures, setScheduledDepartures, scheduledDeparturesChanged)
     // The store itself never writes it.
     RX_PUBLISHED_NOTIFY(Row, onFocusScheduledDeparture, setOnFocusScheduledDeparture,
                         onFocusScheduledDepartureChanged)
-    // The failure of the last request, except the answer that the stop has no departures.
-    RX_PUBLISHED_NOTIFY(OptionalError, error, setError, errorChanged)
+    // Loading from a filter change or a reload until its request ends; a silent poll ends as loaded
+    // again without passing through loading. Every end is written, also one that changes nothing.
+    RX_PUBLISHED_NOTIFY(Query, query, setQuery, queryChanged)
 
 private:
     void fetchScheduledDepartures(const QStringList& routeIds);

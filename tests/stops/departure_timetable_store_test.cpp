@@ -131,7 +131,8 @@ TEST_F(TimetableFixture, ReleaseCancelsTheRequestInFlight)
     auto store =
         std::make_unique<DepartureTimetableStore>(departureRow(u"dep-1"_qs, QTime(10, 5)), source, analytics);
     bool loadingEnded = false;
-    auto watching = store->isLoadingPublisher().sink([&](bool v) { loadingEnded = !v; });
+    auto watching = store->queryPublisher().sink(
+        [&](const DepartureTimetableStore::Query& query) { loadingEnded = !query.isLoading(); });
     store.reset();
     EXPECT_EQ(device.console.lines().last(), u"deinit DepartureTimetableStore"_qs);
     source.requests[0].resolve({run()});

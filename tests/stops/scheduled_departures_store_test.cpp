@@ -134,7 +134,8 @@ TEST_F(StoreFixture, PollsSilentlyAtTheConfiguredIntervalNeverBelowThirtySeconds
         configuration.minimum = c.minimum;
         loaded();
         std::vector<bool> loading;
-        auto watching = store->isLoadingPublisher().dropFirst().sink([&](bool v) { loading.push_back(v); });
+        auto watching = store->queryPublisher().dropFirst().sink(
+            [&](const ScheduledDeparturesStore::Query& query) { loading.push_back(query.isLoading()); });
         device.console.clear();
 
         device.scheduler.advance(c.interval - 1ms);
@@ -196,8 +197,8 @@ TEST_F(StoreFixture, OtherFailuresKeepTheRowsSetTheErrorAndStopPollingUntilARelo
 
     std::vector<std::pair<bool, bool>> states; // isLoading, error present, as each write goes out
     auto watching =
-        store->errorPublisher().dropFirst().sink([&](const ScheduledDeparturesStore::OptionalError& e) {
-            states.emplace_back(store->isLoading(), bool(e));
+        store->queryPublisher().dropFirst().sink([&](const ScheduledDeparturesStore::Query& query) {
+            states.emplace_back(query.isLoading(), bool(query.error()));
         });
     store->reloadScheduledDepartures();
     EXPECT_TRUE(store->isLoading());

@@ -308,6 +308,7 @@ TEST_F(StopCardViewTest, AFailingRunIsRequestedOnceWhileTheBannerComesAndGoes)
 TEST_F(StopCardViewTest, DeparturesAreaShowsOneStateByTheFirstRuleThatHolds)
 {
     openCard();
+    using Query = stops::ScheduledDeparturesStore::Query;
     struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -315,18 +316,18 @@ TEST_F(StopCardViewTest, DeparturesAreaShowsOneStateByTheFirstRuleThatHolds)
         QString text;
     };
     const Case cases[] = {
-        {"loading over a list", [&] { departures().setIsLoading(true); }, "departures-loading", {}},
+        {"loading over a list", [&] { departures().setQuery(Query::loading()); }, "departures-loading", {}},
         {"offline",
          [&] {
-             departures().setIsLoading(false);
-             departures().setError(platform::UrlError(platform::UrlError::NotConnectedToInternet));
+             departures().setQuery(
+                 Query::failed(platform::UrlError(platform::UrlError::NotConnectedToInternet)));
          },
          "departures-error", u"This stop is taking too long to load."_qs},
-        {"server error", [&] { departures().setError(statusError(500)); }, "departures-error",
+        {"server error", [&] { departures().setQuery(Query::failed(statusError(500))); }, "departures-error",
          u"We couldn't load this stop."_qs},
         {"nothing",
          [&] {
-             departures().setError(std::nullopt);
+             departures().setQuery(Query::loaded());
              departures().setScheduledDepartures({});
          },
          "departures-none", u"No departures available right now."_qs},
