@@ -28,6 +28,7 @@
 #include "stops/departure_row_presenter.h"
 #include "stops/disruption_alerts.h"
 #include "stops/point_of_interest_details_store_factory.h"
+#include "stops/stop_area_store.h"
 #include "stops/stop_card_slot.h"
 #include "stops/timetable_step_actions.h"
 
@@ -230,6 +231,8 @@ private:
     std::unique_ptr<cards::CardPresentationStore> m_store;
     // The map's parking area; it queries for the map store, so goes before it.
     std::unique_ptr<parking::ParkingAreaStore> m_parkingArea;
+    // The map's stops, queried for the map store like the parking.
+    std::unique_ptr<stops::StopAreaStore> m_stopArea;
     std::unique_ptr<cards::CardPresentationViewState> m_viewState;
     std::unique_ptr<cards::CardPresentationStateCoordinator> m_coordinator;
     std::unique_ptr<cards::MapPresentationController> m_controller;

@@ -22,7 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto regionDebounce = 200ms;
-constexpr double minimumZoom = 10.5;
 constexpr double parkingRequeryMetres = 50;
 
 model::Coordinate coordinate(double latitude, double longitude)
@@ -155,7 +154,6 @@ void MapStore::followFilter(FilterPOIType filter)
 
 void MapStore::reset()
 {
-    m_fetchPointsOfInterestCancellable.cancel();
     m_cancellables.cancelAll();
 }
 
@@ -234,15 +232,9 @@ void MapStore::deliverRegion(const model::MapRegion& region)
           centre.longitude <= 180))
         return;
     if (lastFilterActive() == FilterPOIType::public_transport)
-        fetchPointsOfInterest(region);
+        m_stopRegionPublisher.send(region);
     else
         m_parkingRegionPublisher.send(region);
-}
-
-void MapStore::retryFetchPointsOfInterest()
-{
-    if (const auto region = mapRegion())
-        fetchPointsOfInterest(*region);
 }
 
 void MapStore::retryRegionQuery()
@@ -251,51 +243,9 @@ void MapStore::retryRegionQuery()
     if (!region)
         return;
     if (lastFilterActive() == FilterPOIType::public_transport)
-        fetchPointsOfInterest(*region);
+        m_stopRegionPublisher.send(*region);
     else
         m_parkingRegionPublisher.send(*region);
-}
-
-void MapStore::fetchPointsOfInterest(const model::MapRegion& region)
-{
-    beginRegionQuery(region);
-
-    const qint64 searchRadius = region.searchRadius;
-    const auto padding =
-        static_cast<qint64>(double(searchRadius) * m_configuration.tolerance.searchPaddingPercent());
-    const qint64 radius = searchRadius + padding;
-    m_fetchPointsOfInterestCancellable.cancel();
-
-    const QPointer<MapStore> self(this);
-    m_fetchPointsOfInterestCancellable =
-        m_dataSource
-            .fetchPointsOfInterest(QStringLiteral("public_transport"), region.centerCoordinate.latitude,
-                                   region.centerCoordinate.longitude, radius,
-                                   std::max(minimumZoom, region.zoomLevel))
-            .receiveOn(rx::Scheduler::main())
-            .map([](const model::StopsAnswer& answer) {
-                return PointOfInterestAnnotation::pointAnnotationsFromData(answer);
-            })
-            .sink(
-                [self](const QList<PointOfInterestAnnotationPtr>& stops) {
-                    if (self)
-                        self->receiveStops(stops);
-                },
-                [self](const rx::Completion<backend::BackendError>& completion) {
-                    if (!completion.isFailure())
-                        return;
-                    // An answer that is no JSON reads as one without stops.
-                    if (const auto* unreadable = completion.error().decodingFailure()) {
-                        const auto none = PointOfInterestAnnotation::unreadableAnswer(unreadable->error);
-                        if (self)
-                            self->receiveStops(none);
-                        return;
-                    }
-                    platform::Console::print(QStringLiteral("Map Store Error : ") +
-                                             completion.error().description());
-                    if (self)
-                        self->receiveFailure(completion.error());
-                });
 }
 
 void MapStore::beginRegionQuery(const model::MapRegion& region)
@@ -431,12 +381,6 @@ rx::Publisher<QList<mapkit::PointAnnotation>> MapStore::stopMarkersPublisher()
             favouriteIds.insert(stop.id);
         return stopMarkers(now.shown.first, favouriteIds, now.selected, now.raisedIds);
     });
-}
-
-void MapStore::receiveStops(const QList<PointOfInterestAnnotationPtr>& stops)
-{
-    setPointAnnotations(stops);
-    setLoadingState(LoadingState::loaded);
 }
 
 void MapStore::receiveFailure(const backend::BackendError& error)

@@ -58,8 +58,8 @@ struct JourneyDetailItem;
 namespace map {
 
 // The state of one journey-planner map: the selection, the markers and lines to draw, the active filter,
-// the visible region, the style type and a few layout switches, the region-driven stop query, and the
-// parking markers the parking side hands it for the regions it publishes. The map view draws from it and
+// the visible region, the style type and a few layout switches, and the stops and parking markers the
+// stop and parking sides hand it for the regions it publishes. The map view draws from it and
 // writes the region and the heading back; the cards, the map screen and the dashboard read and write the
 // selection and switches. Everything runs on the main loop; query answers arrive on a later turn of it.
 class MapStore : public QObject, public rx::ObservableObject {
@@ -130,7 +130,7 @@ public:
     // The place chosen in destination search; the parking query's centre when set.
     RX_PUBLISHED(LocationSearchResultPtr, selectedSearchResult, setSelectedSearchResult)
     RX_PUBLISHED(LoadingState, loadingState, setLoadingState, LoadingState::loading)
-    // The stops of the last stop answer.
+    // The stops of the last stop answer, handed over by the stop side.
     RX_PUBLISHED(OptionalStopList, pointAnnotations, setPointAnnotations)
     // Counts the changes of the user's favourite stops (favouriteStopsChanged()).
     RX_PUBLISHED(int, favouriteStopsRevision, setFavouriteStopsRevision, 0)
@@ -168,8 +168,7 @@ public:
     RX_PROPERTY_READONLY_DISTINCT(bool, parkingAnswerTooLarge, setParkingAnswerTooLarge, false)
 
 public:
-    // Starts following the region (the stop query, or the published parking regions) and the user's
-    // position. The sources, the configuration, the favourites and the view services must outlive the
+    // Starts following the region (the published stop and parking regions) and the user's position. The sources, the configuration, the favourites and the view services must outlive the
     // store.
     MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
              Configuration configuration, MapStoreType mapType,
@@ -194,6 +193,9 @@ public:
     // The regions the map settles on while parking is the chosen layer, and the region of the load-error
     // retry there: the parking side queries each and hands its markers back through the fields above.
     rx::PassthroughSubject<model::MapRegion>& parkingRegionPublisher() { return m_parkingRegionPublisher; }
+    // Its twin for public transport: the stop side queries each region and hands its stops back through
+    // pointAnnotations.
+    rx::PassthroughSubject<model::MapRegion>& stopRegionPublisher() { return m_stopRegionPublisher; }
     // The region of the last stop or parking query.
     const std::optional<model::MapRegion>& lastQueriedMapRegion() const { return m_lastQueriedMapRegion; }
     // A stop or parking query for the region starts: loading, no error.
@@ -243,7 +245,7 @@ public:
     // calls it on the turn after each change; a store no such map draws (the guidance's cycling map)
     // keeps its type.
     void followFilter(FilterPOIType filter);
-    // Stops the stop query and every subscription; the store no longer follows the region or position.
+    // Stops every subscription; the store no longer follows the region or position.
     void reset();
     // Sends the recentred notice, then (with a known position) asks the map to move to the user, keeping
     // the selected stop, else the chosen place, else the journey's ends in view.
@@ -274,21 +276,18 @@ public:
 
     // Whether a region has moved or zoomed enough for a new query (never under the cycling filter).
     bool shouldProceedWithPOIQueryOnMapRegionUpdate(const model::MapRegion& region);
-    // The stop query for the current region, if any.
-    void retryFetchPointsOfInterest();
-    // The query of the user's filter for the current region, if any: stops under public transport, else
-    // the region is published for parking. For the load-error retry.
+    // The current region, if any, published for the query of the user's filter: for stops under public
+    // transport, else for parking. For the load-error retry.
     void retryRegionQuery();
 
 private:
     void deliverRegion(const model::MapRegion& region);
-    void fetchPointsOfInterest(const model::MapRegion& region);
-    void receiveStops(const QList<PointOfInterestAnnotationPtr>& stops);
 
     rx::PassthroughSubject<Reposition> m_repositionMapForUsersLocationPublisher;
     rx::CurrentValueSubject<std::optional<backend::BackendError>> m_presentErrorAlertPublisher;
     rx::PassthroughSubject<rx::Unit> m_recentredPublisher;
     rx::PassthroughSubject<model::MapRegion> m_parkingRegionPublisher;
+    rx::PassthroughSubject<model::MapRegion> m_stopRegionPublisher;
     std::optional<model::MapRegion> m_lastQueriedMapRegion;
     backend::MapDataSource& m_dataSource;
     backend::UserLocationDataSource& m_usersLocationDataSource;
@@ -299,7 +298,6 @@ private:
     bool m_preferCycleStyle = false;
     bool m_shouldAllowLongPress = true;
     rx::CancellableSet m_cancellables;
-    rx::Cancellable m_fetchPointsOfInterestCancellable;
     rx::Cancellable m_selectionEditing;
 };
 

@@ -188,7 +188,7 @@ void ParkingCardFlow::fetchStopsOnNextTurn()
 {
     rx::Scheduler::main().post([weak = QPointer<ParkingCardFlow>(this)] {
         if (weak && weak->m_store.mapStore().lastFilterActive() == map::FilterPOIType::public_transport)
-            weak->m_store.mapStore().retryFetchPointsOfInterest();
+            weak->m_store.mapStore().retryRegionQuery();
     });
 }
 

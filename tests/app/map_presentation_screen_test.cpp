@@ -395,6 +395,28 @@ TEST_F(MapPresentationScreenTest, ShowsTheMapWithTheFilterBarTheSettingsButtonAn
     }
 }
 
+TEST_F(MapPresentationScreenTest, TheMapsLoadErrorRetryAsksForTheStopsAgain)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    showStops();
+    const qsizetype asked = m_data.stops.size();
+    screenStore().retryRegionQuery();
+    ASSERT_EQ(m_data.stops.size(), asked + 1);
+    const backend::BackendError failure(backend::APIError::badResponse());
+    m_data.stops.last().answer->fail(failure);
+    m_scheduler.runUntilIdle();
+    EXPECT_EQ(screenStore().presentErrorAlertPublisher().value(), failure);
+    EXPECT_EQ(screenStore().loadingState(), map::LoadingState::error);
+
+    screenStore().retryRegionQuery();
+    ASSERT_EQ(m_data.stops.size(), asked + 2);
+    EXPECT_EQ(m_data.stops.last().latitude, screenStore().mapRegion()->centerCoordinate.latitude);
+    EXPECT_EQ(screenStore().loadingState(), map::LoadingState::loading);
+    answerStops(readFixture("points-of-interest/map-view.json"));
+    EXPECT_EQ(screenStore().loadingState(), map::LoadingState::loaded);
+    EXPECT_FALSE(screenStore().presentErrorAlertPublisher().value());
+}
+
 TEST_F(MapPresentationScreenTest, TappingAStopOpensItsCardOverTheMapAndItsCloseButtonReturnsHome)
 {
     for (kit::Appearance appearance : {kit::Appearance::light, kit::Appearance::dark}) {

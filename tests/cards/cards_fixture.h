@@ -28,6 +28,7 @@
 #include "rx/virtual_scheduler.h"
 #include "search/pin_card_flow.h"
 #include "search/place_card_flow.h"
+#include "stops/stop_area_store.h"
 #include "stops/stop_card_flow.h"
 #include "support/map_screen_fakes.h"
 #include "support/outside_analytics.h"
@@ -507,12 +508,14 @@ protected:
             std::move(mapStore),
             cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});
         m_parkingQueries.follow(m_store->mapStore());
+        m_stopArea = std::make_unique<stops::StopAreaStore>(m_store->mapStore(), m_mapQueries);
         settle();
     }
     ~MapRulesFixture() override
     {
         // Before the sources they read.
         m_coordinator.reset();
+        m_stopArea.reset();
         m_store.reset();
     }
 
@@ -542,6 +545,8 @@ protected:
 
     RecordingMapData m_mapQueries;
     RecordingParkingQuery m_parkingQueries;
+    // The stop side: it queries the regions the map publishes for the stops.
+    std::unique_ptr<stops::StopAreaStore> m_stopArea;
     FakeFavouritesSession m_session;
 };
 

@@ -100,7 +100,7 @@ protected:
 TEST_F(MapGesturesTest, ATappedStopGoesToItsCardThenIsCountedAndKeepsItsAnnotation)
 {
     loadMap();
-    const auto list = stops({{"A", "train_station", -37.811, 144.958}, {"B", "bus_stop", -37.814, 144.961}});
+    const auto list = maptest::stops({{"A", "train_station", -37.811, 144.958}, {"B", "bus_stop", -37.814, 144.961}});
     showStops(list);
     tap(pointOf(*list[1]));
     EXPECT_EQ(m_log, QStringList{"stop bus_stop events 0"});
@@ -118,7 +118,7 @@ TEST_F(MapGesturesTest, ATappedStopGoesToItsCardThenIsCountedAndKeepsItsAnnotati
                  {"night_bus_stop", "night_bus_poi_tapped"},
                  {"vline_station", "vline_station_poi_tapped"}};
     for (const auto& k : kinds) {
-        const auto stop = stops({{"S", k.type, -37.81, 144.96}}).first();
+        const auto stop = maptest::stops({{"S", k.type, -37.81, 144.96}}).first();
         stop->setIsFavourited(true);
         store().setPointAnnotations(QList<map::PointOfInterestAnnotationPtr>{stop});
         m_log.clear();
@@ -160,7 +160,7 @@ TEST_F(MapGesturesTest, MarkerTapsGoToTheirCardsByManagerFirstTappedFirst)
 TEST_F(MapGesturesTest, WhileAJourneyIsDrawnMarkerTapsAndLongPressesAreIgnoredButCarParksStillOpen)
 {
     loadMap();
-    const auto list = stops({{"A", "train_station", -37.81, 144.96}});
+    const auto list = maptest::stops({{"A", "train_station", -37.81, 144.96}});
     showStops(list);
     const auto carPark = drawParking();
     drawJourney();

@@ -424,7 +424,7 @@ TEST_F(MapMarkersViewTest, EachChangeOfTheMarkersKeepsTheRowsOfThoseThatStay)
             m_scheduler.runUntilIdle();
         } else {
             if (&step != &steps.front()) {
-                store().retryFetchPointsOfInterest();
+                stopArea().retryFetchPointsOfInterest();
                 m_scheduler.runUntilIdle();
             }
             answerStops(step.answer());
@@ -535,7 +535,7 @@ TEST_F(MapMarkersViewTest, AFocusedMarkerKeepsItsStopWhenTheMarkersAroundItChang
     // A fresh answer between the Tab and the Return: the station goes and two stops come before the tram
     // stop in reading order. The focused proxy still names and presses the tram stop.
     const qsizetype asked = m_data.stops.size();
-    store().retryFetchPointsOfInterest();
+    stopArea().retryFetchPointsOfInterest();
     m_scheduler.runUntilIdle();
     ASSERT_GT(m_data.stops.size(), asked);
     answerStops(stopsAt({{"7", "bus_stop", "Russell St/Lonsdale St", {100, 100}},

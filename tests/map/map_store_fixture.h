@@ -9,6 +9,7 @@
 #include "platform/recording_analytics.h"
 #include "rx/passthrough_subject.h"
 #include "rx/virtual_scheduler.h"
+#include "stops/stop_area_store.h"
 #include "support/map_screen_fakes.h"
 #include "support/outside_analytics.h"
 #include "support/qml_singletons.h"
@@ -131,14 +132,23 @@ protected:
             std::make_shared<map::OfferDiscountSource>(), m_favourites, m_views);
     }
     // The store, made on first use and given the loop's first turn, as the app's is before the map
-    // writes a region.
+    // writes a region. A stop side queries the regions of the store held now, as the app's does.
     map::MapStore& store()
     {
         if (!m_store) {
             m_store = makeStore();
+            followStops(m_data);
             m_scheduler.runUntilIdle();
+        } else if (m_stopsFollowed != m_store.get()) {
+            followStops(m_data);
         }
         return *m_store;
+    }
+    // The stops of the regions the store publishes.
+    stops::StopAreaStore& stopArea()
+    {
+        store();
+        return *m_stopArea;
     }
     // Lets the map rest long enough for the region to pass, then delivers what was posted.
     void rest() { m_scheduler.advance(200); }
@@ -174,6 +184,17 @@ protected:
     map::MapStore::ViewServices m_views{m_analytics, m_defaults, testsupport::appAlerts(),
                                         testsupport::appModals(), m_clock};
     std::unique_ptr<map::MapStore> m_store;
+    std::unique_ptr<stops::StopAreaStore> m_stopArea;
+
+    // The stop side of the store held now, querying the data source given.
+    void followStops(backend::MapDataSource& data)
+    {
+        m_stopArea = std::make_unique<stops::StopAreaStore>(*m_store, data);
+        m_stopsFollowed = m_store.get();
+    }
+
+private:
+    const map::MapStore* m_stopsFollowed = nullptr;
 };
 
 } // namespace maptest

@@ -341,7 +341,7 @@ TEST_F(MapViewControllerTest, TheEdgeInsetsKeepCameraTargetsClearOfTheSafeAreaAn
 TEST_F(MapViewControllerTest, ANewAvailableTopSpaceBringsTheSelectionIntoTheSpaceLeft)
 {
     loadMap();
-    const auto stop = stops({{"19843", "train_station", -37.8183, 144.9671}}).first();
+    const auto stop = maptest::stops({{"19843", "train_station", -37.8183, 144.9671}}).first();
     const auto centreOnFocus = [&](mapkit::LatLng target, const char* what) {
         m_scheduler.advance(600);
         expectNear(m_engine.cameraState().center, target, what, 1e-6);

@@ -116,7 +116,7 @@ TEST_F(MapWrapperTest, ACancelledQueryAsksForTheUpdateAlertAnyOtherFailureShowsT
         m_alerts.clear();
         m_banner.setIsShowBanner(false);
         restOn(FilterPOIType::public_transport);
-        store().retryFetchPointsOfInterest();
+        stopArea().retryFetchPointsOfInterest();
         failQuery(c.error);
         if (c.alert) {
             ASSERT_EQ(m_alerts.size(), 1) << c.what;
@@ -140,7 +140,7 @@ TEST_F(MapWrapperTest, ACancelledQueryAsksForTheUpdateAlertAnyOtherFailureShowsT
     // Every cancelled failure asks again; the none each query sends first asks for nothing.
     m_alerts.clear();
     for (int i = 0; i < 2; ++i) {
-        store().retryFetchPointsOfInterest();
+        stopArea().retryFetchPointsOfInterest();
         failQuery(platform::UrlError(platform::UrlError::Cancelled));
     }
     EXPECT_EQ(m_alerts.size(), 2);
@@ -173,7 +173,7 @@ TEST_F(MapWrapperTest, TheRetriesRunTheQueryOfTheChosenFilterAndTheBannersClears
 
     // The update alert's store button opens the store, then retries the stops.
     store().setActiveMap(FilterPOIType::public_transport);
-    store().retryFetchPointsOfInterest();
+    stopArea().retryFetchPointsOfInterest();
     failQuery(platform::UrlError(platform::UrlError::Cancelled));
     ASSERT_EQ(m_alerts.size(), 1);
     const int stopQueries = int(m_data.stops.size());
@@ -337,7 +337,7 @@ TEST_F(MapWrapperViewTest, TheMapOpensOnceLaidOutWithTheSpaceTheCardsLeave)
 TEST_F(MapWrapperViewTest, EachUpdateHandsTheSpaceOverAgainAndPlacesTheLogo)
 {
     ASSERT_TRUE(load());
-    const auto stop = stops({{"19843", "train_station", -37.8183, 144.9671}}).first();
+    const auto stop = maptest::stops({{"19843", "train_station", -37.8183, 144.9671}}).first();
     store().setSelectedAnnotation(stop);
     m_scheduler.runUntilIdle();
     store().setPolylineRoutes(QList<map::PolylineRoute>{

@@ -26,7 +26,7 @@ protected:
         return QPointF(99, 99);
     }
 
-    QList<map::PointOfInterestAnnotationPtr> three = stops({{"A", "train_station", -37.81, 144.96},
+    QList<map::PointOfInterestAnnotationPtr> three = maptest::stops({{"A", "train_station", -37.81, 144.96},
                                                             {"B", "bus_stop", -37.82, 144.97},
                                                             {"C", "tram_stop", -37.83, 144.98}});
 };
@@ -105,7 +105,7 @@ TEST_F(StopLayersTest, UnderAnotherFilterOnlyTheOpenStopStaysAndNothingUnderCycl
     }
 
     // Back to public transport: what the store holds now, at once, before any new answer.
-    const auto fresh = stops({{"D", "ferry_stop", -37.84, 144.99}});
+    const auto fresh = maptest::stops({{"D", "ferry_stop", -37.84, 144.99}});
     store().setPointAnnotations(fresh);
     store().setSelectedAnnotation(nullptr);
     store().setFilterActive(FilterPOIType::public_transport);
@@ -119,11 +119,11 @@ TEST_F(StopLayersTest, AJourneysLinesHideTheStopsUntilADifferentStopListArrives)
     showStops(three);
     store().setPolylineRoutes(QList<map::PolylineRoute>{
         map::PolylineRoute{1, {{-37.8, 144.9}}, Qt::red, model::JourneyLegType::walk, std::nullopt}});
-    showStops(stops({{"A", "train_station", -37.81, 144.96}}));
+    showStops(maptest::stops({{"A", "train_station", -37.81, 144.96}}));
     EXPECT_TRUE(stopManager().annotations().isEmpty());
 
     store().setPolylineRoutes(std::nullopt);
-    showStops(stops({{"A", "train_station", -37.81, 144.96}}));
+    showStops(maptest::stops({{"A", "train_station", -37.81, 144.96}}));
     EXPECT_TRUE(stopManager().annotations().isEmpty()) << "the same stops again are no change";
     showStops(three);
     EXPECT_EQ(stopManager().annotations().size(), 3);
@@ -134,7 +134,7 @@ TEST_F(StopLayersTest, ARefreshedAnswerWithTheSameStopsIsNotDrawnAgain)
     loadMap();
     showStops(three);
     m_favourites.stops = {favouriteStop("A", model::PointOfInterestType::train_station)};
-    const auto again = stops({{"C", "tram_stop", -37.83, 144.98},
+    const auto again = maptest::stops({{"C", "tram_stop", -37.83, 144.98},
                               {"A", "train_station", -37.81, 144.96},
                               {"B", "bus_stop", -37.82, 144.97}});
     showStops(again);
@@ -171,7 +171,7 @@ TEST_F(StopLayersTest, TheSelectedStopIsLiftedAndHighlightedAndTheLastOneRestore
     store().setSelectedAnnotation(c);
     m_scheduler.runUntilIdle();
     c->setIsOnEditing(true);
-    const auto c2 = stops({{"C", "tram_stop", -37.83, 144.98}}).first();
+    const auto c2 = maptest::stops({{"C", "tram_stop", -37.83, 144.98}}).first();
     c2->setIsOnEditing(true);
     store().setSelectedAnnotation(c2);
     m_scheduler.runUntilIdle();
@@ -212,7 +212,7 @@ TEST_F(StopLayersTest, AStopThatIsNotDrawnIsNeitherHighlightedNorRestored)
 {
     loadMap();
     showStops(three);
-    const auto elsewhere = stops({{"Z", "bus_stop", -37.9, 145.1}}).first();
+    const auto elsewhere = maptest::stops({{"Z", "bus_stop", -37.9, 145.1}}).first();
     store().setFilterActive(FilterPOIType::cycling);
     m_scheduler.runUntilIdle();
     store().setSelectedAnnotation(elsewhere);
@@ -233,14 +233,14 @@ TEST_F(StopLayersTest, AnOpenStopStaysDrawnAndAFavouriteOneMovesToItsFreshMarker
     EXPECT_EQ(stopIcons().last(), "A=train_station_selected_favourited");
 
     // A new answer without the open stop keeps it on the map, as its own marker draws it.
-    const auto elsewhere = stops({{"B", "bus_stop", -37.82, 144.97}});
+    const auto elsewhere = maptest::stops({{"B", "bus_stop", -37.82, 144.97}});
     showStops(elsewhere);
     EXPECT_THAT(stopIcons(), ElementsAre("B=bus_stop", "A=train_station_favourited"));
 
     // A new answer with a fresh marker of it draws it selected and favourited at once; the selection and
     // the fresh marker are left as they are.
     const auto selected = store().selectedAnnotation();
-    const auto fresh = stops({{"A", "train_station", -37.81, 144.96}, {"B", "bus_stop", -37.82, 144.97}});
+    const auto fresh = maptest::stops({{"A", "train_station", -37.81, 144.96}, {"B", "bus_stop", -37.82, 144.97}});
     store().setPointAnnotations(fresh);
     m_scheduler.runOneTurn();
     EXPECT_THAT(stopIcons(), ElementsAre("B=bus_stop", "A=train_station_selected_favourited"));
@@ -269,13 +269,13 @@ TEST_F(StopLayersTest, AChangeOfTheFavouriteStopsRedrawsTheMarksWithoutANewAnswe
 TEST(StopMarkers, IconsFollowFromTheStopsTheFavouritesAndTheSelection)
 {
     using map::MapStore;
-    const auto answer = stops({{"A", "train_station", -37.81, 144.96},
+    const auto answer = maptest::stops({{"A", "train_station", -37.81, 144.96},
                                {"B", "bus_stop", -37.82, 144.97},
                                {"C", "tram_stop", -37.83, 144.98}});
-    const auto elsewhere = stops({{"Z", "ferry_stop", -37.9, 145.1}}).first();
-    const auto marked = stops({{"A", "train_station", -37.81, 144.96}}).first();
+    const auto elsewhere = maptest::stops({{"Z", "ferry_stop", -37.9, 145.1}}).first();
+    const auto marked = maptest::stops({{"A", "train_station", -37.81, 144.96}}).first();
     marked->setIsFavourited(true);
-    const auto edited = stops({{"A", "train_station", -37.81, 144.96}}).first();
+    const auto edited = maptest::stops({{"A", "train_station", -37.81, 144.96}}).first();
     edited->setIsOnEditing(true);
     const struct {
         const char* name;

@@ -2,7 +2,7 @@
 #include "backend/network_manager.h"
 #include "backend/scripted_identity_service.h"
 #include "backend/user_store.h"
-#include "map_store_fixture.h"
+#include "map/map_store_fixture.h"
 #include "platform/device_info.h"
 #include "platform/memory_user_defaults.h"
 #include "platform/network_http_client.h"
@@ -45,6 +45,7 @@ TEST_F(StalledQueryTest, AStalledStopAnswerTimesOutAsAFailureNotAsACancellation)
     map::MapStore store(m_client, m_location, map::MapStore::Configuration(m_configuration),
                         map::MapStoreType::publicTransport, std::make_shared<map::OfferDiscountSource>(),
                         m_favourites, m_views);
+    stops::StopAreaStore stopArea(store, m_client);
     store.setMapRegion(region(cbdLatitude, cbdLongitude));
 
     // Virtual time runs on (the debounce, the retry's delay) while the loopback sockets turn.

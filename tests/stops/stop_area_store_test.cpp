@@ -1,5 +1,5 @@
-#include "handing_parking_side.h"
-#include "map_store_fixture.h"
+#include "map/handing_parking_side.h"
+#include "map/map_store_fixture.h"
 
 #include "model/answer_memory.h"
 #include "support/resident_memory.h"
@@ -144,14 +144,14 @@ TEST_F(StopQuery, TheRadiusAndZoomFollowTheRegionAndTheConfiguration)
         {9, 2000, 0.7, 1700, 10.5}, {10.5, 2001, 0.7, 1700, 10.5}, {16.2, 0, 0.7, 0, 16.2},
         {14, 2000, 0.5, 1500, 14},  {14, 333, 0.7, 282, 14}, // 166 + 116.2 with the fraction dropped
     };
-    store().retryFetchPointsOfInterest(); // nothing without a region
+    stopArea().retryFetchPointsOfInterest(); // nothing without a region
     EXPECT_TRUE(m_data.stops.isEmpty());
     double latitude = cbdLatitude;
     for (const auto& c : cases) {
         m_configuration.searchPadding = c.padding;
         latitude += 1;
         store().setMapRegion(region(latitude, cbdLongitude, c.zoom, c.visibleDistance));
-        store().retryFetchPointsOfInterest();
+        stopArea().retryFetchPointsOfInterest();
         EXPECT_EQ(m_data.stops.last().radius, c.radius) << c.visibleDistance;
         EXPECT_EQ(m_data.stops.last().zoom, c.sentZoom) << c.zoom;
     }
@@ -248,7 +248,7 @@ TEST_F(StopQuery, AFailureIsReportedAndTheStopsStay)
     EXPECT_EQ(store().loadingState(), LoadingState::error);
     EXPECT_EQ(store().pointAnnotations(), stops);
 
-    store().retryFetchPointsOfInterest();
+    stopArea().retryFetchPointsOfInterest();
     EXPECT_FALSE(store().presentErrorAlertPublisher().value());
     EXPECT_EQ(store().loadingState(), LoadingState::loading);
 }
@@ -285,6 +285,25 @@ TEST_F(StopQuery, ANewQueryCancelsTheRunningOne)
     answerStops(R"({"type": "FeatureCollection", "features": []})", 1);
     ASSERT_TRUE(store().pointAnnotations());
     EXPECT_TRUE(store().pointAnnotations()->isEmpty());
+}
+
+TEST_F(StopQuery, AQueryOutlivingEitherSideIsLetGo)
+{
+    // The stop side goes first: its running query is cancelled.
+    store().setMapRegion(region(cbdLatitude, cbdLongitude));
+    rest();
+    ASSERT_EQ(m_data.stops.size(), 1);
+    m_stopArea.reset();
+    EXPECT_EQ(m_data.stops[0].answer->subscriberCount(), 0u);
+
+    // The map goes first: the answer arriving later finds nothing to hand the stops to.
+    followStops(m_data);
+    stopArea().retryFetchPointsOfInterest();
+    ASSERT_EQ(m_data.stops.size(), 2);
+    m_store.reset();
+    answerStops(maptest::readFixture("points-of-interest/region.json"));
+    m_stopArea->retryFetchPointsOfInterest();
+    EXPECT_EQ(m_data.stops.size(), 2) << "no map, no region to query";
 }
 
 // The markers of a 50,000-stop answer and the parser's buffers for it come to well over 100 MB; once
