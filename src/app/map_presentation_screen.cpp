@@ -21,6 +21,19 @@ namespace {
 // How the cards move in and out: ease-in over 0.3 s.
 const cards::CardPresentationViewState::Animation cardAnimation{QEasingCurve::InQuad, 300};
 
+// A place whose family brings no view of its own is drawn by the screen's slot view of its name
+// ("stop-card": StopCardSlotView.qml, beside the screen's view).
+QVariantMap withScreenView(QVariantMap place)
+{
+    if (!place.value(QStringLiteral("view")).toUrl().isEmpty())
+        return place;
+    QString file;
+    for (const QString& word : place.value(QStringLiteral("name")).toString().split(u'-', Qt::SkipEmptyParts))
+        file += word.first(1).toUpper() + word.sliced(1);
+    place.insert(QStringLiteral("view"), QUrl(QStringLiteral("qrc:/Lumra/App/qml/%1SlotView.qml").arg(file)));
+    return place;
+}
+
 } // namespace
 
 MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
@@ -62,6 +75,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         std::make_unique<parking::ParkingAreaStore>(screenMap, services.mapData, services.location, m_stay);
     m_stopArea = std::make_unique<stops::StopAreaStore>(screenMap, services.mapData);
     m_viewState = std::make_unique<cards::CardPresentationViewState>();
+    const cards::CardFamilies families = cardFamilies();
     m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
         *m_store, *m_viewState, cardAnimation, m_alertStore,
         cards::CardPresentationStateCoordinator::Services{
@@ -69,7 +83,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
             services.placeSearch, services.user, services.mapData, services.location, services.configuration,
             mapViews, m_favourites, services.notifications,
             [] { return std::make_shared<dashboard::OfferDiscountStore>(); }, m_parkingArea.get()},
-        cardFamilies());
+        families);
     m_controller = std::make_unique<cards::MapPresentationController>(
         *m_coordinator, cards::MapPresentationController::Services{
                             services.user, services.features, services.location, services.isMainEdition,
@@ -148,6 +162,17 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         .analytics = services.analytics,
         .urlOpener = services.urlOpener,
     });
+    QList<QObject*> familySlots;
+    for (const cards::CardFamily& family : families) {
+        QObject* slot =
+            family.makeSlot ? m_familySlots.emplace_back(family.makeSlot(*m_coordinator)).get() : nullptr;
+        if (slot)
+            QJSEngine::setObjectOwnership(slot, QJSEngine::CppOwnership);
+        familySlots.append(slot);
+    }
+    m_cardPlaces = cards::placesInStackingOrder(families, familySlots);
+    for (QVariant& place : m_cardPlaces)
+        place = withScreenView(place.toMap());
     // A load the store starts itself (after a change it could not send yet) changes the places too.
     m_favourites.favouritePlacesPublisher()
         .dropFirst()
@@ -162,6 +187,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
 MapPresentationScreen::~MapPresentationScreen()
 {
     // The cards go before the stores they read.
+    m_familySlots.clear();
     m_homeCardSlot.reset();
     m_settingsPanel.reset();
     m_placeCardSlot.reset();

@@ -17,8 +17,8 @@
 #include "kit/ui/keyboard_observer.h"
 #include "kit/ui/lumra_banner_store.h"
 #include "map/map_store.h"
-#include "parking/parking_card_slot.h"
 #include "parking/parking_area_store.h"
+#include "parking/parking_card_slot.h"
 #include "parking/poi_parking_details_store_factory.h"
 #include "search/place_card_slot.h"
 #include "search/search_destination_store_factory.h"
@@ -36,6 +36,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <vector>
 
 namespace backend {
 class AnalyticsUseCase;
@@ -97,6 +98,8 @@ class MapPresentationScreen final : public QObject, public shell::MainScreen {
     Q_PROPERTY(guidance::GuidanceCardSlot* guidanceCardSlot READ guidanceCardSlot CONSTANT)
     Q_PROPERTY(parking::ParkingCardSlot* parkingCardSlot READ parkingCardSlot CONSTANT)
     Q_PROPERTY(dashboard::HomeCardSlot* homeCardSlot READ homeCardSlot CONSTANT)
+    // Where the families' cards lie, from the lowest up (CardPlace, as the view reads it).
+    Q_PROPERTY(QVariantList cardPlaces READ cardPlaces CONSTANT)
     // Handed down to the kit's views on the screen (the mail composer, pull to refresh).
     Q_PROPERTY(kit::DeviceFacilities* deviceFacilities READ deviceFacilities CONSTANT)
     // Handed down to the departure and timetable rows and to the web-page sheets in the slots.
@@ -194,6 +197,7 @@ public:
     guidance::GuidanceCardSlot* guidanceCardSlot() const { return m_guidanceCardSlot.get(); }
     parking::ParkingCardSlot* parkingCardSlot() const { return m_parkingCardSlot.get(); }
     dashboard::HomeCardSlot* homeCardSlot() const { return m_homeCardSlot.get(); }
+    QVariantList cardPlaces() const { return m_cardPlaces; }
     parking::ParkingAreaStore& parkingArea() const { return *m_parkingArea; }
     favourites::FavouriteManager& favourites() { return m_favourites; }
     kit::DeviceFacilities* deviceFacilities() const { return &m_facilities; }
@@ -248,6 +252,9 @@ private:
     std::unique_ptr<guidance::GuidanceCardSlot> m_guidanceCardSlot;
     std::unique_ptr<parking::ParkingCardSlot> m_parkingCardSlot;
     std::unique_ptr<dashboard::HomeCardSlot> m_homeCardSlot;
+    // The slots that families make themselves, and every family's card places.
+    std::vector<std::unique_ptr<QObject>> m_familySlots;
+    QVariantList m_cardPlaces;
     rx::CancellableSet m_cancellables;
 };
 

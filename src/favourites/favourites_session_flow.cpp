@@ -18,6 +18,10 @@ cards::CardFamily FavouritesSessionFlow::family()
     cards::CardFamily family;
     family.name = QStringLiteral("favourites");
     family.makeFlow = [](const Shared& shared) { return std::make_unique<FavouritesSessionFlow>(shared); };
+    family.places = {{.name = QStringLiteral("favourite-editor"),
+                      .z = 9,
+                      .shownBy = QStringLiteral("favouriteEditor"),
+                      .covers = cards::CardPlace::Covers::Cards}};
     return family;
 }
 

@@ -10,6 +10,18 @@ cards::CardFamily GuidanceCardFlow::family()
     cards::CardFamily family;
     family.name = QStringLiteral("guidance");
     family.makeFlow = [](const Shared& shared) { return std::make_unique<GuidanceCardFlow>(shared); };
+    // Guidance takes the whole screen at once; the rating at its end is a sheet over every card.
+    family.places = {
+        {.name = QStringLiteral("guidance"),
+         .z = 3,
+         .shownBy = QStringLiteral("guidance"),
+         .slides = false,
+         .covers = cards::CardPlace::Covers::Screen},
+        {.name = QStringLiteral("end-of-trip-feedback"),
+         .z = 10,
+         .shownBy = QStringLiteral("endOfTripFeedback"),
+         .covers = cards::CardPlace::Covers::ScreenDimmed},
+    };
     return family;
 }
 

@@ -19,6 +19,16 @@ cards::CardFamily JourneyCardFlow::family()
     family.holdsHomePage = [](const cards::CardPresentationViewState& viewState) {
         return viewState.journeySearchViewPresented();
     };
+    family.places = {
+        {.name = QStringLiteral("journey-details"),
+         .z = 2.4,
+         .shownBy = QStringLiteral("journeyDetails"),
+         .covers = cards::CardPlace::Covers::CardsOverBackButtons},
+        {.name = QStringLiteral("journey-planner"),
+         .z = 2.5,
+         .shownBy = QStringLiteral("journeyPlanner"),
+         .covers = cards::CardPlace::Covers::Screen},
+    };
     return family;
 }
 

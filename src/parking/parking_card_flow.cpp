@@ -16,6 +16,18 @@ cards::CardFamily ParkingCardFlow::family()
         shared.viewState.setPOIParkingDetailsCardPresented(false);
         shared.store.mapStore().setSelectedParkingAnnotation(nullptr);
     };
+    // The pickers lie over every card, their backdrop dimming the map.
+    family.places = {
+        {.name = QStringLiteral("parking-card"), .z = 2.5, .shownBy = QStringLiteral("parkingCard")},
+        {.name = QStringLiteral("parking-stay-picker"),
+         .z = 12,
+         .shownBy = QStringLiteral("parkingStayPicker"),
+         .covers = cards::CardPlace::Covers::ScreenDimmed},
+        {.name = QStringLiteral("sort-picker"),
+         .z = 12,
+         .shownBy = QStringLiteral("sortPicker"),
+         .covers = cards::CardPlace::Covers::ScreenDimmed},
+    };
     return family;
 }
 

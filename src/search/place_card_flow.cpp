@@ -14,6 +14,19 @@ cards::CardFamily PlaceCardFlow::family()
     family.closeCards = [](const Shared& shared) {
         shared.viewState.setSelectedSearchResultCardPresented(false);
     };
+    // Over the parking map the chosen place keeps only its back button.
+    family.places = {
+        {.name = QStringLiteral("chosen-place"),
+         .z = 2.2,
+         .shownBy = QStringLiteral("chosenPlaceCard"),
+         .backButton = QStringLiteral("chosen-place"),
+         .backButtonShownBy = QStringLiteral("chosenPlace"),
+         .backAction = QStringLiteral("backFromChosenPlace")},
+        {.name = QStringLiteral("destination-search"),
+         .z = 2.3,
+         .shownBy = QStringLiteral("destinationSearch"),
+         .covers = cards::CardPlace::Covers::Screen},
+    };
     return family;
 }
 

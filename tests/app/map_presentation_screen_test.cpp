@@ -782,6 +782,54 @@ TEST_F(MapPresentationScreenTest, TheDocumentsReadAheadAreTheScreensAndItsHomeCa
     }
 }
 
+// The slots in the order the screen reader and Tab meet them, each at its stacking order (one of equal
+// order draws over those before it); every family's place has a view that loads.
+TEST_F(MapPresentationScreenTest, TheSlotsLieInTheirStackingOrderEachWithAViewThatLoads)
+{
+    ASSERT_TRUE(load(kit::Appearance::light));
+    QQuickItem* screen = m_harness->find("map-presentation-screen");
+    ASSERT_TRUE(screen);
+    QStringList placed;
+    const std::function<void(QQuickItem*, qreal)> walk = [&](QQuickItem* item, qreal z) {
+        const QString name = item->objectName();
+        if (name.startsWith(u"slot-") || name.startsWith(u"layer-"))
+            placed.append(name + u' ' + QString::number(z));
+        for (QQuickItem* child : item->childItems())
+            walk(child, z);
+    };
+    for (QQuickItem* child : screen->childItems())
+        walk(child, child->z());
+    EXPECT_EQ(placed, QStringList({
+                          u"layer-dropped-pin 0"_qs,
+                          u"slot-dropped-pin 0"_qs,
+                          u"layer-results-on-map 0"_qs,
+                          u"slot-home-card 1"_qs,
+                          u"layer-chosen-place 2.2"_qs,
+                          u"slot-chosen-place 2.2"_qs,
+                          u"slot-destination-search 2.3"_qs,
+                          u"slot-journey-details 2.4"_qs,
+                          u"slot-stop-card 2.5"_qs,
+                          u"slot-parking-card 2.5"_qs,
+                          u"slot-journey-planner 2.5"_qs,
+                          u"slot-guidance 3"_qs,
+                          u"slot-finding-on-map 4"_qs,
+                          u"slot-favourite-editor 9"_qs,
+                          u"slot-end-of-trip-feedback 10"_qs,
+                          u"slot-parking-stay-picker 12"_qs,
+                          u"slot-sort-picker 12"_qs,
+                          u"slot-settings-panel 13"_qs,
+                      }));
+
+    const QVariantList places = m_screen->cardPlaces();
+    ASSERT_EQ(places.size(), 12);
+    for (const QVariant& place : places) {
+        const QUrl view = place.toMap().value(u"view"_qs).toUrl();
+        QQmlComponent component(&m_harness->engine(), view);
+        EXPECT_TRUE(component.isReady())
+            << view.toString().toStdString() << component.errorString().toStdString();
+    }
+}
+
 TEST_F(MapPresentationScreenTest, TheHomeSlotHoldsTheDashboardCardWhoseSearchBarOpensDestinationSearch)
 {
     ASSERT_TRUE(load(kit::Appearance::light));

@@ -64,7 +64,7 @@ TEST_F(CardFamiliesTest, RulesAreSetUpByTheirDeclaredOrderAndThenByRegistration)
 
 TEST_F(CardFamiliesTest, AnOpeningCardClosesTheDeclaredFamiliesCardsInTheirOrderAndNoOthers)
 {
-    auto families = allCardFamilies();
+    auto families = app::cardFamilies();
     families << probe("hello", 1200, {"b", "stop", "a", "unregistered"}) << probe("a", 1300)
              << probe("b", 1400);
     makeCoordinator(families);
@@ -89,7 +89,7 @@ TEST_F(CardFamiliesTest, AnOpeningCardClosesTheDeclaredFamiliesCardsInTheirOrder
 
 TEST_F(CardFamiliesTest, AFamilyThatHoldsTheHomePageKeepsTheCardStoreWhenTheHomeCardReturns)
 {
-    auto families = allCardFamilies();
+    auto families = app::cardFamilies();
     auto holder = probe("holder", 1200);
     holder.holdsHomePage = [this](const cards::CardPresentationViewState&) { return m_holding; };
     families << holder;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/card_families.h"
 #include "backend/identity_provider.h"
 #include "backend/map_data_source.h"
 #include "backend/scripted_identity_service.h"
@@ -211,20 +212,6 @@ inline map::POIParkingAnnotationPtr carPark(const QString& id)
     return annotation;
 }
 
-// Every card family, as the composition root registers them.
-inline cards::CardFamilies allCardFamilies()
-{
-    cards::CardFamilies families;
-    families.append(stops::StopCardFlow::family());
-    families.append(parking::ParkingCardFlow::family());
-    families.append(search::PlaceCardFlow::family());
-    families.append(journeys::JourneyCardFlow::family());
-    families.append(guidance::GuidanceCardFlow::family());
-    families.append(search::PinCardFlow::family());
-    families.append(favourites::FavouritesSessionFlow::family());
-    return families;
-}
-
 // The card trio over a map store with fakes, on virtual time. The map store has had its first turn;
 // the view state and the coordinator are made by the test.
 class CardsFixture : public ::testing::Test {
@@ -261,7 +248,8 @@ protected:
         return *m_viewState;
     }
     // Makes the coordinator over the families (the app's by default) without turning the loop.
-    cards::CardPresentationStateCoordinator& makeCoordinator(cards::CardFamilies families = allCardFamilies())
+    cards::CardPresentationStateCoordinator&
+    makeCoordinator(cards::CardFamilies families = app::cardFamilies())
     {
         m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
             *m_store, viewState(), cardAnimation, m_banner,
@@ -528,7 +516,7 @@ protected:
                 m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData, m_location,
                 map::MapStore::Configuration(m_configuration), mapViews(), m_session, m_notifications, {},
                 &m_parkingQueries},
-            allCardFamilies());
+            app::cardFamilies());
         return *m_coordinator;
     }
     cards::CardPresentationStateCoordinator& start()

@@ -108,13 +108,19 @@ MapPresentationView {
             color: "#ffffff"
         }
     }
-    parkingStayPicker: Component {
+    cardPlaces: [
+        {name: "parking-stay-picker", z: 12, shownBy: "parkingStayPicker", covers: "screenDimmed", card: stayPicker},
+        {name: "sort-picker", z: 12, shownBy: "sortPicker", covers: "screenDimmed", card: sortPicker}
+    ]
+    Component {
+        id: stayPicker
         Rectangle {
             objectName: "stay-picker-stand-in"
             color: "#80000000"
         }
     }
-    sortPicker: Component {
+    Component {
+        id: sortPicker
         Rectangle {
             objectName: "sort-picker-stand-in"
             color: "#4d000000"

@@ -45,45 +45,11 @@ MapPresentationView {
     homeCard: Component {
         SlotViewLoader { view: Qt.resolvedUrl("HomeCardSlotView.qml"); screenView: root }
     }
-    stopCard: Component {
-        SlotViewLoader { view: Qt.resolvedUrl("StopCardSlotView.qml"); screenView: root }
-    }
-    parkingCard: Component {
-        SlotViewLoader { view: Qt.resolvedUrl("ParkingCardSlotView.qml"); screenView: root }
-    }
-    destinationSearch: Component {
-        SlotViewLoader { view: Qt.resolvedUrl("DestinationSearchSlotView.qml"); screenView: root }
-    }
-    chosenPlace: Component {
-        SlotViewLoader { view: Qt.resolvedUrl("ChosenPlaceSlotView.qml"); screenView: root }
-    }
-    journeyPlanner: Component {
-        SlotViewLoader { view: Qt.resolvedUrl("JourneyPlannerSlotView.qml"); screenView: root }
-    }
-    journeyDetails: Component {
-        SlotViewLoader { view: Qt.resolvedUrl("JourneyDetailsSlotView.qml"); screenView: root }
-    }
-    guidance: Component {
-        SlotViewLoader { view: Qt.resolvedUrl("GuidanceSlotView.qml"); screenView: root }
-    }
-    findingOnMap: Component {
-        SlotViewLoader { view: Qt.resolvedUrl("FindingOnMapSlotView.qml"); screenView: root }
-    }
     droppedPin: Component {
         SlotViewLoader { view: Qt.resolvedUrl("DroppedPinSlotView.qml"); screenView: root }
     }
-    favouriteEditor: Component {
-        SlotViewLoader { view: Qt.resolvedUrl("FavouriteEditorSlotView.qml"); screenView: root }
-    }
-    endOfTripFeedback: Component {
-        SlotViewLoader { view: Qt.resolvedUrl("EndOfTripFeedbackSlotView.qml"); screenView: root }
-    }
-    parkingStayPicker: Component {
-        SlotViewLoader { view: Qt.resolvedUrl("ParkingStayPickerSlotView.qml"); screenView: root }
-    }
-    sortPicker: Component {
-        SlotViewLoader { view: Qt.resolvedUrl("SortPickerSlotView.qml"); screenView: root }
-    }
+    // The families' cards, each from its slot view.
+    cardPlaces: root.mapScreen.cardPlaces
     settingsPanel: Component {
         SlotViewLoader { view: Qt.resolvedUrl("SettingsPanelSlotView.qml"); screenView: root }
     }

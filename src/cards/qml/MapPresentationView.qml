@@ -21,32 +21,29 @@ Item {
 
     property Component mapLoadingErrorCard
     property Component homeCard
-    property Component stopCard
-    property Component parkingCard
-    property Component destinationSearch
-    property Component chosenPlace
-    property Component journeyPlanner
-    property Component journeyDetails
-    property Component guidance
-    property Component findingOnMap
     property Component droppedPin
-    property Component favouriteEditor
-    property Component endOfTripFeedback
-    property Component parkingStayPicker
-    property Component sortPicker
     property Component settingsPanel
+    // The families' card places over the home card, from the lowest up, as the map screen declares
+    // them: name (the slot is "slot-<name>"), z, shownBy (the layer that shows the card; none: the
+    // slot's own shown), view (made with this screen as screenView, and slot where the place has one)
+    // or card (a component in its place), slides, covers ("cards", "screen", "screenDimmed",
+    // "cardsOverBackButtons") and an optional back button over the map (backButton,
+    // backButtonShownBy, backAction).
+    property var cardPlaces: []
 
     // Where the journey details card's drawn part begins, set by the card; below the screen without one.
     property real journeyDetailsTop: Infinity
 
     readonly property var layers: controller.layers
+    // The places' items, as the repeater makes them.
+    property var placeItems: []
     // The stacking order of the highest full-screen view that is fully in: what lies below it cannot be
     // seen, and is hidden so that a screen reader does not read it either.
     readonly property real coveredBelow: {
-        let below = -Infinity
-        for (const slot of [destinationSearchSlot, journeyPlannerSlot, guidanceSlot, settingsPanelSlot])
-            if (slot.isIn)
-                below = Math.max(below, slot.z)
+        let below = settingsPanelSlot.isIn ? settingsPanelSlot.z : -Infinity
+        for (const place of root.placeItems)
+            if (place.covers === "screen" && place.isIn)
+                below = Math.max(below, place.z)
         return below
     }
     // A view behind a dimmed backdrop over the whole screen, set by the screen that puts one in a card
@@ -57,22 +54,25 @@ Item {
     // keyboard's way; the map is drawn as a still in its place.
     readonly property real dimmedBelow: {
         let below = root.dimmedByHomeCard ? homeCardSlot.z : -Infinity
-        for (const slot of [endOfTripFeedbackSlot, parkingStayPickerSlot, sortPickerSlot])
-            if (slot.isIn)
-                below = Math.max(below, slot.z)
+        for (const place of root.placeItems)
+            if (place.covers === "screenDimmed" && place.isIn)
+                below = Math.max(below, place.z)
         return below
     }
     // Likewise for a sheet over the map, which hides the cards (stacked from the home card up) but not
     // the map.
     readonly property real cardsCoveredBelow: {
         let below = coveredBelow
-        for (const slot of [favouriteEditorSlot, endOfTripFeedbackSlot, parkingStayPickerSlot, sortPickerSlot])
-            if (slot.isIn)
-                below = Math.max(below, slot.z)
-        // The journey's details pulled up over the back buttons hide the cards under them, and those
-        // buttons with them.
-        if (journeyDetailsSlot.isIn && root.journeyDetailsTop < root.backButtonTop + 40)
-            below = Math.max(below, journeyDetailsSlot.z)
+        for (const place of root.placeItems) {
+            if (!place.isIn)
+                continue
+            if (place.covers === "cards" || place.covers === "screenDimmed")
+                below = Math.max(below, place.z)
+            // The journey's details pulled up over the back buttons hide the cards under them, and
+            // those buttons with them.
+            if (place.covers === "cardsOverBackButtons" && root.journeyDetailsTop < root.backButtonTop + 40)
+                below = Math.max(below, place.z)
+        }
         return below
     }
     // Where the back buttons over the map sit, below the top safe area.
@@ -300,145 +300,58 @@ Item {
         duration: root.controller.cardAnimationDuration
         easing: root.controller.cardAnimationEasing
     }
-    Item {
-        objectName: "layer-chosen-place"
-        anchors.fill: parent
-        z: 2.2
-        visible: z >= root.cardsCoveredBelow
+    // The families' places, each the whole screen at its stacking order.
+    Repeater {
+        id: places
+        model: root.cardPlaces
+        onItemAdded: (index, item) => root.placeItems = root.placeItems.concat([item])
+        onItemRemoved: (index, item) => root.placeItems = root.placeItems.filter(each => each !== item)
 
-        MapCardBackButton {
-            id: chosenPlaceBack
-            objectName: "chosen-place-back-button"
-            // Read first, drawn over the card.
-            z: 1
-            y: root.backButtonTop
-            visible: root.layers.chosenPlace
-            action: () => root.controller.actions.backFromChosenPlace()
+        delegate: Item {
+            id: place
+            required property var modelData
+            readonly property string covers: place.modelData.covers ?? ""
+            readonly property bool isIn: slot.isIn
+
+            objectName: place.modelData.backButton ? "layer-" + place.modelData.backButton : ""
+            anchors.fill: parent
+            z: place.modelData.z
+            visible: z >= root.cardsCoveredBelow
+
+            Loader {
+                id: backButton
+                // Read first, drawn over the card.
+                z: 1
+                active: !!place.modelData.backButton
+                sourceComponent: MapCardBackButton {
+                    objectName: place.modelData.backButton + "-back-button"
+                    y: root.backButtonTop
+                    visible: root.layers[place.modelData.backButtonShownBy]
+                    action: () => root.controller.actions[place.modelData.backAction]()
+                }
+            }
+            CardSlot {
+                id: slot
+                objectName: "slot-" + place.modelData.name
+                // A place of no layer shows while its family's slot says so.
+                shown: place.modelData.shownBy ? root.layers[place.modelData.shownBy]
+                                               : !!place.modelData.slot && place.modelData.slot.shown
+                escapeControl: backButton.item
+                card: place.modelData.card ?? placeView
+                slides: (place.modelData.slides ?? true) && root.animatesCards
+                duration: root.controller.cardAnimationDuration
+                easing: root.controller.cardAnimationEasing
+            }
+            // Each place's view comes from its own document, read when the slot is first filled.
+            Component {
+                id: placeView
+                Loader {
+                    Component.onCompleted: setSource(place.modelData.view, place.modelData.slot
+                                                     ? { screenView: root, slot: place.modelData.slot }
+                                                     : { screenView: root })
+                }
+            }
         }
-        CardSlot {
-            objectName: "slot-chosen-place"
-            shown: root.layers.chosenPlaceCard
-            escapeControl: chosenPlaceBack
-            card: root.chosenPlace
-            slides: root.animatesCards
-            duration: root.controller.cardAnimationDuration
-            easing: root.controller.cardAnimationEasing
-        }
-    }
-    CardSlot {
-        id: destinationSearchSlot
-        objectName: "slot-destination-search"
-        z: 2.3
-        visible: z >= root.cardsCoveredBelow
-        shown: root.layers.destinationSearch
-        card: root.destinationSearch
-        slides: root.animatesCards
-        duration: root.controller.cardAnimationDuration
-        easing: root.controller.cardAnimationEasing
-    }
-    CardSlot {
-        id: journeyDetailsSlot
-        objectName: "slot-journey-details"
-        z: 2.4
-        visible: z >= root.cardsCoveredBelow
-        shown: root.layers.journeyDetails
-        card: root.journeyDetails
-        slides: root.animatesCards
-        duration: root.controller.cardAnimationDuration
-        easing: root.controller.cardAnimationEasing
-    }
-    CardSlot {
-        objectName: "slot-stop-card"
-        z: 2.5
-        visible: z >= root.cardsCoveredBelow
-        shown: root.layers.stopCard
-        card: root.stopCard
-        slides: root.animatesCards
-        duration: root.controller.cardAnimationDuration
-        easing: root.controller.cardAnimationEasing
-    }
-    CardSlot {
-        objectName: "slot-parking-card"
-        z: 2.5
-        visible: z >= root.cardsCoveredBelow
-        shown: root.layers.parkingCard
-        card: root.parkingCard
-        slides: root.animatesCards
-        duration: root.controller.cardAnimationDuration
-        easing: root.controller.cardAnimationEasing
-    }
-    CardSlot {
-        id: journeyPlannerSlot
-        objectName: "slot-journey-planner"
-        z: 2.5
-        visible: z >= root.cardsCoveredBelow
-        shown: root.layers.journeyPlanner
-        card: root.journeyPlanner
-        slides: root.animatesCards
-        duration: root.controller.cardAnimationDuration
-        easing: root.controller.cardAnimationEasing
-    }
-    CardSlot {
-        id: guidanceSlot
-        objectName: "slot-guidance"
-        z: 3
-        visible: z >= root.cardsCoveredBelow
-        shown: root.layers.guidance
-        card: root.guidance
-    }
-    CardSlot {
-        objectName: "slot-finding-on-map"
-        z: 4
-        visible: z >= root.cardsCoveredBelow
-        shown: root.layers.findingOnMap
-        card: root.findingOnMap
-        slides: root.animatesCards
-        duration: root.controller.cardAnimationDuration
-        easing: root.controller.cardAnimationEasing
-    }
-    CardSlot {
-        id: favouriteEditorSlot
-        objectName: "slot-favourite-editor"
-        z: 9
-        visible: z >= root.cardsCoveredBelow
-        shown: root.layers.favouriteEditor
-        card: root.favouriteEditor
-        slides: root.animatesCards
-        duration: root.controller.cardAnimationDuration
-        easing: root.controller.cardAnimationEasing
-    }
-    CardSlot {
-        id: endOfTripFeedbackSlot
-        objectName: "slot-end-of-trip-feedback"
-        z: 10
-        visible: z >= root.cardsCoveredBelow
-        shown: root.layers.endOfTripFeedback
-        card: root.endOfTripFeedback
-        slides: root.animatesCards
-        duration: root.controller.cardAnimationDuration
-        easing: root.controller.cardAnimationEasing
-    }
-    CardSlot {
-        id: parkingStayPickerSlot
-        objectName: "slot-parking-stay-picker"
-        z: 12
-        visible: z >= root.cardsCoveredBelow
-        shown: root.layers.parkingStayPicker
-        card: root.parkingStayPicker
-        slides: root.animatesCards
-        duration: root.controller.cardAnimationDuration
-        easing: root.controller.cardAnimationEasing
-    }
-    CardSlot {
-        id: sortPickerSlot
-        objectName: "slot-sort-picker"
-        z: 12
-        visible: z >= root.cardsCoveredBelow
-        shown: root.layers.sortPicker
-        card: root.sortPicker
-        slides: root.animatesCards
-        duration: root.controller.cardAnimationDuration
-        easing: root.controller.cardAnimationEasing
     }
     CardSlot {
         id: settingsPanelSlot
