@@ -73,8 +73,13 @@ QJsonValue asRead(json::Element value)
     case simdjson::dom::element_type::OBJECT: {
         QJsonObject object;
         const simdjson::dom::object members = value.get_object().value_unsafe();
-        for (const auto member : members)
-            object.insert(keptText(member.key), asRead(member.value));
+        // A name given twice keeps its first value, as the decoders read it: a later one would turn an
+        // entry passed over into another favourite once it came back.
+        for (const auto member : members) {
+            const QString name = keptText(member.key);
+            if (!object.contains(name))
+                object.insert(name, asRead(member.value));
+        }
         return object;
     }
     case simdjson::dom::element_type::ARRAY: {

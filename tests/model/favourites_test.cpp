@@ -127,6 +127,44 @@ TEST(FavouritesAnswer, ATextOpeningWithAByteOrderMarkIsWrittenBackWithIt)
     EXPECT_EQ(toJsonArray(again.value()), written);
 }
 
+// A member named twice is read by its first value, and goes back with that one alone: an entry passed
+// over stays passed over after a save, and one read stays as it was read.
+TEST(FavouritesAnswer, AMemberNamedTwiceGoesBackWithItsFirstValue)
+{
+    const struct {
+        const char* label;
+        QByteArray entry;
+        bool passedOver;
+    } cases[] = {
+        {"a longitude off the earth, then one on it",
+         R"({"label": "Gym", "address": "", "order": 1, "coordinate": {"latitude": 1e-05, "longitude": 14963, "longitude": 144.9614}})",
+         true},
+        {"a label given twice",
+         R"({"label": "Gym", "label": "Pool", "address": "", "type": "other", "order": 1, "coordinate": {"latitude": -37.8, "longitude": 144.9}})",
+         false},
+        {"a kind given twice",
+         R"({"label": "Gym", "address": "", "type": "nowhere", "type": "home", "order": 1, "coordinate": {"latitude": -37.8, "longitude": 144.9}})",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        platform::ConsoleCapture console;
+        const auto read = decodeFavouritableResults("[" + c.entry + "]");
+        ASSERT_TRUE(read.ok()) << read.error().description().toStdString();
+        ASSERT_EQ(read->size(), 1);
+        EXPECT_EQ(std::holds_alternative<UnreadFavourite>(read->at(0)), c.passedOver);
+        const QJsonArray written = toJsonArray(read.value());
+        const auto again = decodeFavouritableResults(QJsonDocument(written).toJson());
+        ASSERT_TRUE(again.ok());
+        ASSERT_EQ(again->size(), 1);
+        EXPECT_EQ(std::holds_alternative<UnreadFavourite>(again->at(0)), c.passedOver);
+        EXPECT_EQ(toJsonArray(again.value()), written);
+    }
+    const auto kept = jsonAsRead(R"({"note": "first", "note": "second"})");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->toObject().value(u"note"_qs), QJsonValue(u"first"_qs));
+}
+
 // What this device keeps of the favourites as JSON text reads back as it was written: a byte-order mark
 // opening a name or a value included, which QJsonDocument's reader would drop.
 TEST(FavouritesAnswer, WhatTheDeviceKeepsReadsBackAsItWasWritten)
