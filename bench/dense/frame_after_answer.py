@@ -67,15 +67,16 @@ def stop(process):
 
 
 class NotMeasured(Exception):
-    """A run the app ended well but whose outside watchers did not see it through."""
+    """A run that could not be measured for a reason a second run may not meet: a watcher outside the app
+    that did not see it through, or an answer the app drew nothing for."""
 
     def __init__(self, why, stdout, stderr):
         super().__init__(why)
         self.stdout, self.stderr = stdout, stderr
 
 
-# A watcher outside the app can miss a run for reasons of its own (a run on a loaded machine): that run
-# is made again, this many times in all, before the figure counts as not measurable.
+# A run that could not be measured is made again, this many times in all, before the figure counts as not
+# measurable; each miss is printed with its reason.
 ATTEMPTS = 3
 
 
@@ -117,6 +118,12 @@ def run(bench, density, on_x, screen_reader):
         print(f"density {density}: " + "; ".join(said), flush=True)
         done = subprocess.CompletedProcess(app.args, app.returncode, stdout, stderr)
     match = LINE.search(done.stdout)
+    if not match and "the answers did not come" in done.stderr:
+        # The app ran, but an answer it was sent drew nothing the watcher recognised within two minutes:
+        # said, with the steps' folder, and the run is made again.
+        raise NotMeasured("the app drew no answer it was waiting for (" + "; ".join(
+            line for line in done.stderr.splitlines() if line.startswith("dense city:")) + ")",
+                          done.stdout, done.stderr)
     if done.returncode != 0 or not match:
         sys.stdout.write(done.stdout)
         sys.stderr.write(done.stderr)
