@@ -34,23 +34,24 @@ struct CardPlace {
         CardsOverBackButtons,
     };
 
+    // Every member has its own initializer: a family's designated initializer names only what it sets.
     // Its slot's name, "slot-<name>".
-    QString name;
+    QString name{};
     // Places of one stacking order lie in the families' order, then each family's.
     double z = 0;
     // The field of MapPresentationLayers that shows its card; none: the family's slot's shown.
-    QString shownBy;
+    QString shownBy{};
     // The card's view, made with the map screen's view as screenView (and the family's slot as slot);
     // none: the screen's own slot view of the place's name.
-    QUrl view;
+    QUrl view{};
     bool slides = true;
     Covers covers = Covers::Nothing;
     // A back button over the map beside the card, "<backButton>-back-button" in the layer
     // "layer-<backButton>", shown by the layer backButtonShownBy and running the screen's action
     // backAction.
-    QString backButton;
-    QString backButtonShownBy;
-    QString backAction;
+    QString backButton{};
+    QString backButtonShownBy{};
+    QString backAction{};
 
     // As the map screen's view reads it, with the family's slot where it has one.
     QVariantMap toVariant(QObject* slot) const;
@@ -73,7 +74,7 @@ struct CardFamily {
     };
 
     // How the other families' declarations name it.
-    QString name;
+    QString name{};
     // Its flow, over the coordinator's shared parts.
     std::function<std::unique_ptr<CardFlow>(const CardFlow::Shared&)> makeFlow;
     // Closes its cards for another family's card; none: another card leaves them open.
