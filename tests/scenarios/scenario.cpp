@@ -362,8 +362,9 @@ Scenario::Found Scenario::waitForControl(const QString& objectName, Timeout time
             lastOpacity = opacity;
             if (stillSince.elapsed() < stillForMs)
                 return false;
-            // A finger waits for the screen to settle; an eye sees a splash while it plays.
-            found.why = toTap ? testsupport::stillMoving(*shown) : QString();
+            // A finger waits for the screen to settle; an eye sees a splash while it plays, though not a
+            // row half made.
+            found.why = toTap ? testsupport::stillMoving(*shown) : testsupport::stillBeingMade(*shown);
             if (!found.why.isEmpty()) {
                 found.why += QStringLiteral(" never stopped");
                 return false;
@@ -1047,9 +1048,14 @@ bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
     if (onRealWindow())
         std::cout << "[ step ] " << m_name.toStdString() << " " << m_steps << ": " << step.toStdString()
                   << (ok ? "" : " (failed)") << std::endl;
-    // What the step left on the screen is drawn before it is saved.
-    if (ok)
+    // What the step left on the screen is drawn before it is saved, and saved and judged once the rows
+    // its lists make between frames are whole: one half made lies at its list's start with no name yet.
+    const QQuickWindow* shown = window();
+    bool whole = true;
+    if (ok) {
         QCoreApplication::processEvents();
+        whole = !shown || QTest::qWaitFor([&] { return testsupport::stillBeingMade(*shown).isEmpty(); }, 5000);
+    }
     const QString path = screenshot(step);
     if (!ok) {
         m_failed = true;
@@ -1058,8 +1064,15 @@ bool Scenario::finish(const QString& step, bool ok, const QString& lookedFor)
                       << "\n  screenshot: " << path.toStdString();
         return false;
     }
+    if (!whole) {
+        m_failed = true;
+        ADD_FAILURE() << "scenario \"" << m_name.toStdString() << "\", step " << m_steps << " \""
+                      << step.toStdString() << "\" failed: on the screen it shows, "
+                      << testsupport::stillBeingMade(*shown).toStdString() << " never stopped within 5 s"
+                      << "\n  screenshot: " << path.toStdString();
+        return false;
+    }
     // Every screen a step shows is one a person uses: each control on it that takes a tap is named.
-    const QQuickWindow* shown = window();
     const QList<AccessibilityAudit::Control> unlabelled =
         shown ? AccessibilityAudit::unlabelled(*shown) : QList<AccessibilityAudit::Control>();
     if (!unlabelled.isEmpty()) {

@@ -1,12 +1,15 @@
 #include "scenario.h"
+#include "accessibility_audit.h"
 
 #include "support/drawn_scene.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
@@ -293,6 +296,66 @@ TEST_F(ScenarioScreen, APinchCentresOnWhatItZoomsIn)
     EXPECT_NEAR(window()->property("pinchedAbout").toPointF().x(), 195, 2);
     EXPECT_THAT(failureOf([&] { return s.pinchAt("off its edge", "surface", QPointF(10, 700), 1.5, 200ms); }),
                 HasSubstr("lies too near its edge"));
+}
+
+// Makes what the engine makes between frames only once let go: until then a row begun is left half made.
+class HeldMaking : public QQmlIncubationController {
+public:
+    HeldMaking()
+    {
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            if (incubatingObjectCount() > 0)
+                incubateFor(5);
+        });
+    }
+    void letGo() { m_tick.start(); }
+
+private:
+    QTimer m_tick;
+};
+
+// The rows below the list's edge are made between frames; one is begun and held there, half made: it
+// lies at the list's start, a control to tap with no name yet.
+class ScenarioRowHalfMade : public ScenarioScreen {
+protected:
+    void SetUp() override
+    {
+        engine.setIncubationController(&making);
+        ScenarioScreen::SetUp();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return making.incubatingObjectCount() > 0; }, 5000));
+        // A step of no time at all makes one object at most, and stops before its bindings.
+        for (int i = 0; i < 20 && AccessibilityAudit::unlabelled(*window()).isEmpty(); ++i) {
+            making.incubateFor(0);
+        }
+        ASSERT_FALSE(AccessibilityAudit::unlabelled(*window()).isEmpty()) << "no row was left half made";
+    }
+
+    HeldMaking making;
+};
+
+TEST_F(ScenarioRowHalfMade, NoStepJudgesTheScreenUntilTheRowIsWhole)
+{
+    const std::pair<const char*, std::function<bool(Scenario&)>> steps[] = {
+        {"see", [](Scenario& s) { return s.see("the rows", "row-1", 200ms); }},
+        {"tap", [](Scenario& s) { return s.tap("a row", "row-1", 200ms); }},
+        {"wait", [](Scenario& s) { return s.waitUntil("the rows", "the rows", [] { return true; }, 200ms); }},
+    };
+    for (const auto& [kind, takeStep] : steps) {
+        const auto& take = takeStep;
+        Scenario s(QStringLiteral("screen-row-half-made-") + QLatin1String(kind), [this] { return window(); });
+        EXPECT_THAT(failureOf([&] { return take(s); }),
+                    HasSubstr("the making of an object between frames never stopped"))
+            << kind;
+    }
+    EXPECT_EQ(window()->property("rowTaps").toInt(), 0);
+
+    making.letGo();
+    Scenario whole(QStringLiteral("screen-row-whole"), [this] { return window(); });
+    ASSERT_TRUE(whole.tap("a row", "row-1"));
+    EXPECT_EQ(window()->property("rowTaps").toInt(), 1);
+    EXPECT_TRUE(testsupport::stillBeingMade(*window()).isEmpty());
+    EXPECT_TRUE(AccessibilityAudit::unlabelled(*window()).isEmpty());
 }
 
 // Controls the keyboard reaches, one without a name, and a sheet that can come over the last.

@@ -1,6 +1,8 @@
 #include "drawn_scene.h"
 
 #include <QColor>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -98,8 +100,29 @@ QQuickItem* findItem(QObject* root, const QString& objectName, bool visibleOnly)
     return found;
 }
 
+QString stillBeingMade(const QQuickWindow& window)
+{
+    const QQmlEngine* engine = qmlEngine(&window);
+    if (!engine) {
+        walkItems(window.contentItem(), false, [&](QQuickItem* item) {
+            engine = qmlEngine(item);
+            return engine != nullptr;
+        });
+    }
+    const QQmlIncubationController* controller = engine ? engine->incubationController() : nullptr;
+    const int count = controller ? controller->incubatingObjectCount() : 0;
+    if (count == 0)
+        return {};
+    return count == 1 ? QStringLiteral("the making of an object between frames")
+                      : QStringLiteral("the making of %1 objects between frames").arg(count);
+}
+
 QString stillMoving(const QQuickWindow& window, bool shownOnly)
 {
+    // A list makes the rows beyond its edge a few at a time between frames; a row begun but not
+    // finished already lies in the list, at its start, its bindings (its name among them) not yet run.
+    if (QString made = stillBeingMade(window); !made.isEmpty())
+        return made;
     QString what;
     walkItems(window.contentItem(), shownOnly, [&](QQuickItem* item) {
         // Flickables and wheels say whether a finger or a flick still moves them; a stack of pages

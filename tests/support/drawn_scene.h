@@ -21,9 +21,14 @@ bool walkItems(QObject* root, bool visibleOnly, const std::function<bool(QQuickI
 // The first item under the root with that objectName; null when none.
 QQuickItem* findItem(QObject* root, const QString& objectName, bool visibleOnly);
 
+// The objects the window's QML engine has begun making between frames and not yet finished (the rows a
+// list makes beyond its edge), in words that "never stopped" may follow; empty when none. One begun is already in the scene, its
+// bindings not yet run.
+QString stillBeingMade(const QQuickWindow& window);
+
 // What still moves on the shown part of the window (all of it unless shownOnly): a running animation,
-// behaviour or transition that ends (one that loops for ever, a spinner, never does), or a list or wheel
-// still moving. Empty once the screen has settled; else what moves, in words.
+// behaviour or transition that ends (one that loops for ever, a spinner, never does), a list or wheel
+// still moving, or objects still being made. Empty once the screen has settled; else what moves, in words.
 QString stillMoving(const QQuickWindow& window, bool shownOnly = true);
 
 // Every shown item of the window with what the eye sees of it: where (clipped to what clips it and to
