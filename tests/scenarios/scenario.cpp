@@ -1152,17 +1152,28 @@ QString Scenario::settledFocusOrCoverFault()
         (void)QTest::qWaitForWindowActive(shown, 2000);
     }
     // What the step set moving (a card sliding in, a fence taking the focus a turn later) is judged once
-    // it has had the time to settle.
+    // it has had the time to settle: 5 s of a still screen. A loaded machine may make the card late, so
+    // that it only starts to slide in as that time runs out; no fault is called while it moves.
     QString fault;
-    (void)QTest::qWaitFor(
-        [&] {
-            fault = focusOrCoverFault();
-            if (fault.isEmpty() && onRealWindow())
-                fault = busFocusFault();
-            return fault.isEmpty();
-        },
-        5000);
-    return fault;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 still = 0;
+    qint64 lastLook = 0;
+    for (;;) {
+        fault = focusOrCoverFault();
+        if (fault.isEmpty() && onRealWindow())
+            fault = busFocusFault();
+        if (fault.isEmpty())
+            return {};
+        const qint64 now = clock.elapsed();
+        if (testsupport::stillMoving(*shown).isEmpty())
+            still += now - lastLook;
+        lastLook = now;
+        if (still >= 5000 || now >= 60000)
+            return fault;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qSleep(10);
+    }
 }
 
 QString Scenario::busFocusFault()

@@ -381,6 +381,19 @@ Window {
         objectName: "beyond"; y: -60; width: 100; height: 40; activeFocusOnTab: true; visible: false
         Accessible.role: Accessible.Button; Accessible.name: "Beyond"
     }
+    // A card a loaded machine makes late: it takes the focus at once but starts to slide in only 4.5 s
+    // later, and is still out of sight 5 s after the step.
+    Rectangle {
+        id: late
+        objectName: "late"; y: 5000; width: 390; height: 200; color: "teal"; visible: false
+        function come() { visible = true; lateStart.start() }
+        Rectangle {
+            objectName: "late-control"; width: 100; height: 40; activeFocusOnTab: true
+            Accessible.role: Accessible.Button; Accessible.name: "Late"
+        }
+        Timer { id: lateStart; interval: 4500; onTriggered: slideIn.start() }
+        NumberAnimation { id: slideIn; target: late; property: "y"; to: 600; duration: 1000 }
+    }
 }
 )";
 
@@ -448,6 +461,17 @@ TEST_F(ScenarioFocus, AStepFailsWhereItLeavesTheFocusOnNothingHiddenCoveredOrNam
         ASSERT_EQ(failures.size(), 1);
         EXPECT_THAT(failures.GetTestPartResult(0).message(), HasSubstr(c.fault));
     }
+}
+
+// The focus goes into a card that a busy machine made late and that only now slides in: the step is
+// judged once the card has come, not while it moves.
+TEST_F(ScenarioFocus, AStepIsNotJudgedWhileTheCardTheFocusWentToStillComesIn)
+{
+    QMetaObject::invokeMethod(find("late"), "come");
+    find("late-control")->forceActiveFocus();
+    Scenario s(QStringLiteral("focus-in-a-late-card"), [this] { return window(); });
+    EXPECT_TRUE(s.waitUntil("a step", "nothing", [] { return true; }));
+    EXPECT_LT(find("late")->y(), 844) << "judged before the card came into sight";
 }
 
 } // namespace
