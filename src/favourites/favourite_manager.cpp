@@ -132,7 +132,7 @@ void FavouriteManager::userChanged(const OptionalUser& user)
         // The session ends: a late answer must not fill the lists of nobody (or of the next user), and
         // the next user's list is not loaded yet. What it could not save stays on the device.
         m_fetchFavouritesCancellable.cancel();
-        m_fetching = false;
+        m_load = Query::idle();
         m_loadedForSession = false;
         m_heldChanges.clear();
         m_saveRefused = false;
@@ -235,7 +235,7 @@ void FavouriteManager::keepUnsaved()
 
 void FavouriteManager::sendUnsaved()
 {
-    if (m_userId.isEmpty() || !m_unsaved || m_fetching || status() == Status::savingFavourites)
+    if (m_userId.isEmpty() || !m_unsaved || m_load.isLoading() || status() == Status::savingFavourites)
         return;
     if (m_loadedForSession)
         saveFavouritesToServer();
@@ -266,7 +266,7 @@ void FavouriteManager::tellUnsaved()
 FavouriteManager::FetchPublisher FavouriteManager::fetchFavouritesFromServer()
 {
     m_fetchFavouritesCancellable.cancel();
-    m_fetching = true;
+    m_load = Query::loading();
     setStatus(Status::fetchingData);
 
     std::optional<rx::Promise<rx::Unit, backend::BackendError>> promise;
@@ -283,7 +283,7 @@ FavouriteManager::FetchPublisher FavouriteManager::fetchFavouritesFromServer()
                         return;
                     // How many, not what: the places are the user's addresses.
                     platform::Console::print("Recieved", list.size(), "Favourites");
-                    weak->m_fetching = false;
+                    weak->m_load = weak->m_load.ended();
                     weak->applyLoaded(list);
                     weak->setStatus(Status::idle);
                     weak->loadedForSession();
@@ -292,9 +292,10 @@ FavouriteManager::FetchPublisher FavouriteManager::fetchFavouritesFromServer()
                 [weak, promise = *promise](const rx::Completion<backend::BackendError>& completion) {
                     if (!weak || completion.isFinished())
                         return;
-                    weak->m_fetching = false;
-                    weak->setStatus(Status::idle);
                     const backend::BackendError& error = completion.error();
+                    // No favourites yet (404) is a load that ended.
+                    weak->m_load = error.statusCode() == 404 ? weak->m_load.ended() : Query::failed(error);
+                    weak->setStatus(Status::idle);
                     platform::Console::print("Error :", error.description());
                     if (error.statusCode() == 404) {
                         // No favourites yet: the lists stay, and the list counts as loaded.
@@ -401,7 +402,7 @@ void FavouriteManager::refuseSave()
                              "The favourites are not loaded yet; the change is kept until they are.");
     setStatus(Status::idle);
     setStatus(Status::hasSavingError);
-    if (!m_fetching)
+    if (!m_load.isLoading())
         fetchFavouritesFromServer();
 }
 

@@ -7,6 +7,7 @@
 #include "cards/favourite_editor_store.h"
 #include "favourites/favourite_point_of_interest_details_store.h"
 #include "favourites/favourites_merge.h"
+#include "kit/query_state.h"
 #include "model/favourite_item.h"
 #include "model/point_of_interest.h"
 #include "model/user.h"
@@ -75,6 +76,7 @@ public:
     using StopStores = QList<StopStorePtr>;
     using Status = backend::FavouritesStoreStatus;
     using OptionalUser = std::optional<model::User>;
+    using Query = kit::QueryState<backend::BackendError>;
 
     // Where unsaved changes are kept, what says the network is back and who tells the user; each may
     // be none, and each must outlive the store.
@@ -216,7 +218,9 @@ private:
     // The signed-in user's id; empty while nobody is.
     QString m_userId;
     bool m_loadedForSession = false;
-    bool m_fetching = false;
+    // The load of the list; idle again when the session ends. The published status is the sync's, a
+    // save's states among them, and is written by whichever of the two moved last.
+    Query m_load;
     // Changes made while the list was not loaded, and whether a save was refused then.
     QList<Change> m_heldChanges;
     bool m_saveRefused = false;

@@ -34,7 +34,7 @@ POIParkingDetailsCardState::POIParkingDetailsCardState(
     , m_actions(std::move(actions))
 {
     connect(&m_store, &POIParkingDetailsStore::pOIParkingChanged, this, &POIParkingDetailsCardState::refresh);
-    connect(&m_store, &POIParkingDetailsStore::errorChanged, this, &POIParkingDetailsCardState::refresh);
+    connect(&m_store, &POIParkingDetailsStore::queryChanged, this, &POIParkingDetailsCardState::refresh);
     connect(&m_stay, &parking::ParkingTimeStore::tmpStartDateChanged, this,
             &POIParkingDetailsCardState::refresh);
     connect(&m_stay, &parking::ParkingTimeStore::tmpEndDateChanged, this,

@@ -47,6 +47,8 @@ POIParkingDetailsStore::~POIParkingDetailsStore()
 void POIParkingDetailsStore::cancelFetchDetails()
 {
     m_fetchDetailsCancellable.cancel();
+    if (query().isLoading())
+        setQuery(Query::idle());
 }
 
 std::optional<std::pair<double, double>> POIParkingDetailsStore::referencePoint() const
@@ -62,7 +64,7 @@ std::optional<std::pair<double, double>> POIParkingDetailsStore::referencePoint(
 
 void POIParkingDetailsStore::fetchDetails()
 {
-    setError(std::nullopt);
+    setQuery(Query::loading());
     m_fetchDetailsCancellable.cancel();
     m_presentErrorAlert.send(std::nullopt);
 
@@ -98,10 +100,14 @@ void POIParkingDetailsStore::fetchDetails()
                         facility.address, QString()));
                 },
                 [weak](const rx::Completion<backend::BackendError>& completion) {
-                    if (!weak || completion.isFinished())
+                    if (!weak)
                         return;
+                    if (completion.isFinished()) {
+                        weak->setQuery(weak->query().ended());
+                        return;
+                    }
                     platform::Console::print("Error :", completion.error().description());
-                    weak->setError(completion.error());
+                    weak->setQuery(Query::failed(completion.error()));
                     weak->m_presentErrorAlert.send(completion.error());
                 });
 }

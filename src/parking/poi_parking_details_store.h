@@ -4,6 +4,7 @@
 #include "backend/poi_parking_details_data_source.h"
 #include "backend/user_location_data_source.h"
 #include "cards/parking_details_store.h"
+#include "kit/query_state.h"
 #include "model/location_search_result.h"
 #include "model/parking_kinds.h"
 #include "model/poi_parking.h"
@@ -39,8 +40,8 @@ class POIParkingDetailsStore : public QObject,
     QML_UNCREATABLE("Car-park stores are made by the card coordinator")
     Q_PROPERTY(parking::ParkingTimeStore* parkingTimeStore READ parkingTimeStore CONSTANT)
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY pOIParkingChanged)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
-    Q_PROPERTY(QString errorDescription READ errorDescription NOTIFY errorChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY queryChanged)
+    Q_PROPERTY(QString errorDescription READ errorDescription NOTIFY queryChanged)
     // Whether the device's position is known: the your-rate panel's travel line shows then.
     Q_PROPERTY(bool isUserLocationVisible READ isUserLocationVisible NOTIFY isUserLocationVisibleChanged)
 
@@ -48,6 +49,7 @@ public:
     using OptionalPOIParking = std::optional<model::POIParking>;
     using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
     using OptionalError = std::optional<backend::BackendError>;
+    using Query = kit::QueryState<backend::BackendError>;
 
     // The id is the marker's: the kind, "_" and the facility id. The stay store, the data source and
     // the location source must outlive the store; without a stay store the request carries no stay.
@@ -72,7 +74,10 @@ public:
         return m_usersLocationDataSource;
     }
 
+    // The details of the last answer, kept while a retry runs.
     bool isLoaded() const { return pOIParking().has_value(); }
+    // The failure of the last load; none while a load runs or after a success.
+    const OptionalError& error() const { return query().error(); }
     bool hasError() const { return error().has_value(); }
     bool isUserLocationVisible() const { return m_isUserLocationVisible; }
     QString errorDescription() const { return error() ? error()->localizedDescription() : QString(); }
@@ -89,6 +94,7 @@ public:
     // before it has loaded or without either point.
     std::optional<qint64> getDistance() const;
 
+    // Back to idle when a load was running; a failure stays.
     void cancelFetchDetails() override;
     // An off-street car park's price and bays follow the fresh marker of a new area query (for a
     // changed stay); the rest stays as first loaded.
@@ -98,12 +104,13 @@ public:
     RX_PUBLISHED(QList<model::Route>, selectedRoutesFilters, setSelectedRoutesFilters)
     RX_PUBLISHED_NOTIFY(LocationSearchResultPtr, locationSearchResult, setLocationSearchResult,
                         locationSearchResultChanged)
-    RX_PUBLISHED_NOTIFY(OptionalError, error, setError, errorChanged)
+    // Loading from the making of the store or a retry until the load ends.
+    RX_PUBLISHED_NOTIFY(Query, query, setQuery, queryChanged)
 
 Q_SIGNALS:
     void pOIParkingChanged();
     void locationSearchResultChanged();
-    void errorChanged();
+    void queryChanged();
     void isUserLocationVisibleChanged();
 
 private:

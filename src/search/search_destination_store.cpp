@@ -120,7 +120,7 @@ bool SearchDestinationStore::canPerformSearch(const QString& text)
 
 void SearchDestinationStore::searchDestinations(const QString& text)
 {
-    setError(std::nullopt);
+    setQuery(Query::loading());
     const QPointer<SearchDestinationStore> weak(this);
     m_searchDestinationsCancellable =
         m_dataSource.searchDestinationsData(text, m_mapCenterCoordinate)
@@ -139,24 +139,32 @@ void SearchDestinationStore::searchDestinations(const QString& text)
                     weak->setHasPerformedSearch(true);
                 },
                 [weak](const rx::Completion<backend::BackendError>& completion) {
-                    if (completion.isFinished())
+                    if (completion.isFinished()) {
+                        if (weak)
+                            weak->setQuery(weak->query().ended());
                         return;
+                    }
                     platform::Console::print(QStringLiteral("Error :"), completion.error().description());
+                    if (!weak)
+                        return;
                     // Like its rows, the failure of a search whose text was emptied meanwhile would
                     // stand in for the recent searches of an empty field.
-                    if (weak && !weak->searchText().isEmpty())
-                        weak->setError(completion.error());
+                    weak->setQuery(weak->searchText().isEmpty() ? Query::idle()
+                                                                : Query::failed(completion.error()));
                 });
 }
 
 void SearchDestinationStore::cancelSearch()
 {
     m_searchDestinationsCancellable.cancel();
+    if (query().isLoading())
+        setQuery(Query::idle());
 }
 
 void SearchDestinationStore::forceReset()
 {
-    cancelSearch();
+    // The values stay as they are, the query's included: nothing is told of this end.
+    m_searchDestinationsCancellable.cancel();
     m_cancellables.cancelAll();
 }
 

@@ -3,6 +3,7 @@
 #include "backend/backend_error.h"
 #include "cards/destination_search_store.h"
 #include "cards/search_destination_list_item.h"
+#include "kit/query_state.h"
 #include "model/coordinate.h"
 #include "model/user_location_result.h"
 #include "platform/clock.h"
@@ -36,12 +37,13 @@ class SearchDestinationStore final : public QObject,
     QML_ELEMENT
     QML_UNCREATABLE("The card coordinator or the journey planner makes the search store")
 
-    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
-    Q_PROPERTY(QString errorDescription READ errorDescription NOTIFY errorChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY queryChanged)
+    Q_PROPERTY(QString errorDescription READ errorDescription NOTIFY queryChanged)
 
 public:
     using Rows = QList<cards::SearchDestinationListItemPtr>;
     using OptionalError = std::optional<backend::BackendError>;
+    using Query = kit::QueryState<backend::BackendError>;
     using UserLocationResultPtr = std::shared_ptr<const model::UserLocationResult>;
 
     static constexpr std::chrono::milliseconds debounceDelay{500};
@@ -65,18 +67,21 @@ public:
 Q_SIGNALS:
     void hasPerformedSearchChanged();
     void searchResultsChanged();
-    void errorChanged();
+    void queryChanged();
     void userLocationResultChanged();
 
     RX_PUBLISHED_NOTIFY(bool, hasPerformedSearch, storeHasPerformedSearch, hasPerformedSearchChanged, false)
     RX_PUBLISHED_NOTIFY(Rows, searchResults, storeSearchResults, searchResultsChanged)
-    // The failure of the last search; kept until the next search starts.
-    RX_PUBLISHED_NOTIFY(OptionalError, error, setError, errorChanged)
+    // The search of the text that rested last: loading until it ends, its failure kept until the next
+    // search starts; idle again when it is cancelled or its text emptied meanwhile.
+    RX_PUBLISHED_NOTIFY(Query, query, setQuery, queryChanged)
     RX_PUBLISHED_NOTIFY(UserLocationResultPtr, userLocationResult, setUserLocationResult,
                         userLocationResultChanged)
 
 public:
     const std::optional<model::Coordinate>& mapCenterCoordinate() const { return m_mapCenterCoordinate; }
+    // The failure of the last search.
+    const OptionalError& error() const { return query().error(); }
     bool hasError() const { return error().has_value(); }
     // The failure's text for the user, as every screen shows it.
     QString errorDescription() const;
@@ -95,6 +100,7 @@ public:
     void setHasPerformedSearch(const bool& performed) override { storeHasPerformedSearch(performed); }
     // Stops all work: the search in flight and every subscription; the values stay as they are.
     void forceReset() override;
+    // A search in flight goes back to idle; a failure stays.
     void cancelSearch() override;
 
 private:

@@ -60,7 +60,7 @@ SearchDestinationViewState::SearchDestinationViewState(SearchDestinationStore& s
             &SearchDestinationViewState::rebuildResultRows);
     connect(&m_store, &SearchDestinationStore::hasPerformedSearchChanged, this,
             &SearchDestinationViewState::listsChanged);
-    connect(&m_store, &SearchDestinationStore::errorChanged, this, &SearchDestinationViewState::listsChanged);
+    connect(&m_store, &SearchDestinationStore::queryChanged, this, &SearchDestinationViewState::listsChanged);
     // The published value arrives before it is stored: the list is kept from the value itself.
     m_host.recentSearchItems
         .sink([this](const Items& items) {

@@ -66,6 +66,7 @@ TEST_F(ParkingDetailsStoreTest, LoadsTheCarParkForTheStayAtOnce)
     EXPECT_FALSE(request.latitude);
     EXPECT_FALSE(request.longitude);
     EXPECT_FALSE(store->isLoaded());
+    EXPECT_TRUE(store->query().isLoading());
 
     QStringList events;
     rx::CancellableSet subscriptions;
@@ -89,6 +90,7 @@ TEST_F(ParkingDetailsStoreTest, LoadsTheCarParkForTheStayAtOnce)
     EXPECT_EQ(place->geometry().latitude, -37.8076);
     EXPECT_FALSE(place->geometry().altitude);
     EXPECT_FALSE(store->error());
+    EXPECT_TRUE(store->query().isLoaded());
 }
 
 TEST_F(ParkingDetailsStoreTest, AStayThatStartsNowIsPricedFromTheCurrentMinute)
@@ -163,8 +165,10 @@ TEST_F(ParkingDetailsStoreTest, ARetryCancelsTheLoadUnderWayAndOnlyItsAnswerCoun
     ASSERT_EQ(source.requests.size(), 2u);
     answer(carPark("first"), 0);
     EXPECT_FALSE(store->isLoaded());
+    EXPECT_TRUE(store->query().isLoading());
     answer(carPark("second"), 1);
     ASSERT_TRUE(store->isLoaded());
+    EXPECT_TRUE(store->query().isLoaded());
     EXPECT_EQ(store->pOIParking()->id, "second");
 
     // Once the store is gone a late answer is dropped.
@@ -200,10 +204,18 @@ TEST_F(ParkingDetailsStoreTest, AFailedLoadReportsItsErrorAndARetryClearsIt)
         EXPECT_FALSE(store->isLoaded());
         EXPECT_FALSE(store->locationSearchResult());
 
+        // Cancelling keeps a failure, and leaves a load it stops as never asked.
+        store->cancelFetchDetails();
+        EXPECT_TRUE(store->query().isFailed());
+
         store->fetchDetails();
         EXPECT_FALSE(store->error());
+        EXPECT_TRUE(store->query().isLoading());
         EXPECT_EQ(alerts.size(), 3);
         EXPECT_FALSE(alerts.back());
+        store->cancelFetchDetails();
+        EXPECT_TRUE(store->query().isIdle());
+        EXPECT_FALSE(store->hasError());
     }
     EXPECT_TRUE(device.console.lines().filter("Error :").size() == 3);
 }

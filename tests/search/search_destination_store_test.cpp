@@ -155,6 +155,7 @@ TEST_F(SearchStoreTest, AnswersForATextEmptiedMeanwhileAreDropped)
     places.requests.back()->fail(backend::BackendError(backend::APIError::badResponse()));
     settle();
     EXPECT_FALSE(store->error());
+    EXPECT_TRUE(store->query().isIdle());
     EXPECT_TRUE(device.console.lines().contains(
         u"Error : "_qs + backend::BackendError(backend::APIError::badResponse()).description()));
 }
@@ -195,6 +196,7 @@ TEST_F(SearchStoreTest, AFailureIsKeptUntilTheNextSearchStarts)
     rest();
     places.requests.back()->answer(answer({{u"p1"_qs, u"Town Hall"_qs}}));
     settle();
+    EXPECT_TRUE(store->query().isLoaded());
     for (const auto& failure : failures) {
         type(store->searchText() + u"x"_qs);
         rest();
@@ -202,6 +204,7 @@ TEST_F(SearchStoreTest, AFailureIsKeptUntilTheNextSearchStarts)
         settle();
         EXPECT_TRUE(store->error()) << failure.name;
         EXPECT_TRUE(store->hasError());
+        EXPECT_TRUE(store->query().isFailed()) << failure.name;
         EXPECT_EQ(rowNames(), QStringList{u"Town Hall"_qs}) << failure.name;
     }
     // Emptying the field keeps it; the next search clears it as it starts.
@@ -210,6 +213,7 @@ TEST_F(SearchStoreTest, AFailureIsKeptUntilTheNextSearchStarts)
     type(u"park"_qs);
     rest();
     EXPECT_FALSE(store->error());
+    EXPECT_TRUE(store->query().isLoading());
 }
 
 TEST_F(SearchStoreTest, SkipsPlacesThatCannotBeRead)
