@@ -31,12 +31,10 @@ model::Coordinate coordinate(double latitude, double longitude)
 
 } // namespace
 
-MapStore::MapStore(backend::MapDataSource& dataSource,
-                   backend::UserLocationDataSource& usersLocationDataSource, Configuration configuration,
+MapStore::MapStore(backend::UserLocationDataSource& usersLocationDataSource, Configuration configuration,
                    MapStoreType mapType, std::shared_ptr<OfferDiscountSource> offerDiscountStore,
                    const FavouritesSource& favourites, ViewServices views, QObject* parent)
     : QObject(parent)
-    , m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)
     , m_configuration(configuration)
     , m_offerDiscountStore(std::move(offerDiscountStore))

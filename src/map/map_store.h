@@ -2,7 +2,6 @@
 
 #include "backend/backend_error.h"
 #include "backend/features_configuration.h"
-#include "backend/map_data_source.h"
 #include "backend/poi_query_tolerance_configuration.h"
 #include "backend/user_location_data_source.h"
 #include "backend/zoom_level_configuration.h"
@@ -168,12 +167,11 @@ public:
     RX_PROPERTY_READONLY_DISTINCT(bool, parkingAnswerTooLarge, setParkingAnswerTooLarge, false)
 
 public:
-    // Starts following the region (the published stop and parking regions) and the user's position. The sources, the configuration, the favourites and the view services must outlive the
-    // store.
-    MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
-             Configuration configuration, MapStoreType mapType,
-             std::shared_ptr<OfferDiscountSource> offerDiscountStore, const FavouritesSource& favourites,
-             ViewServices views, QObject* parent = nullptr);
+    // Starts following the region (the published stop and parking regions) and the user's position. The
+    // source, the configuration, the favourites and the view services must outlive the store.
+    MapStore(backend::UserLocationDataSource& usersLocationDataSource, Configuration configuration,
+             MapStoreType mapType, std::shared_ptr<OfferDiscountSource> offerDiscountStore,
+             const FavouritesSource& favourites, ViewServices views, QObject* parent = nullptr);
     // Resets and writes "deinit MapStore".
     ~MapStore() override;
 
@@ -289,7 +287,6 @@ private:
     rx::PassthroughSubject<model::MapRegion> m_parkingRegionPublisher;
     rx::PassthroughSubject<model::MapRegion> m_stopRegionPublisher;
     std::optional<model::MapRegion> m_lastQueriedMapRegion;
-    backend::MapDataSource& m_dataSource;
     backend::UserLocationDataSource& m_usersLocationDataSource;
     Configuration m_configuration;
     std::shared_ptr<OfferDiscountSource> m_offerDiscountStore;
