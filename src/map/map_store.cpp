@@ -388,4 +388,33 @@ void MapStore::receiveFailure(const backend::BackendError& error)
     setLoadingState(LoadingState::error);
 }
 
+void MapStore::receiveStops(const StopList& stops)
+{
+    setPointAnnotations(stops);
+    setLoadingState(LoadingState::loaded);
+}
+
+void MapStore::receiveParking(const ParkingList& parking, bool nearby)
+{
+    setParkingAnswerTooLarge(false);
+    setPOIParkingAnnotations(parking);
+    if (!parking.isEmpty() && nearby)
+        setMakeNearestParkingVisible(true);
+    if (const auto& selected = selectedParkingAnnotation()) {
+        const auto fresh =
+            std::find_if(parking.cbegin(), parking.cend(), [&selected](const POIParkingAnnotationPtr& item) {
+                return item->pointID() == selected->pointID();
+            });
+        if (fresh != parking.cend())
+            setSelectedParkingAnnotation(*fresh);
+    }
+    setLoadingState(LoadingState::loaded);
+}
+
+void MapStore::receiveParkingTooLarge()
+{
+    setParkingAnswerTooLarge(true);
+    setLoadingState(LoadingState::loaded);
+}
+
 } // namespace map
