@@ -141,7 +141,7 @@ void BM_GuidanceFix(benchmark::State& state)
     kit::ModalPresenter modals;
     const platform::ManualClock clock;
     auto mapStore = std::make_unique<map::MapStore>(
-        backend, backend, map::MapStore::Configuration(backend), map::MapStoreType::cycling,
+        backend, map::MapStore::Configuration(backend), map::MapStoreType::cycling,
         std::make_shared<map::OfferDiscountSource>(), favourites,
         map::MapStore::ViewServices{analytics, defaults, alerts, modals, clock});
     Silent speaker;

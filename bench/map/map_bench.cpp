@@ -223,8 +223,7 @@ struct MapScreen {
     platform::RecordingUrlOpener urlOpener;
     kit::LumraAlert alerts{urlOpener};
     kit::ModalPresenter modals;
-    map::MapStore store{data,
-                        location,
+    map::MapStore store{location,
                         map::MapStore::Configuration(configuration),
                         map::MapStoreType::publicTransport,
                         std::make_shared<map::OfferDiscountSource>(),

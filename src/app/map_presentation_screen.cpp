@@ -65,7 +65,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     const map::MapStore::ViewServices mapViews{services.analytics, services.defaults, services.alerts,
                                                services.modals, services.clock};
     auto mapStore = std::make_unique<map::MapStore>(
-        services.mapData, services.location, services.configuration, map::MapStoreType::publicTransport,
+        services.location, services.configuration, map::MapStoreType::publicTransport,
         std::make_shared<dashboard::OfferDiscountStore>(), m_favourites, mapViews);
     map::MapStore& screenMap = *mapStore;
     m_store = std::make_unique<cards::CardPresentationStore>(

@@ -44,8 +44,7 @@ void GuidanceCardFlow::presentTbTNavigation(
         // The guidance follows the journey on a cycling map of its own, over the screen map's defaults;
         // the screen's map is left as is.
         auto mapStore = std::make_unique<map::MapStore>(
-            m_services.mapData, m_services.usersLocation, m_services.mapConfiguration,
-            map::MapStoreType::cycling,
+            m_services.usersLocation, m_services.mapConfiguration, map::MapStoreType::cycling,
             m_services.makeOffers ? m_services.makeOffers() : std::make_shared<map::OfferDiscountSource>(),
             m_services.favourites, m_services.mapViews);
         m_store.setTurnByTurnNavigationStore(

@@ -31,12 +31,10 @@ model::Coordinate coordinate(double latitude, double longitude)
 
 } // namespace
 
-MapStore::MapStore(backend::MapDataSource& dataSource,
-                   backend::UserLocationDataSource& usersLocationDataSource, Configuration configuration,
+MapStore::MapStore(backend::UserLocationDataSource& usersLocationDataSource, Configuration configuration,
                    MapStoreType mapType, std::shared_ptr<OfferDiscountSource> offerDiscountStore,
                    const FavouritesSource& favourites, ViewServices views, QObject* parent)
     : QObject(parent)
-    , m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)
     , m_configuration(configuration)
     , m_offerDiscountStore(std::move(offerDiscountStore))
@@ -388,6 +386,35 @@ void MapStore::receiveFailure(const backend::BackendError& error)
     setParkingAnswerTooLarge(false);
     m_presentErrorAlertPublisher.send(error);
     setLoadingState(LoadingState::error);
+}
+
+void MapStore::receiveStops(const StopList& stops)
+{
+    setPointAnnotations(stops);
+    setLoadingState(LoadingState::loaded);
+}
+
+void MapStore::receiveParking(const ParkingList& parking, bool nearby)
+{
+    setParkingAnswerTooLarge(false);
+    setPOIParkingAnnotations(parking);
+    if (!parking.isEmpty() && nearby)
+        setMakeNearestParkingVisible(true);
+    if (const auto& selected = selectedParkingAnnotation()) {
+        const auto fresh =
+            std::find_if(parking.cbegin(), parking.cend(), [&selected](const POIParkingAnnotationPtr& item) {
+                return item->pointID() == selected->pointID();
+            });
+        if (fresh != parking.cend())
+            setSelectedParkingAnnotation(*fresh);
+    }
+    setLoadingState(LoadingState::loaded);
+}
+
+void MapStore::receiveParkingTooLarge()
+{
+    setParkingAnswerTooLarge(true);
+    setLoadingState(LoadingState::loaded);
 }
 
 } // namespace map

@@ -2,7 +2,6 @@
 
 #include "backend/backend_error.h"
 #include "backend/features_configuration.h"
-#include "backend/map_data_source.h"
 #include "backend/poi_query_tolerance_configuration.h"
 #include "backend/user_location_data_source.h"
 #include "backend/zoom_level_configuration.h"
@@ -11,6 +10,7 @@
 #include "map/favourites_source.h"
 #include "map/filter_poi_type.h"
 #include "map/loading_state.h"
+#include "map/map_area.h"
 #include "map/map_store_type.h"
 #include "map/offer_discount_source.h"
 #include "map/pin_on_map_annotation.h"
@@ -62,13 +62,10 @@ namespace map {
 // stop and parking sides hand it for the regions it publishes. The map view draws from it and
 // writes the region and the heading back; the cards, the map screen and the dashboard read and write the
 // selection and switches. Everything runs on the main loop; query answers arrive on a later turn of it.
-class MapStore : public QObject, public rx::ObservableObject {
+class MapStore : public QObject, public rx::ObservableObject, public MapArea {
     Q_OBJECT
 
 public:
-    using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
-    using ParkingList = QList<POIParkingAnnotationPtr>;
-    using OptionalParkingList = std::optional<ParkingList>;
     using OptionalStopList = std::optional<QList<PointOfInterestAnnotationPtr>>;
     using JourneyDetailItemPtr = std::shared_ptr<model::JourneyDetailItem>;
 
@@ -168,12 +165,11 @@ public:
     RX_PROPERTY_READONLY_DISTINCT(bool, parkingAnswerTooLarge, setParkingAnswerTooLarge, false)
 
 public:
-    // Starts following the region (the published stop and parking regions) and the user's position. The sources, the configuration, the favourites and the view services must outlive the
-    // store.
-    MapStore(backend::MapDataSource& dataSource, backend::UserLocationDataSource& usersLocationDataSource,
-             Configuration configuration, MapStoreType mapType,
-             std::shared_ptr<OfferDiscountSource> offerDiscountStore, const FavouritesSource& favourites,
-             ViewServices views, QObject* parent = nullptr);
+    // Starts following the region (the published stop and parking regions) and the user's position. The
+    // source, the configuration, the favourites and the view services must outlive the store.
+    MapStore(backend::UserLocationDataSource& usersLocationDataSource, Configuration configuration,
+             MapStoreType mapType, std::shared_ptr<OfferDiscountSource> offerDiscountStore,
+             const FavouritesSource& favourites, ViewServices views, QObject* parent = nullptr);
     // Resets and writes "deinit MapStore".
     ~MapStore() override;
 
@@ -188,20 +184,26 @@ public:
         return m_presentErrorAlertPublisher;
     }
     // Fires as repositionWithUsersLocation() starts: the area's parking list starts afresh.
-    rx::PassthroughSubject<rx::Unit>& recentredPublisher() { return m_recentredPublisher; }
+    rx::PassthroughSubject<rx::Unit>& recentredPublisher() override { return m_recentredPublisher; }
 
     // The regions the map settles on while parking is the chosen layer, and the region of the load-error
     // retry there: the parking side queries each and hands its markers back through the fields above.
-    rx::PassthroughSubject<model::MapRegion>& parkingRegionPublisher() { return m_parkingRegionPublisher; }
+    rx::PassthroughSubject<model::MapRegion>& parkingRegionPublisher() override
+    {
+        return m_parkingRegionPublisher;
+    }
     // Its twin for public transport: the stop side queries each region and hands its stops back through
     // pointAnnotations.
-    rx::PassthroughSubject<model::MapRegion>& stopRegionPublisher() { return m_stopRegionPublisher; }
+    rx::PassthroughSubject<model::MapRegion>& stopRegionPublisher() override { return m_stopRegionPublisher; }
     // The region of the last stop or parking query.
-    const std::optional<model::MapRegion>& lastQueriedMapRegion() const { return m_lastQueriedMapRegion; }
+    const std::optional<model::MapRegion>& lastQueriedMapRegion() const override
+    {
+        return m_lastQueriedMapRegion;
+    }
     // A stop or parking query for the region starts: loading, no error.
-    void beginRegionQuery(const model::MapRegion& region);
+    void beginRegionQuery(const model::MapRegion& region) override;
     // A stop or parking query failed: the error alert and the error state; no answer is too large then.
-    void receiveFailure(const backend::BackendError& error);
+    void receiveFailure(const backend::BackendError& error) override;
 
     // Held for the dashboard.
     const std::shared_ptr<OfferDiscountSource>& offerDiscountStore() const { return m_offerDiscountStore; }
@@ -219,7 +221,7 @@ public:
     // The app's alert and modal requests, which the map's views send.
     kit::LumraAlert& alerts() const { return m_views.alerts; }
     kit::ModalPresenter& modals() const { return m_views.modals; }
-    const platform::Clock& clock() const { return m_views.clock; }
+    const platform::Clock& clock() const override { return m_views.clock; }
 
     // Show the cycling style even on a public-transport map (set for a cycling journey's details).
     bool preferCycleStyle() const { return m_preferCycleStyle; }
@@ -281,6 +283,25 @@ public:
     void retryRegionQuery();
 
 private:
+    // The map's area, as the stop and parking sides reach it.
+    QObject& areaObject() override { return *this; }
+    std::optional<model::MapRegion> visibleMapRegion() const override { return mapRegion(); }
+    const backend::POIQueryToleranceConfiguration& queryTolerance() const override
+    {
+        return m_configuration.tolerance;
+    }
+    const backend::FeaturesConfiguration& features() const override { return m_configuration.features; }
+    bool knowsUserLocation() const override { return hasUserLocation(); }
+    LocationSearchResultPtr selectedPlace() const override { return selectedSearchResult(); }
+    const rx::Publisher<LocationSearchResultPtr>& selectedPlacePublisher() const override
+    {
+        return selectedSearchResultPublisher();
+    }
+    POIParkingAnnotationPtr selectedParking() const override { return selectedParkingAnnotation(); }
+    void receiveStops(const StopList& stops) override;
+    void receiveParking(const ParkingList& parking, bool nearby) override;
+    void receiveParkingTooLarge() override;
+
     void deliverRegion(const model::MapRegion& region);
 
     rx::PassthroughSubject<Reposition> m_repositionMapForUsersLocationPublisher;
@@ -289,7 +310,6 @@ private:
     rx::PassthroughSubject<model::MapRegion> m_parkingRegionPublisher;
     rx::PassthroughSubject<model::MapRegion> m_stopRegionPublisher;
     std::optional<model::MapRegion> m_lastQueriedMapRegion;
-    backend::MapDataSource& m_dataSource;
     backend::UserLocationDataSource& m_usersLocationDataSource;
     Configuration m_configuration;
     std::shared_ptr<OfferDiscountSource> m_offerDiscountStore;

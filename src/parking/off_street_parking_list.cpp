@@ -9,24 +9,24 @@
 
 namespace parking {
 
-OffStreetParkingList::OffStreetParkingList(map::MapStore& store, ParkingAreaStore& area,
+OffStreetParkingList::OffStreetParkingList(map::MapArea& mapArea, ParkingAreaStore& area,
                                            cards::CardPresentationViewState& viewState,
                                            const backend::UserLocationDataSource& location, QObject* parent)
     : QAbstractListModel(parent)
-    , m_store(store)
+    , m_map(mapArea)
     , m_area(area)
     , m_viewState(viewState)
     , m_location(location)
 {
     // Published values arrive before the store holds them: each is kept as it comes.
     m_area.pOIAreaOffstreetParkingAnnotationsPublisher()
-        .sink([this](const map::MapStore::OptionalParkingList& list) { setRows(list); })
+        .sink([this](const map::MapArea::OptionalParkingList& list) { setRows(list); })
         .storeIn(m_subscriptions);
     m_area.filterParkingStatePublisher()
         .sink([this](const std::shared_ptr<parking::ParkingFilterStore>& filter) { followSortOrder(filter); })
         .storeIn(m_subscriptions);
-    m_store.selectedSearchResultPublisher()
-        .sink([this](const map::MapStore::LocationSearchResultPtr& place) {
+    m_map.selectedPlacePublisher()
+        .sink([this](const map::MapArea::LocationSearchResultPtr& place) {
             m_selectedSearchResult = place;
             Q_EMIT fromLocChanged();
             if (!m_rows.isEmpty())
@@ -65,10 +65,10 @@ void OffStreetParkingList::followSortOrder(const std::shared_ptr<parking::Parkin
     });
 }
 
-void OffStreetParkingList::setRows(const map::MapStore::OptionalParkingList& list)
+void OffStreetParkingList::setRows(const map::MapArea::OptionalParkingList& list)
 {
-    const map::MapStore::ParkingList next = list.value_or(map::MapStore::ParkingList{});
-    auto ids = [](const map::MapStore::ParkingList& rows) {
+    const map::MapArea::ParkingList next = list.value_or(map::MapArea::ParkingList{});
+    auto ids = [](const map::MapArea::ParkingList& rows) {
         QStringList list;
         for (const auto& row : rows)
             list << row->pointID();

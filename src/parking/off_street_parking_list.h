@@ -1,9 +1,10 @@
 #pragma once
 
-#include "map/map_store.h"
+#include "map/map_area.h"
 #include "model/parking_sort_type.h"
 #include "parking/parking_eta_info.h"
 #include "parking/parking_filter_store.h"
+#include "platform/clock.h"
 #include "rx/cancellable.h"
 
 #include <QAbstractListModel>
@@ -54,7 +55,7 @@ public:
     Q_ENUM(Role)
 
     // All must outlive the list.
-    OffStreetParkingList(map::MapStore& store, ParkingAreaStore& area,
+    OffStreetParkingList(map::MapArea& mapArea, ParkingAreaStore& area,
                          cards::CardPresentationViewState& viewState,
                          const backend::UserLocationDataSource& location, QObject* parent = nullptr);
     ~OffStreetParkingList() override;
@@ -69,8 +70,8 @@ public:
     QString sortHeaderText() const;
     QVariant fromLoc() const;
     bool hasUserLocation() const;
-    const map::MapStore::ParkingList& rows() const { return m_rows; }
-    const platform::Clock& clock() const { return m_store.clock(); }
+    const map::MapArea::ParkingList& rows() const { return m_rows; }
+    const platform::Clock& clock() const { return m_map.clock(); }
 
     // The travel estimate of one row: on foot from the chosen place, else by car; the backend's.
     ParkingETAInfo makeParkingDistanceInfo(const map::POIParkingAnnotation& parking) const;
@@ -85,15 +86,15 @@ Q_SIGNALS:
     void fromLocChanged();
 
 private:
-    void setRows(const map::MapStore::OptionalParkingList& list);
+    void setRows(const map::MapArea::OptionalParkingList& list);
     void followSortOrder(const std::shared_ptr<parking::ParkingFilterStore>& filter);
 
-    map::MapStore& m_store;
+    map::MapArea& m_map;
     ParkingAreaStore& m_area;
     cards::CardPresentationViewState& m_viewState;
     const backend::UserLocationDataSource& m_location;
-    map::MapStore::ParkingList m_rows;
-    map::MapStore::LocationSearchResultPtr m_selectedSearchResult;
+    map::MapArea::ParkingList m_rows;
+    map::MapArea::LocationSearchResultPtr m_selectedSearchResult;
     model::ParkingSortType m_sortBy = model::ParkingSortType::price;
     QString m_parkingTimeRange;
     rx::Cancellable m_sortSubscription;

@@ -1,5 +1,6 @@
 #include "parking/parking_area_store.h"
 
+#include "backend/features_configuration.h"
 #include "map/parking_kind.h"
 #include "model/open_time_status.h"
 #include "model/opening_hours_once.h"
@@ -21,11 +22,12 @@ constexpr qint64 noRadius = -1;
 
 } // namespace
 
-ParkingAreaStore::ParkingAreaStore(map::MapStore& mapStore, backend::MapDataSource& dataSource,
+ParkingAreaStore::ParkingAreaStore(map::MapArea& mapArea, backend::MapDataSource& dataSource,
                                    backend::UserLocationDataSource& usersLocationDataSource,
                                    parking::ParkingTimeStore& stay, QObject* parent)
     : QObject(parent)
-    , m_map(&mapStore)
+    , m_map(mapArea)
+    , m_mapObject(&mapArea.areaObject())
     , m_dataSource(dataSource)
     , m_usersLocationDataSource(usersLocationDataSource)
     , m_stay(stay)
@@ -34,13 +36,13 @@ ParkingAreaStore::ParkingAreaStore(map::MapStore& mapStore, backend::MapDataSour
 
     // The regions the map settles on under the parking layer, and its load-error retry there.
     m_cancellables.insert(
-        mapStore.parkingRegionPublisher().publisher().sink([self](const model::MapRegion& region) {
+        mapArea.parkingRegionPublisher().publisher().sink([self](const model::MapRegion& region) {
             if (self)
                 self->fetchPointsOfInterestParking(region, false, false);
         }));
 
     // Moving to the user starts the area's list afresh.
-    m_cancellables.insert(mapStore.recentredPublisher().publisher().sink([self](rx::Unit) {
+    m_cancellables.insert(mapArea.recentredPublisher().publisher().sink([self](rx::Unit) {
         if (!self)
             return;
         self->setShowNoParkingThisArea(false);
@@ -52,9 +54,9 @@ ParkingAreaStore::ParkingAreaStore(map::MapStore& mapStore, backend::MapDataSour
     m_cancellables.insert(m_stay.parkingTimeTypePublisher()
                               .receiveOn(rx::Scheduler::main())
                               .sink([self](parking::ParkingTimeType) {
-                                  if (!self || !self->m_map)
+                                  if (!self || !self->liveMap())
                                       return;
-                                  if (const auto region = self->m_map->lastQueriedMapRegion())
+                                  if (const auto region = self->m_map.lastQueriedMapRegion())
                                       self->fetchPointsOfInterestParking(*region, false, false);
                               }));
 }
@@ -67,24 +69,24 @@ ParkingAreaStore::~ParkingAreaStore()
 
 void ParkingAreaStore::retryFetchPOIParking(bool shouldUseUserPosition, bool forceReload)
 {
-    if (!m_map)
+    if (!liveMap())
         return;
-    if (const auto region = m_map->mapRegion())
+    if (const auto region = m_map.visibleMapRegion())
         fetchPointsOfInterestParking(*region, shouldUseUserPosition, forceReload);
 }
 
 void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& region,
                                                     bool shouldUseUserPosition, bool forceReload)
 {
-    map::MapStore* mapStore = m_map.data();
-    if (!mapStore || (mapStore->selectedParkingAnnotation() && !forceReload))
+    map::MapArea* area = liveMap();
+    if (!area || (area->selectedParking() && !forceReload))
         return;
     setShowNoParkingThisArea(false);
     if (pOIAreaOffstreetParkingAnnotations())
         setPOIAreaOffstreetParkingAnnotations(ParkingList());
-    if (!mapStore->configuration().features.isParkingEnabled())
+    if (!area->features().isParkingEnabled())
         return;
-    mapStore->beginRegionQuery(region);
+    area->beginRegionQuery(region);
 
     const std::shared_ptr<parking::ParkingFilterStore> filter = filterParkingState();
     const parking::ParkingTimeStore::Stay stay = m_stay.currentStayToPrice();
@@ -94,7 +96,7 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
 
     double latitude = region.centerCoordinate.latitude;
     double longitude = region.centerCoordinate.longitude;
-    if (const auto& place = mapStore->selectedSearchResult()) {
+    if (const auto place = area->selectedPlace()) {
         const model::Geometry g = place->geometry();
         latitude = g.latitude;
         longitude = g.longitude;
@@ -103,7 +105,7 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
         longitude = user->longitude;
     }
 
-    const bool nearby = (shouldUseUserPosition || m_onInitialParkingFetching) && mapStore->hasUserLocation();
+    const bool nearby = (shouldUseUserPosition || m_onInitialParkingFetching) && area->knowsUserLocation();
     const model::MapRegion::Bounds& bounds =
         nearby ? region.enLargeVisibleCoordinateBounds : region.visibleCoordinateBounds;
     const QList<QPointF> polygon = nearby ? region.visibleEnlargePolygon : region.visiblePolygon;
@@ -126,10 +128,10 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
                              std::max(minimumZoom, region.zoomLevel), filter->heightValue())
             .receiveOn(rx::Scheduler::main())
             .map([self, polygon, stay](const model::ParkingAnswer& answer) {
-                if (!self || !self->m_map)
+                if (!self || !self->liveMap())
                     return ParkingList();
                 return map::POIParkingAnnotation::pOIParkingFromData(answer, polygon, stay.start, stay.end,
-                                                                     self->m_map->clock().now());
+                                                                     self->m_map.clock().now());
             })
             .sink(
                 [self, nearby, kinds, narrows](const ParkingList& list) {
@@ -161,8 +163,8 @@ void ParkingAreaStore::fetchPointsOfInterestParking(const model::MapRegion& regi
                     // in asks for less, so the map says that instead of offering a retry.
                     if (completion.error().isAnswerTooLarge())
                         self->receiveTooLarge();
-                    else if (self->m_map)
-                        self->m_map->receiveFailure(completion.error());
+                    else if (map::MapArea* area = self->liveMap())
+                        area->receiveFailure(completion.error());
                     self->m_onInitialParkingFetching = false;
                 });
 }
@@ -177,33 +179,17 @@ void ParkingAreaStore::receiveParking(const ParkingList& list, bool nearby)
     }
     setPOIAreaOffstreetParkingAnnotations(sortParking(offStreet));
     setShowNoParkingThisArea(list.isEmpty());
-    if (map::MapStore* mapStore = m_map.data()) {
-        // The map's layers draw the markers (its nearest around the user); the open car park becomes
-        // its fresh marker.
-        mapStore->setParkingAnswerTooLarge(false);
-        mapStore->setPOIParkingAnnotations(list);
-        if (!list.isEmpty() && nearby)
-            mapStore->setMakeNearestParkingVisible(true);
-        if (const auto& selected = mapStore->selectedParkingAnnotation()) {
-            const auto fresh = std::find_if(list.cbegin(), list.cend(),
-                                            [&selected](const map::POIParkingAnnotationPtr& item) {
-                                                return item->pointID() == selected->pointID();
-                                            });
-            if (fresh != list.cend())
-                mapStore->setSelectedParkingAnnotation(*fresh);
-        }
-        mapStore->setLoadingState(map::LoadingState::loaded);
-    }
+    // The map's layers draw the markers (its nearest around the user).
+    if (map::MapArea* area = liveMap())
+        area->receiveParking(list, nearby);
     m_onInitialParkingFetching = false;
 }
 
 void ParkingAreaStore::receiveTooLarge()
 {
     // More parking than one answer carries: no alert, the markers kept.
-    if (!m_map)
-        return;
-    m_map->setParkingAnswerTooLarge(true);
-    m_map->setLoadingState(map::LoadingState::loaded);
+    if (map::MapArea* area = liveMap())
+        area->receiveParkingTooLarge();
 }
 
 ParkingAreaStore::ParkingList ParkingAreaStore::sortParking(const ParkingList& list) const
@@ -267,8 +253,8 @@ void ParkingAreaStore::updateParkingFilter(const std::shared_ptr<parking::Parkin
     if (!filter || *filter == *filterParkingState())
         return;
     setFilterParkingState(filter);
-    if (m_map) {
-        if (const auto region = m_map->mapRegion())
+    if (liveMap()) {
+        if (const auto region = m_map.visibleMapRegion())
             fetchPointsOfInterestParking(*region, false, false);
     }
 }

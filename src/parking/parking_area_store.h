@@ -3,7 +3,7 @@
 #include "backend/map_data_source.h"
 #include "backend/user_location_data_source.h"
 #include "cards/parking_query.h"
-#include "map/map_store.h"
+#include "map/map_area.h"
 #include "map/poi_parking_annotation.h"
 #include "parking/parking_filter_store.h"
 #include "parking/parking_time_store.h"
@@ -18,16 +18,16 @@
 
 namespace parking {
 
-// The parking of the area the map shows: the query of each region the map store publishes, for the stay
-// and the filter, the off-street car parks in the filter's order and the no-parking notice. It hands the
-// markers to the map store's layers and keeps the open car park's marker fresh there. The stay is read
-// once per query.
+// The parking of the area the map shows: the query of each region the map publishes, for the stay and
+// the filter, the off-street car parks in the filter's order and the no-parking notice. It hands the
+// markers to the map's layers, which keep the open car park's marker fresh. The stay is read once per
+// query.
 class ParkingAreaStore : public QObject, public rx::ObservableObject, public cards::ParkingQuery {
     Q_OBJECT
 
 public:
-    using ParkingList = map::MapStore::ParkingList;
-    using OptionalParkingList = map::MapStore::OptionalParkingList;
+    using ParkingList = map::MapArea::ParkingList;
+    using OptionalParkingList = map::MapArea::OptionalParkingList;
 
     // The off-street car parks of the last answer, in the filter's sort order.
     RX_PUBLISHED(OptionalParkingList, pOIAreaOffstreetParkingAnnotations,
@@ -39,9 +39,9 @@ public:
     RX_PROPERTY(bool, showNoParkingThisArea, setShowNoParkingThisArea, false)
 
 public:
-    // Queries the map store's published regions and follows its recentring and the stay's presets. The
-    // map store, the sources and the stay must outlive it.
-    ParkingAreaStore(map::MapStore& mapStore, backend::MapDataSource& dataSource,
+    // Queries the map's published regions and follows its recentring and the stay's presets. The sources
+    // and the stay must outlive it.
+    ParkingAreaStore(map::MapArea& mapArea, backend::MapDataSource& dataSource,
                      backend::UserLocationDataSource& usersLocationDataSource,
                      parking::ParkingTimeStore& stay, QObject* parent = nullptr);
     ~ParkingAreaStore() override;
@@ -62,7 +62,11 @@ private:
     void receiveTooLarge();
     ParkingList sortParking(const ParkingList& list) const;
 
-    QPointer<map::MapStore> m_map;
+    // The map, while it lives.
+    map::MapArea* liveMap() const { return m_mapObject ? &m_map : nullptr; }
+
+    map::MapArea& m_map;
+    QPointer<QObject> m_mapObject;
     backend::MapDataSource& m_dataSource;
     backend::UserLocationDataSource& m_usersLocationDataSource;
     parking::ParkingTimeStore& m_stay;

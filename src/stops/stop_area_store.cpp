@@ -1,5 +1,6 @@
 #include "stops/stop_area_store.h"
 
+#include "backend/poi_query_tolerance_configuration.h"
 #include "platform/console.h"
 #include "rx/scheduler.h"
 
@@ -13,14 +14,15 @@ constexpr double minimumZoom = 10.5;
 
 } // namespace
 
-StopAreaStore::StopAreaStore(map::MapStore& mapStore, backend::MapDataSource& dataSource, QObject* parent)
+StopAreaStore::StopAreaStore(map::MapArea& mapArea, backend::MapDataSource& dataSource, QObject* parent)
     : QObject(parent)
-    , m_map(&mapStore)
+    , m_map(mapArea)
+    , m_mapObject(&mapArea.areaObject())
     , m_dataSource(dataSource)
 {
     const QPointer<StopAreaStore> self(this);
     // The regions the map settles on under public transport, and its load-error retry there.
-    m_regions = mapStore.stopRegionPublisher().publisher().sink([self](const model::MapRegion& region) {
+    m_regions = mapArea.stopRegionPublisher().publisher().sink([self](const model::MapRegion& region) {
         if (self)
             self->fetchPointsOfInterest(region);
     });
@@ -34,22 +36,22 @@ StopAreaStore::~StopAreaStore()
 
 void StopAreaStore::retryFetchPointsOfInterest()
 {
-    if (!m_map)
+    if (!liveMap())
         return;
-    if (const auto region = m_map->mapRegion())
+    if (const auto region = m_map.visibleMapRegion())
         fetchPointsOfInterest(*region);
 }
 
 void StopAreaStore::fetchPointsOfInterest(const model::MapRegion& region)
 {
-    map::MapStore* mapStore = m_map.data();
-    if (!mapStore)
+    map::MapArea* area = liveMap();
+    if (!area)
         return;
-    mapStore->beginRegionQuery(region);
+    area->beginRegionQuery(region);
 
     const qint64 searchRadius = region.searchRadius;
-    const auto padding = static_cast<qint64>(double(searchRadius) *
-                                             mapStore->configuration().tolerance.searchPaddingPercent());
+    const auto padding =
+        static_cast<qint64>(double(searchRadius) * area->queryTolerance().searchPaddingPercent());
     const qint64 radius = searchRadius + padding;
     m_fetchPointsOfInterestCancellable.cancel();
 
@@ -80,17 +82,15 @@ void StopAreaStore::fetchPointsOfInterest(const model::MapRegion& region)
                     }
                     platform::Console::print(QStringLiteral("Map Store Error : ") +
                                              completion.error().description());
-                    if (self && self->m_map)
-                        self->m_map->receiveFailure(completion.error());
+                    if (map::MapArea* area = self ? self->liveMap() : nullptr)
+                        area->receiveFailure(completion.error());
                 });
 }
 
 void StopAreaStore::receiveStops(const QList<map::PointOfInterestAnnotationPtr>& stops)
 {
-    if (!m_map)
-        return;
-    m_map->setPointAnnotations(stops);
-    m_map->setLoadingState(map::LoadingState::loaded);
+    if (map::MapArea* area = liveMap())
+        area->receiveStops(stops);
 }
 
 } // namespace stops

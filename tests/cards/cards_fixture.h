@@ -229,9 +229,8 @@ protected:
     std::unique_ptr<cards::CardPresentationStore> makeStore()
     {
         auto mapStore = std::make_unique<map::MapStore>(
-            m_mapData, m_location, map::MapStore::Configuration(m_configuration),
-            map::MapStoreType::publicTransport, std::make_shared<map::OfferDiscountSource>(), m_favourites,
-            mapViews());
+            m_location, map::MapStore::Configuration(m_configuration), map::MapStoreType::publicTransport,
+            std::make_shared<map::OfferDiscountSource>(), m_favourites, mapViews());
         return std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore),
             cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});
@@ -489,9 +488,8 @@ protected:
     MapRulesFixture()
     {
         auto mapStore = std::make_unique<map::MapStore>(
-            m_mapQueries, m_location, map::MapStore::Configuration(m_configuration),
-            map::MapStoreType::publicTransport, std::make_shared<map::OfferDiscountSource>(), m_session,
-            mapViews());
+            m_location, map::MapStore::Configuration(m_configuration), map::MapStoreType::publicTransport,
+            std::make_shared<map::OfferDiscountSource>(), m_session, mapViews());
         m_store = std::make_unique<cards::CardPresentationStore>(
             std::move(mapStore),
             cards::CardPresentationStore::Services{m_location, m_identity, m_defaults, m_clock});

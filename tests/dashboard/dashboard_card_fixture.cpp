@@ -22,7 +22,7 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition, platform::ManualC
                                                                    clock},
         user.publisher());
     auto mapStore = std::make_unique<map::MapStore>(
-        mapData, location, map::MapStore::Configuration(switches), map::MapStoreType::publicTransport, offers,
+        location, map::MapStore::Configuration(switches), map::MapStoreType::publicTransport, offers,
         *favouriteStore,
         map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(), testsupport::appModals(),
                                     clock});

@@ -232,7 +232,7 @@ protected:
         if (item && !routeLinesAsGiven)
             densifyRouteLines(*item);
         auto mapStore = std::make_unique<map::MapStore>(
-            mapData, location, map::MapStore::Configuration(configuration), map::MapStoreType::cycling,
+            location, map::MapStore::Configuration(configuration), map::MapStoreType::cycling,
             std::make_shared<map::OfferDiscountSource>(), favourites,
             map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
                                         testsupport::appModals(), clock});

@@ -127,9 +127,9 @@ protected:
 
     std::unique_ptr<map::MapStore> makeStore(map::MapStoreType type = map::MapStoreType::publicTransport)
     {
-        return std::make_unique<map::MapStore>(
-            m_data, m_location, map::MapStore::Configuration(m_configuration), type,
-            std::make_shared<map::OfferDiscountSource>(), m_favourites, m_views);
+        return std::make_unique<map::MapStore>(m_location, map::MapStore::Configuration(m_configuration),
+                                               type, std::make_shared<map::OfferDiscountSource>(),
+                                               m_favourites, m_views);
     }
     // The store, made on first use and given the loop's first turn, as the app's is before the map
     // writes a region. A stop side queries the regions of the store held now, as the app's does.

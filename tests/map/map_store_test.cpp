@@ -66,8 +66,8 @@ TEST_F(MapStoreState, TheZoomComesFromTheLaunchConfigurationOnceThereIsOne)
         }
     } never;
     backend::LaunchConfigurationStore configuration(never, QStringLiteral("1.0"), std::nullopt);
-    MapStore store(m_data, m_location, MapStore::Configuration(configuration), MapStoreType::publicTransport,
-                   nullptr, m_favourites, m_views);
+    MapStore store(m_location, MapStore::Configuration(configuration), MapStoreType::publicTransport, nullptr,
+                   m_favourites, m_views);
     EXPECT_EQ(store.defaultZoomLevel(), 14.0);
 
     m_configuration.zoom = 15.5;

@@ -120,7 +120,7 @@ map::MapStore& OverlayViewTest::store()
 {
     if (!mapStore) {
         mapStore = std::make_unique<map::MapStore>(
-            mapData, location, *launchStore, map::MapStoreType::publicTransport,
+            location, *launchStore, map::MapStoreType::publicTransport,
             std::make_shared<map::OfferDiscountSource>(), favourites,
             map::MapStore::ViewServices{analytics, defaults, testsupport::appAlerts(),
                                         testsupport::appModals(), clock});

@@ -53,9 +53,8 @@ protected:
         m_stopArea.reset();
         // The launch configuration's switches, as the app's store has them.
         m_store = std::make_unique<map::MapStore>(
-            *m_client, m_location, map::MapStore::Configuration(m_launchStore),
-            map::MapStoreType::publicTransport, std::make_shared<map::OfferDiscountSource>(), m_favourites,
-            m_views);
+            m_location, map::MapStore::Configuration(m_launchStore), map::MapStoreType::publicTransport,
+            std::make_shared<map::OfferDiscountSource>(), m_favourites, m_views);
         followStops(*m_client);
         m_harness = std::make_unique<testsupport::QmlHarness>();
         m_loadedInto = m_harness.get();

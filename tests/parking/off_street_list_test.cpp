@@ -82,8 +82,7 @@ protected:
     map::FavouritesSource favourites;
     testsupport::OutsideAnalytics analytics;
     platform::MemoryUserDefaults defaults;
-    map::MapStore store{mapData,
-                        location,
+    map::MapStore store{location,
                         map::MapStore::Configuration(configuration),
                         map::MapStoreType::publicTransport,
                         std::make_shared<map::OfferDiscountSource>(),

@@ -42,7 +42,7 @@ TEST_F(StalledQueryTest, AStalledStopAnswerTimesOutAsAFailureNotAsACancellation)
 {
     m_server.setAnswer(QStringLiteral("/api/points-of-interest"),
                        testsupport::LoopbackServer::Answer::stall());
-    map::MapStore store(m_client, m_location, map::MapStore::Configuration(m_configuration),
+    map::MapStore store(m_location, map::MapStore::Configuration(m_configuration),
                         map::MapStoreType::publicTransport, std::make_shared<map::OfferDiscountSource>(),
                         m_favourites, m_views);
     stops::StopAreaStore stopArea(store, m_client);
