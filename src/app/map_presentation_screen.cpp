@@ -74,8 +74,9 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     m_parkingArea =
         std::make_unique<parking::ParkingAreaStore>(screenMap, services.mapData, services.location, m_stay);
     m_stopArea = std::make_unique<stops::StopAreaStore>(screenMap, services.mapData);
-    m_viewState = std::make_unique<cards::CardPresentationViewState>();
     const cards::CardFamilies families = cardFamilies();
+    m_viewState =
+        std::make_unique<cards::CardPresentationViewState>(cards::flagsRequiringFullScreen(families));
     m_coordinator = std::make_unique<cards::CardPresentationStateCoordinator>(
         *m_store, *m_viewState, cardAnimation, m_alertStore,
         cards::CardPresentationStateCoordinator::Services{

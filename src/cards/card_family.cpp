@@ -44,6 +44,14 @@ QVariantMap CardPlace::toVariant(QObject* slot) const
     return place;
 }
 
+QList<CardPresentationViewState::Flag> flagsRequiringFullScreen(const CardFamilies& families)
+{
+    QList<CardPresentationViewState::Flag> flags;
+    for (const CardFamily& family : families)
+        flags += family.requiresFullScreen;
+    return flags;
+}
+
 QVariantList placesInStackingOrder(const CardFamilies& families, const QList<QObject*>& familySlots)
 {
     struct Placed {

@@ -82,11 +82,16 @@ struct CardFamily {
     QList<Card> cards;
     // True while one of its cards keeps the home card from going back to its home page; none: never.
     std::function<bool(const CardPresentationViewState&)> holdsHomePage;
+    // The flags of its cards that take the whole screen while raised, the home card making way for them.
+    QList<CardPresentationViewState::Flag> requiresFullScreen;
     // Where its cards lie on the map screen, from the lowest up.
     QList<CardPlace> places;
     // What its card views are handed as their slot, made with the screen; none: they read the screen.
     std::function<std::unique_ptr<QObject>(CardPresentationStateCoordinator&)> makeSlot;
 };
+
+// The flags of the families' cards that require the full screen, as the view state is made with them.
+QList<CardPresentationViewState::Flag> flagsRequiringFullScreen(const CardFamilies& families);
 
 // The places of the families' cards as the map screen's view reads them, from the lowest up: by stacking
 // order, then in the families' order; each with its family's slot (familySlots, in the families' order)

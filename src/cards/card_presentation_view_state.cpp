@@ -1,26 +1,22 @@
 #include "cards/card_presentation_view_state.h"
 
 #include "rx/combine_latest.h"
+#include "rx/just.h"
 #include "rx/scheduler.h"
 
 #include <QPointer>
 
-#include <tuple>
-
 namespace cards {
 
-namespace {
-template <class Tuple>
-bool anyOf(const Tuple& flags)
-{
-    return std::apply([](auto... flag) { return (flag || ...); }, flags);
-}
-} // namespace
-
 CardPresentationViewState::CardPresentationViewState(QObject* parent)
+    : CardPresentationViewState(QList<Flag>(), parent)
+{
+}
+
+CardPresentationViewState::CardPresentationViewState(const QList<Flag>& fullScreenFlags, QObject* parent)
     : QObject(parent)
 {
-    setupSubscribers();
+    setupSubscribers(fullScreenFlags);
 }
 
 CardPresentationViewState::~CardPresentationViewState() = default;
@@ -34,25 +30,22 @@ void CardPresentationViewState::withAnimation(const Animation& animation,
     m_currentAnimation = outer;
 }
 
-void CardPresentationViewState::setupSubscribers()
+void CardPresentationViewState::setupSubscribers(const QList<Flag>& fullScreenFlags)
 {
-    // No duplicates are removed: every change of one of the ten flags sends a value, equal ones too.
-    const auto searching =
-        rx::combineLatest(searchDestinationViewPresentedPublisher(),
-                          selectedSearchResultCardPresentedPublisher(), searchItemsOnMapPresentedPublisher())
-            .map(anyOf<std::tuple<bool, bool, bool>>);
-    const auto planning =
-        rx::combineLatest(journeySearchViewPresentedPublisher(), journeyDetailsCardPresentedPublisher(),
-                          editFavoutiteItemCardPresentedPublisher())
-            .map(anyOf<std::tuple<bool, bool, bool>>);
-    const auto onTheMap =
-        rx::combineLatest(findingOnMapPresentedPublisher(), pinOnMapDetailInfoCardPresentedPublisher(),
-                          pOIParkingDetailsCardPresentedPublisher(),
-                          pointOfInterestDetailsCardPresentedPublisher())
-            .map(anyOf<std::tuple<bool, bool, bool, bool>>);
-    rx::combineLatest(searching, planning, onTheMap)
-        .map(anyOf<std::tuple<bool, bool, bool>>)
-        .receiveOn(rx::Scheduler::main())
+    // Each flag once, however often it is named: a change sends one value.
+    QList<Flag> flags;
+    for (const Flag flag : fullScreenFlags) {
+        if (!flags.contains(flag))
+            flags.append(flag);
+    }
+    // Folded pair by pair: one value at the start, then one for every change of any flag, equal ones too.
+    const auto either = [](bool some, bool raised) { return some || raised; };
+    rx::Publisher<bool> anyRaised = rx::Just<bool>(false);
+    for (qsizetype i = 0; i < flags.size(); ++i) {
+        const rx::Publisher<bool>& flag = (this->*flags.at(i))();
+        anyRaised = i == 0 ? flag : rx::combineLatest(anyRaised, flag, either);
+    }
+    anyRaised.receiveOn(rx::Scheduler::main())
         .sink([weak = QPointer<CardPresentationViewState>(this)](bool requiresFullScreen) {
             if (weak)
                 weak->m_requiresFullScreenPublisher.send(requiresFullScreen);

@@ -29,7 +29,8 @@ namespace cards {
 // open. Each card has a flag: views draw the card while it is true and close it by lowering it. A
 // request goes out on its subject, with the card's subject as payload; the card coordinator alone
 // listens and turns it into a transition that sets the flags. requiresFullScreenPublisher tells, one
-// turn of the main loop after each change, whether a card that covers the home card is open.
+// turn of the main loop after each change, whether a card that covers the home card is open: the flags
+// it is made with, which the card families declare.
 class CardPresentationViewState : public QObject,
                                   public rx::ObservableObject,
                                   public shell::ViewStateRequiresFullScreen {
@@ -86,7 +87,13 @@ public:
         bool forceHideDashboard = false;
     };
 
+    // One of the flags, by its publisher.
+    using Flag = const rx::Publisher<bool>& (CardPresentationViewState::*)() const;
+
+    // No card requires the full screen.
     explicit CardPresentationViewState(QObject* parent = nullptr);
+    // The cards whose flags are named require the full screen.
+    explicit CardPresentationViewState(const QList<Flag>& fullScreenFlags, QObject* parent = nullptr);
     ~CardPresentationViewState() override;
 
     // The requests. A value reaches only those subscribed when it is sent.
@@ -127,10 +134,11 @@ public:
         return m_presentFavouritedPinOnMapCard;
     }
 
-    // True while the destination search, a chosen place, results on the map, the journey planner,
-    // journey details, the favourite editor, finding on the map, a dropped pin, a car park or a stop is
-    // open. Each change of one of these flags sends one value on the next turn of the main loop, equal
-    // values too; a new subscriber gets the current value first.
+    // True while one of the flags it was made with is raised (in the app: the destination search, a
+    // chosen place, results on the map, the journey planner, journey details, the favourite editor,
+    // finding on the map, a dropped pin, a car park or a stop). Each change of one of these flags sends
+    // one value on the next turn of the main loop, equal values too; a new subscriber gets the current
+    // value first.
     bool requiresFullScreen() const { return m_requiresFullScreenPublisher.value(); }
     const rx::Publisher<bool>& requiresFullScreenPublisher() const
     {
@@ -175,7 +183,7 @@ public:
     const std::optional<Animation>& currentAnimation() const { return m_currentAnimation; }
 
 private:
-    void setupSubscribers();
+    void setupSubscribers(const QList<Flag>& fullScreenFlags);
 
     rx::PassthroughSubject<map::PointOfInterestAnnotationPtr> m_presentPointOfInterestDetailsCard;
     rx::PassthroughSubject<map::POIParkingAnnotationPtr> m_presentPOIParkingDetailsCard;

@@ -18,6 +18,7 @@ cards::CardFamily FavouritesSessionFlow::family()
     cards::CardFamily family;
     family.name = QStringLiteral("favourites");
     family.makeFlow = [](const Shared& shared) { return std::make_unique<FavouritesSessionFlow>(shared); };
+    family.requiresFullScreen = {&cards::CardPresentationViewState::editFavoutiteItemCardPresentedPublisher};
     family.places = {{.name = QStringLiteral("favourite-editor"),
                       .z = 9,
                       .shownBy = QStringLiteral("favouriteEditor"),

@@ -19,6 +19,10 @@ cards::CardFamily JourneyCardFlow::family()
     family.holdsHomePage = [](const cards::CardPresentationViewState& viewState) {
         return viewState.journeySearchViewPresented();
     };
+    family.requiresFullScreen = {
+        &cards::CardPresentationViewState::journeySearchViewPresentedPublisher,
+        &cards::CardPresentationViewState::journeyDetailsCardPresentedPublisher,
+    };
     family.places = {
         {.name = QStringLiteral("journey-details"),
          .z = 2.4,

@@ -16,6 +16,7 @@ cards::CardFamily ParkingCardFlow::family()
         shared.viewState.setPOIParkingDetailsCardPresented(false);
         shared.store.mapStore().setSelectedParkingAnnotation(nullptr);
     };
+    family.requiresFullScreen = {&cards::CardPresentationViewState::pOIParkingDetailsCardPresentedPublisher};
     // The pickers lie over every card, their backdrop dimming the map.
     family.places = {
         {.name = QStringLiteral("parking-card"), .z = 2.5, .shownBy = QStringLiteral("parkingCard")},

@@ -56,6 +56,11 @@ cards::CardFamily PinCardFlow::family()
         return viewState.findingOnMapPresented() || viewState.searchItemsOnMapPresented() ||
                viewState.pinOnMapDetailInfoCardPresented();
     };
+    family.requiresFullScreen = {
+        &cards::CardPresentationViewState::findingOnMapPresentedPublisher,
+        &cards::CardPresentationViewState::pinOnMapDetailInfoCardPresentedPublisher,
+        &cards::CardPresentationViewState::searchItemsOnMapPresentedPublisher,
+    };
     // The dropped pin's card lies with its back button under the home card, in the map screen's own layer.
     family.places = {
         {.name = QStringLiteral("finding-on-map"), .z = 4, .shownBy = QStringLiteral("findingOnMap")}};

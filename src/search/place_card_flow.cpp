@@ -14,6 +14,10 @@ cards::CardFamily PlaceCardFlow::family()
     family.closeCards = [](const Shared& shared) {
         shared.viewState.setSelectedSearchResultCardPresented(false);
     };
+    family.requiresFullScreen = {
+        &cards::CardPresentationViewState::searchDestinationViewPresentedPublisher,
+        &cards::CardPresentationViewState::selectedSearchResultCardPresentedPublisher,
+    };
     // Over the parking map the chosen place keeps only its back button.
     family.places = {
         {.name = QStringLiteral("chosen-place"),

@@ -18,6 +18,8 @@ cards::CardFamily StopCardFlow::family()
         shared.store.mapStore().setSelectedAnnotation(nullptr);
     };
     family.cards = {{QStringLiteral("stop"), {QStringLiteral("pin"), QStringLiteral("parking")}}};
+    family.requiresFullScreen = {
+        &cards::CardPresentationViewState::pointOfInterestDetailsCardPresentedPublisher};
     family.places = {{.name = QStringLiteral("stop-card"), .z = 2.5, .shownBy = QStringLiteral("stopCard")}};
     return family;
 }

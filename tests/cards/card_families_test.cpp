@@ -108,6 +108,38 @@ TEST_F(CardFamiliesTest, AFamilyThatHoldsTheHomePageKeepsTheCardStoreWhenTheHome
     EXPECT_FALSE(m_store->journeySearchStore());
 }
 
+TEST_F(CardFamiliesTest, TheFlagsTheFamiliesDeclareRequireTheFullScreenAndEachChangeSendsOneValue)
+{
+    auto families = app::cardFamilies();
+    // Named twice by one family and again by another.
+    auto settings = probe("settings", 1200);
+    settings.requiresFullScreen = {&ViewState::isSettingPresentedPublisher,
+                                   &ViewState::isSettingPresentedPublisher};
+    auto again = probe("again", 1300);
+    again.requiresFullScreen = {&ViewState::isSettingPresentedPublisher};
+    families << settings << again;
+    ViewState withSettings(cards::flagsRequiringFullScreen(families));
+    ViewState appOnly(cards::flagsRequiringFullScreen(app::cardFamilies()));
+    ViewState unregistered;
+    settle();
+
+    QList<bool> sent;
+    auto recording = withSettings.requiresFullScreenPublisher().dropFirst().sink(
+        [&sent](bool value) { sent.append(value); });
+    for (ViewState* state : {&withSettings, &appOnly, &unregistered})
+        state->setIsSettingPresented(true);
+    unregistered.setPointOfInterestDetailsCardPresented(true);
+    settle();
+    EXPECT_EQ(sent, QList<bool>{true});
+    EXPECT_TRUE(withSettings.requiresFullScreen());
+    EXPECT_FALSE(appOnly.requiresFullScreen());
+    EXPECT_FALSE(unregistered.requiresFullScreen());
+
+    withSettings.setIsSettingPresented(false);
+    settle();
+    EXPECT_EQ(sent, (QList<bool>{true, false}));
+}
+
 // What a family's factory keeps of what it made.
 class MadeStoresTest : public ::testing::Test {
 protected:

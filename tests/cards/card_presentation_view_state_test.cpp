@@ -27,7 +27,7 @@ protected:
 
 TEST_F(ViewStateTest, NineteenFlagsInTheirOrderWithOnlyTheHomeCardRaised)
 {
-    CardPresentationViewState state;
+    CardPresentationViewState state(cards::flagsRequiringFullScreen(app::cardFamilies()));
     QStringList names;
     const QMetaObject* meta = state.metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
@@ -57,7 +57,7 @@ TEST_F(ViewStateTest, NineteenFlagsInTheirOrderWithOnlyTheHomeCardRaised)
 
 TEST_F(ViewStateTest, EachChangeOfTheTenSendsTheirOrOneTurnLaterAndTheOthersSendNothing)
 {
-    CardPresentationViewState state;
+    CardPresentationViewState state(cards::flagsRequiringFullScreen(app::cardFamilies()));
     settle();
     record(state);
     for (const Flag& flag : allFlags()) {
@@ -79,7 +79,7 @@ TEST_F(ViewStateTest, EachChangeOfTheTenSendsTheirOrOneTurnLaterAndTheOthersSend
 
 TEST_F(ViewStateTest, TwoChangesSendTwoValuesAndTheOrHoldsWhileOneCardStaysOpen)
 {
-    CardPresentationViewState state;
+    CardPresentationViewState state(cards::flagsRequiringFullScreen(app::cardFamilies()));
     settle();
     record(state);
     state.setPointOfInterestDetailsCardPresented(true);
@@ -98,7 +98,7 @@ TEST_F(ViewStateTest, TwoChangesSendTwoValuesAndTheOrHoldsWhileOneCardStaysOpen)
 
 TEST_F(ViewStateTest, AnimationBlocksNestAndEndWithTheirChanges)
 {
-    CardPresentationViewState state;
+    CardPresentationViewState state(cards::flagsRequiringFullScreen(app::cardFamilies()));
     const CardPresentationViewState::Animation slow{QEasingCurve::Linear, 900};
     QStringList log;
     FlagLog flags(state, log, {"dashboardCardPresented", "isSettingPresented", "findingOnMapPresented"});
@@ -118,7 +118,7 @@ TEST_F(ViewStateTest, AnimationBlocksNestAndEndWithTheirChanges)
 
 TEST_F(ViewStateTest, TheTabBarFollowsTheSameFullScreenSubject)
 {
-    CardPresentationViewState state;
+    CardPresentationViewState state(cards::flagsRequiringFullScreen(app::cardFamilies()));
     shell::ViewStateRequiresFullScreen& forShell = state;
     state.setJourneySearchViewPresented(true);
     settle();

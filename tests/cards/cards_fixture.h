@@ -243,7 +243,7 @@ protected:
     ViewState& viewState()
     {
         if (!m_viewState)
-            m_viewState = std::make_unique<ViewState>();
+            m_viewState = std::make_unique<ViewState>(cards::flagsRequiringFullScreen(app::cardFamilies()));
         return *m_viewState;
     }
     // Makes the coordinator over the families (the app's by default) without turning the loop.
