@@ -138,10 +138,11 @@ Window {
     Rectangle {
         id: card
         property bool shown: false
+        property int slideMs: 600
         objectName: "card"; x: 0; width: 390; height: 200; color: "teal"
         visible: shown
         y: shown ? 100 : 844
-        Behavior on y { NumberAnimation { duration: 600 } }
+        Behavior on y { NumberAnimation { duration: card.slideMs } }
     }
     Row {
         y: 320; spacing: 10
@@ -226,7 +227,17 @@ TEST_F(ScenarioScreen, AScreenIsJudgedOnceItHasSettledThoughASpinnerTurnsOn)
 {
     Scenario s(QStringLiteral("screen-settled"), [this] { return window(); });
     ASSERT_TRUE(s.tap("open the card", "open"));
-    // A card still sliding never settles within a timeout shorter than its slide.
+    Scenario patient(QStringLiteral("screen-settled-in-time"), [this] { return window(); });
+    ASSERT_TRUE(patient.waitUntil("the card", "the card shown", [&] { return find("card")->isVisible(); }));
+    EXPECT_EQ(find("card")->y(), 100) << "judged while the card was still sliding in";
+}
+
+TEST_F(ScenarioScreen, AScreenStillMovingIsNotSettledWithinATimeoutShorterThanTheMove)
+{
+    // A minute's slide: however slow the machine, the card still slides when the short wait ends.
+    find("card")->setProperty("slideMs", 60000);
+    Scenario s(QStringLiteral("screen-settled-slow"), [this] { return window(); });
+    ASSERT_TRUE(s.tap("open the card", "open"));
     Scenario quick(QStringLiteral("screen-settled-too-soon"), [this] { return window(); });
     EXPECT_THAT(
         failureOf([&] {
@@ -234,10 +245,6 @@ TEST_F(ScenarioScreen, AScreenIsJudgedOnceItHasSettledThoughASpinnerTurnsOn)
                 "too soon", "the card shown", [&] { return true; }, 200ms);
         }),
         HasSubstr("the card shown, within 0.2 s (it held, but an animation in \"card\" never stopped)"));
-
-    Scenario patient(QStringLiteral("screen-settled-in-time"), [this] { return window(); });
-    ASSERT_TRUE(patient.waitUntil("the card", "the card shown", [&] { return find("card")->isVisible(); }));
-    EXPECT_EQ(find("card")->y(), 100) << "judged while the card was still sliding in";
 }
 
 TEST_F(ScenarioScreen, ACoveredControlIsNeitherSeenNorTappedUntilUncovered)
