@@ -136,6 +136,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
     m_homeCardSlot = std::make_unique<dashboard::HomeCardSlot>(dashboard::HomeCardSlot::Services{
         .store = *m_store,
+        .map = screenMap,
         .parkingArea = *m_parkingArea,
         .viewState = *m_viewState,
         .favourites = m_favourites,
