@@ -81,8 +81,8 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
         *m_store, *m_viewState, cardAnimation, m_alertStore,
         cards::CardPresentationStateCoordinator::Services{
             m_stopDetails, m_parkingDetails, m_favourites, m_destinationSearch, m_journeyPlanner, m_guidance,
-            services.placeSearch, services.user, services.mapData, services.location, services.configuration,
-            mapViews, m_favourites, services.notifications,
+            services.placeSearch, services.user, services.location, services.configuration, mapViews,
+            m_favourites, services.notifications,
             [] { return std::make_shared<dashboard::OfferDiscountStore>(); }, m_parkingArea.get()},
         families);
     m_controller = std::make_unique<cards::MapPresentationController>(
@@ -136,6 +136,7 @@ MapPresentationScreen::MapPresentationScreen(Services services, QObject* parent)
     const QPointer<cards::CardPresentationStateCoordinator> coordinator(m_coordinator.get());
     m_homeCardSlot = std::make_unique<dashboard::HomeCardSlot>(dashboard::HomeCardSlot::Services{
         .store = *m_store,
+        .map = screenMap,
         .parkingArea = *m_parkingArea,
         .viewState = *m_viewState,
         .favourites = m_favourites,

@@ -28,7 +28,6 @@
 #include <optional>
 
 namespace backend {
-class MapDataSource;
 class SearchPlaceDataSource;
 class UserLocationDataSource;
 class UserStore;
@@ -59,7 +58,6 @@ public:
         // Takes the chosen journey's route id.
         backend::UserStore& userStore;
         // What each guidance's own map store is made with.
-        backend::MapDataSource& mapData;
         backend::UserLocationDataSource& usersLocation;
         map::MapStore::Configuration mapConfiguration;
         map::MapStore::ViewServices mapViews;

@@ -2,9 +2,14 @@
 
 #include "cards/guidance_store.h"
 #include "cards/guidance_view_state.h"
-#include "map/map_store.h"
-
 #include <memory>
+
+namespace map {
+class MapStore;
+}
+namespace model {
+struct JourneyDetailItem;
+}
 
 namespace cards {
 
@@ -12,7 +17,7 @@ namespace cards {
 // hands it to the card coordinator.
 class GuidanceStoreFactory {
 public:
-    using JourneyDetailItemPtr = map::MapStore::JourneyDetailItemPtr;
+    using JourneyDetailItemPtr = std::shared_ptr<model::JourneyDetailItem>;
 
     virtual ~GuidanceStoreFactory() = default;
 

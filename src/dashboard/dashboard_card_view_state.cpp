@@ -4,7 +4,7 @@
 #include "cards/card_presentation_view_state.h"
 #include "dashboard/home_card_slot.h"
 #include "dashboard/partner_list.h"
-#include "map/map_store.h"
+#include "map/home_card_map.h"
 #include "parking/parking_area_store.h"
 #include "parking/parking_filter_store.h"
 #include "shell/settings_view_state.h"
@@ -24,7 +24,7 @@ DashboardCardViewState::~DashboardCardViewState()
     m_cancellables.cancelAll();
     // Gone, the card lifts the map's logo no more.
     if (m_started && m_host)
-        m_host->services().store.mapStore().setHomeCardLift(0);
+        m_host->services().map.liftHomeCard(0);
 }
 
 void DashboardCardViewState::setHost(HomeCardSlot* host)
@@ -48,13 +48,13 @@ void DashboardCardViewState::start()
         return;
     m_started = true;
     const auto& services = m_host->services();
-    map::MapStore& mapStore = services.store.mapStore();
+    map::HomeCardMap& map = services.map;
     // A card resting at its lowest position stays there when the screen's size or the lift changes;
     // the map's logo keeps above the lifted card.
-    mapStore.setHomeCardLift(restLift());
+    map.liftHomeCard(restLift());
     connect(this, &DashboardCardViewState::layoutChanged, this, [this] {
         if (m_host)
-            m_host->services().store.mapStore().setHomeCardLift(restLift());
+            m_host->services().map.liftHomeCard(restLift());
         if (m_atLowest)
             Q_EMIT lowestPositionMoved();
     });
@@ -80,7 +80,7 @@ void DashboardCardViewState::start()
             .storeIn(m_cancellables);
     }
     // Every filter, the first one too, drops the card to its lowest position.
-    mapStore.filterActivePublisher()
+    map.activeFilterPublisher()
         .sink([weak](map::FilterPOIType) {
             if (weak)
                 weak->filterActiveChanged();
@@ -92,7 +92,7 @@ void DashboardCardViewState::start()
                 weak->setShowNoParkingThisArea(show);
         })
         .storeIn(m_cancellables);
-    mapStore.shouldShowZoomingToViewParkingsPublisher()
+    map.zoomingToViewParkingsHintPublisher()
         .sink([weak](bool show) {
             if (weak)
                 weak->setShouldShowZoomingToViewParkings(show);
@@ -103,8 +103,7 @@ void DashboardCardViewState::start()
         .sink([weak](const cards::CardPresentationStore::LocationSearchResultPtr& result) {
             if (!weak)
                 return;
-            const bool parking =
-                weak->m_host->services().store.mapStore().filterActive() == map::FilterPOIType::parking;
+            const bool parking = weak->m_host->services().map.activeFilter() == map::FilterPOIType::parking;
             weak->setDisplayText(result && parking ? result->name() : QString());
         })
         .storeIn(m_cancellables);
@@ -188,7 +187,7 @@ QString DashboardCardViewState::filterButtonImage() const
 
 QObject* DashboardCardViewState::mapStore() const
 {
-    return m_host ? &m_host->services().store.mapStore() : nullptr;
+    return m_host ? &m_host->services().map.mapObject() : nullptr;
 }
 
 void DashboardCardViewState::copyMapFilter()

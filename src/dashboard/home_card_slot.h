@@ -16,6 +16,10 @@ class FeaturesConfiguration;
 class UserLocationDataSource;
 } // namespace backend
 
+namespace map {
+class HomeCardMap;
+}
+
 namespace parking {
 class ParkingAreaStore;
 }
@@ -51,6 +55,9 @@ public:
     // All must outlive the host.
     struct Services {
         cards::CardPresentationStore& store;
+        // The map under the card: its filter, the zoom-in hint, the card's lift, the offers and the map
+        // the floating controls are handed.
+        map::HomeCardMap& map;
         // The area's parking: the off-street list, the no-parking notice and the filter.
         parking::ParkingAreaStore& parkingArea;
         // The card flags and requests: destination search, the stay and sort pickers, a car park's card.

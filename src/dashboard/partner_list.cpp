@@ -2,12 +2,13 @@
 
 #include "backend/analytics_use_case.h"
 #include "backend/features_configuration.h"
-#include "cards/card_presentation_store.h"
 #include "dashboard/home_card_slot.h"
 #include "dashboard/offer_discount_store.h"
 #include "favourites/dashboard_favourite_route_view_state.h"
 #include "favourites/favourite_manager.h"
 #include "kit/localized_string.h"
+#include "map/home_card_map.h"
+#include "map/offer_discount_source.h"
 #include "model/favourite_type.h"
 #include "parking/off_street_parking_list.h"
 #include "platform/url_opener.h"
@@ -24,13 +25,12 @@ PartnerList::PartnerList(HomeCardSlot& host, QObject* parent)
     , m_host(host)
 {
     const auto& services = host.services();
-    map::MapStore& mapStore = services.store.mapStore();
-    m_offStreetList = std::make_unique<parking::OffStreetParkingList>(mapStore, services.parkingArea,
-                                                                      services.viewState, services.location);
+    m_offStreetList = std::make_unique<parking::OffStreetParkingList>(
+        services.map.area(), services.parkingArea, services.viewState, services.location);
     QJSEngine::setObjectOwnership(m_offStreetList.get(), QJSEngine::CppOwnership);
 
     const QPointer<PartnerList> weak(this);
-    mapStore.filterActivePublisher()
+    services.map.activeFilterPublisher()
         .sink([weak](map::FilterPOIType filter) {
             if (!weak || weak->m_filter == filter)
                 return;
@@ -157,8 +157,7 @@ QVariantList PartnerList::offers() const
     QVariantList list;
     if (!offersOffered())
         return list;
-    const std::shared_ptr<map::OfferDiscountSource>& source =
-        m_host.services().store.mapStore().offerDiscountStore();
+    const std::shared_ptr<map::OfferDiscountSource>& source = m_host.services().map.partnerOffers();
     if (!source)
         return list;
     const QList<model::OfferDiscountModel> data = source->offers();

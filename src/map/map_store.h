@@ -9,6 +9,7 @@
 #include "map/favourite_item_annotation.h"
 #include "map/favourites_source.h"
 #include "map/filter_poi_type.h"
+#include "map/home_card_map.h"
 #include "map/loading_state.h"
 #include "map/map_area.h"
 #include "map/map_store_type.h"
@@ -62,7 +63,7 @@ namespace map {
 // stop and parking sides hand it for the regions it publishes. The map view draws from it and
 // writes the region and the heading back; the cards, the map screen and the dashboard read and write the
 // selection and switches. Everything runs on the main loop; query answers arrive on a later turn of it.
-class MapStore : public QObject, public rx::ObservableObject, public MapArea {
+class MapStore : public QObject, public rx::ObservableObject, public MapArea, public HomeCardMap {
     Q_OBJECT
 
 public:
@@ -301,6 +302,24 @@ private:
     void receiveStops(const StopList& stops) override;
     void receiveParking(const ParkingList& parking, bool nearby) override;
     void receiveParkingTooLarge() override;
+
+    // The map under the home card, as the dashboard reaches it.
+    QObject& mapObject() override { return *this; }
+    MapArea& area() override { return *this; }
+    FilterPOIType activeFilter() const override { return filterActive(); }
+    const rx::Publisher<FilterPOIType>& activeFilterPublisher() const override
+    {
+        return filterActivePublisher();
+    }
+    const rx::Publisher<bool>& zoomingToViewParkingsHintPublisher() const override
+    {
+        return shouldShowZoomingToViewParkingsPublisher();
+    }
+    void liftHomeCard(qreal lift) override { setHomeCardLift(lift); }
+    const std::shared_ptr<OfferDiscountSource>& partnerOffers() const override
+    {
+        return m_offerDiscountStore;
+    }
 
     void deliverRegion(const model::MapRegion& region);
 

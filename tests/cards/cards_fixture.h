@@ -59,7 +59,6 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 namespace cardstest {
 
 using testsupport::FakeLocation;
-using testsupport::NoMapData;
 
 // Puts the app's own texts back after a test that installed a table of its own, so the tests after it
 // read what the app reads, whatever the order.
@@ -254,8 +253,8 @@ protected:
             *m_store, viewState(), cardAnimation, m_banner,
             cards::CardPresentationStateCoordinator::Services{
                 m_stopFactory, m_parkingFactory, m_favourites, m_fakes.destinationSearch,
-                m_fakes.journeyPlanner, m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData,
-                m_location, map::MapStore::Configuration(m_configuration), mapViews(), m_favouritesSession,
+                m_fakes.journeyPlanner, m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_location,
+                map::MapStore::Configuration(m_configuration), mapViews(), m_favouritesSession,
                 m_notifications},
             std::move(families));
         return *m_coordinator;
@@ -277,7 +276,6 @@ protected:
     platform::ConsoleCapture m_console;
     platform::MemoryUserDefaults m_defaults;
     backend::ScriptedIdentityService m_identity;
-    NoMapData m_mapData;
     FakeLocation m_location;
     testsupport::FeatureSwitches m_configuration;
     testsupport::OutsideAnalytics m_analytics;
@@ -511,7 +509,7 @@ protected:
             *m_store, viewState(), cardAnimation, m_banner,
             cards::CardPresentationStateCoordinator::Services{
                 m_stopFactory, m_parkingFactory, m_session, m_fakes.destinationSearch, m_fakes.journeyPlanner,
-                m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_mapData, m_location,
+                m_fakes.guidance, m_fakes.placeSearch, m_userStore, m_location,
                 map::MapStore::Configuration(m_configuration), mapViews(), m_session, m_notifications, {},
                 &m_parkingQueries},
             app::cardFamilies());

@@ -8,6 +8,7 @@
 #include "cards/destination_search_store_factory.h"
 #include "cards/guidance_store_factory.h"
 #include "cards/journey_planner_store_factory.h"
+#include "map/map_store.h"
 #include "platform/memory_user_defaults.h"
 #include "rx/passthrough_subject.h"
 

@@ -35,6 +35,7 @@ DashboardCardFixture::DashboardCardFixture(bool isMainEdition, platform::ManualC
         .storeIn(m_cancellables);
     host = std::make_unique<dashboard::HomeCardSlot>(dashboard::HomeCardSlot::Services{
         .store = *store,
+        .map = store->mapStore(),
         .parkingArea = *area,
         .viewState = viewState,
         .favourites = *favouriteStore,

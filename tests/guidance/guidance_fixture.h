@@ -29,7 +29,6 @@ namespace guidance_test {
 using namespace std::chrono_literals;
 
 using testsupport::FakeLocation;
-using testsupport::NoMapData;
 
 // The planner: each search waits for the test to answer it.
 class FakeJourneySearch final : public backend::JourneySearchDataSource {
@@ -302,7 +301,6 @@ protected:
     rx::ScopedMainScheduler main{scheduler};
     platform::ManualClock clock{QDateTime(QDate(2026, 3, 2), QTime(8, 0), QTimeZone::utc()),
                                 QTimeZone::utc()};
-    NoMapData mapData;
     FakeLocation location;
     testsupport::FeatureSwitches configuration;
     map::FavouritesSource favourites;
