@@ -229,7 +229,9 @@ TEST_F(ScenarioScreen, AScreenIsJudgedOnceItHasSettledThoughASpinnerTurnsOn)
     ASSERT_TRUE(s.tap("open the card", "open"));
     Scenario patient(QStringLiteral("screen-settled-in-time"), [this] { return window(); });
     ASSERT_TRUE(patient.waitUntil("the card", "the card shown", [&] { return find("card")->isVisible(); }));
-    EXPECT_EQ(find("card")->y(), 100) << "judged while the card was still sliding in";
+    // The step came back once nothing but the spinner moved: the card's slide has ended, and it rests.
+    EXPECT_EQ(testsupport::stillMoving(*window()), QString()) << "judged while the card was still sliding in";
+    EXPECT_EQ(find("card")->y(), 100);
 }
 
 TEST_F(ScenarioScreen, AScreenStillMovingIsNotSettledWithinATimeoutShorterThanTheMove)
@@ -478,7 +480,10 @@ TEST_F(ScenarioFocus, AStepIsNotJudgedWhileTheCardTheFocusWentToStillComesIn)
     find("late-control")->forceActiveFocus();
     Scenario s(QStringLiteral("focus-in-a-late-card"), [this] { return window(); });
     EXPECT_TRUE(s.waitUntil("a step", "nothing", [] { return true; }));
-    EXPECT_LT(find("late")->y(), 844) << "judged before the card came into sight";
+    // Once the card has come to rest, the focus is still where the step left it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::stillMoving(*window()).isEmpty(); }, 10000));
+    EXPECT_EQ(find("late")->y(), 600);
+    EXPECT_EQ(window()->activeFocusItem(), find("late-control"));
 }
 
 } // namespace
