@@ -51,8 +51,8 @@ void LumraMapViewState::subscribe()
     if (!m_store)
         return;
     const QPointer<LumraMapViewState> self(this);
-    m_failures = m_store->presentErrorAlertPublisher().publisher().sink(
-        [self](const std::optional<backend::BackendError>& error) {
+    m_failures =
+        m_store->presentErrorAlertPublisher().sink([self](const std::optional<backend::BackendError>& error) {
             if (self)
                 self->present(error);
         });

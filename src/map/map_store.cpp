@@ -46,7 +46,6 @@ MapStore::MapStore(backend::UserLocationDataSource& usersLocationDataSource, Con
         setLastFilterActive(FilterPOIType::cycling);
     }
     setMapType(mapType);
-    setLoadingState(LoadingState::loading);
 
     const QPointer<MapStore> self(this);
 
@@ -248,8 +247,7 @@ void MapStore::retryRegionQuery()
 
 void MapStore::beginRegionQuery(const model::MapRegion& region)
 {
-    setLoadingState(LoadingState::loading);
-    m_presentErrorAlertPublisher.send(std::nullopt);
+    setRegionQuery(RegionQuery::loading());
     m_lastQueriedMapRegion = region;
 }
 
@@ -384,14 +382,13 @@ rx::Publisher<QList<mapkit::PointAnnotation>> MapStore::stopMarkersPublisher()
 void MapStore::receiveFailure(const backend::BackendError& error)
 {
     setParkingAnswerTooLarge(false);
-    m_presentErrorAlertPublisher.send(error);
-    setLoadingState(LoadingState::error);
+    setRegionQuery(RegionQuery::failed(error));
 }
 
 void MapStore::receiveStops(const StopList& stops)
 {
     setPointAnnotations(stops);
-    setLoadingState(LoadingState::loaded);
+    setRegionQuery(RegionQuery::loaded());
 }
 
 void MapStore::receiveParking(const ParkingList& parking, bool nearby)
@@ -408,13 +405,13 @@ void MapStore::receiveParking(const ParkingList& parking, bool nearby)
         if (fresh != parking.cend())
             setSelectedParkingAnnotation(*fresh);
     }
-    setLoadingState(LoadingState::loaded);
+    setRegionQuery(RegionQuery::loaded());
 }
 
 void MapStore::receiveParkingTooLarge()
 {
     setParkingAnswerTooLarge(true);
-    setLoadingState(LoadingState::loaded);
+    setRegionQuery(RegionQuery::loaded());
 }
 
 } // namespace map

@@ -6,11 +6,11 @@
 #include "backend/user_location_data_source.h"
 #include "backend/zoom_level_configuration.h"
 #include "kit/dynamic_color.h"
+#include "kit/query_state.h"
 #include "map/favourite_item_annotation.h"
 #include "map/favourites_source.h"
 #include "map/filter_poi_type.h"
 #include "map/home_card_map.h"
-#include "map/loading_state.h"
 #include "map/map_area.h"
 #include "map/map_store_type.h"
 #include "map/offer_discount_source.h"
@@ -24,7 +24,6 @@
 #include "model/map_region.h"
 #include "platform/clock.h"
 #include "rx/cancellable.h"
-#include "rx/current_value_subject.h"
 #include "rx/passthrough_subject.h"
 #include "rx/store_property.h"
 
@@ -69,6 +68,7 @@ class MapStore : public QObject, public rx::ObservableObject, public MapArea, pu
 public:
     using OptionalStopList = std::optional<QList<PointOfInterestAnnotationPtr>>;
     using JourneyDetailItemPtr = std::shared_ptr<model::JourneyDetailItem>;
+    using RegionQuery = kit::QueryState<backend::BackendError>;
 
     // Origin and destination of the open journey.
     struct FromTo {
@@ -127,7 +127,9 @@ public:
     RX_PUBLISHED(POIParkingAnnotationPtr, selectedParkingAnnotation, setSelectedParkingAnnotation)
     // The place chosen in destination search; the parking query's centre when set.
     RX_PUBLISHED(LocationSearchResultPtr, selectedSearchResult, setSelectedSearchResult)
-    RX_PUBLISHED(LoadingState, loadingState, setLoadingState, LoadingState::loading)
+    // The last stop or parking query of the region: loading from the start and from each query's start
+    // until its answer (loaded) or its failure (failed, which the error alert shows).
+    RX_PUBLISHED(RegionQuery, regionQuery, setRegionQuery, RegionQuery::loading())
     // The stops of the last stop answer, handed over by the stop side.
     RX_PUBLISHED(OptionalStopList, pointAnnotations, setPointAnnotations)
     // Counts the changes of the user's favourite stops (favouriteStopsChanged()).
@@ -179,10 +181,11 @@ public:
     {
         return m_repositionMapForUsersLocationPublisher;
     }
-    // The last query failure, or none while a query runs; replays to a late subscriber.
-    rx::CurrentValueSubject<std::optional<backend::BackendError>>& presentErrorAlertPublisher()
+    // The region query's failure at each of its writes, none while a query runs or once it has loaded;
+    // replays the current one to a late subscriber.
+    rx::Publisher<std::optional<backend::BackendError>> presentErrorAlertPublisher() const
     {
-        return m_presentErrorAlertPublisher;
+        return regionQueryPublisher().map([](const RegionQuery& query) { return query.error(); });
     }
     // Fires as repositionWithUsersLocation() starts: the area's parking list starts afresh.
     rx::PassthroughSubject<rx::Unit>& recentredPublisher() override { return m_recentredPublisher; }
@@ -324,7 +327,6 @@ private:
     void deliverRegion(const model::MapRegion& region);
 
     rx::PassthroughSubject<Reposition> m_repositionMapForUsersLocationPublisher;
-    rx::CurrentValueSubject<std::optional<backend::BackendError>> m_presentErrorAlertPublisher;
     rx::PassthroughSubject<rx::Unit> m_recentredPublisher;
     rx::PassthroughSubject<model::MapRegion> m_parkingRegionPublisher;
     rx::PassthroughSubject<model::MapRegion> m_stopRegionPublisher;

@@ -405,16 +405,16 @@ TEST_F(MapPresentationScreenTest, TheMapsLoadErrorRetryAsksForTheStopsAgain)
     const backend::BackendError failure(backend::APIError::badResponse());
     m_data.stops.last().answer->fail(failure);
     m_scheduler.runUntilIdle();
-    EXPECT_EQ(screenStore().presentErrorAlertPublisher().value(), failure);
-    EXPECT_EQ(screenStore().loadingState(), map::LoadingState::error);
+    EXPECT_EQ(screenStore().regionQuery().error(), failure);
+    EXPECT_TRUE(screenStore().regionQuery().isFailed());
 
     screenStore().retryRegionQuery();
     ASSERT_EQ(m_data.stops.size(), asked + 2);
     EXPECT_EQ(m_data.stops.last().latitude, screenStore().mapRegion()->centerCoordinate.latitude);
-    EXPECT_EQ(screenStore().loadingState(), map::LoadingState::loading);
+    EXPECT_TRUE(screenStore().regionQuery().isLoading());
     answerStops(readFixture("points-of-interest/map-view.json"));
-    EXPECT_EQ(screenStore().loadingState(), map::LoadingState::loaded);
-    EXPECT_FALSE(screenStore().presentErrorAlertPublisher().value());
+    EXPECT_TRUE(screenStore().regionQuery().isLoaded());
+    EXPECT_FALSE(screenStore().regionQuery().error());
 }
 
 TEST_F(MapPresentationScreenTest, TappingAStopOpensItsCardOverTheMapAndItsCloseButtonReturnsHome)
@@ -1499,8 +1499,8 @@ TEST_F(MapPresentationScreenTest, AParkingAnswerOverTheLimitIsAskedForOnceAndAsk
     EXPECT_EQ(m_harness->text("zoom-in-notice-title"),
               kit::LocalizedString::NewParking::nearby_parking_zooming());
     EXPECT_FALSE(m_screen->alertStore()->isShowBanner()) << "no retry banner";
-    EXPECT_FALSE(screenStore().presentErrorAlertPublisher().value());
-    EXPECT_EQ(screenStore().loadingState(), map::LoadingState::loaded);
+    EXPECT_FALSE(screenStore().regionQuery().error());
+    EXPECT_TRUE(screenStore().regionQuery().isLoaded());
 
     // Zoomed in, the area's answer fits: the card lists it again.
     server.setAnswer(path, Answer::json(200, testsupport::parkingCollection(

@@ -68,7 +68,7 @@ private:
                 }
             }
         }
-        m_store.setLoadingState(map::LoadingState::loaded);
+        m_store.setRegionQuery(map::MapStore::RegionQuery::loaded());
     }
 
     // As the app writes a stay's ends in a query.

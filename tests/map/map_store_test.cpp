@@ -3,6 +3,8 @@
 #include "map_store_fixture.h"
 #include "platform/info_list.h"
 
+#include <functional>
+
 using namespace map;
 using maptest::MapStoreFixture;
 
@@ -24,7 +26,7 @@ TEST_F(MapStoreState, EachEditionStartsOnItsFilter)
         const auto store = makeStore();
         EXPECT_EQ(store->filterActive(), c.filter) << c.edition;
         EXPECT_EQ(store->lastFilterActive(), c.filter) << c.edition;
-        EXPECT_EQ(store->loadingState(), LoadingState::loading);
+        EXPECT_TRUE(store->regionQuery().isLoading());
         EXPECT_TRUE(store->isMapOnNorth());
         EXPECT_TRUE(store->shouldAllowLongPress());
         EXPECT_FALSE(store->pointAnnotations());
@@ -228,6 +230,59 @@ TEST_F(MapStoreState, TheRestedRegionsAndTheLoadErrorRetryArePublishedForParking
     EXPECT_EQ(published, (QStringList{"15", "15"}));
     EXPECT_EQ(m_data.stops.size(), 2);
     EXPECT_TRUE(m_data.parking.isEmpty());
+}
+
+TEST_F(MapStoreState, TheRegionQueryAndItsErrorAlertMoveAsOne)
+{
+    using Query = MapStore::RegionQuery;
+    const backend::BackendError badResponse(backend::APIError::badResponse());
+    const backend::BackendError timedOut{platform::UrlError(platform::UrlError::TimedOut)};
+    MapArea& area = store();
+    const auto region = maptest::region(cbdLatitude, cbdLongitude);
+
+    QList<Query> states;
+    QList<std::optional<backend::BackendError>> alerts;
+    rx::CancellableSet subscriptions;
+    subscriptions.insert(
+        store().regionQueryPublisher().dropFirst().sink([&](const Query& query) { states.append(query); }));
+    subscriptions.insert(store().presentErrorAlertPublisher().dropFirst().sink(
+        [&](const std::optional<backend::BackendError>& error) { alerts.append(error); }));
+
+    // Each step writes the query once; the alert follows that one write and replays it to a late view.
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        Query expected;
+    } steps[] = {
+        {"begin", [&] { area.beginRegionQuery(region); }, Query::loading()},
+        {"stops", [&] { area.receiveStops({}); }, Query::loaded()},
+        {"failure", [&] { area.receiveFailure(badResponse); }, Query::failed(badResponse)},
+        {"begin clears the error", [&] { area.beginRegionQuery(region); }, Query::loading()},
+        {"parking", [&] { area.receiveParking({}, false); }, Query::loaded()},
+        {"begin", [&] { area.beginRegionQuery(region); }, Query::loading()},
+        {"too large", [&] { area.receiveParkingTooLarge(); }, Query::loaded()},
+        {"failure after a load", [&] { area.receiveFailure(timedOut); }, Query::failed(timedOut)},
+        {"another failure", [&] { area.receiveFailure(badResponse); }, Query::failed(badResponse)},
+        // A slower query of the other layer answering after the failure: the area has loaded.
+        {"stops after a failure", [&] { area.receiveStops({}); }, Query::loaded()},
+        {"failure", [&] { area.receiveFailure(timedOut); }, Query::failed(timedOut)},
+        {"parking after a failure", [&] { area.receiveParking({}, false); }, Query::loaded()},
+        {"failure", [&] { area.receiveFailure(badResponse); }, Query::failed(badResponse)},
+        {"too large after a failure", [&] { area.receiveParkingTooLarge(); }, Query::loaded()},
+        {"failure", [&] { area.receiveFailure(badResponse); }, Query::failed(badResponse)},
+        {"begin again", [&] { area.beginRegionQuery(region); }, Query::loading()},
+    };
+    for (const auto& s : steps) {
+        states.clear();
+        alerts.clear();
+        s.act();
+        EXPECT_EQ(store().regionQuery(), s.expected) << s.step;
+        EXPECT_EQ(states, QList<Query>{s.expected}) << s.step;
+        EXPECT_EQ(alerts, QList<std::optional<backend::BackendError>>{s.expected.error()}) << s.step;
+        alerts.clear();
+        store().presentErrorAlertPublisher().sink([&](const auto& error) { alerts.append(error); }).cancel();
+        EXPECT_EQ(alerts, QList<std::optional<backend::BackendError>>{s.expected.error()}) << s.step;
+    }
 }
 
 } // namespace

@@ -188,7 +188,8 @@ TEST_F(MapWrapperTest, ARetryWithoutARegionQueriesNothingButStillClearsTheErrorC
 {
     wrapper();
     // A failure before any region: the stay preset's query has no region, so fail one by hand.
-    store().presentErrorAlertPublisher().send(backend::BackendError(backend::APIError::badResponse()));
+    store().setRegionQuery(
+        map::MapStore::RegionQuery::failed(backend::BackendError(backend::APIError::badResponse())));
     ASSERT_TRUE(m_banner.isShowBanner());
     m_loadingErrors.clear();
     m_banner.handleBannerAction();

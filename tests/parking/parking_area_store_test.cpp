@@ -65,7 +65,7 @@ TEST_F(ParkingQuery, TheRegionQueriesTheParkingOfTheVisibleAreaForTheStay)
     EXPECT_EQ(r.bounds.sw, (model::Coordinate{cbdLatitude - 0.01, cbdLongitude - 0.01}));
     EXPECT_EQ(r.zoom, 14.7);
     EXPECT_EQ(r.vehicleHeight, 0);
-    EXPECT_EQ(store().loadingState(), LoadingState::loading);
+    EXPECT_TRUE(store().regionQuery().isLoading());
 }
 
 TEST_F(ParkingQuery, StayTimesAreWrittenInTheDevicesZone)
@@ -152,7 +152,7 @@ TEST_F(ParkingQuery, AnOpenCarParkCardHoldsTheQueryUnlessForced)
 TEST_F(ParkingQuery, WithoutTheParkingFeatureOnlyTheNoticesClear)
 {
     m_configuration.parking = false;
-    store().setLoadingState(LoadingState::loaded);
+    store().setRegionQuery(MapStore::RegionQuery::loaded());
     area().setShowNoParkingThisArea(true);
     area().setPOIAreaOffstreetParkingAnnotations(MapStore::ParkingList{
         std::make_shared<POIParkingAnnotation>(model::POIParkingType::off_street, "off_street_1")});
@@ -160,7 +160,7 @@ TEST_F(ParkingQuery, WithoutTheParkingFeatureOnlyTheNoticesClear)
     EXPECT_TRUE(m_data.parking.isEmpty());
     EXPECT_FALSE(area().showNoParkingThisArea());
     EXPECT_EQ(area().pOIAreaOffstreetParkingAnnotations(), MapStore::ParkingList());
-    EXPECT_EQ(store().loadingState(), LoadingState::loaded);
+    EXPECT_TRUE(store().regionQuery().isLoaded());
 }
 
 TEST_F(ParkingQuery, TheAnswerGivesTheMarkersAndTheSortedCarParks)
@@ -178,7 +178,7 @@ TEST_F(ParkingQuery, TheAnswerGivesTheMarkersAndTheSortedCarParks)
               (QStringList{"off_street_P-301", "off_street_P-302"}));
     EXPECT_FALSE(area().showNoParkingThisArea());
     EXPECT_FALSE(store().makeNearestParkingVisible());
-    EXPECT_EQ(store().loadingState(), LoadingState::loaded);
+    EXPECT_TRUE(store().regionQuery().isLoaded());
 
     area().retryFetchPOIParking(false, false);
     answerParking(noParking);
@@ -209,8 +209,8 @@ TEST_F(ParkingQuery, AFailureKeepsTheMarkersAndEndsNearbyMode)
     m_scheduler.runUntilIdle();
     EXPECT_EQ(ids(store().pOIParkingAnnotations()), QStringList{"on_street_S-1"});
     EXPECT_EQ(area().pOIAreaOffstreetParkingAnnotations(), MapStore::ParkingList());
-    EXPECT_EQ(store().presentErrorAlertPublisher().value(), failure);
-    EXPECT_EQ(store().loadingState(), LoadingState::error);
+    EXPECT_EQ(store().regionQuery().error(), failure);
+    EXPECT_TRUE(store().regionQuery().isFailed());
     EXPECT_TRUE(m_console.lines().contains("Map Store Error : " + failure.description()));
     area().retryFetchPOIParking(false, false);
     EXPECT_EQ(lastRequest().radius, -1);
@@ -226,8 +226,8 @@ TEST_F(ParkingQuery, AnAnswerThatIsNoJsonLeavesNoParkingAndNoAlert)
     answerParking("<html>");
     EXPECT_EQ(store().pOIParkingAnnotations(), MapStore::ParkingList());
     EXPECT_TRUE(area().showNoParkingThisArea());
-    EXPECT_EQ(store().loadingState(), LoadingState::loaded);
-    EXPECT_FALSE(store().presentErrorAlertPublisher().value());
+    EXPECT_TRUE(store().regionQuery().isLoaded());
+    EXPECT_FALSE(store().regionQuery().error());
     ASSERT_EQ(m_console.lines().size(), 1);
     EXPECT_TRUE(m_console.lines()[0].startsWith("parse pOIParkingFromData error "));
     // Nearby mode ended with the answer.

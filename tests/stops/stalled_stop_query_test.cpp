@@ -52,15 +52,15 @@ TEST_F(StalledQueryTest, AStalledStopAnswerTimesOutAsAFailureNotAsACancellation)
     const bool failed = QTest::qWaitFor(
         [&] {
             m_scheduler.advance(50);
-            return store.presentErrorAlertPublisher().value().has_value();
+            return store.regionQuery().error().has_value();
         },
         10000);
     ASSERT_TRUE(failed) << "the query never failed";
-    const backend::BackendError& error = *store.presentErrorAlertPublisher().value();
+    const backend::BackendError& error = *store.regionQuery().error();
     EXPECT_FALSE(error.isCancelledURLError()) << "a timeout must not raise the update alert";
     ASSERT_TRUE(error.urlError());
     EXPECT_EQ(error.urlError()->code, platform::UrlError::TimedOut);
-    EXPECT_EQ(store.loadingState(), map::LoadingState::error);
+    EXPECT_TRUE(store.regionQuery().isFailed());
     EXPECT_EQ(m_server.requests().size(), 2) << "sent, then tried once more";
 }
 

@@ -38,7 +38,7 @@ TEST_F(StopQuery, TheFirstRegionQueriesOnceTheMapHasRested)
 {
     QList<std::optional<backend::BackendError>> errors;
     rx::CancellableSet subscriptions;
-    subscriptions.insert(store().presentErrorAlertPublisher().publisher().sink(
+    subscriptions.insert(store().presentErrorAlertPublisher().sink(
         [&](const std::optional<backend::BackendError>& e) { errors.append(e); }));
 
     store().setMapRegion(region(cbdLatitude, cbdLongitude, 14.25));
@@ -52,7 +52,7 @@ TEST_F(StopQuery, TheFirstRegionQueriesOnceTheMapHasRested)
     EXPECT_EQ(request.longitude, cbdLongitude);
     EXPECT_EQ(request.radius, 1700); // 1,000 m and 70% more
     EXPECT_EQ(request.zoom, 14.25);
-    EXPECT_EQ(store().loadingState(), LoadingState::loading);
+    EXPECT_TRUE(store().regionQuery().isLoading());
     EXPECT_EQ(errors.size(), 2); // the replayed none, then the none of the start
     EXPECT_FALSE(errors.last());
 }
@@ -214,10 +214,10 @@ TEST_F(StopQuery, TheAnswerBecomesTheStopsOnALaterTurn)
 {
     store().setMapRegion(region(cbdLatitude, cbdLongitude));
     rest();
-    QList<LoadingState> stateWhenStopsArrive;
+    QList<MapStore::RegionQuery> stateWhenStopsArrive;
     rx::CancellableSet subscriptions;
     subscriptions.insert(store().pointAnnotationsPublisher().dropFirst().sink(
-        [&](const MapStore::OptionalStopList&) { stateWhenStopsArrive.append(store().loadingState()); }));
+        [&](const MapStore::OptionalStopList&) { stateWhenStopsArrive.append(store().regionQuery()); }));
 
     auto& answer = *m_data.stops[0].answer;
     answer.send(maptest::readFixture("points-of-interest/region.json"));
@@ -226,8 +226,8 @@ TEST_F(StopQuery, TheAnswerBecomesTheStopsOnALaterTurn)
     m_scheduler.runUntilIdle();
     ASSERT_TRUE(store().pointAnnotations());
     EXPECT_EQ(store().pointAnnotations()->size(), 4);
-    EXPECT_EQ(stateWhenStopsArrive, QList<LoadingState>{LoadingState::loading});
-    EXPECT_EQ(store().loadingState(), LoadingState::loaded);
+    EXPECT_EQ(stateWhenStopsArrive, QList<MapStore::RegionQuery>{MapStore::RegionQuery::loading()});
+    EXPECT_TRUE(store().regionQuery().isLoaded());
 }
 
 TEST_F(StopQuery, AFailureIsReportedAndTheStopsStay)
@@ -244,13 +244,13 @@ TEST_F(StopQuery, AFailureIsReportedAndTheStopsStay)
     m_data.stops.last().answer->fail(failure);
     m_scheduler.runUntilIdle();
     EXPECT_EQ(m_console.lines(), QStringList{"Map Store Error : " + failure.description()});
-    EXPECT_EQ(store().presentErrorAlertPublisher().value(), failure);
-    EXPECT_EQ(store().loadingState(), LoadingState::error);
+    EXPECT_EQ(store().regionQuery().error(), failure);
+    EXPECT_TRUE(store().regionQuery().isFailed());
     EXPECT_EQ(store().pointAnnotations(), stops);
 
     stopArea().retryFetchPointsOfInterest();
-    EXPECT_FALSE(store().presentErrorAlertPublisher().value());
-    EXPECT_EQ(store().loadingState(), LoadingState::loading);
+    EXPECT_FALSE(store().regionQuery().error());
+    EXPECT_TRUE(store().regionQuery().isLoading());
 }
 
 TEST_F(StopQuery, AnAnswerThatIsNoJsonLeavesNoStopsAndNoAlert)
@@ -266,8 +266,8 @@ TEST_F(StopQuery, AnAnswerThatIsNoJsonLeavesNoStopsAndNoAlert)
     answerStops(R"({"type": "FeatureCollection", "features": [)");
     ASSERT_TRUE(store().pointAnnotations());
     EXPECT_TRUE(store().pointAnnotations()->isEmpty());
-    EXPECT_EQ(store().loadingState(), LoadingState::loaded);
-    EXPECT_FALSE(store().presentErrorAlertPublisher().value());
+    EXPECT_TRUE(store().regionQuery().isLoaded());
+    EXPECT_FALSE(store().regionQuery().error());
     ASSERT_EQ(m_console.lines().size(), 1);
     EXPECT_TRUE(m_console.lines()[0].startsWith("parse pointAnnotationsFromData error "));
 }

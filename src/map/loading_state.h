@@ -1,8 +1,0 @@
-#pragma once
-
-namespace map {
-
-// The progress of the last region query.
-enum class LoadingState { loading, loaded, error };
-
-} // namespace map
