@@ -11,6 +11,7 @@
 #include "cards/parking_query.h"
 #include "cards/stop_details_store_factory.h"
 #include "map/map_store.h"
+#include "map/map_store_services.h"
 #include "model/coordinate.h"
 #include "model/favourite_item.h"
 #include "model/point_of_interest.h"
@@ -59,8 +60,8 @@ public:
         backend::UserStore& userStore;
         // What each guidance's own map store is made with.
         backend::UserLocationDataSource& usersLocation;
-        map::MapStore::Configuration mapConfiguration;
-        map::MapStore::ViewServices mapViews;
+        map::MapStoreConfiguration mapConfiguration;
+        map::MapStoreViewServices mapViews;
         // The signed-in user's favourites, and where sign-in ends are posted.
         CardFavouritesSession& favouritesSession;
         platform::NotificationCenter& notifications;

@@ -12,6 +12,7 @@
 #include "map/home_card_map.h"
 #include "map/loading_state.h"
 #include "map/map_area.h"
+#include "map/map_store_services.h"
 #include "map/map_store_type.h"
 #include "map/offer_discount_source.h"
 #include "map/pin_on_map_annotation.h"
@@ -34,7 +35,6 @@
 #include <QSizeF>
 #include <QStringList>
 
-#include <concepts>
 #include <memory>
 #include <optional>
 
@@ -80,46 +80,9 @@ public:
         model::Coordinate user;
         QList<model::Coordinate> points;
     };
-    // The launch configuration's map values: one object that is all three (the launch-configuration
-    // store), or three fakes in tests.
-    struct Configuration {
-        template <class C>
-        requires std::derived_from<C, backend::FeaturesConfiguration> &&
-            std::derived_from<C, backend::POIQueryToleranceConfiguration> &&
-            std::derived_from<C, backend::ZoomLevelConfiguration>
-            Configuration(C& all)
-            : features(all)
-            , tolerance(all)
-            , zoom(all)
-        {
-            // The launch-configuration store says when its values arrive; the filter chips follow it.
-            if constexpr (requires { all.hasCompletedPublisher(); })
-                completed = &all.hasCompletedPublisher();
-        }
-        Configuration(backend::FeaturesConfiguration& f, backend::POIQueryToleranceConfiguration& t,
-                      backend::ZoomLevelConfiguration& z)
-            : features(f)
-            , tolerance(t)
-            , zoom(z)
-        {
-        }
-        backend::FeaturesConfiguration& features;
-        backend::POIQueryToleranceConfiguration& tolerance;
-        backend::ZoomLevelConfiguration& zoom;
-        // Fires when the configuration arrives (replaying whether it has); null where it never changes.
-        const rx::Publisher<bool>* completed = nullptr;
-    };
-    // What the views made over the store (by QML, which hands them only the store) reach through it.
-    // All must outlive the store.
-    struct ViewServices {
-        backend::AnalyticsUseCase& analytics;
-        // Where the map's one-time hints are kept.
-        platform::UserDefaults& defaults;
-        kit::LumraAlert& alerts;
-        kit::ModalPresenter& modals;
-        // The device's clock.
-        const platform::Clock& clock;
-    };
+    // The launch configuration's map values, and the services of the views made over the store.
+    using Configuration = MapStoreConfiguration;
+    using ViewServices = MapStoreViewServices;
 
     // The stop whose card is open; set and cleared by the card coordinator.
     RX_PUBLISHED(PointOfInterestAnnotationPtr, selectedAnnotation, setSelectedAnnotation)
