@@ -23,6 +23,10 @@ class IdentityService;
 class UserLocationDataSource;
 } // namespace backend
 
+namespace model {
+struct JourneyDetailItem;
+}
+
 namespace platform {
 class UserDefaults;
 }
@@ -41,7 +45,7 @@ class CardPresentationStore : public QObject, public rx::ObservableObject {
 
 public:
     using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
-    using JourneyDetailItemPtr = map::MapStore::JourneyDetailItemPtr;
+    using JourneyDetailItemPtr = std::shared_ptr<model::JourneyDetailItem>;
     using RecentSearchItems = QList<SearchDestinationListItemPtr>;
 
     // Key of the recent searches in the user defaults: records holding a stored place under

@@ -153,7 +153,7 @@ void ParkingCardFlow::setupSortByParkingTimeChangedSubscriber()
                 weak->resortParking();
         })
         .storeIn(m_cancellables);
-    using PlacePtr = map::MapStore::LocationSearchResultPtr;
+    using PlacePtr = map::MapArea::LocationSearchResultPtr;
     mapStore.selectedSearchResultPublisher()
         .withPrevious(PlacePtr())
         .sink([weak](const std::pair<std::optional<PlacePtr>, PlacePtr>& pair) {
@@ -163,8 +163,8 @@ void ParkingCardFlow::setupSortByParkingTimeChangedSubscriber()
         .storeIn(m_cancellables);
 }
 
-void ParkingCardFlow::mapSearchResultChanged(const map::MapStore::LocationSearchResultPtr& previous,
-                                             const map::MapStore::LocationSearchResultPtr& place)
+void ParkingCardFlow::mapSearchResultChanged(const map::MapArea::LocationSearchResultPtr& previous,
+                                             const map::MapArea::LocationSearchResultPtr& place)
 {
     if (m_store.mapStore().lastFilterActive() != map::FilterPOIType::parking)
         return;
