@@ -7,6 +7,7 @@
 #include "cards/parking_details_store.h"
 #include "cards/search_destination_list_item.h"
 #include "cards/stop_details_store.h"
+#include "map/card_map.h"
 #include "map/map_store.h"
 #include "model/location_search_result.h"
 #include "platform/clock.h"
@@ -88,6 +89,8 @@ public:
     ~CardPresentationStore() override;
 
     map::MapStore& mapStore() const { return *m_mapStore; }
+    // The same map, as the card flows reach it.
+    map::CardMap& cardMap() const { return *m_mapStore; }
 
     // Back to the home page: drops the journey planner and clears the map's chosen place and journey
     // ends; the card stores stay.

@@ -6,6 +6,7 @@
 #include "backend/user_location_data_source.h"
 #include "backend/zoom_level_configuration.h"
 #include "kit/dynamic_color.h"
+#include "map/card_map.h"
 #include "map/favourite_item_annotation.h"
 #include "map/favourites_source.h"
 #include "map/filter_poi_type.h"
@@ -63,7 +64,11 @@ namespace map {
 // stop and parking sides hand it for the regions it publishes. The map view draws from it and
 // writes the region and the heading back; the cards, the map screen and the dashboard read and write the
 // selection and switches. Everything runs on the main loop; query answers arrive on a later turn of it.
-class MapStore : public QObject, public rx::ObservableObject, public MapArea, public HomeCardMap {
+class MapStore : public QObject,
+                 public rx::ObservableObject,
+                 public MapArea,
+                 public HomeCardMap,
+                 public CardMap {
     Q_OBJECT
 
 public:
@@ -283,6 +288,33 @@ private:
     {
         return m_offerDiscountStore;
     }
+
+    // The map under the cards, as the card flows reach it.
+    const PointOfInterestAnnotationPtr& selectedStop() const override { return selectedAnnotation(); }
+    void selectStop(const PointOfInterestAnnotationPtr& stop) override { setSelectedAnnotation(stop); }
+    void choosePlace(const LocationSearchResultPtr& place) override { setSelectedSearchResult(place); }
+    const QList<PinOnMapAnnotationPtr>& pins() const override { return pinOnMapAnnotations(); }
+    void setPins(const QList<PinOnMapAnnotationPtr>& pins) override { setPinOnMapAnnotations(pins); }
+    void reloadFavouritePins() override { reloadFavouriteAnnotations(); }
+    void rebuildFavouritePins() override { rebuildFavouriteAnnotationsItem(); }
+    bool allowsLongPress() const override { return shouldAllowLongPress(); }
+    void allowLongPress(bool allowed) override { setShouldAllowLongPress(allowed); }
+    void showFilter(FilterPOIType filter) override { setFilterActive(filter); }
+    FilterPOIType chosenFilter() const override { return lastFilterActive(); }
+    void setChosenFilter(FilterPOIType filter) override { setLastFilterActive(filter); }
+    const OptionalStopList& shownStops() const override { return pointAnnotations(); }
+    void markFavouriteStopsChanged() override { favouriteStopsChanged(); }
+    void showJourney(const JourneyDetailItemPtr& journey) override { setJourneyDetailsItem(journey); }
+    void setJourneyEnds(const LocationSearchResultPtr& from, const LocationSearchResultPtr& to) override
+    {
+        setFromToCoordinates(FromTo{from, to});
+    }
+    void clearJourneyEnds() override { setFromToCoordinates(std::nullopt); }
+    void setJourneyLines(const std::optional<QList<PolylineRoute>>& lines) override
+    {
+        setPolylineRoutes(lines);
+    }
+    void preferCyclingStyle(bool prefer) override { setPreferCycleStyle(prefer); }
 
     void deliverRegion(const model::MapRegion& region);
 
