@@ -1,10 +1,14 @@
 #pragma once
 
+#include "map/favourites_source.h"
 #include "map/filter_poi_type.h"
 #include "map/map_area.h"
 #include "map/pin_on_map_annotation.h"
+#include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
 #include "map/polyline_route.h"
+#include "model/map_region.h"
+#include "rx/publisher.h"
 
 #include <QList>
 
@@ -15,6 +19,10 @@ class QObject;
 
 namespace model {
 struct JourneyDetailItem;
+}
+
+namespace platform {
+class Clock;
 }
 
 namespace map {
@@ -40,6 +48,11 @@ public:
     // The place chosen in destination search; the parking query's centre when set.
     virtual MapArea::LocationSearchResultPtr selectedPlace() const = 0;
     virtual void choosePlace(const MapArea::LocationSearchResultPtr& place) = 0;
+    virtual const rx::Publisher<MapArea::LocationSearchResultPtr>& selectedPlacePublisher() const = 0;
+    // The car park whose card is open; replaced by the fresh marker of the same car park after each answer.
+    virtual POIParkingAnnotationPtr selectedParking() const = 0;
+    virtual void selectParking(const POIParkingAnnotationPtr& parking) = 0;
+    virtual const rx::Publisher<POIParkingAnnotationPtr>& selectedParkingPublisher() const = 0;
 
     // The dropped pin and the search results shown on the map.
     virtual const QList<PinOnMapAnnotationPtr>& pins() const = 0;
@@ -55,9 +68,25 @@ public:
     // The layer shown now (the chips, or a card or a journey).
     virtual FilterPOIType activeFilter() const = 0;
     virtual void showFilter(FilterPOIType filter) = 0;
+    virtual const rx::Publisher<FilterPOIType>& activeFilterPublisher() const = 0;
     // The filter the user chose; the layer the home card brings back.
     virtual FilterPOIType chosenFilter() const = 0;
     virtual void setChosenFilter(FilterPOIType filter) = 0;
+
+    // At this zoom and below, the area's car-park list asks the user to zoom in instead.
+    static constexpr double parkingListZoomLevel = 14.0;
+    // The visible region, once the map has settled on one, and each change.
+    virtual const rx::Publisher<std::optional<model::MapRegion>>& visibleRegionPublisher() const = 0;
+    // Whether the last parking answer was refused for its size; replays, then tells each change.
+    virtual const rx::Publisher<bool>& parkingTooLargePublisher() const = 0;
+    // The home card's zoom-in hint for parking.
+    virtual bool showsZoomInForParking() const = 0;
+    virtual void showZoomInForParking(bool show) = 0;
+    // Moves the map to the user, keeping the selected stop, else the chosen place, else the journey's ends
+    // in view.
+    virtual void recentre() = 0;
+    // The query of the user's layer again for the region shown now: the load-error retry.
+    virtual void retryAreaQuery() = 0;
 
     // The stops of the last stop answer.
     virtual const OptionalStopList& shownStops() const = 0;
@@ -72,6 +101,11 @@ public:
     virtual void setJourneyLines(const std::optional<QList<PolylineRoute>>& lines) = 0;
     // Show the cycling style even on a public-transport map (a cycling journey's details).
     virtual void preferCyclingStyle(bool prefer) = 0;
+
+    // The favourites the map's markers look up.
+    virtual const FavouritesSource& favouriteSource() const = 0;
+    // The device's clock.
+    virtual const platform::Clock& clock() const = 0;
 };
 
 } // namespace map

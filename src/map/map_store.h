@@ -203,8 +203,6 @@ public:
     bool isCyclingMap() const;
     // The configured default zoom, 14 without a configuration.
     double defaultZoomLevel() const;
-    // At this zoom and below, the area's car-park list asks the user to zoom in instead.
-    static constexpr double parkingListZoomLevel = 14.0;
     // The style for the appearance: cycling or standard, light or dark.
     std::optional<mapkit::StyleUri> styleURLFor(kit::Appearance appearance) const;
 
@@ -293,6 +291,14 @@ private:
     const PointOfInterestAnnotationPtr& selectedStop() const override { return selectedAnnotation(); }
     void selectStop(const PointOfInterestAnnotationPtr& stop) override { setSelectedAnnotation(stop); }
     void choosePlace(const LocationSearchResultPtr& place) override { setSelectedSearchResult(place); }
+    void selectParking(const POIParkingAnnotationPtr& parking) override
+    {
+        setSelectedParkingAnnotation(parking);
+    }
+    const rx::Publisher<POIParkingAnnotationPtr>& selectedParkingPublisher() const override
+    {
+        return selectedParkingAnnotationPublisher();
+    }
     const QList<PinOnMapAnnotationPtr>& pins() const override { return pinOnMapAnnotations(); }
     void setPins(const QList<PinOnMapAnnotationPtr>& pins) override { setPinOnMapAnnotations(pins); }
     void reloadFavouritePins() override { reloadFavouriteAnnotations(); }
@@ -300,6 +306,18 @@ private:
     bool allowsLongPress() const override { return shouldAllowLongPress(); }
     void allowLongPress(bool allowed) override { setShouldAllowLongPress(allowed); }
     void showFilter(FilterPOIType filter) override { setFilterActive(filter); }
+    const rx::Publisher<std::optional<model::MapRegion>>& visibleRegionPublisher() const override
+    {
+        return mapRegionPublisher();
+    }
+    const rx::Publisher<bool>& parkingTooLargePublisher() const override
+    {
+        return parkingAnswerTooLargePublisher();
+    }
+    bool showsZoomInForParking() const override { return shouldShowZoomingToViewParkings(); }
+    void showZoomInForParking(bool show) override { setShouldShowZoomingToViewParkings(show); }
+    void recentre() override { repositionWithUsersLocation(); }
+    void retryAreaQuery() override { retryRegionQuery(); }
     FilterPOIType chosenFilter() const override { return lastFilterActive(); }
     void setChosenFilter(FilterPOIType filter) override { setLastFilterActive(filter); }
     const OptionalStopList& shownStops() const override { return pointAnnotations(); }
@@ -315,6 +333,7 @@ private:
         setPolylineRoutes(lines);
     }
     void preferCyclingStyle(bool prefer) override { setPreferCycleStyle(prefer); }
+    const FavouritesSource& favouriteSource() const override { return m_favourites; }
 
     void deliverRegion(const model::MapRegion& region);
 
