@@ -10,7 +10,8 @@
 #include "cards/parking_details_store_factory.h"
 #include "cards/parking_query.h"
 #include "cards/stop_details_store_factory.h"
-#include "map/map_store.h"
+#include "map/map_area.h"
+#include "map/map_store_services.h"
 #include "model/coordinate.h"
 #include "model/favourite_item.h"
 #include "model/point_of_interest.h"
@@ -32,6 +33,9 @@ class SearchPlaceDataSource;
 class UserLocationDataSource;
 class UserStore;
 } // namespace backend
+namespace map {
+class OfferDiscountSource;
+}
 namespace platform {
 class NotificationCenter;
 }
@@ -59,8 +63,8 @@ public:
         backend::UserStore& userStore;
         // What each guidance's own map store is made with.
         backend::UserLocationDataSource& usersLocation;
-        map::MapStore::Configuration mapConfiguration;
-        map::MapStore::ViewServices mapViews;
+        map::MapStoreConfiguration mapConfiguration;
+        map::MapStoreViewServices mapViews;
         // The signed-in user's favourites, and where sign-in ends are posted.
         CardFavouritesSession& favouritesSession;
         platform::NotificationCenter& notifications;
@@ -133,9 +137,9 @@ protected:
     void receiveOnMain(const rx::Publisher<T>& source, void (Flow::*handler)(Args...));
 
     // Where a search made now is centred.
-    static std::optional<model::Coordinate> mapCenterCoordinate(const map::MapStore& mapStore)
+    static std::optional<model::Coordinate> mapCenterCoordinate(const map::MapArea& map)
     {
-        if (const auto& region = mapStore.mapRegion())
+        if (const auto region = map.visibleMapRegion())
             return region->centerCoordinate;
         return std::nullopt;
     }

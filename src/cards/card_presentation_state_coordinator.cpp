@@ -1,7 +1,7 @@
 #include "cards/card_presentation_state_coordinator.h"
 
 #include "kit/ui/lumra_banner_store.h"
-#include "map/map_store.h"
+#include "map/card_map.h"
 
 #include <algorithm>
 
@@ -139,9 +139,9 @@ void CardPresentationStateCoordinator::requiresFullScreenChanged(bool requiresFu
     }
     m_viewState.withAnimation(m_animation, [this] { m_viewState.setDashboardCardPresented(true); });
     // The journey cards switch the layer shown; the home card shows the one the user chose.
-    auto& mapStore = m_store.mapStore();
-    if (mapStore.filterActive() != mapStore.lastFilterActive())
-        mapStore.setFilterActive(mapStore.lastFilterActive());
+    auto& cardMap = m_store.cardMap();
+    if (cardMap.activeFilter() != cardMap.chosenFilter())
+        cardMap.showFilter(cardMap.chosenFilter());
 }
 
 void CardPresentationStateCoordinator::hideBanner()

@@ -7,6 +7,7 @@
 #include "cards/parking_details_store.h"
 #include "cards/search_destination_list_item.h"
 #include "cards/stop_details_store.h"
+#include "map/card_map.h"
 #include "map/map_store.h"
 #include "model/location_search_result.h"
 #include "platform/clock.h"
@@ -22,6 +23,10 @@ namespace backend {
 class IdentityService;
 class UserLocationDataSource;
 } // namespace backend
+
+namespace model {
+struct JourneyDetailItem;
+}
 
 namespace platform {
 class UserDefaults;
@@ -41,7 +46,7 @@ class CardPresentationStore : public QObject, public rx::ObservableObject {
 
 public:
     using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
-    using JourneyDetailItemPtr = map::MapStore::JourneyDetailItemPtr;
+    using JourneyDetailItemPtr = std::shared_ptr<model::JourneyDetailItem>;
     using RecentSearchItems = QList<SearchDestinationListItemPtr>;
 
     // Key of the recent searches in the user defaults: records holding a stored place under
@@ -84,6 +89,8 @@ public:
     ~CardPresentationStore() override;
 
     map::MapStore& mapStore() const { return *m_mapStore; }
+    // The same map, as the card flows reach it.
+    map::CardMap& cardMap() const { return *m_mapStore; }
 
     // Back to the home page: drops the journey planner and clears the map's chosen place and journey
     // ends; the card stores stay.

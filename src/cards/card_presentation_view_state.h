@@ -2,7 +2,6 @@
 
 #include "cards/search_destination_list_item.h"
 #include "map/favourite_item_annotation.h"
-#include "map/map_store.h"
 #include "map/pin_on_map_annotation.h"
 #include "map/poi_parking_annotation.h"
 #include "map/point_of_interest_annotation.h"
@@ -22,6 +21,10 @@
 #include <memory>
 #include <optional>
 #include <variant>
+
+namespace model {
+struct JourneyDetailItem;
+}
 
 namespace cards {
 
@@ -65,7 +68,7 @@ public:
     // How the cards move in and out: the app container's card animation, handed on unchanged.
     using Animation = shell::AppContainerCoordinator::Animation;
     using LocationSearchResultPtr = std::shared_ptr<const model::LocationSearchResult>;
-    using JourneyDetailItemPtr = map::MapStore::JourneyDetailItemPtr;
+    using JourneyDetailItemPtr = std::shared_ptr<model::JourneyDetailItem>;
     // The map's loading failure, by its message; none when the map loaded after all.
     using MapLoadingError = std::optional<QString>;
     // What may be shown as pins on the map: ready pins and search rows.

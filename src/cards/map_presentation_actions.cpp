@@ -44,9 +44,9 @@ void MapPresentationActions::resetToShowDashboard()
     m_viewState.setEditFavoutiteItemCardPresented(false);
     m_viewState.setIsAddNewFavouriteViaLocationSearch(false);
     m_store.setJourneySearchStore(nullptr);
-    auto& mapStore = m_store.mapStore();
-    mapStore.setPinOnMapAnnotations({});
-    mapStore.reloadFavouriteAnnotations();
+    auto& cardMap = m_store.cardMap();
+    cardMap.setPins({});
+    cardMap.reloadFavouritePins();
 }
 
 void MapPresentationActions::backToDestinationOrJourneySearch()
@@ -57,7 +57,7 @@ void MapPresentationActions::backToDestinationOrJourneySearch()
     m_viewState.setFindingOnMapPresented(false);
     m_viewState.setSearchItemsOnMapPresented(false);
     m_viewState.presentSearchItemsOnMap().send(
-        {{}, m_store.mapStore().filterActive() == map::FilterPOIType::public_transport});
+        {{}, m_store.cardMap().activeFilter() == map::FilterPOIType::public_transport});
     if (!fromSearch) {
         resetToShowDashboard();
         return;
@@ -83,9 +83,9 @@ void MapPresentationActions::routeToDestination(const LocationSearchResultPtr& s
     m_viewState.setFindingOnMapPresented(false);
     m_viewState.setPointOfInterestDetailsCardPresented(false);
     m_viewState.setPOIParkingDetailsCardPresented(false);
-    auto& mapStore = m_store.mapStore();
-    mapStore.setPinOnMapAnnotations({});
-    mapStore.reloadFavouriteAnnotations();
+    auto& cardMap = m_store.cardMap();
+    cardMap.setPins({});
+    cardMap.reloadFavouritePins();
     m_viewState.presentJourneySearchView().send({source, target});
 }
 
@@ -127,12 +127,12 @@ void MapPresentationActions::resetToHomeScreenFromTBT(bool finished)
     }
     rx::Scheduler::main()
         .postAfter(afterGuidanceDelay,
-                   [mapStore = QPointer<map::MapStore>(&m_store.mapStore())] {
-                       if (mapStore)
-                           mapStore->repositionWithUsersLocation();
+                   [weak = QPointer<QObject>(&m_store.cardMap().mapObject()), &cardMap = m_store.cardMap()] {
+                       if (weak)
+                           cardMap.recentre();
                    })
         .storeIn(m_cancellables);
-    m_store.mapStore().reloadFavouriteAnnotations();
+    m_store.cardMap().reloadFavouritePins();
 }
 
 // --- The cards' actions ---
@@ -166,19 +166,19 @@ void MapPresentationActions::closeParkingCard()
 void MapPresentationActions::backFromDroppedPin()
 {
     m_store.setSelectedSearchResult(nullptr);
-    auto& mapStore = m_store.mapStore();
-    mapStore.setSelectedSearchResult(nullptr);
-    mapStore.reloadFavouriteAnnotations();
+    auto& cardMap = m_store.cardMap();
+    cardMap.choosePlace(nullptr);
+    cardMap.reloadFavouritePins();
     backToDestinationOrJourneySearch();
     // Over the parking map the home card stands in for the pin's card.
-    if (mapStore.filterActive() == map::FilterPOIType::parking)
+    if (cardMap.activeFilter() == map::FilterPOIType::parking)
         m_viewState.setDashboardCardPresented(true);
 }
 
 void MapPresentationActions::droppedPinCardBack()
 {
     m_store.setSelectedSearchResult(nullptr);
-    m_store.mapStore().reloadFavouriteAnnotations();
+    m_store.cardMap().reloadFavouritePins();
     backToDestinationOrJourneySearch();
 }
 
@@ -198,7 +198,7 @@ void MapPresentationActions::backFromChosenPlace()
     m_viewState.setSelectedSearchResultCardPresented(false);
     m_store.setSelectedSearchResult(nullptr);
     m_viewState.setPOIParkingDetailsCardPresented(false);
-    m_store.mapStore().setSelectedParkingAnnotation(nullptr);
+    m_store.cardMap().selectParking(nullptr);
 }
 
 void MapPresentationActions::closeChosenPlace()
@@ -208,12 +208,12 @@ void MapPresentationActions::closeChosenPlace()
     if (!place)
         return;
     m_store.setSelectedSearchResult(nullptr);
-    auto& mapStore = m_store.mapStore();
-    auto pins = mapStore.pinOnMapAnnotations();
+    auto& cardMap = m_store.cardMap();
+    auto pins = cardMap.pins();
     pins.removeIf(
         [id = place->id()](const map::PinOnMapAnnotationPtr& pin) { return pin && pin->pointId() == id; });
-    mapStore.setPinOnMapAnnotations(pins);
-    mapStore.reloadFavouriteAnnotations();
+    cardMap.setPins(pins);
+    cardMap.reloadFavouritePins();
 }
 
 void MapPresentationActions::backFromResultsOnMap()

@@ -2,8 +2,8 @@
 
 #include "cards/card_presentation_store.h"
 #include "cards/card_presentation_view_state.h"
+#include "map/card_map.h"
 #include "map/home_card_height.h"
-#include "map/map_store.h"
 
 #include <algorithm>
 
@@ -67,7 +67,7 @@ bool MapPresentationRules::isFindingOnMapCardShown() const
 bool MapPresentationRules::isNearbyParkingDestinationShown() const
 {
     return (isSearchResultDestinationDetailsShown() || isPinOnMapDetailInfoCardShown()) &&
-           !isPOIParkingDetailsShown() && m_store.mapStore().filterActive() == map::FilterPOIType::parking;
+           !isPOIParkingDetailsShown() && m_store.cardMap().activeFilter() == map::FilterPOIType::parking;
 }
 
 bool MapPresentationRules::isNoViewDetailCardShown() const
@@ -94,7 +94,8 @@ double MapPresentationRules::availableTopSpace(const Geometry& geometry) const
         return geometry.journeyDetailsCardTop > 0
                    ? std::min(0.75 * geometry.screenHeight, geometry.journeyDetailsCardTop)
                    : 0.75 * geometry.screenHeight;
-    const double minDashboardVisibleHeight = geometry.safeAreaBottom + map::kHomeCardLowestHeightAboveSafeArea;
+    const double minDashboardVisibleHeight =
+        geometry.safeAreaBottom + map::kHomeCardLowestHeightAboveSafeArea;
     return geometry.screenHeight - std::max(200.0, minDashboardVisibleHeight) - 50;
 }
 
@@ -119,7 +120,7 @@ MapPresentationLayers MapPresentationRules::evaluateLayers(const Geometry& geome
         layers.chosenPlace = isSearchResultDestinationDetailsShown();
         layers.journeyPlanner = isJourneySearchShown();
         layers.journeyDetails = isJourneyDetailsShown();
-        const bool overParking = m_store.mapStore().filterActive() == map::FilterPOIType::parking;
+        const bool overParking = m_store.cardMap().activeFilter() == map::FilterPOIType::parking;
         layers.chosenPlaceCard = layers.chosenPlace && !overParking;
         if (m_viewState.turnbyTurnNavigationPresented())
             layers.guidance = true;

@@ -45,20 +45,20 @@ void FavouriteEditFlow::runFavouriteAction(FavouriteItemAction action)
 
 void FavouriteEditFlow::abandonNewFavourite()
 {
-    auto& mapStore = m_store.mapStore();
-    mapStore.setPinOnMapAnnotations({});
-    mapStore.reloadFavouriteAnnotations();
+    auto& cardMap = m_store.cardMap();
+    cardMap.setPins({});
+    cardMap.reloadFavouritePins();
     m_actions.backToDestinationOrJourneySearch();
 }
 
 void FavouriteEditFlow::refreshSelectedStopMarker(
     const std::function<void(map::PointOfInterestAnnotation&)>& change)
 {
-    auto& mapStore = m_store.mapStore();
-    if (const auto marker = mapStore.selectedAnnotation()) {
+    auto& cardMap = m_store.cardMap();
+    if (const auto marker = cardMap.selectedStop()) {
         change(*marker);
         // Assigned again so that its observers see the change.
-        mapStore.setSelectedAnnotation(marker);
+        cardMap.selectStop(marker);
     }
 }
 
@@ -181,7 +181,7 @@ kit::LumraAlert::Alert FavouriteEditFlow::requiresSignInAlert() const
 
 bool FavouriteEditFlow::isFavouritePlace(const QString& id) const
 {
-    const auto places = m_store.mapStore().favourites().favouriteItems();
+    const auto places = m_store.cardMap().favouriteSource().favouriteItems();
     return std::any_of(places.begin(), places.end(),
                        [&id](const map::FavouritePlace& place) { return place.id == id; });
 }

@@ -58,7 +58,7 @@ void FavouriteEditorCardSlot::presentedChanged(bool presented)
     actions.deleteFavouriteItem = [&flow](const favourites::EditFavouriteViewState::Item& item) {
         flow.deleteFavouriteOrDraftItem(item);
     };
-    actions.rebuildFavouriteAnnotations = [&store] { store.mapStore().rebuildFavouriteAnnotationsItem(); };
+    actions.rebuildFavouriteAnnotations = [&store] { store.cardMap().rebuildFavouritePins(); };
 
     m_viewState = new favourites::EditFavouriteViewState(m_services.favourites, stop.has_value(),
                                                          stop ? nullptr : place, stop,

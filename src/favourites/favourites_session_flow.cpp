@@ -2,7 +2,7 @@
 
 #include "backend/user_store.h"
 #include "kit/lumra_constants.h"
-#include "map/map_store.h"
+#include "map/card_map.h"
 #include "model/favourite_item.h"
 #include "model/user.h"
 #include "platform/notification_center.h"
@@ -69,7 +69,7 @@ void FavouritesSessionFlow::userChanged(const std::optional<model::User>& user)
             .sink([weak = QPointer<FavouritesSessionFlow>(this)](const rx::Unit&) {
                 if (!weak)
                     return;
-                weak->m_store.mapStore().rebuildFavouriteAnnotationsItem();
+                weak->m_store.cardMap().rebuildFavouritePins();
                 weak->refreshStopMarks();
             })
             .storeIn(m_cancellables);
@@ -82,22 +82,22 @@ void FavouritesSessionFlow::userChanged(const std::optional<model::User>& user)
     }
     favourites.setFavouritePOIItemsStore({});
     favourites.setFavouritePOIItems({});
-    m_store.mapStore().rebuildFavouriteAnnotationsItem();
+    m_store.cardMap().rebuildFavouritePins();
     refreshStopMarks();
 }
 
 void FavouritesSessionFlow::refreshStopMarks()
 {
-    auto& mapStore = m_store.mapStore();
-    const auto markers = mapStore.pointAnnotations().value_or(QList<map::PointOfInterestAnnotationPtr>());
+    auto& cardMap = m_store.cardMap();
+    const auto markers = cardMap.shownStops().value_or(QList<map::PointOfInterestAnnotationPtr>());
     if (!m_services.userStore.user()) {
         for (const auto& marker : markers) {
             if (marker && marker->isFavourited())
                 marker->setIsFavourited(false);
         }
     }
-    if (mapStore.pointAnnotations())
-        mapStore.favouriteStopsChanged();
+    if (cardMap.shownStops())
+        cardMap.markFavouriteStopsChanged();
 }
 
 void FavouritesSessionFlow::signInSucceeded()
@@ -127,11 +127,11 @@ void FavouritesSessionFlow::signInAbandoned()
 void FavouritesSessionFlow::continueHandleFavouriteItemAction()
 {
     m_viewState.setEditFavoutiteItemCardPresented(true);
-    auto& mapStore = m_store.mapStore();
-    if (const auto marker = mapStore.selectedAnnotation()) {
+    auto& cardMap = m_store.cardMap();
+    if (const auto marker = cardMap.selectedStop()) {
         marker->setIsOnEditing(true);
         // Assigned again so that its observers see the change.
-        mapStore.setSelectedAnnotation(marker);
+        cardMap.selectStop(marker);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "backend/user_store.h"
 #include "kit/color_conversion.h"
 #include "kit/lumra_ui_color.h"
-#include "map/map_store.h"
+#include "map/card_map.h"
 #include "model/encoded_polyline.h"
 #include "model/journey_detail_item.h"
 
@@ -65,13 +65,13 @@ void JourneyCardFlow::setupJourneySearchSubscribers()
 void JourneyCardFlow::presentJourneySearchView(
     const cards::CardPresentationViewState::JourneySearchRequest& request)
 {
-    auto& mapStore = m_store.mapStore();
+    auto& cardMap = m_store.cardMap();
     // The layer to bring back when the home card returns.
-    mapStore.setLastFilterActive(mapStore.filterActive());
+    cardMap.setChosenFilter(cardMap.activeFilter());
     if (const auto& previous = m_store.journeySearchStore())
         previous->reset();
-    m_store.setJourneySearchStore(
-        m_services.journeyPlanner.makeStore(request.source, request.target, mapCenterCoordinate(mapStore)));
+    m_store.setJourneySearchStore(m_services.journeyPlanner.makeStore(request.source, request.target,
+                                                                      mapCenterCoordinate(cardMap.area())));
     m_viewState.withAnimation(m_animation, [this] {
         m_viewState.setJourneySearchViewPresented(true);
         m_store.setSelectedSearchResult(nullptr);
@@ -106,9 +106,9 @@ void JourneyCardFlow::presentJourneyDetailsCard(
     }
     m_services.userStore.setMainRouteId(item->routeId);
     m_store.setJourneyDetailsItem(item);
-    auto& mapStore = m_store.mapStore();
-    mapStore.setJourneyDetailsItem(item);
-    mapStore.setFromToCoordinates(map::MapStore::FromTo{item->fromDestination, item->toDestination});
+    auto& cardMap = m_store.cardMap();
+    cardMap.showJourney(item);
+    cardMap.setJourneyEnds(item->fromDestination, item->toDestination);
 
     QList<map::PolylineRoute> routes;
     for (const auto& leg : item->journeyTripChain) {
@@ -125,10 +125,10 @@ void JourneyCardFlow::presentJourneyDetailsCard(
         route.type = leg.type;
         routes.append(route);
     }
-    mapStore.setPolylineRoutes(routes);
-    mapStore.setPreferCycleStyle(item->isOnlyCycleJourney);
-    mapStore.setFilterActive(item->isOnlyCycleJourney ? map::FilterPOIType::cycling
-                                                      : map::FilterPOIType::public_transport);
+    cardMap.setJourneyLines(routes);
+    cardMap.preferCyclingStyle(item->isOnlyCycleJourney);
+    cardMap.showFilter(item->isOnlyCycleJourney ? map::FilterPOIType::cycling
+                                                : map::FilterPOIType::public_transport);
     m_viewState.withAnimation(m_animation, [this] { m_viewState.setJourneyDetailsCardPresented(true); });
 }
 
@@ -136,11 +136,11 @@ void JourneyCardFlow::journeyDetailsCardClosed()
 {
     m_viewState.withAnimation(m_animation, [this] {
         m_store.setJourneyDetailsItem(nullptr);
-        auto& mapStore = m_store.mapStore();
-        mapStore.setJourneyDetailsItem(nullptr);
-        mapStore.setFromToCoordinates(std::nullopt);
-        mapStore.setPolylineRoutes(std::nullopt);
-        mapStore.setPreferCycleStyle(false);
+        auto& cardMap = m_store.cardMap();
+        cardMap.showJourney(nullptr);
+        cardMap.clearJourneyEnds();
+        cardMap.setJourneyLines(std::nullopt);
+        cardMap.preferCyclingStyle(false);
     });
 }
 
@@ -159,24 +159,24 @@ void JourneyCardFlow::presentPickerDateTimeView()
 
 void JourneyCardFlow::quickSelectFavouriteItemForRouting(const model::FavouriteItem& item)
 {
-    auto& mapStore = m_store.mapStore();
-    mapStore.setPinOnMapAnnotations({});
+    auto& cardMap = m_store.cardMap();
+    cardMap.setPins({});
     m_core.presentFavouriteItemOnMap(item, false);
     const auto chosen = std::make_shared<model::FavouriteItem>(item);
     m_store.setSelectedSearchResult(chosen);
-    mapStore.setSelectedSearchResult(chosen);
-    mapStore.reloadFavouriteAnnotations();
+    cardMap.choosePlace(chosen);
+    cardMap.reloadFavouritePins();
     m_viewState.setPinOnMapDetailInfoCardPresented(true);
 }
 
 void JourneyCardFlow::quickSelectFavouritePOIItemForRouting(const model::PointOfInterest& pointOfInterest)
 {
-    auto& mapStore = m_store.mapStore();
-    mapStore.setLastFilterActive(map::FilterPOIType::public_transport);
-    mapStore.setFilterActive(map::FilterPOIType::public_transport);
+    auto& cardMap = m_store.cardMap();
+    cardMap.setChosenFilter(map::FilterPOIType::public_transport);
+    cardMap.showFilter(map::FilterPOIType::public_transport);
 
     map::PointOfInterestAnnotationPtr marker;
-    if (const auto& markers = mapStore.pointAnnotations()) {
+    if (const auto& markers = cardMap.shownStops()) {
         const auto found = std::find_if(markers->begin(), markers->end(),
                                         [&pointOfInterest](const map::PointOfInterestAnnotationPtr& m) {
                                             return m && m->pointID() == pointOfInterest.id;
@@ -192,7 +192,7 @@ void JourneyCardFlow::quickSelectFavouritePOIItemForRouting(const model::PointOf
             pointOfInterest.id));
     }
     marker->setIsFavourited(true);
-    mapStore.setSelectedAnnotation(marker);
+    cardMap.selectStop(marker);
     m_viewState.presentPointOfInterestDetailsCard().send(marker);
 }
 

@@ -101,8 +101,8 @@ JourneySearchViewState::Host JourneyCardSlot::plannerHost()
         viewState.presentJourneyDetailsCard().send(item);
     };
     host.backAction = [&store] {
-        store.mapStore().reloadFavouriteAnnotations();
-        store.mapStore().repositionWithUsersLocation();
+        store.cardMap().reloadFavouritePins();
+        store.cardMap().recentre();
     };
     host.defaults = &m_services.defaults;
     host.showsFavourites = m_services.showsFavourites;

@@ -7,11 +7,13 @@
 #include "backend/zoom_level_configuration.h"
 #include "kit/dynamic_color.h"
 #include "kit/query_state.h"
+#include "map/card_map.h"
 #include "map/favourite_item_annotation.h"
 #include "map/favourites_source.h"
 #include "map/filter_poi_type.h"
 #include "map/home_card_map.h"
 #include "map/map_area.h"
+#include "map/map_store_services.h"
 #include "map/map_store_type.h"
 #include "map/offer_discount_source.h"
 #include "map/pin_on_map_annotation.h"
@@ -33,7 +35,6 @@
 #include <QSizeF>
 #include <QStringList>
 
-#include <concepts>
 #include <memory>
 #include <optional>
 
@@ -62,7 +63,11 @@ namespace map {
 // stop and parking sides hand it for the regions it publishes. The map view draws from it and
 // writes the region and the heading back; the cards, the map screen and the dashboard read and write the
 // selection and switches. Everything runs on the main loop; query answers arrive on a later turn of it.
-class MapStore : public QObject, public rx::ObservableObject, public MapArea, public HomeCardMap {
+class MapStore : public QObject,
+                 public rx::ObservableObject,
+                 public MapArea,
+                 public HomeCardMap,
+                 public CardMap {
     Q_OBJECT
 
 public:
@@ -80,46 +85,9 @@ public:
         model::Coordinate user;
         QList<model::Coordinate> points;
     };
-    // The launch configuration's map values: one object that is all three (the launch-configuration
-    // store), or three fakes in tests.
-    struct Configuration {
-        template <class C>
-        requires std::derived_from<C, backend::FeaturesConfiguration> &&
-            std::derived_from<C, backend::POIQueryToleranceConfiguration> &&
-            std::derived_from<C, backend::ZoomLevelConfiguration>
-            Configuration(C& all)
-            : features(all)
-            , tolerance(all)
-            , zoom(all)
-        {
-            // The launch-configuration store says when its values arrive; the filter chips follow it.
-            if constexpr (requires { all.hasCompletedPublisher(); })
-                completed = &all.hasCompletedPublisher();
-        }
-        Configuration(backend::FeaturesConfiguration& f, backend::POIQueryToleranceConfiguration& t,
-                      backend::ZoomLevelConfiguration& z)
-            : features(f)
-            , tolerance(t)
-            , zoom(z)
-        {
-        }
-        backend::FeaturesConfiguration& features;
-        backend::POIQueryToleranceConfiguration& tolerance;
-        backend::ZoomLevelConfiguration& zoom;
-        // Fires when the configuration arrives (replaying whether it has); null where it never changes.
-        const rx::Publisher<bool>* completed = nullptr;
-    };
-    // What the views made over the store (by QML, which hands them only the store) reach through it.
-    // All must outlive the store.
-    struct ViewServices {
-        backend::AnalyticsUseCase& analytics;
-        // Where the map's one-time hints are kept.
-        platform::UserDefaults& defaults;
-        kit::LumraAlert& alerts;
-        kit::ModalPresenter& modals;
-        // The device's clock.
-        const platform::Clock& clock;
-    };
+    // The launch configuration's map values, and the services of the views made over the store.
+    using Configuration = MapStoreConfiguration;
+    using ViewServices = MapStoreViewServices;
 
     // The stop whose card is open; set and cleared by the card coordinator.
     RX_PUBLISHED(PointOfInterestAnnotationPtr, selectedAnnotation, setSelectedAnnotation)
@@ -238,8 +206,6 @@ public:
     bool isCyclingMap() const;
     // The configured default zoom, 14 without a configuration.
     double defaultZoomLevel() const;
-    // At this zoom and below, the area's car-park list asks the user to zoom in instead.
-    static constexpr double parkingListZoomLevel = 14.0;
     // The style for the appearance: cycling or standard, light or dark.
     std::optional<mapkit::StyleUri> styleURLFor(kit::Appearance appearance) const;
 
@@ -323,6 +289,54 @@ private:
     {
         return m_offerDiscountStore;
     }
+
+    // The map under the cards, as the card flows reach it.
+    const PointOfInterestAnnotationPtr& selectedStop() const override { return selectedAnnotation(); }
+    void selectStop(const PointOfInterestAnnotationPtr& stop) override { setSelectedAnnotation(stop); }
+    void choosePlace(const LocationSearchResultPtr& place) override { setSelectedSearchResult(place); }
+    void selectParking(const POIParkingAnnotationPtr& parking) override
+    {
+        setSelectedParkingAnnotation(parking);
+    }
+    const rx::Publisher<POIParkingAnnotationPtr>& selectedParkingPublisher() const override
+    {
+        return selectedParkingAnnotationPublisher();
+    }
+    const QList<PinOnMapAnnotationPtr>& pins() const override { return pinOnMapAnnotations(); }
+    void setPins(const QList<PinOnMapAnnotationPtr>& pins) override { setPinOnMapAnnotations(pins); }
+    void reloadFavouritePins() override { reloadFavouriteAnnotations(); }
+    void rebuildFavouritePins() override { rebuildFavouriteAnnotationsItem(); }
+    bool allowsLongPress() const override { return shouldAllowLongPress(); }
+    void allowLongPress(bool allowed) override { setShouldAllowLongPress(allowed); }
+    void showFilter(FilterPOIType filter) override { setFilterActive(filter); }
+    const rx::Publisher<std::optional<model::MapRegion>>& visibleRegionPublisher() const override
+    {
+        return mapRegionPublisher();
+    }
+    const rx::Publisher<bool>& parkingTooLargePublisher() const override
+    {
+        return parkingAnswerTooLargePublisher();
+    }
+    bool showsZoomInForParking() const override { return shouldShowZoomingToViewParkings(); }
+    void showZoomInForParking(bool show) override { setShouldShowZoomingToViewParkings(show); }
+    void recentre() override { repositionWithUsersLocation(); }
+    void retryAreaQuery() override { retryRegionQuery(); }
+    FilterPOIType chosenFilter() const override { return lastFilterActive(); }
+    void setChosenFilter(FilterPOIType filter) override { setLastFilterActive(filter); }
+    const OptionalStopList& shownStops() const override { return pointAnnotations(); }
+    void markFavouriteStopsChanged() override { favouriteStopsChanged(); }
+    void showJourney(const JourneyDetailItemPtr& journey) override { setJourneyDetailsItem(journey); }
+    void setJourneyEnds(const LocationSearchResultPtr& from, const LocationSearchResultPtr& to) override
+    {
+        setFromToCoordinates(FromTo{from, to});
+    }
+    void clearJourneyEnds() override { setFromToCoordinates(std::nullopt); }
+    void setJourneyLines(const std::optional<QList<PolylineRoute>>& lines) override
+    {
+        setPolylineRoutes(lines);
+    }
+    void preferCyclingStyle(bool prefer) override { setPreferCycleStyle(prefer); }
+    const FavouritesSource& favouriteSource() const override { return m_favourites; }
 
     void deliverRegion(const model::MapRegion& region);
 

@@ -14,7 +14,7 @@ cards::CardFamily ParkingCardFlow::family()
     family.makeFlow = [](const Shared& shared) { return std::make_unique<ParkingCardFlow>(shared); };
     family.closeCards = [](const Shared& shared) {
         shared.viewState.setPOIParkingDetailsCardPresented(false);
-        shared.store.mapStore().setSelectedParkingAnnotation(nullptr);
+        shared.store.cardMap().selectParking(nullptr);
     };
     family.requiresFullScreen = {&cards::CardPresentationViewState::pOIParkingDetailsCardPresentedPublisher};
     // The pickers lie over every card, their backdrop dimming the map.
@@ -57,23 +57,23 @@ void ParkingCardFlow::presentPOIParkingDetailsCard(const map::POIParkingAnnotati
 {
     if (!annotation)
         return;
-    auto& mapStore = m_store.mapStore();
+    auto& cardMap = m_store.cardMap();
     m_core.hideBanner();
     // The open car park's card stays as it is.
-    if (const auto& selected = mapStore.selectedParkingAnnotation(); selected && *selected == *annotation)
+    if (const auto& selected = cardMap.selectedParking(); selected && *selected == *annotation)
         return;
-    mapStore.setSelectedParkingAnnotation(annotation);
+    cardMap.selectParking(annotation);
     if (const auto previous = m_store.pOIParkingDetailsStore())
         previous->cancelFetchDetails();
     m_store.setPOIParkingDetailsStore(m_services.parkingDetails.makeStore(
-        annotation->pointID(), annotation->type(), annotation->detailUrl, mapStore.selectedSearchResult()));
+        annotation->pointID(), annotation->type(), annotation->detailUrl, cardMap.selectedPlace()));
     m_viewState.withAnimation(m_animation, [this] { m_viewState.setPOIParkingDetailsCardPresented(true); });
 }
 
 void ParkingCardFlow::pOIParkingDetailsCardClosed()
 {
     m_store.setPOIParkingDetailsStore(nullptr);
-    m_store.mapStore().setSelectedParkingAnnotation(nullptr);
+    m_store.cardMap().selectParking(nullptr);
 }
 
 // --- Parking time and sort, and the zoom hint ---
@@ -86,10 +86,10 @@ constexpr rx::Scheduler::Duration parkingAroundUserDelay{300};
 
 void ParkingCardFlow::setupParkingTimeChangedSubscriber()
 {
-    auto& mapStore = m_store.mapStore();
+    auto& cardMap = m_store.cardMap();
     const QPointer<ParkingCardFlow> weak(this);
-    const map::FilterPOIType initial = mapStore.filterActive();
-    mapStore.filterActivePublisher()
+    const map::FilterPOIType initial = cardMap.activeFilter();
+    cardMap.activeFilterPublisher()
         .withPrevious(initial)
         .sink([weak](const std::pair<std::optional<map::FilterPOIType>, map::FilterPOIType>& pair) {
             if (weak)
@@ -109,13 +109,13 @@ void ParkingCardFlow::filterActiveChanged(map::FilterPOIType previous, map::Filt
 {
     if (previous == filter)
         return;
-    auto& mapStore = m_store.mapStore();
+    auto& cardMap = m_store.cardMap();
     // Back on the stops from a layer the map moves under without asking for stops: with the map at
     // rest the region query sees no move, and the stops kept may be of an area left long ago.
     const bool movableLayer =
         previous == map::FilterPOIType::parking || previous == map::FilterPOIType::cycling;
     if (movableLayer && filter == map::FilterPOIType::public_transport &&
-        mapStore.lastFilterActive() == map::FilterPOIType::public_transport) {
+        cardMap.chosenFilter() == map::FilterPOIType::public_transport) {
         fetchStopsOnNextTurn();
         return;
     }
@@ -125,7 +125,7 @@ void ParkingCardFlow::filterActiveChanged(map::FilterPOIType previous, map::Filt
         fetchParkingOnNextTurn(false, false);
         return;
     }
-    mapStore.repositionWithUsersLocation();
+    cardMap.recentre();
     rx::Scheduler::main()
         .postAfter(parkingAroundUserDelay,
                    [weak = QPointer<ParkingCardFlow>(this)] {
@@ -144,7 +144,7 @@ void ParkingCardFlow::parkingTimePickerPresentedChanged(bool presented)
 
 void ParkingCardFlow::setupSortByParkingTimeChangedSubscriber()
 {
-    auto& mapStore = m_store.mapStore();
+    auto& cardMap = m_store.cardMap();
     const QPointer<ParkingCardFlow> weak(this);
     m_viewState.showSortByParkingTimePickerPresentedPublisher()
         .removeDuplicates()
@@ -153,8 +153,8 @@ void ParkingCardFlow::setupSortByParkingTimeChangedSubscriber()
                 weak->resortParking();
         })
         .storeIn(m_cancellables);
-    using PlacePtr = map::MapStore::LocationSearchResultPtr;
-    mapStore.selectedSearchResultPublisher()
+    using PlacePtr = map::MapArea::LocationSearchResultPtr;
+    cardMap.selectedPlacePublisher()
         .withPrevious(PlacePtr())
         .sink([weak](const std::pair<std::optional<PlacePtr>, PlacePtr>& pair) {
             if (weak)
@@ -163,10 +163,10 @@ void ParkingCardFlow::setupSortByParkingTimeChangedSubscriber()
         .storeIn(m_cancellables);
 }
 
-void ParkingCardFlow::mapSearchResultChanged(const map::MapStore::LocationSearchResultPtr& previous,
-                                             const map::MapStore::LocationSearchResultPtr& place)
+void ParkingCardFlow::mapSearchResultChanged(const map::MapArea::LocationSearchResultPtr& previous,
+                                             const map::MapArea::LocationSearchResultPtr& place)
 {
-    if (m_store.mapStore().lastFilterActive() != map::FilterPOIType::parking)
+    if (m_store.cardMap().chosenFilter() != map::FilterPOIType::parking)
         return;
     if (!previous && !place)
         return;
@@ -200,26 +200,25 @@ void ParkingCardFlow::resortParking()
 void ParkingCardFlow::fetchStopsOnNextTurn()
 {
     rx::Scheduler::main().post([weak = QPointer<ParkingCardFlow>(this)] {
-        if (weak && weak->m_store.mapStore().lastFilterActive() == map::FilterPOIType::public_transport)
-            weak->m_store.mapStore().retryRegionQuery();
+        if (weak && weak->m_store.cardMap().chosenFilter() == map::FilterPOIType::public_transport)
+            weak->m_store.cardMap().retryAreaQuery();
     });
 }
 
 void ParkingCardFlow::setupZoomInToViewDetailSubscriber()
 {
-    auto& mapStore = m_store.mapStore();
+    auto& cardMap = m_store.cardMap();
     // Also while the area's parking is more than one answer carries: zooming in is what helps there too.
     rx::combineLatest(
-        mapStore.filterActivePublisher(), mapStore.mapRegionPublisher(),
-        mapStore.parkingAnswerTooLargePublisher(),
+        cardMap.activeFilterPublisher(), cardMap.visibleRegionPublisher(), cardMap.parkingTooLargePublisher(),
         [](map::FilterPOIType filter, const std::optional<model::MapRegion>& region, bool tooLarge) {
             // A zoom level that is not a number compares false.
             return filter == map::FilterPOIType::parking &&
-                   (tooLarge || (region && region->zoomLevel <= map::MapStore::parkingListZoomLevel));
+                   (tooLarge || (region && region->zoomLevel <= map::CardMap::parkingListZoomLevel));
         })
-        .sink([weak = QPointer<map::MapStore>(&mapStore)](bool show) {
-            if (weak && weak->shouldShowZoomingToViewParkings() != show)
-                weak->setShouldShowZoomingToViewParkings(show);
+        .sink([weak = QPointer<QObject>(&cardMap.mapObject()), &cardMap](bool show) {
+            if (weak && cardMap.showsZoomInForParking() != show)
+                cardMap.showZoomInForParking(show);
         })
         .storeIn(m_cancellables);
 }

@@ -3,7 +3,7 @@
 #include "cards/card_family.h"
 #include "cards/card_flow.h"
 #include "map/filter_poi_type.h"
-#include "map/map_store.h"
+#include "map/map_area.h"
 #include "map/poi_parking_annotation.h"
 
 namespace parking {
@@ -30,8 +30,8 @@ private:
     void pOIParkingDetailsCardClosed();
     void filterActiveChanged(map::FilterPOIType previous, map::FilterPOIType filter);
     void parkingTimePickerPresentedChanged(bool presented);
-    void mapSearchResultChanged(const map::MapStore::LocationSearchResultPtr& previous,
-                                const map::MapStore::LocationSearchResultPtr& place);
+    void mapSearchResultChanged(const map::MapArea::LocationSearchResultPtr& previous,
+                                const map::MapArea::LocationSearchResultPtr& place);
     // The parking of the region the map shows now, on the next turn, when the change that asks for it
     // has been made.
     void fetchParkingOnNextTurn(bool shouldUseUserPosition, bool forceReload);

@@ -28,8 +28,8 @@ ParkingCardSlot::ParkingCardSlot(Services services, QObject* parent)
     // The map's selected car park, made afresh by each area answer, brings the open card the price for
     // the stay now.
     m_services.coordinator.store()
-        .mapStore()
-        .selectedParkingAnnotationPublisher()
+        .cardMap()
+        .selectedParkingPublisher()
         .sink([this](const map::POIParkingAnnotationPtr& marker) { followPrice(marker); })
         .storeIn(m_cancellables);
     connect(&m_services.controller, &cards::MapPresentationController::layersChanged, this,
@@ -62,15 +62,15 @@ void ParkingCardSlot::storeChanged(const std::shared_ptr<cards::ParkingDetailsSt
     actions.planTo = [&screenActions](const std::shared_ptr<const model::LocationSearchResult>& carPark) {
         screenActions.routeToDestination(nullptr, carPark);
     };
-    const map::MapStore& mapStore = m_services.coordinator.store().mapStore();
+    const map::CardMap& cardMap = m_services.coordinator.store().cardMap();
     const ParkingETAInfo distance =
-        makeParkingDistanceInfo(mapStore.selectedSearchResult(), mapStore.selectedParkingAnnotation(),
+        makeParkingDistanceInfo(cardMap.selectedPlace(), cardMap.selectedParking(),
                                 m_services.location.usersLocation().value().has_value());
     auto* cardState = new POIParkingDetailsCardState(
         *details, m_services.area.parkingTimeStore(), m_services.coordinator.alertStore(),
-        m_services.analytics, m_services.urlOpener, m_services.mapsApp, m_services.alerts, mapStore.clock(),
+        m_services.analytics, m_services.urlOpener, m_services.mapsApp, m_services.alerts, cardMap.clock(),
         distance, std::move(actions));
-    cardState->followPrice(mapStore.selectedParkingAnnotation());
+    cardState->followPrice(cardMap.selectedParking());
     cards::CardSlotWiring::holdWhileAlive(cardState, store);
     m_cardState = cardState;
     Q_EMIT cardStateChanged();
@@ -83,7 +83,7 @@ void ParkingCardSlot::layersChanged()
         m_storeFollowsPrice = true;
         // The marker of the moment the card came, then each new one.
         const auto& cardStore = m_services.coordinator.store();
-        if (const auto& marker = cardStore.mapStore().selectedParkingAnnotation();
+        if (const auto& marker = cardStore.cardMap().selectedParking();
             marker && cardStore.pOIParkingDetailsStore())
             cardStore.pOIParkingDetailsStore()->updateParking(marker);
     } else if (!cardShown) {

@@ -2,8 +2,8 @@
 
 #include "backend/search_place_data_source.h"
 #include "kit/localized_string.h"
+#include "map/card_map.h"
 #include "map/favourite_pin_on_map_annotation.h"
-#include "map/map_store.h"
 #include "model/favourite_item.h"
 #include "platform/console.h"
 #include "rx/combine_latest.h"
@@ -93,14 +93,14 @@ void PinCardFlow::hidePinOnMapDetailPopup()
     // The pins of results shown on the map stay.
     if (m_viewState.searchItemsOnMapPresented())
         return;
-    auto& mapStore = m_store.mapStore();
-    mapStore.setPinOnMapAnnotations({});
-    mapStore.reloadFavouriteAnnotations();
+    auto& cardMap = m_store.cardMap();
+    cardMap.setPins({});
+    cardMap.reloadFavouritePins();
 }
 
 void PinCardFlow::presentFavouriteItemOnMap(const model::FavouriteItem& item, bool unFavourited)
 {
-    auto pins = m_store.mapStore().pinOnMapAnnotations();
+    auto pins = m_store.cardMap().pins();
     const auto pin = map::FavouritePinOnMapAnnotation::create(favouritePlace(item), unFavourited);
     const auto found = std::find_if(pins.begin(), pins.end(), [&item](const map::PinOnMapAnnotationPtr& p) {
         return p && p->pointId() == item.id();
@@ -134,9 +134,9 @@ void PinCardFlow::presentPinOnMapCard(const cards::CardPresentationViewState::Pi
     const auto& pin = request.pin;
     if (!pin)
         return;
-    auto& mapStore = m_store.mapStore();
+    auto& cardMap = m_store.cardMap();
     m_core.closeCardsClosedBy(QStringLiteral("pin"));
-    if (!request.isForReviewing && !mapStore.shouldAllowLongPress())
+    if (!request.isForReviewing && !cardMap.allowsLongPress())
         return;
     // The answer for another pin would name this one's card.
     if (m_placeSearchPin != pin)
@@ -156,7 +156,7 @@ void PinCardFlow::presentPinOnMapCard(const cards::CardPresentationViewState::Pi
 void PinCardFlow::handleDestinationResult(const map::PinOnMapAnnotationPtr& annotation,
                                           const DestinationResultPtr& result, bool isForReviewing)
 {
-    auto& mapStore = m_store.mapStore();
+    auto& cardMap = m_store.cardMap();
     // Two places not named yet are not the same place.
     const QString& id = result->id();
     if (const auto& selected = m_store.selectedSearchResult();
@@ -164,7 +164,7 @@ void PinCardFlow::handleDestinationResult(const map::PinOnMapAnnotationPtr& anno
         return;
     m_store.setSelectedSearchResult(result);
     if (!id.isEmpty())
-        mapStore.reloadFavouriteAnnotations();
+        cardMap.reloadFavouritePins();
     m_viewState.withAnimation(m_animation, [this] {
         if (m_viewState.isAddNewFavouriteViaLocationSearch())
             m_viewState.setEditFavoutiteItemCardPresented(true);
@@ -173,7 +173,7 @@ void PinCardFlow::handleDestinationResult(const map::PinOnMapAnnotationPtr& anno
     });
 
     // By identity: every pin not named yet has an empty id.
-    auto pins = mapStore.pinOnMapAnnotations();
+    auto pins = cardMap.pins();
     const auto shown =
         std::find_if(pins.begin(), pins.end(), [&annotation](const map::PinOnMapAnnotationPtr& pin) {
             return map::sameMarker(pin.get(), annotation.get());
@@ -194,8 +194,8 @@ void PinCardFlow::handleDestinationResult(const map::PinOnMapAnnotationPtr& anno
     if (!isForReviewing)
         pins.clear();
     pins.append(annotation);
-    mapStore.setPinOnMapAnnotations(pins);
-    mapStore.reloadFavouriteAnnotations();
+    cardMap.setPins(pins);
+    cardMap.reloadFavouritePins();
 }
 
 void PinCardFlow::searchDestination(const model::Coordinate& coordinate,
@@ -243,7 +243,7 @@ void PinCardFlow::placeSearchAnswered(const map::PinOnMapAnnotationPtr& annotati
     if (m_placeSearchPin == annotation)
         m_placeSearchPin = nullptr;
     // A pin that has left the map, or whose card has closed, stays gone.
-    const auto pins = m_store.mapStore().pinOnMapAnnotations();
+    const auto pins = m_store.cardMap().pins();
     const bool shown =
         std::any_of(pins.begin(), pins.end(), [&annotation](const map::PinOnMapAnnotationPtr& pin) {
             return map::sameMarker(pin.get(), annotation.get());
@@ -268,8 +268,8 @@ void PinCardFlow::setupViewSearchItemsOnMapSubscribers()
 void PinCardFlow::presentSearchItemsOnMap(
     const cards::CardPresentationViewState::SearchItemsOnMapRequest& request)
 {
-    auto& mapStore = m_store.mapStore();
-    mapStore.setPinOnMapAnnotations({});
+    auto& cardMap = m_store.cardMap();
+    cardMap.setPins({});
     QList<map::PinOnMapAnnotationPtr> pins;
     for (const auto& item : request.data) {
         if (const auto* pin = std::get_if<map::PinOnMapAnnotationPtr>(&item)) {
@@ -292,8 +292,8 @@ void PinCardFlow::presentSearchItemsOnMap(
         }
         pins.append(pin);
     }
-    mapStore.setPinOnMapAnnotations(mapStore.pinOnMapAnnotations() + pins);
-    mapStore.reloadFavouriteAnnotations();
+    cardMap.setPins(cardMap.pins() + pins);
+    cardMap.reloadFavouritePins();
     if (request.forceHideDashboard)
         m_viewState.withAnimation(m_animation, [this] { m_viewState.setDashboardCardPresented(false); });
 }
@@ -308,7 +308,7 @@ void PinCardFlow::presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotati
 {
     if (!annotation)
         return;
-    auto& mapStore = m_store.mapStore();
+    auto& cardMap = m_store.cardMap();
     m_core.closeCardsClosedBy(QStringLiteral("favouritePin"));
 
     const auto favourites = m_services.favourites.favouritePlaceItems();
@@ -318,7 +318,7 @@ void PinCardFlow::presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotati
         });
     if (found == favourites.end())
         return;
-    mapStore.setPinOnMapAnnotations({});
+    cardMap.setPins({});
     m_store.setSelectedSearchResult(nullptr);
 
     const QPointer<PinCardFlow> weak(this);
@@ -330,7 +330,7 @@ void PinCardFlow::presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotati
                        weak->presentFavouriteItemOnMap(favourite, false);
                        weak->m_store.setSelectedSearchResult(
                            std::make_shared<model::FavouriteItem>(favourite));
-                       weak->m_store.mapStore().reloadFavouriteAnnotations();
+                       weak->m_store.cardMap().reloadFavouritePins();
                        weak->m_viewState.setPinOnMapDetailInfoCardPresented(true);
                    })
         .storeIn(m_cancellables);
@@ -341,7 +341,7 @@ void PinCardFlow::presentFavouritedPinOnMapCard(const map::FavouriteItemAnnotati
 
 void PinCardFlow::setupLongPressAllowanceSubscriber()
 {
-    auto& mapStore = m_store.mapStore();
+    auto& cardMap = m_store.cardMap();
     rx::combineLatest(m_viewState.selectedSearchResultCardPresentedPublisher(),
                       m_viewState.dashboardCardPresentedPublisher(),
                       m_viewState.findingOnMapPresentedPublisher(),
@@ -349,9 +349,9 @@ void PinCardFlow::setupLongPressAllowanceSubscriber()
                       [](bool searchResultCard, bool dashboard, bool findingOnMap, bool pinCard) {
                           return !searchResultCard && (dashboard || findingOnMap || pinCard);
                       })
-        .sink([weak = QPointer<map::MapStore>(&mapStore)](bool allowed) {
+        .sink([weak = QPointer<QObject>(&cardMap.mapObject()), &cardMap](bool allowed) {
             if (weak)
-                weak->setShouldAllowLongPress(allowed);
+                cardMap.allowLongPress(allowed);
         })
         .storeIn(m_cancellables);
 }

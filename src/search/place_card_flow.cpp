@@ -1,6 +1,6 @@
 #include "search/place_card_flow.h"
 
-#include "map/map_store.h"
+#include "map/card_map.h"
 #include "model/favourite_item.h"
 
 namespace search {
@@ -57,7 +57,7 @@ void PlaceCardFlow::presentSearchDestinationView()
         search->setSearchResults({});
     } else {
         m_store.setSearchDestinationStore(
-            m_services.destinationSearch.makeStore(mapCenterCoordinate(m_store.mapStore())));
+            m_services.destinationSearch.makeStore(mapCenterCoordinate(m_store.cardMap().area())));
     }
     m_viewState.withAnimation(m_animation, [this] {
         m_store.setSelectedSearchResult(nullptr);
@@ -76,9 +76,9 @@ void PlaceCardFlow::setupSearchResultSubscribers()
                   &PlaceCardFlow::closeSearchBehindNewCard);
     // Synchronous: the map sees the chosen place in the same call that changes it.
     m_store.selectedSearchResultPublisher()
-        .sink([&mapStore =
-                   m_store.mapStore()](const cards::CardPresentationStore::LocationSearchResultPtr& result) {
-            mapStore.setSelectedSearchResult(result);
+        .sink([&cardMap =
+                   m_store.cardMap()](const cards::CardPresentationStore::LocationSearchResultPtr& result) {
+            cardMap.choosePlace(result);
         })
         .storeIn(m_cancellables);
 }

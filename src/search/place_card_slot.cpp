@@ -137,7 +137,7 @@ SearchDestinationViewState::Host PlaceCardSlot::searchHost()
         coordinator.quickSelectFavouriteItemForRouting(item);
     };
     host.setIsAddFavourite = [&viewState](bool on) { viewState.setIsAddNewFavouriteViaLocationSearch(on); };
-    host.backAction = [&store] { store.mapStore().reloadFavouriteAnnotations(); };
+    host.backAction = [&store] { store.cardMap().reloadFavouritePins(); };
     return host;
 }
 

@@ -1,6 +1,6 @@
 #include "stops/stop_card_flow.h"
 
-#include "map/map_store.h"
+#include "map/card_map.h"
 
 #include <QPointer>
 
@@ -15,7 +15,7 @@ cards::CardFamily StopCardFlow::family()
     family.makeFlow = [](const Shared& shared) { return std::make_unique<StopCardFlow>(shared); };
     family.closeCards = [](const Shared& shared) {
         shared.viewState.setPointOfInterestDetailsCardPresented(false);
-        shared.store.mapStore().setSelectedAnnotation(nullptr);
+        shared.store.cardMap().selectStop(nullptr);
     };
     family.cards = {{QStringLiteral("stop"), {QStringLiteral("pin"), QStringLiteral("parking")}}};
     family.requiresFullScreen = {
@@ -48,10 +48,10 @@ void StopCardFlow::presentPointOfInterestDetailsCard(const map::PointOfInterestA
 {
     if (!annotation)
         return;
-    auto& mapStore = m_store.mapStore();
+    auto& cardMap = m_store.cardMap();
     m_core.hideBanner();
     m_core.closeCardsClosedBy(QStringLiteral("stop"));
-    mapStore.setSelectedAnnotation(annotation);
+    cardMap.selectStop(annotation);
     if (const auto previous = m_store.pointOfInterestDetailsStore())
         previous->cancelFetchDetails();
 
@@ -92,12 +92,12 @@ void StopCardFlow::presentPointOfInterestDetailsCard(const map::PointOfInterestA
 void StopCardFlow::pointOfInterestDetailsCardClosed()
 {
     m_store.setPointOfInterestDetailsStore(nullptr);
-    m_store.mapStore().setSelectedAnnotation(nullptr);
+    m_store.cardMap().selectStop(nullptr);
 }
 
 std::function<void()> StopCardFlow::pointOfInterestDetailsRetryAction() const
 {
-    const auto marker = m_store.mapStore().selectedAnnotation();
+    const auto marker = m_store.cardMap().selectedStop();
     if (!marker)
         return {};
     return [weak = QPointer<cards::CardPresentationViewState>(&m_viewState), marker] {
