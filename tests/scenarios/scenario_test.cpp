@@ -348,6 +348,17 @@ TEST_F(ScenarioRowHalfMade, NoStepJudgesTheScreenUntilTheRowIsWhole)
     const std::pair<const char*, std::function<bool(Scenario&)>> steps[] = {
         {"see", [](Scenario& s) { return s.see("the rows", "row-1", 200ms); }},
         {"tap", [](Scenario& s) { return s.tap("a row", "row-1", 200ms); }},
+        {"tap-at",
+         [](Scenario& s) {
+             return s.tapAt(
+                 "a row's middle", "the second row's middle",
+                 [] { return std::optional<QPointF>(QPointF(195, 490)); }, 200ms);
+         }},
+        {"long-press", [](Scenario& s) { return s.longPress("a row held", "row-1", 200ms); }},
+        {"type", [](Scenario& s) { return s.type("a row typed into", "row-1", "x", 200ms); }},
+        {"swipe", [](Scenario& s) { return s.swipe("a row swiped", "row-1", -100, 200ms); }},
+        {"drag", [](Scenario& s) { return s.drag("a row dragged", "row-1", QPointF(0, -30), 200ms); }},
+        {"pinch", [](Scenario& s) { return s.pinch("a row pinched", "row-1", 1.5, 200ms); }},
         {"wait", [](Scenario& s) { return s.waitUntil("the rows", "the rows", [] { return true; }, 200ms); }},
     };
     for (const auto& [kind, takeStep] : steps) {
