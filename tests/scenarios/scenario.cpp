@@ -1282,7 +1282,6 @@ Scenario::FocusVerdict Scenario::awaitFocus(const std::function<std::optional<QS
     for (;;) {
         // One turn of the loop, then a look at where it left the focus.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const qint64 now = focusClock();
         QQuickWindow* shown = window();
         const FocusedNode focused = focusedNode();
